@@ -1,0 +1,31 @@
+// The resource module: texts by numeric id, loaded from the folder "resources" beside the program
+// (or the folder named by ALDRANE_RESOURCES). Strings live in strings/*.tsv as "id<TAB>text", UTF-8,
+// with the escapes \n \t \\.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace platform::resources {
+
+// The folder in use; found on first use when none was set.
+std::string Folder();
+
+// Loads (again) every string table of the folder; false when the folder has no strings.
+bool LoadFolder(const std::string& folder);
+
+// The text of a string id, or nothing when the module has none.
+std::optional<std::u16string> String(uint32_t id);
+
+// Replaces or adds one text in memory (a language change, or a test).
+void SetString(uint32_t id, const std::u16string& text);
+void RemoveString(uint32_t id);
+
+// Parses one table line; false for blank lines, comments ('#') and malformed lines.
+bool ParseStringLine(const std::string& line, uint32_t& id, std::u16string& text);
+
+// The folder of the running program.
+std::string ProgramFolder();
+
+}  // namespace platform::resources

@@ -1,0 +1,9 @@
+#include <gtest/gtest.h>
+
+#include "platform/Resources.h"
+
+int main(int argc, char** argv) {
+  platform::resources::LoadFolder(ALDRANE_SOURCE_DIR "/resources");
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

@@ -1,0 +1,2 @@
+// The dump writer started by the crash handler.
+int main() { return 0; }
