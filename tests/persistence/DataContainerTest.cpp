@@ -314,7 +314,9 @@ TEST(DataArchive, CountsBeyondWhatRemainsFailWithoutReading) {
         ar.Transfer(values);
       EXPECT_TRUE(in.fail());
       // A seekable stream is refused right after the count, before any element is read.
-      if (seekable) EXPECT_EQ(in.rdbuf()->pubseekoff(0, std::ios::cur, std::ios::in), 4);
+      if (seekable) {
+        EXPECT_EQ(in.rdbuf()->pubseekoff(0, std::ios::cur, std::ios::in), 4);
+      }
       EXPECT_EQ(bits, std::vector<bool>{true});
       EXPECT_EQ(values, CDoubleArray{4.0});
     }
