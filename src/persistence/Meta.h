@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <typeindex>
+#include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
 #include <utility>
@@ -111,7 +112,7 @@ SMemberEntry DescribeEnumMember(size_t position, TextFunction label, std::functi
 STypeValue& DescribeInto(const std::type_info& type, const void* address, const TextFunction& label,
                          STypeValue& node);
 
-// A nested record (a polymorphic member of static type T): a node {empty, empty, label} filled by
+// A nested record (a member of static type T; by its dynamic type when T is polymorphic): a node {empty, empty, label} filled by
 // the entry of the member's dynamic type and appended to the members.
 template <typename T>
 SMemberEntry DescribeNestedRecord(size_t position, TextFunction label) {
@@ -122,8 +123,12 @@ SMemberEntry DescribeNestedRecord(size_t position, TextFunction label) {
     if (!desc.address) return AddEmptyMember(desc, node);
     const T* object = static_cast<const T*>(desc.address);
     STypeValue child(CStr(), CStr(), desc.label);
-    DescribeInto(typeid(*object), dynamic_cast<const void*>(object), FindTypeEntry(typeid(*object)).name,
-                 child);
+    if constexpr (std::is_polymorphic_v<T>) {
+      DescribeInto(typeid(*object), dynamic_cast<const void*>(object), FindTypeEntry(typeid(*object)).name,
+                   child);
+    } else {
+      DescribeInto(typeid(T), object, FindTypeEntry(typeid(T)).name, child);
+    }
     node.members.push_back(std::move(child));
     return node;
   };
@@ -156,6 +161,22 @@ SMemberEntry MemberOf(M T::*member, SMemberEntry kind) {
     if (!desc.address) return AddEmptyMember(desc, node);
     SMemberDesc sub = desc;
     sub.address = &(static_cast<const T*>(desc.address)->*member);
+    return inner ? inner(sub, node) : node;
+  };
+  return kind;
+}
+
+// Applies a kind to the object that a pointer-like member (raw or owning pointer) points to; a null
+// pointer gives the empty member with the kind's label.
+template <typename Pointer>
+SMemberEntry ThroughPointer(SMemberEntry kind) {
+  DescribeFunction inner = std::move(kind.describe);
+  kind.describe = [inner](const SMemberDesc& desc, STypeValue& node) -> STypeValue& {
+    if (!desc.address) return AddEmptyMember(desc, node);
+    const Pointer& pointer = *static_cast<const Pointer*>(desc.address);
+    if (!pointer) return AddEmptyMember(desc, node);
+    SMemberDesc sub = desc;
+    sub.address = &*pointer;
     return inner ? inner(sub, node) : node;
   };
   return kind;
