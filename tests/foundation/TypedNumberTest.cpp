@@ -219,6 +219,9 @@ TEST_F(TypedNumberTest, AnUnknownLocaleFallsBackToC) {
   EXPECT_EQ(p.thousandsSep, U',');
   EXPECT_EQ(p.grouping, "");
   EXPECT_FALSE(loc::SetRuntimeLocale("xx_NOWHERE.UTF-8"));
+  EXPECT_TRUE(loc::SetRuntimeLocale("C"));
+  loc::OverrideRuntimeDecimalPoint(0);
+  EXPECT_EQ(loc::RuntimeDecimalPoint(), U'.');  // from the C run-time locale
 }
 
 TEST_F(TypedNumberTest, GroupingAppearsInTextAndIsReadBack) {
