@@ -22,8 +22,9 @@ class CDoubleArray;
 std::optional<uint64_t> StreamRemaining(std::istream& in);
 
 template <size_t N>
-using UnsignedOfSize = std::conditional_t<
-    N == 1, uint8_t, std::conditional_t<N == 2, uint16_t, std::conditional_t<N == 4, uint32_t, uint64_t>>>;
+using UnsignedOfSize =
+    std::conditional_t<N == 1, uint8_t,
+                       std::conditional_t<N == 2, uint16_t, std::conditional_t<N == 4, uint32_t, uint64_t>>>;
 
 // Holds one input stream (loading) or one output stream (storing); owns neither.
 class CDataArchive {
@@ -47,8 +48,7 @@ class CDataArchive {
 
   // Integers, enumerations and floating-point values travel little-endian in their own width.
   template <typename T>
-    requires((std::is_arithmetic_v<T> || std::is_enum_v<T>) && !std::is_same_v<T, bool>)
-  void Transfer(T& value) {
+  requires((std::is_arithmetic_v<T> || std::is_enum_v<T>)&&!std::is_same_v<T, bool>) void Transfer(T& value) {
     using U = UnsignedOfSize<sizeof(T)>;
     static_assert(sizeof(U) == sizeof(T));
     unsigned char bytes[sizeof(T)];
