@@ -17,7 +17,7 @@ int CThreadMutex::Lock(uint32_t timeoutMs) {
   try {
     if (timeoutMs == kThreadWaitInfinite)
       m_mutex->lock();
-    else if (!m_mutex->try_lock_for(std::chrono::milliseconds(timeoutMs)))
+    else if (!(timeoutMs == 0 ? m_mutex->try_lock() : m_mutex->try_lock_for(std::chrono::milliseconds(timeoutMs))))
       return kTimedOut;
   } catch (...) {
     return kWaitFailed;

@@ -89,6 +89,7 @@ class CDetachedThread {
  public:
   enum EState { kCreated = 0, kRunning = 1, kFinished = 3 };
   enum EPriority { kLowest = 0, kBelowNormal = 1, kNormal = 2, kAboveNormal = 3, kHighest = 4 };
+  // kNotResumed is not produced here: a new thread waits for Start to finish instead of being resumed.
   enum EStartResult { kStarted = 0, kNotCreated = 1, kNotResumed = 2 };
 
   CDetachedThread();
