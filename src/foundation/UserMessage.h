@@ -137,5 +137,5 @@ const std::vector<SMessageItem>& GetQueuedMessages();
 CStr TrimmedTextCopy(const CStr& text);
 CStr TrimmedTextFromId(uint32_t id);
 
-// Back to the start state: no front end (deleted without a closing entry), empty queue and user.
+// Back to the start state: no front end (deleted without a closing entry), an empty queue, no user set.
 void ResetUserMessagesForTest();

@@ -1,0 +1,133 @@
+// The binary archive through which every record is read and written, and the counting sink that
+// measures the size a record would have.
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <istream>
+#include <optional>
+#include <ostream>
+#include <streambuf>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+class CStr;
+class CDataContainer;
+class CDoubleArray;
+
+// Bytes left between the read position and the end of the stream; empty when the stream cannot
+// tell (not seekable). A stream that is not good has nothing left to read.
+std::optional<uint64_t> StreamRemaining(std::istream& in);
+
+template <size_t N>
+using UnsignedOfSize =
+    std::conditional_t<N == 1, uint8_t,
+                       std::conditional_t<N == 2, uint16_t, std::conditional_t<N == 4, uint32_t, uint64_t>>>;
+
+// Values that travel in their own width; a bool has its own 16-bit form.
+template <typename T>
+concept ArchiveScalar = (std::is_arithmetic_v<T> || std::is_enum_v<T>) && !std::is_same_v<T, bool>;
+
+// Holds one input stream (loading) or one output stream (storing); owns neither.
+class CDataArchive {
+ public:
+  explicit CDataArchive(std::istream& in) : m_stream(&in) {}
+  explicit CDataArchive(std::ostream& out) : m_stream(&out) {}
+  CDataArchive(const CDataArchive&) = delete;
+  CDataArchive& operator=(const CDataArchive&) = delete;
+
+  bool IsLoading() const { return std::holds_alternative<std::istream*>(m_stream); }
+  bool IsStoring() const { return !IsLoading(); }
+  bool IsGood() const;
+  bool IsLoadingAndGood() const { return IsLoading() && IsGood(); }
+  // The held stream; asking for the other direction throws std::logic_error.
+  std::istream& GetInput() const;
+  std::ostream& GetOutput() const;
+  void SetFail();
+
+  // Reads or writes n raw bytes by direction.
+  void Transfer(void* buffer, size_t n);
+
+  // Integers, enumerations and floating-point values travel little-endian in their own width.
+  template <ArchiveScalar T>
+  void Transfer(T& value) {
+    using U = UnsignedOfSize<sizeof(T)>;
+    static_assert(sizeof(U) == sizeof(T));
+    unsigned char bytes[sizeof(T)];
+    if (IsLoading()) {
+      if (!ReadExactly(bytes, sizeof(T))) return;
+      U u = 0;
+      for (size_t i = 0; i < sizeof(T); ++i) u |= static_cast<U>(static_cast<U>(bytes[i]) << (8 * i));
+      value = FromUnsigned<T>(u);
+    } else {
+      U u = ToUnsigned<U>(value);
+      for (size_t i = 0; i < sizeof(T); ++i) bytes[i] = static_cast<unsigned char>(u >> (8 * i));
+      GetOutput().write(reinterpret_cast<const char*>(bytes), sizeof(T));
+    }
+  }
+
+  // A bool as a 16-bit value 0 or 1; any non-zero value reads as true.
+  void TransferBool(bool& value);
+  // A 32-bit count, then each bit as a 16-bit value 0 or 1.
+  void TransferBits(std::vector<bool>& bits);
+  // A text in its binary form.
+  void Transfer(CStr& text);
+  // A nested record with its own version byte.
+  void Transfer(CDataContainer& record);
+  // A counted array of doubles: a 32-bit count, then the values.
+  void Transfer(CDoubleArray& values);
+
+  // Loading: fails the stream and answers false when fewer than count * size bytes remain.
+  // Call before allocating for a count read from the stream. Storing: always true.
+  bool CheckCount(uint64_t count, uint64_t elementSize);
+
+ private:
+  bool ReadExactly(void* buffer, size_t n);
+
+  template <typename U, typename T>
+  static U ToUnsigned(T value) {
+    if constexpr (std::is_enum_v<T>) {
+      return static_cast<U>(static_cast<std::underlying_type_t<T>>(value));
+    } else if constexpr (std::is_floating_point_v<T>) {
+      return std::bit_cast<U>(value);
+    } else {
+      return static_cast<U>(value);
+    }
+  }
+  template <typename T, typename U>
+  static T FromUnsigned(U u) {
+    if constexpr (std::is_enum_v<T>) {
+      return static_cast<T>(static_cast<std::underlying_type_t<T>>(u));
+    } else if constexpr (std::is_floating_point_v<T>) {
+      return std::bit_cast<T>(u);
+    } else {
+      return static_cast<T>(u);
+    }
+  }
+
+  std::variant<std::istream*, std::ostream*> m_stream;
+};
+
+// Name used by callers elsewhere.
+using CStreamArchive = CDataArchive;
+
+// An output device that discards what it is given and counts the bytes.
+class CCountSink : public std::streambuf {
+ public:
+  uint64_t GetCount() const { return m_count; }
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (!traits_type::eq_int_type(c, traits_type::eof())) ++m_count;
+    return traits_type::not_eof(c);
+  }
+  std::streamsize xsputn(const char_type*, std::streamsize n) override {
+    m_count += static_cast<uint64_t>(n);
+    return n;
+  }
+
+ private:
+  uint64_t m_count = 0;
+};
