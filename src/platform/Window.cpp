@@ -65,11 +65,13 @@ WindowSystem& System() {
 WindowSystem::WindowSystem() {
   RegisterStandardClasses(*this);
   RegisterDialogClass(*this);
+  RegisterClass(kPlainWindowClass, nullptr);
 }
 
 WindowSystem::~WindowSystem() = default;
 
 void WindowSystem::Reset() {
+  losingFocus_ = kNoWindow;
   std::vector<Hwnd> tops = topLevel_;
   for (Hwnd h : tops) DestroyWindow(h);
   windows_.clear();
@@ -91,6 +93,7 @@ void WindowSystem::Reset() {
   classes_.clear();
   RegisterStandardClasses(*this);
   RegisterDialogClass(*this);
+  RegisterClass(kPlainWindowClass, nullptr);
 }
 
 // ---- classes ----
@@ -526,7 +529,10 @@ bool WindowSystem::ShowWindow(Hwnd h, int cmd) {
 
 Hwnd WindowSystem::SetFocus(Hwnd h) {
   if (h != kNoWindow && !IsWindow(h)) return kNoWindow;
-  if (h == focus_) return focus_;
+  if (h == focus_) {
+    if (losingFocus_ != kNoWindow) ++focusChanges_;  // keeping the focus from inside kill-focus cancels the move
+    return focus_;
+  }
   const std::uint64_t generation = ++focusChanges_;
   if (h != kNoWindow) {
     Hwnd top = GetTopLevel(h);
@@ -537,7 +543,9 @@ Hwnd WindowSystem::SetFocus(Hwnd h) {
   }
   const Hwnd old = focus_;
   if (old != kNoWindow && IsWindow(old)) {
+    const Hwnd outer = std::exchange(losingFocus_, old);
     SendMessage(old, WM_KILLFOCUS, ToWParam(h), 0);
+    losingFocus_ = outer;
     if (generation != focusChanges_) return old;  // a handler moved the focus itself
   }
   if (h != kNoWindow && !IsWindow(h)) return old;

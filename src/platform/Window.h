@@ -332,6 +332,7 @@ class WindowSystem {
   Hwnd active_ = kNoWindow;
   Hwnd main_ = kNoWindow;
   std::uint64_t focusChanges_ = 0;
+  Hwnd losingFocus_ = kNoWindow;
   std::vector<Hwnd> modal_;
   bool quit_ = false;
   int quitCode_ = 0;
@@ -345,6 +346,10 @@ class WindowSystem {
   Rect screen_{0, 0, 1280, 1024};
   DcFactory dcFactory_;
 };
+
+// A class whose procedure is the default one (frames, views and message-only windows register their own
+// names the same way).
+inline constexpr const char16_t* kPlainWindowClass = u"Window";
 
 // The process-wide window system (the UI thread's).
 WindowSystem& System();
