@@ -1015,6 +1015,9 @@ LResult WindowSystem::DefWindowProc(const Message& m) {
     case WM_NOTIFY:
     case WM_COMMAND:
       return 0;
+    case WM_VKEYTOITEM:
+    case WM_CHARTOITEM:
+      return -1;
     case WM_GETDLGCODE: return 0;
     default: return 0;
   }
@@ -1225,8 +1228,14 @@ void WindowSystem::TypeText(std::u16string_view text) {
   }
 }
 
+bool WindowSystem::TakesMouse(Hwnd h) const {
+  for (WindowData* w = Find(h); w; w = w->parent != kNoWindow ? Find(w->parent) : nullptr)
+    if (w->style & WS_DISABLED) return false;
+  return IsWindowVisible(h);
+}
+
 void WindowSystem::Click(Hwnd h, Point p) {
-  if (!IsWindow(h)) return;
+  if (!TakesMouse(h)) return;
   PostInput(h, WM_LBUTTONDOWN, 1, MakeLParam(p.x, p.y));
   PostInput(h, WM_LBUTTONUP, 0, MakeLParam(p.x, p.y));
   DispatchPending();
@@ -1238,14 +1247,14 @@ void WindowSystem::Click(Hwnd h) {
 }
 
 void WindowSystem::RightClick(Hwnd h, Point p) {
-  if (!IsWindow(h)) return;
+  if (!TakesMouse(h)) return;
   PostInput(h, WM_RBUTTONDOWN, 2, MakeLParam(p.x, p.y));
   PostInput(h, WM_RBUTTONUP, 0, MakeLParam(p.x, p.y));
   DispatchPending();
 }
 
 void WindowSystem::DoubleClick(Hwnd h, Point p) {
-  if (!IsWindow(h)) return;
+  if (!TakesMouse(h)) return;
   PostInput(h, WM_LBUTTONDOWN, 1, MakeLParam(p.x, p.y));
   PostInput(h, WM_LBUTTONUP, 0, MakeLParam(p.x, p.y));
   PostInput(h, WM_LBUTTONDBLCLK, 1, MakeLParam(p.x, p.y));
