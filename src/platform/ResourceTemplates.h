@@ -31,40 +31,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/WindowDialog.h"
+
 namespace platform::resources {
 
 // The window layer's dialog template, in dialog units.
-struct DluRect {
-  int x = 0;
-  int y = 0;
-  int cx = 0;
-  int cy = 0;
-};
-
-struct FontDesc {
-  std::u16string face = u"MS Shell Dlg 2";
-  int pointSize = 8;
-  int weight = 400;
-  bool italic = false;
-};
-
-struct DialogItemTemplate {
-  int id = 0;
-  std::u16string className;
-  std::uint32_t style = 0x10000000;  // WS_VISIBLE
-  std::uint32_t exStyle = 0;
-  DluRect rect;
-  std::u16string caption;
-};
-
-struct DialogTemplate {
-  std::u16string caption;
-  std::uint32_t style = 0x80000000 | 0x00C00000 | 0x00080000 | 0x80 | 0x40;
-  std::uint32_t exStyle = 0;
-  DluRect rect;
-  FontDesc font;
-  std::vector<DialogItemTemplate> items;
-};
+using win::DialogItemTemplate;
+using win::DialogTemplate;
+using win::DluRect;
+using win::FontDesc;
 
 struct MenuItemTemplate {
   enum class Kind { Command, Popup, Separator };

@@ -7,6 +7,7 @@
 
 #include "platform/ResourceTemplates.h"
 #include "platform/Resources.h"
+#include "platform/Window.h"
 
 namespace stdfs = std::filesystem;
 namespace res = platform::resources;
@@ -71,6 +72,24 @@ TEST(ResourceTemplates, EveryFileOfTheModuleLoads) {
   for (const auto& p : res::TemplateProblems()) ADD_FAILURE() << p.Text();
   EXPECT_TRUE(res::HasDialogTemplate(1385));
   EXPECT_TRUE(res::HasMenuTemplate(128));
+}
+
+TEST(ResourceTemplates, ModuleTemplateMakesADialogOfTheWindowLayer) {
+  using namespace platform::win;
+  System().Reset();
+  res::LoadFolder(kSourceResources);
+  auto t = res::FindDialogTemplate(1385);
+  ASSERT_TRUE(t);
+  Hwnd dlg = CreateDialogIndirect(*t, kNoWindow, nullptr);
+  ASSERT_NE(dlg, kNoWindow);
+  WindowSystem& s = System();
+  EXPECT_EQ(s.GetWindowText(dlg), t->caption);
+  for (int id : {100, 101, 102, 103, int{IDOK}, int{IDCANCEL}}) EXPECT_NE(s.GetDlgItem(dlg, id), kNoWindow) << id;
+  EXPECT_EQ(s.GetClassName(s.GetDlgItem(dlg, 102)), u"ComboBox");
+  EXPECT_EQ(GetNextDlgTabItem(dlg, kNoWindow, false), s.GetDlgItem(dlg, 100));
+  EXPECT_EQ(GetNextDlgTabItem(dlg, s.GetDlgItem(dlg, 100), false), s.GetDlgItem(dlg, 102));
+  s.DestroyWindow(dlg);
+  System().Reset();
 }
 
 TEST_F(ResourceFolder, DialogIsReadWholeWithControlsInTabOrder) {
