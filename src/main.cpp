@@ -1,12 +1,21 @@
 #include <cstdio>
 
+#include "foundation/FileVersionInfo.h"
 #include "foundation/Str.h"
-#include "foundation/VersionData.h"
 
 int main() {
-  const SVersionData& v = GetProgramVersionData();
-  std::printf("ProductName: %s\n", CStr(v.productName).ToUtf8().c_str());
-  std::printf("ProductVersion: %s\n", CStr(v.productVersion).ToUtf8().c_str());
-  std::printf("CompanyName: %s\n", CStr(v.companyName).ToUtf8().c_str());
+  CFileVersionInfo version;
+  version.LoadFromModule(GetProgramModuleHandle());
+  const struct {
+    const char* label;
+    int key;
+  } lines[] = {{"ProductName", CFileVersionInfo::ProductName},
+               {"ProductVersion", CFileVersionInfo::ProductVersion},
+               {"CompanyName", CFileVersionInfo::CompanyName}};
+  for (const auto& line : lines) {
+    char16_t text[256];
+    if (!version.GetString(line.key, text, 256)) text[0] = 0;
+    std::printf("%s: %s\n", line.label, CStr(text).ToUtf8().c_str());
+  }
   return 0;
 }

@@ -19,8 +19,7 @@ std::optional<uint64_t> StreamRemaining(std::istream& in) {
 }
 
 bool CDataArchive::IsGood() const {
-  return IsLoading() ? std::get<std::istream*>(m_stream)->good()
-                     : std::get<std::ostream*>(m_stream)->good();
+  return IsLoading() ? std::get<std::istream*>(m_stream)->good() : std::get<std::ostream*>(m_stream)->good();
 }
 
 std::istream& CDataArchive::GetInput() const {

@@ -22,8 +22,13 @@ class CDoubleArray;
 std::optional<uint64_t> StreamRemaining(std::istream& in);
 
 template <size_t N>
-using UnsignedOfSize = std::conditional_t<
-    N == 1, uint8_t, std::conditional_t<N == 2, uint16_t, std::conditional_t<N == 4, uint32_t, uint64_t>>>;
+using UnsignedOfSize =
+    std::conditional_t<N == 1, uint8_t,
+                       std::conditional_t<N == 2, uint16_t, std::conditional_t<N == 4, uint32_t, uint64_t>>>;
+
+// Values that travel in their own width; a bool has its own 16-bit form.
+template <typename T>
+concept ArchiveScalar = (std::is_arithmetic_v<T> || std::is_enum_v<T>) && !std::is_same_v<T, bool>;
 
 // Holds one input stream (loading) or one output stream (storing); owns neither.
 class CDataArchive {
@@ -46,8 +51,7 @@ class CDataArchive {
   void Transfer(void* buffer, size_t n);
 
   // Integers, enumerations and floating-point values travel little-endian in their own width.
-  template <typename T>
-    requires((std::is_arithmetic_v<T> || std::is_enum_v<T>) && !std::is_same_v<T, bool>)
+  template <ArchiveScalar T>
   void Transfer(T& value) {
     using U = UnsignedOfSize<sizeof(T)>;
     static_assert(sizeof(U) == sizeof(T));

@@ -40,11 +40,10 @@ void CDataContainer::SerializeMembers(CDataArchive& archive, uint8_t /*version*/
   if (!ok) archive.SetFail();
 }
 
-size_t CDataContainer::GetSerializedSize() const {
+size_t CDataContainer::GetSerializedSize() {
   CCountSink sink;
   std::ostream out(&sink);
-  // Storing changes nothing of the record.
-  const_cast<CDataContainer*>(this)->Write(out);
+  Write(out);
   out.flush();
   return static_cast<size_t>(sink.GetCount());
 }

@@ -47,7 +47,7 @@ class CDataContainer : public NMeta::IsDataContainer {
   // The record framing: version byte, checks, members, defaults after a failed read.
   void Serialize(CDataArchive& archive);
   // Number of bytes Write produces, version byte included.
-  size_t GetSerializedSize() const;
+  size_t GetSerializedSize();
 
   uint8_t GetStoredVersion() const { return m_storedVersion; }
   void SetStoredVersion(uint8_t version) { m_storedVersion = version; }

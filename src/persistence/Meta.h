@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <typeindex>
 #include <type_traits>
+#include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
 #include <utility>
@@ -100,6 +100,9 @@ SMemberEntry DescribeTextMember(size_t position, TextFunction label,
 // A signed 16-bit value in decimal; display text by valueText when given.
 SMemberEntry DescribeInt16Member(size_t position, TextFunction label,
                                  std::function<CStr(int16_t)> valueText = {});
+// A signed 32-bit value in decimal; display text by valueText when given.
+SMemberEntry DescribeInt32Member(size_t position, TextFunction label,
+                                 std::function<CStr(int32_t)> valueText = {});
 // A double in general notation with 14 significant digits.
 SMemberEntry DescribeDoubleMember(size_t position, TextFunction label);
 // A 16-bit or 32-bit (width 2 or 4) enumeration: "%d" of the value; display text by valueText,
@@ -107,13 +110,16 @@ SMemberEntry DescribeDoubleMember(size_t position, TextFunction label);
 SMemberEntry DescribeEnumMember(size_t position, TextFunction label, std::function<CStr(int32_t)> valueText,
                                 size_t width = 4);
 
+// A member left out of the tree.
+SMemberEntry DescribeHiddenMember();
+
 // Describes the object at address as registered for type into node: nothing when the type has
 // no description.
 STypeValue& DescribeInto(const std::type_info& type, const void* address, const TextFunction& label,
                          STypeValue& node);
 
-// A nested record (a member of static type T; by its dynamic type when T is polymorphic): a node {empty, empty, label} filled by
-// the entry of the member's dynamic type and appended to the members.
+// A nested record (a member of static type T; by its dynamic type when T is polymorphic): a node {empty,
+// empty, label} filled by the entry of the member's dynamic type and appended to the members.
 template <typename T>
 SMemberEntry DescribeNestedRecord(size_t position, TextFunction label) {
   SMemberEntry entry;

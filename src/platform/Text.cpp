@@ -72,10 +72,12 @@ std::u16string Utf8ToUtf16(std::string_view utf8, bool* ok) {
   std::u16string out;
   out.resize(utf8.size() + 1);
   int32_t length = 0;
+  int32_t substitutions = 0;
   UErrorCode status = U_ZERO_ERROR;
   u_strFromUTF8WithSub(out.data(), static_cast<int32_t>(out.size()), &length, utf8.data(),
-                       static_cast<int32_t>(utf8.size()), 0xFFFD, nullptr, &status);
-  if (ok) *ok = U_SUCCESS(status);
+                       static_cast<int32_t>(utf8.size()), 0xFFFD, &substitutions, &status);
+  // Invalid sequences are replaced, and then the text was not valid UTF-8.
+  if (ok) *ok = U_SUCCESS(status) && substitutions == 0;
   if (U_FAILURE(status)) {
     status = U_ZERO_ERROR;
     u_strFromUTF8WithSub(out.data(), static_cast<int32_t>(out.size()), &length, utf8.data(),

@@ -31,6 +31,7 @@ struct SBaseRecord {
 struct SModes {
   int32_t mode = 2;
   int16_t shortMode = 7;
+  int32_t count = -70000;
 };
 
 struct SRecord : SBaseRecord {
@@ -46,25 +47,33 @@ void RegisterFixtures() {
   static bool done = false;
   if (done) return;
   done = true;
-  NMeta::RegisterType<SPart>(Label(u"Part"), {NMeta::MemberOf(&SPart::level, NMeta::DescribeInt16Member(0, Label(u"Level")))});
+  NMeta::RegisterType<SPart>(
+      Label(u"Part"), {NMeta::MemberOf(&SPart::level, NMeta::DescribeInt16Member(0, Label(u"Level")))});
   NMeta::RegisterType<SSpecialPart>(
-      Label(u"Special"), {NMeta::DescribeBasePart<SSpecialPart, SPart>(),
-                          NMeta::MemberOf(&SSpecialPart::weight, NMeta::DescribeDoubleMember(0, Label(u"Weight")))});
-  NMeta::RegisterType<SBaseRecord>({}, {NMeta::MemberOf(&SBaseRecord::title, NMeta::DescribeTextMember(0, Label(u"Title")))});
+      Label(u"Special"),
+      {NMeta::DescribeBasePart<SSpecialPart, SPart>(),
+       NMeta::MemberOf(&SSpecialPart::weight, NMeta::DescribeDoubleMember(0, Label(u"Weight")))});
+  NMeta::RegisterType<SBaseRecord>(
+      {}, {NMeta::MemberOf(&SBaseRecord::title, NMeta::DescribeTextMember(0, Label(u"Title")))});
   auto modeText = [](int32_t v) { return v == 2 ? CStr(u"two") : CStr(); };
-  NMeta::RegisterType<SModes>({}, {NMeta::DescribeEnumMember(offsetof(SModes, mode), Label(u"Mode"), modeText),
-                                   NMeta::DescribeEnumMember(offsetof(SModes, shortMode), Label(u"Short"), modeText, 2)});
+  NMeta::RegisterType<SModes>(
+      {},
+      {NMeta::DescribeEnumMember(offsetof(SModes, mode), Label(u"Mode"), modeText),
+       NMeta::DescribeEnumMember(offsetof(SModes, shortMode), Label(u"Short"), modeText, 2),
+       NMeta::DescribeInt32Member(offsetof(SModes, count), Label(u"Count")), NMeta::DescribeHiddenMember()});
   NMeta::RegisterType<SRecord>(
       Label(u"Record"),
       {
           NMeta::DescribeBasePart<SRecord, SBaseRecord>(),
           NMeta::MemberOf(&SRecord::name, NMeta::DescribeTextMember(0, Label(u"Name"))),
-          NMeta::MemberOf(&SRecord::name, NMeta::DescribeTextMember(0, Label(u"Upper"), [](const CStr& t) {
-                            CStr u = t;
-                            return u.MakeUpper();
-                          })),
-          NMeta::MemberOf(&SRecord::flag, NMeta::DescribeInt16Member(0, Label(u"Flag"),
-                                                                     [](int16_t v) { return YesNoText(v != 0); })),
+          NMeta::MemberOf(&SRecord::name, NMeta::DescribeTextMember(0, Label(u"Upper"),
+                                                                    [](const CStr& t) {
+                                                                      CStr u = t;
+                                                                      return u.MakeUpper();
+                                                                    })),
+          NMeta::MemberOf(
+              &SRecord::flag,
+              NMeta::DescribeInt16Member(0, Label(u"Flag"), [](int16_t v) { return YesNoText(v != 0); })),
           NMeta::MemberOf(&SRecord::ratio, NMeta::DescribeDoubleMember(0, Label(u"Ratio"))),
           NMeta::MemberOf(&SRecord::modes, NMeta::DescribeNestedRecord<SModes>(0, Label(u"Modes"))),
           NMeta::MakeMemberAccessor<SRecord>([](const SRecord& r) { return r.Doubled(); },
@@ -96,7 +105,8 @@ TEST(Meta, DescribesEveryMemberKind) {
   EXPECT_EQ(tree.members[2], Node(u"1", YesNoText(true).c_str(), u"Flag"));
   EXPECT_EQ(tree.members[3], Node(u"0.33333333333333", u"0.33333333333333", u"Ratio"));
   STypeValue modes = Node(u"", u"", u"Modes");
-  modes.members = {Node(u"2", u"two", u"Mode"), Node(u"7", NoValueText().c_str(), u"Short")};
+  modes.members = {Node(u"2", u"two", u"Mode"), Node(u"7", NoValueText().c_str(), u"Short"),
+                   Node(u"-70000", u"-70000", u"Count")};
   EXPECT_EQ(tree.members[4], modes);
   EXPECT_EQ(tree.members[5], Node(u"0.66666666666667", u"0.66666666666667", u"Doubled"));
 
