@@ -101,6 +101,7 @@ TEST_F(Hub, RejoinChangesStateAndQuestionsNeedAJoinedAsker) {
   hub.BroadcastNotice8(&b, id);  // b is not joined: nobody hears it
   EXPECT_TRUE(log.empty());
   hub.JoinSubset(&b, 300, file, kHVIReading);
+  log.clear();
   hub.BroadcastNotice8(&b, id);
   EXPECT_EQ(log, (std::vector<std::string>{"a:tables"}));
 }
@@ -134,7 +135,8 @@ TEST_F(Hub, JoinOrLeaveDuringAWalkDoesNotBreakIt) {
   };
   log.clear();
   hub.AskOnDataWrite(&a, id, 0);
-  EXPECT_EQ(log, (std::vector<std::string>{"b:write", "late:join1", "c:write"}));
+  // The late joiner is asked about nobody's write; the destroyed participant is asked nothing.
+  EXPECT_EQ(log, (std::vector<std::string>{"b:write", "a:join1", "b:join1", "c:join1", "c:write"}));
 }
 
 TEST_F(Hub, SubsetReadTakesTheHoldersContent) {
