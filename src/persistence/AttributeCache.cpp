@@ -13,6 +13,7 @@
 
 #include "foundation/Format.h"
 #include "foundation/UserMessage.h"
+#include "persistence/FileManager.h"
 
 namespace fs = boost::filesystem;
 
@@ -95,6 +96,12 @@ CStr ColumnText(sqlite3_stmt* st, int column) {
 int32_t LeadingNumber(const CStr& text) {
   std::string digits = text.ToUtf8();
   return static_cast<int32_t>(std::strtol(digits.c_str(), nullptr, 10));
+}
+
+bool ReadFile(const CAttrCacheDb::FileReader& reader, const CFileSpec& file, CFAttrGroup& group) {
+  if (reader) return reader(file, group);
+  CFileManager* manager = CFileManager::GetFileManager();
+  return manager && manager->ReadAttributesForCache(file, group);
 }
 
 template <typename F>
@@ -399,7 +406,7 @@ int CAttrCacheDb::Refresh() {
     entry.fileName = name;
     entry.lastWriteTime = time;
     entry.scanned = true;
-    if (!hooks.reader || !hooks.reader(CFileSpec(FilePath(name)), entry.group)) continue;
+    if (!ReadFile(hooks.reader, CFileSpec(FilePath(name)), entry.group)) continue;
     m_entries[name] = entry;
     StoreEntry(entry);
     if (++refreshed % kScanBatch == 0) {
