@@ -8,6 +8,7 @@
 #include "foundation/FakeLogUI.h"
 #include "foundation/UserMessage.h"
 #include "persistence/AttributeCache.h"
+#include "persistence/DataArchive.h"
 #include "persistence/FileManager.h"
 #include "persistence/SubsetFile.h"
 
@@ -18,6 +19,14 @@ namespace sfs = std::filesystem;
 std::string U8(const CStr& s) { return s.ToUtf8(); }
 
 struct CHolder : CBaseHVI {};
+
+// A record of a fixed subset type holding one number.
+struct CNumberRecord : CFileHVI {
+  int32_t number = 0;
+  uint16_t GetSubsetType() const override { return 500; }
+  void SetDefaults() override { number = -1; }
+  void SerializeMembers(CDataArchive& archive, uint8_t) override { archive.Transfer(number); }
+};
 
 struct CRefuser : CBaseHVI {
   EHVIResponse AskJoin(const SHVIIdentity&, int) override { return kHVIRefused; }
@@ -246,10 +255,43 @@ TEST_F(FileManagerTest, ApplicationFileServesNewFilesAndIsKnown) {
   EXPECT_FALSE(created->HasStream());
   EXPECT_EQ(U8(created->GetAttribute(8)), "Family");
 
+  // A record missing from a file is read from the current application file, when that file has it.
+  CNumberRecord stored;
+  stored.number = 618;
+  {
+    CSubsetFile app(File("default.smp"), SHVIIdentity(), CSubsetFile::kModeReadWrite);
+    ASSERT_TRUE(app.WriteSubset(stored));
+  }
+  m_manager->ReopenApplicationFile(300);
+  CNumberRecord read;
+  EXPECT_TRUE(created->ReadSubsetFromFile(read));
+  EXPECT_EQ(read.number, 618);
+  m_manager->RememberApplicationFile(File("gone.smp"), 300);
+  EXPECT_FALSE(m_manager->GetCurrentApplicationFile());
+  EXPECT_FALSE(m_manager->ReadFromApplicationFile(read, 500));
+  m_manager->RememberApplicationFile(File("default.smp"), 300);
+
   // Reopening releases the old copy before the new open.
   m_manager->ReopenApplicationFile(300);
   EXPECT_EQ(m_manager->GetCurrentApplicationFile()->GetUsers(), 1);
   EXPECT_EQ(m_manager->GetOpenFileCount(), 2u);
+}
+
+TEST_F(FileManagerTest, LibraryListsEveryFolderOfTheLibrary) {
+  sfs::create_directory(m_dir / "one");
+  sfs::create_directory(m_dir / "two");
+  WriteSubsetFile("one/a.smp", {{0, "K618"}});
+  WriteSubsetFile("two/b.smp", {{0, "K618"}});
+  std::vector<CFileSpec> folders = {File("one/"), File("two/")};
+  CFileManager::SetLibraryFolders([&](const CFileSpec&) { return folders; });
+  std::vector<SFileListEntry> list;
+  ASSERT_EQ(m_manager->ListFolder(File("Samples.library-ms"), list, {}, {}), 0);
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(U8(list[0].folder + list[0].fileName), (m_dir / "one" / "a.smp").string());
+  EXPECT_EQ(U8(list[1].folder + list[1].fileName), (m_dir / "two" / "b.smp").string());
+  folders.clear();
+  EXPECT_EQ(m_manager->ListFolder(File("Samples.library-ms"), list, {}, {}), CFileManager::kListNoCache);
+  CFileManager::SetLibraryFolders({});
 }
 
 }  // namespace
