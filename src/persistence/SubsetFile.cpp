@@ -453,9 +453,14 @@ bool CSubsetFile::WriteSubset(CFileHVI& subset) {
     return false;
   }
   // The new copy first; the directory still names the old one until it is written.
+  const uint32_t endBefore = GetEndOfUsedData();
   const uint32_t place = Allocate(kBlockHeaderSize + size);
+  // Space taken from the free list goes back to it; space at the end was never claimed.
+  auto giveBack = [&] {
+    if (place < endBefore) m_directory->GetData().GetFreeList().Insert(place, kBlockHeaderSize + size);
+  };
   if (!WriteRecordAt(place, type, payload)) {
-    m_directory->GetData().GetFreeList().Insert(place, kBlockHeaderSize + size);
+    giveBack();
     return false;
   }
   m_stream.Flush();
@@ -465,7 +470,7 @@ bool CSubsetFile::WriteSubset(CFileHVI& subset) {
       m_directory->GetData().SetEntry(type, old.offset, old.length);
     else
       m_directory->GetData().Remove(type);
-    m_directory->GetData().GetFreeList().Insert(place, kBlockHeaderSize + size);
+    giveBack();
     return false;
   }
   for (auto* s : m_segments)
