@@ -293,7 +293,9 @@ bool CSeqSegmentStreambuff::FlushBuffer() {
     m_written += m_writer->GetLastCount();
     setp(m_buffer.data(), m_buffer.data() + m_buffer.size());
   }
-  return m_writer->IsUsable();
+  if (m_writer->IsUsable()) return true;
+  setp(nullptr, nullptr);  // every later put reaches overflow, which fails
+  return false;
 }
 
 CSeqSegmentStreambuff::int_type CSeqSegmentStreambuff::overflow(int_type c) {
