@@ -93,9 +93,9 @@ class TFormattedNumeric {
   using Definition = STypedNumberDef<T>;
 
   // A plain number without unit and with no decimals (the shared plain-number definition 0).
-  TFormattedNumeric()
-    requires std::is_same_v<T, double>
-      : m_def(&GetPlainNumberDef(0)), m_value(0) {}
+  // A template, so that explicit instantiations for the integer types leave it out.
+  template <typename U = T, typename = std::enable_if_t<std::is_same_v<U, double>>>
+  TFormattedNumeric() : m_def(&GetPlainNumberDef(0)), m_value(0) {}
   explicit TFormattedNumeric(const Definition* definition) : m_def(definition), m_value(definition->defaultValue) {}
   TFormattedNumeric(const Definition* definition, T value) : m_def(definition), m_value(value) {}
   TFormattedNumeric(const TFormattedNumeric&) = default;

@@ -20,11 +20,6 @@ void Write16(std::ostream& out, uint16_t v) {
   out.write(b, 2);
 }
 
-const CFAttrDesc& DefaultDesc() {
-  static const CFAttrDesc desc;
-  return desc;
-}
-
 }  // namespace
 
 bool CFAttrDesc::Read(std::istream& in) {
@@ -42,20 +37,15 @@ bool CFAttrDesc::Write(std::ostream& out) const {
 
 CFAttrGroup& CFAttrGroup::operator=(const CFAttrGroup& other) {
   if (this != &other) {
-    m_table.clear();
-    m_table = other.m_table;
+    m_table.Clear();
+    m_table.Assign(other.m_table);
   }
   return *this;
 }
 
 bool CFAttrGroup::Write(std::ostream& out) const {
   Write16(out, 0xFFFF);
-  out.put(1);  // table record version
-  Write16(out, GetCount());
-  Write16(out, 0);
-  DefaultDesc().Write(out);
-  for (const auto& d : m_table) d.Write(out);
-  return out.good();
+  return m_table.Write(out);
 }
 
 bool CFAttrGroup::Read(std::istream& in) {
@@ -63,26 +53,9 @@ bool CFAttrGroup::Read(std::istream& in) {
   if (!Read16(in, first)) return false;
   if (first != 0xFFFF) return ReadOlderForm(in, first);
   Clear();
-  int version = in.get();
-  if (version == std::char_traits<char>::eof() || version == 0 || version > 1) return false;
-  uint16_t count = 0, zero = 0;
-  if (!Read16(in, count) || !Read16(in, zero)) return false;
-  // Each descriptor takes at least 9 bytes: refuse counts the stream cannot hold.
-  if (auto left = StreamRemaining(in); left && uint64_t(count + 1) * 9 > *left) {
-    in.setstate(std::ios::failbit);
-    return false;
-  }
-  CFAttrDesc defaults;
-  if (!defaults.Read(in)) return false;
-  std::vector<CFAttrDesc> table(count);
-  for (auto& d : table)
-    if (!d.Read(in)) {
-      table.clear();
-      return false;
-    }
-  m_table = std::move(table);
+  bool ok = m_table.Read(in);
   RemoveRepeatedIds();
-  return true;
+  return ok;
 }
 
 bool CFAttrGroup::ReadOlderForm(std::istream& in, uint16_t firstWord) {
@@ -109,7 +82,7 @@ bool CFAttrGroup::ReadOlderForm(std::istream& in, uint16_t firstWord) {
     }
     std::string text(pool + offset, length);
     text = text.c_str();  // stops at a zero byte
-    m_table.emplace_back(id, CStr::FromAnsi(text));
+    m_table.Add(CFAttrDesc(id, CStr::FromAnsi(text)));
   }
   RemoveRepeatedIds();
   return true;
@@ -136,7 +109,7 @@ bool CFAttrGroup::ReadOldestForm(std::istream& in) {
     std::u16string text(pool + offset, length);
     text = text.c_str();
     if (text.empty()) break;
-    m_table.emplace_back(id, CStr(text));
+    m_table.Add(CFAttrDesc(id, CStr(text)));
   }
   RemoveRepeatedIds();
   return true;
@@ -144,34 +117,39 @@ bool CFAttrGroup::ReadOldestForm(std::istream& in) {
 
 void CFAttrGroup::RemoveRepeatedIds() {
   std::set<uint16_t> seen;
-  std::erase_if(m_table, [&](const CFAttrDesc& d) { return !seen.insert(d.GetId()).second; });
+  for (uint16_t i = 0; i < m_table.GetCount();) {
+    if (seen.insert(m_table.GetAt(i).GetId()).second)
+      ++i;
+    else
+      m_table.RemoveAt(i);
+  }
 }
 
 uint16_t CFAttrGroup::GetIdAt(uint16_t index) const {
-  return index < m_table.size() ? m_table[index].GetId() : DefaultDesc().GetId();
+  return m_table.GetAt(index).GetId();
 }
 
 CStr CFAttrGroup::GetTextAt(uint16_t index) const {
-  return index < m_table.size() ? m_table[index].GetText() : DefaultDesc().GetText();
+  return m_table.GetAt(index).GetText();
 }
 
 uint16_t CFAttrGroup::IndexOf(uint16_t id) const {
-  for (size_t i = 0; i < m_table.size(); ++i)
-    if (m_table[i].GetId() == id) return static_cast<uint16_t>(i);
+  for (uint16_t i = 0; i < m_table.GetCount(); ++i)
+    if (m_table.GetAt(i).GetId() == id) return i;
   return 0xFFFF;
 }
 
 CStr CFAttrGroup::GetText(uint16_t id) const {
   uint16_t i = IndexOf(id);
-  return i == 0xFFFF ? CStr() : m_table[i].GetText();
+  return i == 0xFFFF ? CStr() : m_table.GetAt(i).GetText();
 }
 
 void CFAttrGroup::SetAttribute(uint16_t id, const CStr& text) {
   uint16_t i = IndexOf(id);
   if (i != 0xFFFF)
-    m_table[i].SetText(text);
+    m_table.GetPtrAt(i)->SetText(text);
   else
-    m_table.emplace_back(id, text);
+    m_table.Add(CFAttrDesc(id, text));
 }
 
 void CFAttrGroup::SetAttributes(const std::vector<SFAttrEntry>& entries) {
@@ -203,7 +181,7 @@ int CFAttrGroup::GetVersionNumber() const {
 bool CFAttrGroup::Matches(const SFAttrEntry& entry, bool presenceOnly) const {
   uint16_t i = IndexOf(entry.id);
   if (i == 0xFFFF) return false;
-  const CStr& stored = m_table[i].GetText();
+  const CStr& stored = m_table.GetAt(i).GetText();
   if (presenceOnly) return !stored.IsEmpty();
   if (entry.text.IsEmpty()) return true;
   if (entry.id == kAttrRecordVersion) {

@@ -6,6 +6,7 @@
 
 #include "foundation/BaseDataContainer.h"
 #include "foundation/Str.h"
+#include "persistence/DynamicTable.h"
 
 enum EFileAttribute : uint16_t {
   kAttrProduct = 0,
@@ -47,17 +48,19 @@ class CFAttrDesc : public CBaseDataContainer {
   CStr m_text;
 };
 
+class CFAttrTable : public TDynamicTableDC<CFAttrDesc> {};
+
 class CFAttrGroup : public CBaseDataContainer {
  public:
   CFAttrGroup() = default;
   CFAttrGroup(const CFAttrGroup& other) { *this = other; }
   CFAttrGroup& operator=(const CFAttrGroup& other);
 
-  void Clear() override { m_table.clear(); }
+  void Clear() override { m_table.Clear(); }
   bool Read(std::istream& in) override;
   bool Write(std::ostream& out) const override;
 
-  uint16_t GetCount() const { return static_cast<uint16_t>(m_table.size()); }
+  uint16_t GetCount() const { return m_table.GetCount(); }
   uint16_t GetIdAt(uint16_t index) const;
   CStr GetTextAt(uint16_t index) const;
   uint16_t IndexOf(uint16_t id) const;
@@ -79,5 +82,5 @@ class CFAttrGroup : public CBaseDataContainer {
  private:
   void RemoveRepeatedIds();
 
-  std::vector<CFAttrDesc> m_table;
+  mutable CFAttrTable m_table;  // written through the record framing, which is not const
 };

@@ -154,31 +154,81 @@ CSubsetFile::SPlace CSubsetFile::OldPlace(uint16_t type) const {
   return {};
 }
 
+namespace {
+
+using ReadAtFn = std::function<size_t(uint64_t offset, void* data, size_t size)>;
+
+// The block-reading steps: the place's block header must name the type and the listed length
+// (0 for stream blocks), and the payload must lie inside the file. 0 or an error number.
+int ReadBlockAt(const ReadAtFn& readAt, uint64_t fileSize, uint32_t offset, uint32_t length, uint16_t type,
+                bool stream, CDataContainer& record, int& ioError) {
+  if (offset >= fileSize) return kErrSeekMismatch;
+  uint8_t head[kBlockHeaderSize];
+  if (readAt(offset, head, kBlockHeaderSize) != kBlockHeaderSize) return kErrBlockHeader;
+  SBlockHeader block;
+  block.Decode(head);
+  if (block.type != type || static_cast<uint32_t>(block.length) != (stream ? 0u : length)) return kErrBlockHeader;
+  uint64_t payloadLength = stream ? (length >= kBlockHeaderSize ? length - kBlockHeaderSize : 0) : length;
+  if (offset + kBlockHeaderSize + payloadLength > fileSize) return EIO;
+  std::string payload(payloadLength, '\0');
+  if (readAt(offset + kBlockHeaderSize, payload.data(), payload.size()) != payload.size()) return ErrnoOr(ioError);
+  std::istringstream in(payload, std::ios::binary);
+  return record.Read(in) ? 0 : EIO;
+}
+
+}  // namespace
+
 int CSubsetFile::ReadBlock(uint16_t type, CDataContainer& record, bool notify) {
-  auto fail = [&](int error) {
-    if (notify && error != kErrNoSubset) ReportError(error);
-    return error;
-  };
   if (!HasStream()) return kErrNoSubset;
   SPlace place = OldPlace(type);
   if (!place.listed) return kErrNoSubset;
-  const uint64_t size = m_stream.Size();
-  if (place.offset >= size) return fail(kErrSeekMismatch);
-  uint8_t head[kBlockHeaderSize];
-  if (m_stream.ReadAt(place.offset, head, kBlockHeaderSize) != kBlockHeaderSize) return fail(kErrBlockHeader);
-  SBlockHeader block;
-  block.Decode(head);
+  int ioError = 0;
   const bool stream = type != kTypeDirectory && IsStreamType(type);
-  const uint32_t expectedLength = stream ? 0 : place.length;
-  if (block.type != type || static_cast<uint32_t>(block.length) != expectedLength) return fail(kErrBlockHeader);
-  uint64_t payloadLength = stream ? (place.length >= kBlockHeaderSize ? place.length - kBlockHeaderSize : 0) : place.length;
-  if (place.offset + kBlockHeaderSize + payloadLength > size) return fail(EIO);
-  std::string payload(payloadLength, '\0');
-  if (m_stream.ReadAt(place.offset + kBlockHeaderSize, payload.data(), payload.size()) != payload.size())
-    return fail(ErrnoOr(m_stream.LastError()));
-  std::istringstream in(payload, std::ios::binary);
-  if (!record.Read(in)) return fail(EIO);
-  return 0;
+  int error = ReadBlockAt(
+      [this, &ioError](uint64_t offset, void* data, size_t size) {
+        size_t n = m_stream.ReadAt(offset, data, size);
+        ioError = m_stream.LastError();
+        return n;
+      },
+      m_stream.Size(), place.offset, place.length, type, stream, record, ioError);
+  if (error != 0 && notify && error != kErrNoSubset) ReportError(error);
+  return error;
+}
+
+ReadSubsetFileAttributes::ReadSubsetFileAttributes(std::istream& in) {
+  if (in.bad()) return;
+  in.clear();
+  const auto start = in.tellg();
+  in.seekg(0, std::ios::end);
+  const auto end = in.tellg();
+  if (start < 0 || end < start) return;
+  const uint64_t size = static_cast<uint64_t>(end - start);
+  int ioError = 0;
+  ReadAtFn readAt = [&](uint64_t offset, void* data, size_t n) -> size_t {
+    if (offset >= size) return 0;
+    in.clear();
+    in.seekg(start + std::streamoff(offset));
+    in.read(static_cast<char*>(data), std::streamsize(std::min<uint64_t>(n, size - offset)));
+    return static_cast<size_t>(in.gcount());
+  };
+  uint8_t bytes[kHeaderSize];
+  if (readAt(0, bytes, kHeaderSize) != kHeaderSize) return;
+  m_header.Decode(bytes);
+  if (!m_header.IsValid()) return;
+  CDirectory directory(m_header.IsLegacyLayout());
+  CFAttrSubset attributes;
+  const SDirEntry* entry = nullptr;
+  if (ReadBlockAt(readAt, size, m_header.directoryOffset, m_header.directoryLength, kTypeDirectory, false,
+                  directory, ioError) == 0)
+    entry = directory.GetData().Find(kTypeAttributes);
+  if (entry && ReadBlockAt(readAt, size, entry->offset, entry->length, kTypeAttributes, false, attributes, ioError) == 0) {
+    m_group = attributes.GetGroup();
+    m_read = true;
+  } else {
+    m_group.Clear();
+  }
+  in.clear();
+  in.seekg(start);
 }
 
 bool CSubsetFile::ReadSubsetFromFile(CFileHVI& subset) {

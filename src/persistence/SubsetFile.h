@@ -67,6 +67,20 @@ class CSubsetSegmentLink {
   virtual void CloseSegment(int reason) = 0;
 };
 
+// Reads a file's attributes from a stream at the start of a subset file, without opening it.
+class ReadSubsetFileAttributes {
+ public:
+  explicit ReadSubsetFileAttributes(std::istream& in);
+  bool IsRead() const { return m_read; }
+  const CFAttrGroup& GetGroup() const { return m_group; }
+  const NSubsetFile::SFileHeader& GetHeader() const { return m_header; }
+
+ private:
+  NSubsetFile::SFileHeader m_header;
+  CFAttrGroup m_group;
+  bool m_read = false;
+};
+
 class CReadSegment;
 class CWriteSegment;
 
