@@ -352,6 +352,7 @@ uint32_t CSubsetFile::PrepareAppend(uint32_t needed) {
   entry = m_directory->GetData().Find(type);
   const uint32_t offset = entry->offset, length = entry->length;
   const uint64_t target = uint64_t(offset) + (needed / kStreamGrowStep) * kStreamGrowStep + kStreamGrowExtra;
+  if (target + length > 0xFFFFFFFF) return atEnd();  // offsets are 32-bit
   std::string bytes(length, '\0');
   if (m_stream.ReadAt(offset, bytes.data(), length) != length ||
       m_stream.WriteAt(target, bytes.data(), length) != length)
