@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "app/FileSubsystem.h"
@@ -324,6 +325,19 @@ TEST_F(CoordSubsetTest, NewDocumentsTakeTheFamilyAndFailuresAreShown) {
   EXPECT_FALSE(failed->IsLoaded());
   ASSERT_FALSE(m_record->added.empty());
   EXPECT_EQ(m_record->added.back().text, CStr(u"No folder: ").Concat(nowhere.GetFullPath()));
+
+  // A file that cannot be read: its error is shown only when asked for.
+  const CFileSpec bad = Path("bad.SMP");
+  { std::ofstream(bad.GetFullPath().ToUtf8()) << "not a subset file at all, but long enough"; }
+  for (bool report : {false, true}) {
+    m_record->added.clear();
+    auto unread = CreateSubsetByType(300, bad, kHVIEditing, report);
+    ASSERT_TRUE(unread);
+    EXPECT_FALSE(unread->IsLoaded());
+    EXPECT_EQ(Manager().GetLastError(), 1006);
+    const bool shown = !m_record->added.empty() && m_record->added.back().text.FindText(bad.GetFullPath()) != -1;
+    EXPECT_EQ(shown, report);
+  }
 }
 
 TEST_F(CoordSubsetTest, ProductCapabilitiesFollowTheFileThatWroteIt) {
@@ -362,6 +376,15 @@ TEST_F(CoordSubsetTest, ProductCapabilitiesFollowTheFileThatWroteIt) {
   EXPECT_EQ(CSample(b, kHVIReading).GetSharedState(), k618);
   Manager().AddAcceptedName(u"Other");
   EXPECT_EQ(CSample(b, kHVIReading).GetSharedState(), other);
+
+  // A program of the Quintara family goes by attribute 8 (the instrument model) first.
+  CreateFileManager(u"Quintara");
+  {
+    CSample doc(b, kHVIEditing);
+    doc.GetSubsetFile()->SetAttribute(kAttrFamily, u"Aldrane K618");
+    doc.CommitFile();
+  }
+  EXPECT_EQ(CSample(b, kHVIReading).GetSharedState(), k618);
 }
 
 TEST_F(CoordSubsetTest, OwnFileKindsNeedTheMainFrame) {
