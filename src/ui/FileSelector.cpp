@@ -161,6 +161,7 @@ void CFileSelector::AddFilterPattern(const CStr& description) {
   if (entries.size() < 2) return;
   CStr joined;
   for (const SFileFilter& e : entries) {
+    if (e.pattern.FindText(u"; ") >= 0) continue;  // an earlier combined entry
     if (!joined.IsEmpty()) joined += CStr(u"; ");
     joined += e.pattern;
   }
