@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+#include "platform/Window.h"
+TEST(WindowSmoke, Builds) { EXPECT_FALSE(platform::win::System().IsWindow(platform::win::kNoWindow)); }
