@@ -183,6 +183,7 @@ LResult EditProc(WindowSystem& s, const Message& m) {
       return 0;
     }
     case WM_CLEAR: EditInsert(m.hwnd, u"", true); return 0;
+    case WM_ERASEBKGND: return 1;  // the background is painted with the colour answer in WM_PAINT
     case WM_SETFOCUS: s.NotifyParent(m.hwnd, EN_SETFOCUS); return 0;
     case WM_KILLFOCUS: s.NotifyParent(m.hwnd, EN_KILLFOCUS); return 0;
     case WM_LBUTTONDOWN: s.SetFocus(m.hwnd); return 0;

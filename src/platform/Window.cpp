@@ -65,11 +65,13 @@ WindowSystem& System() {
 WindowSystem::WindowSystem() {
   RegisterStandardClasses(*this);
   RegisterDialogClass(*this);
+  RegisterClass(kPlainWindowClass, nullptr);
 }
 
 WindowSystem::~WindowSystem() = default;
 
 void WindowSystem::Reset() {
+  losingFocus_ = kNoWindow;
   std::vector<Hwnd> tops = topLevel_;
   for (Hwnd h : tops) DestroyWindow(h);
   windows_.clear();
@@ -91,6 +93,7 @@ void WindowSystem::Reset() {
   classes_.clear();
   RegisterStandardClasses(*this);
   RegisterDialogClass(*this);
+  RegisterClass(kPlainWindowClass, nullptr);
 }
 
 // ---- classes ----
@@ -526,7 +529,10 @@ bool WindowSystem::ShowWindow(Hwnd h, int cmd) {
 
 Hwnd WindowSystem::SetFocus(Hwnd h) {
   if (h != kNoWindow && !IsWindow(h)) return kNoWindow;
-  if (h == focus_) return focus_;
+  if (h == focus_) {
+    if (losingFocus_ != kNoWindow) ++focusChanges_;  // keeping the focus from inside kill-focus cancels the move
+    return focus_;
+  }
   const std::uint64_t generation = ++focusChanges_;
   if (h != kNoWindow) {
     Hwnd top = GetTopLevel(h);
@@ -537,7 +543,9 @@ Hwnd WindowSystem::SetFocus(Hwnd h) {
   }
   const Hwnd old = focus_;
   if (old != kNoWindow && IsWindow(old)) {
+    const Hwnd outer = std::exchange(losingFocus_, old);
     SendMessage(old, WM_KILLFOCUS, ToWParam(h), 0);
+    losingFocus_ = outer;
     if (generation != focusChanges_) return old;  // a handler moved the focus itself
   }
   if (h != kNoWindow && !IsWindow(h)) return old;
@@ -1007,6 +1015,9 @@ LResult WindowSystem::DefWindowProc(const Message& m) {
     case WM_NOTIFY:
     case WM_COMMAND:
       return 0;
+    case WM_VKEYTOITEM:
+    case WM_CHARTOITEM:
+      return -1;
     case WM_GETDLGCODE: return 0;
     default: return 0;
   }
@@ -1217,8 +1228,14 @@ void WindowSystem::TypeText(std::u16string_view text) {
   }
 }
 
+bool WindowSystem::TakesMouse(Hwnd h) const {
+  for (WindowData* w = Find(h); w; w = w->parent != kNoWindow ? Find(w->parent) : nullptr)
+    if (w->style & WS_DISABLED) return false;
+  return IsWindowVisible(h);
+}
+
 void WindowSystem::Click(Hwnd h, Point p) {
-  if (!IsWindow(h)) return;
+  if (!TakesMouse(h)) return;
   PostInput(h, WM_LBUTTONDOWN, 1, MakeLParam(p.x, p.y));
   PostInput(h, WM_LBUTTONUP, 0, MakeLParam(p.x, p.y));
   DispatchPending();
@@ -1230,14 +1247,14 @@ void WindowSystem::Click(Hwnd h) {
 }
 
 void WindowSystem::RightClick(Hwnd h, Point p) {
-  if (!IsWindow(h)) return;
+  if (!TakesMouse(h)) return;
   PostInput(h, WM_RBUTTONDOWN, 2, MakeLParam(p.x, p.y));
   PostInput(h, WM_RBUTTONUP, 0, MakeLParam(p.x, p.y));
   DispatchPending();
 }
 
 void WindowSystem::DoubleClick(Hwnd h, Point p) {
-  if (!IsWindow(h)) return;
+  if (!TakesMouse(h)) return;
   PostInput(h, WM_LBUTTONDOWN, 1, MakeLParam(p.x, p.y));
   PostInput(h, WM_LBUTTONUP, 0, MakeLParam(p.x, p.y));
   PostInput(h, WM_LBUTTONDBLCLK, 1, MakeLParam(p.x, p.y));

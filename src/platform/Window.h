@@ -273,6 +273,7 @@ class WindowSystem {
   // Input, as the backend feeds it (and tests drive it): posted and then dispatched.
   void PressKey(unsigned vk, unsigned mods = kNoMods);
   void TypeText(std::u16string_view text);
+  // Mouse input reaches only visible windows that are not disabled (nor any ancestor).
   void Click(Hwnd h, Point clientPoint);  // left button down and up
   void Click(Hwnd h);  // at the centre of the client area
   void RightClick(Hwnd h, Point clientPoint);
@@ -320,7 +321,7 @@ class WindowSystem {
   int RunLoop(Hwnd modal);
   bool IdlePass(long count);
   void PostInput(Hwnd h, unsigned msg, WParam w, LParam l, char16_t translated = 0, bool front = false);
-  void InputMods(unsigned mods) { mods_ = mods; }
+  bool TakesMouse(Hwnd h) const;  // visible, and neither it nor an ancestor disabled
 
   std::map<Hwnd, std::unique_ptr<WindowData>> windows_;
   std::vector<Hwnd> topLevel_;  // z-order, top first
@@ -332,6 +333,7 @@ class WindowSystem {
   Hwnd active_ = kNoWindow;
   Hwnd main_ = kNoWindow;
   std::uint64_t focusChanges_ = 0;
+  Hwnd losingFocus_ = kNoWindow;
   std::vector<Hwnd> modal_;
   bool quit_ = false;
   int quitCode_ = 0;
@@ -345,6 +347,10 @@ class WindowSystem {
   Rect screen_{0, 0, 1280, 1024};
   DcFactory dcFactory_;
 };
+
+// A class whose procedure is the default one (frames, views and message-only windows register their own
+// names the same way).
+inline constexpr const char16_t* kPlainWindowClass = u"Window";
 
 // The process-wide window system (the UI thread's).
 WindowSystem& System();

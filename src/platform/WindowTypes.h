@@ -144,7 +144,7 @@ enum KeyModifiers : unsigned { kNoMods = 0, kShift = 1, kCtrl = 2, kAlt = 4 };
 // Context bit of WM_SYSCHAR / WM_SYSKEYDOWN: Alt held.
 inline constexpr LParam kAltContextBit = 0x20000000;
 
-// Window styles.
+// Window and control styles.
 enum : std::uint32_t {
   WS_OVERLAPPED = 0x00000000, WS_POPUP = 0x80000000, WS_CHILD = 0x40000000, WS_MINIMIZE = 0x20000000,
   WS_VISIBLE = 0x10000000, WS_DISABLED = 0x08000000, WS_CLIPSIBLINGS = 0x04000000,
@@ -158,10 +158,8 @@ enum : std::uint32_t {
   WS_EX_WINDOWEDGE = 0x00000100, WS_EX_CLIENTEDGE = 0x00000200, WS_EX_CONTROLPARENT = 0x00010000,
   WS_EX_NOACTIVATE = 0x08000000,
   DS_SETFONT = 0x40, DS_MODALFRAME = 0x80, DS_CONTROL = 0x0400,
-};
 
-// Control styles.
-enum : std::uint32_t {
+  // Control styles (one enumeration with the window styles, so that they combine).
   ES_LEFT = 0x0, ES_CENTER = 0x1, ES_RIGHT = 0x2, ES_MULTILINE = 0x4, ES_UPPERCASE = 0x8,
   ES_LOWERCASE = 0x10, ES_PASSWORD = 0x20, ES_AUTOVSCROLL = 0x40, ES_AUTOHSCROLL = 0x80,
   ES_NOHIDESEL = 0x100, ES_READONLY = 0x800, ES_WANTRETURN = 0x1000, ES_NUMBER = 0x2000,

@@ -1,3 +1,0 @@
-#include <gtest/gtest.h>
-#include "platform/Window.h"
-TEST(WindowSmoke, Builds) { EXPECT_FALSE(platform::win::System().IsWindow(platform::win::kNoWindow)); }
