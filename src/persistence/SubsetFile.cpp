@@ -340,30 +340,23 @@ uint32_t CSubsetFile::PrepareAppend(uint32_t needed) {
     if (s->IsWritable()) writer = s;
   CFreeList& freeList = m_directory->GetData().GetFreeList();
   const SDirEntry* entry = writer ? m_directory->GetData().Find(writer->GetSegmentType()) : nullptr;
-  if (!entry) {
+  auto atEnd = [&] {
     uint32_t end = GetEndOfUsedData();
     freeList.TruncateAt(end);
     return end;
-  }
+  };
+  if (!entry) return atEnd();
   // The stream block being written stays last: move it forward and put the record where it was.
   const uint16_t type = entry->type;
+  if (!KeepStreamBlockLast(type)) return atEnd();
+  entry = m_directory->GetData().Find(type);
   const uint32_t offset = entry->offset, length = entry->length;
-  uint64_t target = uint64_t(offset) + (needed / kStreamGrowStep) * kStreamGrowStep + kStreamGrowExtra;
-  // Never move it over another block.
-  uint64_t othersEnd = m_header.directoryOffset == 0xFFFFFFFF
-                           ? kHeaderSize
-                           : uint64_t(m_header.directoryOffset) + m_header.directoryLength + kBlockHeaderSize;
-  for (const auto& e : m_directory->GetData().GetEntries())
-    if (e.type != type)
-      othersEnd = std::max<uint64_t>(othersEnd, uint64_t(e.offset) + e.length + (IsStreamType(e.type) ? 0 : kBlockHeaderSize));
-  if (othersEnd > offset + needed) target = std::max(target, othersEnd);
+  const uint64_t target = uint64_t(offset) + (needed / kStreamGrowStep) * kStreamGrowStep + kStreamGrowExtra;
+  if (target + length > 0xFFFFFFFF) return atEnd();  // offsets are 32-bit
   std::string bytes(length, '\0');
   if (m_stream.ReadAt(offset, bytes.data(), length) != length ||
-      m_stream.WriteAt(target, bytes.data(), length) != length) {
-    uint32_t end = GetEndOfUsedData();
-    freeList.TruncateAt(end);
-    return end;
-  }
+      m_stream.WriteAt(target, bytes.data(), length) != length)
+    return atEnd();
   m_directory->GetData().SetEntry(type, static_cast<uint32_t>(target), length);
   const uint64_t gap = target - offset - needed;
   if (gap > kBlockHeaderSize) {
@@ -374,6 +367,43 @@ uint32_t CSubsetFile::PrepareAppend(uint32_t needed) {
     if (s->GetSegmentType() == type) s->TakeRangeFromEntry();
   m_directoryPending = true;
   return offset;
+}
+
+// The largest end of the directory and of every block other than the type's.
+uint64_t CSubsetFile::GetEndOfOtherBlocks(uint16_t type) const {
+  uint64_t end = m_header.directoryOffset == 0xFFFFFFFF
+                     ? kHeaderSize
+                     : uint64_t(m_header.directoryOffset) + m_header.directoryLength + kBlockHeaderSize;
+  for (const auto& e : m_directory->GetData().GetEntries())
+    if (e.type != type)
+      end = std::max<uint64_t>(end, uint64_t(e.offset) + e.length + (IsStreamType(e.type) ? 0 : kBlockHeaderSize));
+  return end;
+}
+
+bool CSubsetFile::KeepStreamBlockLast(uint16_t type) {
+  const SDirEntry* entry = m_directory->GetData().Find(type);
+  if (!entry) return false;
+  const uint32_t offset = entry->offset, length = entry->length;
+  CFreeList& freeList = m_directory->GetData().GetFreeList();
+  const uint64_t othersEnd = GetEndOfOtherBlocks(type);
+  if (othersEnd <= offset) {
+    freeList.TruncateAt(offset);
+    return true;
+  }
+  if (othersEnd + length > 0xFFFFFFFF) return false;
+  const uint32_t target = static_cast<uint32_t>(othersEnd);
+  std::string bytes(length, '\0');
+  if (m_stream.ReadAt(offset, bytes.data(), length) != length ||
+      m_stream.WriteAt(target, bytes.data(), length) != length)
+    return false;
+  freeList.TruncateAt(target);
+  m_directory->GetData().SetEntry(type, target, length);
+  WriteFreeHeader(offset, length);
+  freeList.Insert(offset, length);
+  for (auto* s : m_segments)
+    if (s->GetSegmentType() == type) s->TakeRangeFromEntry();
+  m_directoryPending = true;
+  return true;
 }
 
 bool CSubsetFile::WriteDirectory() { return WriteDirectoryRecord(); }
@@ -453,9 +483,14 @@ bool CSubsetFile::WriteSubset(CFileHVI& subset) {
     return false;
   }
   // The new copy first; the directory still names the old one until it is written.
+  const uint32_t endBefore = GetEndOfUsedData();
   const uint32_t place = Allocate(kBlockHeaderSize + size);
+  // Space taken from the free list goes back to it; space at the end was never claimed.
+  auto giveBack = [&] {
+    if (place < endBefore) m_directory->GetData().GetFreeList().Insert(place, kBlockHeaderSize + size);
+  };
   if (!WriteRecordAt(place, type, payload)) {
-    m_directory->GetData().GetFreeList().Insert(place, kBlockHeaderSize + size);
+    giveBack();
     return false;
   }
   m_stream.Flush();
@@ -465,7 +500,7 @@ bool CSubsetFile::WriteSubset(CFileHVI& subset) {
       m_directory->GetData().SetEntry(type, old.offset, old.length);
     else
       m_directory->GetData().Remove(type);
-    m_directory->GetData().GetFreeList().Insert(place, kBlockHeaderSize + size);
+    giveBack();
     return false;
   }
   for (auto* s : m_segments)

@@ -81,6 +81,9 @@ class ReadSubsetFileAttributes {
   bool m_read = false;
 };
 
+class CReadSegment;
+class CWriteSegment;
+
 class CSubsetFileErrorNotifyInterface {
  public:
   virtual ~CSubsetFileErrorNotifyInterface() = default;
@@ -147,6 +150,24 @@ class CSubsetFile : public CBaseHVI, public CSubsetFileErrorNotifyInterface {
   void AddSegment(CSubsetSegmentLink* segment);
   void RemoveSegment(CSubsetSegmentLink* segment);
   const std::vector<CSubsetSegmentLink*>& GetSegments() const { return m_segments; }
+  // Keeps a stream block last in the file: when another block ends behind it, it is copied to the
+  // end of the used data and its old range freed; free blocks in its way are dropped. The directory
+  // is written by the caller. False when the type is not listed or the copy failed.
+  bool KeepStreamBlockLast(uint16_t type);
+
+  // Stream subsets (SeqFileSegment.cpp).
+  // Types at or above the threshold are stream blocks.
+  void SetDirectoryWord(uint16_t type) { m_directory->SetStreamThreshold(type); }
+  std::shared_ptr<CReadSegment> OpenReadSegment(CBaseHVI* owner, uint16_t type, bool check);
+  // A write segment on the first free stream number from 2000 + first; check its state.
+  std::shared_ptr<CWriteSegment> OpenWriteSegment(CBaseHVI* owner, uint16_t first);
+  // Copies every listed dynamic subset into the target under the same number; error 1010 on failure.
+  bool CopyDynamicSubsets(CBaseHVI& sample, CSubsetFile& target);
+  // The stream block of the type now ends at end: records it and writes the directory; the new
+  // payload length, 0 when the type is not listed. written tells whether the directory was stored.
+  uint32_t UpdateStreamLength(uint16_t type, uint64_t end, bool* written = nullptr);
+  // A new empty stream block of the type at the end of the used data.
+  bool CreateStreamBlock(uint16_t type);
 
   // Services of the file manager and the attribute cache, installed by them.
   using FallbackReader = std::function<bool(CSubsetFile& file, CFileHVI& subset)>;
@@ -176,6 +197,7 @@ class CSubsetFile : public CBaseHVI, public CSubsetFileErrorNotifyInterface {
   bool IsStreamType(uint16_t type) const { return type >= m_directory->GetStreamThreshold(); }
   SPlace OldPlace(uint16_t type) const;
   uint32_t Allocate(uint32_t needed);
+  uint64_t GetEndOfOtherBlocks(uint16_t type) const;
   bool WriteDirectoryRecord();
 
   bool m_readOnly = false;

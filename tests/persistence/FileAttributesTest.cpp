@@ -91,6 +91,25 @@ TEST(FileAttributes, OlderGroupFormWithTextsOutsideThePoolIsRefused) {
   EXPECT_EQ(g.GetCount(), 0);
 }
 
+TEST(FileAttributes, OldestAttributeRecordReads) {
+  // Version 1 of the attribute subset: 12 slots of (id, length, offset), a pool of 32 UTF-16 units.
+  std::string bytes(1, '\x01');
+  auto put16 = [&](uint16_t v) {
+    bytes.push_back(char(v & 0xFF));
+    bytes.push_back(char(v >> 8));
+  };
+  const uint16_t slots[36] = {2, 6, 0, 0, 4, 6};  // (2, "Method"), (0, "K618"), then an empty text ends the list
+  for (uint16_t s : slots) put16(s);
+  const std::u16string pool = u"MethodK618";
+  for (int i = 0; i < 32; ++i) put16(i < int(pool.size()) ? pool[i] : 0);
+  std::istringstream in(bytes, std::ios::binary);
+  CFAttrSubset subset;
+  ASSERT_TRUE(subset.Read(in));
+  EXPECT_EQ(subset.GetGroup().GetCount(), 2);
+  EXPECT_EQ(subset.GetGroup().GetText(2).Text(), u"Method");
+  EXPECT_EQ(subset.GetGroup().GetText(0).Text(), u"K618");
+}
+
 TEST(FileAttributes, ReadFromAStreamWithoutOpeningTheFile) {
   const std::string path = testing::TempDir() + "attributes-stream.smp";
   {

@@ -304,8 +304,12 @@ TEST_F(SubsetFileTest, WriteThatFailsHalfWayKeepsThePreviousContent) {
     EXPECT_FALSE(file.WriteSubset(a));
     EXPECT_EQ(file.GetLastError(), kErrWriteSize);
     platform::File::SetWriteFaultForTests(nullptr);
+    // A later write stores no free block behind the end of the file.
+    CTestRecord b(301, "after the failure");
+    ASSERT_TRUE(file.WriteSubset(b));
   }
   EXPECT_EQ(ReadRecord("c.smp", 300), "first");
+  EXPECT_EQ(ReadRecord("c.smp", 301), "after the failure");
 }
 
 TEST_F(SubsetFileTest, ReadOnlyFileRefusesWrites) {
