@@ -41,7 +41,7 @@ struct CRecordDialog : Base {
     this->SetOnCancel([this] { ++cancels; });
   }
   ~CRecordDialog() override { ++destroyed; }
-  bool CanOk() override { return !veto && Base::CanOk(); }
+  bool ConfirmOk() override { return !veto; }
   Hwnd Ctl(int id) const { return System().GetDlgItem(this->GetEditorWindow(), id); }
 
   CHVTextEditField* name;
