@@ -519,6 +519,7 @@ void CContainer::SelectPage(int index, bool focus) {
   m_currentPage = index;
   CHVEditorBase* page = GetCurrentPage();
   if (!page) return;
+  SelectTab(index);
   win::WindowSystem& s = win::System();
   if (CHVFrameInterface* view = FrameInterfaceOf(page)) {
     PutView(view, 1);

@@ -199,6 +199,7 @@ class CContainer : public CHVViewFrame, public CBaseHVI {
   void AddTab(CHVEditorBase* page);
   void MarkTab(CHVEditorBase* page, bool error);
   void LayoutTabPanel(int width);
+  void SelectTab(int index);
   void SetButtonEnabled(CHVButtonField* button, bool enable);
   void SetViewChoiceEnabled(bool enable);
   CStr ComposeCaption() const;

@@ -1,4 +1,5 @@
 #include "reports/framework/ReportDest.h"
+#include "ui/TabPanel.h"
 #include "ui/ContainerTestSupport.h"
 
 namespace ctest {
@@ -63,6 +64,36 @@ TEST_F(ContainerTest, NewFileCountsAsModifiedAndSingleEditorHasNoTabStrip) {
   EXPECT_EQ(c->GetTabStripHeight(), 0);
   EXPECT_EQ(c->GetTabPanel(), nullptr);
   EXPECT_EQ(s.GetRectInParent(doc.Page(0)->GetEditorWindow()).top, 0);
+}
+
+TEST_F(ContainerTest, TabsShowThePagesAndMarkTheirErrors) {
+  CDoc& doc = StoredDoc("t.SMP", 1, 300, 3);
+  CContainer* c = Open(doc);
+  ASSERT_NE(c->GetTabPanel(), nullptr);
+  const Hwnd tabs = c->GetTabPanel()->GetSafeHwnd();
+  ASSERT_EQ(win::tab::GetItemCount(tabs), 3);
+  EXPECT_EQ(win::tab::GetItemText(tabs, 1), u"Page\nB");
+  EXPECT_GT(c->GetTabStripHeight(), 0);
+  EXPECT_TRUE(s.IsWindowVisible(tabs));
+  EXPECT_EQ(s.GetRectInParent(doc.Page(0)->GetEditorWindow()).top, c->GetTabStripHeight());
+
+  doc.Page(1)->error = true;
+  c->OnEditorError(doc.Page(1));
+  EXPECT_EQ(win::tab::GetItemData(tabs, 1), 1);
+  EXPECT_FALSE(Enabled(c->GetSaveButton()));
+  doc.Page(1)->error = false;
+  doc.Page(1)->SetModified(true);
+  c->UpdateButtons(doc.Page(1));
+  EXPECT_EQ(win::tab::GetItemData(tabs, 1), 0);
+  EXPECT_TRUE(Enabled(c->GetSaveButton()));
+
+  // Picking a tab brings its page forward.
+  const win::Rect third = win::tab::GetItemRect(tabs, 2);
+  s.Click(tabs, win::Point{third.left + 2, third.top + 2});
+  s.DispatchPending();
+  EXPECT_EQ(c->GetCurrentPageIndex(), 2);
+  EXPECT_TRUE(s.IsWindowVisible(doc.Page(2)->GetEditorWindow()));
+  EXPECT_FALSE(s.IsWindowVisible(doc.Page(0)->GetEditorWindow()));
 }
 
 TEST_F(ContainerTest, ErrorsDisableSaveUpToTheRootAndClearingThemEnablesIt) {
