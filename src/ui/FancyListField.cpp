@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/Controls.h"
+#include "ui/DialogFont.h"
 
 using namespace platform::win;
 
@@ -52,7 +53,7 @@ void CHVFancyListField::DrawItem(const DrawItemStruct& item) {
   const std::size_t i = static_cast<std::size_t>(item.itemId);
   dc.SetTextColor(selected ? kWhite : (i < m_colors.size() ? m_colors[i] : kBlack));
   dc.SetBkColor(back);
-  dc.SelectFont(DefaultGuiFont());
+  dc.SelectFont(CreateDialogFont());
   dc.TextOut(Point{item.rcItem.left, item.rcItem.top}, listbox::GetText(item.hwndItem, item.itemId));
   dc.RestoreDC(saved);
 }

@@ -1,6 +1,7 @@
 #include "ui/ListCtrlField.h"
 
 #include "platform/Controls.h"
+#include "ui/DialogFont.h"
 
 using namespace platform::win;
 
@@ -51,7 +52,7 @@ bool CHVListCtrlField::AttachToEditor(CHVEditorBase* editor) {
     m_downBitmap = kDownArrowBitmap;
   }
   m_inputEnabled = IsEnabled();
-  Sys().SetFont(h, DefaultGuiFont());  // the shared dialog font
+  Sys().SetFont(h, CreateDialogFont());
   return true;
 }
 
