@@ -27,7 +27,7 @@ int CHVComboBoxField::SelectItemByText(const CStr& text, bool select) {
 int CHVComboBoxField::SetSelection(int index, bool select) {
   SelectItemRaw(index, select);
   if (select) m_selection = index;
-  if (GetSelection() != m_selection) CanChangeSelection();
+  if (HasWindow() && GetSelection() != m_selection) CanChangeSelection();
   return m_selection;
 }
 
@@ -111,6 +111,11 @@ LResult CHVComboBoxField::WindowProc(const MessageCall& call) {
 }
 
 std::unique_ptr<CHVComboBoxField> MakeComboBoxField(int controlId) { return std::make_unique<CHVComboBoxField>(controlId); }
+
+CHVComboBoxField* MakeComboBoxField(std::unique_ptr<CHVComboBoxField>& owner, int controlId) {
+  owner = MakeComboBoxField(controlId);
+  return owner.get();
+}
 
 std::unique_ptr<CHVComboBoxTypedField<int>> MakeIntComboField(int controlId, int* value) {
   return std::make_unique<CHVComboBoxTypedField<int>>(controlId, value);

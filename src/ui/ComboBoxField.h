@@ -99,5 +99,7 @@ class CHVComboBoxTypedField : public CHVComboBoxField {
 
 // A combo box field for a control id, owned by the caller until added to a container.
 std::unique_ptr<CHVComboBoxField> MakeComboBoxField(int controlId);
+// The same, made into the caller's owning pointer; answers the field.
+CHVComboBoxField* MakeComboBoxField(std::unique_ptr<CHVComboBoxField>& owner, int controlId);
 // An integer combo bound to the value, owned by the caller until added to a container.
 std::unique_ptr<CHVComboBoxTypedField<int>> MakeIntComboField(int controlId, int* value);

@@ -3,6 +3,7 @@
 #include <boost/any.hpp>
 
 #include "foundation/FileSpec.h"
+#include "ui/DialogFont.h"
 
 using namespace platform::win;
 
@@ -174,8 +175,7 @@ void CHVListBoxBase::HandleDroppedFiles(const Message& m) {
 }
 
 void CHVListBoxBase::ApplyDialogFont() {
-  // The shared 8-point dialog font; the window layer's default GUI font is that font at 96 DPI.
-  if (Hwnd h = GetSafeHwnd(); h != kNoWindow) System().SetFont(h, DefaultGuiFont());
+  if (Hwnd h = GetSafeHwnd(); h != kNoWindow) System().SetFont(h, CreateDialogFont());
 }
 
 std::vector<CFileSpec> GetDroppedFiles(const zEvent* event) {
