@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   libboost-dev libboost-filesystem-dev libboost-iostreams-dev
-  libicu-dev rapidjson-dev
+  libicu-dev rapidjson-dev libpugixml-dev
   libsqlite3-dev sqlite3
   googletest libgtest-dev libgmock-dev
 )

@@ -20,6 +20,7 @@ namespace {
 struct Module {
   std::mutex mutex;
   bool loaded = false;
+  uint64_t generation = 0;
   std::string folder;
   std::unordered_map<uint32_t, std::u16string> strings;
 };
@@ -56,6 +57,7 @@ std::string Unescape(const std::string& s) {
 
 void LoadLocked(Module& m, const std::string& folder) {
   m.loaded = true;
+  ++m.generation;
   m.folder = folder;
   m.strings.clear();
   boost::system::error_code ec;
@@ -100,6 +102,13 @@ bool LoadFolder(const std::string& folder) {
   std::lock_guard<std::mutex> lock(m.mutex);
   LoadLocked(m, folder);
   return !m.strings.empty();
+}
+
+uint64_t LoadGeneration() {
+  Module& m = TheModule();
+  std::lock_guard<std::mutex> lock(m.mutex);
+  EnsureLoaded(m);
+  return m.generation;
 }
 
 std::optional<std::u16string> String(uint32_t id) {

@@ -18,6 +18,9 @@ bool LoadFolder(const std::string& folder);
 // The text of a string id, or nothing when the module has none.
 std::optional<std::u16string> String(uint32_t id);
 
+// Counts the loads of the folder, so that what is read from it beside the strings follows a reload.
+uint64_t LoadGeneration();
+
 // Replaces or adds one text in memory (a language change, or a test).
 void SetString(uint32_t id, const std::u16string& text);
 void RemoveString(uint32_t id);

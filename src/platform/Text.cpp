@@ -199,4 +199,10 @@ std::u16string ToLower(std::u16string_view text) { return MapCase(text, false); 
 
 bool IsSpace(char16_t c) { return u_isspace(c) || c == 0x0B; }
 
+bool IsAlpha(char16_t c) { return u_isalpha(c); }
+bool IsPunct(char16_t c) { return u_ispunct(c) || (c < 0x80 && u_isgraph(c) && !u_isalnum(c)); }
+bool IsPrint(char16_t c) { return c == u' ' || (u_isprint(c) && !u_iscntrl(c)); }
+bool IsAsciiDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool IsHexDigit(char16_t c) { return IsAsciiDigit(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'); }
+
 }  // namespace platform::text

@@ -27,4 +27,12 @@ std::u16string ToLower(std::u16string_view text);
 
 bool IsSpace(char16_t c);
 
+// Character classes of wide characters by their Unicode properties (as the C run-time's wide
+// classification functions answer them).
+bool IsAlpha(char16_t c);
+bool IsPunct(char16_t c);
+bool IsPrint(char16_t c);  // graphic characters and the blank
+bool IsAsciiDigit(char16_t c);
+bool IsHexDigit(char16_t c);
+
 }  // namespace platform::text
