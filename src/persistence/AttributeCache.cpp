@@ -483,17 +483,11 @@ int CAttrCacheDb::ListFolder(std::vector<SFileListEntry>& out, const std::vector
 void CAttrCacheDb::List(std::vector<SFileListEntry>& out, const std::vector<SFAttrEntry>& include,
                         const std::vector<SFAttrEntry>& exclusion) const {
   out.clear();
-  CStr previous;
-  bool havePrevious = false;
+  // Names that differ only in case are two files here: each is listed.
   for (const auto& [name, entry] : m_entries) {
     const CFAttrGroup& group = entry.group;
     if (!exclusion.empty() && !group.MatchesNone(exclusion, false)) continue;
     if (group.MatchesNone(include, true) && group.MatchesNone(m_listingFilter, true)) continue;
-    CStr upper = name;
-    upper.MakeUpper();
-    if (havePrevious && upper.Text() == previous.Text()) continue;
-    previous = upper;
-    havePrevious = true;
 
     SFileListEntry listed;
     listed.fileName = name;

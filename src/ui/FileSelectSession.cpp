@@ -212,18 +212,20 @@ std::vector<CFileSpec> CFileSelectSession::ListFiles() const {
 
 void CFileSelectSession::TypeName(const CStr& text) {
   m_selected.clear();
+  m_typedPath.Clear();
   m_typedName = text;
   if (IsShell()) return;
   // The own dialog's name field.
   CStr name = text;
   name.Trim();
-  int separator = std::max(name.ReverseFindFrom(u'/', name.GetLength() - 1), name.ReverseFindFrom(u'\\', name.GetLength() - 1));
+  int separator = std::max(name.ReverseFindFrom(u'/', 0), name.ReverseFindFrom(u'\\', 0));
   if (separator > 0) {
     CFileSpec path(name);
     CFileSpec folder;
     folder.SetFolder(path.GetFolder());
     if (!folder.FolderExists() || (IsSecuredMode() && !IsAllowedFolder(folder))) {
-      if (IsSecuredMode() && folder.FolderExists()) Refuse(3689, CStr());
+      // The folder field does not move there; OK then checks the path as typed.
+      m_typedPath = path;
       m_typedName = path.GetFileName();
       m_selector.SetFileName(m_typedName);
       return;
@@ -241,6 +243,7 @@ void CFileSelectSession::TypeName(const CStr& text) {
 
 void CFileSelectSession::SelectFiles(const std::vector<CStr>& names) {
   m_selected = names;
+  m_typedPath.Clear();
   m_selector.SetTakeAll(false);
   if (IsShell()) return;
   if (names.size() == 1)
@@ -395,6 +398,11 @@ CFileSelectSession::EResult CFileSelectSession::PressOwnOk() {
   CFileSpec spec;
   spec.SetFolder(IsLibraryFileSpec(current) ? ResolveLinkedFileSpec(current) : current.GetFolder());
   spec.SetFileName(name);
+  if (!m_typedPath.IsEmpty()) {
+    // The folder field's error: the typed folder is missing.
+    if (!m_typedPath.FolderExists()) return Refuse(1932, m_typedPath.GetFolder());
+    spec = m_typedPath;
+  }
   if (spec.GetExtension().IsEmpty() && !m_selector.GetInitialSpec().GetExtension().IsEmpty())
     spec.SetExtension(m_selector.GetInitialSpec().GetExtension());
 

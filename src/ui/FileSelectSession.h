@@ -68,5 +68,6 @@ class CFileSelectSession {
   int m_typeIndex = 1;
   CStr m_typePattern;
   CStr m_typedName;
+  CFileSpec m_typedPath;  // a full path typed into the own dialog's name field that it did not move to
   std::vector<CStr> m_selected;
 };

@@ -287,13 +287,13 @@ TEST_F(AttributeCacheTest, LoadSkipsAttributeFiveAndForgetsDeletedFiles) {
   EXPECT_EQ(m_files.reads["a.smp"], 1);
 }
 
-TEST_F(AttributeCacheTest, NamesDifferingOnlyInCaseAreListedOnce) {
+TEST_F(AttributeCacheTest, NamesDifferingOnlyInCaseAreTwoFiles) {
   Write("Run.smp", "0\tK618\n4\tupper\n");
   Write("run.smp", "0\tK618\n4\tlower\n");
   CAttrCacheDb cache(Folder(), kAnyProduct);
   std::vector<SFileListEntry> list;
   ASSERT_EQ(cache.ListFolder(list, {}, {}), 0);
-  EXPECT_EQ(list.size(), 1u);
+  EXPECT_EQ(list.size(), 2u);
   // Each file keeps its own attributes; a name the cache lacks finds the first one equal ignoring case.
   EXPECT_EQ(U8(cache.GetAttributeText(File("Run.smp"), 4)), "upper");
   EXPECT_EQ(U8(cache.GetAttributeText(File("run.smp"), 4)), "lower");

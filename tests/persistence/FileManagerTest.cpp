@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "foundation/FakeLogUI.h"
 #include "foundation/UserMessage.h"
@@ -294,4 +295,20 @@ TEST_F(FileManagerTest, LibraryListsEveryFolderOfTheLibrary) {
   CFileManager::SetLibraryFolders({});
 }
 
+}  // namespace
+
+namespace {
+TEST_F(FileManagerTest, NamesDifferingOnlyInCaseAreTwoFiles) {
+  DestroyFileManager();
+  WriteSubsetFile("a.smp", {{0, "K618"}, {2, "Sample"}, {4, "lower"}});
+  WriteSubsetFile("A.SMP", {{0, "K618"}, {2, "Sample"}, {4, "upper"}});
+  m_manager = CreateFileManager(u"K618");
+  m_manager->SetListingFilter({{kAttrProduct, CStr(u"K618"), 2}});
+  std::vector<SFileListEntry> list;
+  ASSERT_EQ(m_manager->ListFolder(Folder(), list, {}, {}), 0);
+  ASSERT_EQ(list.size(), 2u);
+  std::set<std::string> descriptions;
+  for (const auto& e : list) descriptions.insert(U8(e.description));
+  EXPECT_EQ(descriptions, (std::set<std::string>{"lower", "upper"}));
+}
 }  // namespace
