@@ -8,6 +8,7 @@ packages=(
   libicu-dev rapidjson-dev libpugixml-dev
   libsqlite3-dev sqlite3
   googletest libgtest-dev libgmock-dev
+  qt6-base-dev
 )
 
 missing=()

@@ -60,7 +60,7 @@ class CHVComboBoxTypedField : public CHVComboBoxField {
   bool AttachToEditor(CHVEditorBase* editor) override {
     if (!HasWindow() && m_member && m_valueKind == kValueNumbers) {
       // The item whose number is the member's value comes up selected; an item added as selected
-      // overrides the member.
+      // overrides the member. Items that carry pointers have no number to compare or to write.
       for (SPendingListItem& item : m_pending) {
         if (item.selected)
           *m_member = static_cast<T>(item.number);

@@ -73,6 +73,8 @@ int CaptionMargin(Hwnd control) {
       handler = h;
       break;
     }
+  // Grid controls are known by their window class.
+  if (Sys().GetClassName(control) == u"MFCGridCtrl") return 8;
   if (!handler) return 0;
   if (dynamic_cast<CHVCheckField*>(handler)) return 18;
   if (dynamic_cast<CHVRadioButton*>(handler)) return 2;

@@ -50,3 +50,37 @@ CHVNumericEditField<double>* CHVFieldContainerBase::AddNumericEditField(TFormatt
                                                                         int controlId, int labelId, int unitId) {
   return Add(MakeNumericEditField(controlId, number, labelId, unitId));
 }
+
+CHVNumericEditField<double>* AddNumericEditField(CHVFieldContainerBase& container, int controlId,
+                                                 TFormattedNumeric<double>& number, int labelId, int unitId,
+                                                 CHVRadioField* enabler, int enablingButtonId) {
+  CHVNumericEditField<double>* field = container.AddNumericEditField(number, controlId, labelId, unitId);
+  if (field && enabler) enabler->EnableWhenChecked(field, enablingButtonId);
+  return field;
+}
+
+CHVNumericEditField<double>* AddNumericEditFieldRanged(CHVFieldContainerBase& container, int controlId,
+                                                       double* value, int width, int decimals, double minimum,
+                                                       double maximum, CHVRadioField* enabler,
+                                                       int enablingButtonId) {
+  CHVNumericEditField<double>* field =
+      container.Add(MakeNumericEditFieldDouble(controlId, value, width, decimals));
+  if (!field) return nullptr;
+  field->SetLimits(minimum, maximum);
+  if (enabler) enabler->EnableWhenChecked(field, enablingButtonId);
+  return field;
+}
+
+CHVStaticField* AddStaticField(CHVFieldContainerBase& container, int controlId, const CStr& text) {
+  return container.AddStaticField(controlId, text);
+}
+
+std::unique_ptr<CHVNumericEditField<double>> MakeUniqueNumericEditFieldDouble(int controlId, double* value, int width,
+                                                                              int decimals) {
+  return MakeNumericEditFieldDouble(controlId, value, width, decimals);
+}
+
+std::unique_ptr<CHVNumericEditField<double>> MakeNumericEditFieldDouble(int controlId, double* value, int width,
+                                                                        int decimals, int labelId, int unitId) {
+  return std::make_unique<CHVNumericEditField<double>>(controlId, value, width, decimals, labelId, unitId);
+}

@@ -78,8 +78,8 @@ CStr GetKeyFolderText(int32_t key);
 CStr GetDataRoot();
 CFileSpec GetSettingsDirectorySpec();
 
-// When the spec's folder is missing or not allowed: message (id, or 1566 when 0) with the folder, and
-// the spec's folder becomes the settings directory plus the subfolder, or the settings directory
+// When the path's folder is missing or not allowed: message (id, or 1566 when 0) with the folder, and
+// the path's folder becomes the settings directory plus the subfolder, or the settings directory
 // itself when that is missing. An empty folder takes the fallback without a message. True when the
 // folder was kept.
 bool EnsureFolder(CFileSpec& spec, int32_t messageId, const CStr& subfolder);

@@ -47,8 +47,10 @@ class CHVFormDialog : public platform::win::WindowHandler, public CHVEditorBase 
   // A template built in code, used instead of the resource module's template of the id.
   void SetDialogTemplate(const platform::win::DialogTemplate& dialogTemplate) { m_template = dialogTemplate; }
 
-  // Veto points: OK ends the dialog only when CanOk answers true, Cancel when CanCancel does.
-  virtual bool CanOk() { return true; }
+  // Veto points: OK ends the dialog only when CanOk answers true (by default the answer of
+  // ConfirmOk, which subclasses may override instead), Cancel when CanCancel does.
+  virtual bool CanOk() { return ConfirmOk(); }
+  virtual bool ConfirmOk() { return true; }
   virtual bool CanCancel() { return true; }
   virtual void GetMinMaxInfo(platform::win::MinMaxInfo& info);
   virtual void OnActivated(unsigned state, platform::win::Hwnd other, bool minimized);
@@ -62,9 +64,6 @@ class CHVFormDialog : public platform::win::WindowHandler, public CHVEditorBase 
   void OnFieldError(CHVField* field) override;
   void OnFieldErrorCleared(CHVField* field) override;
   platform::win::Hwnd GetEditorWindow() const override;
-
-  // Other name of CanOk used by callers.
-  bool ConfirmOk() { return CanOk(); }
 
   bool IsCancelled() const { return m_cancelled != 0; }
   uint16_t GetCancelled() const { return m_cancelled; }

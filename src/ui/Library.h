@@ -26,7 +26,7 @@ int32_t FindInfoKeyByLibraryName(const CStr& name);
 
 class CLibraryFile {
  public:
-  // 0 when read; 1 when the spec is not a library file; -1 when it cannot be read.
+  // 0 when read; 1 when the path is not a library file; -1 when it cannot be read.
   int Load(const CFileSpec& spec);
   // Writes a new copy and switches to it.
   bool Save() const;
@@ -45,11 +45,11 @@ class CLibraryFile {
 };
 
 int LoadLibraryFromSpec(const CFileSpec& spec, CLibraryFile& library);
-// The existing folders of a library in library order; 1 when the spec is not a library file. A folder
+// The existing folders of a library in library order; 1 when the path is not a library file. A folder
 // that is missing is left out but stays in the library (it may be away for a moment).
 int CollectLibraryFolders(const CFileSpec& spec, std::vector<CFileSpec>& folders);
 // Removes the folders that are gone: missing while the folder above them exists. A folder whose
-// parent is missing too (a share or medium that is away) stays. 1 when the spec is not a library file.
+// parent is missing too (a share or medium that is away) stays. 1 when the path is not a library file.
 int PruneLibraryFolders(const CFileSpec& spec);
 // A spec whose folder is the default save folder of the key's library; empty without a known library.
 CFileSpec GetLibrarySaveFolder(int32_t key);

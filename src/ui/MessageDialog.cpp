@@ -93,7 +93,7 @@ bool CMessageFormDlg::CanOk() {
     DisableOk();
     return false;
   }
-  return true;
+  return CHVFormDialog::CanOk();
 }
 
 void CMessageFormDlg::DisableOk() {

@@ -50,3 +50,41 @@ TEST(BaseAppIdle, QueuesServedFromTheThirdIdleCallOn) {
 }
 
 }  // namespace
+
+#include "foundation/TickTimer.h"
+#include "platform/Clock.h"
+#include "platform/Window.h"
+
+namespace {
+
+TEST(BaseAppLoop, TickDrivesTimersAndIdlePassesServeQueues) {
+  platform::win::System().Reset();
+  platform::clock::FakeClock clock(1000);
+  App app;
+  app.AttachToLoop();
+  int fired = 0;
+  CTickTimer timer;
+  timer.SetCallback([&] { ++fired; });
+  timer.Start(150);
+  clock.Advance(100);
+  platform::win::System().Tick();
+  EXPECT_EQ(fired, 0);
+  clock.Advance(100);
+  platform::win::System().Tick();
+  EXPECT_EQ(fired, 1);
+
+  CInterruptQueue queue(2);
+  int runs = 0;
+  queue.Post(new Once(&runs));
+  platform::win::System().RunIdle();
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(app.framework.substr(0, 3), "012");
+
+  app.DetachFromLoop();
+  timer.Start(100);
+  clock.Advance(200);
+  platform::win::System().Tick();
+  EXPECT_EQ(fired, 1);
+}
+
+}  // namespace

@@ -4,7 +4,10 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "app/Defaults.h"
+#include "ui/NumericField.h"
 #include "ui/EditorTestSupport.h"
 
 using namespace edtest;
@@ -242,13 +245,15 @@ class FieldSizeLogTest : public EditorTest {
  protected:
   void SetUp() override {
     EditorTest::SetUp();
-    folder = ::testing::TempDir() + "editors_fieldsizes/";
+    // Tests run as parallel processes: each takes a folder of its own.
+    folder = ::testing::TempDir() + "editors_fieldsizes-" + std::to_string(::getpid()) + "/";
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     NFieldSizeLog::Reset();
   }
   void TearDown() override {
     NFieldSizeLog::Reset();
+    std::filesystem::remove_all(folder);
     EditorTest::TearDown();
   }
   std::vector<std::string> LogLines() {
@@ -300,4 +305,26 @@ TEST_F(FieldSizeLogTest, NothingIsWrittenWhileTheSettingIsOff) {
   std::ofstream(folder + "app.ini") << "[private]\nLogDlgSizeError=1\n";
   e.VisitChildControls();
   EXPECT_FALSE(std::filesystem::exists(folder + "FieldSizes.txt"));
+}
+
+TEST_F(EditorTest, RangedNumericMakerAddsLimitsAndFollowsItsEnablingRadioButton) {
+  const Hwnd top = Top();
+  Child(top, kButtonClass, 300, BS_AUTORADIOBUTTON | WS_TABSTOP, u"Off");
+  Child(top, kButtonClass, 301, BS_AUTORADIOBUTTON, u"On");
+  Child(top, kEditClass, 310, WS_TABSTOP);
+  short choice = 0;
+  double value = 4;
+  CHVEditorBase e;
+  e.SetEditorWindow(top);
+  CHVRadioField* radio = e.AddRadioField(&choice, 300, 301);
+  auto* field = AddNumericEditFieldRanged(e, 310, &value, 8, 2, 0.0, 10.0, radio, 301);
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(AddNumericEditFieldRanged(e, 310, &value, 8, 2, 0.0, 10.0), nullptr);
+  e.AttachFields();
+  EXPECT_FALSE(s.IsWindowEnabled(field->GetControl()));
+  s.Click(s.GetDlgItem(top, 301));
+  s.DispatchPending();
+  EXPECT_EQ(choice, 1);
+  EXPECT_TRUE(s.IsWindowEnabled(field->GetControl()));
+  EXPECT_FALSE(field->IsInRange(11.0));
 }

@@ -41,7 +41,7 @@ struct CRecordDialog : Base {
     this->SetOnCancel([this] { ++cancels; });
   }
   ~CRecordDialog() override { ++destroyed; }
-  bool CanOk() override { return !veto && Base::CanOk(); }
+  bool ConfirmOk() override { return !veto; }
   Hwnd Ctl(int id) const { return System().GetDlgItem(this->GetEditorWindow(), id); }
 
   CHVTextEditField* name;
@@ -177,9 +177,14 @@ TEST_F(FormDialogTest, WithoutAnOkButtonEnterStillRunsTheOkProtocol) {
 TEST_F(FormDialogTest, AMissingTemplateShowsMessage1403AndCountsAsCancelled) {
   auto record = std::make_shared<SFakeLogRecord>();
   InstallApplicationLog(std::make_unique<CFakeLogUI>(record));
-  CHVFormDialog d(kNoWindow, 987654);
-  EXPECT_FALSE(d.RunModal());
-  EXPECT_TRUE(d.IsCancelled());
+  s.SetCursor(kWaitCursor);
+  {
+    CHVFormDialog d(kNoWindow, 987654);
+    s.SetCursor(kArrowCursor);
+    EXPECT_FALSE(d.RunModal());
+    EXPECT_TRUE(d.IsCancelled());
+  }
+  EXPECT_EQ(s.GetCursor(), kWaitCursor);  // the cursor of construction time is back
   ASSERT_EQ(record->boxes.size(), 1u);
   EXPECT_EQ(record->boxes[0].text, CStr(u"The dialog 987654 could not be opened."));
 }
