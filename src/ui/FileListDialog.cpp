@@ -10,6 +10,7 @@
 #include "ui/FileSelectKinds.h"
 #include "ui/FileSelectSession.h"
 #include "ui/FileSelectorInfo.h"
+#include "ui/FolderEdit.h"
 #include "ui/Library.h"
 #include "ui/ListCtrlField.h"
 #include "ui/ShellFileDialog.h"
@@ -117,7 +118,7 @@ CFileListDialog::CFileListDialog(CFileSelector& selector, CFileSelectSession& se
     Add(std::make_unique<CHVStaticField>(kListSecondLabelId));
   }
   if (Has(mode, SFileSelectMode::kFolderField)) {
-    m_folderField = Add(std::make_unique<CHVTextEditField>(kListFolderId, &m_folderText, 0, 0x10200u, 0, 0));
+    m_folderField = Add(std::make_unique<CHVDirSelectEditField>(kListFolderId, &m_folderText));
     OnEvent(m_folderField->ChangedEvents(), this, kEventValueChanged, [this] { OnFolderFieldChanged(); });
   }
   m_list = Add(std::make_unique<CHVListCtrlField>(
@@ -212,8 +213,14 @@ int CFileListDialog::SetCurrentFolder(const CFileSpec& spec) {
 }
 
 void CFileListDialog::ShowFolder() {
-  m_folderText = m_selector.GetCurrentFolder();
-  if (m_folderField && m_folderField->HasWindow()) m_folderField->SetText(m_folderText);
+  if (m_folderField && m_folderField->HasWindow()) {
+    bool filling = m_filling;
+    m_filling = true;
+    m_folderField->SetFolderText(m_selector.GetCurrentFolder());
+    m_filling = filling;
+  } else {
+    m_folderText = m_selector.GetCurrentFolder();
+  }
 }
 
 void CFileListDialog::ShowName() {
@@ -336,6 +343,7 @@ void CFileListDialog::UpdateOkButton() {
 bool CFileListDialog::CanOk() {
   if (CFileSelectorInfo* info = m_selector.GetInfo())
     info->SetSort(m_list->GetSortColumn(), m_list->GetSortAscending() ? 1 : 0);
+  if (m_folderField && m_folderField->HasError()) return false;
   // A folder or a name typed but not taken yet counts as typed.
   if (m_folderField && m_folderField->HasWindow()) {
     CStr typed = m_folderField->GetText();

@@ -19,6 +19,7 @@ class CHVListCtrlField;
 class CHVTextEditField;
 class CHVButtonField;
 class CHVStaticField;
+class CHVDirSelectEditField;
 struct SFileListEntry;
 
 // Control ids of the dialog.
@@ -84,7 +85,7 @@ class CFileListDialog : public CHVFormDialog {
   CHVComboBoxTypedField<int>* m_statusField = nullptr;
   CHVComboBoxTypedField<int>* m_extraField = nullptr;
   CHVTextEditField* m_secondField = nullptr;
-  CHVTextEditField* m_folderField = nullptr;
+  CHVDirSelectEditField* m_folderField = nullptr;
   CHVListCtrlField* m_list = nullptr;
   std::vector<const SFileListEntry*> m_shown;
   std::vector<int> m_columnKeys;
