@@ -4,12 +4,14 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "foundation/Str.h"
 #include "platform/WindowTypes.h"
 
 class CContainer;
+class CCoordSubset;
 
 class CMainFrameBase {
  public:
@@ -50,6 +52,14 @@ class CMainFrameBase {
   // the document was saved. The shell's frame implements it; without a registered type it is false.
   virtual bool SaveContainerAs(CContainer& /*container*/, int /*flag*/) { return false; }
   bool SaveAsIfRegistered(CContainer& container, int flag) { return SaveContainerAs(container, flag); }
+
+  // The data subset of the active document window, or none; with a non-zero type id none unless the
+  // subset's own type number equals it. The frame of the application shell answers it.
+  virtual CCoordSubset* GetActiveDocument(uint16_t typeId, int flag) {
+    (void)typeId;
+    (void)flag;
+    return nullptr;
+  }
 
  private:
   static CMainFrameBase*& Slot() {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/Clipboard.h"
+#include "platform/Grid.h"
 #include "platform/Text.h"
 #include "platform/WindowDialog.h"
 
@@ -986,6 +987,7 @@ void RegisterStandardClasses(WindowSystem& s) {
   s.RegisterClass(kHeaderClass, HeaderProc, Make<HeaderData>());
   s.RegisterClass(kTabClass, TabProc, Make<TabData>());
   s.RegisterClass(kStatusBarClass, StatusProc, Make<StatusData>());
+  RegisterGridClass(s);
   s.RegisterClass(kTooltipClass, [](WindowSystem& ws, const Message& m) { return ws.DefWindowProc(m); }, Make<TooltipData>());
 }
 

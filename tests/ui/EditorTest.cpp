@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "app/Defaults.h"
 #include "ui/NumericField.h"
 #include "ui/EditorTestSupport.h"
@@ -243,13 +245,15 @@ class FieldSizeLogTest : public EditorTest {
  protected:
   void SetUp() override {
     EditorTest::SetUp();
-    folder = ::testing::TempDir() + "editors_fieldsizes/";
+    // Tests run as parallel processes: each takes a folder of its own.
+    folder = ::testing::TempDir() + "editors_fieldsizes-" + std::to_string(::getpid()) + "/";
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     NFieldSizeLog::Reset();
   }
   void TearDown() override {
     NFieldSizeLog::Reset();
+    std::filesystem::remove_all(folder);
     EditorTest::TearDown();
   }
   std::vector<std::string> LogLines() {
