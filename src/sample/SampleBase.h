@@ -58,3 +58,20 @@ inline void SetSampleReportOpener(NSampleReport::Opener opener) {
 inline void OpenSampleForReport(const CFileSpec& file, CReportDest& dest, int flag) {
   if (NSampleReport::InstalledOpener()) NSampleReport::InstalledOpener()(file, dest, flag);
 }
+
+// Applies the directory and extension of the type's file-type record to the spec. Installed by the
+// sample documents; the spec stays as it is before.
+namespace NSampleFileTypes {
+using Defaults = std::function<void(CFileSpec& spec, uint16_t type)>;
+inline Defaults& InstalledDefaults() {
+  static Defaults defaults;
+  return defaults;
+}
+}  // namespace NSampleFileTypes
+
+inline void SetFileSpecDefaultsSource(NSampleFileTypes::Defaults defaults) {
+  NSampleFileTypes::InstalledDefaults() = std::move(defaults);
+}
+inline void SetFileSpecDefaultsForType(CFileSpec& spec, uint16_t type) {
+  if (NSampleFileTypes::InstalledDefaults()) NSampleFileTypes::InstalledDefaults()(spec, type);
+}

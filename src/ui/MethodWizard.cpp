@@ -1,0 +1,64 @@
+#include "ui/MethodWizard.h"
+
+#include <vector>
+
+#include "foundation/UserMessage.h"
+#include "platform/Window.h"
+#include "sample/SampleBase.h"
+#include "ui/FileSelectCombo.h"
+#include "ui/Library.h"
+
+namespace win = platform::win;
+
+void CMethodWizardFrame::ShowCurrent(bool show) {
+  if (CHVFrameInterface* page = GetCurrentView())
+    if (win::Hwnd h = page->GetViewWindow(); h != win::kNoWindow) win::System().ShowWindow(h, show ? win::SW_SHOW : win::SW_HIDE);
+}
+
+void CMethodWizardFrame::MoveBack() {
+  CHVFrameInterface* current = GetCurrentView();
+  if (!current || current == FirstActivatableView()) return;
+  ShowCurrent(false);
+  PreviousView();
+  ShowCurrent(true);
+}
+
+void CMethodWizardFrame::MoveNextOrFinish() {
+  CHVFrameInterface* current = GetCurrentView();
+  if (!current) return;
+  if (current != LastActivatableView()) {
+    ShowCurrent(false);
+    NextView();
+    ShowCurrent(true);
+    return;
+  }
+  if (CheckMethod() && FinishMethod()) win::System().PostMessage(GetSafeHwnd(), win::WM_CLOSE);
+}
+
+void CMethodWizardFrame::FitToView(CHVFrameInterface* page) {
+  if (!page) return;
+  win::WindowSystem& s = win::System();
+  const win::Hwnd window = page->GetViewWindow();
+  if (window == win::kNoWindow) return;
+  const win::Rect r = s.GetRectInParent(window);
+  SetMinTrackRect(r);
+  SetMaxTrackRect(r);
+  s.MoveWindow(GetSafeHwnd(), win::Rect{0, 0, r.Width(), r.Height()}, true);
+}
+
+bool CMethodWizardFrame::PrepareMethodFileSpec(CFileSpec& path) {
+  const CFileSpec location = GetKindFolder(kMethodFileKind);
+  std::vector<CFileSpec> folders;
+  if (IsLibraryFileSpec(location))
+    CollectLibraryFolders(location, folders);
+  else if (!location.GetFolder().IsEmpty() && location.FolderExists())
+    folders.push_back(location);
+  if (folders.empty()) {
+    ShowMessageBoxId(3083, nullptr, kSeverityNormal);
+    return false;
+  }
+  path.SetFolder(folders.front().GetFolder());
+  path.SetExtension(CStr(u"MTH"));
+  SetFileSpecDefaultsForType(path, kMethodFileType);
+  return true;
+}
