@@ -1104,6 +1104,17 @@ void CContainer::OnHubStateNotice(const SHVIIdentity& id, uint16_t status) {
   if (subset && id.file.IsSamePath(subset->GetFileName())) subset->OnContainerState(this, status);
 }
 
+// ---- opening ----
+
+void InstallContainerWindowOpener() {
+  CCoordSubset::SetWindowOpener([](CCoordSubset& subset) -> CContainer* {
+    auto* container = new CContainerForSubset(&subset, false);
+    if (!container->CreateFrame(win::Rect{})) return nullptr;
+    container->SetOwnsSubset(true);
+    return container;
+  });
+}
+
 // ---- the save-as question ----
 
 CSaveAsMessageBox::CSaveAsMessageBox(Hwnd parent, const CStr& message, const CStr& title)

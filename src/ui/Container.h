@@ -255,6 +255,10 @@ class CContainerForSubset : public CContainer {
   CContainerForSubset(CCoordSubset* subset, bool ownsSubset) : CContainer(subset, ownsSubset) {}
 };
 
+// Makes every subset's window-opening operation open a top-level container that owns the subset from
+// the moment its window exists (a subset whose window failed stays with its caller).
+void InstallContainerWindowOpener();
+
 // The question before saving a file of another program family as a new file.
 class CSaveAsMessageBox : public CHVFormDialog {
  public:
