@@ -76,6 +76,36 @@ TEST_F(ContainerTest, SubsetOpensItsOwnContainerWhichDeletesItOnClose) {
   CCoordSubset::SetWindowOpener(nullptr);
 }
 
+TEST_F(ContainerTest, ViewChoiceReplacesThePagesAndKeepsTheModifiedState) {
+  CDoc& doc = StoredDoc("v.SMP", 1);
+  doc.reportable = true;
+  doc.viewCount = 1;
+  doc.editPages = 2;
+  CContainer* c = Open(doc);
+  ASSERT_NE(c, nullptr);
+  // A sample whose reports can be shown opens on its first named view (mode 0: choice 2).
+  EXPECT_EQ(c->GetViewChoice(), 2);
+  ASSERT_EQ(c->GetPages().size(), 1u);
+  EXPECT_EQ(c->GetPages()[0]->GetTemplateId(), 600u);
+  const Hwnd combo = c->GetViewChoiceCombo();
+  ASSERT_EQ(win::combobox::GetCount(combo), 3);
+  EXPECT_EQ(win::combobox::GetLBText(combo, 0), u"Edit View");
+  EXPECT_EQ(win::combobox::GetLBText(combo, 2), u"Report 1");
+  EXPECT_EQ(win::combobox::GetCurSel(combo), 2);
+
+  c->SetModified(true);
+  win::combobox::ChooseItem(combo, 0);
+  s.DispatchPending();
+  EXPECT_EQ(c->GetViewChoice(), 0);
+  ASSERT_EQ(c->GetPages().size(), 2u);
+  EXPECT_EQ(c->GetPages()[1]->GetTemplateId(), 501u);
+  EXPECT_TRUE(c->IsModified());
+  EXPECT_TRUE(c->GetPages()[0]->IsModified());
+
+  // The alternate view makes no pages for this document: the choice answers false.
+  EXPECT_FALSE(c->SelectView(1));
+}
+
 TEST_F(ContainerTest, NewFileCountsAsModifiedAndSingleEditorHasNoTabStrip) {
   CDoc& doc = NewDoc("new.SMP", 300, 1);
   CContainer* c = Open(doc);

@@ -65,11 +65,21 @@ class CDoc : public CSampleBase {
   uint16_t GetSubsetType() const override { return m_type; }
   void SetDefaults() override { value = 0; }
   void SerializeMembers(CDataArchive& ar, uint8_t) override { ar.Transfer(value); }
-  int CreateEditPages(CContainer* container) override {
+  int editPages = -1;
+  int CreateEditPagesNow(CContainer* container) {
+    if (editPages >= 0) pageCount = editPages;
     for (int i = 0; i < pageCount; ++i)
       pages.push_back(std::make_unique<CTestPage>(container, 500 + i, u"Page " + std::u16string(1, u'A' + i), 300, 200));
     return pageCount;
   }
+  int GetViewCount() const override { return viewCount; }
+  CStr GetViewName(int index) const override { return CStr(u"Report ") + CStr(std::u16string(1, u'1' + index)); }
+  int CreateViewPages(CContainer* container, int index) override {
+    pages.push_back(std::make_unique<CTestPage>(container, 600 + index, u"Report", 400, 300));
+    pageCount = 1;
+    return 1;
+  }
+  int CreateEditPages(CContainer* container) override;
   bool CanShowReport() const override { return reportable; }
   bool LoadFromFile(const CFileSpec& path, int hubMode) override {
     ++reloads;
@@ -81,6 +91,7 @@ class CDoc : public CSampleBase {
   CTestPage* Page(size_t i) const { return i < pages.size() ? pages[pages.size() - pageCount + i].get() : nullptr; }
 
   int32_t value = 0;
+  int viewCount = 0;
   int pageCount;
   bool reportable = false;
   bool logWorks = true;
@@ -90,6 +101,8 @@ class CDoc : public CSampleBase {
  private:
   uint16_t m_type;
 };
+
+inline int CDoc::CreateEditPages(CContainer* container) { return CreateEditPagesNow(container); }
 
 class CFakeMainFrame : public CMainFrameBase {
  public:
