@@ -1,9 +1,16 @@
-// The application's main window, an MDI frame. Only its identity is here so far: callers test that
-// the application's main window is the main frame before asking it anything.
+// The application's main window, an MDI frame. Only its identity and what the document containers
+// ask of it are here so far: callers test that the application's main window is the main frame
+// before asking it anything.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
+#include "foundation/Str.h"
+#include "platform/WindowTypes.h"
+
+class CContainer;
 class CCoordSubset;
 
 class CMainFrameBase {
@@ -28,9 +35,38 @@ class CMainFrameBase {
     return nullptr;
   }
 
+  // The open document windows (top-level containers and the editor windows they register).
+  void AddModelessOwner(platform::win::Hwnd window) {
+    if (!HasModelessOwner(window)) m_modelessOwners.push_back(window);
+  }
+  void RemoveModelessOwner(platform::win::Hwnd window) {
+    m_modelessOwners.erase(std::remove(m_modelessOwners.begin(), m_modelessOwners.end(), window),
+                           m_modelessOwners.end());
+  }
+  bool HasModelessOwner(platform::win::Hwnd window) const {
+    return std::find(m_modelessOwners.begin(), m_modelessOwners.end(), window) != m_modelessOwners.end();
+  }
+  const std::vector<platform::win::Hwnd>& GetModelessOwners() const { return m_modelessOwners; }
+
+  // The set of known file paths; a path already there is not added again.
+  void RememberFile(const CStr& path) {
+    if (!IsRememberedFile(path)) m_knownFiles.push_back(path);
+  }
+  bool IsRememberedFile(const CStr& path) const {
+    return std::find(m_knownFiles.begin(), m_knownFiles.end(), path) != m_knownFiles.end();
+  }
+
+  // Save-as of the container's subset when a file type is registered for its type number: true when
+  // the document was saved. The shell's frame implements it; without a registered type it is false.
+  virtual bool SaveContainerAs(CContainer& /*container*/, int /*flag*/) { return false; }
+  bool SaveAsIfRegistered(CContainer& container, int flag) { return SaveContainerAs(container, flag); }
+
  private:
   static CMainFrameBase*& Slot() {
     static CMainFrameBase* frame = nullptr;
     return frame;
   }
+
+  std::vector<platform::win::Hwnd> m_modelessOwners;
+  std::vector<CStr> m_knownFiles;
 };

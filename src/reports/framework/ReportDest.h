@@ -40,3 +40,10 @@ class CReportDest {
   uint32_t m_flags = 0;
   CFileSpec m_fileSpec;
 };
+
+// The preview destination: the report is shown on screen.
+class CPreviewDest : public CReportDest {
+ public:
+  enum : int32_t { kPreviewKind = 0 };
+  CPreviewDest() { SetKind(kPreviewKind); }
+};

@@ -1,0 +1,14 @@
+// The notebook document as the document container sees it: a subset that shows its own report. Only
+// that is here so far; the report editors fill it in.
+#pragma once
+
+#include "persistence/CoordSubset.h"
+
+class CNotebook : public CCoordSubset {
+ public:
+  using CCoordSubset::CCoordSubset;
+
+  // Builds the notebook's report model and opens it in a report window.
+  virtual void ShowReport() {}
+  void RunReport() { ShowReport(); }
+};
