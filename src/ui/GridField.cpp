@@ -346,6 +346,14 @@ bool CHVGridField::ValidateEdit(int row, int col, const std::u16string& text) {
   return valid;
 }
 
+// The cell's mark follows every keystroke; so do the corner and the editor's error state.
+void CHVGridField::OnInPlaceTextChanged() {
+  const CellId e = GetEditCell();
+  if (e.IsValid()) RedrawCell(e.row, e.col);
+  UpdateErrorMarker();
+  NotifyModified();
+}
+
 void CHVGridField::AfterEndEdit(int row, int col, const std::u16string& text) {
   if (row <= 0) return;
   auto* b = dynamic_cast<CHVBaseGridCell*>(GetCell(row, col));
@@ -652,6 +660,12 @@ void CHVGridSubEditor::MoveFocusAfterRowOperation(int gridRow) {
 void CHVGridSubEditor::FocusAndCommit() {
   Hwnd g = m_grid->GetSafeHwnd();
   if (g != kNoWindow && S().GetFocus() != g && !S().IsChild(g, S().GetFocus())) S().SetFocus(g);
+  // The row count changed: the limits apply at once, also when the focus stayed where it was (a row
+  // that fails validation keeps it, and a button pressed by its mnemonic never takes it). A focus
+  // cell that went with its row is replaced as on gaining the focus.
+  if (m_grid->IsValid(m_grid->GetRememberedFocus())) UpdateButtons(true);
+  else if (m_grid->IsValid(m_grid->GetFocusCell())) m_grid->SetFocusCell(m_grid->GetFocusCell().row, m_grid->GetFocusCell().col);
+  else m_grid->RestoreFocusCell();
   m_grid->GridCtrl::Invalidate();
   m_grid->CommitChange();
 }
