@@ -62,7 +62,7 @@ void CHVNumericGridCell<T>::SetNumberDef(const CTypedNumberDefBase* definition) 
   if (!m_definition) return;
   const double display = m_definition->units.ToDisplay(static_cast<double>(m_definition->maximum));
   SNumberFormat f = MakeRangeNumberFormat(MakeWidthNumberFormat(*m_definition, m_definition->fieldFormat), display);
-  SetTextLimit(f.width + 1);
+  SetTextLimit(f.width > 0 ? f.width + 1 : 0);  // a format without a width sets no limit
 }
 
 template <typename T>

@@ -115,6 +115,23 @@ TEST_F(GridFieldTest, FillsHeadingsRowNumbersAndTypedCells) {
   EXPECT_EQ(grid->GetCell(1, 1)->GetTextLimit(), 5);
 }
 
+// A field format without a width limits nothing: the whole typed number reaches the cell's editor.
+TEST_F(GridFieldTest, ATypedColumnWithoutAFieldWidthTakesLongNumbers) {
+  STypedNumberDef<double> wide{CUnitList(), SNumberFormat(0, 2), SNumberFormat(0, 2)};
+  wide.minimum = 0;
+  wide.maximum = 1e6;
+  ASSERT_NE(GridAddNumericColumn<double>(1, CStr(u"Wide"), CStr(), &wide, *grid), nullptr);
+  ASSERT_TRUE(GridInsertNumericCell<double>(0, 1, *grid, 1.5, false));
+  EXPECT_EQ(grid->GetCell(1, 2)->GetTextLimit(), 0);
+  s.SetFocus(grid->GetSafeHwnd());
+  grid->EditCell(1, 2);
+  s.TypeText(u"123456.75");
+  EXPECT_EQ(s.GetWindowText(grid->GetInPlaceEdit()), u"123456.75");
+  s.PressKey(VK_RETURN);
+  EXPECT_EQ(dynamic_cast<CHVNumericGridCell<double>*>(grid->GetCell(1, 2))->m_value, 123456.75);
+  EXPECT_FALSE(grid->HasError());
+}
+
 TEST_F(GridFieldTest, ClearAsksFirstAndTellsTheEditorTheErrorsAreGone) {
   Type(0, u"-");
   s.SetFocus(s.GetDlgItem(dlg, kInsert));
