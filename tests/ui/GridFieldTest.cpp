@@ -132,6 +132,35 @@ TEST_F(GridFieldTest, ATypedColumnWithoutAFieldWidthTakesLongNumbers) {
   EXPECT_FALSE(grid->HasError());
 }
 
+TEST_F(GridFieldTest, TypedHeadingsAndCellsFollowTheUnitSelection) {
+  static STypedNumberDef<double> pressure{GetUT_GasPressure(), SNumberFormat(8, 3), SNumberFormat(8, 3)};
+  pressure.minimum = 0;
+  pressure.maximum = 1000;
+  auto selection = GetUnitSelection_GasPressure();
+  const int32_t saved = selection->GetSelectedId();
+  const auto& choices = selection->GetChoices();
+  ASSERT_GE(choices.size(), 3u);
+  selection->Select(choices[0].unitId);
+  auto* info = GridAddNumericColumn<double>(1, CStr(u"P (%Unit)"), CStr(u"%min to %max %Unit"), &pressure, *grid);
+  ASSERT_NE(info, nullptr);
+  GridInsertNumericCell<double>(0, 1, *grid, 760, false);
+  const CStr first = GetUT_GasPressure().GetLabel();
+  EXPECT_EQ(grid->GetItemText(0, 2), (CStr(u"P (") + first + CStr(u")")).Text());
+
+  selection->Select(choices[2].unitId);
+  NotifyUnitSelectionChanged();
+  const CStr label = GetUT_GasPressure().GetLabel();
+  ASSERT_NE(label, first);
+  EXPECT_EQ(grid->GetItemText(0, 2), (CStr(u"P (") + label + CStr(u")")).Text());
+  CStr value = pressure.FormatNumberForField(760);
+  value.Trim();
+  EXPECT_EQ(grid->GetItemText(1, 2), value.Text());
+  EXPECT_EQ(info->GetSubHeading(),
+            pressure.FormatDoubleText(0) + CStr(u" to ") + pressure.FormatDoubleText(1000) + CStr(u" ") + label);
+  selection->Select(saved);
+  NotifyUnitSelectionChanged();
+}
+
 TEST_F(GridFieldTest, ClearAsksFirstAndTellsTheEditorTheErrorsAreGone) {
   Type(0, u"-");
   s.SetFocus(s.GetDlgItem(dlg, kInsert));
@@ -300,10 +329,12 @@ TEST_F(GridFormDialogTest, TypedCellsValidateAtEachKeyAndARefusedCellBlocksOk) {
   });
   steps.push_back([&] {
     EXPECT_TRUE(s.IsWindowVisible(d.GetEditorWindow()));
+    d.table->commits.clear();
     s.TypeText(u"42");
   });
   steps.push_back([&] {
     EXPECT_EQ(s.GetWindowText(grid->GetInPlaceEdit()), u"42");
+    EXPECT_EQ(d.table->commits, (std::vector<CStr>{CStr(u"4"), CStr(u"42")}));  // each valid text as typed
     EXPECT_FALSE(grid->HasError());
     EXPECT_TRUE(s.IsWindowEnabled(ok));
     s.PressKey(VK_RETURN);
@@ -311,7 +342,7 @@ TEST_F(GridFormDialogTest, TypedCellsValidateAtEachKeyAndARefusedCellBlocksOk) {
   steps.push_back([&] { s.PressKey(VK_RETURN); });
   EXPECT_TRUE(d.RunModal());
   EXPECT_EQ(data, (std::vector<short>{10, 42, 30}));
-  EXPECT_EQ(d.table->commits.back(), CStr(u"42"));
+  EXPECT_EQ(d.table->commits, (std::vector<CStr>{CStr(u"4"), CStr(u"42"), CStr(u"42")}));  // once more at the end
 }
 
 // Buttons pressed by their mnemonics leave the focus in the grid, and a new row that fails validation
