@@ -686,7 +686,11 @@ bool CHVGridSubEditor::OnDelete(zEvent*) {
   if (!m_grid->IsValid(m_grid->GetRememberedFocus())) m_grid->SetFocusCellOrDefault(-1, -1);
   const int r = m_grid->GetRememberedFocus().row;
   if (r - 1 < 0 || !DeleteRow(r - 1)) return true;
-  if (m_grid->GetRowCount() <= 1) return true;
+  if (m_grid->GetRowCount() <= 1) {
+    m_grid->UpdateErrorMarker();
+    m_grid->RestoreFocusCell();  // no cell is left: the buttons follow, as after clearing
+    return true;
+  }
   RenumberRows();
   const bool ok = ValidateAll();
   m_grid->UpdateErrorMarker();

@@ -256,6 +256,12 @@ TEST_F(GridFieldTest, RowOperationsMoveTheFocusAndReachTheLimits) {
   EXPECT_EQ(data, (std::vector<short>{0, 10, 30}));
   EXPECT_EQ(grid->GetFocusCell(), (CellId{3, 1}));
   EXPECT_TRUE(s.IsWindowEnabled(s.GetDlgItem(dlg, kAppend)));
+
+  table->m_minRows = 0;
+  for (int i = 0; i < 3; ++i) Press(kDelete);
+  EXPECT_TRUE(data.empty());
+  EXPECT_FALSE(s.IsWindowEnabled(s.GetDlgItem(dlg, kDelete)));
+  EXPECT_FALSE(s.IsWindowEnabled(s.GetDlgItem(dlg, kClear)));
 }
 
 // A grid table inside a form dialog, driven by input the way a user drives it.
