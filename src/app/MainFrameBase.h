@@ -27,6 +27,14 @@ class CMainFrameBase {
   // The application makes the frame its main window (none: the main window is something else).
   static void SetMainWindow(CMainFrameBase* frame) { Slot() = frame; }
 
+  // The data subset of the active document window, or none; with a non-zero type id none unless the
+  // subset's own type number equals it. The frame of the application shell answers it.
+  virtual CCoordSubset* GetActiveDocument(uint16_t typeId, int flag) {
+    (void)typeId;
+    (void)flag;
+    return nullptr;
+  }
+
   // The open document windows (top-level containers and the editor windows they register).
   void AddModelessOwner(platform::win::Hwnd window) {
     if (!HasModelessOwner(window)) m_modelessOwners.push_back(window);
@@ -52,14 +60,6 @@ class CMainFrameBase {
   // the document was saved. The shell's frame implements it; without a registered type it is false.
   virtual bool SaveContainerAs(CContainer& /*container*/, int /*flag*/) { return false; }
   bool SaveAsIfRegistered(CContainer& container, int flag) { return SaveContainerAs(container, flag); }
-
-  // The data subset of the active document window, or none; with a non-zero type id none unless the
-  // subset's own type number equals it. The frame of the application shell answers it.
-  virtual CCoordSubset* GetActiveDocument(uint16_t typeId, int flag) {
-    (void)typeId;
-    (void)flag;
-    return nullptr;
-  }
 
  private:
   static CMainFrameBase*& Slot() {

@@ -62,7 +62,7 @@ void CHVNumericGridCell<T>::SetNumberDef(const CTypedNumberDefBase* definition) 
   if (!m_definition) return;
   const double display = m_definition->units.ToDisplay(static_cast<double>(m_definition->maximum));
   SNumberFormat f = MakeRangeNumberFormat(MakeWidthNumberFormat(*m_definition, m_definition->fieldFormat), display);
-  SetTextLimit(f.width + 1);
+  SetTextLimit(f.width > 0 ? f.width + 1 : 0);  // a format without a width sets no limit
 }
 
 template <typename T>
@@ -344,6 +344,14 @@ bool CHVGridField::ValidateEdit(int row, int col, const std::u16string& text) {
   if (valid) CommitChange();
   NotifyModified();
   return valid;
+}
+
+// The cell's mark follows every keystroke; so do the corner and the editor's error state.
+void CHVGridField::OnInPlaceTextChanged() {
+  const CellId e = GetEditCell();
+  if (e.IsValid()) RedrawCell(e.row, e.col);
+  UpdateErrorMarker();
+  NotifyModified();
 }
 
 void CHVGridField::AfterEndEdit(int row, int col, const std::u16string& text) {
@@ -652,6 +660,12 @@ void CHVGridSubEditor::MoveFocusAfterRowOperation(int gridRow) {
 void CHVGridSubEditor::FocusAndCommit() {
   Hwnd g = m_grid->GetSafeHwnd();
   if (g != kNoWindow && S().GetFocus() != g && !S().IsChild(g, S().GetFocus())) S().SetFocus(g);
+  // The row count changed: the limits apply at once, also when the focus stayed where it was (a row
+  // that fails validation keeps it, and a button pressed by its mnemonic never takes it). A focus
+  // cell that went with its row is replaced as on gaining the focus.
+  if (m_grid->IsValid(m_grid->GetRememberedFocus())) UpdateButtons(true);
+  else if (m_grid->IsValid(m_grid->GetFocusCell())) m_grid->SetFocusCell(m_grid->GetFocusCell().row, m_grid->GetFocusCell().col);
+  else m_grid->RestoreFocusCell();
   m_grid->GridCtrl::Invalidate();
   m_grid->CommitChange();
 }
@@ -672,7 +686,11 @@ bool CHVGridSubEditor::OnDelete(zEvent*) {
   if (!m_grid->IsValid(m_grid->GetRememberedFocus())) m_grid->SetFocusCellOrDefault(-1, -1);
   const int r = m_grid->GetRememberedFocus().row;
   if (r - 1 < 0 || !DeleteRow(r - 1)) return true;
-  if (m_grid->GetRowCount() <= 1) return true;
+  if (m_grid->GetRowCount() <= 1) {
+    m_grid->UpdateErrorMarker();
+    m_grid->RestoreFocusCell();  // no cell is left: the buttons follow, as after clearing
+    return true;
+  }
   RenumberRows();
   const bool ok = ValidateAll();
   m_grid->UpdateErrorMarker();

@@ -137,7 +137,7 @@ class CHVGridField : public CHVWindowField, public platform::win::GridCtrl, publ
 
  protected:
   platform::win::LResult WindowProc(const platform::win::MessageCall& call) override;
-  void OnInPlaceTextChanged() override { NotifyModified(); }
+  void OnInPlaceTextChanged() override;
   void OnEndEditCell(int row, int col, const std::u16string& text) override;
   void EndEditing() override;
   bool ValidateEdit(int row, int col, const std::u16string& text) override;

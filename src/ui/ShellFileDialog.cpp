@@ -238,13 +238,12 @@ int CDialogEventHandler::OnFolderChange(CShellFileDialog& dialog) {
   dialog.SetColumns(saved.empty() ? DefaultShellColumns(mode) : saved);
 
   // Library handling: a program library selects the type of its kind through an OK press.
+  // The session chose the pattern: the selector's own on the first change, else the library's kind.
   CFileSpec location = LocationSpec(m_selector.GetCurrentFolder());
-  bool first = m_firstFolderChange;
   m_firstFolderChange = false;
   if (!IsLibraryFileSpec(location) || FindInfoKeyByLibraryName(location.GetFileName()) == kNoInfoKey ||
       mode.IsFolderMode())
     return 0;
-  (void)first;  // the session chose the pattern (the selector's own on the first change)
   dialog.SetFileTypeIndex(m_session.GetTypeIndex());
   CStr remembered = dialog.GetFileName();
   CStr pattern = m_session.GetTypePattern();

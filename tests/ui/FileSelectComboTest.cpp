@@ -1,3 +1,5 @@
+#include "app/MainFrameBase.h"
+#include "persistence/CoordSubset.h"
 #include "persistence/FileManager.h"
 #include "platform/Controls.h"
 #include "platform/WindowDialog.h"
@@ -105,6 +107,21 @@ TEST_F(FileSelectComboTest, BoundTextOfAListedFileIsListedOnceOnThatFile) {
   EXPECT_EQ(std::count(items.begin(), items.end(), "Beta|" + std::to_string(combo->GetSelection()) + "*"), 1);
   EXPECT_EQ(std::count_if(items.begin(), items.end(), [](const std::string& s) { return s.rfind("Beta", 0) == 0; }), 1);
 
+  // Also behind an extra first entry.
+  {
+    Editor editor;
+    editor.SetEditorWindow(m_window);
+    auto* extra = editor.Add(MakeFileSelectComboField(kEditComboId, &m_samples, &bound, u"*.SMP", true, u"(none)"));
+    editor.AttachFields();
+    extra->FillList();
+    std::vector<std::string> withExtra = Items(*extra);
+    ASSERT_EQ(withExtra.size(), 4u);
+    EXPECT_EQ(withExtra[0], "(none)|-1");
+    EXPECT_EQ(std::count_if(withExtra.begin(), withExtra.end(), [](const std::string& s) { return s.rfind("Beta", 0) == 0; }), 1);
+    EXPECT_EQ(U8(extra->GetItemText(extra->GetSelection())), "Beta");
+    extra->UnsubclassWindow();
+  }
+
   // An empty bound text selects the first listed file; ClearSelectFirst none.
   bound.Empty();
   combo->UpdateControl();
@@ -202,6 +219,49 @@ TEST_F(FileSelectComboTest, BrowsingAddsTheChosenFile) {
   ASSERT_TRUE(combo->ApplySelection(chosen));
   EXPECT_EQ(U8(chosen.GetFullPath()), Str("elsewhere/far.mth"));
   EXPECT_TRUE(combo->IsBrowseEntryText(combo->GetItemText(2)));
+}
+
+struct CSampleDocument : CCoordSubset {
+  uint16_t GetSubsetType() const override { return 300; }
+  void SetDefaults() override {}
+};
+struct CFrame : CMainFrameBase {
+  CCoordSubset* active = nullptr;
+  CCoordSubset* GetActiveDocument(uint16_t, int) override { return active; }
+};
+
+TEST_F(FileSelectComboTest, BrowsingForTheActiveDocumentAddsItsAttributeColumns) {
+  CreateFileManager(u"K618")->SetListingFilter({{kAttrProduct, U16("K618"), 2}, {kAttrProduct, U16("K614"), 1}});
+  CSampleDocument sample;
+  CFrame frame;
+  CMainFrameBase::SetMainWindow(&frame);
+  std::vector<std::string> excluded;
+  SetFileSelectFaceFactory([&](CFileSelector& selector) -> std::unique_ptr<CFileSelectFace> {
+    for (const SFAttrEntry& e : selector.GetExclusionList()) excluded.push_back(U8(e.text));
+    EXPECT_TRUE(selector.GetMode().Option(SFileSelectMode::kMustExist));
+    EXPECT_FALSE(selector.GetMode().Option(SFileSelectMode::kMultiple));
+    return std::make_unique<CScriptFace>();  // cancels
+  });
+  struct {
+    const char16_t* filter;
+    bool active;
+    std::vector<std::string> excluded;
+  } cases[] = {{u"*.MTH", true, {"K618"}}, {u"*.MTH", false, {}}, {u"*.ADP", true, {}}};
+  for (const auto& c : cases) {
+    excluded.clear();
+    frame.active = c.active ? &sample : nullptr;
+    CStr bound;
+    Editor editor;
+    editor.SetEditorWindow(m_window);
+    auto* combo = editor.Add(std::make_unique<CFileSelectComboField>(kComboId, &m_methods, &bound, c.filter, false,
+                                                                     CStr(), false, 0));
+    editor.AttachFields();
+    combo->FillList();
+    Choose(*combo, combo->GetItemCount() - 1);
+    EXPECT_EQ(excluded, c.excluded) << U8(CStr(c.filter)) << c.active;
+    combo->UnsubclassWindow();
+  }
+  CMainFrameBase::SetMainWindow(nullptr);
 }
 
 TEST_F(FileSelectComboTest, TheBoundTextFollowsTheEditPartAndTheBulletIsStripped) {

@@ -146,6 +146,31 @@ TEST_F(ShellFileDialogTest, ChoosingFromTheViewAndByName) {
   EXPECT_EQ(folderShown, Str("data/sub") + "/");
 }
 
+TEST_F(ShellFileDialogTest, SavingOverAnExistingFile) {
+  struct {
+    int mode;
+    bool overwrite;
+    std::vector<int> replies;
+    int answer;
+    uint32_t message;
+  } cases[] = {{2, true, {0}, 1, 1502}, {2, true, {1}, 2, 1502}, {13, false, {}, 2, 1503}};
+  for (const auto& c : cases) {
+    m_record->boxes.clear();
+    m_log->replies.assign(c.replies.begin(), c.replies.end());
+    SFileSelectMode mode = GetFileSelectMode(1);
+    mode.mode = c.mode;
+    mode.SetFilterText(u"*.SMP");
+    mode.SetOption(SFileSelectMode::kOverwrite, c.overwrite);
+    CFileSelector selector(mode, Folder("data"), nullptr, 0, CStr(), nullptr);
+    DialogScript script;
+    script.Then([](Hwnd d) { Type(d, "a.smp"); }).Then(PressOk);
+    EXPECT_EQ(Run(selector, script), c.answer) << c.mode;
+    ASSERT_EQ(Boxes().size(), 1u) << c.mode;
+    CStr argument = c.message == 1502 ? U16(Str("data/a.smp")) : CStr(u"a.smp");
+    EXPECT_EQ(U8(Boxes()[0].text), U8(FormatId(c.message, argument))) << c.mode;
+  }
+}
+
 TEST_F(ShellFileDialogTest, RefusalsKeepTheDialogOpen) {
   SFileSelectMode mode = GetFileSelectMode(5);  // must exist
   CFileSelector selector(mode, Folder("data"), nullptr, 0, CStr(), nullptr);
