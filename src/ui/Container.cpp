@@ -19,6 +19,7 @@
 #include "sample/SampleBase.h"
 #include "security/UserSecurity.h"
 #include "ui/ButtonField.h"
+#include "ui/DataEditor.h"
 #include "ui/DialogFont.h"
 #include "ui/EditorBase.h"
 #include "ui/FileSelectorInfo.h"
@@ -37,6 +38,10 @@ constexpr uint16_t kSvtFolderKind = 3;
 constexpr uint16_t kSampleFolderKind = 1;
 
 CHVFrameInterface* FrameInterfaceOf(CHVEditorBase* page) { return dynamic_cast<CHVFrameInterface*>(page); }
+
+void TellScrollSize(CHVEditorBase* page, int width, int height) {
+  if (auto* editor = dynamic_cast<CHVEditor*>(page)) editor->SetScrollSize(width, height);
+}
 
 bool HasExtension(const CFileSpec& path, const char16_t* extension) {
   return path.GetExtension().CompareNoCase(CStr(extension)) == 0;
@@ -386,6 +391,7 @@ void CContainer::ShowLaidOut(bool fit) {
   } else {
     for (CHVEditorBase* page : m_pages) {
       PlacePage(page);
+      TellScrollSize(page, m_maxPageWidth, m_maxPageHeight);
       if (CHVFrameInterface* view = FrameInterfaceOf(page)) view->MakeTabSentinels();
     }
     if (fit) {
@@ -527,6 +533,7 @@ void CContainer::SelectPage(int index, bool focus) {
   }
   if (m_mode == kModeChild) s.SetWindowText(GetSafeHwnd(), page->GetWindowText().Text());
   PlacePage(page);
+  TellScrollSize(page, m_pageRects[index].Width(), m_pageRects[index].Height());
   ShowPageAndChildren(index, true);
   if (m_mode == kModeChild) SetButtonEnabled(m_closeButton, true);
   if (focus) page->SetInitialFocus();
@@ -1033,6 +1040,7 @@ void CContainer::OnSized(int type, int cx, int cy) {
   } else if (type == win::SIZE_MINIMIZED) {
     ShowPageAndChildren(m_currentPage, false);
   }
+  for (CHVEditorBase* page : m_pages) TellScrollSize(page, m_maxPageWidth, m_maxPageHeight);
 }
 
 void CContainer::OnMoved(int, int) {

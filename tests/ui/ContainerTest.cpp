@@ -5,8 +5,6 @@
 namespace ctest {
 namespace {
 
-bool Enabled(CHVButtonField* button) { return button && button->IsEnabled(); }
-
 TEST_F(ContainerTest, OpensWithPagesButtonsCaptionAndJoinsTheHub) {
   CDoc& doc = StoredDoc("a.SMP", 5, 300, 3);
   doc.reportable = true;

@@ -36,6 +36,8 @@ namespace ctest {
 namespace win = platform::win;
 using win::Hwnd;
 
+inline bool Enabled(CHVButtonField* button) { return button && button->IsEnabled(); }
+
 // A page: a plain child window of the container whose error state the test sets.
 class CTestPage : public CHVEditorBase {
  public:
