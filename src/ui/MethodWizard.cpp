@@ -5,6 +5,7 @@
 #include "foundation/UserMessage.h"
 #include "platform/Window.h"
 #include "sample/SampleBase.h"
+#include "ui/ButtonField.h"
 #include "ui/FileSelectCombo.h"
 #include "ui/Library.h"
 
@@ -60,5 +61,30 @@ bool CMethodWizardFrame::PrepareMethodFileSpec(CFileSpec& path) {
   path.SetFolder(folders.front().GetFolder());
   path.SetExtension(CStr(u"MTH"));
   SetFileSpecDefaultsForType(path, kMethodFileType);
+  return true;
+}
+
+CMethodView::CMethodView(CMethodWizardFrame* wizard, uint32_t templateId)
+    : CHVFormView(wizard, templateId), m_wizard(wizard) {
+  if (CHVButtonField* cancel = AddButtonField(win::IDCANCEL))
+    cancel->Bind(this, kEventClicked, &CMethodView::OnCancelClicked);
+  if (win::System().GetDlgItem(GetSafeHwnd(), kBackButtonId) != win::kNoWindow)
+    if (CHVButtonField* back = AddButtonField(kBackButtonId)) back->Bind(this, kEventClicked, &CMethodView::OnBackClicked);
+  if (CHVButtonField* next = AddButtonField(win::IDOK)) next->Bind(this, kEventClicked, &CMethodView::OnNextClicked);
+  AttachFields();
+}
+
+bool CMethodView::OnCancelClicked(zEvent*) {
+  if (m_wizard) win::System().PostMessage(m_wizard->GetSafeHwnd(), win::WM_CLOSE);
+  return true;
+}
+
+bool CMethodView::OnBackClicked(zEvent*) {
+  if (m_wizard) m_wizard->MoveBack();
+  return true;
+}
+
+bool CMethodView::OnNextClicked(zEvent*) {
+  if (m_wizard) m_wizard->MoveNextOrFinish();
   return true;
 }

@@ -6,7 +6,10 @@
 #include <cstdint>
 
 #include "foundation/FileSpec.h"
+#include "ui/FormView.h"
 #include "ui/ViewFrame.h"
+
+struct zEvent;
 
 class CMethodWizardFrame : public CHVViewFrame {
  public:
@@ -33,4 +36,22 @@ class CMethodWizardFrame : public CHVViewFrame {
 
  private:
   void ShowCurrent(bool show);
+};
+
+// A page of the method wizard: a form view on its template with Cancel (closes the wizard), Back
+// (when the template has control 2602) and Next or Finish (IDOK).
+class CMethodView : public CHVFormView {
+ public:
+  static constexpr int kBackButtonId = 2602;
+
+  CMethodView(CMethodWizardFrame* wizard, uint32_t templateId);
+
+  CMethodWizardFrame* GetWizard() const { return m_wizard; }
+
+ private:
+  bool OnCancelClicked(zEvent*);
+  bool OnBackClicked(zEvent*);
+  bool OnNextClicked(zEvent*);
+
+  CMethodWizardFrame* m_wizard;
 };

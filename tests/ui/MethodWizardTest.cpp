@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "foundation/FakeLogUI.h"
 #include "foundation/UserMessage.h"
+#include "platform/Resources.h"
 #include "platform/Window.h"
+#include "ui/ButtonField.h"
 #include "ui/MethodWizard.h"
 
 namespace {
@@ -141,6 +146,89 @@ TEST_F(MethodWizardTest, MethodPathWithoutAFolderIsRefused) {
   EXPECT_FALSE(wizard.PrepareMethodFileSpec(path));
   ASSERT_EQ(record->boxes.size(), 1u);
   EXPECT_EQ(record->boxes[0].text, CStr::CStrFromId(3083));
+}
+
+// Pages made from templates: 4400 without a Back button, 4401 with one.
+class MethodViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    s.Reset();
+    ResetUserMessagesForTest();
+    dir = std::filesystem::temp_directory_path() / ("methodview-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "dialogs");
+    std::filesystem::create_directories(dir / "strings");
+    auto button = [](int id, int x) {
+      return "<control id=\"" + std::to_string(id) + "\" class=\"Button\" style=\"WS_TABSTOP\" rect=\"" +
+             std::to_string(x) + ",60,40,14\" caption=\"B\"/>";
+    };
+    auto page = [&](int id, bool back) {
+      return "<dialog id=\"" + std::to_string(id) + "\" caption=\"\" rect=\"0,0,200,80\" style=\"WS_CHILD\">" +
+             "<font face=\"MS Shell Dlg 2\" size=\"8\"/>" + (back ? button(2602, 4) : std::string()) +
+             button(1, 60) + button(2, 120) + "</dialog>";
+    };
+    std::ofstream(dir / "dialogs/pages.xml") << "<dialogs>" << page(4400, false) << page(4401, true) << "</dialogs>\n";
+    platform::resources::LoadFolder(dir.string());
+    win::CreateParams p;
+    p.className = win::kPlainWindowClass;
+    p.style = win::WS_POPUP | win::WS_VISIBLE;
+    p.rect = win::Rect{0, 0, 1000, 800};
+    s.SetMainWindow(s.CreateWindowEx(p));
+    wizard.SetAutoDelete(false);
+    ASSERT_TRUE(wizard.CreateDefault());
+    s.ShowWindow(wizard.GetSafeHwnd(), win::SW_SHOW);
+    first = new CMethodView(&wizard, 4400);
+    second = new CMethodView(&wizard, 4401);
+    wizard.PutView(first, -1);
+    wizard.PutView(second, -1);
+    s.ShowWindow(second->GetSafeHwnd(), win::SW_HIDE);
+    wizard.SetCurrentView(first);
+  }
+  void TearDown() override {
+    s.Reset();
+    platform::resources::LoadFolder(ALDRANE_SOURCE_DIR "/resources");
+    std::filesystem::remove_all(dir);
+    ResetUserMessagesForTest();
+  }
+  void Press(CMethodView* page, int id) {
+    s.Click(s.GetDlgItem(page->GetSafeHwnd(), id));
+    s.DispatchPending();
+  }
+  win::WindowSystem& s = win::System();
+  std::filesystem::path dir;
+  CWizard wizard;
+  CMethodView* first = nullptr;
+  CMethodView* second = nullptr;
+};
+
+TEST_F(MethodViewTest, ButtonsMoveThroughThePagesAndFinish) {
+  EXPECT_EQ(first->FindFieldById(CMethodView::kBackButtonId), nullptr);
+  EXPECT_NE(second->FindFieldById(CMethodView::kBackButtonId), nullptr);
+
+  Press(first, win::IDOK);
+  EXPECT_EQ(wizard.GetCurrentView(), second);
+  EXPECT_TRUE(s.IsWindowVisible(second->GetSafeHwnd()));
+  EXPECT_FALSE(s.IsWindowVisible(first->GetSafeHwnd()));
+
+  Press(second, CMethodView::kBackButtonId);
+  EXPECT_EQ(wizard.GetCurrentView(), first);
+  EXPECT_TRUE(s.IsWindowVisible(first->GetSafeHwnd()));
+
+  // Next on the last page asks the wizard, which closes when check and finish agree.
+  Press(first, win::IDOK);
+  wizard.checkResult = false;
+  Press(second, win::IDOK);
+  EXPECT_EQ(wizard.checks, 1);
+  EXPECT_TRUE(s.IsWindow(wizard.GetSafeHwnd()));
+  wizard.checkResult = true;
+  Press(second, win::IDOK);
+  EXPECT_EQ(wizard.finishes, 1);
+  EXPECT_FALSE(s.IsWindow(wizard.GetSafeHwnd()));
+}
+
+TEST_F(MethodViewTest, CancelClosesTheWizard) {
+  Press(first, win::IDCANCEL);
+  EXPECT_FALSE(s.IsWindow(wizard.GetSafeHwnd()));
+  EXPECT_EQ(wizard.checks, 0);
 }
 
 }  // namespace
