@@ -723,8 +723,6 @@ void CContainer::RememberFolder(const CFileSpec& path) {
 // last recording go to the sample's log before the file is written.
 bool CContainer::CheckWriteRights(const CFileSpec& path) {
   if (!IsSecuredMode() || !m_subset) return true;
-  const Hwnd frame = GetSafeHwnd();
-  (void)frame;
   if (!CanEditSubsetType(m_subset->GetSubsetType())) {
     ShowMessageBox(FormatId(3662, path.GetFullPath(), FormatCurrentUserText()), nullptr, kSeverityNormal);
     return false;
@@ -1129,13 +1127,12 @@ CSaveAsMessageBox::CSaveAsMessageBox(Hwnd parent, const CStr& message, const CSt
     : CHVFormDialog(parent, NContainer::kSaveAsTemplateId), m_message(message), m_title(title) {}
 
 bool CSaveAsMessageBox::OnInitDialog(const win::MessageCall& call) {
-  const bool result = CHVFormDialog::OnInitDialog(call);
+  CHVFormDialog::OnInitDialog(call);
   win::System().SetWindowText(GetEditorWindow(), m_title.Text());
   m_text = AddStaticField(NContainer::kSaveAsTextId);
   AttachFields();
   if (Hwnd text = win::System().GetDlgItem(GetEditorWindow(), NContainer::kSaveAsTextId); text != kNoWindow)
     win::System().SetWindowText(text, m_message.Text());
-  (void)result;
   return true;
 }
 
