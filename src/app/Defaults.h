@@ -2,7 +2,7 @@
 // (INI) file chosen at start and the folder it lives in.
 #pragma once
 
-#include "foundation/FileSpec.h"
+#include "foundation/FilePath.h"
 
 class CDefaults {
  public:

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/FileSpec.h"
+#include "foundation/FilePath.h"
 #include "foundation/Str.h"
 
 inline constexpr uint16_t kBalanceDialogTemplate = 1385;

@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "foundation/FileSpec.h"
+#include "foundation/FilePath.h"
 #include "platform/PathShell.h"
 
 namespace {

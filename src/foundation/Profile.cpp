@@ -4,7 +4,7 @@
 #include <climits>
 #include <cmath>
 
-#include "foundation/FileSpec.h"
+#include "foundation/FilePath.h"
 #include "platform/Profile.h"
 
 namespace {

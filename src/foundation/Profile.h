@@ -1,4 +1,4 @@
-// Profile (INI) access goes through members of CFileSpec (FileSpec.h); this is the table of section
+// Profile (INI) access goes through members of CFileSpec (FilePath.h); this is the table of section
 // names that the index operations use.
 #pragma once
 

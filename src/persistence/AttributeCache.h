@@ -8,7 +8,7 @@
 #include <map>
 #include <vector>
 
-#include "foundation/FileSpec.h"
+#include "foundation/FilePath.h"
 #include "persistence/FileAttributes.h"
 
 // One listed file.

@@ -10,7 +10,7 @@
 #include <memory>
 #include <set>
 
-#include "foundation/FileSpec.h"
+#include "foundation/FilePath.h"
 #include "foundation/Str.h"
 #include "persistence/FileHVI.h"
 

@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "foundation/FileSpec.h"
+#include "foundation/FilePath.h"
 #include "persistence/FileAttributes.h"
 #include "persistence/InteractionHub.h"
 

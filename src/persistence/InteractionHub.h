@@ -6,7 +6,7 @@
 #include <iosfwd>
 #include <vector>
 
-#include "foundation/FileSpec.h"
+#include "foundation/FilePath.h"
 
 // Join states. The hub only stores them; participants give them their meaning.
 enum EHVIState : int {

@@ -8,7 +8,7 @@
 #include <set>
 #include <vector>
 
-#include "foundation/FileSpec.h"
+#include "foundation/FilePath.h"
 #include "persistence/DirectoryData.h"
 #include "persistence/FileAttributes.h"
 #include "persistence/FileHVI.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <set>
 
-#include "foundation/FileSpec.h"
+#include "foundation/FilePath.h"
 #include "persistence/CoordSubset.h"
 
 using SubsetFactory = std::function<std::unique_ptr<CCoordSubset>(const CFileSpec& path, EHVIState hubMode)>;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/OptionKeyNotify.h"
-#include "foundation/FileSpec.h"
+#include "foundation/FilePath.h"
 #include "foundation/Str.h"
 #include "foundation/UserMessage.h"
 #include "persistence/CoordSubset.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "foundation/BalanceSettings.h"
-#include "foundation/FileSpec.h"
+#include "foundation/FilePath.h"
 #include "foundation/Str.h"
 #include "ui/MessageDialog.h"
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "foundation/FileSpec.h"
+#include "foundation/FilePath.h"
 #include "foundation/Str.h"
 #include "ui/ComboBoxField.h"
 

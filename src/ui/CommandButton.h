@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "foundation/FileSpec.h"
+#include "foundation/FilePath.h"
 #include "foundation/Str.h"
 #include "ui/ButtonField.h"
 

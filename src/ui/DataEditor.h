@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/FileSpec.h"
+#include "foundation/FilePath.h"
 #include "foundation/Str.h"
 #include "foundation/Units.h"
 #include "persistence/InteractionHub.h"

@@ -1,6 +1,6 @@
 #include "ui/FileSelectKinds.h"
 
-#include "foundation/FileSpec.h"
+#include "foundation/FilePath.h"
 
 CStr SFileKindInfo::GetDescription() const {
   return descriptionId > 0 ? CStr::CStrFromId(static_cast<uint32_t>(descriptionId)) : CStr();

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "foundation/FileSpec.h"
+#include "foundation/FilePath.h"
 #include "foundation/Str.h"
 #include "persistence/AttributeCache.h"
 #include "persistence/FileAttributes.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "foundation/FileSpec.h"
+#include "foundation/FilePath.h"
 #include "foundation/Str.h"
 
 class CFileSelectorInfo {

@@ -1,6 +1,6 @@
 #include "ui/FolderEdit.h"
 
-#include "foundation/FileSpec.h"
+#include "foundation/FilePath.h"
 #include "instrument/analysis/FileSelectorFactory.h"
 #include "ui/FileSelectMode.h"
 #include "ui/FileSelector.h"

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "foundation/FileSpec.h"
+#include "foundation/FilePath.h"
 
 class CFileSelector;
 

@@ -2,7 +2,7 @@
 
 #include <boost/any.hpp>
 
-#include "foundation/FileSpec.h"
+#include "foundation/FilePath.h"
 #include "ui/DialogFont.h"
 
 using namespace platform::win;

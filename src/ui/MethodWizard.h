@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "foundation/FileSpec.h"
+#include "foundation/FilePath.h"
 #include "ui/FormView.h"
 #include "ui/ViewFrame.h"
 

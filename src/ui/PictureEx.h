@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "foundation/FileSpec.h"
+#include "foundation/FilePath.h"
 #include "foundation/TickTimer.h"
 #include "platform/Picture.h"
 #include "platform/PictureSurface.h"

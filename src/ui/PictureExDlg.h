@@ -3,7 +3,7 @@
 // exist, and closes at once when the picture cannot be loaded.
 #pragma once
 
-#include "foundation/FileSpec.h"
+#include "foundation/FilePath.h"
 #include "platform/Window.h"
 #include "platform/WindowDialog.h"
 #include "ui/PictureEx.h"

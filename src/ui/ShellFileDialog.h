@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "foundation/FileSpec.h"
+#include "foundation/FilePath.h"
 #include "foundation/Str.h"
 #include "platform/Window.h"
 #include "ui/FileSelector.h"

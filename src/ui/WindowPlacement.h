@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "foundation/FileSpec.h"
+#include "foundation/FilePath.h"
 #include "foundation/Str.h"
 #include "platform/Window.h"
 

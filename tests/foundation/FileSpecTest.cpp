@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "foundation/FileSpec.h"
+#include "foundation/FilePath.h"
 #include "foundation/UserMessage.h"
 #include "platform/Resources.h"
 

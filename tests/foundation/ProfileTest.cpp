@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "foundation/FileSpec.h"
+#include "foundation/FilePath.h"
 #include "foundation/Profile.h"
 
 namespace stdfs = std::filesystem;

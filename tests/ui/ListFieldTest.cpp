@@ -1,7 +1,7 @@
 #include <boost/any.hpp>
 
 #include "ListTestSupport.h"
-#include "foundation/FileSpec.h"
+#include "foundation/FilePath.h"
 #include "ui/CheckListBoxField.h"
 #include "ui/ListBoxField.h"
 

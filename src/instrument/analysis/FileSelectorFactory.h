@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "foundation/FileSpec.h"
+#include "foundation/FilePath.h"
 #include "foundation/Str.h"
 #include "ui/FileSelector.h"
 

@@ -1,4 +1,4 @@
-#include "foundation/FileSpec.h"
+#include "foundation/FilePath.h"
 
 #include <boost/filesystem/operations.hpp>
 #include <boost/filesystem/path.hpp>
