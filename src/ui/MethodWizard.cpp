@@ -7,6 +7,7 @@
 #include "sample/SampleBase.h"
 #include "ui/ButtonField.h"
 #include "ui/FileSelectCombo.h"
+#include "ui/FileSelectKinds.h"
 #include "ui/Library.h"
 
 namespace win = platform::win;
@@ -23,6 +24,8 @@ void CMethodWizardFrame::MoveBack() {
   PreviousView();
   ShowCurrent(true);
 }
+
+int32_t CMethodWizardFrame::MethodFileKind() { return FindFileKindByText(u"*.MTH").kind; }
 
 void CMethodWizardFrame::MoveNextOrFinish() {
   CHVFrameInterface* current = GetCurrentView();
@@ -48,7 +51,7 @@ void CMethodWizardFrame::FitToView(CHVFrameInterface* page) {
 }
 
 bool CMethodWizardFrame::PrepareMethodFileSpec(CFileSpec& path) {
-  const CFileSpec location = GetKindFolder(kMethodFileKind);
+  const CFileSpec location = GetKindFolder(MethodFileKind());
   std::vector<CFileSpec> folders;
   if (IsLibraryFileSpec(location))
     CollectLibraryFolders(location, folders);

@@ -15,8 +15,8 @@ class CMethodWizardFrame : public CHVViewFrame {
  public:
   // The subset type number of method files.
   static constexpr uint16_t kMethodFileType = 338;
-  // The file kind of method files.
-  static constexpr int32_t kMethodFileKind = 3;
+  // The file kind of method files ("*.MTH" in the file-kind table).
+  static int32_t MethodFileKind();
 
   // The wizard's check and finish of the method; Next on the last page closes only when both agree.
   virtual bool CheckMethod() { return true; }
