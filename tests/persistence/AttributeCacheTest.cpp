@@ -13,6 +13,7 @@
 #include <set>
 #include <sstream>
 
+#include "common/TempFolder.h"
 #include "foundation/FakeLogUI.h"
 #include "foundation/UserMessage.h"
 #include "persistence/AttributeCache.h"
@@ -116,8 +117,6 @@ class AttributeCacheTest : public ::testing::Test {
     m_log = log.get();
     m_record = log->Record();
     InstallApplicationLog(std::move(log));
-    char pattern[] = "/tmp/attrcache-XXXXXX";
-    m_dir = mkdtemp(pattern);
     CAttrCacheDb::SetFileReader([this](const CFileSpec& f, CFAttrGroup& g) { return m_files.Read(f, g); });
     CAttrCacheDb::SetBusyWait({100, 500, [this](int ms) { m_sleeps.push_back(ms); if (m_onSleep) m_onSleep(); }});
   }
@@ -127,7 +126,6 @@ class AttributeCacheTest : public ::testing::Test {
     CAttrCacheDb::SetMissingFileText({});
     CAttrCacheDb::SetScanUi({});
     ResetUserMessagesForTest();
-    sfs::remove_all(m_dir);
   }
 
   void Write(const std::string& name, const std::string& content) {
@@ -154,7 +152,8 @@ class AttributeCacheTest : public ::testing::Test {
     return Names(list);
   }
 
-  sfs::path m_dir;
+  testsupport::TempFolder m_tmp{"attrcache-", "/tmp"};
+  sfs::path m_dir = m_tmp.Path();
   SFakeFiles m_files;
   CFakeLogUI* m_log = nullptr;
   std::shared_ptr<SFakeLogRecord> m_record;
