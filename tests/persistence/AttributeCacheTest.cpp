@@ -113,10 +113,7 @@ class AttributeCacheTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetUserMessagesForTest();
-    auto log = std::make_unique<CFakeLogUI>();
-    m_log = log.get();
-    m_record = log->Record();
-    InstallApplicationLog(std::move(log));
+    m_log = InstallFakeLog(m_record);
     CAttrCacheDb::SetFileReader([this](const CFileSpec& f, CFAttrGroup& g) { return m_files.Read(f, g); });
     CAttrCacheDb::SetBusyWait({100, 500, [this](int ms) { m_sleeps.push_back(ms); if (m_onSleep) m_onSleep(); }});
   }

@@ -89,10 +89,7 @@ class CoordSubsetTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetUserMessagesForTest();
-    auto log = std::make_unique<CFakeLogUI>();
-    m_log = log.get();
-    m_record = log->Record();
-    InstallApplicationLog(std::move(log));
+    m_log = InstallFakeLog(m_record);
     CreateFileManager(u"Aldrane K618");
     ClearSubsetTypeRegistry();
     // The gas-adsorption documents in their start-up order.

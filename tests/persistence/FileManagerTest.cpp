@@ -38,10 +38,7 @@ class FileManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetUserMessagesForTest();
-    auto log = std::make_unique<CFakeLogUI>();
-    m_log = log.get();
-    m_record = log->Record();
-    InstallApplicationLog(std::move(log));
+    m_log = InstallFakeLog(m_record);
     CAttrCacheDb::SetBusyWait({100, 500, [](int) {}});
     m_manager = CreateFileManager(u"K618");
     m_manager->SetListingFilter({{kAttrProduct, CStr(u"K618"), 2}});

@@ -53,10 +53,7 @@ class FileSelectTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetUserMessagesForTest();
-    auto log = std::make_unique<CFakeLogUI>();
-    m_log = log.get();
-    m_record = log->Record();
-    InstallApplicationLog(std::move(log));
+    m_log = InstallFakeLog(m_record);
     sfs::create_directories(m_dir / "settings");
     sfs::create_directories(m_dir / "data");
     m_defaults = std::make_unique<CDefaults>(Path("settings/aldrane.ini"));
