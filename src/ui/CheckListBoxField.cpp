@@ -26,27 +26,6 @@ int CHVCheckListBoxField::SetSelection(int index, bool select) {
   return m_selection;
 }
 
-bool CHVCheckListBoxField::IsMultipleSelection() const {
-  return (Sys().GetStyle(GetSafeHwnd()) & (LBS_EXTENDEDSEL | LBS_MULTIPLESEL)) != 0;
-}
-
-bool CHVCheckListBoxField::IsItemSelected(int index) { return HasWindow() && listbox::GetSel(GetSafeHwnd(), index); }
-
-CStr CHVCheckListBoxField::GetItemText(int index) const {
-  return HasWindow() ? CStr(listbox::GetText(GetSafeHwnd(), index)) : CStr();
-}
-
-void CHVCheckListBoxField::ClearItems() {
-  CHVListBoxBase::ClearItems();
-  if (HasWindow()) listbox::ResetContent(GetSafeHwnd());
-}
-
-const std::vector<int>& CHVCheckListBoxField::GetSelectedItems() {
-  m_selectedItems.clear();
-  if (HasWindow()) m_selectedItems = listbox::GetSelItems(GetSafeHwnd());
-  return m_selectedItems;
-}
-
 int CHVCheckListBoxField::SelectItemRaw(int index, bool select) {
   if (HasWindow()) listbox::SetCheck(GetSafeHwnd(), index, select ? BST_CHECKED : BST_UNCHECKED);
   return index;
@@ -60,10 +39,6 @@ int CHVCheckListBoxField::InsertControlText(int index, const CStr& text) {
   return HasWindow() ? listbox::InsertString(GetSafeHwnd(), index, text.Text()) : -1;
 }
 
-int CHVCheckListBoxField::GetItemCount() const {
-  return HasWindow() ? listbox::GetCount(GetSafeHwnd()) : static_cast<int>(m_pending.size());
-}
-
 bool CHVCheckListBoxField::IsChecked(int index) const {
   return HasWindow() && listbox::GetCheck(GetSafeHwnd(), index) == BST_CHECKED;
 }
@@ -72,18 +47,6 @@ int CHVCheckListBoxField::SetCheckNotify(int index, bool check) {
   SelectItemRaw(index, check);
   RaiseChecked(index);
   return index;
-}
-
-std::uintptr_t CHVCheckListBoxField::GetControlItemData(int index) const {
-  return listbox::GetItemData(GetSafeHwnd(), index);
-}
-
-bool CHVCheckListBoxField::SetControlItemData(int index, std::uintptr_t data) {
-  return listbox::SetItemData(GetSafeHwnd(), index, data);
-}
-
-int CHVCheckListBoxField::FindControlText(const CStr& text) const {
-  return listbox::FindStringExact(GetSafeHwnd(), -1, text.Text());
 }
 
 void CHVCheckListBoxField::OnControlAttached() {
@@ -152,14 +115,8 @@ LResult CHVCheckListBoxField::WindowProc(const MessageCall& call) {
     case kReflectBase + WM_DRAWITEM:
       if (const auto* item = reinterpret_cast<const DrawItemStruct*>(m.lParam)) DrawItem(*item);
       return 1;
-    case WM_SETFOCUS: {
-      const LResult r = call.Default();
-      OnSetFocus(HwndFrom(m.wParam));
-      return r;
-    }
-    case WM_KILLFOCUS:
-      OnKillFocus(HwndFrom(m.wParam));
-      return call.Default();
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: return HandleFocusMessage(call);
     default: return call.Default();
   }
 }

@@ -6,26 +6,20 @@
 
 #include "ui/ListBoxBase.h"
 
-class CHVCheckListBoxField : public CHVListBoxBase {
+class CHVCheckListBoxField : public CHVListBoxControlBase {
  public:
-  explicit CHVCheckListBoxField(int controlId) : CHVListBoxBase(controlId) {}
+  explicit CHVCheckListBoxField(int controlId) : CHVListBoxControlBase(controlId) {}
 
   // Checks or unchecks the found item.
   int SelectItemByText(const CStr& text, bool select) override;
   // Highlights the item and raises selection changed (code 2); no commit.
   int SetSelection(int index, bool select) override;
   int GetSelection() override { return m_selection; }
-  bool IsItemSelected(int index) override;
-  CStr GetItemText(int index) const override;
-  void ClearItems() override;
-  const std::vector<int>& GetSelectedItems() override;
   // Sets the item's check box; answers the index.
   int SelectItemRaw(int index, bool select) override;
   int AddControlText(const CStr& text) override;
   int InsertControlText(int index, const CStr& text) override;
-  int GetItemCount() const override;
   int SelectItemNotify(int index, bool select) override { return SetCheckNotify(index, select); }
-  bool IsMultipleSelection() const override;
 
   // Whether item n is checked (check state 1).
   bool IsChecked(int index) const;
@@ -33,9 +27,6 @@ class CHVCheckListBoxField : public CHVListBoxBase {
   int SetCheckNotify(int index, bool check);
 
  protected:
-  std::uintptr_t GetControlItemData(int index) const override;
-  bool SetControlItemData(int index, std::uintptr_t data) override;
-  int FindControlText(const CStr& text) const override;
   void OnControlAttached() override;
   platform::win::LResult WindowProc(const platform::win::MessageCall& call) override;
   void DrawItem(const platform::win::DrawItemStruct& item);

@@ -98,14 +98,8 @@ LResult CHVComboBoxField::WindowProc(const MessageCall& call) {
         case CBN_DROPDOWN: OnDropDown(); return 0;
         default: return call.Default();
       }
-    case WM_SETFOCUS: {
-      const LResult r = call.Default();
-      OnSetFocus(HwndFrom(m.wParam));
-      return r;
-    }
-    case WM_KILLFOCUS:
-      OnKillFocus(HwndFrom(m.wParam));
-      return call.Default();
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: return HandleFocusMessage(call);
     default: return call.Default();
   }
 }

@@ -24,15 +24,6 @@ constexpr int kNameLabelId = 1092;
 
 bool Has(const SFileSelectMode& mode, int option) { return mode.Option(option); }
 
-CFileSpec LocationSpec(const CStr& location) {
-  CFileSpec spec;
-  if (CFileSpec(location).GetExtension().CompareNoCaseText(u".library-ms") == 0)
-    spec.SetPath(location);
-  else
-    spec.SetFolder(location);
-  return spec;
-}
-
 DialogTemplate MakeTemplate(const SFileSelectMode& mode) {
   DialogTemplate t;
   t.caption = mode.caption.Text();
@@ -330,9 +321,8 @@ void CFileListDialog::UpdateOkButton() {
   bool enable = listview::GetSelectedCount(list) > 0 || (listview::GetItemCount(list) > 0 && m_selector.IsTakeAll()) ||
                 mode == 3 || mode == 4;
   if (!enable) {
-    CFileSpec location = LocationSpec(m_selector.GetCurrentFolder());
     CFileSpec spec;
-    spec.SetFolder(IsLibraryFileSpec(location) ? ResolveLinkedFileSpec(location) : location.GetFolder());
+    spec.SetFolder(PlainFolder(m_selector.GetCurrentFolder()));
     spec.SetFileName(m_selector.GetFileName());
     if (spec.GetExtension().IsEmpty()) spec.SetExtension(m_selector.GetInitialSpec().GetExtension());
     enable = spec.IsCompletePath();

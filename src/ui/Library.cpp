@@ -276,3 +276,17 @@ CStr ResolveLinkedFileSpec(const CFileSpec& location) {
 }
 
 CStr ResolveLinkedFileSpec(const CFileSelectorInfo& info) { return ResolveLinkedFileSpec(info.GetLocation()); }
+
+CFileSpec LocationSpec(const CStr& location) {
+  CFileSpec spec;
+  if (CFileSpec(location).GetExtension().CompareNoCaseText(u".library-ms") == 0)
+    spec.SetPath(location);
+  else
+    spec.SetFolder(location);
+  return spec;
+}
+
+CStr PlainFolder(const CStr& location) {
+  CFileSpec spec = LocationSpec(location);
+  return IsLibraryFileSpec(spec) ? ResolveLinkedFileSpec(spec) : spec.GetFolder();
+}

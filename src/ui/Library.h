@@ -75,3 +75,7 @@ inline int ResolveFileLocation(const CFileSpec& spec, std::vector<CFileSpec>& fo
 // any other spec's folder.
 CStr ResolveLinkedFileSpec(const CFileSpec& location);
 CStr ResolveLinkedFileSpec(const CFileSelectorInfo& info);
+// A location text as a spec: a library file keeps its path, anything else is a folder.
+CFileSpec LocationSpec(const CStr& location);
+// The plain folder in which names of a location are resolved.
+CStr PlainFolder(const CStr& location);

@@ -3,6 +3,7 @@
 #include <boost/any.hpp>
 
 #include "foundation/FilePath.h"
+#include "platform/Controls.h"
 #include "ui/DialogFont.h"
 
 using namespace platform::win;
@@ -182,4 +183,52 @@ std::vector<CFileSpec> GetDroppedFiles(const zEvent* event) {
   if (!event || event->code != kEventFilesDropped || !event->data) return {};
   const auto* data = static_cast<const boost::any*>(event->data);
   return boost::any_cast<std::vector<CFileSpec>>(*data);
+}
+
+LResult CHVListBoxBase::HandleFocusMessage(const MessageCall& call) {
+  const Message& m = call.msg;
+  if (m.msg == WM_SETFOCUS) {
+    const LResult r = call.Default();
+    OnSetFocus(HwndFrom(m.wParam));
+    return r;
+  }
+  OnKillFocus(HwndFrom(m.wParam));
+  return call.Default();
+}
+
+bool CHVListBoxControlBase::IsMultipleSelection() const {
+  return (System().GetStyle(GetSafeHwnd()) & (LBS_EXTENDEDSEL | LBS_MULTIPLESEL)) != 0;
+}
+
+bool CHVListBoxControlBase::IsItemSelected(int index) { return HasWindow() && listbox::GetSel(GetSafeHwnd(), index); }
+
+CStr CHVListBoxControlBase::GetItemText(int index) const {
+  return HasWindow() ? CStr(listbox::GetText(GetSafeHwnd(), index)) : CStr();
+}
+
+void CHVListBoxControlBase::ClearItems() {
+  CHVListBoxBase::ClearItems();
+  if (HasWindow()) listbox::ResetContent(GetSafeHwnd());
+}
+
+const std::vector<int>& CHVListBoxControlBase::GetSelectedItems() {
+  m_selectedItems.clear();
+  if (HasWindow()) m_selectedItems = listbox::GetSelItems(GetSafeHwnd());
+  return m_selectedItems;
+}
+
+int CHVListBoxControlBase::GetItemCount() const {
+  return HasWindow() ? listbox::GetCount(GetSafeHwnd()) : static_cast<int>(m_pending.size());
+}
+
+std::uintptr_t CHVListBoxControlBase::GetControlItemData(int index) const {
+  return listbox::GetItemData(GetSafeHwnd(), index);
+}
+
+bool CHVListBoxControlBase::SetControlItemData(int index, std::uintptr_t data) {
+  return listbox::SetItemData(GetSafeHwnd(), index, data);
+}
+
+int CHVListBoxControlBase::FindControlText(const CStr& text) const {
+  return listbox::FindStringExact(GetSafeHwnd(), -1, text.Text());
 }

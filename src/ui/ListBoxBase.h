@@ -107,6 +107,8 @@ class CHVListBoxBase : public CHVWindowField,
   void RaiseClicked(int code, int value);
   void RaiseChecked(int value);
   void RaiseDropped(int value, void* data);
+  // WM_SETFOCUS and WM_KILLFOCUS: the control's own handling, and the field told of the change.
+  platform::win::LResult HandleFocusMessage(const platform::win::MessageCall& call);
   // WM_DROPFILES: collects the dropped paths in order, finishes the drop and raises event 11.
   void HandleDroppedFiles(const platform::win::Message& m);
   // Sets the shared dialog font on the control.
@@ -116,6 +118,24 @@ class CHVListBoxBase : public CHVWindowField,
   int m_selection = -1;
   std::vector<int> m_selectedItems;
   int m_valueKind = kValueNone;
+};
+
+// What the list box and the check list share: the operations on a list-box control.
+class CHVListBoxControlBase : public CHVListBoxBase {
+ public:
+  using CHVListBoxBase::CHVListBoxBase;
+
+  bool IsItemSelected(int index) override;
+  CStr GetItemText(int index) const override;
+  void ClearItems() override;
+  const std::vector<int>& GetSelectedItems() override;
+  int GetItemCount() const override;
+  bool IsMultipleSelection() const override;
+
+ protected:
+  std::uintptr_t GetControlItemData(int index) const override;
+  bool SetControlItemData(int index, std::uintptr_t data) override;
+  int FindControlText(const CStr& text) const override;
 };
 
 // The files of a drop event (code 11 with data): a copy of the list it carries; otherwise empty.

@@ -25,17 +25,13 @@ int TabbedTextWidth(Hwnd h, std::u16string_view text) {
 }  // namespace
 
 CHVListBoxField::CHVListBoxField(CHVEditorBase* editor, const Rect& rect, std::uint32_t style, int controlId)
-    : CHVListBoxBase(editor, controlId) {
+    : CHVListBoxControlBase(editor, controlId) {
   Hwnd parent = editor ? editor->GetEditorWindow() : kNoWindow;
   if (parent == kNoWindow) return;
   if (!CreateControl(kListBoxClass, u"", style == 0 ? kDefaultViewStyle : style, rect, parent, controlId)) return;
   ApplyDialogFont();
   // A created list is attached from the start, so its input handling is on from the start too.
   m_inputEnabled = IsEnabled();
-}
-
-bool CHVListBoxField::IsMultipleSelection() const {
-  return (Sys().GetStyle(GetSafeHwnd()) & (LBS_EXTENDEDSEL | LBS_MULTIPLESEL)) != 0;
 }
 
 int CHVListBoxField::SelectItemByText(const CStr& text, bool select) { return SetSelection(FindItem(text), select); }
@@ -45,23 +41,6 @@ int CHVListBoxField::SetSelection(int index, bool select) {
   CommitChange();
   RaiseSelChanged(m_selection);
   return m_selection;
-}
-
-bool CHVListBoxField::IsItemSelected(int index) { return HasWindow() && listbox::GetSel(GetSafeHwnd(), index); }
-
-CStr CHVListBoxField::GetItemText(int index) const {
-  return HasWindow() ? CStr(listbox::GetText(GetSafeHwnd(), index)) : CStr();
-}
-
-void CHVListBoxField::ClearItems() {
-  CHVListBoxBase::ClearItems();
-  if (HasWindow()) listbox::ResetContent(GetSafeHwnd());
-}
-
-const std::vector<int>& CHVListBoxField::GetSelectedItems() {
-  m_selectedItems.clear();
-  if (HasWindow()) m_selectedItems = listbox::GetSelItems(GetSafeHwnd());
-  return m_selectedItems;
 }
 
 int CHVListBoxField::SelectItemRaw(int index, bool select) {
@@ -97,22 +76,6 @@ void CHVListBoxField::WidenExtent(const CStr& text) {
   if (listbox::GetHorizontalExtent(h) < width) listbox::SetHorizontalExtent(h, width + 3);
 }
 
-int CHVListBoxField::GetItemCount() const {
-  return HasWindow() ? listbox::GetCount(GetSafeHwnd()) : static_cast<int>(m_pending.size());
-}
-
-std::uintptr_t CHVListBoxField::GetControlItemData(int index) const {
-  return listbox::GetItemData(GetSafeHwnd(), index);
-}
-
-bool CHVListBoxField::SetControlItemData(int index, std::uintptr_t data) {
-  return listbox::SetItemData(GetSafeHwnd(), index, data);
-}
-
-int CHVListBoxField::FindControlText(const CStr& text) const {
-  return listbox::FindStringExact(GetSafeHwnd(), -1, text.Text());
-}
-
 // Input follows the window's enabled state from the start, so that pending selected items are
 // selected in the control.
 void CHVListBoxField::OnControlSubclassed() { m_inputEnabled = IsEnabled(); }
@@ -140,16 +103,10 @@ LResult CHVListBoxField::WindowProc(const MessageCall& call) {
       }
       return 0;
     }
-    case WM_SETFOCUS: {
-      if (!m_inputEnabled) return 0;
-      const LResult r = call.Default();
-      OnSetFocus(HwndFrom(m.wParam));
-      return r;
-    }
+    case WM_SETFOCUS:
     case WM_KILLFOCUS:
       if (!m_inputEnabled) return 0;
-      OnKillFocus(HwndFrom(m.wParam));
-      return call.Default();
+      return HandleFocusMessage(call);
     case WM_DROPFILES:
       if (!m_inputEnabled) return 0;
       HandleDroppedFiles(m);

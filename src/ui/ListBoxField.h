@@ -6,9 +6,9 @@
 
 #include "ui/ListBoxBase.h"
 
-class CHVListBoxField : public CHVListBoxBase {
+class CHVListBoxField : public CHVListBoxControlBase {
  public:
-  explicit CHVListBoxField(int controlId) : CHVListBoxBase(controlId) {}
+  explicit CHVListBoxField(int controlId) : CHVListBoxControlBase(controlId) {}
   // A list box of a view, created at once in the editor's window (style 0: the default style).
   CHVListBoxField(CHVEditorBase* editor, const platform::win::Rect& rect, std::uint32_t style, int controlId);
 
@@ -22,20 +22,11 @@ class CHVListBoxField : public CHVListBoxBase {
   int SelectItemByText(const CStr& text, bool select) override;
   int SetSelection(int index, bool select) override;
   int GetSelection() override { return m_selection; }
-  bool IsItemSelected(int index) override;
-  CStr GetItemText(int index) const override;
-  void ClearItems() override;
-  const std::vector<int>& GetSelectedItems() override;
   int SelectItemRaw(int index, bool select) override;
   int AddControlText(const CStr& text) override;
   int InsertControlText(int index, const CStr& text) override;
-  int GetItemCount() const override;
-  bool IsMultipleSelection() const override;
 
  protected:
-  std::uintptr_t GetControlItemData(int index) const override;
-  bool SetControlItemData(int index, std::uintptr_t data) override;
-  int FindControlText(const CStr& text) const override;
   void OnControlSubclassed() override;
   void OnControlAttached() override;
   platform::win::LResult WindowProc(const platform::win::MessageCall& call) override;

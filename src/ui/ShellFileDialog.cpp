@@ -30,22 +30,6 @@ CFileSpec& ProfileOverride() {
   return spec;
 }
 
-// A location text as a spec: a library file keeps its path, anything else is a folder.
-CFileSpec LocationSpec(const CStr& location) {
-  CFileSpec spec;
-  if (CFileSpec(location).GetExtension().CompareNoCaseText(u".library-ms") == 0)
-    spec.SetPath(location);
-  else
-    spec.SetFolder(location);
-  return spec;
-}
-
-// The plain folder in which names of the current location are resolved.
-CStr PlainFolder(const CStr& location) {
-  CFileSpec spec = LocationSpec(location);
-  return IsLibraryFileSpec(spec) ? ResolveLinkedFileSpec(spec) : spec.GetFolder();
-}
-
 CStr LastComponent(const CStr& folder) {
   std::string text = folder.ToUtf8();
   while (text.size() > 1 && text.back() == '/') text.pop_back();

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/TempFolder.h"
 #include "foundation/BalanceSettings.h"
 #include "platform/SerialPorts.h"
 
@@ -15,14 +16,9 @@ namespace {
 class BalanceSettings : public ::testing::Test {
  protected:
   void SetUp() override {
-    // Short enough that a stored device path fits the 24 characters read back.
-    std::string pattern = "/tmp/bXXXXXX";
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
     dev = dir.string();
     ini = CFileSpec(CStr::FromUtf8((dir / "settings.ini").string()));
   }
-  void TearDown() override { stdfs::remove_all(dir); }
   void Devices(std::initializer_list<const char*> names) const {
     for (const char* name : names) std::ofstream(stdfs::path(dev) / name) << "";
   }
@@ -39,7 +35,9 @@ class BalanceSettings : public ::testing::Test {
     return texts;
   }
 
-  stdfs::path dir;
+  // Short enough that a stored device path fits the 24 characters read back.
+  testsupport::TempFolder tmp{"b", "/tmp"};
+  stdfs::path dir = tmp.Path();
   std::string dev;
   CFileSpec ini;
 };

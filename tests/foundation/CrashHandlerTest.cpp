@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "common/TempFolder.h"
 #include "foundation/CrashHandler.h"
 #include "platform/Crash.h"
 
@@ -46,20 +47,8 @@ class ScopedEnv {
   std::optional<std::string> m_old;
 };
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "crash-test-XXXXXX").string();
-    m_path = ::mkdtemp(pattern.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(m_path, ec);
-  }
-  const fs::path& Path() const { return m_path; }
-
- private:
-  fs::path m_path;
+struct TempDir : testsupport::TempFolder {
+  TempDir() : TempFolder("crash-test-") {}
 };
 
 unsigned Mode(const fs::path& p) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/UserMessage.h"
 #include "security/LogUIInterface.h"
 
 struct SFakeLogRecord {
@@ -61,3 +62,13 @@ class CFakeLogUI : public CLogUIInterface {
  private:
   std::shared_ptr<SFakeLogRecord> m_record;
 };
+
+// Installs a fresh fake front end as the application log; answers it (the log owns it) and hands out
+// its record.
+inline CFakeLogUI* InstallFakeLog(std::shared_ptr<SFakeLogRecord>& record) {
+  auto log = std::make_unique<CFakeLogUI>();
+  CFakeLogUI* fake = log.get();
+  record = log->Record();
+  InstallApplicationLog(std::move(log));
+  return fake;
+}

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/TempFolder.h"
 #include "foundation/FilePath.h"
 #include "foundation/UserMessage.h"
 #include "platform/Resources.h"
@@ -20,16 +21,10 @@ std::string U8(const CStr& s) { return s.ToUtf8(); }
 class FileSpecFolder : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (stdfs::temp_directory_path() / "filespec-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
     ResetUserMessagesForTest();
     platform::resources::SetString(2719, u"File error %1%");
   }
   void TearDown() override {
-    std::error_code ec;
-    stdfs::permissions(dir, stdfs::perms::owner_all, stdfs::perm_options::add, ec);
-    stdfs::remove_all(dir, ec);
     ResetUserMessagesForTest();
   }
   CFileSpec Spec(const std::string& rel) const { return CFileSpec(CStr::FromUtf8((dir / rel).string())); }
@@ -47,7 +42,8 @@ class FileSpecFolder : public ::testing::Test {
     }
     return out;
   }
-  stdfs::path dir;
+  testsupport::TempFolder tmp{"filespec-"};
+  stdfs::path dir = tmp.Path();
 };
 
 struct SParts {

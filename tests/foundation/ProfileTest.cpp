@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/TempFolder.h"
 #include "foundation/FilePath.h"
 #include "foundation/Profile.h"
 
@@ -17,12 +18,8 @@ namespace {
 class ProfileFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (stdfs::temp_directory_path() / "profile-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
     ini = CFileSpec(CStr::FromUtf8((dir / "settings.ini").string()));
   }
-  void TearDown() override { stdfs::remove_all(dir); }
   void Put(const std::string& bytes) const { std::ofstream(dir / "settings.ini", std::ios::binary) << bytes; }
   std::string Bytes() const {
     std::ifstream in(dir / "settings.ini", std::ios::binary);
@@ -47,7 +44,8 @@ class ProfileFile : public ::testing::Test {
   }
   size_t FilesInFolder() const { return static_cast<size_t>(std::distance(stdfs::directory_iterator(dir), {})); }
 
-  stdfs::path dir;
+  testsupport::TempFolder tmp{"profile-"};
+  stdfs::path dir = tmp.Path();
   CFileSpec ini;
 };
 

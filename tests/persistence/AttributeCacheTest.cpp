@@ -13,6 +13,7 @@
 #include <set>
 #include <sstream>
 
+#include "common/TempFolder.h"
 #include "foundation/FakeLogUI.h"
 #include "foundation/UserMessage.h"
 #include "persistence/AttributeCache.h"
@@ -112,12 +113,7 @@ class AttributeCacheTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetUserMessagesForTest();
-    auto log = std::make_unique<CFakeLogUI>();
-    m_log = log.get();
-    m_record = log->Record();
-    InstallApplicationLog(std::move(log));
-    char pattern[] = "/tmp/attrcache-XXXXXX";
-    m_dir = mkdtemp(pattern);
+    m_log = InstallFakeLog(m_record);
     CAttrCacheDb::SetFileReader([this](const CFileSpec& f, CFAttrGroup& g) { return m_files.Read(f, g); });
     CAttrCacheDb::SetBusyWait({100, 500, [this](int ms) { m_sleeps.push_back(ms); if (m_onSleep) m_onSleep(); }});
   }
@@ -127,7 +123,6 @@ class AttributeCacheTest : public ::testing::Test {
     CAttrCacheDb::SetMissingFileText({});
     CAttrCacheDb::SetScanUi({});
     ResetUserMessagesForTest();
-    sfs::remove_all(m_dir);
   }
 
   void Write(const std::string& name, const std::string& content) {
@@ -154,7 +149,8 @@ class AttributeCacheTest : public ::testing::Test {
     return Names(list);
   }
 
-  sfs::path m_dir;
+  testsupport::TempFolder m_tmp{"attrcache-", "/tmp"};
+  sfs::path m_dir = m_tmp.Path();
   SFakeFiles m_files;
   CFakeLogUI* m_log = nullptr;
   std::shared_ptr<SFakeLogRecord> m_record;

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <memory>
 
+#include "common/TempFolder.h"
 #include "app/FileSubsystem.h"
 #include "app/MainFrameBase.h"
 #include "foundation/FakeLogUI.h"
@@ -88,12 +89,7 @@ class CoordSubsetTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetUserMessagesForTest();
-    auto log = std::make_unique<CFakeLogUI>();
-    m_log = log.get();
-    m_record = log->Record();
-    InstallApplicationLog(std::move(log));
-    char pattern[] = "/tmp/subsets-XXXXXX";
-    m_dir = mkdtemp(pattern);
+    m_log = InstallFakeLog(m_record);
     CreateFileManager(u"Aldrane K618");
     ClearSubsetTypeRegistry();
     // The gas-adsorption documents in their start-up order.
@@ -113,7 +109,6 @@ class CoordSubsetTest : public ::testing::Test {
     GetProductCapsMap().clear();
     DestroyFileManager();
     ResetUserMessagesForTest();
-    sfs::remove_all(m_dir);
   }
 
   CFileSpec Path(const std::string& name) const { return CFileSpec(CStr::FromUtf8((m_dir / name).string())); }
@@ -129,7 +124,8 @@ class CoordSubsetTest : public ::testing::Test {
     ASSERT_TRUE(doc.SaveAsFile(CFileSpec()));
   }
 
-  sfs::path m_dir;
+  testsupport::TempFolder m_tmp{"subsets-", "/tmp"};
+  sfs::path m_dir = m_tmp.Path();
   CFakeLogUI* m_log = nullptr;
   std::shared_ptr<SFakeLogRecord> m_record;
 };

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <set>
 
+#include "common/TempFolder.h"
 #include "foundation/FakeLogUI.h"
 #include "foundation/UserMessage.h"
 #include "persistence/AttributeCache.h"
@@ -37,12 +38,7 @@ class FileManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetUserMessagesForTest();
-    auto log = std::make_unique<CFakeLogUI>();
-    m_log = log.get();
-    m_record = log->Record();
-    InstallApplicationLog(std::move(log));
-    char pattern[] = "/tmp/filemanager-XXXXXX";
-    m_dir = mkdtemp(pattern);
+    m_log = InstallFakeLog(m_record);
     CAttrCacheDb::SetBusyWait({100, 500, [](int) {}});
     m_manager = CreateFileManager(u"K618");
     m_manager->SetListingFilter({{kAttrProduct, CStr(u"K618"), 2}});
@@ -51,8 +47,6 @@ class FileManagerTest : public ::testing::Test {
     DestroyFileManager();
     CAttrCacheDb::SetBusyWait({});
     ResetUserMessagesForTest();
-    sfs::permissions(m_dir, sfs::perms::owner_all, sfs::perm_options::add);
-    sfs::remove_all(m_dir);
   }
 
   CFileSpec File(const std::string& name) const { return CFileSpec(CStr::FromUtf8((m_dir / name).string())); }
@@ -67,7 +61,8 @@ class FileManagerTest : public ::testing::Test {
     ASSERT_TRUE(file.SaveAttributes());
   }
 
-  sfs::path m_dir;
+  testsupport::TempFolder m_tmp{"filemanager-", "/tmp"};
+  sfs::path m_dir = m_tmp.Path();
   CFileManager* m_manager = nullptr;
   CFakeLogUI* m_log = nullptr;
   std::shared_ptr<SFakeLogRecord> m_record;

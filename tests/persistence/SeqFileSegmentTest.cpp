@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/TempFolder.h"
 #include "foundation/Str.h"
 #include "persistence/DataContainer.h"
 #include "persistence/SeqFileSegment.h"
@@ -157,14 +158,10 @@ using S = CSeqFileSegment;
 class StreamSubsets : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "streams-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
     CSubsetFile::SetClock([] { return int64_t(1700000000); });
   }
   void TearDown() override {
     CSubsetFile::SetClock(nullptr);
-    fs::remove_all(dir);
   }
   CFileSpec Spec(const char* name) const { return CFileSpec(CStr::FromUtf8((dir / name).string())); }
   // A file on disk with its owner joined to the hub under it.
@@ -182,7 +179,8 @@ class StreamSubsets : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
-  fs::path dir;
+  testsupport::TempFolder tmp{"streams-"};
+  fs::path dir = tmp.Path();
   CHVIHub hub;
   Owner owner;
 };

@@ -1,17 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <boost/filesystem.hpp>
-
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 
+#include "common/TempFolder.h"
 #include "foundation/UserMessage.h"
 #include "persistence/SubsetFile.h"
 #include "platform/File.h"
 
-namespace fs = boost::filesystem;
+namespace fs = std::filesystem;
 using namespace NSubsetFile;
 
 namespace {
@@ -182,14 +182,11 @@ class SubsetFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetUserMessagesForTest();
-    dir = fs::temp_directory_path() / fs::unique_path("subsetfile-%%%%-%%%%");
-    fs::create_directories(dir);
     CSubsetFile::SetClock([] { return int64_t(1'700'000'000); });
   }
   void TearDown() override {
     CSubsetFile::SetClock(nullptr);
     platform::File::SetWriteFaultForTests(nullptr);
-    fs::remove_all(dir);
   }
   CFileSpec Path(const char* name) const { return CFileSpec::CFileSpecFromCStr(CStr::FromUtf8((dir / name).string())); }
   Bytes Contents(const char* name) const {
@@ -207,7 +204,8 @@ class SubsetFileTest : public ::testing::Test {
     return ok ? r.data : "<failed>";
   }
 
-  fs::path dir;
+  testsupport::TempFolder tmp{"subsetfile-"};
+  fs::path dir = tmp.Path();
   const int32_t now = 1'700'000'000;
 };
 

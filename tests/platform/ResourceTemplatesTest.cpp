@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/TempFolder.h"
 #include "platform/ResourceTemplates.h"
 #include "platform/Resources.h"
 #include "platform/Window.h"
@@ -20,9 +21,6 @@ const std::string kSourceResources = ALDRANE_SOURCE_DIR "/resources";
 class ResourceFolder : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (stdfs::temp_directory_path() / "resources-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
     stdfs::create_directories(dir / "strings");
     stdfs::create_directories(dir / "dialogs");
     stdfs::create_directories(dir / "menus");
@@ -30,7 +28,6 @@ class ResourceFolder : public ::testing::Test {
   }
   void TearDown() override {
     res::LoadFolder(kSourceResources);
-    stdfs::remove_all(dir);
   }
   void Put(const std::string& relative, const std::string& bytes) const {
     std::ofstream(dir / relative, std::ios::binary) << bytes;
@@ -44,7 +41,8 @@ class ResourceFolder : public ::testing::Test {
     return problems;
   }
 
-  stdfs::path dir;
+  testsupport::TempFolder tmp{"resources-"};
+  stdfs::path dir = tmp.Path();
 };
 
 std::string Dialogs(const std::string& body) { return "<dialogs>\n" + body + "\n</dialogs>\n"; }

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "app/Defaults.h"
+#include "common/TempFolder.h"
 #include "platform/Controls.h"
 #include "platform/Window.h"
 #include "platform/WindowDialog.h"
@@ -27,9 +28,6 @@ class BalanceDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
     s.Reset();
-    std::string pattern = "/tmp/bdXXXXXX";  // short: a device path must fit the 24 characters read back
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
     dev = dir.string();
     iniPath = dir / "settings.ini";
     defaults.emplace(CFileSpec(CStr::FromUtf8(iniPath.string())));
@@ -44,7 +42,6 @@ class BalanceDialogTest : public ::testing::Test {
   void TearDown() override {
     defaults.reset();
     s.Reset();
-    stdfs::remove_all(dir);
   }
 
   void Devices(std::initializer_list<const char*> names) const {
@@ -74,7 +71,8 @@ class BalanceDialogTest : public ::testing::Test {
   }
 
   WindowSystem& s = System();
-  stdfs::path dir;
+  testsupport::TempFolder tmp{"bd", "/tmp"};  // short: a device path must fit the 24 characters read back
+  stdfs::path dir = tmp.Path();
   std::string dev;
   stdfs::path iniPath;
   std::optional<CDefaults> defaults;

@@ -15,6 +15,7 @@
 #include "app/FileSubsystem.h"
 #include "app/MainFrameBase.h"
 #include "app/OptionKeyNotify.h"
+#include "common/TempFolder.h"
 #include "foundation/FakeLogUI.h"
 #include "foundation/UserMessage.h"
 #include "persistence/DataArchive.h"
@@ -144,11 +145,6 @@ class ContainerTest : public ::testing::Test {
     auto fake = std::make_unique<CFakeLogUI>(record);
     log = fake.get();
     InstallApplicationLog(std::move(fake));
-    dir = std::filesystem::temp_directory_path() /
-          ("container-test-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
     s.SetInputDriver([this] {
       if (steps.empty()) return false;
       auto step = std::move(steps.front());
@@ -168,7 +164,6 @@ class ContainerTest : public ::testing::Test {
     DestroyFileManager();
     CMainFrameBase::SetMainWindow(nullptr);
     ResetUserMessagesForTest();
-    std::filesystem::remove_all(dir);
   }
 
   CFileSpec PathOf(const char* name) const {
@@ -217,7 +212,10 @@ class ContainerTest : public ::testing::Test {
   std::unique_ptr<CFileSubsystem> files;
   std::shared_ptr<SFakeLogRecord> record = std::make_shared<SFakeLogRecord>();
   CFakeLogUI* log = nullptr;
-  std::filesystem::path dir;
+  // Named after the test: the caption tests want a path longer than the frame shows.
+  testsupport::TempFolder tmp{std::string("container-test-") +
+                              ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-"};
+  std::filesystem::path dir = tmp.Path();
   std::vector<std::unique_ptr<CDoc>> docs;
   std::deque<std::function<void()>> steps;
 };

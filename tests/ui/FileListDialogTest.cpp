@@ -1,71 +1,21 @@
-#include <deque>
-
 #include "persistence/AttributeCache.h"
-#include "persistence/FileManager.h"
-#include "platform/Controls.h"
-#include "platform/WindowDialog.h"
+#include "ui/FileDialogTestSupport.h"
 #include "ui/FileListDialog.h"
 #include "ui/FileSelectKinds.h"
-#include "ui/FileSelectTestFixture.h"
-#include "ui/ShellFileDialog.h"
 
 namespace {
 
-using namespace platform::win;
+using namespace filedialogtest;
 
-// Plays the user on the modal dialog: one step each time its loop has nothing to do; when the steps
-// run out the loop ends as cancelled.
-class DialogScript {
- public:
-  using Step = std::function<void(Hwnd dialog)>;
-  DialogScript& Then(Step step) {
-    m_steps.push_back(std::move(step));
-    return *this;
-  }
-  void Install() {
-    System().SetInputDriver([this] {
-      if (m_steps.empty()) return false;
-      Step step = std::move(m_steps.front());
-      m_steps.pop_front();
-      step(System().CurrentModalWindow());
-      return true;
-    });
-  }
-
- private:
-  std::deque<Step> m_steps;
-};
-
-Hwnd Item(Hwnd dialog, int id) { return System().GetDlgItem(dialog, id); }
 std::string Text(Hwnd dialog, int id) { return U8(CStr(System().GetWindowText(Item(dialog, id)))); }
 void SetText(Hwnd dialog, int id, const std::string& text) { System().SetWindowText(Item(dialog, id), U16(text).Text()); }
 void Ok(Hwnd dialog) { System().SendMessage(dialog, WM_COMMAND, MakeWParam(kListOkId, 0), 0); }
 void Cancel(Hwnd dialog) { System().SendMessage(dialog, WM_COMMAND, MakeWParam(IDCANCEL, 0), 0); }
 
-std::vector<std::string> Column(Hwnd dialog, int listId, int column) {
-  std::vector<std::string> out;
-  Hwnd list = Item(dialog, listId);
-  for (int i = 0; i < listview::GetItemCount(list); ++i) out.push_back(U8(CStr(listview::GetItemText(list, i, column))));
-  return out;
-}
-void SelectRows(Hwnd dialog, int listId, const std::vector<std::string>& names) {
-  Hwnd list = Item(dialog, listId);
-  for (int i = 0; i < listview::GetItemCount(list); ++i) {
-    std::string name = U8(CStr(listview::GetItemText(list, i, 0)));
-    bool wanted = std::find(names.begin(), names.end(), name) != names.end();
-    listview::SetItemState(list, i, wanted ? unsigned{listview::LVIS_SELECTED} : 0u, listview::LVIS_SELECTED);
-  }
-}
-
-class FileListDialogTest : public FileSelectTest {
+class FileListDialogTest : public FileDialogTest {
  protected:
   void SetUp() override {
-    FileSelectTest::SetUp();
-    System().Reset();
-    SetApplicationProfileSpec(Path("settings/registry.ini"));
-    CreateFileManager(u"K618")->SetListingFilter({{kAttrProduct, U16("K618"), 2}});
-    sfs::create_directories(m_dir / "data/sub");
-    WriteDocument("data/a.smp", "K618", "4", "first sample");
+    FileDialogTest::SetUp();
     WriteDocument("data/B.SMP", "K618", "8", "second sample");
     WriteDocument("data/c.mth", "K618", "4", "a method");
     WriteDocument("data/sub/s2.smp", "K618", "2");
@@ -75,10 +25,7 @@ class FileListDialogTest : public FileSelectTest {
   }
   void TearDown() override {
     SetFileSelectFaceFactory({});
-    System().Reset();
-    SetApplicationProfileSpec(CFileSpec());
-    DestroyFileManager();
-    FileSelectTest::TearDown();
+    FileDialogTest::TearDown();
   }
   // The own dialog's mode with the name field.
   static SFileSelectMode OwnMode() {

@@ -15,6 +15,7 @@
 
 #include "app/Defaults.h"
 #include "app/OptionKeyNotify.h"
+#include "common/TempFolder.h"
 #include "foundation/FakeLogUI.h"
 #include "foundation/UserMessage.h"
 #include "persistence/SubsetFile.h"
@@ -52,12 +53,7 @@ class FileSelectTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetUserMessagesForTest();
-    auto log = std::make_unique<CFakeLogUI>();
-    m_log = log.get();
-    m_record = log->Record();
-    InstallApplicationLog(std::move(log));
-    char pattern[] = "/tmp/filesel-XXXXXX";
-    m_dir = mkdtemp(pattern);
+    m_log = InstallFakeLog(m_record);
     sfs::create_directories(m_dir / "settings");
     sfs::create_directories(m_dir / "data");
     m_defaults = std::make_unique<CDefaults>(Path("settings/aldrane.ini"));
@@ -70,7 +66,6 @@ class FileSelectTest : public ::testing::Test {
     ResetWindowsLibrariesForTest();
     m_defaults.reset();
     ResetUserMessagesForTest();
-    sfs::remove_all(m_dir);
   }
 
   CFileSpec Path(const std::string& relative) const { return CFileSpec(U16((m_dir / relative).string())); }
@@ -104,7 +99,8 @@ class FileSelectTest : public ::testing::Test {
   // Message boxes shown so far.
   const std::vector<SMessageItem>& Boxes() const { return m_record->boxes; }
 
-  sfs::path m_dir;
+  testsupport::TempFolder m_tmp{"filesel-", "/tmp"};
+  sfs::path m_dir = m_tmp.Path();
   std::unique_ptr<CDefaults> m_defaults;
   CFakeLogUI* m_log = nullptr;
   std::shared_ptr<SFakeLogRecord> m_record;

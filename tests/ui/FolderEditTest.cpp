@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "common/TempFolder.h"
 #include "platform/Controls.h"
 #include "ui/FieldTestSupport.h"
 #include "ui/FileSelectSession.h"
@@ -33,14 +34,11 @@ class FolderEditTest : public FieldDialogTest {
  protected:
   void SetUp() override {
     FieldDialogTest::SetUp();
-    char pattern[] = "/tmp/folderedit-XXXXXX";
-    m_dir = mkdtemp(pattern);
     sfs::create_directories(m_dir / "a");
     sfs::create_directories(m_dir / "b");
   }
   void TearDown() override {
     SetFileSelectFaceFactory({});
-    sfs::remove_all(m_dir);
     FieldDialogTest::TearDown();
   }
 
@@ -67,7 +65,8 @@ class FolderEditTest : public FieldDialogTest {
     });
   }
 
-  sfs::path m_dir;
+  testsupport::TempFolder m_tmp{"folderedit-", "/tmp"};
+  sfs::path m_dir = m_tmp.Path();
   int browseRuns = 0;
   int32_t browseMode = 0;
   CStr browseStart;

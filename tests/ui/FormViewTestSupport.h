@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "common/TempFolder.h"
 #include "foundation/UserMessage.h"
 #include "platform/ResourceTemplates.h"
 #include "platform/Resources.h"
@@ -35,9 +36,6 @@ class FormViewTest : public ::testing::Test {
     FreeDialogFont();
     FreeDialogFontCache();
     ResetUserMessagesForTest();
-    std::string pattern = (std::filesystem::temp_directory_path() / "formview-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
     std::filesystem::create_directories(dir / "strings");
     std::filesystem::create_directories(dir / "dialogs");
     std::ofstream(dir / "strings/t.tsv") << "1713\tFix the red field.\n1771\tNot measured.\n";
@@ -60,7 +58,6 @@ class FormViewTest : public ::testing::Test {
   void TearDown() override {
     s.Reset();
     platform::resources::LoadFolder(ALDRANE_SOURCE_DIR "/resources");
-    std::filesystem::remove_all(dir);
     FreeDialogFont();
     FreeDialogFontCache();
     ResetUserMessagesForTest();
@@ -76,7 +73,8 @@ class FormViewTest : public ::testing::Test {
   }
 
   win::WindowSystem& s = win::System();
-  std::filesystem::path dir;
+  testsupport::TempFolder tmp{"formview-"};
+  std::filesystem::path dir = tmp.Path();
   Hwnd main = win::kNoWindow;
   Frame* frame = nullptr;
 };

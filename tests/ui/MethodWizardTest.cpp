@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/TempFolder.h"
 #include "foundation/FakeLogUI.h"
 #include "foundation/UserMessage.h"
 #include "platform/Resources.h"
@@ -154,7 +155,6 @@ class MethodViewTest : public ::testing::Test {
   void SetUp() override {
     s.Reset();
     ResetUserMessagesForTest();
-    dir = std::filesystem::temp_directory_path() / ("methodview-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "dialogs");
     std::filesystem::create_directories(dir / "strings");
     auto button = [](int id, int x) {
@@ -186,7 +186,6 @@ class MethodViewTest : public ::testing::Test {
   void TearDown() override {
     s.Reset();
     platform::resources::LoadFolder(ALDRANE_SOURCE_DIR "/resources");
-    std::filesystem::remove_all(dir);
     ResetUserMessagesForTest();
   }
   void Press(CMethodView* page, int id) {
@@ -194,7 +193,8 @@ class MethodViewTest : public ::testing::Test {
     s.DispatchPending();
   }
   win::WindowSystem& s = win::System();
-  std::filesystem::path dir;
+  testsupport::TempFolder tmp{"methodview-"};
+  std::filesystem::path dir = tmp.Path();
   CWizard wizard;
   CMethodView* first = nullptr;
   CMethodView* second = nullptr;

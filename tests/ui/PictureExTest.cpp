@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/TempFolder.h"
 #include "foundation/TickTimer.h"
 #include "platform/Clock.h"
 #include "platform/Controls.h"
@@ -14,7 +15,6 @@
 #include "ui/PictureEx.h"
 #include "ui/PictureExDlg.h"
 
-namespace fs = std::filesystem;
 using namespace platform::win;
 using platform::picture::Argb;
 using platform::sound::SoundCall;
@@ -99,14 +99,6 @@ class GifBuilder {
 
 class TempDir {
  public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "splash-test-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
   void Write(const std::string& name, const std::vector<uint8_t>& data) const {
     std::ofstream out(path_ + "/" + name, std::ios::binary);
     out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
@@ -115,7 +107,8 @@ class TempDir {
   std::string File(const std::string& name) const { return path_ + "/" + name; }
 
  private:
-  std::string path_;
+  testsupport::TempFolder folder_{"splash-test-"};
+  std::string path_ = folder_.Path().string();
 };
 
 struct CountingListener : CPictureEx::CNotify {

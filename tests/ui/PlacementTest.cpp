@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "common/TempFolder.h"
 #include "platform/Window.h"
 #include "ui/WindowPlacement.h"
 
@@ -18,14 +19,10 @@ class PlacementTest : public ::testing::Test {
  protected:
   void SetUp() override {
     s.Reset();
-    std::string pattern = (std::filesystem::temp_directory_path() / "placement-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
     ini = CStr::FromUtf8((dir / "settings.ini").string());
   }
   void TearDown() override {
     s.Reset();
-    std::filesystem::remove_all(dir);
   }
   Hwnd Window() {
     win::CreateParams p;
@@ -41,7 +38,8 @@ class PlacementTest : public ::testing::Test {
     return v.ToUtf8();
   }
   win::WindowSystem& s = win::System();
-  std::filesystem::path dir;
+  testsupport::TempFolder tmp{"placement-"};
+  std::filesystem::path dir = tmp.Path();
   CFileSpec ini;
 };
 

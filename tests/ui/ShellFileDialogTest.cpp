@@ -1,76 +1,25 @@
-#include <deque>
-
-#include "persistence/FileManager.h"
-#include "platform/Controls.h"
-#include "platform/WindowDialog.h"
+#include "ui/FileDialogTestSupport.h"
 #include "ui/FileSelectKinds.h"
-#include "ui/FileSelectTestFixture.h"
-#include "ui/ShellFileDialog.h"
 
 namespace {
 
-using namespace platform::win;
+using namespace filedialogtest;
 
-// Plays the user on the modal dialog: one step each time its loop has nothing to do; when the steps
-// run out the loop ends as cancelled.
-class DialogScript {
- public:
-  using Step = std::function<void(Hwnd dialog)>;
-  DialogScript& Then(Step step) {
-    m_steps.push_back(std::move(step));
-    return *this;
-  }
-  void Install() {
-    System().SetInputDriver([this] {
-      if (m_steps.empty()) return false;
-      Step step = std::move(m_steps.front());
-      m_steps.pop_front();
-      step(System().CurrentModalWindow());
-      return true;
-    });
-  }
-
- private:
-  std::deque<Step> m_steps;
-};
-
-Hwnd Item(Hwnd dialog, int id) { return System().GetDlgItem(dialog, id); }
 std::string ItemText(Hwnd dialog, int id) { return U8(CStr(System().GetWindowText(Item(dialog, id)))); }
 void Type(Hwnd dialog, const std::string& text) { System().SetWindowText(Item(dialog, kShellNameId), U16(text).Text()); }
 void PressOk(Hwnd dialog) { button::Click(Item(dialog, IDOK)); }
 
-std::vector<std::string> Rows(Hwnd dialog) {
-  std::vector<std::string> rows;
-  Hwnd list = Item(dialog, kShellListId);
-  for (int i = 0; i < listview::GetItemCount(list); ++i) rows.push_back(U8(CStr(listview::GetItemText(list, i, 0))));
-  return rows;
-}
+std::vector<std::string> Rows(Hwnd dialog) { return Column(dialog, kShellListId, 0); }
 void SelectRows(Hwnd dialog, const std::vector<std::string>& names) {
-  Hwnd list = Item(dialog, kShellListId);
-  for (int i = 0; i < listview::GetItemCount(list); ++i) {
-    std::string name = U8(CStr(listview::GetItemText(list, i, 0)));
-    bool wanted = std::find(names.begin(), names.end(), name) != names.end();
-    listview::SetItemState(list, i, wanted ? unsigned{listview::LVIS_SELECTED} : 0u, listview::LVIS_SELECTED);
-  }
+  filedialogtest::SelectRows(dialog, kShellListId, names);
 }
 
-class ShellFileDialogTest : public FileSelectTest {
+class ShellFileDialogTest : public FileDialogTest {
  protected:
   void SetUp() override {
-    FileSelectTest::SetUp();
-    System().Reset();
-    SetApplicationProfileSpec(Path("settings/registry.ini"));
-    CreateFileManager(u"K618")->SetListingFilter({{kAttrProduct, U16("K618"), 2}});
-    sfs::create_directories(m_dir / "data/sub");
-    WriteDocument("data/a.smp", "K618", "4", "first sample");
+    FileDialogTest::SetUp();
     WriteDocument("data/B.SMP", "K618", "8");
     WriteDocument("data/c.mth", "K618", "4");
-  }
-  void TearDown() override {
-    System().Reset();
-    SetApplicationProfileSpec(CFileSpec());
-    DestroyFileManager();
-    FileSelectTest::TearDown();
   }
   // Runs the dialog for the selector with the script; answers RunShellDialog.
   int Run(CFileSelector& selector, DialogScript& script, CFileSpec* resultSpec = nullptr) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/TempFolder.h"
 #include "foundation/UserMessage.h"
 #include "platform/Resources.h"
 #include "platform/Window.h"
@@ -262,9 +263,6 @@ class TemplateSizeTest : public ViewFrameTest {
  protected:
   void SetUp() override {
     ViewFrameTest::SetUp();
-    std::string pattern = (std::filesystem::temp_directory_path() / "views-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
     std::filesystem::create_directories(dir / "strings");
     std::filesystem::create_directories(dir / "dialogs");
     std::ofstream(dir / "strings/t.tsv") << "1771\tThe dialog cannot be measured.\n";
@@ -276,10 +274,10 @@ class TemplateSizeTest : public ViewFrameTest {
   }
   void TearDown() override {
     platform::resources::LoadFolder(ALDRANE_SOURCE_DIR "/resources");
-    std::filesystem::remove_all(dir);
     ViewFrameTest::TearDown();
   }
-  std::filesystem::path dir;
+  testsupport::TempFolder tmp{"views-"};
+  std::filesystem::path dir = tmp.Path();
 };
 
 TEST_F(TemplateSizeTest, MeasuresATemplateByCreatingItHidden) {
