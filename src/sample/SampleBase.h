@@ -59,8 +59,8 @@ inline void OpenSampleForReport(const CFileSpec& file, CReportDest& dest, int fl
   if (NSampleReport::InstalledOpener()) NSampleReport::InstalledOpener()(file, dest, flag);
 }
 
-// Applies the directory and extension of the type's file-type record to the spec. Installed by the
-// sample documents; the spec stays as it is before.
+// Applies the directory and extension of the type's file-type record to the path. Installed by the
+// sample documents; the path stays as it is before.
 namespace NSampleFileTypes {
 using Defaults = std::function<void(CFileSpec& spec, uint16_t type)>;
 inline Defaults& InstalledDefaults() {

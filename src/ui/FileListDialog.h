@@ -62,7 +62,7 @@ class CFileListDialog : public CHVFormDialog {
 
   // Re-lists the current folder and shows it.
   void RefreshFileRows();
-  // 1 when the spec's folder is empty, 0 when refused or unchanged, else 1 after moving there.
+  // 1 when the path's folder is empty, 0 when refused or unchanged, else 1 after moving there.
   int SetCurrentFolder(const CFileSpec& spec);
 
   CHVListCtrlField* GetFileList() const { return m_list; }
