@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/TempFolder.h"
 #include "persistence/FileAttributes.h"
 #include "persistence/SubsetFile.h"
 
@@ -111,7 +112,8 @@ TEST(FileAttributes, OldestAttributeRecordReads) {
 }
 
 TEST(FileAttributes, ReadFromAStreamWithoutOpeningTheFile) {
-  const std::string path = testing::TempDir() + "attributes-stream.smp";
+  testsupport::TempFolder folder("attributes-");
+  const std::string path = (folder.Path() / "stream.smp").string();
   {
     CSubsetFile file(CFileSpec::CFileSpecFromCStr(CStr::FromUtf8(path)), SHVIIdentity(), CSubsetFile::kModeCreate);
     file.SetAttribute(kAttrKind, CStr(u"Method"));
