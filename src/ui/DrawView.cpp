@@ -72,12 +72,6 @@ void CHVDrawView::DrawValueBox(win::DeviceContext& dc, const win::Rect& rect, wi
 win::LResult CHVDrawView::OnViewMessage(const win::MessageCall& call) {
   const win::Message& m = call.msg;
   switch (m.msg) {
-    case win::WM_SIZE: {
-      const win::LResult r = call.Default();
-      OnSized(static_cast<int>(m.wParam), static_cast<short>(win::LoWord(static_cast<std::uintptr_t>(m.lParam))),
-              static_cast<short>(win::HiWord(static_cast<std::uintptr_t>(m.lParam))));
-      return r;
-    }
     case win::WM_ERASEBKGND:
       if (m.wParam) return EraseBackground(*reinterpret_cast<win::DeviceContext*>(m.wParam)) ? 1 : 0;
       return 1;
@@ -89,7 +83,7 @@ win::LResult CHVDrawView::OnViewMessage(const win::MessageCall& call) {
       return 0;
     }
     default:
-      return call.Default();
+      return CHVViewBase::OnViewMessage(call);
   }
 }
 

@@ -34,7 +34,6 @@ class CHVDrawView : public CHVViewBase {
   virtual void MoveTo(const platform::win::Rect& rect);
   virtual void DrawContent(platform::win::DeviceContext& dc) = 0;
   virtual bool EraseBackground(platform::win::DeviceContext& dc);
-  virtual void OnSized(int /*type*/, int /*cx*/, int /*cy*/) {}
 
   // A box filled white with percent (clamped to 0..100) of its width in the colour from the left,
   // the text centred on it in grey, and its outline.

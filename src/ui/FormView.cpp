@@ -103,16 +103,11 @@ win::LResult CHVFormView::OnViewMessage(const win::MessageCall& call) {
       OnLeftButtonUp(flags, LowSigned(m.lParam), HighSigned(m.lParam));
       return r;
     }
-    case win::WM_SIZE: {
-      const win::LResult r = call.Default();
-      OnSized(static_cast<int>(m.wParam), LowSigned(m.lParam), HighSigned(m.lParam));
-      return r;
-    }
     case win::WM_DESTROY:
       OnDestroying();
       ReleaseFieldWindows();
       return call.Default();
     default:
-      return call.Default();
+      return CHVViewBase::OnViewMessage(call);
   }
 }

@@ -34,7 +34,7 @@ class CHVFormView : public CHVViewBase {
   virtual void OnLeftButtonUp(unsigned /*flags*/, int /*x*/, int /*y*/) {}
   virtual void OnDestroying() {}
   // Runs after every size change; the default hands the size on to OnSizeChanged.
-  virtual void OnSized(int type, int cx, int cy) { OnSizeChanged(type, cx, cy); }
+  void OnSized(int type, int cx, int cy) override { OnSizeChanged(type, cx, cy); }
   virtual void OnSizeChanged(int /*type*/, int /*cx*/, int /*cy*/) {}
 
  protected:

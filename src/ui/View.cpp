@@ -221,6 +221,15 @@ void CHVView::LayoutBar() {
   s.InvalidateRect(view, nullptr, true);
 }
 
+win::LResult CHVViewBase::OnViewMessage(const win::MessageCall& call) {
+  const win::Message& m = call.msg;
+  if (m.msg != win::WM_SIZE) return call.Default();
+  const win::LResult r = call.Default();
+  OnSized(static_cast<int>(m.wParam), static_cast<short>(win::LoWord(static_cast<std::uintptr_t>(m.lParam))),
+          static_cast<short>(win::HiWord(static_cast<std::uintptr_t>(m.lParam))));
+  return r;
+}
+
 bool CHVView::EraseBackground(win::DeviceContext& dc) {
   dc.FillRect(Sys().GetClientRect(GetEditorWindow()), m_background);
   return true;
@@ -229,16 +238,10 @@ bool CHVView::EraseBackground(win::DeviceContext& dc) {
 win::LResult CHVView::OnViewMessage(const win::MessageCall& call) {
   const win::Message& m = call.msg;
   switch (m.msg) {
-    case win::WM_SIZE: {
-      const win::LResult r = call.Default();
-      OnSized(static_cast<int>(m.wParam), static_cast<short>(win::LoWord(static_cast<std::uintptr_t>(m.lParam))),
-              static_cast<short>(win::HiWord(static_cast<std::uintptr_t>(m.lParam))));
-      return r;
-    }
     case win::WM_ERASEBKGND:
       if (m.wParam) return EraseBackground(*reinterpret_cast<win::DeviceContext*>(m.wParam)) ? 1 : 0;
       return 1;
     default:
-      return call.Default();
+      return CHVViewBase::OnViewMessage(call);
   }
 }

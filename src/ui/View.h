@@ -53,13 +53,16 @@ class CHVViewBase : public platform::win::WindowHandler, public CHVEditorBase, p
   bool HandleMnemonic(char16_t character) override { return CHVEditorBase::HandleMnemonic(character); }
 
   virtual void GetMinMaxInfo(platform::win::MinMaxInfo& info) { ApplyTrackRects(info); }
+  // After the window's size changed (WM_SIZE, after its default handling).
+  virtual void OnSized(int /*type*/, int /*cx*/, int /*cy*/) {}
 
  protected:
   bool PreTranslateMessage(platform::win::Message& m) override;
   platform::win::LResult OnMessage(const platform::win::MessageCall& call) override;
   void OnWindowGone(platform::win::Hwnd) override;
-  // The messages of one view kind; the default is the window's default handling.
-  virtual platform::win::LResult OnViewMessage(const platform::win::MessageCall& call) { return call.Default(); }
+  // The messages of one view kind; the base calls OnSized after WM_SIZE and gives the rest their
+  // default handling.
+  virtual platform::win::LResult OnViewMessage(const platform::win::MessageCall& call);
 
   platform::win::ColorRef m_background;
 
@@ -86,7 +89,7 @@ class CHVView : public CHVViewBase {
 
   virtual void LayoutBar();
   void LayoutButtonBar() { LayoutBar(); }
-  virtual void OnSized(int /*type*/, int /*cx*/, int /*cy*/) { LayoutBar(); }
+  void OnSized(int /*type*/, int /*cx*/, int /*cy*/) override { LayoutBar(); }
   virtual bool EraseBackground(platform::win::DeviceContext& dc);
   // The width the bar is laid out for, from the client width.
   virtual int GetBarWidth(int clientWidth) const { return clientWidth; }
