@@ -1,7 +1,7 @@
 #include <cstdio>
 
-#include "foundation/FileVersionInfo.h"
-#include "foundation/Str.h"
+#include "foundation/runtime/FileVersionInfo.h"
+#include "foundation/text/Str.h"
 
 int main() {
   CFileVersionInfo version;

@@ -1,8 +1,8 @@
 #include "app/BaseApp.h"
 
-#include "foundation/InterruptQueue.h"
-#include "foundation/TickTimer.h"
-#include "platform/Window.h"
+#include "foundation/runtime/InterruptQueue.h"
+#include "foundation/runtime/TickTimer.h"
+#include "platform/win/WindowSystem.h"
 
 CBaseApp::~CBaseApp() { DetachFromLoop(); }
 

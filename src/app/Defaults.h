@@ -2,7 +2,7 @@
 // (INI) file chosen at start and the folder it lives in.
 #pragma once
 
-#include "foundation/FilePath.h"
+#include "foundation/files/FileSpec.h"
 
 class CDefaults {
  public:

@@ -2,6 +2,6 @@
 // frame's CheckMethod and FinishMethod, which the shell's wizard overrides.
 #pragma once
 
-#include "ui/MethodWizard.h"
+#include "ui/editors/MethodWizardFrame.h"
 
 using CGasMethodWizard = CMethodWizardFrame;

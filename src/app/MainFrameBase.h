@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "foundation/Str.h"
-#include "platform/WindowTypes.h"
+#include "foundation/text/Str.h"
+#include "platform/win/WindowTypes.h"
 
 class CContainer;
 class CCoordSubset;

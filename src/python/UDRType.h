@@ -5,7 +5,7 @@
 #include <functional>
 #include <utility>
 
-#include "persistence/CoordSubset.h"
+#include "persistence/subsets/CoordSubset.h"
 
 namespace NGasAds {
 class CUDRType : public CCoordSubset {

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "app/OptionKeyNotify.h"
-#include "foundation/FilePath.h"
-#include "foundation/Str.h"
-#include "foundation/UserMessage.h"
-#include "persistence/CoordSubset.h"
+#include "foundation/files/FileSpec.h"
+#include "foundation/text/Str.h"
+#include "foundation/messages/UserMessage.h"
+#include "persistence/subsets/CoordSubset.h"
 
 class CReportDest;
 

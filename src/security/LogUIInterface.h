@@ -1,11 +1,11 @@
 // The application log front end as the user-message functions see it. The log subsystem implements it;
-// InstallApplicationLog (foundation/UserMessage.h) takes ownership of one.
+// InstallApplicationLog (foundation/messages/UserMessage.h) takes ownership of one.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-#include "foundation/UserMessage.h"
+#include "foundation/messages/UserMessage.h"
 
 class CLogUIInterface {
  public:

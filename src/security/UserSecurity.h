@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "foundation/Format.h"
-#include "foundation/Str.h"
+#include "foundation/text/Format.h"
+#include "foundation/text/Str.h"
 
 namespace NUserSecurity {
 enum EAccountType : int32_t { kAnalyst = 0, kAdministrator = 1, kNoUser = -1 };

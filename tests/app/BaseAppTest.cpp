@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "foundation/InterruptQueue.h"
+#include "foundation/runtime/InterruptQueue.h"
 
 namespace {
 
@@ -51,9 +51,9 @@ TEST(BaseAppIdle, QueuesServedFromTheThirdIdleCallOn) {
 
 }  // namespace
 
-#include "foundation/TickTimer.h"
-#include "platform/Clock.h"
-#include "platform/Window.h"
+#include "foundation/runtime/TickTimer.h"
+#include "platform/os/Clock.h"
+#include "platform/win/WindowSystem.h"
 
 namespace {
 

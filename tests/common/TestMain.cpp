@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/Resources.h"
+#include "platform/resources/Resources.h"
 
 int main(int argc, char** argv) {
   platform::resources::LoadFolder(ALDRANE_SOURCE_DIR "/resources");

@@ -5,7 +5,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "persistence/SubsetFile.h"
+#include "persistence/subsetfile/SubsetFile.h"
 
 namespace {
 

@@ -8,17 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "foundation/UserMessage.h"
-#include "persistence/DataContainer.h"
-#include "platform/Controls.h"
-#include "platform/ResourceTemplates.h"
-#include "platform/Resources.h"
-#include "platform/Window.h"
-#include "platform/WindowDialog.h"
-#include "ui/ButtonField.h"
-#include "ui/EditField.h"
-#include "ui/FormDialog.h"
-#include "ui/NumericField.h"
+#include "foundation/messages/UserMessage.h"
+#include "persistence/containers/DataContainer.h"
+#include "platform/win/controls/Controls.h"
+#include "platform/resources/ResourceTemplates.h"
+#include "platform/resources/Resources.h"
+#include "platform/win/WindowSystem.h"
+#include "platform/win/Dialog.h"
+#include "ui/fields/ButtonField.h"
+#include "ui/fields/EditField.h"
+#include "ui/dialogs/FormDialog.h"
+#include "ui/fields/NumericEditField.h"
 
 using namespace platform::win;
 namespace res = platform::resources;

@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/CrashDump.h"
+#include "platform/os/CrashDump.h"
 
 namespace crash = platform::crash;
 

@@ -2,7 +2,7 @@
 // that is here so far; the report editors fill it in.
 #pragma once
 
-#include "persistence/CoordSubset.h"
+#include "persistence/subsets/CoordSubset.h"
 
 class CNotebook : public CCoordSubset {
  public:

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "foundation/FilePath.h"
+#include "foundation/files/FileSpec.h"
 
 class CReportDest {
  public:

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/Str.h"
+#include "foundation/text/Str.h"
 
 class CCoordSubset;
 

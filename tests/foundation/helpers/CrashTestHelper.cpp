@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "foundation/CrashHandler.h"
+#include "foundation/runtime/CrashHandler.h"
 
 namespace {
 

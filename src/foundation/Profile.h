@@ -1,9 +1,0 @@
-// Profile (INI) access goes through members of CFileSpec (FilePath.h); this is the table of section
-// names that the index operations use.
-#pragma once
-
-#include "foundation/Str.h"
-
-// Section names by index: 0 "public", 1 "private"; the empty text for any other index.
-CStr GetProfileSectionName(int index);
-bool IsProfileSectionIndex(int index);

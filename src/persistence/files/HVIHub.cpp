@@ -1,0 +1,160 @@
+#include "persistence/files/HVIHub.h"
+
+#include <algorithm>
+#include <sstream>
+
+namespace {
+CHVIHub* g_hub = nullptr;
+}
+
+CBaseHVI::~CBaseHVI() {
+  if (CHVIHub* hub = CHVIHub::GetHub()) hub->RemoveParticipant(this);
+}
+
+EHVIResponse CBaseHVI::AskOnSubsetRead(const SHVIIdentity&, std::iostream&) { return kHVINotConcerned; }
+EHVIResponse CBaseHVI::AskStatus(const SHVIIdentity&, uint16_t&) { return kHVINotConcerned; }
+EHVIResponse CBaseHVI::AskJoin(const SHVIIdentity&, int) { return kHVINotConcerned; }
+EHVIResponse CBaseHVI::AskOnSampleCreate(const SHVIIdentity&) { return kHVINotConcerned; }
+EHVIResponse CBaseHVI::AskOnSampleChange(const SHVIIdentity&, uint16_t) { return kHVINotConcerned; }
+EHVIResponse CBaseHVI::AskOnDataWrite(const SHVIIdentity&, int) { return kHVINotConcerned; }
+void CBaseHVI::OnNotice(const SHVIIdentity&) {}
+void CBaseHVI::OnTablesChanged(const SHVIIdentity&) {}
+void CBaseHVI::OnHubStateNotice(const SHVIIdentity&, uint16_t) {}
+void CBaseHVI::OnCollectedData(const SHVIIdentity&, int) {}
+
+CHVIHub::CHVIHub() { g_hub = this; }
+
+CHVIHub::~CHVIHub() {
+  if (g_hub == this) g_hub = nullptr;
+}
+
+CHVIHub* CHVIHub::GetHub() { return g_hub; }
+
+const CHVIHub::SEntry* CHVIHub::Find(const CBaseHVI* participant, const SHVIIdentity& id) const {
+  for (const auto& e : m_entries)
+    if (e.participant == participant && e.id.Matches(id)) return &e;
+  return nullptr;
+}
+
+bool CHVIHub::IsLive(uint64_t serial) const {
+  return std::any_of(m_entries.begin(), m_entries.end(), [&](const SEntry& e) { return e.serial == serial; });
+}
+
+// Asks every other participant of the identity, over a copy of the list: a participant that leaves
+// during the walk is not asked afterwards, one that joins is asked by the next walk.
+template <typename Ask>
+EHVIResponse CHVIHub::Walk(const CBaseHVI* asker, const SHVIIdentity& id, Ask ask) {
+  EHVIResponse answer = kHVINotConcerned;
+  const std::vector<SEntry> entries = m_entries;
+  for (const auto& e : entries) {
+    if (e.participant == asker || !e.id.Matches(id) || !IsLive(e.serial)) continue;
+    EHVIResponse r = ask(e.participant);
+    if (r == kHVIRefused) return kHVIRefused;
+    if (r == kHVIGranted) answer = kHVIGranted;
+  }
+  return answer;
+}
+
+template <typename F>
+void CHVIHub::Tell(const CBaseHVI* sender, const SHVIIdentity& id, F tell) {
+  if (!Find(sender, id)) return;
+  const std::vector<SEntry> entries = m_entries;
+  for (const auto& e : entries)
+    if (e.participant != sender && e.id.Matches(id) && IsLive(e.serial)) tell(e.participant);
+}
+
+SHVIIdentity CHVIHub::JoinSubset(CBaseHVI* participant, uint16_t type, const CFileSpec& file, int state) {
+  if (state == kHVINotJoined || !participant) return SHVIIdentity();
+  SHVIIdentity id{type, file};
+  if (Walk(participant, id, [&](CBaseHVI* p) { return p->AskJoin(id, state); }) == kHVIRefused)
+    return SHVIIdentity();
+  for (auto& e : m_entries) {
+    if (e.participant == participant && e.id.Matches(id)) {
+      e.state = state;
+      return id;
+    }
+  }
+  m_entries.push_back(SEntry{m_nextSerial++, id, state, participant});
+  return id;
+}
+
+void CHVIHub::Leave(CBaseHVI* participant, const SHVIIdentity& id) {
+  std::erase_if(m_entries, [&](const SEntry& e) { return e.participant == participant && e.id.Matches(id); });
+}
+
+void CHVIHub::RemoveParticipant(CBaseHVI* participant) {
+  std::erase_if(m_entries, [&](const SEntry& e) { return e.participant == participant; });
+}
+
+bool CHVIHub::IsJoined(const CBaseHVI* participant, const SHVIIdentity& id) const {
+  return Find(participant, id) != nullptr;
+}
+
+int CHVIHub::GetParticipantState(const CBaseHVI* participant, const SHVIIdentity& id) const {
+  const SEntry* e = Find(participant, id);
+  return e ? e->state : kHVINotJoined;
+}
+
+bool CHVIHub::SetParticipantState(const CBaseHVI* participant, const SHVIIdentity& id, int state) {
+  for (auto& e : m_entries) {
+    if (e.participant == participant && e.id.Matches(id)) {
+      e.state = state;
+      return true;
+    }
+  }
+  return false;
+}
+
+SHVIIdentity CHVIHub::FindIdentity(uint16_t type, const CFileSpec& file) const {
+  SHVIIdentity wanted{type, file};
+  for (const auto& e : m_entries)
+    if (e.id.Matches(wanted)) return e.id;
+  return SHVIIdentity();
+}
+
+void CHVIHub::CollectIdentities(const CBaseHVI* participant, std::vector<SHVIIdentity>& list) const {
+  for (const auto& e : m_entries)
+    if (e.participant == participant) list.push_back(e.id);
+}
+
+CBaseHVI* CHVIHub::FindParticipant(const SHVIIdentity& id, const CBaseHVI* except) const {
+  for (const auto& e : m_entries)
+    if (e.participant != except && e.id.Matches(id)) return e.participant;
+  return nullptr;
+}
+
+EHVIResponse CHVIHub::AskOnSubsetRead(CBaseHVI* asker, const SHVIIdentity& id, std::iostream& stream) {
+  return Walk(asker, id, [&](CBaseHVI* p) { return p->AskOnSubsetRead(id, stream); });
+}
+
+EHVIResponse CHVIHub::AskStatus(CBaseHVI* asker, const SHVIIdentity& id, uint16_t& status) {
+  if (!Find(asker, id)) return kHVIRefused;
+  return Walk(asker, id, [&](CBaseHVI* p) { return p->AskStatus(id, status); });
+}
+
+EHVIResponse CHVIHub::AskOnSampleCreate(CBaseHVI* asker, const SHVIIdentity& id) {
+  if (!Find(asker, id)) return kHVIRefused;
+  return Walk(asker, id, [&](CBaseHVI* p) { return p->AskOnSampleCreate(id); });
+}
+
+EHVIResponse CHVIHub::AskOnSampleChange(CBaseHVI* asker, const SHVIIdentity& id, uint16_t status) {
+  if (!Find(asker, id)) return kHVIRefused;
+  return Walk(asker, id, [&](CBaseHVI* p) { return p->AskOnSampleChange(id, status); });
+}
+
+EHVIResponse CHVIHub::AskOnDataWrite(CBaseHVI* asker, const SHVIIdentity& id, int value) {
+  if (!Find(asker, id)) return kHVIRefused;
+  return Walk(asker, id, [&](CBaseHVI* p) { return p->AskOnDataWrite(id, value); });
+}
+
+void CHVIHub::BroadcastNotice8(CBaseHVI* sender, const SHVIIdentity& id) {
+  Tell(sender, id, [&](CBaseHVI* p) { p->OnTablesChanged(id); });
+}
+
+void CHVIHub::NotifyState(CBaseHVI* sender, const SHVIIdentity& id, uint16_t status) {
+  Tell(sender, id, [&](CBaseHVI* p) { p->OnHubStateNotice(id, status); });
+}
+
+void CHVIHub::NotifyCollectedData(CBaseHVI* sender, const SHVIIdentity& id, int value) {
+  Tell(sender, id, [&](CBaseHVI* p) { p->OnCollectedData(id, value); });
+}

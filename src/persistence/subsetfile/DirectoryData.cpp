@@ -1,0 +1,85 @@
+#include "persistence/subsetfile/DirectoryData.h"
+
+#include <algorithm>
+
+using NSubsetFile::SDirEntry;
+
+CDirectoryData::CDirectoryData(bool legacyLayout) : m_legacyLayout(legacyLayout) { SetDefaults(); }
+
+void CDirectoryData::SetDefaults() {
+  m_entries.clear();
+  m_freeList.SetDefaults();
+}
+
+const SDirEntry* CDirectoryData::Find(uint16_t type) const {
+  for (const auto& e : m_entries)
+    if (e.type == type) return &e;
+  return nullptr;
+}
+
+bool CDirectoryData::SetEntry(uint16_t type, uint32_t offset, uint32_t length) {
+  for (auto& e : m_entries) {
+    if (e.type == type) {
+      e.offset = offset;
+      e.length = length;
+      return true;
+    }
+  }
+  if (m_entries.size() >= NSubsetFile::kDirectoryEntries) return false;
+  m_entries.push_back({type, offset, length});
+  return true;
+}
+
+bool CDirectoryData::Remove(uint16_t type) {
+  auto it = std::find_if(m_entries.begin(), m_entries.end(), [type](const SDirEntry& e) { return e.type == type; });
+  if (it == m_entries.end()) return false;
+  *it = m_entries.back();
+  m_entries.pop_back();
+  return true;
+}
+
+std::set<uint16_t> CDirectoryData::ListTypes() const {
+  std::set<uint16_t> types;
+  for (const auto& e : m_entries) types.insert(e.type);
+  return types;
+}
+
+uint16_t CDirectoryData::NextDynamicType() const {
+  for (uint32_t t = NSubsetFile::kFirstDynamicType; t <= NSubsetFile::kLastDynamicType; ++t)
+    if (!Find(static_cast<uint16_t>(t))) return static_cast<uint16_t>(t);
+  return 0;
+}
+
+void CDirectoryData::SerializeMembers(CDataArchive& archive, uint8_t version) {
+  const size_t slots = version == 1 ? NSubsetFile::kDirectoryEntriesV1 : NSubsetFile::kDirectoryEntries;
+  if (archive.IsStoring()) {
+    uint16_t count = GetCount();
+    archive.Transfer(count);
+    for (size_t i = 0; i < slots; ++i) {
+      SDirEntry e = i < m_entries.size() ? m_entries[i] : SDirEntry{};
+      archive.Transfer(e.type);
+      archive.Transfer(e.offset);
+      archive.Transfer(e.length);
+    }
+    archive.Transfer(m_freeList);
+    return;
+  }
+  uint16_t count = 0;
+  archive.Transfer(count);
+  // A count beyond the table would make lookups walk past it.
+  if (!archive.IsGood() || count > slots || !archive.CheckCount(slots, NSubsetFile::kEntrySize)) {
+    archive.SetFail();
+    return;
+  }
+  std::vector<SDirEntry> entries;
+  for (size_t i = 0; i < slots; ++i) {
+    SDirEntry e;
+    archive.Transfer(e.type);
+    archive.Transfer(e.offset);
+    archive.Transfer(e.length);
+    if (i < count) entries.push_back(e);
+  }
+  if (!archive.IsGood()) return;
+  m_entries = std::move(entries);
+  if (!m_legacyLayout) archive.Transfer(m_freeList);
+}

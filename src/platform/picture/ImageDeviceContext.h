@@ -1,0 +1,26 @@
+// A memory device context over a pixel image: the off-screen surface a picture control draws into
+// and paints from. Fills and blits change its pixels; every call is also recorded like any recording
+// context (text and lines are recorded only).
+#pragma once
+
+#include "platform/win/DeviceContext.h"
+#include "platform/picture/Picture.h"
+
+namespace platform::win {
+
+class ImageDeviceContext : public RecordingDeviceContext {
+ public:
+  ImageDeviceContext(int width, int height, ColorRef fill, int dpi = 96);
+
+  picture::Image& Bits() { return image_; }
+  const picture::Image& Bits() const { return image_; }
+
+  void FillRect(const Rect& r, ColorRef c) override;
+  // Copies pixels when the source is an image context too.
+  void BitBlt(const Rect& dest, DeviceContext& src, Point srcOrigin) override;
+
+ private:
+  picture::Image image_;
+};
+
+}  // namespace platform::win

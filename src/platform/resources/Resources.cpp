@@ -1,0 +1,151 @@
+#include "platform/resources/Resources.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+#include <fstream>
+#include <mutex>
+#include <unordered_map>
+
+#include <boost/filesystem.hpp>
+
+#include "platform/text/Text.h"
+
+namespace fs = boost::filesystem;
+
+namespace platform::resources {
+
+namespace {
+
+struct Module {
+  std::mutex mutex;
+  bool loaded = false;
+  uint64_t generation = 0;
+  std::string folder;
+  std::unordered_map<uint32_t, std::u16string> strings;
+};
+
+Module& TheModule() {
+  static Module module;
+  return module;
+}
+
+std::string FindFolder() {
+  if (const char* env = std::getenv("ALDRANE_RESOURCES"); env && *env) return env;
+  fs::path dir = ProgramFolder();
+  for (int up = 0; up < 4 && !dir.empty(); ++up) {
+    boost::system::error_code ec;
+    if (fs::is_directory(dir / "resources" / "strings", ec)) return (dir / "resources").string();
+    dir = dir.parent_path();
+  }
+  return (fs::path(ProgramFolder()) / "resources").string();
+}
+
+std::string Unescape(const std::string& s) {
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '\\' && i + 1 < s.size()) {
+      char n = s[++i];
+      out.push_back(n == 'n' ? '\n' : n == 't' ? '\t' : n == 'r' ? '\r' : n);
+    } else {
+      out.push_back(s[i]);
+    }
+  }
+  return out;
+}
+
+void LoadLocked(Module& m, const std::string& folder) {
+  m.loaded = true;
+  ++m.generation;
+  m.folder = folder;
+  m.strings.clear();
+  boost::system::error_code ec;
+  fs::path dir = fs::path(folder) / "strings";
+  if (!fs::is_directory(dir, ec)) return;
+  std::vector<fs::path> files;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+    if (it->path().extension() == ".tsv") files.push_back(it->path());
+  std::sort(files.begin(), files.end());
+  for (const auto& file : files) {
+    std::ifstream in(file.string(), std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+      uint32_t id;
+      std::u16string text;
+      if (ParseStringLine(line, id, text)) m.strings[id] = std::move(text);
+    }
+  }
+}
+
+void EnsureLoaded(Module& m) {
+  if (!m.loaded) LoadLocked(m, FindFolder());
+}
+
+}  // namespace
+
+std::string ProgramFolder() {
+  boost::system::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string(".") : exe.parent_path().string();
+}
+
+std::string Folder() {
+  Module& m = TheModule();
+  std::lock_guard<std::mutex> lock(m.mutex);
+  EnsureLoaded(m);
+  return m.folder;
+}
+
+bool LoadFolder(const std::string& folder) {
+  Module& m = TheModule();
+  std::lock_guard<std::mutex> lock(m.mutex);
+  LoadLocked(m, folder);
+  return !m.strings.empty();
+}
+
+uint64_t LoadGeneration() {
+  Module& m = TheModule();
+  std::lock_guard<std::mutex> lock(m.mutex);
+  EnsureLoaded(m);
+  return m.generation;
+}
+
+std::optional<std::u16string> String(uint32_t id) {
+  Module& m = TheModule();
+  std::lock_guard<std::mutex> lock(m.mutex);
+  EnsureLoaded(m);
+  auto it = m.strings.find(id);
+  if (it == m.strings.end()) return std::nullopt;
+  return it->second;
+}
+
+void SetString(uint32_t id, const std::u16string& text) {
+  Module& m = TheModule();
+  std::lock_guard<std::mutex> lock(m.mutex);
+  EnsureLoaded(m);
+  m.strings[id] = text;
+}
+
+void RemoveString(uint32_t id) {
+  Module& m = TheModule();
+  std::lock_guard<std::mutex> lock(m.mutex);
+  EnsureLoaded(m);
+  m.strings.erase(id);
+}
+
+bool ParseStringLine(const std::string& raw, uint32_t& id, std::u16string& text) {
+  std::string line = raw;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (line.empty() || line[0] == '#') return false;
+  auto tab = line.find('\t');
+  if (tab == std::string::npos || tab == 0) return false;
+  char* end = nullptr;
+  unsigned long value = std::strtoul(line.c_str(), &end, 10);
+  if (end != line.c_str() + tab || value > 0xFFFFFFFFul) return false;
+  id = static_cast<uint32_t>(value);
+  text = text::Utf8ToUtf16(Unescape(line.substr(tab + 1)));
+  return true;
+}
+
+}  // namespace platform::resources

@@ -1,0 +1,141 @@
+#include "ui/dialogs/DialogFont.h"
+
+#include <map>
+#include <memory>
+
+#include "foundation/messages/UserMessage.h"
+#include "platform/resources/ResourceTemplates.h"
+#include "platform/win/WindowSystem.h"
+#include "platform/win/Dialog.h"
+
+namespace win = platform::win;
+
+namespace {
+
+constexpr int kBaseDpi = 96;
+constexpr const char16_t* kDialogFace = u"MS Shell Dlg 2";
+
+struct SFontEntry {
+  win::FontHandle font;
+  win::TextMetrics metrics;
+  int logicalHeight = 0;
+};
+
+// The single dialog font.
+SFontEntry* gDialogFont = nullptr;
+// The heavy fonts by DPI.
+std::map<int, std::unique_ptr<SFontEntry>> gFontCache;
+
+// A device context of the main window, or a plain one at 96 DPI when there is none.
+std::unique_ptr<win::DeviceContext> MainWindowDc() {
+  win::WindowSystem& s = win::System();
+  const win::Hwnd main = s.GetMainWindow();
+  if (main != win::kNoWindow) {
+    if (std::unique_ptr<win::DeviceContext> dc = s.GetDC(main)) return dc;
+  }
+  return std::make_unique<win::RecordingDeviceContext>(kBaseDpi);
+}
+
+SFontEntry& BaseEntry() {
+  std::unique_ptr<SFontEntry>& slot = gFontCache[kBaseDpi];
+  if (!slot) {
+    std::unique_ptr<win::DeviceContext> dc = MainWindowDc();
+    win::FontDesc desc;
+    desc.face = kDialogFace;
+    desc.pointSize = 8;
+    desc.weight = 900;
+    auto entry = std::make_unique<SFontEntry>();
+    entry->font = win::CreateFont(desc, dc->GetDpiY());
+    entry->logicalHeight = -entry->font->PixelHeight();
+    dc->SelectFont(entry->font);
+    entry->metrics = dc->GetTextMetrics();
+    slot = std::move(entry);
+  }
+  return *slot;
+}
+
+SFontEntry& EntryForDpi(int dpi) {
+  SFontEntry& base = BaseEntry();
+  if (dpi <= 0) dpi = kBaseDpi;
+  std::unique_ptr<SFontEntry>& slot = gFontCache[dpi];
+  if (!slot) {
+    // The 96 font's height scaled by 96 / DPI: the quotient truncated, then 0.5 added and truncated.
+    const int quotient = base.logicalHeight * kBaseDpi / dpi;
+    const int height = static_cast<int>(quotient + 0.5);
+    win::FontDesc desc = base.font->desc;
+    desc.pixelHeight = height < 0 ? -height : height;
+    auto entry = std::make_unique<SFontEntry>();
+    entry->logicalHeight = height;
+    entry->font = win::CreateFont(desc, dpi);
+    entry->metrics = win::GetFontMetricsModel().Metrics(*entry->font);
+    slot = std::move(entry);
+  }
+  return *slot;
+}
+
+SFontEntry& DialogFontEntry() {
+  if (!gDialogFont) {
+    std::unique_ptr<win::DeviceContext> dc = MainWindowDc();
+    win::FontDesc desc;
+    desc.face = kDialogFace;
+    desc.pointSize = 8;
+    gDialogFont = new SFontEntry;
+    gDialogFont->font = win::CreateFont(desc, dc->GetDpiY());
+    gDialogFont->logicalHeight = -gDialogFont->font->PixelHeight();
+    dc->SelectFont(gDialogFont->font);
+    gDialogFont->metrics = dc->GetTextMetrics();
+  }
+  return *gDialogFont;
+}
+
+}  // namespace
+
+win::FontHandle CreateDialogFont() { return DialogFontEntry().font; }
+
+const win::TextMetrics& GetDialogTextMetrics() { return DialogFontEntry().metrics; }
+
+int GetScreenDpi() {
+  win::WindowSystem& s = win::System();
+  const win::Hwnd main = s.GetMainWindow();
+  if (main == win::kNoWindow) return kBaseDpi;
+  std::unique_ptr<win::DeviceContext> dc = s.GetDC(main);
+  return dc ? dc->GetDpiY() : kBaseDpi;
+}
+
+win::FontHandle GetDialogFontForDpi(int dpi) { return EntryForDpi(dpi).font; }
+
+const win::TextMetrics& GetDialogTextMetricsForDpi(int dpi) { return EntryForDpi(dpi).metrics; }
+
+int GetDialogFontHeightForDpi(int dpi) { return EntryForDpi(dpi).logicalHeight; }
+
+win::FontHandle GetDialogFont() { return GetDialogFontForDpi(GetScreenDpi()); }
+
+const win::TextMetrics& GetDialogTextMetricsForDpi() { return GetDialogTextMetricsForDpi(GetScreenDpi()); }
+
+void FreeDialogFont() {
+  delete gDialogFont;
+  gDialogFont = nullptr;
+}
+
+void FreeDialogFontCache() { gFontCache.clear(); }
+
+SDialogExtent GetDialogTemplateSize(uint32_t templateId) {
+  SDialogExtent extent;
+  win::WindowSystem& s = win::System();
+  std::optional<win::DialogTemplate> t = platform::resources::FindDialogTemplate(templateId);
+  win::Hwnd dialog = win::kNoWindow;
+  if (t) {
+    t->style &= ~static_cast<uint32_t>(win::WS_VISIBLE);
+    dialog = win::CreateDialogIndirect(*t, s.GetMainWindow(), nullptr);
+  }
+  if (dialog == win::kNoWindow) {
+    NotifyMessageId(1771, kSeverityNormal);
+    return extent;
+  }
+  const win::Rect r = s.GetWindowRect(dialog);
+  extent.width = r.Width();
+  extent.height = r.Height();
+  extent.created = true;
+  s.DestroyWindow(dialog);
+  return extent;
+}

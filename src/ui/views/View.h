@@ -1,0 +1,102 @@
+// Views of the framework: the part shared by form views and plain views (an editor whose window is a
+// child of a frame and a view of that frame), the two invisible tab sentinels through which Tab and
+// Shift+Tab leave a view, and the plain view whose fields are buttons laid out in a bar.
+#pragma once
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "platform/win/WindowSystem.h"
+#include "ui/editors/EditorBase.h"
+#include "ui/fields/Field.h"
+#include "ui/views/ViewFrame.h"
+
+// A zero-size tab stop placed first (2140) or last (2141) in a view's tab order. When it takes the
+// focus the frame moves on to the previous or next view.
+class CHVTabField : public CHVWindowField {
+ public:
+  CHVTabField(int controlId, CHVFrameInterface* host, platform::win::ColorRef background)
+      : CHVWindowField(controlId), m_host(host), m_background(background) {}
+
+  // Makes the window in the host's window.
+  bool Create(platform::win::Hwnd parent);
+
+  bool AttachToEditor(CHVEditorBase* editor) override;
+  bool IsActive() const override { return false; }
+  void* GetBoundData() const override { return nullptr; }
+
+ protected:
+  platform::win::LResult WindowProc(const platform::win::MessageCall& call) override;
+
+ private:
+  CHVFrameInterface* m_host;
+  platform::win::ColorRef m_background;
+};
+
+// The window handling and frame interface of form and plain views. Views are made on the heap and
+// delete themselves once their window is gone.
+class CHVViewBase : public platform::win::WindowHandler, public CHVEditorBase, public CHVFrameInterface {
+ public:
+  CHVViewBase(CHVViewFrame* frame, uint32_t templateId);
+  ~CHVViewBase() override;
+
+  platform::win::Hwnd GetSafeHwnd() const { return GetEditorWindow(); }
+  platform::win::ColorRef GetBackgroundColor() const { return m_background; }
+  void SetAutoDelete(bool autoDelete) { m_autoDelete = autoDelete; }
+
+  void Activate() override { SetInitialFocus(); }
+  void FocusFirst() override;
+  void FocusLast() override;
+  void MakeTabSentinels() override;
+  platform::win::Hwnd GetViewWindow() const override { return GetEditorWindow(); }
+  bool HandleMnemonic(char16_t character) override { return CHVEditorBase::HandleMnemonic(character); }
+
+  virtual void GetMinMaxInfo(platform::win::MinMaxInfo& info) { ApplyTrackRects(info); }
+  // After the window's size changed (WM_SIZE, after its default handling).
+  virtual void OnSized(int /*type*/, int /*cx*/, int /*cy*/) {}
+
+ protected:
+  bool PreTranslateMessage(platform::win::Message& m) override;
+  platform::win::LResult OnMessage(const platform::win::MessageCall& call) override;
+  void OnWindowGone(platform::win::Hwnd) override;
+  // The messages of one view kind; the base calls OnSized after WM_SIZE and gives the rest their
+  // default handling.
+  virtual platform::win::LResult OnViewMessage(const platform::win::MessageCall& call);
+
+  platform::win::ColorRef m_background;
+
+ private:
+  bool m_autoDelete = true;
+};
+
+// A plain view: fields are buttons laid out in a bar along the view.
+class CHVView : public CHVViewBase {
+ public:
+  // Placement kinds: 1 and 2 from the right edge leftwards, 3 to 5 from the left edge rightwards;
+  // kind 5 also spreads the gaps.
+  enum EBarKind { kBarRight = 1, kBarRight2 = 2, kBarLeft = 3, kBarLeft2 = 4, kBarSpread = 5 };
+
+  // An empty rectangle becomes the frame's client rectangle.
+  CHVView(CHVViewFrame* frame, const platform::win::Rect& rect, uint32_t templateId = 0);
+
+  // Adds a field (with its window made by the caller) to the bar; a field whose id is present is
+  // destroyed. Answers the field kept, or null.
+  CHVField* AddBarField(std::unique_ptr<CHVField> field, int kind);
+  const std::vector<std::pair<CHVField*, int>>& GetBar() const { return m_bar; }
+
+  bool CanActivate() const override { return GetFieldCount() > 0; }
+
+  virtual void LayoutBar();
+  void LayoutButtonBar() { LayoutBar(); }
+  void OnSized(int /*type*/, int /*cx*/, int /*cy*/) override { LayoutBar(); }
+  virtual bool EraseBackground(platform::win::DeviceContext& dc);
+  // The width the bar is laid out for, from the client width.
+  virtual int GetBarWidth(int clientWidth) const { return clientWidth; }
+
+ protected:
+  platform::win::LResult OnViewMessage(const platform::win::MessageCall& call) override;
+
+ private:
+  std::vector<std::pair<CHVField*, int>> m_bar;
+};

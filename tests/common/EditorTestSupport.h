@@ -1,0 +1,72 @@
+// Fixtures shared by the editor and form-dialog tests: a small record with snapshots, and a window
+// with controls for an editor to bind to.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "persistence/containers/DataContainer.h"
+#include "platform/win/controls/Controls.h"
+#include "platform/win/WindowSystem.h"
+#include "platform/win/Dialog.h"
+#include "ui/fields/ButtonField.h"
+#include "ui/fields/EditField.h"
+#include "ui/editors/EditorBase.h"
+
+namespace edtest {
+
+using namespace platform::win;
+
+struct SRecord : CDataContainer {
+  CStr name{u"alpha"};
+  CStr note{u"n"};
+  short flag = 1;
+  void SetDefaults() override {
+    name = CStr(u"alpha");
+    note = CStr(u"n");
+    flag = 1;
+  }
+  void SerializeMembers(CDataArchive& ar, uint8_t) override {
+    ar.Transfer(name);
+    ar.Transfer(note);
+    ar.Transfer(flag);
+  }
+};
+
+// Counts the notices an editor gets from its fields.
+struct CCountingEditor : CHVEditorBase {
+  using CHVEditorBase::CHVEditorBase;
+  int modifiedCalls = 0;
+  void SetModified(bool modified) override {
+    ++modifiedCalls;
+    CHVEditorBase::SetModified(modified);
+  }
+};
+
+class EditorTest : public ::testing::Test {
+ protected:
+  void SetUp() override { System().Reset(); }
+  void TearDown() override { System().Reset(); }
+  WindowSystem& s = System();
+
+  Hwnd Top() {
+    CreateParams p;
+    p.className = kDialogClass;
+    p.text = u"Editor";
+    p.style = WS_POPUP | WS_CAPTION | WS_VISIBLE;
+    p.rect = Rect{100, 100, 500, 400};
+    return s.CreateWindowEx(p);
+  }
+  Hwnd Child(Hwnd parent, const char16_t* cls, int id, std::uint32_t style, std::u16string text = {},
+             Rect r = Rect{0, 0, 80, 20}) {
+    CreateParams p;
+    p.className = cls;
+    p.text = std::move(text);
+    p.style = WS_CHILD | WS_VISIBLE | style;
+    p.rect = r;
+    p.parent = parent;
+    p.id = id;
+    return s.CreateWindowEx(p);
+  }
+};
+
+}  // namespace edtest

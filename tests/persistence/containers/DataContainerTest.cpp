@@ -1,0 +1,343 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "foundation/text/Str.h"
+#include "persistence/containers/DataContainer.h"
+#include "persistence/containers/DoubleArray.h"
+
+namespace {
+
+std::string Bytes(std::initializer_list<int> values) {
+  std::string s;
+  for (int v : values) s.push_back(static_cast<char>(v));
+  return s;
+}
+
+// Version 3 record; version 1 lacks `extra`, version 2 lacks `flags`.
+class CSampleRecord : public CDataContainer {
+ public:
+  int32_t x = 5;
+  double y = 0.5;
+  CStr name = u"n";
+  uint16_t extra = 9;
+  std::vector<bool> flags;
+  bool acceptNewer = false;
+  int memberCalls = 0;
+
+  void SetDefaults() override {
+    x = -1;
+    y = -1;
+    name = u"default";
+    extra = 0;
+    flags.clear();
+  }
+  uint8_t GetVersion() const override { return 3; }
+  bool AcceptsNewerVersion(uint8_t) const override { return acceptNewer; }
+  void SerializeMembers(CDataArchive& ar, uint8_t version) override {
+    ++memberCalls;
+    ar.Transfer(x);
+    ar.Transfer(y);
+    ar.Transfer(name);
+    if (version >= 2) ar.Transfer(extra);
+    if (version >= 3) ar.TransferBits(flags);
+  }
+};
+
+std::string Written(CDataContainer& record) {
+  std::ostringstream out;
+  EXPECT_TRUE(record.Write(out));
+  return out.str();
+}
+
+bool ReadFrom(CDataContainer& record, const std::string& bytes) {
+  std::istringstream in(bytes);
+  return record.Read(in);
+}
+
+// x = 2, y = 1.0, name "A".
+const std::string kMembersV1 =
+    Bytes({2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xF0, 0x3F, 0xE0, 1, 0, 4, 0, 0, 0, 'A', 0, 0, 0});
+
+TEST(DataContainer, WritesVersionByteThenMembersAndReadsThemBack) {
+  CSampleRecord a;
+  a.x = 2;
+  a.y = 1.0;
+  a.name = u"A";
+  a.extra = 0x0102;
+  a.flags = {true, false, true};
+  std::string bytes = Written(a);
+  EXPECT_EQ(bytes, Bytes({3}) + kMembersV1 + Bytes({2, 1, 3, 0, 0, 0, 1, 0, 0, 0, 1, 0}));
+  EXPECT_EQ(a.memberCalls, 1);
+
+  CSampleRecord b;
+  ASSERT_TRUE(ReadFrom(b, bytes));
+  EXPECT_EQ(b.x, 2);
+  EXPECT_EQ(b.y, 1.0);
+  EXPECT_EQ(b.name.Text(), u"A");
+  EXPECT_EQ(b.extra, 0x0102);
+  EXPECT_EQ(b.flags, (std::vector<bool>{true, false, true}));
+  EXPECT_EQ(b.GetStoredVersion(), 3);
+  EXPECT_EQ(b.memberCalls, 1);
+}
+
+TEST(DataContainer, ReadsOlderVersionThroughTheSameRoutine) {
+  CSampleRecord r;
+  ASSERT_TRUE(ReadFrom(r, Bytes({1}) + kMembersV1));
+  EXPECT_EQ(r.GetStoredVersion(), 1);
+  EXPECT_EQ(r.x, 2);
+  EXPECT_EQ(r.name.Text(), u"A");
+  EXPECT_EQ(r.extra, 9);  // absent in version 1: left as it was
+}
+
+TEST(DataContainer, RefusesVersionZeroAndNewerVersionsLeavingObjectUntouched) {
+  for (int version : {0, 4, 255}) {
+    SCOPED_TRACE(version);
+    CSampleRecord r;
+    std::istringstream in(Bytes({version}) + kMembersV1 + Bytes({0, 0}));
+    EXPECT_FALSE(r.Read(in));
+    EXPECT_TRUE(in.fail());
+    EXPECT_EQ(r.x, 5);
+    EXPECT_EQ(r.name.Text(), u"n");
+    EXPECT_EQ(r.GetStoredVersion(), 0);
+    EXPECT_EQ(r.memberCalls, 0);
+  }
+}
+
+TEST(DataContainer, ClassThatAcceptsNewerVersionReadsTheMembersItKnows) {
+  CSampleRecord r;
+  r.acceptNewer = true;
+  ASSERT_TRUE(ReadFrom(r, Bytes({4}) + kMembersV1 + Bytes({7, 0, 0, 0, 0, 0})));
+  EXPECT_EQ(r.GetStoredVersion(), 4);
+  EXPECT_EQ(r.x, 2);
+  EXPECT_EQ(r.extra, 7);
+}
+
+TEST(DataContainer, FailedMemberReadResetsToDefaults) {
+  const std::string full = Bytes({3}) + kMembersV1 + Bytes({2, 1, 3, 0, 0, 0, 1, 0, 0, 0, 1, 0});
+  for (size_t cut : {size_t{0}, size_t{1}, size_t{5}, size_t{16}, full.size() - 1}) {
+    SCOPED_TRACE(cut);
+    CSampleRecord r;
+    EXPECT_FALSE(ReadFrom(r, full.substr(0, cut)));
+    EXPECT_EQ(r.x, -1);
+    EXPECT_EQ(r.name.Text(), u"default");
+  }
+}
+
+// Raw member reader and writer under the other names; the layout depends on the stored version.
+class CRawRecord : public CDataContainer {
+ public:
+  uint16_t a = 1;
+  uint16_t b = 2;
+  void SetDefaults() override { a = b = 0; }
+  uint8_t GetVersion() const override { return 2; }
+  bool ReadRecord(std::istream& in) override {
+    CDataArchive ar(in);
+    ar.Transfer(a);
+    if (GetStoredVersion() >= 2) ar.Transfer(b);
+    return ar.IsGood() && a != 0xFFFF;  // 0xFFFF marks a broken record
+  }
+  bool WriteRecord(std::ostream& out) override {
+    CDataArchive ar(out);
+    ar.Transfer(a);
+    ar.Transfer(b);
+    return true;
+  }
+};
+
+TEST(DataContainer, RawMemberRoutinesSeeStoredVersionAndFailTheRecord) {
+  CRawRecord r;
+  EXPECT_EQ(Written(r), Bytes({2, 1, 0, 2, 0}));
+  ASSERT_TRUE(ReadFrom(r, Bytes({1, 7, 0})));
+  EXPECT_EQ(r.a, 7);
+  EXPECT_EQ(r.b, 2);
+
+  std::istringstream in(Bytes({2, 0xFF, 0xFF, 3, 0}));
+  EXPECT_FALSE(r.Read(in));
+  EXPECT_TRUE(in.fail());
+  EXPECT_EQ(r.a, 0);
+  EXPECT_EQ(r.b, 0);
+}
+
+// A record holding another record with its own version byte.
+class COuterRecord : public CDataContainer {
+ public:
+  CRawRecord inner;
+  uint8_t tail = 4;
+  void SetDefaults() override {
+    inner.SetDefaults();
+    tail = 0;
+  }
+  void SerializeMembers(CDataArchive& ar, uint8_t) override {
+    ar.Transfer(inner);
+    ar.Transfer(tail);
+  }
+};
+
+TEST(DataContainer, RefusedNestedRecordFailsTheEnclosingRecord) {
+  COuterRecord r;
+  EXPECT_EQ(Written(r), Bytes({1, 2, 1, 0, 2, 0, 4}));
+  EXPECT_FALSE(ReadFrom(r, Bytes({1, 0, 1, 0, 2, 0, 4})));
+  EXPECT_EQ(r.tail, 0);
+  EXPECT_EQ(r.inner.a, 0);
+}
+
+TEST(DataContainer, SerializedSizeCountsWhatWriteWrites) {
+  CSampleRecord r;
+  r.name = u"a longer name";
+  r.flags.assign(17, true);
+  EXPECT_EQ(r.GetSerializedSize(), Written(r).size());
+  COuterRecord outer;
+  EXPECT_EQ(outer.GetSerializedSize(), 7u);
+}
+
+TEST(DataContainer, CopyKeepsStoredVersionButNotSerializer) {
+  CSampleRecord r;
+  ASSERT_TRUE(ReadFrom(r, Bytes({1}) + kMembersV1));
+  r.SetCustomSerializer([](CDataArchive&) {});
+  CSampleRecord copy(r);
+  EXPECT_EQ(copy.GetStoredVersion(), 1);
+  EXPECT_FALSE(copy.GetCustomSerializer());
+
+  CSampleRecord assigned;
+  int used = 0;
+  assigned.SetCustomSerializer([&used](CDataArchive&) { ++used; });
+  assigned = r;
+  EXPECT_EQ(assigned.GetStoredVersion(), 1);
+  CDataContainerSnapshot snapshot(assigned);  // still its own serializer
+  EXPECT_EQ(used, 1);
+}
+
+TEST(DataContainerSnapshot, RestoresMembersAsTheyWereAndDropForgets) {
+  CSampleRecord a;
+  CSampleRecord b;
+  a.x = 10;
+  b.x = 20;
+  CDataContainerSnapshot snapshot(a);
+  snapshot.Add(b);
+  EXPECT_EQ(a.GetStoredVersion(), 3);
+  a.x = 11;
+  a.name = u"changed";
+  a.flags = {true};
+  b.x = 21;
+  snapshot.Restore();
+  EXPECT_EQ(a.x, 10);
+  EXPECT_EQ(a.name.Text(), u"n");
+  EXPECT_TRUE(a.flags.empty());
+  EXPECT_EQ(b.x, 20);
+
+  b.x = 22;
+  snapshot.Drop(b, false);
+  EXPECT_EQ(b.x, 22);
+  EXPECT_EQ(snapshot.GetCount(), 1u);
+  a.x = 12;
+  snapshot.Drop(a, true);
+  EXPECT_EQ(a.x, 10);
+  EXPECT_EQ(snapshot.GetCount(), 0u);
+  snapshot.Drop(a, true);  // no entry: nothing happens
+  snapshot.Restore();
+  EXPECT_EQ(a.x, 10);
+}
+
+TEST(DataContainerSnapshot, UsesCustomSerializerWhenSet) {
+  CSampleRecord r;
+  r.SetCustomSerializer([&r](CDataArchive& ar) { ar.Transfer(r.x); });
+  r.x = 1;
+  r.y = 2;
+  CDataContainerSnapshot snapshot(r);
+  r.x = 3;
+  r.y = 4;
+  snapshot.Restore();
+  EXPECT_EQ(r.x, 1);
+  EXPECT_EQ(r.y, 4);
+  EXPECT_EQ(r.memberCalls, 0);
+}
+
+TEST(DataArchive, DirectionAndBoolForm) {
+  std::ostringstream out;
+  CDataArchive store(out);
+  EXPECT_FALSE(store.IsLoading());
+  EXPECT_THROW(store.GetInput(), std::logic_error);
+  bool t = true;
+  bool f = false;
+  store.TransferBool(t);
+  store.TransferBool(f);
+  EXPECT_EQ(out.str(), Bytes({1, 0, 0, 0}));
+
+  std::istringstream in(Bytes({0, 2}));
+  CDataArchive load(in);
+  EXPECT_TRUE(load.IsLoadingAndGood());
+  EXPECT_THROW(load.GetOutput(), std::logic_error);
+  bool v = false;
+  load.TransferBool(v);
+  EXPECT_TRUE(v);  // any non-zero value
+  load.TransferBool(v);
+  EXPECT_FALSE(load.IsGood());
+  EXPECT_TRUE(v);  // a short read changes nothing
+}
+
+// A stream that cannot seek, so the archive cannot tell how much remains.
+class CPipeBuf : public std::streambuf {
+ public:
+  explicit CPipeBuf(std::string data) : m_data(std::move(data)) {
+    setg(m_data.data(), m_data.data(), m_data.data() + m_data.size());
+  }
+
+ private:
+  std::string m_data;
+};
+
+TEST(DataArchive, CountsBeyondWhatRemainsFailWithoutReading) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  // Counts of 0x7FFFFFFF bits or doubles, and of 10,000,001 doubles, with one element present.
+  const Case cases[] = {
+      {"bits", Bytes({0xFF, 0xFF, 0xFF, 0x7F, 1, 0})},
+      {"doubles", Bytes({0xFF, 0xFF, 0xFF, 0x7F, 0, 0, 0, 0, 0, 0, 0xF0, 0x3F})},
+      {"doubles above cap", Bytes({0x81, 0x96, 0x98, 0, 0, 0, 0, 0, 0, 0, 0xF0, 0x3F})},
+  };
+  for (const Case& c : cases) {
+    for (bool seekable : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (seekable ? " seekable" : " pipe"));
+      CPipeBuf pipe(c.bytes);
+      std::istringstream file(c.bytes);
+      std::istream pipeStream(&pipe);
+      std::istream& in = seekable ? static_cast<std::istream&>(file) : pipeStream;
+      CDataArchive ar(in);
+      std::vector<bool> bits{true};
+      CDoubleArray values{4.0};
+      if (c.what[0] == 'b')
+        ar.TransferBits(bits);
+      else
+        ar.Transfer(values);
+      EXPECT_TRUE(in.fail());
+      // A seekable stream is refused right after the count, before any element is read.
+      if (seekable) {
+        EXPECT_EQ(in.rdbuf()->pubseekoff(0, std::ios::cur, std::ios::in), 4);
+      }
+      EXPECT_EQ(bits, std::vector<bool>{true});
+      EXPECT_EQ(values, CDoubleArray{4.0});
+    }
+  }
+}
+
+TEST(DoubleArray, StreamFormRoundTrips) {
+  CDoubleArray values{1.5, -2.0};
+  std::ostringstream out;
+  RealArrayWrite(out, values);
+  EXPECT_EQ(out.str(), Bytes({2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xF8, 0x3F, 0, 0, 0, 0, 0, 0, 0, 0xC0}));
+  CDoubleArray back{9.0, 9.0, 9.0};
+  std::istringstream in(out.str());
+  RealArrayRead(in, back);
+  EXPECT_FALSE(in.fail());
+  EXPECT_EQ(back, values);
+
+  std::istringstream empty(Bytes({0, 0, 0, 0}));
+  RealArrayRead(empty, back);
+  EXPECT_EQ(back.GetCount(), 0u);
+}
+
+}  // namespace

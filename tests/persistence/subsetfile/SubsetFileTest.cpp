@@ -1,0 +1,474 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "common/TempFolder.h"
+#include "foundation/messages/UserMessage.h"
+#include "persistence/subsetfile/SubsetFile.h"
+#include "platform/os/File.h"
+
+namespace fs = std::filesystem;
+using namespace NSubsetFile;
+
+namespace {
+
+// A record of one subset type holding raw bytes: version byte 1, 32-bit count, the bytes.
+class CTestRecord : public CFileHVI {
+ public:
+  explicit CTestRecord(uint16_t type, std::string data = {}) : m_type(type), data(std::move(data)) {}
+  uint16_t GetSubsetType() const override { return m_type; }
+  void SetDefaults() override { data.clear(); }
+  void SerializeMembers(CDataArchive& archive, uint8_t) override {
+    uint32_t n = static_cast<uint32_t>(data.size());
+    archive.Transfer(n);
+    if (archive.IsLoading()) {
+      if (!archive.CheckCount(n, 1)) return;
+      data.assign(n, '\0');
+    }
+    archive.Transfer(data.data(), n);
+  }
+
+  uint16_t m_type;
+  std::string data;
+};
+
+using Bytes = std::string;
+
+void Put16(Bytes& b, uint16_t v) {
+  b.push_back(char(v & 0xFF));
+  b.push_back(char(v >> 8));
+}
+void Put32(Bytes& b, uint32_t v) {
+  for (int i = 0; i < 4; ++i) b.push_back(char((v >> (8 * i)) & 0xFF));
+}
+uint16_t Get16(const Bytes& b, size_t at) { return uint8_t(b[at]) | (uint8_t(b[at + 1]) << 8); }
+uint32_t Get32(const Bytes& b, size_t at) {
+  return uint8_t(b[at]) | (uint8_t(b[at + 1]) << 8) | (uint8_t(b[at + 2]) << 16) | (uint32_t(uint8_t(b[at + 3])) << 24);
+}
+
+// The format written out by hand from the tables of the file format.
+Bytes FileHeader(const char* version, int32_t created, int32_t modified, uint32_t dirOffset, uint32_t dirLength) {
+  Bytes b("^vHVL##&&FS", 11);
+  b.push_back('\0');
+  b.append(version, 2);
+  b.append("00", 2);
+  Put32(b, uint32_t(created));
+  Put32(b, uint32_t(modified));
+  Put32(b, dirOffset);
+  Put32(b, dirLength);
+  return b;
+}
+
+Bytes BlockHeader(uint16_t type, int32_t length) {
+  Bytes b(type == 1 ? "FREE  " : "SUBSET", 6);
+  Bytes digits = std::to_string(type);
+  digits.resize(6, '\0');
+  b += digits;
+  Put16(b, type);
+  Put32(b, uint32_t(length));
+  return b;
+}
+
+struct Entry {
+  uint16_t type;
+  uint32_t offset, length;
+};
+struct Free {
+  uint32_t offset, length;
+};
+
+Bytes DirectoryPayload(const std::vector<Entry>& entries, const std::vector<Free>& free, uint16_t capacity = 50) {
+  Bytes b;
+  b.push_back(2);
+  Put16(b, uint16_t(entries.size()));
+  for (size_t i = 0; i < 1410; ++i) {
+    Entry e = i < entries.size() ? entries[i] : Entry{0, 0, 0};
+    Put16(b, e.type);
+    Put32(b, e.offset);
+    Put32(b, e.length);
+  }
+  b.push_back(1);
+  Put16(b, capacity);
+  Put16(b, uint16_t(free.size() + 2));
+  Put32(b, 0xFFFFFFFF);
+  Put32(b, 0);
+  for (const auto& f : free) {
+    Put32(b, f.offset);
+    Put32(b, f.length);
+  }
+  Put32(b, 0x7FFFFFFF);
+  Put32(b, 0);
+  b.append(size_t(capacity - free.size() - 2) * 8, '\0');
+  return b;
+}
+
+Bytes RecordPayload(const Bytes& data) {
+  Bytes b;
+  b.push_back(1);
+  Put32(b, uint32_t(data.size()));
+  return b + data;
+}
+
+Bytes Wide(const std::u16string& text) {  // a text in its binary form
+  Bytes b;
+  b.push_back(char(0xE0));
+  Put16(b, 1);
+  if (text.empty()) {
+    Put32(b, 0);
+    return b;
+  }
+  Put32(b, uint32_t(2 * text.size() + 2));
+  for (char16_t c : text) Put16(b, c);
+  Put16(b, 0);
+  return b;
+}
+
+Bytes AttributePayload(const std::vector<std::pair<uint16_t, std::u16string>>& attrs) {
+  Bytes b;
+  b.push_back(2);  // attribute subset record version
+  Put16(b, 0xFFFF);
+  b.push_back(1);  // table record version
+  Put16(b, uint16_t(attrs.size()));
+  Put16(b, 0);
+  Put16(b, 0x7FFF);
+  b += Wide(u"");
+  for (const auto& [id, text] : attrs) {
+    Put16(b, id);
+    b += Wide(text);
+  }
+  return b;
+}
+
+// An independent reader of the stored form: header, directory, free list and record payloads.
+struct SReadBack {
+  bool ok = false;
+  uint32_t dirOffset = 0, dirLength = 0;
+  std::map<uint16_t, Entry> entries;
+  std::vector<Free> free;
+  std::map<uint16_t, Bytes> payloads;
+};
+
+SReadBack ReadBack(const Bytes& f) {
+  SReadBack r;
+  if (f.size() < 32 || f.compare(0, 12, Bytes("^vHVL##&&FS\0", 12)) != 0) return r;
+  r.dirOffset = Get32(f, 24);
+  r.dirLength = Get32(f, 28);
+  size_t d = r.dirOffset;
+  if (d + 18 + r.dirLength > f.size() || Get16(f, d + 12) != 101 || Get32(f, d + 14) != r.dirLength) return r;
+  size_t p = d + 18;
+  if (f[p] != 2) return r;
+  uint16_t count = Get16(f, p + 1);
+  for (uint16_t i = 0; i < count; ++i) {
+    size_t e = p + 3 + 10 * i;
+    Entry entry{Get16(f, e), Get32(f, e + 2), Get32(f, e + 6)};
+    r.entries[entry.type] = entry;
+  }
+  size_t fl = p + 3 + 14100;
+  uint16_t n = Get16(f, fl + 3);
+  for (uint16_t i = 1; i + 1 < n; ++i) r.free.push_back({Get32(f, fl + 5 + 8 * i), Get32(f, fl + 9 + 8 * i)});
+  for (const auto& [type, e] : r.entries) {
+    if (Get16(f, e.offset + 12) != type || Get32(f, e.offset + 14) != e.length) return r;
+    r.payloads[type] = f.substr(e.offset + 18, e.length);
+  }
+  r.ok = true;
+  return r;
+}
+
+class SubsetFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetUserMessagesForTest();
+    CSubsetFile::SetClock([] { return int64_t(1'700'000'000); });
+  }
+  void TearDown() override {
+    CSubsetFile::SetClock(nullptr);
+    platform::File::SetWriteFaultForTests(nullptr);
+  }
+  CFileSpec Path(const char* name) const { return CFileSpec::CFileSpecFromCStr(CStr::FromUtf8((dir / name).string())); }
+  Bytes Contents(const char* name) const {
+    std::ifstream in((dir / name).string(), std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+  }
+  void WriteFile(const char* name, const Bytes& bytes) const {
+    std::ofstream((dir / name).string(), std::ios::binary) << bytes;
+  }
+  std::string ReadRecord(const char* name, uint16_t type, int* error = nullptr) {
+    CSubsetFile file(Path(name), SHVIIdentity(), CSubsetFile::kModeRead);
+    CTestRecord r(type);
+    bool ok = file.IsOpened() && file.ReadSubsetFromFile(r);
+    if (error) *error = ok ? 0 : file.GetLastError();
+    return ok ? r.data : "<failed>";
+  }
+
+  testsupport::TempFolder tmp{"subsetfile-"};
+  fs::path dir = tmp.Path();
+  const int32_t now = 1'700'000'000;
+};
+
+TEST_F(SubsetFileTest, NewFileMatchesTheFormatByteForByte) {
+  {
+    CSubsetFile file(Path("a.smp"), SHVIIdentity(), CSubsetFile::kModeCreate);
+    ASSERT_TRUE(file.IsOpened());
+    CTestRecord sample(300, "abc");
+    ASSERT_TRUE(file.WriteSubset(sample));
+    file.SetAttribute(kAttrFormatVersion, CStr(u"V01.00"));
+    file.SetAttribute(kAttrKind, CStr(u"Sample"));
+    ASSERT_TRUE(file.WriteSubset(file.GetAttributeSubset()));
+  }
+  const uint32_t dirLength = 14508;
+  const uint32_t sampleAt = 32 + 18 + dirLength;
+  Bytes sample = RecordPayload("abc");
+  Bytes attrs = AttributePayload({{1, u"V01.00"}, {2, u"Sample"}});
+  const uint32_t attrsAt = sampleAt + 18 + uint32_t(sample.size());
+  Bytes expected = FileHeader("02", now, now, 32, dirLength) + BlockHeader(101, dirLength) +
+                   DirectoryPayload({{300, sampleAt, uint32_t(sample.size())}, {100, attrsAt, uint32_t(attrs.size())}}, {}) +
+                   BlockHeader(300, int32_t(sample.size())) + sample + BlockHeader(100, int32_t(attrs.size())) + attrs;
+  Bytes actual = Contents("a.smp");
+  ASSERT_EQ(actual.size(), expected.size());
+  EXPECT_TRUE(actual == expected);
+
+  CSubsetFile again(Path("a.smp"), SHVIIdentity(), CSubsetFile::kModeRead);
+  ASSERT_TRUE(again.IsOpened());
+  EXPECT_EQ(again.GetAttribute(kAttrKind).Text(), u"Sample");
+  EXPECT_EQ(again.ListSubsetTypes(), (std::set<uint16_t>{100, 300}));
+}
+
+TEST_F(SubsetFileTest, RewriteMoveDeleteAgreeWithAnIndependentReader) {
+  CSubsetFile file(Path("b.smp"), SHVIIdentity(), CSubsetFile::kModeCreate);
+  CTestRecord a(300, "aaaa"), b(301, "bbbbbbbb");
+  ASSERT_TRUE(file.WriteSubset(a));
+  ASSERT_TRUE(file.WriteSubset(b));
+  SReadBack before = ReadBack(Contents("b.smp"));
+  ASSERT_TRUE(before.ok);
+
+  // Same size: rewritten in place, directory and header untouched.
+  a.data = "AAAA";
+  ASSERT_TRUE(file.WriteSubset(a));
+  SReadBack same = ReadBack(Contents("b.smp"));
+  ASSERT_TRUE(same.ok);
+  EXPECT_EQ(same.entries.at(300).offset, before.entries.at(300).offset);
+  EXPECT_EQ(same.dirOffset, before.dirOffset);
+  EXPECT_EQ(same.payloads.at(300), RecordPayload("AAAA"));
+
+  // Grown: the new copy goes to the end, the old block (18 + old length) is freed afterwards.
+  a.data = "AAAAA";
+  ASSERT_TRUE(file.WriteSubset(a));
+  SReadBack grown = ReadBack(Contents("b.smp"));
+  ASSERT_TRUE(grown.ok);
+  const Entry oldA = before.entries.at(300);
+  EXPECT_GT(grown.entries.at(300).offset, before.entries.at(301).offset);
+  ASSERT_EQ(grown.free.size(), 1u);
+  EXPECT_EQ(grown.free[0].offset, oldA.offset);
+  EXPECT_EQ(grown.free[0].length, oldA.length + 18);
+  EXPECT_EQ(Contents("b.smp").substr(oldA.offset, 6), "FREE  ");
+
+  // Shrunk back: first fit takes the freed block exactly and removes it from the list.
+  a.data = "aaaa";
+  ASSERT_TRUE(file.WriteSubset(a));
+  SReadBack shrunk = ReadBack(Contents("b.smp"));
+  ASSERT_TRUE(shrunk.ok);
+  EXPECT_EQ(shrunk.entries.at(300).offset, oldA.offset);
+  ASSERT_EQ(shrunk.free.size(), 1u);  // the grown copy's block at the end
+  EXPECT_EQ(shrunk.free[0].offset, grown.entries.at(300).offset);
+
+  // Deleted: the entry goes, its block joins the free list with the next directory write.
+  file.DeleteSubset(301);
+  ASSERT_TRUE(file.WriteDirectory());
+  SReadBack deleted = ReadBack(Contents("b.smp"));
+  ASSERT_TRUE(deleted.ok);
+  EXPECT_EQ(deleted.entries.count(301), 0u);
+  EXPECT_EQ(file.ListSubsetTypes(), (std::set<uint16_t>{300}));
+  EXPECT_EQ(ReadRecord("b.smp", 300), "aaaa");
+  int error = 0;
+  EXPECT_EQ(ReadRecord("b.smp", 301, &error), "<failed>");
+  EXPECT_EQ(error, kErrNoSubset);
+}
+
+TEST_F(SubsetFileTest, WriteThatFailsHalfWayKeepsThePreviousContent) {
+  {
+    CSubsetFile file(Path("c.smp"), SHVIIdentity(), CSubsetFile::kModeCreate);
+    CTestRecord a(300, "first");
+    ASSERT_TRUE(file.WriteSubset(a));
+    const uint64_t size = fs::file_size(dir / "c.smp");
+    // The disk is full: writes beyond the current end stop after 10 bytes.
+    platform::File::SetWriteFaultForTests([size](uint64_t offset, size_t n) -> size_t {
+      return offset + n <= size ? n : (offset >= size ? std::min<size_t>(n, 10) : size_t(size - offset));
+    });
+    a.data = "second, longer";
+    EXPECT_FALSE(file.WriteSubset(a));
+    EXPECT_EQ(file.GetLastError(), kErrWriteSize);
+    platform::File::SetWriteFaultForTests(nullptr);
+    // A later write stores no free block behind the end of the file.
+    CTestRecord b(301, "after the failure");
+    ASSERT_TRUE(file.WriteSubset(b));
+  }
+  EXPECT_EQ(ReadRecord("c.smp", 300), "first");
+  EXPECT_EQ(ReadRecord("c.smp", 301), "after the failure");
+}
+
+TEST_F(SubsetFileTest, ReadOnlyFileRefusesWrites) {
+  { CSubsetFile(Path("d.smp"), SHVIIdentity(), CSubsetFile::kModeCreate).CreateOnDisk(); }
+  CSubsetFile file(Path("d.smp"), SHVIIdentity(), CSubsetFile::kModeRead);
+  ASSERT_TRUE(file.IsOpened());
+  CTestRecord a(300, "x");
+  EXPECT_FALSE(file.WriteSubset(a));
+  EXPECT_EQ(file.GetLastError(), kErrReadOnly);
+  CSubsetFile missing(Path("none.smp"), SHVIIdentity(), CSubsetFile::kModeReadWrite);
+  EXPECT_FALSE(missing.IsOpened());
+  EXPECT_EQ(missing.GetLastError(), kErrMissingFile);
+}
+
+TEST_F(SubsetFileTest, OlderLayoutsRead) {
+  // Legacy signature, version "01", a version-1 directory of 60 entries and no free list, an
+  // attribute group in its older form inside a version-2 record.
+  Bytes sample = RecordPayload("old");
+  Bytes attrs;
+  attrs.push_back(2);
+  const char pool[] = "Samplex\0";
+  uint16_t slots[36] = {2, 6, 0, 4, 1, 6};  // (2, "Sample"), (4, "x")
+  for (auto& s : slots) Put16(attrs, s);
+  Bytes poolBytes(128, '\0');
+  std::memcpy(poolBytes.data(), pool, 7);
+  attrs += poolBytes;
+  Put16(attrs, 0);
+  Put16(attrs, 2);
+  Bytes dir;
+  dir.push_back(1);
+  const uint32_t dirLength = 1 + 2 + 600;
+  const uint32_t sampleAt = 32 + 18 + dirLength, attrsAt = sampleAt + 18 + uint32_t(sample.size());
+  Put16(dir, 2);
+  std::vector<Entry> entries = {{300, sampleAt, uint32_t(sample.size())}, {100, attrsAt, uint32_t(attrs.size())}};
+  for (size_t i = 0; i < 60; ++i) {
+    Entry e = i < entries.size() ? entries[i] : Entry{0, 0, 0};
+    Put16(dir, e.type);
+    Put32(dir, e.offset);
+    Put32(dir, e.length);
+  }
+  Bytes header = FileHeader("01", 1, 2, 32, dirLength);
+  std::memcpy(header.data(), "C++ IS GOOD\0", 12);
+  WriteFile("old.smp", header + BlockHeader(101, dirLength) + dir + BlockHeader(300, int32_t(sample.size())) + sample +
+                           BlockHeader(100, int32_t(attrs.size())) + attrs);
+  {
+    CSubsetFile file(Path("old.smp"), SHVIIdentity(), CSubsetFile::kModeReadWrite);
+    ASSERT_TRUE(file.IsOpened());
+    EXPECT_EQ(file.GetAttribute(kAttrKind).Text(), u"Sample");
+    CTestRecord r(300);
+    ASSERT_TRUE(file.ReadSubsetFromFile(r));
+    EXPECT_EQ(r.data, "old");
+    r.data = "old but longer";
+    ASSERT_TRUE(file.WriteSubset(r));
+  }
+  Bytes after = Contents("old.smp");
+  EXPECT_EQ(after.substr(12, 2), "01");  // the version text is never rewritten
+  EXPECT_EQ(ReadRecord("old.smp", 300), "old but longer");
+}
+
+TEST_F(SubsetFileTest, DamagedFilesGiveTheirErrorNumbers) {
+  Bytes good;
+  {
+    CSubsetFile file(Path("good.smp"), SHVIIdentity(), CSubsetFile::kModeCreate);
+    CTestRecord a(300, "payload");
+    ASSERT_TRUE(file.WriteSubset(a));
+  }
+  good = Contents("good.smp");
+  const uint32_t dirAt = Get32(good, 24);
+  const size_t entry0 = dirAt + 18 + 3;
+  const size_t freeList = dirAt + 18 + 3 + 14100;
+  auto with = [&](size_t at, const Bytes& bytes) {
+    Bytes b = good;
+    b.replace(at, bytes.size(), bytes);
+    return b;
+  };
+  auto u32 = [](uint32_t v) {
+    Bytes b;
+    Put32(b, v);
+    return b;
+  };
+  auto u16 = [](uint16_t v) {
+    Bytes b;
+    Put16(b, v);
+    return b;
+  };
+  struct Case {
+    const char* name;
+    Bytes bytes;
+    int openError;  // 0: opens, then reading type 300 fails with readError
+    int readError;
+  };
+  const Case cases[] = {
+      {"truncated header", good.substr(0, 20), kErrFileHeader, 0},
+      {"bad signature", with(0, "^vHVL##&&FX"), kErrFileHeader, 0},
+      {"version 03", with(12, "03"), kErrFileHeader, 0},
+      {"reserved 01", with(14, "01"), kErrFileHeader, 0},
+      {"directory beyond the end", with(24, u32(uint32_t(good.size()) + 100)), kErrSeekMismatch, 0},
+      {"directory block header", with(dirAt + 12, u16(102)), kErrBlockHeader, 0},
+      {"directory cut short", good.substr(0, dirAt + 100), EIO, 0},
+      {"entry count beyond the table", with(dirAt + 19, u16(1411)), EIO, 0},
+      {"entry past the end", with(entry0 + 2, u32(uint32_t(good.size()))), kErrFileHeader, 0},
+      {"entry length overruns", with(entry0 + 6, u32(0x7FFFFFF0)), kErrFileHeader, 0},
+      {"free-list count beyond capacity", with(freeList + 3, u16(51)), EIO, 0},
+      {"free block past the end",
+       with(freeList + 3, u16(3) + u32(0xFFFFFFFF) + u32(0) + u32(uint32_t(good.size()) - 4) + u32(40)), kErrFileHeader, 0},
+      {"record block header", with(Get32(good, entry0 + 2) + 12, u16(299)), 0, kErrBlockHeader},
+      {"record count overruns", with(Get32(good, entry0 + 2) + 19, u32(1000)), 0, EIO},
+  };
+  for (const auto& c : cases) {
+    WriteFile("bad.smp", c.bytes);
+    CSubsetFile file(Path("bad.smp"), SHVIIdentity(), CSubsetFile::kModeRead);
+    if (c.openError != 0) {
+      EXPECT_FALSE(file.IsOpened()) << c.name;
+      EXPECT_EQ(file.GetLastError(), c.openError) << c.name;
+      continue;
+    }
+    ASSERT_TRUE(file.IsOpened()) << c.name;
+    CTestRecord r(300);
+    EXPECT_FALSE(file.ReadSubsetFromFile(r)) << c.name;
+    EXPECT_EQ(file.GetLastError(), c.readError) << c.name;
+    EXPECT_TRUE(r.data.empty()) << c.name;
+  }
+}
+
+TEST(FreeListTest, InsertJoinsFirstFitAndTruncate) {
+  CFreeList list;
+  list.Insert(100, 10);
+  list.Insert(128, 5);  // 18 bytes after the end of the first: joined
+  ASSERT_EQ(list.GetBlocks().size(), 1u);
+  EXPECT_EQ(list.GetBlocks()[0], (SFreeBlock{100, 33}));
+  list.Insert(152, 5);  // 19 bytes after: kept apart
+  EXPECT_EQ(list.GetBlocks().size(), 2u);
+  EXPECT_EQ(list.FirstFit(0), 0u);
+  EXPECT_EQ(list.FirstFit(5), 100u);
+  EXPECT_EQ(list.FirstFit(28), 105u);  // the rest of the first block, used up exactly
+  EXPECT_EQ(list.GetBlocks().size(), 1u);
+
+  CFreeList cut;
+  cut.Insert(100, 50);
+  cut.Insert(300, 20);
+  cut.TruncateAt(120);
+  ASSERT_EQ(cut.GetBlocks().size(), 1u);
+  // The block that straddles the limit is cut there, so nothing behind the limit stays claimed.
+  EXPECT_EQ(cut.GetBlocks()[0], (SFreeBlock{100, 20}));
+  cut.TruncateAt(100);
+  EXPECT_TRUE(cut.GetBlocks().empty());
+
+  std::vector<SFreeBlock> order = {{200, 10}, {200, 30}, {100, 5}};
+  CFreeList::Order(order);
+  EXPECT_EQ(order, (std::vector<SFreeBlock>{{100, 5}, {200, 30}, {200, 10}}));
+}
+
+TEST(FreeListTest, CapacityGrowsInStepsOfFiftyAndNeverShrinks) {
+  CFreeList list;
+  for (uint32_t i = 0; i < 47; ++i) list.Insert(1000 + i * 100, 10);
+  EXPECT_EQ(list.GetCapacity(), 50);
+  list.Insert(1000 + 47 * 100, 10);
+  EXPECT_EQ(list.GetCapacity(), 100);
+  while (list.FirstFit(10) != 0) {
+  }
+  EXPECT_EQ(list.GetCapacity(), 100);
+}
+
+}  // namespace

@@ -1,0 +1,92 @@
+// The container with the framework's own data editors as its pages.
+#include <fstream>
+
+#include "platform/resources/ResourceTemplates.h"
+#include "platform/resources/Resources.h"
+#include "common/ContainerTestSupport.h"
+#include "ui/editors/Editor.h"
+#include "ui/editors/TabPanel.h"
+
+namespace ctest {
+namespace {
+
+// A document whose edit view is two data editors on template 4300 (a button 100 and a check box 101).
+class CEditedDoc : public CDoc {
+ public:
+  using CDoc::CDoc;
+  int CreateEditPages(CContainer* container) override {
+    for (int i = 0; i < 2; ++i) {
+      auto* page = new CHVEditor(4300, container, this, CFileSpec());
+      page->AddButtonField(100);
+      page->AttachFields();
+      editors.push_back(page);
+    }
+    return 2;
+  }
+  std::vector<CHVEditor*> editors;  // owned by their windows
+};
+
+class ContainerEditorTest : public ContainerTest {
+ protected:
+  void SetUp() override {
+    ContainerTest::SetUp();
+    resources = dir / "resources";
+    std::filesystem::create_directories(resources / "strings");
+    std::filesystem::create_directories(resources / "dialogs");
+    for (const char* file : {"strings/container.tsv", "strings/units.tsv"})
+      std::filesystem::copy_file(std::string(ALDRANE_SOURCE_DIR "/resources/") + file, resources / file);
+    std::ofstream(resources / "dialogs/page.xml")
+        << "<dialogs><dialog id=\"4300\" caption=\"\" rect=\"0,0,160,80\" style=\"WS_CHILD\">"
+           "<font face=\"MS Shell Dlg 2\" size=\"8\"/>"
+           "<control id=\"100\" class=\"Button\" style=\"WS_TABSTOP\" rect=\"4,4,60,14\" caption=\"&amp;Go\"/>"
+           "</dialog></dialogs>\n";
+    platform::resources::LoadFolder(resources.string());
+  }
+  void TearDown() override {
+    ContainerTest::TearDown();
+    platform::resources::LoadFolder(ALDRANE_SOURCE_DIR "/resources");
+  }
+  std::filesystem::path resources;
+};
+
+TEST_F(ContainerEditorTest, DataEditorsArePagesWhoseStateReachesTabsAndButtons) {
+  {
+    CDoc seed(300, PathOf("d.SMP"), 0);
+    ASSERT_TRUE(seed.SaveAsFile(CFileSpec()));
+  }
+  docs.push_back(std::make_unique<CEditedDoc>(300, PathOf("d.SMP")));
+  auto& doc = static_cast<CEditedDoc&>(*docs.back());
+  CContainer* c = Open(doc);
+  ASSERT_NE(c, nullptr);
+  ASSERT_EQ(c->GetPages().size(), 2u);
+  ASSERT_NE(c->GetTabPanel(), nullptr);
+  const Hwnd tabs = c->GetTabPanel()->GetSafeHwnd();
+  EXPECT_EQ(win::tab::GetItemCount(tabs), 2);
+  CHVEditor* second = doc.editors[1];
+  EXPECT_EQ(second->GetContainer(), c);
+  EXPECT_TRUE(s.IsWindowVisible(doc.editors[0]->GetSafeHwnd()));
+  EXPECT_GT(doc.editors[0]->GetTotalSize().cx, 0);
+
+  // The editor's own notices: modified enables Save, a field error marks its tab and disables Save.
+  second->SetModified(true);
+  EXPECT_TRUE(Enabled(c->GetSaveButton()));
+  second->OnFieldError(nullptr);
+  EXPECT_EQ(win::tab::GetItemData(tabs, 1), 1);
+  EXPECT_FALSE(c->GetSaveButton()->IsEnabled());
+  second->OnFieldErrorCleared(nullptr);
+  EXPECT_EQ(win::tab::GetItemData(tabs, 1), 0);
+  EXPECT_TRUE(Enabled(c->GetSaveButton()));
+
+  // Field messages go to the container's status bar.
+  second->ShowFieldMessage(CStr(u"Between 1 and 5"));
+  EXPECT_EQ(win::statusbar::GetText(c->GetStatusBar(), win::statusbar::SB_SIMPLEID), u"Between 1 and 5");
+
+  // Saving and closing: the editors go with their windows and leave the container's page list.
+  EXPECT_EQ(c->Save(1), 1);
+  EXPECT_FALSE(c->IsModified());
+  s.SendMessage(c->GetSafeHwnd(), win::WM_CLOSE);
+  EXPECT_TRUE(record->boxes.empty());
+}
+
+}  // namespace
+}  // namespace ctest
