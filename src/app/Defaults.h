@@ -1,36 +1,32 @@
-// The process-wide defaults object. Only what the file selector reads is here so far: the settings
-// (INI) file chosen at start and the folder it lives in.
+// The process-wide defaults object as other subsystems see it. Only what the file selector reads is
+// here so far: the settings (INI) file chosen at start and the folder it lives in. The shell's defaults
+// (app/AppDefaults.h) implement it and install themselves at start-up.
 #pragma once
 
 #include "foundation/files/FileSpec.h"
 
 class CDefaults {
  public:
-  explicit CDefaults(const CFileSpec& iniFile) : m_iniFile(iniFile) { Slot() = this; }
   CDefaults(const CDefaults&) = delete;
   CDefaults& operator=(const CDefaults&) = delete;
-  virtual ~CDefaults() {
-    if (Slot() == this) Slot() = nullptr;
-  }
+  virtual ~CDefaults() = default;
 
   // The defaults once start-up has made them, else none.
   static CDefaults* Get() { return Slot(); }
+  static void Install(CDefaults* defaults) { Slot() = defaults; }
 
-  CFileSpec GetIniFileSpec() const { return m_iniFile; }
+  virtual CFileSpec GetIniFileSpec() const = 0;
   // A path without file name in the folder of the settings file.
-  CFileSpec GetSettingsDirectory() const {
-    CFileSpec folder;
-    folder.SetFolder(m_iniFile.GetFolder());
-    return folder;
-  }
+  virtual CFileSpec GetSettingsDirectory() const = 0;
+
+ protected:
+  CDefaults() = default;
 
  private:
   static CDefaults*& Slot() {
     static CDefaults* instance = nullptr;
     return instance;
   }
-
-  CFileSpec m_iniFile;
 };
 
 inline CDefaults* GetDefaults() { return CDefaults::Get(); }

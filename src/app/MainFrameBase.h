@@ -1,9 +1,8 @@
-// The application's main window, an MDI frame. Only its identity and what the document containers
-// ask of it are here so far: callers test that the application's main window is the main frame
-// before asking it anything.
+// The application's main window as the document containers see it. Callers test that the application's
+// main window is the main frame before asking it anything. The main frame of the shell
+// (app/MainFrame.h) implements it; the application makes it its main window.
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -15,12 +14,9 @@ class CCoordSubset;
 
 class CMainFrameBase {
  public:
-  CMainFrameBase() = default;
   CMainFrameBase(const CMainFrameBase&) = delete;
   CMainFrameBase& operator=(const CMainFrameBase&) = delete;
-  virtual ~CMainFrameBase() {
-    if (Slot() == this) Slot() = nullptr;
-  }
+  virtual ~CMainFrameBase() = default;
 
   // The application's main window when it is the main frame; none otherwise.
   static CMainFrameBase* GetMainFrame() { return Slot(); }
@@ -28,45 +24,30 @@ class CMainFrameBase {
   static void SetMainWindow(CMainFrameBase* frame) { Slot() = frame; }
 
   // The data subset of the active document window, or none; with a non-zero type id none unless the
-  // subset's own type number equals it. The frame of the application shell answers it.
-  virtual CCoordSubset* GetActiveDocument(uint16_t typeId, int flag) {
-    (void)typeId;
-    (void)flag;
-    return nullptr;
-  }
+  // subset's own type number equals it.
+  virtual CCoordSubset* GetActiveDocument(uint16_t typeId, int flag) = 0;
 
   // The open document windows (top-level containers and the editor windows they register).
-  void AddModelessOwner(platform::win::Hwnd window) {
-    if (!HasModelessOwner(window)) m_modelessOwners.push_back(window);
-  }
-  void RemoveModelessOwner(platform::win::Hwnd window) {
-    m_modelessOwners.erase(std::remove(m_modelessOwners.begin(), m_modelessOwners.end(), window),
-                           m_modelessOwners.end());
-  }
-  bool HasModelessOwner(platform::win::Hwnd window) const {
-    return std::find(m_modelessOwners.begin(), m_modelessOwners.end(), window) != m_modelessOwners.end();
-  }
-  const std::vector<platform::win::Hwnd>& GetModelessOwners() const { return m_modelessOwners; }
+  virtual void AddModelessOwner(platform::win::Hwnd window) = 0;
+  virtual void RemoveModelessOwner(platform::win::Hwnd window) = 0;
+  virtual bool HasModelessOwner(platform::win::Hwnd window) const = 0;
+  virtual const std::vector<platform::win::Hwnd>& GetModelessOwners() const = 0;
 
   // The set of known file paths; a path already there is not added again.
-  void RememberFile(const CStr& path) {
-    if (!IsRememberedFile(path)) m_knownFiles.push_back(path);
-  }
-  bool IsRememberedFile(const CStr& path) const {
-    return std::find(m_knownFiles.begin(), m_knownFiles.end(), path) != m_knownFiles.end();
-  }
+  virtual void RememberFile(const CStr& path) = 0;
+  virtual bool IsRememberedFile(const CStr& path) const = 0;
 
   // Save-as of the container's subset when a file type is registered for its type number: true when
-  // the document was saved. The shell's frame implements it; without a registered type it is false.
-  virtual bool SaveContainerAs(CContainer& /*container*/, int /*flag*/) { return false; }
+  // the document was saved.
+  virtual bool SaveContainerAs(CContainer& container, int flag) = 0;
   bool SaveAsIfRegistered(CContainer& container, int flag) { return SaveContainerAs(container, flag); }
+
+ protected:
+  CMainFrameBase() = default;
 
  private:
   static CMainFrameBase*& Slot() {
     static CMainFrameBase* frame = nullptr;
     return frame;
   }
-
-  std::vector<platform::win::Hwnd> m_modelessOwners;
-  std::vector<CStr> m_knownFiles;
 };

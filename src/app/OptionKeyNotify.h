@@ -1,24 +1,43 @@
-// The process-wide table of the 17 feature flags (6 service mode, 7 secured mode). Only the table is
-// here so far; the listeners come with the application shell.
+// The process-wide table of the 17 feature flags (6 service mode, 7 secured mode) as other subsystems
+// see it. The option key table of the shell (app/OptionKeyTable.h) implements it and installs itself at
+// start-up; before that every flag reads 0 and setting one does nothing.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 class COptionKeyNotify {
  public:
   enum : int { kFlagCount = 17, kServiceMode = 6, kSecuredMode = 7 };
 
+  COptionKeyNotify(const COptionKeyNotify&) = delete;
+  COptionKeyNotify& operator=(const COptionKeyNotify&) = delete;
+  virtual ~COptionKeyNotify() = default;
+
+  // The installed table, or none.
+  static COptionKeyNotify* Get() { return Slot(); }
+  static void Install(COptionKeyNotify* table) { Slot() = table; }
+
   // The flag's value, 0 when off or out of range.
-  static uint16_t GetOptionKey(int flag) { return flag >= 0 && flag < kFlagCount ? Flags()[flag] : 0; }
+  virtual uint16_t GetFlag(int flag) const = 0;
+  // Out-of-range flags are ignored.
+  virtual void SetFlag(int flag, uint16_t value) = 0;
+
+  // The installed table's flag; 0 without a table.
+  static uint16_t GetOptionKey(int flag) {
+    const COptionKeyNotify* table = Get();
+    return table ? table->GetFlag(flag) : 0;
+  }
   static void SetOptionKey(int flag, uint16_t value) {
-    if (flag >= 0 && flag < kFlagCount) Flags()[flag] = value;
+    if (COptionKeyNotify* table = Get()) table->SetFlag(flag, value);
   }
 
+ protected:
+  COptionKeyNotify() = default;
+
  private:
-  static std::array<uint16_t, kFlagCount>& Flags() {
-    static std::array<uint16_t, kFlagCount> flags{};
-    return flags;
+  static COptionKeyNotify*& Slot() {
+    static COptionKeyNotify* instance = nullptr;
+    return instance;
   }
 };
 

@@ -1,5 +1,5 @@
 // The application log front end as the user-message functions see it. The log subsystem implements it;
-// InstallApplicationLog (foundation/messages/UserMessage.h) takes ownership of one.
+// InstallApplicationLog (foundation/messages/UserMessage.h) takes ownership of one and is its accessor.
 #pragma once
 
 #include <cstdint>
@@ -30,7 +30,7 @@ class CLogUIInterface {
   // SafeDefaultReply(item.kind).
   virtual int32_t ShowBox(const SMessageItem& item, CWnd* owner) = 0;
   // Not used by the message functions.
-  virtual int32_t Reserved() { return 2; }
+  virtual int32_t Reserved() = 0;
 
   int32_t Ask(const SMessageItem& item, CWnd* owner) { return ShowBox(item, owner); }
 };

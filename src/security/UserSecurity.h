@@ -1,57 +1,91 @@
-// What other subsystems read of the user-security state. Only the current user (name, account type
-// and its text), the analysts' preview right and the secured-mode repository folder are here so far;
-// the user-security subsystem fills them at log-on.
+// What other subsystems read of the user-security state: the current user (name, account type and its
+// text), the rights that follow from it, the analysts' preview right and the secured-mode repository
+// folder. The current user of the user-security subsystem (security/CurrentUser.h) implements it and
+// installs itself at start-up; the subsystem fills it at log-on. Without it the questions get the
+// answers for no user; the state itself (the references) is there only while it is installed.
 #pragma once
 
 #include <cstdint>
 
-#include "foundation/text/Format.h"
 #include "foundation/text/Str.h"
 
 namespace NUserSecurity {
 enum EAccountType : int32_t { kAnalyst = 0, kAdministrator = 1, kNoUser = -1 };
 
-inline int32_t& CurrentAccountType() {
-  static int32_t type = kNoUser;
-  return type;
-}
-inline CStr& CurrentUserName() {
-  static CStr name;
-  return name;
-}
-inline CStr& CurrentAccountTypeText() {
-  static CStr text;
-  return text;
-}
-// The setting "CanAnalystsPreviewPreAnalysisFiles".
-inline bool& CanAnalystsPreview() {
-  static bool allowed = false;
-  return allowed;
-}
 // The subset type number of samples, which analysts may edit.
 inline constexpr uint16_t kSampleSubsetType = 300;
 }  // namespace NUserSecurity
 
-inline void SetCurrentUserAccountType(int32_t type) { NUserSecurity::CurrentAccountType() = type; }
-// True when the current user's account type is 0 (analyst).
-inline bool IsCurrentUserAnalyst() { return NUserSecurity::CurrentAccountType() == NUserSecurity::kAnalyst; }
+class CUserSecurity {
+ public:
+  CUserSecurity(const CUserSecurity&) = delete;
+  CUserSecurity& operator=(const CUserSecurity&) = delete;
+  virtual ~CUserSecurity() = default;
+
+  // The installed user-security state, or none.
+  static CUserSecurity* Get() { return Slot(); }
+  static void Install(CUserSecurity* security) { Slot() = security; }
+
+  // The current user's account type (EAccountType), name and account-type text.
+  virtual int32_t& AccountType() = 0;
+  virtual CStr& UserName() = 0;
+  virtual CStr& AccountTypeText() = 0;
+  // The setting "CanAnalystsPreviewPreAnalysisFiles".
+  virtual bool& AnalystsPreview() = 0;
+  // The secured-mode repository folder (user and application variable "HVL_CUSTOM_REPO_DIR").
+  virtual CStr& RepositoryFolder() = 0;
+
+  // True when the current user's account type is 0 (analyst).
+  virtual bool IsAnalyst() const = 0;
+  virtual bool IsAdministrator() const = 0;
+  // True for an administrator, or for any user when the type is the sample's (300).
+  virtual bool CanEditType(uint16_t type) const = 0;
+  // An analyst while the analysts' preview right is on.
+  virtual bool IsAnalystWithPreview() const = 0;
+  // "name (account type)"; text 3723 when no user is set.
+  virtual CStr FormatUserText() const = 0;
+
+ protected:
+  CUserSecurity() = default;
+
+ private:
+  static CUserSecurity*& Slot() {
+    static CUserSecurity* instance = nullptr;
+    return instance;
+  }
+};
+
+// The state of the installed user security (it must be installed).
+namespace NUserSecurity {
+inline int32_t& CurrentAccountType() { return CUserSecurity::Get()->AccountType(); }
+inline CStr& CurrentUserName() { return CUserSecurity::Get()->UserName(); }
+inline CStr& CurrentAccountTypeText() { return CUserSecurity::Get()->AccountTypeText(); }
+inline bool& CanAnalystsPreview() { return CUserSecurity::Get()->AnalystsPreview(); }
+}  // namespace NUserSecurity
+
+inline void SetCurrentUserAccountType(int32_t type) {
+  if (CUserSecurity* security = CUserSecurity::Get()) security->AccountType() = type;
+}
+inline bool IsCurrentUserAnalyst() {
+  const CUserSecurity* security = CUserSecurity::Get();
+  return security && security->IsAnalyst();
+}
 inline bool IsCurrentUserAdministrator() {
-  return NUserSecurity::CurrentAccountType() == NUserSecurity::kAdministrator;
+  const CUserSecurity* security = CUserSecurity::Get();
+  return security && security->IsAdministrator();
 }
-// True for an administrator, or for any user when the type is the sample's (300).
 inline bool CanEditSubsetType(uint16_t type) {
-  return IsCurrentUserAdministrator() || type == NUserSecurity::kSampleSubsetType;
+  const CUserSecurity* security = CUserSecurity::Get();
+  return security ? security->CanEditType(type) : type == NUserSecurity::kSampleSubsetType;
 }
-// An analyst while the analysts' preview right is on.
-inline bool IsAnalystWithPreviewRight() { return IsCurrentUserAnalyst() && NUserSecurity::CanAnalystsPreview(); }
-// "name (account type)"; text 3723 when no user is set.
+inline bool IsAnalystWithPreviewRight() {
+  const CUserSecurity* security = CUserSecurity::Get();
+  return security && security->IsAnalystWithPreview();
+}
 inline CStr FormatCurrentUserText() {
-  if (NUserSecurity::CurrentUserName().IsEmpty()) return CStr::CStrFromId(3723);
-  return FormatStr(CStr(u"%1% (%2%)"), NUserSecurity::CurrentUserName(), NUserSecurity::CurrentAccountTypeText());
+  const CUserSecurity* security = CUserSecurity::Get();
+  return security ? security->FormatUserText() : CStr::CStrFromId(3723);
 }
 
-// The secured-mode repository folder (user and application variable "HVL_CUSTOM_REPO_DIR").
-inline CStr& GetSelectorSharedText() {
-  static CStr text;
-  return text;
-}
+// The secured-mode repository folder of the installed user security (it must be installed).
+inline CStr& GetSelectorSharedText() { return CUserSecurity::Get()->RepositoryFolder(); }

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "app/FileSubsystem.h"
-#include "app/MainFrameBase.h"
-#include "app/OptionKeyNotify.h"
+#include "app/FileTypeTable.h"
+#include "app/MainFrame.h"
+#include "app/OptionKeyTable.h"
 #include "common/TempFolder.h"
 #include "common/FakeLogUI.h"
 #include "foundation/messages/UserMessage.h"
@@ -25,7 +25,7 @@
 #include "platform/win/WindowSystem.h"
 #include "reports/framework/UDRParameterNode.h"
 #include "sample/SampleBase.h"
-#include "security/UserSecurity.h"
+#include "security/CurrentUser.h"
 #include "ui/fields/ButtonField.h"
 #include "ui/container/Container.h"
 #include "ui/editors/EditorBase.h"
@@ -107,7 +107,7 @@ class CDoc : public CSampleBase {
 
 inline int CDoc::CreateEditPages(CContainer* container) { return CreateEditPagesNow(container); }
 
-class CFakeMainFrame : public CMainFrameBase {
+class CFakeMainFrame : public CMainFrame {
  public:
   bool SaveContainerAs(CContainer&, int flag) override {
     ++saveAsCalls;
@@ -141,7 +141,7 @@ class ContainerTest : public ::testing::Test {
     s.SetMainWindow(main);
     CMainFrameBase::SetMainWindow(&mainFrame);
     CreateFileManager(CStr(u"Aldrane"));
-    files = std::make_unique<CFileSubsystem>();
+    files = std::make_unique<CFileTypeTable>();
     auto fake = std::make_unique<CFakeLogUI>(record);
     log = fake.get();
     InstallApplicationLog(std::move(fake));
@@ -208,6 +208,8 @@ class ContainerTest : public ::testing::Test {
 
   win::WindowSystem& s = win::System();
   Hwnd main = win::kNoWindow;
+  COptionKeyTable optionKeys;
+  CCurrentUser currentUser;
   CFakeMainFrame mainFrame;
   std::unique_ptr<CFileSubsystem> files;
   std::shared_ptr<SFakeLogRecord> record = std::make_shared<SFakeLogRecord>();

@@ -49,6 +49,7 @@ class CFakeLogUI : public CLogUIInterface {
     replies.pop_front();
     return reply;
   }
+  int32_t Reserved() override { return 2; }
 
   const std::shared_ptr<SFakeLogRecord>& Record() const { return m_record; }
 

@@ -13,13 +13,13 @@
 #include <utility>
 #include <vector>
 
-#include "app/Defaults.h"
-#include "app/OptionKeyNotify.h"
+#include "app/AppDefaults.h"
+#include "app/OptionKeyTable.h"
 #include "common/TempFolder.h"
 #include "common/FakeLogUI.h"
 #include "foundation/messages/UserMessage.h"
 #include "persistence/subsetfile/SubsetFile.h"
-#include "security/UserSecurity.h"
+#include "security/CurrentUser.h"
 #include "ui/fileselect/FileSelectSession.h"
 #include "ui/fileselect/FileSelector.h"
 #include "ui/fileselect/FileSelectorInfo.h"
@@ -56,7 +56,7 @@ class FileSelectTest : public ::testing::Test {
     m_log = InstallFakeLog(m_record);
     sfs::create_directories(m_dir / "settings");
     sfs::create_directories(m_dir / "data");
-    m_defaults = std::make_unique<CDefaults>(Path("settings/aldrane.ini"));
+    m_defaults = std::make_unique<CAppDefaults>(Path("settings/aldrane.ini"));
   }
   void TearDown() override {
     COptionKeyNotify::SetOptionKey(COptionKeyNotify::kSecuredMode, 0);
@@ -101,6 +101,8 @@ class FileSelectTest : public ::testing::Test {
 
   testsupport::TempFolder m_tmp{"filesel-", "/tmp"};
   sfs::path m_dir = m_tmp.Path();
+  COptionKeyTable m_optionKeys;
+  CCurrentUser m_currentUser;
   std::unique_ptr<CDefaults> m_defaults;
   CFakeLogUI* m_log = nullptr;
   std::shared_ptr<SFakeLogRecord> m_record;

@@ -104,23 +104,23 @@ const char16_t* const kSocketOperationNames[kSockOperationCount] = {
 
 }  // namespace
 
-SMessageItem::SMessageItem(const CStr& text, int32_t kind, int32_t severity)
+SMessageItem::SMessageItem(const CStr& itemText, int32_t itemKind, int32_t itemSeverity)
     : time(static_cast<int64_t>(std::time(nullptr))),
       userName(MessageUserName()),
       accountType(State().accountType),
-      kind(kind),
-      severity(severity),
-      text(text) {}
+      kind(itemKind),
+      severity(itemSeverity),
+      text(itemText) {}
 
-SMessageItem::SMessageItem(int64_t time, const CStr& userName, const CStr& accountType, int32_t kind,
-                           int32_t severity, const CStr& text, int32_t context)
-    : time(time),
-      userName(userName),
-      accountType(accountType),
-      kind(kind),
-      severity(severity),
-      text(text),
-      context(context) {}
+SMessageItem::SMessageItem(int64_t itemTime, const CStr& itemUserName, const CStr& itemAccountType, int32_t itemKind,
+                           int32_t itemSeverity, const CStr& itemText, int32_t itemContext)
+    : time(itemTime),
+      userName(itemUserName),
+      accountType(itemAccountType),
+      kind(itemKind),
+      severity(itemSeverity),
+      text(itemText),
+      context(itemContext) {}
 
 CStr TrimmedTextCopy(const CStr& text) {
   CStr copy(text);

@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "common/TempFolder.h"
-#include "app/FileSubsystem.h"
-#include "app/MainFrameBase.h"
+#include "app/FileTypeTable.h"
+#include "app/MainFrame.h"
 #include "common/FakeLogUI.h"
 #include "foundation/messages/UserMessage.h"
 #include "persistence/subsets/CoordSubset.h"
@@ -226,7 +226,7 @@ TEST_F(CoordSubsetTest, PartsAndDefaultFilesWriteElsewhereButStayBound) {
   EXPECT_TRUE(doc.tube.GetFileName().IsSamePath(a));
   EXPECT_EQ(CRecord(1021, part, kHVIReading).value, 5);
 
-  CFileSubsystem files;
+  CFileTypeTable files;
   CSample standard(defaults, kHVIEditing);
   files.SetFileTypeInfo({300, &standard});
   EXPECT_TRUE(standard.IsInDefaultFile());
@@ -390,7 +390,7 @@ TEST_F(CoordSubsetTest, OwnFileKindsNeedTheMainFrame) {
   EXPECT_EQ(doc.GetAssociatedKinds().count(28), 1u);
   CCoordSubset::SetFileKindPattern([](uint16_t kind) { return kind == 28 ? CStr(u"*.THK") : CStr(); });
   EXPECT_FALSE(doc.IsFileOfOwnTypes(Path("curve.thk")));
-  CMainFrameBase frame;
+  CMainFrame frame;
   CMainFrameBase::SetMainWindow(&frame);
   EXPECT_TRUE(doc.HasAssociatedKindFor(Path("curve.thk")));
   EXPECT_FALSE(doc.IsFileOfOwnTypes(Path("curve.SMP")));

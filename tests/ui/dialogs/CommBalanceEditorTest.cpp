@@ -9,7 +9,7 @@
 #include <optional>
 #include <sstream>
 
-#include "app/Defaults.h"
+#include "app/AppDefaults.h"
 #include "common/TempFolder.h"
 #include "platform/win/controls/Controls.h"
 #include "platform/win/WindowSystem.h"
@@ -75,7 +75,7 @@ class BalanceDialogTest : public ::testing::Test {
   stdfs::path dir = tmp.Path();
   std::string dev;
   stdfs::path iniPath;
-  std::optional<CDefaults> defaults;
+  std::optional<CAppDefaults> defaults;
   std::deque<std::function<void()>> steps;
 };
 

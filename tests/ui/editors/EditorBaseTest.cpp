@@ -6,7 +6,7 @@
 
 #include <unistd.h>
 
-#include "app/Defaults.h"
+#include "app/AppDefaults.h"
 #include "ui/fields/NumericEditField.h"
 #include "common/EditorTestSupport.h"
 
@@ -267,7 +267,7 @@ class FieldSizeLogTest : public EditorTest {
 
 TEST_F(FieldSizeLogTest, ReportsOnlyCaptionsWiderThanTheirControls) {
   std::ofstream(folder + "app.ini") << "[private]\nLogDlgSizeError=1\n";
-  CDefaults defaults(CFileSpec(CStr::FromUtf8(folder + "app.ini")));
+  CAppDefaults defaults(CFileSpec(CStr::FromUtf8(folder + "app.ini")));
   const Hwnd top = Top();
   // "Abc" is 18 pixels wide; a check box needs 18 more.
   Child(top, kButtonClass, 201, BS_AUTOCHECKBOX, u"A&bc", Rect{0, 0, 36, 12});
@@ -293,7 +293,7 @@ TEST_F(FieldSizeLogTest, ReportsOnlyCaptionsWiderThanTheirControls) {
 
 TEST_F(FieldSizeLogTest, NothingIsWrittenWhileTheSettingIsOff) {
   std::ofstream(folder + "app.ini") << "[private]\nLogDlgSizeError=0\n";
-  CDefaults defaults(CFileSpec(CStr::FromUtf8(folder + "app.ini")));
+  CAppDefaults defaults(CFileSpec(CStr::FromUtf8(folder + "app.ini")));
   const Hwnd top = Top();
   Child(top, kButtonClass, 202, BS_AUTOCHECKBOX, u"Abc", Rect{0, 20, 5, 32});
   SRecord rec;

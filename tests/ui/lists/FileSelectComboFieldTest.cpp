@@ -1,4 +1,4 @@
-#include "app/MainFrameBase.h"
+#include "app/MainFrame.h"
 #include "persistence/subsets/CoordSubset.h"
 #include "persistence/files/FileManager.h"
 #include "platform/win/controls/Controls.h"
@@ -225,7 +225,7 @@ struct CSampleDocument : CCoordSubset {
   uint16_t GetSubsetType() const override { return 300; }
   void SetDefaults() override {}
 };
-struct CFrame : CMainFrameBase {
+struct CFrame : CMainFrame {
   CCoordSubset* active = nullptr;
   CCoordSubset* GetActiveDocument(uint16_t, int) override { return active; }
 };
