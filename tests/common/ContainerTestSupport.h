@@ -24,7 +24,7 @@
 #include "platform/win/controls/Controls.h"
 #include "platform/win/WindowSystem.h"
 #include "reports/framework/UDRParameterNode.h"
-#include "sample/SampleBase.h"
+#include "sample/SampleDocument.h"
 #include "security/CurrentUser.h"
 #include "ui/fields/ButtonField.h"
 #include "ui/container/Container.h"
@@ -59,10 +59,10 @@ class CTestPage : public CHVEditorBase {
   int reloads = 0;
 };
 
-class CDoc : public CSampleBase {
+class CDoc : public CSampleDocument {
  public:
   CDoc(uint16_t type, const CFileSpec& path, int pageCount = 2)
-      : CSampleBase(path, kHVIEditing, false), pageCount(pageCount), m_type(type) {
+      : CSampleDocument(path, kHVIEditing, false), pageCount(pageCount), m_type(type) {
     InitFromFile();
   }
   uint16_t GetSubsetType() const override { return m_type; }
@@ -86,10 +86,10 @@ class CDoc : public CSampleBase {
   bool CanShowReport() const override { return reportable; }
   bool LoadFromFile(const CFileSpec& path, int hubMode) override {
     ++reloads;
-    return CSampleBase::LoadFromFile(path, hubMode);
+    return CSampleDocument::LoadFromFile(path, hubMode);
   }
   bool AddLogEntry(int64_t time, const CStr& text) override {
-    return logWorks && CSampleBase::AddLogEntry(time, text);
+    return logWorks && CSampleDocument::AddLogEntry(time, text);
   }
   CTestPage* Page(size_t i) const { return i < pages.size() ? pages[pages.size() - pageCount + i].get() : nullptr; }
 

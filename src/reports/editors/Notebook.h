@@ -1,5 +1,5 @@
-// The notebook document as the document container sees it: a subset that shows its own report. Only
-// that is here so far; the report editors fill it in.
+// The notebook document as the document container sees it: a subset that shows its own report. The
+// report editors implement it.
 #pragma once
 
 #include "persistence/subsets/CoordSubset.h"
@@ -9,6 +9,6 @@ class CNotebook : public CCoordSubset {
   using CCoordSubset::CCoordSubset;
 
   // Builds the notebook's report model and opens it in a report window.
-  virtual void ShowReport() {}
+  virtual void ShowReport() = 0;
   void RunReport() { ShowReport(); }
 };

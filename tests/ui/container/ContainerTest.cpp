@@ -355,7 +355,14 @@ TEST_F(ContainerTest, SecuredModeLogsReportParameterChangesBeforeWriting) {
   NUserSecurity::CurrentUserName() = CStr(u"root");
   NUserSecurity::CurrentAccountTypeText() = CStr(u"Administrator");
   CStr value(u"1");
-  SetUDRParameterBuilder([&](const CCoordSubset&) { return Group(u"", {Param(u"p", value.Text().c_str())}); });
+  struct CValueParameters : CUDRParameterBuilder {
+    explicit CValueParameters(const CStr& current) : text(current) {}
+    UDRParameterNode MakeUDRParameterNode(const CCoordSubset&) override {
+      return Group(u"", {Param(u"p", text.Text().c_str())});
+    }
+    const CStr& text;
+  } parameters(value);
+  SetUDRParameterBuilder(&parameters);
 
   for (bool otherFamily : {false, true}) {
     SCOPED_TRACE(otherFamily);
@@ -543,16 +550,19 @@ TEST_F(ContainerTest, ReportButtonFollowsTheSampleAndTheHub) {
   EXPECT_TRUE(Enabled(c->GetReportButton()));
   NUserSecurity::CanAnalystsPreview() = false;
 
-  CFileSpec shown;
-  int32_t kind = -1;
-  SetSampleReportOpener([&](const CFileSpec& file, CReportDest& dest, int) {
-    shown = file;
-    kind = dest.GetKind();
-  });
+  struct CRecordingOpener : CSampleReportOpener {
+    void OpenSampleForReport(const CFileSpec& file, CReportDest& dest, int) override {
+      shown = file;
+      kind = dest.GetKind();
+    }
+    CFileSpec shown;
+    int32_t kind = -1;
+  } opener;
+  SetSampleReportOpener(&opener);
   s.Click(c->GetReportButton()->GetControl());
   s.DispatchPending();
-  EXPECT_TRUE(shown.IsSamePath(doc.GetFileName()));
-  EXPECT_EQ(kind, CPreviewDest::kPreviewKind);
+  EXPECT_TRUE(opener.shown.IsSamePath(doc.GetFileName()));
+  EXPECT_EQ(opener.kind, CPreviewDest::kPreviewKind);
   SetSampleReportOpener(nullptr);
 }
 

@@ -1,0 +1,28 @@
+// The report of a sample file, as the document containers ask it. The sample documents implement it and
+// install it at start-up.
+#pragma once
+
+#include "foundation/files/FileSpec.h"
+
+class CReportDest;
+
+class CSampleReportOpener {
+ public:
+  virtual ~CSampleReportOpener() = default;
+
+  // Opens the file as a sample and shows its report in the destination (message 2203 when the file is
+  // not a valid sample).
+  virtual void OpenSampleForReport(const CFileSpec& file, CReportDest& dest, int flag) = 0;
+
+  // The installed opener, or none.
+  static CSampleReportOpener*& Installed() {
+    static CSampleReportOpener* opener = nullptr;
+    return opener;
+  }
+};
+
+inline void SetSampleReportOpener(CSampleReportOpener* opener) { CSampleReportOpener::Installed() = opener; }
+// Nothing happens before an opener is installed.
+inline void OpenSampleForReport(const CFileSpec& file, CReportDest& dest, int flag) {
+  if (CSampleReportOpener* opener = CSampleReportOpener::Installed()) opener->OpenSampleForReport(file, dest, flag);
+}
