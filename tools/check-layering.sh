@@ -1,0 +1,153 @@
+#!/usr/bin/env bash
+# Checks the includes of src/ against the layering of DESIGN.md section 9: a folder includes its own headers and
+# those of lower layers, and of higher layers only the seam headers listed below; Qt, ICU and the system's C and
+# POSIX headers are included by src/platform/ only. Prints file:line: message for each offending include and
+# exits 1; exits 0 on a clean tree. Usage: tools/check-layering.sh [source folder, default: src/ of this tree]
+set -euo pipefail
+
+# The folders of src/, lowest layer first. A file belongs to the longest folder that starts its path; folders on
+# one layer do not include each other (number one of them higher when it must). Every folder of src/ has a row.
+LAYERS='
+1   platform
+2   foundation
+3   persistence
+4   ui
+5   security
+6   reports/render
+7   gas
+8   calc
+9   conditions
+10  sample
+11  reports/framework
+11  reports/isotherm
+11  reports/pore
+11  reports/editors
+12  instrument
+12  scripts
+12  degas
+13  python
+13  spc
+14  app
+'
+# Files directly in src/ that belong to a folder of the table.
+TOP_FILES='
+main.cpp  app
+'
+
+# The seam headers: abstract interfaces of a higher folder that its owner implements and installs at start-up.
+# Any folder may include them.
+SEAMS='
+app/Defaults.h
+app/FileSubsystem.h
+app/MainFrameBase.h
+app/OptionKeyNotify.h
+security/LogUIInterface.h
+security/UserSecurity.h
+sample/SampleBase.h
+sample/SampleFileTypes.h
+sample/SampleReportOpener.h
+reports/framework/UDRParameterBuilder.h
+reports/editors/Notebook.h
+python/UDRType.h
+python/UDRReportRunner.h
+'
+
+# Headers that only src/platform/ includes: the C and POSIX headers of the system (by name and by folder).
+SYSTEM_HEADERS='
+aio alloca argp arpa/* asm/* asm-generic/* assert bits/* byteswap complex cpio ctype dirent dlfcn elf endian err
+errno error execinfo fcntl features fenv float fmtmsg fnmatch ftw getopt glob gnu/* grp iconv ifaddrs inttypes
+iso646 langinfo libgen limits link linux/* locale malloc math memory mntent monetary mqueue ndbm net/* netdb
+netinet/* netinet6/* netpacket/* nl_types obstack paths poll pthread pty pwd regex sched scsi/* search semaphore
+setjmp sgtty shadow signal spawn stdalign stdarg stdatomic stdbool stddef stdint stdio stdlib stdnoreturn string
+strings stropts sys/* sysexits syslog tar termio termios tgmath threads time uchar ucontext ulimit unistd utime
+utmp utmpx values wait wchar wctype wordexp
+'
+
+if [[ $# -gt 0 ]]; then
+  shown=$1
+else
+  cd "$(dirname "$0")/.."
+  shown=src
+fi
+cd "$shown"
+
+grep -rnE --include='*.h' --include='*.hpp' --include='*.cpp' --include='*.cc' '^[[:space:]]*#[[:space:]]*include' . |
+  LC_ALL=C awk -v prefix="${shown%/}/" -v layers="$LAYERS" -v topFiles="$TOP_FILES" -v seams="$SEAMS" -v systemHeaders="$SYSTEM_HEADERS" '
+  BEGIN {
+    n = split(layers, f, /[[:space:]]+/)
+    for (i = 1; i < n; ++i) if (f[i] ~ /^[0-9]+$/) { layer[f[i + 1]] = f[i] + 0; ++i }
+    n = split(topFiles, f, /[[:space:]]+/)
+    for (i = 1; i < n; ++i) if (f[i] != "") { topFolder[f[i]] = f[i + 1]; ++i }
+    n = split(seams, f, /[[:space:]]+/)
+    for (i = 1; i <= n; ++i) if (f[i] != "") seam[f[i]] = 1
+    n = split(systemHeaders, f, /[[:space:]]+/)
+    for (i = 1; i <= n; ++i) {
+      if (f[i] ~ /\/\*$/) systemDir[substr(f[i], 1, length(f[i]) - 2)] = 1
+      else if (f[i] != "") systemName[f[i] ".h"] = 1
+    }
+    failures = 0
+  }
+  # The table folder of a path relative to src/: the longest folder that starts it, "" when none does.
+  function folderOf(path,    best, rest, i) {
+    if (path in topFolder) return topFolder[path]
+    best = ""
+    rest = path
+    while ((i = index(rest, "/")) > 0) {
+      if (substr(path, 1, length(path) - length(rest) + i - 1) in layer)
+        best = substr(path, 1, length(path) - length(rest) + i - 1)
+      rest = substr(rest, i + 1)
+    }
+    return best
+  }
+  function fail(file, line, message) {
+    printf "%s%s:%s: %s\n", prefix, file, line, message
+    ++failures
+  }
+  {
+    # ./dir/File.cpp:12:#include "x/y.h"
+    colon1 = index($0, ":")
+    file = substr($0, 3, colon1 - 3)
+    rest = substr($0, colon1 + 1)
+    colon2 = index(rest, ":")
+    line = substr(rest, 1, colon2 - 1)
+    text = substr(rest, colon2 + 1)
+    if (!match(text, /include[[:space:]]*[<"][^>"]+[>"]/)) next
+    spec = substr(text, RSTART, RLENGTH)
+    sub(/^include[[:space:]]*/, "", spec)
+    angle = substr(spec, 1, 1) == "<"
+    target = substr(spec, 2, length(spec) - 2)
+
+    from = folderOf(file)
+    if (from == "") {
+      if (!(file in unknown)) fail(file, line, "the folder of this file has no row in the layer table of tools/check-layering.sh")
+      unknown[file] = 1
+      next
+    }
+    if (angle) {
+      if (from == "platform" || substr(file, 1, 9) == "platform/") next
+      dir = target
+      sub(/\/.*/, "", dir)
+      if (target ~ /^Q[A-Za-z0-9_]*$/ || dir ~ /^Qt[A-Za-z0-9_]*$/ && dir != target)
+        fail(file, line, "Qt header <" target "> outside src/platform/")
+      else if (dir == "unicode" && dir != target)
+        fail(file, line, "ICU header <" target "> outside src/platform/")
+      else if ((dir != target && dir in systemDir) || target in systemName)
+        fail(file, line, "system header <" target "> outside src/platform/; use the platform layer")
+      next
+    }
+    to = folderOf(target)
+    if (to == "") {
+      if (index(target, "/") > 0) fail(file, line, "\"" target "\" is not in a folder of the layer table")
+      next  # a header beside the file
+    }
+    if (to == from || target in seam) next
+    if (layer[to] > layer[from])
+      fail(file, line, from " (layer " layer[from] ") includes \"" target "\" of " to " (layer " layer[to] "), which is not a seam header")
+    else if (layer[to] == layer[from])
+      fail(file, line, from " includes \"" target "\" of " to ", a folder on the same layer " layer[from])
+  }
+  END {
+    if (failures > 0) printf "%d include(s) break the layering of src/ (tools/check-layering.sh)\n", failures
+    exit failures > 0
+  }
+'
