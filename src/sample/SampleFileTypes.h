@@ -8,20 +8,29 @@
 
 class CSampleFileTypes {
  public:
+  CSampleFileTypes(const CSampleFileTypes&) = delete;
+  CSampleFileTypes& operator=(const CSampleFileTypes&) = delete;
   virtual ~CSampleFileTypes() = default;
+
+  // The installed records, or none.
+  static CSampleFileTypes* Get() { return Slot(); }
+  static void Install(CSampleFileTypes* types) { Slot() = types; }
 
   // Applies the directory and extension of the type's file-type record to the path.
   virtual void SetFileSpecDefaultsForType(CFileSpec& spec, uint16_t type) = 0;
 
-  // The installed records, or none.
-  static CSampleFileTypes*& Installed() {
-    static CSampleFileTypes* types = nullptr;
-    return types;
+ protected:
+  CSampleFileTypes() = default;
+
+ private:
+  static CSampleFileTypes*& Slot() {
+    static CSampleFileTypes* instance = nullptr;
+    return instance;
   }
 };
 
-inline void SetFileSpecDefaultsSource(CSampleFileTypes* types) { CSampleFileTypes::Installed() = types; }
+inline void SetFileSpecDefaultsSource(CSampleFileTypes* types) { CSampleFileTypes::Install(types); }
 // The path stays as it is before the records are installed.
 inline void SetFileSpecDefaultsForType(CFileSpec& spec, uint16_t type) {
-  if (CSampleFileTypes* types = CSampleFileTypes::Installed()) types->SetFileSpecDefaultsForType(spec, type);
+  if (CSampleFileTypes* types = CSampleFileTypes::Get()) types->SetFileSpecDefaultsForType(spec, type);
 }

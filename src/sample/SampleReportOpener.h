@@ -8,21 +8,30 @@ class CReportDest;
 
 class CSampleReportOpener {
  public:
+  CSampleReportOpener(const CSampleReportOpener&) = delete;
+  CSampleReportOpener& operator=(const CSampleReportOpener&) = delete;
   virtual ~CSampleReportOpener() = default;
+
+  // The installed opener, or none.
+  static CSampleReportOpener* Get() { return Slot(); }
+  static void Install(CSampleReportOpener* opener) { Slot() = opener; }
 
   // Opens the file as a sample and shows its report in the destination (message 2203 when the file is
   // not a valid sample).
   virtual void OpenSampleForReport(const CFileSpec& file, CReportDest& dest, int flag) = 0;
 
-  // The installed opener, or none.
-  static CSampleReportOpener*& Installed() {
-    static CSampleReportOpener* opener = nullptr;
-    return opener;
+ protected:
+  CSampleReportOpener() = default;
+
+ private:
+  static CSampleReportOpener*& Slot() {
+    static CSampleReportOpener* instance = nullptr;
+    return instance;
   }
 };
 
-inline void SetSampleReportOpener(CSampleReportOpener* opener) { CSampleReportOpener::Installed() = opener; }
+inline void SetSampleReportOpener(CSampleReportOpener* opener) { CSampleReportOpener::Install(opener); }
 // Nothing happens before an opener is installed.
 inline void OpenSampleForReport(const CFileSpec& file, CReportDest& dest, int flag) {
-  if (CSampleReportOpener* opener = CSampleReportOpener::Installed()) opener->OpenSampleForReport(file, dest, flag);
+  if (CSampleReportOpener* opener = CSampleReportOpener::Get()) opener->OpenSampleForReport(file, dest, flag);
 }

@@ -8,21 +8,30 @@ class CCoordSubset;
 
 class CUDRParameterBuilder {
  public:
+  CUDRParameterBuilder(const CUDRParameterBuilder&) = delete;
+  CUDRParameterBuilder& operator=(const CUDRParameterBuilder&) = delete;
   virtual ~CUDRParameterBuilder() = default;
+
+  // The installed builder, or none.
+  static CUDRParameterBuilder* Get() { return Slot(); }
+  static void Install(CUDRParameterBuilder* builder) { Slot() = builder; }
 
   // The sample's current tree.
   virtual UDRParameterNode MakeUDRParameterNode(const CCoordSubset& sample) = 0;
 
-  // The installed builder, or none.
-  static CUDRParameterBuilder*& Installed() {
-    static CUDRParameterBuilder* builder = nullptr;
-    return builder;
+ protected:
+  CUDRParameterBuilder() = default;
+
+ private:
+  static CUDRParameterBuilder*& Slot() {
+    static CUDRParameterBuilder* instance = nullptr;
+    return instance;
   }
 };
 
-inline void SetUDRParameterBuilder(CUDRParameterBuilder* builder) { CUDRParameterBuilder::Installed() = builder; }
+inline void SetUDRParameterBuilder(CUDRParameterBuilder* builder) { CUDRParameterBuilder::Install(builder); }
 // The sample's current tree; an empty tree before a builder is installed.
 inline UDRParameterNode MakeUDRParameterNode(const CCoordSubset& sample) {
-  CUDRParameterBuilder* builder = CUDRParameterBuilder::Installed();
+  CUDRParameterBuilder* builder = CUDRParameterBuilder::Get();
   return builder ? builder->MakeUDRParameterNode(sample) : UDRParameterNode{};
 }
