@@ -27,7 +27,7 @@
 #include "sample/SampleBase.h"
 #include "security/UserSecurity.h"
 #include "ui/fields/ButtonField.h"
-#include "ui/container/Container.h"
+#include "ui/container/ContainerForSubset.h"
 #include "ui/editors/EditorBase.h"
 
 inline void PrintTo(const CStr& text, std::ostream* os) { *os << '"' << text.ToUtf8() << '"'; }
