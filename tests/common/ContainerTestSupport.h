@@ -23,11 +23,11 @@
 #include "persistence/subsetfile/SubsetFile.h"
 #include "platform/win/controls/Controls.h"
 #include "platform/win/WindowSystem.h"
-#include "reports/framework/UDRParameterNode.h"
+#include "reports/framework/UDRParameterBuilder.h"
 #include "sample/SampleDocument.h"
 #include "security/CurrentUser.h"
 #include "ui/fields/ButtonField.h"
-#include "ui/container/Container.h"
+#include "ui/container/ContainerForSubset.h"
 #include "ui/editors/EditorBase.h"
 
 inline void PrintTo(const CStr& text, std::ostream* os) { *os << '"' << text.ToUtf8() << '"'; }

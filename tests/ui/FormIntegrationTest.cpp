@@ -16,6 +16,8 @@
 #include "platform/win/WindowSystem.h"
 #include "platform/win/Dialog.h"
 #include "ui/fields/ButtonField.h"
+#include "ui/fields/CheckField.h"
+#include "ui/fields/RadioField.h"
 #include "ui/fields/EditField.h"
 #include "ui/dialogs/FormDialog.h"
 #include "ui/fields/NumericEditField.h"

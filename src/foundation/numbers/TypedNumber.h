@@ -32,8 +32,8 @@ struct SNumberFormat {
 // What all definitions share: units and formats, and writing values through them.
 class CTypedNumberDefBase {
  public:
-  CTypedNumberDefBase(CUnitList units, SNumberFormat fieldFormat, SNumberFormat textFormat)
-      : units(std::move(units)), fieldFormat(fieldFormat), textFormat(textFormat) {}
+  CTypedNumberDefBase(CUnitList unitList, SNumberFormat fieldFmt, SNumberFormat textFmt)
+      : units(std::move(unitList)), fieldFormat(fieldFmt), textFormat(textFmt) {}
 
   // The value (internal units) in the current display unit with the text format.
   CStr FormatDoubleText(double value) const;
@@ -52,8 +52,8 @@ struct STypedNumberDef : CTypedNumberDefBase {
   static_assert(std::is_same_v<T, double> || std::is_same_v<T, unsigned short> || std::is_same_v<T, short> ||
                 std::is_same_v<T, unsigned int>);
 
-  STypedNumberDef(CUnitList units, SNumberFormat fieldFormat, SNumberFormat textFormat)
-      : CTypedNumberDefBase(std::move(units), fieldFormat, textFormat) {}
+  STypedNumberDef(CUnitList unitList, SNumberFormat fieldFmt, SNumberFormat textFmt)
+      : CTypedNumberDefBase(std::move(unitList), fieldFmt, textFmt) {}
 
   // Parses text typed in display units; on success value receives it in internal units. stop is the
   // index, in the text without its thousands separators, where the conversion stopped.

@@ -4,7 +4,9 @@
 // counts as modified, shows its editors' errors on its buttons and tabs, saves (asking for a new file
 // when the file belongs to another program family), reverts abandoned edits, asks before it closes and
 // answers the interaction hub for its file. Child containers edit sub-parts of their parent's document
-// and save into it.
+// and save into it. The operations are spread by concern over Container.cpp (building, buttons, modified
+// state, caption, observers), ContainerPages.cpp, ContainerTabs.cpp, ContainerSave.cpp,
+// ContainerClose.cpp, ContainerChildren.cpp and ContainerHub.cpp.
 #pragma once
 
 #include <cstdint>
@@ -16,13 +18,11 @@
 #include "foundation/text/Str.h"
 #include "persistence/files/HVIHub.h"
 #include "platform/win/WindowSystem.h"
-#include "ui/dialogs/FormDialog.h"
 #include "ui/views/ViewFrame.h"
 
 class CCoordSubset;
 class CHVEditorBase;
 class CHVButtonField;
-class CHVStaticField;
 class CHVView;
 class CTabPanel;
 struct UDRParameterNode;
@@ -35,8 +35,6 @@ inline constexpr int kCloseButtonId = 2;  // IDCANCEL
 inline constexpr int kReportButtonId = 1428;
 inline constexpr int kViewChoiceId = 1427;
 inline constexpr int kStatusBarHeight = 23;
-inline constexpr uint32_t kSaveAsTemplateId = 1258;
-inline constexpr int kSaveAsTextId = 1022;
 }  // namespace NContainer
 
 class CContainer : public CHVViewFrame, public CBaseHVI {
@@ -210,6 +208,8 @@ class CContainer : public CHVViewFrame, public CBaseHVI {
   void Notify(void (CObserver::*notice)(CContainer*));
   CCoordSubset* EffectiveSubset() const;
   bool IsNamedViewChoice(int choice) const;
+  // Where a child sits from its parent's top-left corner: where it was last moved to, else the default.
+  std::pair<int, int> OffsetInParent() const;
 
   CTabPanel* m_tabPanel = nullptr;  // owned
   CHVView* m_bar = nullptr;
@@ -248,28 +248,3 @@ class CContainer : public CHVViewFrame, public CBaseHVI {
   std::unique_ptr<CComboHandler> m_comboHandler;
   bool m_joined = false;
 };
-
-// The top-level container of a subset; the subset's window-opening operation makes one.
-class CContainerForSubset : public CContainer {
- public:
-  CContainerForSubset(CCoordSubset* subset, bool ownsSubset) : CContainer(subset, ownsSubset) {}
-};
-
-// Makes every subset's window-opening operation open a top-level container that owns the subset from
-// the moment its window exists (a subset whose window failed stays with its caller).
-void InstallContainerWindowOpener();
-
-// The question before saving a file of another program family as a new file.
-class CSaveAsMessageBox : public CHVFormDialog {
- public:
-  CSaveAsMessageBox(platform::win::Hwnd parent, const CStr& message, const CStr& title);
-  bool OnInitDialog(const platform::win::MessageCall& call) override;
-
- private:
-  CStr m_message;
-  CStr m_title;
-  CHVStaticField* m_text = nullptr;
-};
-
-// The report-parameter differences between two trees as log lines; empty when they agree.
-CStr DescribeReportParameterChanges(const UDRParameterNode& before, const UDRParameterNode& now);

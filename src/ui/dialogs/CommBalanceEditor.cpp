@@ -8,6 +8,7 @@
 #include "ui/lists/ComboBoxField.h"
 #include "ui/fields/EditField.h"
 #include "ui/fields/EventServer.h"
+#include "ui/fields/Menu.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "foundation/files/CommBalanceSettings.h"
 #include "foundation/files/FileSpec.h"
 #include "foundation/text/Str.h"
-#include "ui/dialogs/MessageDialog.h"
+#include "ui/dialogs/MessageFormDlg.h"
 
 class CHVComboBoxField;
 class CHVMenu;

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "ui/fields/EventServer.h"
+#include "ui/fields/Menu.h"
 
 namespace {
 

@@ -11,6 +11,8 @@
 #include "platform/text/Text.h"
 #include "platform/win/Dialog.h"
 #include "ui/fields/ButtonField.h"
+#include "ui/fields/CheckField.h"
+#include "ui/fields/RadioField.h"
 #include "ui/fields/EditField.h"
 #include "ui/fields/Field.h"
 #include "ui/fields/NumericEditField.h"

@@ -1,6 +1,8 @@
 #include "ui/fields/FieldContainerBase.h"
 
 #include "ui/fields/ButtonField.h"
+#include "ui/fields/CheckField.h"
+#include "ui/fields/RadioField.h"
 #include "ui/fields/EditField.h"
 #include "ui/fields/NumericEditField.h"
 #include "ui/fields/StaticField.h"

@@ -13,7 +13,7 @@
 #include "foundation/text/Str.h"
 #include "persistence/files/AttrCacheDb.h"
 #include "persistence/subsetfile/FAttrTable.h"
-#include "reports/framework/ReportDest.h"
+#include "persistence/subsets/ReportDest.h"
 #include "ui/fileselect/FileSelectMode.h"
 
 class CWnd;

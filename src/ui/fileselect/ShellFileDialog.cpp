@@ -1,9 +1,8 @@
 #include "ui/fileselect/ShellFileDialog.h"
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -86,9 +85,9 @@ SPropertyKey PropertyFileStatus() { return {u"{D73652B0-49BC-4CD1-99BE-8334B872A
 CFileSpec GetApplicationProfileSpec() {
   if (!ProfileOverride().IsEmpty()) return ProfileOverride();
   std::string base;
-  if (const char* xdg = getenv("XDG_CONFIG_HOME"); xdg && *xdg)
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
     base = xdg;
-  else if (const char* home = getenv("HOME"); home && *home)
+  else if (const char* home = std::getenv("HOME"); home && *home)
     base = std::string(home) + "/.config";
   if (base.empty()) return CFileSpec();
   return CFileSpec(CStr::FromUtf8(base + "/Harvelle/aldrane.ini"));
@@ -159,7 +158,7 @@ std::vector<SShellPlace> CollectShellPlaces() {
     CStr repository = GetSelectorSharedText();
     addFolder(LastComponent(repository), repository);
   } else {
-    if (const char* home = getenv("HOME"); home && *home) addFolder(u"Favorites", CStr::FromUtf8(home));
+    if (const char* home = std::getenv("HOME"); home && *home) addFolder(u"Favorites", CStr::FromUtf8(home));
     addFolder(u"Libraries", GetDirectoryInfo(9).GetFolder());
     addFolder(u"Computer", u"/");
   }

@@ -6,7 +6,7 @@
 #include "foundation/text/Str.h"
 #include "platform/win/DeviceContext.h"
 #include "platform/win/WindowSystem.h"
-#include "ui/views/View.h"
+#include "ui/views/ViewBase.h"
 
 class CHVDrawView : public CHVViewBase {
  public:

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "platform/win/WindowSystem.h"
-#include "ui/views/View.h"
+#include "ui/views/ViewBase.h"
 
 class CHVFormView : public CHVViewBase {
  public:

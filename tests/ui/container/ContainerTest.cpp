@@ -1,5 +1,7 @@
-#include "reports/framework/ReportDest.h"
+#include "persistence/subsets/ReportDest.h"
 #include "ui/editors/TabPanel.h"
+#include "ui/container/ReportParameterChanges.h"
+#include "ui/container/SaveAsMessageBox.h"
 #include "common/ContainerTestSupport.h"
 
 namespace ctest {

@@ -16,6 +16,7 @@
 #include "platform/win/Dialog.h"
 #include "ui/dialogs/CommBalanceEditor.h"
 #include "ui/fields/EventServer.h"
+#include "ui/fields/Menu.h"
 
 using namespace platform::win;
 namespace stdfs = std::filesystem;

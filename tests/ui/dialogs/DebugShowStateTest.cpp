@@ -6,6 +6,7 @@
 
 #include "ui/dialogs/DebugShowState.h"
 #include "ui/fields/EventServer.h"
+#include "ui/fields/Menu.h"
 
 namespace {
 

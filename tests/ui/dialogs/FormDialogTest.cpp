@@ -6,7 +6,9 @@
 #include "common/FakeLogUI.h"
 #include "foundation/messages/UserMessage.h"
 #include "common/EditorTestSupport.h"
-#include "ui/dialogs/MessageDialog.h"
+#include "ui/dialogs/MessageFormDlg.h"
+#include "ui/fields/CheckField.h"
+#include "ui/dialogs/PostErrorDlg.h"
 #include "ui/dialogs/ModelessOwner.h"
 
 using namespace edtest;

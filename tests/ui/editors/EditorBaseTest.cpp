@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include "app/AppDefaults.h"
+#include "ui/fields/CheckField.h"
 #include "ui/fields/NumericEditField.h"
+#include "ui/fields/RadioField.h"
 #include "common/EditorTestSupport.h"
 
 using namespace edtest;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "ui/fields/ButtonField.h"
+#include "ui/fields/CheckField.h"
+#include "ui/fields/RadioField.h"
 #include "ui/fields/EditField.h"
 #include "common/FieldTestSupport.h"
 

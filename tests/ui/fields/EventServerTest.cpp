@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "ui/fields/EventServer.h"
+#include "ui/fields/Menu.h"
 
 namespace {
 

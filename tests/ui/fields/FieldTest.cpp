@@ -3,6 +3,8 @@
 #include "platform/text/Locale.h"
 #include "common/FieldTestSupport.h"
 #include "ui/fields/ButtonField.h"
+#include "ui/fields/CheckField.h"
+#include "ui/fields/RadioField.h"
 #include "ui/fields/EditField.h"
 #include "ui/fields/EditFieldChars.h"
 #include "ui/fields/NumericEditField.h"

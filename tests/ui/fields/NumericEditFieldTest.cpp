@@ -3,6 +3,7 @@
 #include "foundation/text/Format.h"
 #include "common/FieldTestSupport.h"
 #include "ui/fields/NumericEditField.h"
+#include "ui/fields/SpinButtonField.h"
 #include "ui/fields/StaticField.h"
 
 namespace fieldtest {
