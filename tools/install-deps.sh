@@ -9,6 +9,7 @@ packages=(
   libsqlite3-dev sqlite3
   googletest libgtest-dev libgmock-dev
   qt6-base-dev
+  clang-format clang-tidy
 )
 
 missing=()
