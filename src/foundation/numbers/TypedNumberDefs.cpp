@@ -298,7 +298,7 @@ bool BuildAll(F... definition) {
 }
 
 // Every definition exists before the main function runs.
-[[maybe_unused]] const bool g_built = BuildAll(
+[[maybe_unused]] const bool kBuilt = BuildAll(
     &DBathTemp::Definition,
     &DPsatTemperature::Definition,
     &DAmbientTemperature::Definition,

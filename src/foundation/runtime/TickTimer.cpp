@@ -11,12 +11,12 @@ bool g_timerSet = false;
 
 // The timer whose callback is running, per nesting level of the service. Its callback is held by the
 // service during the call, so a callback may destroy its own timer or give it a new callback.
-struct FiringFrame {
+struct SFiringFrame {
   CTickTimer* timer;
   bool callbackReplaced;
-  FiringFrame* outer;
+  SFiringFrame* outer;
 };
-FiringFrame* g_firing = nullptr;
+SFiringFrame* g_firing = nullptr;
 
 }  // namespace
 
@@ -51,13 +51,13 @@ CTickTimer::CTickTimer() { g_timerSet = true; }
 
 CTickTimer::~CTickTimer() {
   Unlink();
-  for (FiringFrame* frame = g_firing; frame != nullptr; frame = frame->outer)
+  for (SFiringFrame* frame = g_firing; frame != nullptr; frame = frame->outer)
     if (frame->timer == this) frame->timer = nullptr;
 }
 
 void CTickTimer::SetCallback(const Callback& callback) {
   m_callback = callback;
-  for (FiringFrame* frame = g_firing; frame != nullptr; frame = frame->outer)
+  for (SFiringFrame* frame = g_firing; frame != nullptr; frame = frame->outer)
     if (frame->timer == this) frame->callbackReplaced = true;
 }
 
@@ -104,7 +104,7 @@ void CTickTimer::Unlink() {
 
 // Puts the callback back unless the timer was destroyed or given another one, also on a throw.
 struct TickTimerFiring {
-  FiringFrame frame;
+  SFiringFrame frame;
   CTickTimer::Callback callback;
   explicit TickTimerFiring(CTickTimer* t) : frame{t, false, g_firing}, callback(std::move(t->m_callback)) {
     t->m_callback = nullptr;

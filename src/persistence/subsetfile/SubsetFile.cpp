@@ -469,9 +469,9 @@ bool CSubsetFile::WriteSubset(CFileHVI& subset) {
     ReportError(ErrnoOr(errno));
     return false;
   }
-  struct Unlock {
+  struct SUnlock {
     platform::File& f;
-    ~Unlock() { f.Unlock(); }
+    ~SUnlock() { f.Unlock(); }
   } unlock{m_stream};
 
   SPlace old = OldPlace(type);

@@ -22,9 +22,9 @@ struct SFontEntry {
 };
 
 // The single dialog font.
-SFontEntry* gDialogFont = nullptr;
+SFontEntry* g_dialogFont = nullptr;
 // The heavy fonts by DPI.
-std::map<int, std::unique_ptr<SFontEntry>> gFontCache;
+std::map<int, std::unique_ptr<SFontEntry>> g_fontCache;
 
 // A device context of the main window, or a plain one at 96 DPI when there is none.
 std::unique_ptr<win::DeviceContext> MainWindowDc() {
@@ -37,7 +37,7 @@ std::unique_ptr<win::DeviceContext> MainWindowDc() {
 }
 
 SFontEntry& BaseEntry() {
-  std::unique_ptr<SFontEntry>& slot = gFontCache[kBaseDpi];
+  std::unique_ptr<SFontEntry>& slot = g_fontCache[kBaseDpi];
   if (!slot) {
     std::unique_ptr<win::DeviceContext> dc = MainWindowDc();
     win::FontDesc desc;
@@ -57,7 +57,7 @@ SFontEntry& BaseEntry() {
 SFontEntry& EntryForDpi(int dpi) {
   SFontEntry& base = BaseEntry();
   if (dpi <= 0) dpi = kBaseDpi;
-  std::unique_ptr<SFontEntry>& slot = gFontCache[dpi];
+  std::unique_ptr<SFontEntry>& slot = g_fontCache[dpi];
   if (!slot) {
     // The 96 font's height scaled by 96 / DPI: the quotient truncated, then 0.5 added and truncated.
     const int quotient = base.logicalHeight * kBaseDpi / dpi;
@@ -74,18 +74,18 @@ SFontEntry& EntryForDpi(int dpi) {
 }
 
 SFontEntry& DialogFontEntry() {
-  if (!gDialogFont) {
+  if (!g_dialogFont) {
     std::unique_ptr<win::DeviceContext> dc = MainWindowDc();
     win::FontDesc desc;
     desc.face = kDialogFace;
     desc.pointSize = 8;
-    gDialogFont = new SFontEntry;
-    gDialogFont->font = win::CreateFont(desc, dc->GetDpiY());
-    gDialogFont->logicalHeight = -gDialogFont->font->PixelHeight();
-    dc->SelectFont(gDialogFont->font);
-    gDialogFont->metrics = dc->GetTextMetrics();
+    g_dialogFont = new SFontEntry;
+    g_dialogFont->font = win::CreateFont(desc, dc->GetDpiY());
+    g_dialogFont->logicalHeight = -g_dialogFont->font->PixelHeight();
+    dc->SelectFont(g_dialogFont->font);
+    g_dialogFont->metrics = dc->GetTextMetrics();
   }
-  return *gDialogFont;
+  return *g_dialogFont;
 }
 
 }  // namespace
@@ -113,11 +113,11 @@ win::FontHandle GetDialogFont() { return GetDialogFontForDpi(GetScreenDpi()); }
 const win::TextMetrics& GetDialogTextMetricsForDpi() { return GetDialogTextMetricsForDpi(GetScreenDpi()); }
 
 void FreeDialogFont() {
-  delete gDialogFont;
-  gDialogFont = nullptr;
+  delete g_dialogFont;
+  g_dialogFont = nullptr;
 }
 
-void FreeDialogFontCache() { gFontCache.clear(); }
+void FreeDialogFontCache() { g_fontCache.clear(); }
 
 SDialogExtent GetDialogTemplateSize(uint32_t templateId) {
   SDialogExtent extent;

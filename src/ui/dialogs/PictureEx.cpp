@@ -38,17 +38,17 @@ bool SkipSubBlocks(const uint8_t* d, std::size_t size, std::size_t& q) {
   }
 }
 
-enum class BlockKind { Stop, Extension, Image };
+enum class EBlockKind { Stop, Extension, Image };
 
-struct Block {
-  BlockKind kind = BlockKind::Stop;
+struct SBlock {
+  EBlockKind kind = EBlockKind::Stop;
   uint8_t label = 0;
   std::size_t length = 0;
 };
 
 // The block at pos. A trailer, an unknown block or one that passes the end of the data stops the walk.
-Block ReadBlock(const uint8_t* d, std::size_t size, std::size_t pos) {
-  Block b;
+SBlock ReadBlock(const uint8_t* d, std::size_t size, std::size_t pos) {
+  SBlock b;
   if (pos >= size) return b;
   if (d[pos] == kExtensionIntroducer) {
     if (size - pos < 2) return b;
@@ -58,7 +58,7 @@ Block ReadBlock(const uint8_t* d, std::size_t size, std::size_t pos) {
       return b;
     std::size_t q = pos + 2;
     if (!SkipSubBlocks(d, size, q)) return b;
-    return {BlockKind::Extension, label, q - pos};
+    return {EBlockKind::Extension, label, q - pos};
   }
   if (d[pos] == kImageSeparator) {
     if (size - pos < 10) return b;
@@ -70,12 +70,12 @@ Block ReadBlock(const uint8_t* d, std::size_t size, std::size_t pos) {
     if (q >= size) return b;
     ++q;  // LZW minimum code size
     if (!SkipSubBlocks(d, size, q)) return b;
-    return {BlockKind::Image, 0, q - pos};
+    return {EBlockKind::Image, 0, q - pos};
   }
   return b;
 }
 
-struct FrameBlocks {
+struct SFrameBlocks {
   std::size_t begin = 0;  // the graphic control extension, or the image descriptor
   std::size_t image = 0;  // the image descriptor
   std::size_t end = 0;  // past the image data
@@ -84,13 +84,13 @@ struct FrameBlocks {
 };
 
 // Walks the frames from the first block on; answers them in file order.
-std::vector<FrameBlocks> WalkFrames(const uint8_t* d, std::size_t size, std::size_t pos) {
-  std::vector<FrameBlocks> frames;
+std::vector<SFrameBlocks> WalkFrames(const uint8_t* d, std::size_t size, std::size_t pos) {
+  std::vector<SFrameBlocks> frames;
   while (true) {
-    FrameBlocks f;
+    SFrameBlocks f;
     bool control = false;
-    Block b = ReadBlock(d, size, pos);
-    while (b.kind == BlockKind::Extension) {
+    SBlock b = ReadBlock(d, size, pos);
+    while (b.kind == EBlockKind::Extension) {
       if (b.label == kGraphicControlLabel && b.length >= 8 && d[pos + 2] >= 4) {
         control = true;
         f.begin = pos;
@@ -100,7 +100,7 @@ std::vector<FrameBlocks> WalkFrames(const uint8_t* d, std::size_t size, std::siz
       pos += b.length;
       b = ReadBlock(d, size, pos);
     }
-    if (b.kind != BlockKind::Image) return frames;
+    if (b.kind != EBlockKind::Image) return frames;
     if (!control) f.begin = pos;
     f.image = pos;
     f.end = pos + b.length;
@@ -111,7 +111,7 @@ std::vector<FrameBlocks> WalkFrames(const uint8_t* d, std::size_t size, std::siz
 
 // A frame as a GIF of its own: the header and global colour table of the source with the logical
 // screen cut to the frame, the frame's blocks with the image placed at the origin, and the trailer.
-std::vector<uint8_t> StandaloneFrame(const uint8_t* d, std::size_t tableEnd, const FrameBlocks& f) {
+std::vector<uint8_t> StandaloneFrame(const uint8_t* d, std::size_t tableEnd, const SFrameBlocks& f) {
   std::vector<uint8_t> out(d, d + tableEnd);
   out[6] = d[f.image + 5];
   out[7] = d[f.image + 6];
@@ -196,7 +196,7 @@ bool CPictureEx::LoadGif(const uint8_t* d, std::size_t size) {
   if (globalTable > size - kGifHeaderSize) return false;
   const std::size_t tableEnd = kGifHeaderSize + globalTable;
 
-  const std::vector<FrameBlocks> blocks = WalkFrames(d, size, tableEnd);
+  const std::vector<SFrameBlocks> blocks = WalkFrames(d, size, tableEnd);
   if (blocks.empty()) return false;
   if (blocks.size() == 1) {
     m_still = pic::LoadPicture(d, size);
@@ -205,7 +205,7 @@ bool CPictureEx::LoadGif(const uint8_t* d, std::size_t size) {
     m_height = height;
     return PrepareDC(width, height);
   }
-  for (const FrameBlocks& f : blocks) {
+  for (const SFrameBlocks& f : blocks) {
     const std::vector<uint8_t> gif = StandaloneFrame(d, tableEnd, f);
     std::optional<pic::Picture> picture = pic::LoadPicture(gif.data(), gif.size());
     if (!picture) continue;

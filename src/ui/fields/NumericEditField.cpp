@@ -16,8 +16,8 @@ WindowSystem& Sys() { return System(); }
 
 // The value inside a typed number, which a field over the caller's number edits in place.
 template <typename T>
-struct NumberValueAccess : TFormattedNumeric<T> {
-  static T* Of(TFormattedNumeric<T>& number) { return &(number.*(&NumberValueAccess::m_value)); }
+struct TNumberValueAccess : TFormattedNumeric<T> {
+  static T* Of(TFormattedNumeric<T>& number) { return &(number.*(&TNumberValueAccess::m_value)); }
 };
 
 template <typename T>
@@ -60,7 +60,7 @@ template <typename T>
 CHVNumericEditField<T>::CHVNumericEditField(int controlId, Number& number, int labelId, int unitId)
     : CHVEditField(controlId, labelId, unitId),
       m_ownsNumber(false),
-      m_value(NumberValueAccess<T>::Of(number)),
+      m_value(TNumberValueAccess<T>::Of(number)),
       m_number(&number) {
   m_options = OptionsFor(number.GetDefinition());
   StoreText(Trimmed(m_number->FormatForField()));
