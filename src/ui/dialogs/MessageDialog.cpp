@@ -1,7 +1,7 @@
 #include "ui/dialogs/MessageDialog.h"
 
 #include "foundation/runtime/VersionData.h"
-#include "platform/win/controls/Controls.h"
+#include "platform/win/controls/StatusBarControl.h"
 #include "ui/fields/ButtonField.h"
 #include "ui/fields/EditField.h"
 

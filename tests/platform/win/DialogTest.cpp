@@ -1,6 +1,9 @@
 #include "common/WindowTestSupport.h"
 
 #include "platform/win/DeviceContext.h"
+#include "platform/win/controls/ButtonControl.h"
+#include "platform/win/controls/EditControl.h"
+#include "platform/win/controls/StaticControl.h"
 
 namespace wintest {
 namespace {

@@ -1,4 +1,6 @@
 #include "reports/framework/ReportDest.h"
+#include "platform/win/controls/ComboBoxControl.h"
+#include "platform/win/controls/TabControl.h"
 #include "ui/editors/TabPanel.h"
 #include "common/ContainerTestSupport.h"
 

@@ -6,6 +6,9 @@
 #include "common/FakeLogUI.h"
 #include "foundation/messages/UserMessage.h"
 #include "common/EditorTestSupport.h"
+#include "platform/win/controls/ButtonControl.h"
+#include "platform/win/controls/EditControl.h"
+#include "platform/win/controls/StatusBarControl.h"
 #include "ui/dialogs/MessageDialog.h"
 #include "ui/dialogs/ModelessOwner.h"
 

@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include "app/Defaults.h"
+#include "platform/win/controls/ButtonControl.h"
+#include "platform/win/controls/EditControl.h"
+#include "platform/win/controls/StaticControl.h"
 #include "ui/fields/NumericEditField.h"
 #include "common/EditorTestSupport.h"
 
