@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/win/DeviceContext.h"
+#include "platform/win/RecordingDeviceContext.h"
 #include "platform/win/WindowHandler.h"
 #include "platform/win/WindowTypes.h"
 
