@@ -21,7 +21,6 @@
 #include "persistence/containers/DataArchive.h"
 #include "persistence/files/FileManager.h"
 #include "persistence/subsetfile/SubsetFile.h"
-#include "platform/win/controls/Controls.h"
 #include "platform/win/WindowSystem.h"
 #include "reports/framework/UDRParameterBuilder.h"
 #include "sample/SampleDocument.h"

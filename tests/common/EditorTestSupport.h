@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "persistence/containers/DataContainer.h"
-#include "platform/win/controls/Controls.h"
 #include "platform/win/WindowSystem.h"
 #include "platform/win/Dialog.h"
 #include "ui/fields/ButtonField.h"

@@ -5,7 +5,10 @@
 
 #include <vector>
 
-#include "platform/win/controls/Controls.h"
+#include "platform/win/controls/ButtonControl.h"
+#include "platform/win/controls/EditControl.h"
+#include "platform/win/controls/SpinControl.h"
+#include "platform/win/controls/StaticControl.h"
 #include "platform/win/Dialog.h"
 #include "ui/fields/Field.h"
 

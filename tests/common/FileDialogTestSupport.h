@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "persistence/files/FileManager.h"
-#include "platform/win/controls/Controls.h"
+#include "platform/win/controls/ListViewControl.h"
 #include "platform/win/Dialog.h"
 #include "common/FileSelectTestFixture.h"
 #include "ui/fileselect/ShellFileDialog.h"

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/win/controls/Controls.h"
+#include "platform/win/controls/ComboBoxControl.h"
+#include "platform/win/controls/ListBoxControl.h"
+#include "platform/win/controls/ListViewControl.h"
 #include "platform/win/Dialog.h"
 #include "ui/fields/Field.h"
 

@@ -10,7 +10,7 @@
 
 #include "foundation/messages/UserMessage.h"
 #include "persistence/containers/DataContainer.h"
-#include "platform/win/controls/Controls.h"
+#include "platform/win/controls/ButtonControl.h"
 #include "platform/resources/ResourceTemplates.h"
 #include "platform/resources/Resources.h"
 #include "platform/win/WindowSystem.h"

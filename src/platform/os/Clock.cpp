@@ -159,9 +159,9 @@ Clock& CurrentClock() {
 Clock* InstallClock(Clock* clock) { return g_installed.exchange(clock); }
 
 FakeClock::FakeClock(uint32_t tick, int64_t wallTime)
-    : m_tick(tick), m_wallTime(wallTime), m_previous(InstallClock(this)) {}
+    : tick_(tick), wallTime_(wallTime), previous_(InstallClock(this)) {}
 
-FakeClock::~FakeClock() { InstallClock(m_previous); }
+FakeClock::~FakeClock() { InstallClock(previous_); }
 
 bool LocalTime(int64_t time, std::tm& out) {
   std::time_t t = static_cast<std::time_t>(time);

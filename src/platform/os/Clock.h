@@ -34,16 +34,16 @@ class FakeClock : public Clock {
   FakeClock(const FakeClock&) = delete;
   FakeClock& operator=(const FakeClock&) = delete;
 
-  uint32_t TickCount() override { return m_tick; }
-  int64_t WallTime() override { return m_wallTime; }
-  void SetTick(uint32_t tick) { m_tick = tick; }
-  void Advance(uint32_t ms) { m_tick += ms; }
-  void SetWallTime(int64_t seconds) { m_wallTime = seconds; }
+  uint32_t TickCount() override { return tick_; }
+  int64_t WallTime() override { return wallTime_; }
+  void SetTick(uint32_t tick) { tick_ = tick; }
+  void Advance(uint32_t ms) { tick_ += ms; }
+  void SetWallTime(int64_t seconds) { wallTime_ = seconds; }
 
  private:
-  uint32_t m_tick;
-  int64_t m_wallTime;
-  Clock* m_previous;
+  uint32_t tick_;
+  int64_t wallTime_;
+  Clock* previous_;
 };
 
 // Local time of a time (localtime); false when it cannot be converted.

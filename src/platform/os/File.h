@@ -21,8 +21,8 @@ class File {
   // Opens the file; Create makes it new (truncating). Answers 0 or the errno value.
   int Open(const std::string& path, Mode mode);
   void Close();
-  bool IsOpen() const { return m_fd >= 0; }
-  bool IsWritable() const { return m_writable; }
+  bool IsOpen() const { return fd_ >= 0; }
+  bool IsWritable() const { return writable_; }
 
   // Positioned transfers; they answer the bytes moved (short at the end of the file or on error)
   // and keep the errno value of a failure in LastError().
@@ -30,7 +30,7 @@ class File {
   size_t WriteAt(uint64_t offset, const void* data, size_t size);
   uint64_t Size() const;
   bool Flush();
-  int LastError() const { return m_error; }
+  int LastError() const { return error_; }
 
   // Advisory whole-file locks, shared for reading and exclusive for writing. They block.
   bool LockShared();
@@ -43,9 +43,9 @@ class File {
   static void SetWriteFaultForTests(WriteFault fault);
 
  private:
-  int m_fd = -1;
-  bool m_writable = false;
-  int m_error = 0;
+  int fd_ = -1;
+  bool writable_ = false;
+  int error_ = 0;
 };
 
 }  // namespace platform

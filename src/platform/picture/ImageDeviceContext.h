@@ -3,7 +3,7 @@
 // context (text and lines are recorded only).
 #pragma once
 
-#include "platform/win/DeviceContext.h"
+#include "platform/win/RecordingDeviceContext.h"
 #include "platform/picture/Picture.h"
 
 namespace platform::win {

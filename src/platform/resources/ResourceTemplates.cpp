@@ -117,33 +117,33 @@ bool ParseBool(std::string_view s, bool& value) {
 // Reads one file and keeps the offsets of its line starts for the messages.
 class XmlFile {
  public:
-  XmlFile(const std::string& path, std::vector<ResourceProblem>& problems) : m_path(path), m_problems(problems) {}
+  XmlFile(const std::string& path, std::vector<ResourceProblem>& problems) : path_(path), problems_(problems) {}
 
   bool Load() {
-    std::ifstream in(m_path, std::ios::binary);
+    std::ifstream in(path_, std::ios::binary);
     if (!in) return Fail(0, 0, "cannot be read");
     std::ostringstream buffer;
     buffer << in.rdbuf();
-    m_text = buffer.str();
-    m_lineStarts.push_back(0);
-    for (size_t i = 0; i < m_text.size(); ++i)
-      if (m_text[i] == '\n') m_lineStarts.push_back(i + 1);
-    pugi::xml_parse_result result = m_doc.load_buffer(m_text.data(), m_text.size());
+    text_ = buffer.str();
+    lineStarts_.push_back(0);
+    for (size_t i = 0; i < text_.size(); ++i)
+      if (text_[i] == '\n') lineStarts_.push_back(i + 1);
+    pugi::xml_parse_result result = doc_.load_buffer(text_.data(), text_.size());
     if (!result) return Fail(LineOf(result.offset), 0, std::string("is not well-formed XML: ") + result.description());
     return true;
   }
 
-  pugi::xml_document& Doc() { return m_doc; }
+  pugi::xml_document& Doc() { return doc_; }
 
   int LineOf(ptrdiff_t offset) const {
     if (offset < 0) return 0;
-    auto it = std::upper_bound(m_lineStarts.begin(), m_lineStarts.end(), static_cast<size_t>(offset));
-    return static_cast<int>(it - m_lineStarts.begin());
+    auto it = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), static_cast<size_t>(offset));
+    return static_cast<int>(it - lineStarts_.begin());
   }
   int LineOf(const pugi::xml_node& node) const { return LineOf(node.offset_debug()); }
 
   bool Fail(int line, uint32_t id, std::string message) {
-    m_problems.push_back(ResourceProblem{m_path, line, id, std::move(message)});
+    problems_.push_back(ResourceProblem{path_, line, id, std::move(message)});
     return false;
   }
   bool Fail(const pugi::xml_node& node, uint32_t id, std::string message) {
@@ -178,11 +178,11 @@ class XmlFile {
   }
 
  private:
-  std::string m_path;
-  std::vector<ResourceProblem>& m_problems;
-  std::string m_text;
-  std::vector<size_t> m_lineStarts;
-  pugi::xml_document m_doc;
+  std::string path_;
+  std::vector<ResourceProblem>& problems_;
+  std::string text_;
+  std::vector<size_t> lineStarts_;
+  pugi::xml_document doc_;
 };
 
 std::u16string Utf16(const char* s) { return text::Utf8ToUtf16(s); }

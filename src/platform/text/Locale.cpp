@@ -15,15 +15,15 @@ namespace {
 
 class Punct : public std::numpunct<wchar_t> {
  public:
-  explicit Punct(const NumberPunct& p) : m_punct(p) {}
+  explicit Punct(const NumberPunct& p) : punct_(p) {}
 
  protected:
-  wchar_t do_decimal_point() const override { return static_cast<wchar_t>(m_punct.decimalPoint); }
-  wchar_t do_thousands_sep() const override { return static_cast<wchar_t>(m_punct.thousandsSep); }
-  std::string do_grouping() const override { return m_punct.grouping; }
+  wchar_t do_decimal_point() const override { return static_cast<wchar_t>(punct_.decimalPoint); }
+  wchar_t do_thousands_sep() const override { return static_cast<wchar_t>(punct_.thousandsSep); }
+  std::string do_grouping() const override { return punct_.grouping; }
 
  private:
-  NumberPunct m_punct;
+  NumberPunct punct_;
 };
 
 std::locale MakeLocale(const NumberPunct& punct) {

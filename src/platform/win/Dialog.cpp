@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/win/controls/Controls.h"
+#include "platform/win/controls/ButtonControl.h"
+#include "platform/win/controls/EditControl.h"
+#include "platform/win/controls/StaticControl.h"
 #include "platform/text/Text.h"
 
 namespace platform::win {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "persistence/subsets/CoordSubset.h"
-#include "platform/win/controls/Controls.h"
+#include "platform/win/controls/ComboBoxControl.h"
 #include "ui/dialogs/DialogFont.h"
 #include "ui/editors/Editor.h"
 #include "ui/editors/EditorBase.h"

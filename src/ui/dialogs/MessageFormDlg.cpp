@@ -1,6 +1,7 @@
 #include "ui/dialogs/MessageFormDlg.h"
 
-#include "platform/win/controls/Controls.h"
+#include "foundation/runtime/VersionData.h"
+#include "platform/win/controls/StatusBarControl.h"
 #include "ui/fields/ButtonField.h"
 
 using namespace platform::win;

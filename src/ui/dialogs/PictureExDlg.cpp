@@ -1,6 +1,6 @@
 #include "ui/dialogs/PictureExDlg.h"
 
-#include "platform/win/controls/Controls.h"
+#include "platform/win/controls/StaticControl.h"
 
 using namespace platform::win;
 

@@ -1,6 +1,6 @@
 #include "ui/fields/CheckField.h"
 
-#include "platform/win/controls/Controls.h"
+#include "platform/win/controls/ButtonControl.h"
 
 using namespace platform::win;
 

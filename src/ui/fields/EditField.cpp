@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/win/Clipboard.h"
-#include "platform/win/controls/Controls.h"
+#include "platform/win/controls/EditControl.h"
 
 using namespace platform::win;
 

@@ -1,6 +1,5 @@
 #include "ui/fields/Field.h"
 
-#include "platform/win/controls/Controls.h"
 
 using namespace platform::win;
 

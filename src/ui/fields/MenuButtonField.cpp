@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/win/controls/Controls.h"
+#include "platform/win/controls/ButtonControl.h"
 #include "ui/dialogs/DialogFont.h"
 
 namespace win = platform::win;

@@ -5,7 +5,8 @@
 #include <limits>
 
 #include "foundation/text/Format.h"
-#include "platform/win/controls/Controls.h"
+#include "platform/win/controls/EditControl.h"
+#include "platform/win/controls/SpinControl.h"
 #include "platform/text/Locale.h"
 
 using namespace platform::win;

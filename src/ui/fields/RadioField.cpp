@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/win/controls/Controls.h"
+#include "platform/win/controls/ButtonControl.h"
 #include "platform/win/Dialog.h"
 
 using namespace platform::win;

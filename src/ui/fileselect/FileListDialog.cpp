@@ -4,7 +4,11 @@
 
 #include "foundation/runtime/DateTime.h"
 #include "persistence/files/AttrCacheDb.h"
-#include "platform/win/controls/Controls.h"
+#include "platform/win/controls/ButtonControl.h"
+#include "platform/win/controls/ComboBoxControl.h"
+#include "platform/win/controls/EditControl.h"
+#include "platform/win/controls/ListViewControl.h"
+#include "platform/win/controls/StaticControl.h"
 #include "ui/fields/ButtonField.h"
 #include "ui/fields/EditField.h"
 #include "ui/fileselect/FileKindInfo.h"

@@ -8,7 +8,12 @@
 
 #include "app/OptionKeyNotify.h"
 #include "foundation/runtime/DateTime.h"
-#include "platform/win/controls/Controls.h"
+#include "platform/win/controls/ButtonControl.h"
+#include "platform/win/controls/ComboBoxControl.h"
+#include "platform/win/controls/EditControl.h"
+#include "platform/win/controls/ListBoxControl.h"
+#include "platform/win/controls/ListViewControl.h"
+#include "platform/win/controls/StaticControl.h"
 #include "platform/win/Dialog.h"
 #include "security/UserSecurity.h"
 #include "ui/fileselect/FileKindInfo.h"

@@ -1,6 +1,6 @@
 #include "ui/lists/CheckListBoxField.h"
 
-#include "platform/win/controls/Controls.h"
+#include "platform/win/controls/ListBoxControl.h"
 
 using namespace platform::win;
 

@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "persistence/files/FileManager.h"
-#include "platform/win/controls/Controls.h"
+#include "platform/win/controls/ComboBoxControl.h"
 #include "ui/fileselect/FileSelector.h"
 #include "ui/fileselect/FileSelectorInfo.h"
 #include "ui/fileselect/LibraryFile.h"

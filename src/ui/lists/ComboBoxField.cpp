@@ -1,6 +1,6 @@
 #include "ui/lists/ComboBoxField.h"
 
-#include "platform/win/controls/Controls.h"
+#include "platform/win/controls/ComboBoxControl.h"
 
 using namespace platform::win;
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/win/controls/Controls.h"
+#include "platform/win/controls/ListBoxControl.h"
 #include "ui/dialogs/DialogFont.h"
 
 using namespace platform::win;

@@ -5,7 +5,7 @@
 #include "app/MainFrameBase.h"
 #include "persistence/files/AttrCacheDb.h"
 #include "persistence/subsets/CoordSubset.h"
-#include "platform/win/controls/Controls.h"
+#include "platform/win/controls/ComboBoxControl.h"
 #include "ui/fileselect/FileKindInfo.h"
 #include "ui/fileselect/FileSelectMode.h"
 #include "ui/fileselect/FileSelector.h"

@@ -3,7 +3,7 @@
 #include <boost/any.hpp>
 
 #include "foundation/files/FileSpec.h"
-#include "platform/win/controls/Controls.h"
+#include "platform/win/controls/ListBoxControl.h"
 #include "ui/dialogs/DialogFont.h"
 
 using namespace platform::win;

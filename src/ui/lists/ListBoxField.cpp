@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/win/controls/Controls.h"
+#include "platform/win/controls/ListBoxControl.h"
 
 using namespace platform::win;
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/win/controls/Controls.h"
+#include "platform/win/controls/StatusBarControl.h"
 
 namespace win = platform::win;
 using win::Hwnd;

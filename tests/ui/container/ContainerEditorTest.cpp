@@ -4,6 +4,8 @@
 #include "platform/resources/ResourceTemplates.h"
 #include "platform/resources/Resources.h"
 #include "common/ContainerTestSupport.h"
+#include "platform/win/controls/StatusBarControl.h"
+#include "platform/win/controls/TabControl.h"
 #include "ui/editors/Editor.h"
 #include "ui/editors/TabPanel.h"
 

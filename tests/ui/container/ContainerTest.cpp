@@ -1,4 +1,6 @@
 #include "persistence/subsets/ReportDest.h"
+#include "platform/win/controls/ComboBoxControl.h"
+#include "platform/win/controls/TabControl.h"
 #include "ui/editors/TabPanel.h"
 #include "ui/container/ReportParameterChanges.h"
 #include "ui/container/SaveAsMessageBox.h"

@@ -11,7 +11,8 @@
 
 #include "app/AppDefaults.h"
 #include "common/TempFolder.h"
-#include "platform/win/controls/Controls.h"
+#include "platform/win/controls/ButtonControl.h"
+#include "platform/win/controls/ComboBoxControl.h"
 #include "platform/win/WindowSystem.h"
 #include "platform/win/Dialog.h"
 #include "ui/dialogs/CommBalanceEditor.h"

@@ -9,6 +9,9 @@
 #include "ui/dialogs/MessageFormDlg.h"
 #include "ui/fields/CheckField.h"
 #include "ui/dialogs/PostErrorDlg.h"
+#include "platform/win/controls/ButtonControl.h"
+#include "platform/win/controls/EditControl.h"
+#include "platform/win/controls/StatusBarControl.h"
 #include "ui/dialogs/ModelessOwner.h"
 
 using namespace edtest;

@@ -10,7 +10,7 @@
 #include "common/TempFolder.h"
 #include "foundation/runtime/TickTimer.h"
 #include "platform/os/Clock.h"
-#include "platform/win/controls/Controls.h"
+#include "platform/win/controls/StaticControl.h"
 #include "platform/os/SoundPlayer.h"
 #include "ui/dialogs/PictureEx.h"
 #include "ui/dialogs/PictureExDlg.h"

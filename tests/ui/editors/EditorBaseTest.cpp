@@ -8,6 +8,9 @@
 
 #include "app/AppDefaults.h"
 #include "ui/fields/CheckField.h"
+#include "platform/win/controls/ButtonControl.h"
+#include "platform/win/controls/EditControl.h"
+#include "platform/win/controls/StaticControl.h"
 #include "ui/fields/NumericEditField.h"
 #include "ui/fields/RadioField.h"
 #include "common/EditorTestSupport.h"

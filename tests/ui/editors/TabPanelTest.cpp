@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/win/controls/Controls.h"
+#include "platform/win/controls/TabControl.h"
 #include "platform/win/WindowSystem.h"
 #include "ui/dialogs/DialogFont.h"
 #include "ui/editors/EditorBase.h"

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/win/controls/ButtonControl.h"
+#include "platform/win/controls/TooltipControl.h"
 #include "ui/fields/ButtonField.h"
 #include "ui/fields/CheckField.h"
 #include "ui/fields/RadioField.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/win/Clipboard.h"
+#include "platform/win/controls/EditControl.h"
 #include "ui/fields/EditField.h"
 #include "common/FieldTestSupport.h"
 

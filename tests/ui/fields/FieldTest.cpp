@@ -2,6 +2,7 @@
 
 #include "platform/text/Locale.h"
 #include "common/FieldTestSupport.h"
+#include "platform/win/controls/ButtonControl.h"
 #include "ui/fields/ButtonField.h"
 #include "ui/fields/CheckField.h"
 #include "ui/fields/RadioField.h"

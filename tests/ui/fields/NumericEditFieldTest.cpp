@@ -2,6 +2,8 @@
 
 #include "foundation/text/Format.h"
 #include "common/FieldTestSupport.h"
+#include "platform/win/controls/EditControl.h"
+#include "platform/win/controls/SpinControl.h"
 #include "ui/fields/NumericEditField.h"
 #include "ui/fields/SpinButtonField.h"
 #include "ui/fields/StaticField.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "common/TempFolder.h"
-#include "platform/win/controls/Controls.h"
+#include "platform/win/controls/EditControl.h"
 #include "common/FieldTestSupport.h"
 #include "ui/fileselect/FileSelectSession.h"
 #include "ui/fileselect/FileSelector.h"

@@ -1,5 +1,9 @@
 #include "persistence/files/AttrCacheDb.h"
 #include "common/FileDialogTestSupport.h"
+#include "platform/win/controls/ButtonControl.h"
+#include "platform/win/controls/EditControl.h"
+#include "platform/win/controls/HeaderControl.h"
+#include "platform/win/controls/ListViewControl.h"
 #include "ui/fileselect/FileListDialog.h"
 #include "ui/fileselect/FileKindInfo.h"
 

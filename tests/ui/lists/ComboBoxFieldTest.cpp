@@ -1,6 +1,7 @@
 #include <cstdint>
 
 #include "common/ListTestSupport.h"
+#include "platform/win/controls/ComboBoxControl.h"
 #include "ui/lists/ComboBoxField.h"
 
 using namespace listtest;

@@ -1,4 +1,5 @@
 #include "common/ListTestSupport.h"
+#include "platform/win/controls/ListBoxControl.h"
 #include "ui/lists/FancyListField.h"
 
 using namespace listtest;

@@ -1,7 +1,7 @@
 #include "app/MainFrame.h"
 #include "persistence/subsets/CoordSubset.h"
 #include "persistence/files/FileManager.h"
-#include "platform/win/controls/Controls.h"
+#include "platform/win/controls/ComboBoxControl.h"
 #include "platform/win/Dialog.h"
 #include "ui/editors/EditorBase.h"
 #include "ui/lists/FileSelectComboField.h"

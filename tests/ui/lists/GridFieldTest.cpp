@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "common/FakeLogUI.h"
-#include "platform/win/controls/Controls.h"
+#include "platform/win/controls/ButtonControl.h"
 #include "platform/win/Dialog.h"
 #include "ui/fields/ButtonField.h"
 #include "ui/dialogs/FormDialog.h"

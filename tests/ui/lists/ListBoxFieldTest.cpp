@@ -2,6 +2,7 @@
 
 #include "common/ListTestSupport.h"
 #include "foundation/files/FileSpec.h"
+#include "platform/win/controls/ListBoxControl.h"
 #include "ui/lists/CheckListBoxField.h"
 #include "ui/lists/ListBoxField.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/win/controls/Controls.h"
+#include "platform/win/controls/ButtonControl.h"
 #include "platform/win/WindowSystem.h"
 #include "ui/fields/MenuButtonField.h"
 #include "ui/dialogs/DialogFont.h"

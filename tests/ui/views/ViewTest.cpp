@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/win/controls/Controls.h"
+#include "platform/win/controls/ButtonControl.h"
 #include "platform/win/WindowSystem.h"
 #include "ui/fields/ButtonField.h"
 #include "ui/dialogs/DialogFont.h"

@@ -2,18 +2,16 @@
 
 #include <algorithm>
 
-#include "platform/win/controls/Controls.h"
-#include "platform/win/Dialog.h"
+#include "platform/win/controls/ControlHelpers.h"
+#include "platform/win/controls/GridInPlaceEdit.h"
 
 namespace platform::win {
 
+using controls::S;
+
 namespace {
 
-WindowSystem& S() { return System(); }
-
 constexpr unsigned VK_F2 = 0x71;
-constexpr ColorRef kGridLineColor = 0xC0C0C0;
-constexpr int kEditorId = 1;
 
 LResult GridClassProc(WindowSystem& s, const Message& m) {
   switch (m.msg) {
@@ -33,65 +31,6 @@ LResult GridClassProc(WindowSystem& s, const Message& m) {
 
 void RegisterGridClass(WindowSystem& s) { s.RegisterClass(kGridClass, GridClassProc); }
 
-// ---- cells ----
-
-void GridCellBase::CopyFrom(const GridCellBase& o) {
-  SetText(o.GetText());
-  state_ = o.state_;
-  format_ = o.format_;
-  textClr_ = o.textClr_;
-  backClr_ = o.backClr_;
-  errorMark_ = o.errorMark_;
-  textLimit_ = o.textLimit_;
-}
-
-void GridCellBase::Draw(DeviceContext& dc, const Rect& r, const GridCtrl& grid, bool fixed) const {
-  const ColorRef back = backClr_ == CLR_DEFAULT ? grid.GetDefaultBackColor(fixed) : backClr_;
-  dc.FillRect(r, back);
-  dc.SetBkMode(TRANSPARENT);
-  dc.SetTextColor(textClr_ == CLR_DEFAULT ? GetSysColor(COLOR_WINDOWTEXT) : textClr_);
-  Rect t = r;
-  t.left += GridCtrl::kCellMargin;
-  t.right -= GridCtrl::kCellMargin;
-  const std::u16string text = GetText();
-  if (!text.empty()) dc.DrawText(text, t, format_);
-  dc.FrameRect(r, kGridLineColor);
-  if ((state_ & GVIS_FOCUSED) && !fixed) {
-    Rect f = r;
-    f.left += 1;
-    f.top += 1;
-    f.right -= 1;
-    f.bottom -= 1;
-    dc.DrawFocusRect(f);
-  }
-}
-
-Rect GridCellCheck::CheckBoxRect(const Rect& cellRect) {
-  const int size = std::min(13, std::max(0, cellRect.Height() - 2 * GridCtrl::kCellMargin));
-  const int top = cellRect.top + (cellRect.Height() - size) / 2;
-  const int left = cellRect.left + GridCtrl::kCellMargin;
-  return Rect{left, top, left + size, top + size};
-}
-
-bool GridCellCheck::OnClick(Point p, const Rect& cellRect) {
-  Rect box = CheckBoxRect(Rect{0, 0, cellRect.Width(), cellRect.Height()});
-  if (!box.Contains(p) || IsReadOnly()) return false;
-  checked_ = !checked_;
-  return true;
-}
-
-void GridCellCheck::Draw(DeviceContext& dc, const Rect& r, const GridCtrl& grid, bool fixed) const {
-  GridCellBase::Draw(dc, Rect{r.left, r.top, r.right, r.bottom}, grid, fixed);
-  Rect box = CheckBoxRect(r);
-  dc.FillRect(box, kGridWhite);
-  dc.FrameRect(box, GetSysColor(COLOR_WINDOWTEXT));
-  if (checked_) {
-    dc.MoveTo(Point{box.left + 2, box.top + box.Height() / 2});
-    dc.LineTo(Point{box.left + box.Width() / 2, box.bottom - 3});
-    dc.LineTo(Point{box.right - 2, box.top + 2});
-  }
-}
-
 // ---- handlers ----
 
 class GridCtrl::Hook : public WindowHandler {
@@ -104,72 +43,6 @@ class GridCtrl::Hook : public WindowHandler {
 
  private:
   GridCtrl& grid_;
-};
-
-class GridCtrl::InPlaceEdit : public WindowHandler {
- public:
-  InPlaceEdit(GridCtrl& g, int row, int col, std::u16string initial)
-      : grid(g), row(row), col(col), initial(std::move(initial)) {}
-
-  LResult OnMessage(const MessageCall& call) override {
-    const Message& m = call.msg;
-    switch (m.msg) {
-      case WM_GETDLGCODE: return DLGC_WANTALLKEYS | DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_HASSETSEL;
-      case WM_KEYDOWN:
-        switch (m.wParam) {
-          case VK_TAB:
-          case VK_RETURN:
-          case VK_ESCAPE:
-          case VK_UP:
-          case VK_DOWN:
-            if (!closing) grid.CloseEditor(static_cast<unsigned>(m.wParam), false, false);
-            return 0;
-          default: return call.Default();
-        }
-      case WM_CHAR: {
-        const char16_t c = static_cast<char16_t>(m.wParam);
-        if (c == u'\t' || c == u'\r' || c == 0x1B) return 0;
-        if (c >= 0x20) {
-          GridCellBase* cell = grid.GetCell(row, col);
-          if (cell && !cell->IsCharAllowed(c)) return 0;
-        }
-        return call.Default();
-      }
-      case kReflectBase + WM_COMMAND:
-        if (static_cast<int>(HiWord(m.wParam)) == EN_CHANGE) {
-          TextChanged();
-          return 0;
-        }
-        return call.Default();
-      case kReflectBase + WM_CTLCOLOREDIT: {
-        GridCellBase* cell = grid.GetCell(row, col);
-        return BrushResult(cell && cell->GetErrorMark() ? kGridErrorColor : kGridWhite);
-      }
-      case WM_KILLFOCUS: {
-        LResult r = call.Default();
-        if (!closing) grid.CloseEditor(0, true, false);
-        return r;
-      }
-      default: return call.Default();
-    }
-  }
-
-  void TextChanged() {
-    const std::u16string text = S().GetWindowText(hwnd);
-    if (GridCellBase* cell = grid.GetCell(row, col)) cell->ValidateAndCommit(row, col, text);
-    grid.OnInPlaceTextChanged();
-    if (S().IsWindow(hwnd)) {
-      S().InvalidateRect(hwnd, nullptr, true);
-      S().UpdateWindow(hwnd);
-    }
-  }
-
-  GridCtrl& grid;
-  int row;
-  int col;
-  std::u16string initial;
-  Hwnd hwnd = kNoWindow;
-  bool closing = false;
 };
 
 // ---- the grid ----
@@ -753,127 +626,5 @@ void GridCtrl::OnLButtonDownProcess(unsigned, Point p) {
 }
 
 LResult GridCtrl::OnRButtonDownProcess(const MessageCall& call) { return call.Default(); }
-
-// ---- editing ----
-
-CellId GridCtrl::GetEditCell() const { return editor_ ? CellId{editor_->row, editor_->col} : CellId{}; }
-
-Hwnd GridCtrl::GetInPlaceEdit() const {
-  return editor_ && S().IsWindow(editor_->hwnd) ? editor_->hwnd : kNoWindow;
-}
-
-bool GridCtrl::EditCell(int row, int col, char16_t firstChar) {
-  if (!editable_ || !S().IsWindow(hwnd_) || !IsValid(row, col) || IsCellFixed(row, col)) return false;
-  if (GridCellBase* c = GetCell(row, col); !c || !c->IsEditable()) return false;
-  if (editor_) EndEditing();
-  ReapEditors();
-  SetFocusCell(row, col);
-  SelectOnly(row, col);
-  EnsureVisible(row, col);
-  GridCellBase* cell = GetCell(row, col);
-  if (!cell) return false;
-  NotifyParent(GVN_BEGINLABELEDIT, row, col);
-  auto ed = std::make_unique<InPlaceEdit>(*this, row, col, cell->GetText());
-  Rect r = GetCellRect(row, col);
-  r.left += 1;
-  r.top += 1;
-  r.right -= 1;
-  r.bottom -= 1;
-  CreateParams p;
-  p.className = kEditClass;
-  p.text = cell->GetText();
-  p.style = WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL | ((cell->GetFormat() & DT_RIGHT) ? ES_RIGHT : 0u);
-  p.rect = r;
-  p.parent = hwnd_;
-  p.id = kEditorId;
-  p.handler = ed.get();
-  Hwnd eh = S().CreateWindowEx(p);
-  if (eh == kNoWindow) return false;
-  ed->hwnd = eh;
-  edit::LimitText(eh, std::max(0, cell->GetTextLimit()));
-  edit::SetSel(eh, 0, -1);
-  editor_ = std::move(ed);
-  S().SetFocus(eh);
-  if (firstChar != 0 && editor_ && S().IsWindow(eh)) S().SendMessage(eh, WM_CHAR, firstChar, 1);
-  return true;
-}
-
-void GridCtrl::EndEditing() {
-  if (editor_) CloseEditor(0, false, true);
-}
-
-void GridCtrl::OnEndEditCell(int row, int col, const std::u16string& text) { FinishEdit(row, col, text); }
-
-bool GridCtrl::ValidateEdit(int row, int col, const std::u16string& text) {
-  GridCellBase* c = GetCell(row, col);
-  return !c || c->ValidateEdit(text);
-}
-
-void GridCtrl::FinishEdit(int row, int col, const std::u16string& text) {
-  GridCellBase* cell = GetCell(row, col);
-  if (!cell) return;
-  const std::u16string old = cell->GetText();
-  cell->SetText(text);
-  if (ValidateEdit(row, col, text)) {
-    if (GridCellBase* c = GetCell(row, col)) c->SetState(c->GetState() | GVIS_MODIFIED);
-    NotifyParent(GVN_ENDLABELEDIT, row, col);
-  } else if (GridCellBase* c = GetCell(row, col)) {
-    c->SetText(old);  // a refused text does not stay in the cell
-  }
-  RedrawCell(row, col);
-}
-
-Hwnd GridCtrl::DialogOf() const {
-  Hwnd d = S().GetParent(hwnd_);
-  while (d != kNoWindow && !IsDialogWindow(d) && (S().GetStyle(d) & WS_CHILD)) d = S().GetParent(d);
-  return d;
-}
-
-void GridCtrl::CloseEditor(unsigned key, bool fromKillFocus, bool byGrid) {
-  if (!editor_) return;
-  InPlaceEdit& e = *editor_;
-  e.closing = true;
-  retired_.push_back(std::move(editor_));
-  const Hwnd eh = e.hwnd;
-  const int row = e.row, col = e.col;
-  if (key == VK_ESCAPE && S().IsWindow(eh)) S().SetWindowText(eh, e.initial);
-  const std::u16string text = S().IsWindow(eh) ? S().GetWindowText(eh) : std::u16string();
-  const bool shift = S().IsKeyDown(VK_SHIFT);
-  if (fromKillFocus) {
-    // The focus is moving away right now: the window goes once that move is done.
-    S().PostMessage(hwnd_, ReapMessage());
-  } else {
-    if (S().GetFocus() == eh && S().IsWindow(hwnd_)) S().SetFocus(hwnd_);
-    if (S().IsWindow(eh) && S().GetFocus() != eh) S().DestroyWindow(eh);
-  }
-  if (byGrid) FinishEdit(row, col, text);
-  else OnEndEditCell(row, col, text);
-  switch (key) {
-    case VK_TAB:
-      if (tabLeaves_) {
-        Hwnd dlg = DialogOf();
-        Hwnd next = dlg != kNoWindow ? GetNextDlgTabItem(dlg, hwnd_, shift) : kNoWindow;
-        if (next != kNoWindow && next != hwnd_) S().SetFocus(next);
-      } else {
-        MoveFocusBy(0, shift ? -1 : 1);
-      }
-      break;
-    case VK_UP: MoveFocusBy(-1, 0); break;
-    case VK_DOWN: MoveFocusBy(1, 0); break;
-    default: break;
-  }
-}
-
-void GridCtrl::ReapEditors() {
-  std::vector<std::unique_ptr<InPlaceEdit>> keep;
-  for (auto& e : retired_) {
-    if (S().IsWindow(e->hwnd) && S().GetFocus() == e->hwnd) {
-      keep.push_back(std::move(e));  // still losing the focus
-      continue;
-    }
-    if (S().IsWindow(e->hwnd)) S().DestroyWindow(e->hwnd);
-  }
-  retired_ = std::move(keep);
-}
 
 }  // namespace platform::win

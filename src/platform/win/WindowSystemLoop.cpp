@@ -1,0 +1,255 @@
+// WindowSystem: serving the queue, the loops, idle passes and the tick, and the input fed to the queue.
+#include "platform/win/WindowSystem.h"
+
+#include <algorithm>
+
+#include "platform/win/Dialog.h"
+#include "platform/win/WindowData.h"
+
+namespace platform::win {
+
+void WindowSystem::PostInput(Hwnd h, unsigned msg, WParam w, LParam l, char16_t translated, bool front) {
+  Queued q{Message{h, msg, w, l}, translated};
+  if (front) queue_.push_front(q);
+  else queue_.push_back(q);
+}
+
+bool WindowSystem::ServeOne() {
+  if (queue_.empty()) return false;
+  Queued q = queue_.front();
+  queue_.pop_front();
+  Message m = q.m;
+  if (m.msg == WM_QUIT) {
+    quit_ = true;
+    quitCode_ = static_cast<int>(m.wParam);
+    return true;
+  }
+  if (!IsWindow(m.hwnd)) return true;
+  // Pre-translation: the handlers of the window and its ancestors, innermost first.
+  for (Hwnd x = m.hwnd; x != kNoWindow; x = Find(x) ? Find(x)->parent : kNoWindow) {
+    for (WindowHandler* hd : Handlers(x))
+      if (hd->PreTranslateMessage(m)) return true;
+    if (!IsWindow(m.hwnd)) return true;
+  }
+  Hwnd top = GetTopLevel(m.hwnd);
+  if (IsDialogWindow(top) && IsDialogMessage(top, m)) return true;
+  if (!IsWindow(m.hwnd)) return true;
+  if ((m.msg == WM_KEYDOWN || m.msg == WM_SYSKEYDOWN) && q.translated != 0)
+    PostInput(m.hwnd, m.msg == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR, q.translated, m.lParam, 0, true);
+  SendMessage(m.hwnd, m.msg, m.wParam, m.lParam);
+  return true;
+}
+
+std::size_t WindowSystem::DispatchPending() {
+  std::size_t n = 0;
+  while (!queue_.empty() && !quit_) {
+    ServeOne();
+    ++n;
+  }
+  return n;
+}
+
+bool WindowSystem::IdlePass(long count) {
+  bool more = false;
+  auto hooks = idleHooks_;
+  for (auto& [token, hook] : hooks) {
+    bool live = std::any_of(idleHooks_.begin(), idleHooks_.end(), [t = token](const auto& e) { return e.first == t; });
+    if (live && hook(count)) more = true;
+  }
+  return more;
+}
+
+int WindowSystem::RunIdle(int maxPasses) {
+  int passes = 0;
+  while (passes < maxPasses && queue_.empty()) {
+    if (!IdlePass(passes++)) break;
+  }
+  return passes;
+}
+
+int WindowSystem::RunLoop(Hwnd modal) {
+  while (true) {
+    if (modal != kNoWindow) {
+      WindowData* w = Find(modal);
+      if (!w) return -1;
+      if (w->ended) return w->result;
+    } else if (quit_) {
+      quit_ = false;
+      return quitCode_;
+    }
+    if (!queue_.empty()) {
+      ServeOne();
+      continue;
+    }
+    PaintAll();
+    RunIdle();
+    if (!queue_.empty()) continue;
+    if (modal != kNoWindow) {
+      WindowData* w = Find(modal);
+      if (!w || w->ended) continue;
+    } else if (quit_) {
+      continue;
+    }
+    if (!driver_ || !driver_()) {
+      if (modal != kNoWindow) {
+        if (WindowData* w = Find(modal); w && !w->ended) return -1;
+        continue;
+      }
+      return quit_ ? (quit_ = false, quitCode_) : -1;
+    }
+  }
+}
+
+int WindowSystem::RunModalLoop(Hwnd h) {
+  WindowData* w = Find(h);
+  if (!w) return -1;
+  w->modal = true;
+  w->ended = false;
+  w->result = -1;
+  modal_.push_back(h);
+  int result = RunLoop(h);
+  modal_.erase(std::remove(modal_.begin(), modal_.end(), h), modal_.end());
+  if ((w = Find(h)) != nullptr) {
+    w->modal = false;
+    w->ended = false;
+  }
+  return result;
+}
+
+void WindowSystem::EndModal(Hwnd h, int result) {
+  if (WindowData* w = Find(h)) {
+    w->ended = true;
+    w->result = result;
+  }
+}
+
+bool WindowSystem::IsInModalLoop(Hwnd h) const {
+  return std::find(modal_.begin(), modal_.end(), h) != modal_.end();
+}
+
+int WindowSystem::RunMessageLoop() { return RunLoop(kNoWindow); }
+
+int WindowSystem::AddIdleHook(IdleHook hook) {
+  int t = nextHook_++;
+  idleHooks_.emplace_back(t, std::move(hook));
+  return t;
+}
+
+void WindowSystem::RemoveIdleHook(int token) {
+  idleHooks_.erase(std::remove_if(idleHooks_.begin(), idleHooks_.end(), [&](const auto& e) { return e.first == token; }),
+                   idleHooks_.end());
+}
+
+int WindowSystem::AddTickHook(std::function<void()> hook) {
+  int t = nextHook_++;
+  tickHooks_.emplace_back(t, std::move(hook));
+  return t;
+}
+
+void WindowSystem::RemoveTickHook(int token) {
+  tickHooks_.erase(std::remove_if(tickHooks_.begin(), tickHooks_.end(), [&](const auto& e) { return e.first == token; }),
+                   tickHooks_.end());
+}
+
+void WindowSystem::Tick() {
+  ++ticks_;
+  auto hooks = tickHooks_;
+  for (auto& [token, hook] : hooks) {
+    bool live = std::any_of(tickHooks_.begin(), tickHooks_.end(), [t = token](const auto& e) { return e.first == t; });
+    if (live) hook();
+  }
+}
+
+// ---- input ----
+
+namespace {
+char16_t Translate(unsigned vk, unsigned mods) {
+  if (mods & kCtrl) {
+    if (vk >= 'A' && vk <= 'Z' && !(mods & kAlt)) return static_cast<char16_t>(vk - 'A' + 1);
+    return 0;
+  }
+  if (vk >= 'A' && vk <= 'Z') return static_cast<char16_t>((mods & kShift) ? vk : vk + 32);
+  if (vk >= '0' && vk <= '9') return static_cast<char16_t>(vk);
+  switch (vk) {
+    case VK_RETURN: return u'\r';
+    case VK_TAB: return u'\t';
+    case VK_ESCAPE: return 0x1B;
+    case VK_BACK: return 0x08;
+    case VK_SPACE: return u' ';
+    default: return 0;
+  }
+}
+}  // namespace
+
+bool WindowSystem::IsKeyDown(unsigned vk) const {
+  switch (vk) {
+    case VK_SHIFT: return (mods_ & kShift) != 0;
+    case VK_CONTROL: return (mods_ & kCtrl) != 0;
+    case VK_MENU: return (mods_ & kAlt) != 0;
+    default: return false;
+  }
+}
+
+void WindowSystem::PressKey(unsigned vk, unsigned mods) {
+  Hwnd target = focus_ != kNoWindow ? focus_ : active_;
+  if (target == kNoWindow) return;
+  const bool alt = (mods & kAlt) != 0;
+  const LParam context = alt ? kAltContextBit : 0;
+  mods_ = mods;
+  PostInput(target, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, context | 1, Translate(vk, mods));
+  PostInput(target, alt ? WM_SYSKEYUP : WM_KEYUP, vk, context | 1 | (LParam{1} << 30) | (LParam{1} << 31));
+  DispatchPending();
+  mods_ = 0;
+}
+
+void WindowSystem::TypeText(std::u16string_view text) {
+  for (char16_t c : text) {
+    Hwnd target = focus_ != kNoWindow ? focus_ : active_;
+    if (target == kNoWindow) return;
+    PostInput(target, WM_CHAR, c, 1);
+    DispatchPending();
+  }
+}
+
+bool WindowSystem::TakesMouse(Hwnd h) const {
+  for (WindowData* w = Find(h); w; w = w->parent != kNoWindow ? Find(w->parent) : nullptr)
+    if (w->style & WS_DISABLED) return false;
+  return IsWindowVisible(h);
+}
+
+void WindowSystem::Click(Hwnd h, Point p) {
+  if (!TakesMouse(h)) return;
+  PostInput(h, WM_LBUTTONDOWN, 1, MakeLParam(p.x, p.y));
+  PostInput(h, WM_LBUTTONUP, 0, MakeLParam(p.x, p.y));
+  DispatchPending();
+}
+
+void WindowSystem::Click(Hwnd h) {
+  Rect c = GetClientRect(h);
+  Click(h, Point{c.Width() / 2, c.Height() / 2});
+}
+
+void WindowSystem::RightClick(Hwnd h, Point p) {
+  if (!TakesMouse(h)) return;
+  PostInput(h, WM_RBUTTONDOWN, 2, MakeLParam(p.x, p.y));
+  PostInput(h, WM_RBUTTONUP, 0, MakeLParam(p.x, p.y));
+  DispatchPending();
+}
+
+void WindowSystem::DoubleClick(Hwnd h, Point p) {
+  if (!TakesMouse(h)) return;
+  PostInput(h, WM_LBUTTONDOWN, 1, MakeLParam(p.x, p.y));
+  PostInput(h, WM_LBUTTONUP, 0, MakeLParam(p.x, p.y));
+  PostInput(h, WM_LBUTTONDBLCLK, 1, MakeLParam(p.x, p.y));
+  PostInput(h, WM_LBUTTONUP, 0, MakeLParam(p.x, p.y));
+  DispatchPending();
+}
+
+void WindowSystem::DropFilesOn(Hwnd h, std::vector<std::u16string> paths) {
+  if (!IsWindow(h) || !(GetExStyle(h) & WS_EX_ACCEPTFILES)) return;
+  DropFiles drop;
+  drop.paths = std::move(paths);
+  SendMessage(h, WM_DROPFILES, reinterpret_cast<WParam>(&drop), 0);
+}
+
+}  // namespace platform::win

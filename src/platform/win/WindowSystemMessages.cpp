@@ -1,0 +1,153 @@
+// WindowSystem: sent and posted messages, notifications and the default procedure.
+#include "platform/win/WindowSystem.h"
+
+#include <algorithm>
+
+#include "platform/win/WindowData.h"
+
+namespace platform::win {
+
+bool WindowSystem::IsReflected(const Message& m, Hwnd* child) const {
+  Hwnd c = kNoWindow;
+  switch (m.msg) {
+    case WM_COMMAND: c = HwndFrom(m.lParam); break;
+    case WM_NOTIFY: c = m.lParam ? reinterpret_cast<const NmHdr*>(m.lParam)->hwndFrom : kNoWindow; break;
+    case WM_CTLCOLOREDIT: case WM_CTLCOLORLISTBOX: case WM_CTLCOLORBTN: case WM_CTLCOLORSTATIC:
+    case WM_VKEYTOITEM: case WM_CHARTOITEM: case WM_HSCROLL: case WM_VSCROLL:
+      c = HwndFrom(m.lParam);
+      break;
+    case WM_DRAWITEM: c = m.lParam ? reinterpret_cast<const DrawItemStruct*>(m.lParam)->hwndItem : kNoWindow; break;
+    default: return false;
+  }
+  if (c == kNoWindow || c == m.hwnd) return false;
+  WindowData* w = Find(c);
+  if (!w || w->parent != m.hwnd) return false;
+  *child = c;
+  return true;
+}
+
+LResult WindowSystem::SendMessage(Hwnd h, unsigned msg, WParam wp, LParam lp) {
+  if (!IsWindow(h)) return 0;
+  Message m{h, msg, wp, lp};
+  Hwnd child;
+  if (IsReflected(m, &child)) {
+    bool reachedDefault = false;
+    LResult r = Dispatch(Message{child, kReflectBase + msg, wp, lp}, &reachedDefault);
+    if (!reachedDefault) return r;
+    if (!IsWindow(h)) return 0;
+  }
+  bool unused = false;
+  return Dispatch(m, &unused);
+}
+
+LResult WindowSystem::Dispatch(const Message& m, bool* reachedDefault) {
+  WindowData* w = Find(m.hwnd);
+  if (!w) return 0;
+  auto chain = std::make_shared<std::vector<WindowHandler*>>(w->handlers);
+  MessageCall start(m, *this, chain, static_cast<std::size_t>(-1), reachedDefault);
+  return CallFrom(start, 0, m);
+}
+
+LResult WindowSystem::CallFrom(const MessageCall& from, std::size_t index, const Message& m) {
+  WindowData* w = Find(m.hwnd);
+  if (!w) return 0;
+  const auto& chain = *from.chain_;
+  while (index < chain.size() &&
+         std::find(w->handlers.begin(), w->handlers.end(), chain[index]) == w->handlers.end())
+    ++index;
+  if (index < chain.size()) {
+    MessageCall call(m, *this, from.chain_, index, from.reachedDefault_);
+    return chain[index]->OnMessage(call);
+  }
+  if (from.reachedDefault_) *from.reachedDefault_ = true;
+  if (m.msg >= kReflectBase && m.msg < kReflectBase + 0x400) return 0;
+  return w->info->proc ? w->info->proc(*this, m) : DefWindowProc(m);
+}
+
+bool WindowSystem::PostMessage(Hwnd h, unsigned msg, WParam w, LParam l) {
+  if (h != kNoWindow && !IsWindow(h)) return false;
+  queue_.push_back(Queued{Message{h, msg, w, l}, 0});
+  return true;
+}
+
+void WindowSystem::PostQuitMessage(int code) { queue_.push_back(Queued{Message{kNoWindow, WM_QUIT, static_cast<WParam>(code), 0}, 0}); }
+
+LResult WindowSystem::NotifyParent(Hwnd control, int code) {
+  WindowData* w = Find(control);
+  if (!w || w->parent == kNoWindow) return 0;
+  return SendMessage(w->parent, WM_COMMAND, MakeWParam(static_cast<unsigned>(w->id), static_cast<unsigned>(code)), ToLParam(control));
+}
+
+LResult WindowSystem::SendNotify(Hwnd control, NmHdr& hdr) {
+  WindowData* w = Find(control);
+  if (!w || w->parent == kNoWindow) return 0;
+  hdr.hwndFrom = control;
+  hdr.idFrom = static_cast<std::uintptr_t>(w->id);
+  return SendMessage(w->parent, WM_NOTIFY, static_cast<WParam>(w->id), reinterpret_cast<LParam>(&hdr));
+}
+
+std::vector<Message> WindowSystem::PendingMessages() const {
+  std::vector<Message> out;
+  for (const auto& q : queue_) out.push_back(q.m);
+  return out;
+}
+
+LResult WindowSystem::DefWindowProc(const Message& m) {
+  WindowData* w = Find(m.hwnd);
+  if (!w) return 0;
+  switch (m.msg) {
+    case WM_SETTEXT:
+      w->text = m.lParam ? *reinterpret_cast<const std::u16string*>(m.lParam) : std::u16string();
+      InvalidateRect(m.hwnd, nullptr, true);
+      return 1;
+    case WM_GETTEXT:
+      if (m.lParam) *reinterpret_cast<std::u16string*>(m.lParam) = w->text;
+      return static_cast<LResult>(w->text.size());
+    case WM_GETTEXTLENGTH: return static_cast<LResult>(w->text.size());
+    case WM_SETFONT:
+      w->font = m.wParam ? *reinterpret_cast<const FontHandle*>(m.wParam) : FontHandle();
+      if (m.lParam) InvalidateRect(m.hwnd, nullptr, true);
+      return 0;
+    case WM_SETREDRAW:
+      w->redraw = m.wParam != 0;
+      if (!w->redraw) w->invalid = false;
+      return 0;
+    case WM_CLOSE: DestroyWindow(m.hwnd); return 0;
+    case WM_ACTIVATE:
+      if (LoWord(m.wParam) != WA_INACTIVE && w->parent == kNoWindow && focus_ != m.hwnd && !IsChild(m.hwnd, focus_) &&
+          LoWord(m.wParam) != WA_CLICKACTIVE)
+        SetFocus(m.hwnd);
+      return 0;
+    case WM_SYSCHAR: {
+      Hwnd top = GetTopLevel(m.hwnd);
+      if (top != kNoWindow) SendMessage(top, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LParam>(m.wParam));
+      return 0;
+    }
+    case WM_SYSCOMMAND:
+      switch (m.wParam & 0xFFF0) {
+        case SC_CLOSE: SendMessage(m.hwnd, WM_CLOSE); break;
+        case SC_MINIMIZE: ShowWindow(m.hwnd, SW_MINIMIZE); break;
+        case SC_MAXIMIZE: ShowWindow(m.hwnd, SW_SHOWMAXIMIZED); break;
+        case SC_RESTORE: ShowWindow(m.hwnd, SW_RESTORE); break;
+        default: break;
+      }
+      return 0;
+    case WM_ERASEBKGND:
+      if (m.wParam) {
+        auto* dc = reinterpret_cast<DeviceContext*>(m.wParam);
+        dc->FillSysColor(GetClientRect(m.hwnd), COLOR_BTNFACE);
+      }
+      return 1;
+    case WM_PAINT: EndPaint(m.hwnd); return 0;
+    case WM_NOTIFY:
+    case WM_COMMAND:
+      return 0;
+    case WM_VKEYTOITEM:
+    case WM_CHARTOITEM:
+      return -1;
+    case WM_GETDLGCODE: return 0;
+    default: return 0;
+  }
+}
+
+}  // namespace platform::win

@@ -1,0 +1,144 @@
+#include "platform/win/controls/ButtonControl.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/win/Dialog.h"
+#include "platform/win/controls/ControlHelpers.h"
+
+namespace platform::win {
+
+using controls::S;
+using controls::ParentOf;
+using controls::PaintBackground;
+
+namespace {
+
+struct ButtonData : ControlData {
+  int check = BST_UNCHECKED;
+  int image = 0;
+  bool pushed = false;
+};
+
+ButtonData* Bd(Hwnd h) { return S().Data<ButtonData>(h); }
+unsigned Kind(Hwnd h) { return S().GetStyle(h) & BS_TYPEMASK; }
+
+// The auto radio buttons of a group: from the nearest WS_GROUP sibling at or before, to the next.
+std::vector<Hwnd> RadioGroup(Hwnd h) {
+  std::vector<Hwnd> sibs = S().Children(S().GetParent(h));
+  auto it = std::find(sibs.begin(), sibs.end(), h);
+  if (it == sibs.end()) return {h};
+  auto first = it;
+  while (first != sibs.begin() && !(S().GetStyle(*first) & WS_GROUP)) --first;
+  std::vector<Hwnd> out;
+  for (auto x = first; x != sibs.end(); ++x) {
+    if (x != first && (S().GetStyle(*x) & WS_GROUP)) break;
+    if (S().GetClassName(*x) == kButtonClass && (Kind(*x) == BS_AUTORADIOBUTTON)) out.push_back(*x);
+  }
+  return out;
+}
+
+void ButtonClicked(Hwnd h) {
+  ButtonData* d = Bd(h);
+  if (!d) return;
+  switch (Kind(h)) {
+    case BS_AUTOCHECKBOX: S().SendMessage(h, BM_SETCHECK, d->check == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED); break;
+    case BS_AUTO3STATE: S().SendMessage(h, BM_SETCHECK, static_cast<WParam>((d->check + 1) % 3)); break;
+    case BS_AUTORADIOBUTTON:
+      for (Hwnd o : RadioGroup(h))
+        if (o != h) S().SendMessage(o, BM_SETCHECK, BST_UNCHECKED);
+      S().SendMessage(h, BM_SETCHECK, BST_CHECKED);
+      break;
+    default: break;
+  }
+  S().NotifyParent(h, BN_CLICKED);
+}
+
+LResult ButtonProc(WindowSystem& s, const Message& m) {
+  ButtonData* d = Bd(m.hwnd);
+  switch (m.msg) {
+    case BM_GETCHECK: return d ? d->check : 0;
+    case BM_SETCHECK:
+      if (d && d->check != static_cast<int>(m.wParam)) {
+        d->check = static_cast<int>(m.wParam);
+        s.InvalidateRect(m.hwnd, nullptr, true);
+      }
+      return 0;
+    case BM_GETSTATE: return d ? (d->check | (d->pushed ? 4 : 0)) : 0;
+    case BM_SETSTATE:
+      if (d) d->pushed = m.wParam != 0;
+      return 0;
+    case BM_SETSTYLE:
+      s.SetStyle(m.hwnd, (s.GetStyle(m.hwnd) & ~0xFFFFu) | (static_cast<std::uint32_t>(m.wParam) & 0xFFFF));
+      if (m.lParam) s.InvalidateRect(m.hwnd, nullptr, true);
+      return 0;
+    case BM_CLICK: ButtonClicked(m.hwnd); return 0;
+    case BM_SETIMAGE: {
+      int old = d ? d->image : 0;
+      if (d) d->image = static_cast<int>(m.lParam);
+      s.InvalidateRect(m.hwnd, nullptr, true);
+      return old;
+    }
+    case BM_GETIMAGE: return d ? d->image : 0;
+    case WM_LBUTTONDOWN:
+      if (Kind(m.hwnd) != BS_GROUPBOX) {
+        s.SetFocus(m.hwnd);
+        if (d) d->pushed = true;
+      }
+      return 0;
+    case WM_LBUTTONUP:
+      if (d && d->pushed) {
+        d->pushed = false;
+        ButtonClicked(m.hwnd);
+      }
+      return 0;
+    case WM_KEYUP:
+      if (m.wParam == VK_SPACE) ButtonClicked(m.hwnd);
+      return 0;
+    case WM_GETDLGCODE:
+      switch (Kind(m.hwnd)) {
+        case BS_PUSHBUTTON: return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+        case BS_DEFPUSHBUTTON: return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
+        case BS_RADIOBUTTON: case BS_AUTORADIOBUTTON: return DLGC_BUTTON | DLGC_RADIOBUTTON;
+        case BS_GROUPBOX: return DLGC_STATIC;
+        default: return DLGC_BUTTON;
+      }
+    case WM_PAINT: {
+      DeviceContext* dc = s.BeginPaint(m.hwnd);
+      if (dc) {
+        if (Kind(m.hwnd) == BS_OWNERDRAW) {
+          DrawItemStruct di;
+          di.ctlType = ODT_BUTTON;
+          di.ctlId = static_cast<unsigned>(s.GetDlgCtrlID(m.hwnd));
+          di.itemAction = ODA_DRAWENTIRE;
+          di.itemState = (s.GetFocus() == m.hwnd ? ODS_FOCUS : 0) | (s.IsWindowEnabled(m.hwnd) ? 0 : ODS_DISABLED);
+          di.hwndItem = m.hwnd;
+          di.dc = dc;
+          di.rcItem = s.GetClientRect(m.hwnd);
+          if (Hwnd p = ParentOf(m.hwnd); p != kNoWindow) s.SendMessage(p, WM_DRAWITEM, di.ctlId, reinterpret_cast<LParam>(&di));
+        } else {
+          PaintBackground(m.hwnd, *dc, WM_CTLCOLORBTN, COLOR_BTNFACE);
+          Rect r = s.GetClientRect(m.hwnd);
+          dc->DrawText(StripFirstAmpersand(s.GetWindowText(m.hwnd)), r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        }
+      }
+      s.EndPaint(m.hwnd);
+      return 0;
+    }
+    default: return s.DefWindowProc(m);
+  }
+}
+
+}  // namespace
+
+void RegisterButtonClass(WindowSystem& s) { s.RegisterClass(kButtonClass, ButtonProc, controls::MakeData<ButtonData>()); }
+
+namespace button {
+int GetCheck(Hwnd h) { return static_cast<int>(S().SendMessage(h, BM_GETCHECK)); }
+void SetCheck(Hwnd h, int state) { S().SendMessage(h, BM_SETCHECK, static_cast<WParam>(state)); }
+void Click(Hwnd h) { S().SendMessage(h, BM_CLICK); }
+int GetImage(Hwnd h) { return static_cast<int>(S().SendMessage(h, BM_GETIMAGE, IMAGE_ICON)); }
+void SetImage(Hwnd h, int iconId) { S().SendMessage(h, BM_SETIMAGE, IMAGE_ICON, iconId); }
+}  // namespace button
+
+}  // namespace platform::win

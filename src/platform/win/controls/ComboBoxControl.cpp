@@ -1,0 +1,238 @@
+#include "platform/win/controls/ComboBoxControl.h"
+
+#include <algorithm>
+
+#include "platform/win/controls/ControlHelpers.h"
+#include "platform/win/controls/EditControl.h"
+#include "platform/win/controls/ListItem.h"
+
+namespace platform::win {
+
+using controls::S;
+using controls::FontHeight;
+using controls::PaintBackground;
+using controls::FindIn;
+using controls::ListItem;
+using controls::SortedPosition;
+
+namespace {
+
+struct ComboData : ControlData {
+  std::vector<ListItem> items;
+  int cur = -1;
+  bool dropped = false;
+  int droppedHeight = 0;
+  int limit = edit::kDefaultLimit;
+};
+
+ComboData* Cd(Hwnd h) { return S().Data<ComboData>(h); }
+bool EditPart(Hwnd h) { return (S().GetStyle(h) & 0x3) != CBS_DROPDOWNLIST; }
+
+void SetComboText(Hwnd h, const std::u16string& text) {
+  S().DefWindowProc(Message{h, WM_SETTEXT, 0, reinterpret_cast<LParam>(&text)});
+}
+
+void ComboUserSelect(Hwnd h, int i) {
+  ComboData* d = Cd(h);
+  if (!d || i < 0 || i >= static_cast<int>(d->items.size())) return;
+  d->cur = i;
+  SetComboText(h, d->items[i].text);
+  S().NotifyParent(h, CBN_SELCHANGE);
+}
+
+LResult ComboProc(WindowSystem& s, const Message& m) {
+  ComboData* d = Cd(m.hwnd);
+  switch (m.msg) {
+    case WM_CREATE:
+    case WM_SETFONT: {
+      LResult r = s.DefWindowProc(m);
+      if (d && (s.GetStyle(m.hwnd) & 0x3) != CBS_SIMPLE) {
+        Rect rc = s.GetRectInParent(m.hwnd);
+        const int h = FontHeight(m.hwnd) + kComboEditExtra;
+        if (d->droppedHeight == 0) d->droppedHeight = rc.Height();
+        if (rc.Height() != h) s.SetWindowPos(m.hwnd, kNoWindow, 0, 0, rc.Width(), h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+      }
+      return r;
+    }
+    case WM_SETTEXT: {
+      if (!d) return 0;
+      const std::u16string& t = *reinterpret_cast<const std::u16string*>(m.lParam);
+      if (!EditPart(m.hwnd)) {
+        int i = FindIn(d->items, -1, t, false);
+        if (i < 0) return CB_ERR;
+        d->cur = i;
+        SetComboText(m.hwnd, d->items[i].text);
+        return 1;
+      }
+      SetComboText(m.hwnd, t);
+      return 1;
+    }
+    case WM_CHAR: {
+      if (!d) return 0;
+      const char16_t c = static_cast<char16_t>(m.wParam);
+      if (!EditPart(m.hwnd)) {
+        if (c >= 0x20) {
+          int i = FindIn(d->items, d->cur, std::u16string(1, c), true);
+          if (i >= 0) ComboUserSelect(m.hwnd, i);
+        }
+        return 0;
+      }
+      std::u16string t = s.GetWindowText(m.hwnd);
+      if (c == 0x08) {
+        if (t.empty()) return 0;
+        t.pop_back();
+      } else if (c >= 0x20) {
+        if (static_cast<int>(t.size()) >= d->limit) return 0;
+        t += c;
+      } else {
+        return 0;
+      }
+      SetComboText(m.hwnd, t);
+      d->cur = -1;
+      s.NotifyParent(m.hwnd, CBN_EDITUPDATE);
+      s.NotifyParent(m.hwnd, CBN_EDITCHANGE);
+      return 0;
+    }
+    case WM_KEYDOWN: {
+      if (!d || d->items.empty()) return 0;
+      const int n = static_cast<int>(d->items.size());
+      if (m.wParam == VK_DOWN) ComboUserSelect(m.hwnd, std::min(n - 1, d->cur + 1));
+      else if (m.wParam == VK_UP) ComboUserSelect(m.hwnd, std::max(0, d->cur - 1));
+      else if (m.wParam == VK_F4) combobox::ShowDropDown(m.hwnd, !d->dropped);
+      return 0;
+    }
+    case WM_LBUTTONDOWN:
+      s.SetFocus(m.hwnd);
+      if ((d = Cd(m.hwnd)) != nullptr) combobox::ShowDropDown(m.hwnd, !d->dropped);
+      return 0;
+    case WM_KILLFOCUS:
+      if (d && d->dropped) combobox::ShowDropDown(m.hwnd, false);
+      s.NotifyParent(m.hwnd, CBN_KILLFOCUS);
+      return 0;
+    case WM_SETFOCUS: s.NotifyParent(m.hwnd, CBN_SETFOCUS); return 0;
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS | (EditPart(m.hwnd) ? static_cast<int>(DLGC_HASSETSEL) : 0);
+    case WM_PAINT: {
+      if (DeviceContext* dc = s.BeginPaint(m.hwnd)) {
+        PaintBackground(m.hwnd, *dc, WM_CTLCOLOREDIT, COLOR_WINDOW);
+        Rect r = s.GetClientRect(m.hwnd);
+        dc->DrawText(s.GetWindowText(m.hwnd), r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+      }
+      s.EndPaint(m.hwnd);
+      return 0;
+    }
+    default: return s.DefWindowProc(m);
+  }
+}
+
+}  // namespace
+
+void RegisterComboBoxClass(WindowSystem& s) { s.RegisterClass(kComboBoxClass, ComboProc, controls::MakeData<ComboData>()); }
+
+namespace combobox {
+int AddString(Hwnd h, const std::u16string& text) {
+  ComboData* d = Cd(h);
+  if (!d) return CB_ERR;
+  int i = (S().GetStyle(h) & CBS_SORT) ? SortedPosition(d->items, text) : static_cast<int>(d->items.size());
+  return InsertString(h, i, text);
+}
+int InsertString(Hwnd h, int index, const std::u16string& text) {
+  ComboData* d = Cd(h);
+  if (!d) return CB_ERR;
+  const int n = static_cast<int>(d->items.size());
+  if (index < 0 || index > n) index = n;
+  d->items.insert(d->items.begin() + index, ListItem{text});
+  if (d->cur >= index) ++d->cur;
+  return index;
+}
+int DeleteString(Hwnd h, int index) {
+  ComboData* d = Cd(h);
+  if (!d || index < 0 || index >= static_cast<int>(d->items.size())) return CB_ERR;
+  d->items.erase(d->items.begin() + index);
+  if (d->cur == index) {
+    d->cur = -1;
+    if (!EditPart(h)) SetComboText(h, u"");
+  } else if (d->cur > index) {
+    --d->cur;
+  }
+  return static_cast<int>(d->items.size());
+}
+void ResetContent(Hwnd h) {
+  if (ComboData* d = Cd(h)) {
+    d->items.clear();
+    d->cur = -1;
+    SetComboText(h, u"");
+  }
+}
+int GetCount(Hwnd h) {
+  ComboData* d = Cd(h);
+  return d ? static_cast<int>(d->items.size()) : CB_ERR;
+}
+std::u16string GetLBText(Hwnd h, int index) {
+  ComboData* d = Cd(h);
+  return (d && index >= 0 && index < static_cast<int>(d->items.size())) ? d->items[index].text : std::u16string();
+}
+int FindStringExact(Hwnd h, int startAfter, const std::u16string& text) {
+  ComboData* d = Cd(h);
+  return d ? FindIn(d->items, startAfter, text, false) : CB_ERR;
+}
+bool SetItemData(Hwnd h, int index, std::uintptr_t data) {
+  ComboData* d = Cd(h);
+  if (!d || index < 0 || index >= static_cast<int>(d->items.size())) return false;
+  d->items[index].data = data;
+  return true;
+}
+std::uintptr_t GetItemData(Hwnd h, int index) {
+  ComboData* d = Cd(h);
+  return (d && index >= 0 && index < static_cast<int>(d->items.size())) ? d->items[index].data
+                                                                        : static_cast<std::uintptr_t>(CB_ERR);
+}
+int SetCurSel(Hwnd h, int index) {
+  ComboData* d = Cd(h);
+  if (!d) return CB_ERR;
+  if (index < 0 || index >= static_cast<int>(d->items.size())) {
+    d->cur = -1;
+    SetComboText(h, u"");
+    return CB_ERR;
+  }
+  d->cur = index;
+  SetComboText(h, d->items[index].text);
+  return index;
+}
+int GetCurSel(Hwnd h) {
+  ComboData* d = Cd(h);
+  return d ? d->cur : CB_ERR;
+}
+void ShowDropDown(Hwnd h, bool show) {
+  ComboData* d = Cd(h);
+  if (!d || d->dropped == show) return;
+  if (show) {
+    S().NotifyParent(h, CBN_DROPDOWN);
+    if ((d = Cd(h)) != nullptr) d->dropped = true;
+  } else {
+    d->dropped = false;
+    S().NotifyParent(h, CBN_CLOSEUP);
+  }
+}
+bool GetDroppedState(Hwnd h) {
+  ComboData* d = Cd(h);
+  return d && d->dropped;
+}
+int GetDroppedHeight(Hwnd h) {
+  ComboData* d = Cd(h);
+  return d ? d->droppedHeight : 0;
+}
+void LimitText(Hwnd h, int maxChars) {
+  if (ComboData* d = Cd(h)) d->limit = maxChars <= 0 ? edit::kDefaultLimit : maxChars;
+}
+bool HasEditPart(Hwnd h) { return Cd(h) && EditPart(h); }
+void ChooseItem(Hwnd h, int index) {
+  if (!Cd(h)) return;
+  S().SetFocus(h);
+  ShowDropDown(h, true);
+  ComboUserSelect(h, index);
+  S().NotifyParent(h, CBN_SELENDOK);
+  ShowDropDown(h, false);
+}
+}  // namespace combobox
+
+}  // namespace platform::win

@@ -1,0 +1,118 @@
+#include "platform/win/controls/SpinControl.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/text/Text.h"
+#include "platform/win/controls/ControlHelpers.h"
+
+namespace platform::win {
+
+using controls::S;
+using controls::ParentOf;
+using controls::X;
+using controls::Y;
+
+namespace {
+
+struct SpinData : ControlData {
+  Hwnd buddy = kNoWindow;
+  int lower = 0;
+  int upper = 100;
+  int pos = 0;
+};
+
+SpinData* Sd(Hwnd h) { return S().Data<SpinData>(h); }
+
+void WriteBuddy(Hwnd h) {
+  SpinData* d = Sd(h);
+  if (d && (S().GetStyle(h) & UDS_SETBUDDYINT) && S().IsWindow(d->buddy)) {
+    std::string n = std::to_string(d->pos);
+    S().SetWindowText(d->buddy, std::u16string(n.begin(), n.end()));
+  }
+}
+
+void SpinStep(Hwnd h, int delta) {
+  SpinData* d = Sd(h);
+  if (!d) return;
+  if (d->lower > d->upper) delta = -delta;
+  spin::NmUpDown nm;
+  nm.hdr.code = UDN_DELTAPOS;
+  nm.iPos = spin::GetPos(h);
+  nm.iDelta = delta;
+  if (S().SendNotify(h, nm.hdr) != 0) return;
+  if ((d = Sd(h)) == nullptr) return;
+  const int lo = std::min(d->lower, d->upper), hi = std::max(d->lower, d->upper);
+  int p = nm.iPos + nm.iDelta;
+  if (p > hi) p = (S().GetStyle(h) & UDS_WRAP) ? lo : hi;
+  if (p < lo) p = (S().GetStyle(h) & UDS_WRAP) ? hi : lo;
+  if (p == d->pos && p == nm.iPos) return;
+  d->pos = p;
+  WriteBuddy(h);
+  if (Hwnd parent = ParentOf(h); parent != kNoWindow)
+    S().SendMessage(parent, (S().GetStyle(h) & UDS_HORZ) ? WM_HSCROLL : WM_VSCROLL,
+                    MakeWParam(spin::SB_THUMBPOSITION, static_cast<unsigned>(p)), ToLParam(h));
+}
+
+LResult SpinProc(WindowSystem& s, const Message& m) {
+  switch (m.msg) {
+    case WM_CREATE:
+      if (s.GetStyle(m.hwnd) & UDS_AUTOBUDDY) spin::SetBuddy(m.hwnd, s.GetWindow(m.hwnd, GW_HWNDPREV));
+      return 0;
+    case WM_LBUTTONDOWN: {
+      Rect c = s.GetClientRect(m.hwnd);
+      const bool horz = (s.GetStyle(m.hwnd) & UDS_HORZ) != 0;
+      const bool up = horz ? X(m.lParam) >= c.Width() / 2 : Y(m.lParam) < c.Height() / 2;
+      SpinStep(m.hwnd, up ? 1 : -1);
+      return 0;
+    }
+    default: return s.DefWindowProc(m);
+  }
+}
+
+}  // namespace
+
+void RegisterSpinClass(WindowSystem& s) { s.RegisterClass(kUpDownClass, SpinProc, controls::MakeData<SpinData>()); }
+
+namespace spin {
+void SetBuddy(Hwnd h, Hwnd buddy) {
+  if (SpinData* d = Sd(h)) d->buddy = buddy;
+}
+Hwnd GetBuddy(Hwnd h) {
+  SpinData* d = Sd(h);
+  return d && S().IsWindow(d->buddy) ? d->buddy : kNoWindow;
+}
+void SetRange(Hwnd h, int lower, int upper) {
+  if (SpinData* d = Sd(h)) {
+    d->lower = static_cast<short>(lower);
+    d->upper = static_cast<short>(upper);
+  }
+}
+std::pair<int, int> GetRange(Hwnd h) {
+  SpinData* d = Sd(h);
+  return d ? std::pair{d->lower, d->upper} : std::pair{0, 0};
+}
+void SetPos(Hwnd h, int pos) {
+  SpinData* d = Sd(h);
+  if (!d) return;
+  d->pos = std::clamp(pos, std::min(d->lower, d->upper), std::max(d->lower, d->upper));
+  WriteBuddy(h);
+}
+int GetPos(Hwnd h) {
+  SpinData* d = Sd(h);
+  if (!d) return 0;
+  if ((S().GetStyle(h) & UDS_SETBUDDYINT) && S().IsWindow(d->buddy)) {
+    std::string digits = platform::text::Utf16ToUtf8(S().GetWindowText(d->buddy));
+    digits.erase(std::remove(digits.begin(), digits.end(), ','), digits.end());
+    try {
+      std::size_t used = 0;
+      int v = std::stoi(digits, &used);
+      if (used == digits.size()) d->pos = std::clamp(v, std::min(d->lower, d->upper), std::max(d->lower, d->upper));
+    } catch (...) {
+    }
+  }
+  return d->pos;
+}
+}  // namespace spin
+
+}  // namespace platform::win
