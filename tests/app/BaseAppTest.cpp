@@ -9,7 +9,7 @@
 namespace {
 
 struct Once : CInteruptFunc {
-  explicit Once(int* runs) : runs(runs) {}
+  explicit Once(int* counter) : runs(counter) {}
   CInteruptFunc* Run() override {
     ++*runs;
     delete this;

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "common/TemplateDialogTest.h"
 #include "platform/win/controls/Controls.h"
 #include "platform/win/Dialog.h"
 #include "ui/fields/Field.h"
@@ -69,28 +70,12 @@ inline DialogTemplate MakeTemplate() {
   return t;
 }
 
-class FieldDialogTest : public ::testing::Test {
+class FieldDialogTest : public testsupport::TemplateDialogTest {
  protected:
-  void SetUp() override {
-    System().Reset();
-    dialog = CreateDialogIndirect(MakeTemplate(), kNoWindow, nullptr);
-    ASSERT_NE(dialog, kNoWindow);
-    editor.SetEditorWindow(dialog);
-  }
-  void TearDown() override { System().Reset(); }
+  FieldDialogTest() : TemplateDialogTest(MakeTemplate(), editor) {}
 
-  Hwnd Item(int id) const { return System().GetDlgItem(dialog, id); }
   std::u16string TextOf(int id) const { return System().GetWindowText(Item(id)); }
   void Focus(int id) { System().SetFocus(Item(id)); }
-
-  // Attach and first load, as a field container does them.
-  void AttachAndLoad(CHVField& field) {
-    ASSERT_TRUE(field.AttachToEditor(&editor));
-    const bool notify = field.EnableNotify(false);
-    field.UpdateControl();
-    field.EnableNotify(notify);
-    field.SetInitialised(true);
-  }
 
   // The background colour the control's parent would paint it with.
   ColorRef Background(int id) {
@@ -100,7 +85,6 @@ class FieldDialogTest : public ::testing::Test {
     return c ? *c : CLR_NONE;
   }
 
-  Hwnd dialog = kNoWindow;
   TestEditor editor;
 };
 

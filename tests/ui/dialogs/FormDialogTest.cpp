@@ -6,6 +6,7 @@
 #include "common/FakeLogUI.h"
 #include "foundation/messages/UserMessage.h"
 #include "common/EditorTestSupport.h"
+#include "common/InputScript.h"
 #include "ui/dialogs/MessageDialog.h"
 #include "ui/dialogs/ModelessOwner.h"
 
@@ -62,13 +63,7 @@ class FormDialogTest : public EditorTest {
     EditorTest::SetUp();
     CTestDialog::destroyed = 0;
     CTestMessageDialog::destroyed = 0;
-    s.SetInputDriver([this] {
-      if (steps.empty()) return false;
-      auto step = std::move(steps.front());
-      steps.pop_front();
-      step();
-      return true;
-    });
+    steps.Install();
   }
   void TearDown() override {
     ResetUserMessagesForTest();
@@ -78,7 +73,7 @@ class FormDialogTest : public EditorTest {
     s.SetFocus(edit);
     s.TypeText(text);
   }
-  std::deque<std::function<void()>> steps;
+  testsupport::InputScript steps;
 };
 
 }  // namespace
@@ -86,7 +81,7 @@ class FormDialogTest : public EditorTest {
 TEST_F(FormDialogTest, ModalDialogLoadsQuietlyCommitsOnFocusLossAndEndsWithOk) {
   SRecord rec;
   CTestDialog d(rec, FormTemplate());
-  steps.push_back([&] {
+  steps.Then([&] {
     EXPECT_EQ(s.GetWindowText(d.Ctl(100)), u"alpha");
     EXPECT_EQ(button::GetCheck(d.Ctl(101)), BST_CHECKED);
     EXPECT_FALSE(d.IsModified());
@@ -95,7 +90,7 @@ TEST_F(FormDialogTest, ModalDialogLoadsQuietlyCommitsOnFocusLossAndEndsWithOk) {
     EXPECT_EQ(d.GetOkField()->GetControlId(), IDOK);
     Type(d.Ctl(100), u"beta");
   });
-  steps.push_back([&] {
+  steps.Then([&] {
     EXPECT_EQ(rec.name, CStr(u"alpha"));  // typed, not yet committed
     s.SetFocus(d.Ctl(102));
     EXPECT_EQ(rec.name, CStr(u"beta"));
@@ -103,7 +98,7 @@ TEST_F(FormDialogTest, ModalDialogLoadsQuietlyCommitsOnFocusLossAndEndsWithOk) {
     Type(d.Ctl(102), u"pending");
   });
   // Enter commits the focused field's pending edit.
-  steps.push_back([&] { s.PressKey(VK_RETURN); });
+  steps.Then([&] { s.PressKey(VK_RETURN); });
   EXPECT_TRUE(d.RunModal());
   EXPECT_EQ(rec.note, CStr(u"pending"));
   EXPECT_FALSE(d.IsCancelled());
@@ -114,26 +109,26 @@ TEST_F(FormDialogTest, ModalDialogLoadsQuietlyCommitsOnFocusLossAndEndsWithOk) {
 TEST_F(FormDialogTest, OkIsRefusedWhileAFieldIsInvalidAndCancelRestoresTheRecord) {
   SRecord rec;
   CTestDialog d(rec, FormTemplate());
-  steps.push_back([&] {
+  steps.Then([&] {
     s.SetFocus(d.Ctl(100));
     s.PressKey(VK_BACK);  // the text becomes empty: invalid
   });
-  steps.push_back([&] {
+  steps.Then([&] {
     EXPECT_FALSE(s.IsWindowEnabled(d.Ctl(IDOK)));
     s.PressKey(VK_RETURN);
     s.PostMessage(d.GetEditorWindow(), WM_COMMAND, MakeWParam(kFormOkCommandId, 0), 0);
   });
-  steps.push_back([&] {
+  steps.Then([&] {
     EXPECT_TRUE(s.IsWindowVisible(d.GetEditorWindow()));
     EXPECT_EQ(d.oks, 0);
     EXPECT_EQ(rec.name, CStr(u"alpha"));
     s.TypeText(u"gamma");
   });
-  steps.push_back([&] {
+  steps.Then([&] {
     EXPECT_TRUE(s.IsWindowEnabled(d.Ctl(IDOK)));
     s.Click(d.Ctl(101));  // focus leaves the name (commit), the check box writes at once
   });
-  steps.push_back([&] {
+  steps.Then([&] {
     EXPECT_EQ(rec.name, CStr(u"gamma"));
     EXPECT_EQ(rec.flag, 0);
     s.PressKey(VK_ESCAPE);
@@ -150,8 +145,8 @@ TEST_F(FormDialogTest, TheDialogMayVetoOkAndCommand2124IsOk) {
   SRecord rec;
   CTestDialog d(rec, FormTemplate());
   d.veto = true;
-  steps.push_back([&] { s.Click(d.Ctl(IDOK)); });
-  steps.push_back([&] {
+  steps.Then([&] { s.Click(d.Ctl(IDOK)); });
+  steps.Then([&] {
     EXPECT_TRUE(s.IsWindowVisible(d.GetEditorWindow()));
     EXPECT_EQ(d.oks, 0);
     d.veto = false;
@@ -164,12 +159,12 @@ TEST_F(FormDialogTest, TheDialogMayVetoOkAndCommand2124IsOk) {
 TEST_F(FormDialogTest, WithoutAnOkButtonEnterStillRunsTheOkProtocol) {
   SRecord rec;
   CTestDialog d(rec, FormTemplate(false));
-  steps.push_back([&] {
+  steps.Then([&] {
     EXPECT_EQ(d.GetOkField(), nullptr);
     EXPECT_EQ(d.GetCancelField(), nullptr);
     Type(d.Ctl(100), u"omega");
   });
-  steps.push_back([&] { s.PressKey(VK_RETURN); });
+  steps.Then([&] { s.PressKey(VK_RETURN); });
   EXPECT_TRUE(d.RunModal());
   EXPECT_EQ(rec.name, CStr(u"omega"));
 }
