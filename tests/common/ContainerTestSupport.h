@@ -15,6 +15,8 @@
 #include "app/FileTypeTable.h"
 #include "app/MainFrame.h"
 #include "app/OptionKeyTable.h"
+#include "common/InputScript.h"
+#include "common/MainWindowTest.h"
 #include "common/TempFolder.h"
 #include "common/FakeLogUI.h"
 #include "foundation/messages/UserMessage.h"
@@ -60,8 +62,8 @@ class CTestPage : public CHVEditorBase {
 
 class CDoc : public CSampleDocument {
  public:
-  CDoc(uint16_t type, const CFileSpec& path, int pageCount = 2)
-      : CSampleDocument(path, kHVIEditing, false), pageCount(pageCount), m_type(type) {
+  CDoc(uint16_t type, const CFileSpec& path, int count = 2)
+      : CSampleDocument(path, kHVIEditing, false), pageCount(count), m_type(type) {
     InitFromFile();
   }
   uint16_t GetSubsetType() const override { return m_type; }
@@ -127,30 +129,18 @@ struct CCountingObserver : CContainer::CObserver {
   void OnContainerEvent(CContainer*, intptr_t argument) override { replacedBy = argument; }
 };
 
-class ContainerTest : public ::testing::Test {
+class ContainerTest : public testsupport::MainWindowTest {
  protected:
+  ContainerTest() : MainWindowTest(win::WS_POPUP | win::WS_VISIBLE, win::Rect{0, 0, 1200, 900}) {}
   void SetUp() override {
-    s.Reset();
-    ResetUserMessagesForTest();
-    win::CreateParams p;
-    p.className = win::kPlainWindowClass;
-    p.style = win::WS_POPUP | win::WS_VISIBLE;
-    p.rect = win::Rect{0, 0, 1200, 900};
-    main = s.CreateWindowEx(p);
-    s.SetMainWindow(main);
+    MainWindowTest::SetUp();
     CMainFrameBase::SetMainWindow(&mainFrame);
     CreateFileManager(CStr(u"Aldrane"));
     files = std::make_unique<CFileTypeTable>();
     auto fake = std::make_unique<CFakeLogUI>(record);
     log = fake.get();
     InstallApplicationLog(std::move(fake));
-    s.SetInputDriver([this] {
-      if (steps.empty()) return false;
-      auto step = std::move(steps.front());
-      steps.pop_front();
-      step();
-      return true;
-    });
+    steps.Install();
   }
   void TearDown() override {
     s.Reset();
@@ -162,7 +152,7 @@ class ContainerTest : public ::testing::Test {
     files.reset();
     DestroyFileManager();
     CMainFrameBase::SetMainWindow(nullptr);
-    ResetUserMessagesForTest();
+    MainWindowTest::TearDown();
   }
 
   CFileSpec PathOf(const char* name) const {
@@ -205,8 +195,6 @@ class ContainerTest : public ::testing::Test {
   }
   bool IsOpen(CContainer* c) const { return c && s.IsWindow(c->GetSafeHwnd()); }
 
-  win::WindowSystem& s = win::System();
-  Hwnd main = win::kNoWindow;
   COptionKeyTable optionKeys;
   CCurrentUser currentUser;
   CFakeMainFrame mainFrame;
@@ -218,7 +206,7 @@ class ContainerTest : public ::testing::Test {
                               ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-"};
   std::filesystem::path dir = tmp.Path();
   std::vector<std::unique_ptr<CDoc>> docs;
-  std::deque<std::function<void()>> steps;
+  testsupport::InputScript steps;
 };
 
 }  // namespace ctest

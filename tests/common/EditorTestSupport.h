@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/WindowTestSupport.h"
 #include "persistence/containers/DataContainer.h"
 #include "platform/win/WindowSystem.h"
 #include "platform/win/Dialog.h"
@@ -47,24 +48,10 @@ class EditorTest : public ::testing::Test {
   void TearDown() override { System().Reset(); }
   WindowSystem& s = System();
 
-  Hwnd Top() {
-    CreateParams p;
-    p.className = kDialogClass;
-    p.text = u"Editor";
-    p.style = WS_POPUP | WS_CAPTION | WS_VISIBLE;
-    p.rect = Rect{100, 100, 500, 400};
-    return s.CreateWindowEx(p);
-  }
+  Hwnd Top() { return testsupport::CreateTopLevel(u"Editor"); }
   Hwnd Child(Hwnd parent, const char16_t* cls, int id, std::uint32_t style, std::u16string text = {},
              Rect r = Rect{0, 0, 80, 20}) {
-    CreateParams p;
-    p.className = cls;
-    p.text = std::move(text);
-    p.style = WS_CHILD | WS_VISIBLE | style;
-    p.rect = r;
-    p.parent = parent;
-    p.id = id;
-    return s.CreateWindowEx(p);
+    return testsupport::CreateChild(parent, cls, id, style, r, std::move(text));
   }
 };
 

@@ -9,6 +9,7 @@
 #include "platform/win/controls/EditControl.h"
 #include "platform/win/controls/SpinControl.h"
 #include "platform/win/controls/StaticControl.h"
+#include "common/TemplateDialogTest.h"
 #include "platform/win/Dialog.h"
 #include "ui/fields/Field.h"
 
@@ -72,28 +73,12 @@ inline DialogTemplate MakeTemplate() {
   return t;
 }
 
-class FieldDialogTest : public ::testing::Test {
+class FieldDialogTest : public testsupport::TemplateDialogTest {
  protected:
-  void SetUp() override {
-    System().Reset();
-    dialog = CreateDialogIndirect(MakeTemplate(), kNoWindow, nullptr);
-    ASSERT_NE(dialog, kNoWindow);
-    editor.SetEditorWindow(dialog);
-  }
-  void TearDown() override { System().Reset(); }
+  FieldDialogTest() : TemplateDialogTest(MakeTemplate(), editor) {}
 
-  Hwnd Item(int id) const { return System().GetDlgItem(dialog, id); }
   std::u16string TextOf(int id) const { return System().GetWindowText(Item(id)); }
   void Focus(int id) { System().SetFocus(Item(id)); }
-
-  // Attach and first load, as a field container does them.
-  void AttachAndLoad(CHVField& field) {
-    ASSERT_TRUE(field.AttachToEditor(&editor));
-    const bool notify = field.EnableNotify(false);
-    field.UpdateControl();
-    field.EnableNotify(notify);
-    field.SetInitialised(true);
-  }
 
   // The background colour the control's parent would paint it with.
   ColorRef Background(int id) {
@@ -103,7 +88,6 @@ class FieldDialogTest : public ::testing::Test {
     return c ? *c : CLR_NONE;
   }
 
-  Hwnd dialog = kNoWindow;
   TestEditor editor;
 };
 

@@ -3,44 +3,22 @@
 #pragma once
 
 #include <algorithm>
-#include <deque>
-#include <functional>
 #include <string>
-#include <utility>
 #include <vector>
 
+#include "common/FileSelectTestFixture.h"
+#include "common/InputScript.h"
 #include "persistence/files/FileManager.h"
 #include "platform/win/controls/ListViewControl.h"
 #include "platform/win/Dialog.h"
-#include "common/FileSelectTestFixture.h"
 #include "ui/fileselect/ShellFileDialog.h"
 
 namespace filedialogtest {
 
 using namespace platform::win;
 
-// Plays the user on the modal dialog: one step each time its loop has nothing to do; when the steps
-// run out the loop ends as cancelled.
-class DialogScript {
- public:
-  using Step = std::function<void(Hwnd dialog)>;
-  DialogScript& Then(Step step) {
-    m_steps.push_back(std::move(step));
-    return *this;
-  }
-  void Install() {
-    System().SetInputDriver([this] {
-      if (m_steps.empty()) return false;
-      Step step = std::move(m_steps.front());
-      m_steps.pop_front();
-      step(System().CurrentModalWindow());
-      return true;
-    });
-  }
-
- private:
-  std::deque<Step> m_steps;
-};
+// Plays the user on the modal dialog; each step is given the dialog.
+using DialogScript = testsupport::InputScript;
 
 inline Hwnd Item(Hwnd dialog, int id) { return System().GetDlgItem(dialog, id); }
 

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "common/MainWindowTest.h"
 #include "common/TempFolder.h"
 #include "foundation/messages/UserMessage.h"
 #include "platform/resources/ResourceTemplates.h"
@@ -23,19 +24,11 @@ namespace fvtest {
 namespace win = platform::win;
 using win::Hwnd;
 
-class Frame : public CHVViewFrame {
- public:
-  bool BuildContents() override { return true; }
-};
-
 // Templates: 4200 and 4201 with two tab-stop buttons each (100, 101 and 110, 111), 4202 without controls.
-class FormViewTest : public ::testing::Test {
+class FormViewTest : public testsupport::MainWindowTest {
  protected:
   void SetUp() override {
-    s.Reset();
-    FreeDialogFont();
-    FreeDialogFontCache();
-    ResetUserMessagesForTest();
+    MainWindowTest::SetUp();
     std::filesystem::create_directories(dir / "strings");
     std::filesystem::create_directories(dir / "dialogs");
     std::ofstream(dir / "strings/t.tsv") << "1713\tFix the red field.\n1771\tNot measured.\n";
@@ -45,22 +38,11 @@ class FormViewTest : public ::testing::Test {
            "<font face=\"MS Shell Dlg 2\" size=\"8\"/></dialog></dialogs>\n";
     std::filesystem::copy_file(ALDRANE_SOURCE_DIR "/resources/strings/units.tsv", dir / "strings/units.tsv");
     platform::resources::LoadFolder(dir.string());
-    win::CreateParams p;
-    p.className = win::kPlainWindowClass;
-    p.style = win::WS_OVERLAPPEDWINDOW | win::WS_VISIBLE;
-    p.rect = {0, 0, 1000, 800};
-    main = s.CreateWindowEx(p);
-    s.SetMainWindow(main);
-    frame = new Frame;
-    ASSERT_TRUE(frame->CreateFrame({0, 0, 600, 400}));
-    s.ShowWindow(frame->GetSafeHwnd(), win::SW_SHOW);
+    ASSERT_NE(frame = OpenPlainFrame(), nullptr);
   }
   void TearDown() override {
-    s.Reset();
+    MainWindowTest::TearDown();
     platform::resources::LoadFolder(ALDRANE_SOURCE_DIR "/resources");
-    FreeDialogFont();
-    FreeDialogFontCache();
-    ResetUserMessagesForTest();
   }
   static std::string Template(int id, int firstControl) {
     auto control = [](int cid, int x, const char* caption) {
@@ -72,11 +54,9 @@ class FormViewTest : public ::testing::Test {
            control(firstControl + 1, 50, "T&amp;wo") + "</dialog>";
   }
 
-  win::WindowSystem& s = win::System();
   testsupport::TempFolder tmp{"formview-"};
   std::filesystem::path dir = tmp.Path();
-  Hwnd main = win::kNoWindow;
-  Frame* frame = nullptr;
+  CHVViewFrame* frame = nullptr;
 };
 
 }  // namespace fvtest

@@ -9,6 +9,7 @@
 #include "platform/win/controls/ComboBoxControl.h"
 #include "platform/win/controls/ListBoxControl.h"
 #include "platform/win/controls/ListViewControl.h"
+#include "common/TemplateDialogTest.h"
 #include "platform/win/Dialog.h"
 #include "ui/fields/Field.h"
 
@@ -69,26 +70,9 @@ inline DialogTemplate MakeListTemplate() {
   return t;
 }
 
-class ListDialogTest : public ::testing::Test {
+class ListDialogTest : public testsupport::TemplateDialogTest {
  protected:
-  void SetUp() override {
-    System().Reset();
-    dialog = CreateDialogIndirect(MakeListTemplate(), kNoWindow, nullptr);
-    ASSERT_NE(dialog, kNoWindow);
-    editor.SetEditorWindow(dialog);
-  }
-  void TearDown() override { System().Reset(); }
-
-  Hwnd Item(int id) const { return System().GetDlgItem(dialog, id); }
-
-  // Attach and first load, as a field container does them.
-  void AttachAndLoad(CHVField& field) {
-    ASSERT_TRUE(field.AttachToEditor(&editor));
-    const bool notify = field.EnableNotify(false);
-    field.UpdateControl();
-    field.EnableNotify(notify);
-    field.SetInitialised(true);
-  }
+  ListDialogTest() : TemplateDialogTest(MakeListTemplate(), editor) {}
 
   // Clicks the text of item i of a list box (right of any check square).
   void ClickItem(Hwnd list, int i) {
@@ -107,7 +91,6 @@ class ListDialogTest : public ::testing::Test {
     return out;
   }
 
-  Hwnd dialog = kNoWindow;
   Editor editor;
 };
 

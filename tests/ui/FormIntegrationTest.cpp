@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/InputScript.h"
 #include "foundation/messages/UserMessage.h"
 #include "persistence/containers/DataContainer.h"
 #include "platform/win/controls/ButtonControl.h"
@@ -110,13 +111,7 @@ class FormIntegrationTest : public ::testing::Test {
     ASSERT_TRUE(res::HasDialogTemplate(kRecordDialogId));
     savedUnit = GetUnitSelection_GasPressure()->GetSelectedId();
     GetUnitSelection_GasPressure()->Select(kMillimetreHg);
-    s.SetInputDriver([this] {
-      if (steps.empty()) return false;
-      auto step = std::move(steps.front());
-      steps.pop_front();
-      step();
-      return true;
-    });
+    steps.Install();
   }
   void TearDown() override {
     GetUnitSelection_GasPressure()->Select(savedUnit);
@@ -143,7 +138,7 @@ class FormIntegrationTest : public ::testing::Test {
   bool OkEnabled(const CRunDialog& d) { return s.IsWindowEnabled(d.Ctl(IDOK)); }
 
   WindowSystem& s = System();
-  std::deque<std::function<void()>> steps;
+  testsupport::InputScript steps;
   int32_t savedUnit = 0;
 };
 
@@ -166,7 +161,7 @@ TEST_F(FormIntegrationTest, LoadsQuietlyFiltersKeystrokesAndCommitsOnFocusLoss) 
                                 &d.scale->ChangedEvents(), &d.scale->ClickedEvents()})
     for (int code : {kEventClicked, kEventValueChanged, kEventTextEdited}) server->AddBinding(this, code, 0, 0, log);
 
-  steps.push_back([&] {
+  steps.Then([&] {
     EXPECT_EQ(s.GetWindowText(d.GetEditorWindow()), u"Record");  // the caption of the template file
     EXPECT_EQ(Text(d, kName), u"run-1");
     EXPECT_EQ(Text(d, kPressure), u"50.000");
@@ -181,7 +176,7 @@ TEST_F(FormIntegrationTest, LoadsQuietlyFiltersKeystrokesAndCommitsOnFocusLoss) 
     Retype(d, kName, u"run/2*.x");
     Retype(d, kPressure, u"7q5");
   });
-  steps.push_back([&] {
+  steps.Then([&] {
     EXPECT_EQ(Text(d, kName), u"run2x");
     EXPECT_EQ(Text(d, kPressure), u"75");
     EXPECT_EQ(rec.name, CStr(u"run2x"));  // left for the pressure: committed
@@ -190,7 +185,7 @@ TEST_F(FormIntegrationTest, LoadsQuietlyFiltersKeystrokesAndCommitsOnFocusLoss) 
     EXPECT_TRUE(d.IsModified());
     s.SetFocus(d.Ctl(kName));
   });
-  steps.push_back([&] {
+  steps.Then([&] {
     EXPECT_EQ(rec.startPressure, 75);
     EXPECT_EQ(std::count(events.begin(), events.end(), int{kEventValueChanged}), 2);  // one per commit
     s.PressKey(VK_RETURN);
@@ -203,15 +198,15 @@ TEST_F(FormIntegrationTest, LoadsQuietlyFiltersKeystrokesAndCommitsOnFocusLoss) 
 TEST_F(FormIntegrationTest, ErrorsShowRedOrYellowAndHoldOkUntilMended) {
   SRunRecord rec;
   CRunDialog d(rec);
-  steps.push_back([&] { Retype(d, kPressure, u"2000"); });  // above the field's range
-  steps.push_back([&] {
+  steps.Then([&] { Retype(d, kPressure, u"2000"); });  // above the field's range
+  steps.Then([&] {
     EXPECT_EQ(d.pressure->GetErrorCode(), kFieldOutOfRange);
     EXPECT_EQ(Background(d, kPressure), kRed);
     EXPECT_FALSE(OkEnabled(d));
     s.PressKey(VK_RETURN);
     s.PostMessage(d.GetEditorWindow(), WM_COMMAND, MakeWParam(kFormOkCommandId, 0), 0);
   });
-  steps.push_back([&] {
+  steps.Then([&] {
     EXPECT_TRUE(s.IsWindowVisible(d.GetEditorWindow()));
     EXPECT_EQ(rec.startPressure, 50);
     s.SetFocus(d.Ctl(kName));  // an invalid entry is not committed on focus loss
@@ -219,12 +214,12 @@ TEST_F(FormIntegrationTest, ErrorsShowRedOrYellowAndHoldOkUntilMended) {
     EXPECT_EQ(Background(d, kPressure), kRed);
     Retype(d, kPressure, u"80");
   });
-  steps.push_back([&] {
+  steps.Then([&] {
     EXPECT_EQ(Background(d, kPressure), kWhite);
     EXPECT_TRUE(OkEnabled(d));
     s.Click(d.Ctl(kScale10));  // commits 80, then a scale of 10 is below it
   });
-  steps.push_back([&] {
+  steps.Then([&] {
     EXPECT_EQ(rec.startPressure, 80);
     EXPECT_EQ(rec.scale, 0);
     EXPECT_EQ(d.pressure->GetErrorCode(), kFieldInconsistent);
@@ -233,26 +228,26 @@ TEST_F(FormIntegrationTest, ErrorsShowRedOrYellowAndHoldOkUntilMended) {
     EXPECT_FALSE(OkEnabled(d));
     s.PostMessage(d.GetEditorWindow(), WM_COMMAND, MakeWParam(IDOK, 0), 0);
   });
-  steps.push_back([&] {
+  steps.Then([&] {
     EXPECT_TRUE(s.IsWindowVisible(d.GetEditorWindow()));
     s.Click(d.Ctl(kScale1000));
   });
-  steps.push_back([&] {
+  steps.Then([&] {
     EXPECT_EQ(Background(d, kPressure), kWhite);
     EXPECT_TRUE(OkEnabled(d));
     s.SetFocus(d.Ctl(kName));
     s.PressKey(VK_BACK);  // a required name, now empty
   });
-  steps.push_back([&] {
+  steps.Then([&] {
     EXPECT_EQ(Background(d, kName), kRed);
     EXPECT_FALSE(OkEnabled(d));
     s.PressKey(VK_RETURN);
   });
-  steps.push_back([&] {
+  steps.Then([&] {
     EXPECT_TRUE(s.IsWindowVisible(d.GetEditorWindow()));
     s.TypeText(u"run-9");
   });
-  steps.push_back([&] {
+  steps.Then([&] {
     EXPECT_EQ(Background(d, kName), kWhite);
     EXPECT_TRUE(OkEnabled(d));
     s.Click(d.Ctl(IDOK));
@@ -266,7 +261,7 @@ TEST_F(FormIntegrationTest, ErrorsShowRedOrYellowAndHoldOkUntilMended) {
 TEST_F(FormIntegrationTest, PressureFollowsTheUnitSelectionWhileTheRecordKeepsItsInternalValue) {
   SRunRecord rec;
   CRunDialog d(rec);
-  steps.push_back([&] {
+  steps.Then([&] {
     EXPECT_EQ(Text(d, kPressure), u"50.000");
     GetUnitSelection_GasPressure()->Select(kKilopascal);
     NotifyUnitSelectionChanged();
@@ -277,7 +272,7 @@ TEST_F(FormIntegrationTest, PressureFollowsTheUnitSelectionWhileTheRecordKeepsIt
     EXPECT_EQ(Background(d, kPressure), kWhite);
     Retype(d, kPressure, u"10");  // kPa, typed in the unit shown
   });
-  steps.push_back([&] {
+  steps.Then([&] {
     s.SetFocus(d.Ctl(kName));
     EXPECT_NEAR(rec.startPressure, 10 / 0.1333224, 1e-3);
     GetUnitSelection_GasPressure()->Select(kMillimetreHg);
@@ -293,26 +288,26 @@ TEST_F(FormIntegrationTest, PressureFollowsTheUnitSelectionWhileTheRecordKeepsIt
 TEST_F(FormIntegrationTest, TheFlagSwitchesThePressureAndCancelRestoresTheRecord) {
   SRunRecord rec;
   CRunDialog d(rec);
-  steps.push_back([&] {
+  steps.Then([&] {
     EXPECT_TRUE(d.pressure->IsEnabled());
     s.Click(d.Ctl(kSetPressure));
   });
-  steps.push_back([&] {
+  steps.Then([&] {
     EXPECT_EQ(rec.setPressure, 0);
     for (int id : {kPressure, kPressureLabel, kPressureUnit}) EXPECT_FALSE(s.IsWindowEnabled(d.Ctl(id))) << id;
     EXPECT_EQ(Background(d, kPressure), GetSysColor(COLOR_BTNFACE));
     s.Click(d.Ctl(kSetPressure));
   });
-  steps.push_back([&] {
+  steps.Then([&] {
     EXPECT_EQ(rec.setPressure, 1);
     for (int id : {kPressure, kPressureLabel, kPressureUnit}) EXPECT_TRUE(s.IsWindowEnabled(d.Ctl(id))) << id;
     Retype(d, kPressure, u"5");
   });
-  steps.push_back([&] {
+  steps.Then([&] {
     s.Click(d.Ctl(kScale10));
     Retype(d, kName, u"other");
   });
-  steps.push_back([&] {
+  steps.Then([&] {
     s.Click(d.Ctl(kSetPressure));  // leaves the name: committed
     EXPECT_EQ(rec.name, CStr(u"other"));
     EXPECT_EQ(rec.startPressure, 5);

@@ -303,7 +303,7 @@ INSTANTIATE_TEST_SUITE_P(
         SCrashCase{"throw", {"fault: unhandled exception\n", "message: helper failure\n"}, true},
         // Two threads fail at once: one dump, from one of them.
         SCrashCase{"threads", {"signal: 11 (SIGSEGV)"}, false}),
-    [](const auto& info) { return std::string(info.param.mode); });
+    [](const auto& test) { return std::string(test.param.mode); });
 
 TEST(CrashHandlerShutdown, TerminationRequestsAndNormalExitLeaveNoDump) {
   struct {

@@ -8,8 +8,8 @@ namespace {
 
 // An entry that logs its steps, asks to run again `repeats` times, then finishes (and deletes itself).
 struct Step : CInteruptFunc {
-  Step(std::string* log, std::string name, int repeats = 0, int* discards = nullptr)
-      : log(log), name(std::move(name)), repeats(repeats), discards(discards) {}
+  Step(std::string* steps, std::string stepName, int runsAgain = 0, int* discarded = nullptr)
+      : log(steps), name(std::move(stepName)), repeats(runsAgain), discards(discarded) {}
   CInteruptFunc* Run() override {
     *log += name;
     if (repeats-- > 0) return this;
@@ -114,7 +114,7 @@ TEST(InterruptQueue, RemoveAndDestroyDiscardPendingEntries) {
 
 // An entry that re-enters the idle loop and posts to its own queue while it runs.
 struct Reentrant : CInteruptFunc {
-  Reentrant(CInterruptQueue* queue, std::string* log) : queue(queue), log(log) {}
+  Reentrant(CInterruptQueue* own, std::string* steps) : queue(own), log(steps) {}
   CInteruptFunc* Run() override {
     *log += "r";
     EXPECT_TRUE(queue->RunNext());  // busy: nothing runs

@@ -5,7 +5,6 @@
 
 #include "foundation/text/Str.h"
 #include "persistence/containers/DataContainer.h"
-#include "persistence/containers/DoubleArray.h"
 
 namespace {
 
@@ -252,92 +251,6 @@ TEST(DataContainerSnapshot, UsesCustomSerializerWhenSet) {
   EXPECT_EQ(r.x, 1);
   EXPECT_EQ(r.y, 4);
   EXPECT_EQ(r.memberCalls, 0);
-}
-
-TEST(DataArchive, DirectionAndBoolForm) {
-  std::ostringstream out;
-  CDataArchive store(out);
-  EXPECT_FALSE(store.IsLoading());
-  EXPECT_THROW(store.GetInput(), std::logic_error);
-  bool t = true;
-  bool f = false;
-  store.TransferBool(t);
-  store.TransferBool(f);
-  EXPECT_EQ(out.str(), Bytes({1, 0, 0, 0}));
-
-  std::istringstream in(Bytes({0, 2}));
-  CDataArchive load(in);
-  EXPECT_TRUE(load.IsLoadingAndGood());
-  EXPECT_THROW(load.GetOutput(), std::logic_error);
-  bool v = false;
-  load.TransferBool(v);
-  EXPECT_TRUE(v);  // any non-zero value
-  load.TransferBool(v);
-  EXPECT_FALSE(load.IsGood());
-  EXPECT_TRUE(v);  // a short read changes nothing
-}
-
-// A stream that cannot seek, so the archive cannot tell how much remains.
-class CPipeBuf : public std::streambuf {
- public:
-  explicit CPipeBuf(std::string data) : m_data(std::move(data)) {
-    setg(m_data.data(), m_data.data(), m_data.data() + m_data.size());
-  }
-
- private:
-  std::string m_data;
-};
-
-TEST(DataArchive, CountsBeyondWhatRemainsFailWithoutReading) {
-  struct Case {
-    const char* what;
-    std::string bytes;
-  };
-  // Counts of 0x7FFFFFFF bits or doubles, and of 10,000,001 doubles, with one element present.
-  const Case cases[] = {
-      {"bits", Bytes({0xFF, 0xFF, 0xFF, 0x7F, 1, 0})},
-      {"doubles", Bytes({0xFF, 0xFF, 0xFF, 0x7F, 0, 0, 0, 0, 0, 0, 0xF0, 0x3F})},
-      {"doubles above cap", Bytes({0x81, 0x96, 0x98, 0, 0, 0, 0, 0, 0, 0, 0xF0, 0x3F})},
-  };
-  for (const Case& c : cases) {
-    for (bool seekable : {true, false}) {
-      SCOPED_TRACE(std::string(c.what) + (seekable ? " seekable" : " pipe"));
-      CPipeBuf pipe(c.bytes);
-      std::istringstream file(c.bytes);
-      std::istream pipeStream(&pipe);
-      std::istream& in = seekable ? static_cast<std::istream&>(file) : pipeStream;
-      CDataArchive ar(in);
-      std::vector<bool> bits{true};
-      CDoubleArray values{4.0};
-      if (c.what[0] == 'b')
-        ar.TransferBits(bits);
-      else
-        ar.Transfer(values);
-      EXPECT_TRUE(in.fail());
-      // A seekable stream is refused right after the count, before any element is read.
-      if (seekable) {
-        EXPECT_EQ(in.rdbuf()->pubseekoff(0, std::ios::cur, std::ios::in), 4);
-      }
-      EXPECT_EQ(bits, std::vector<bool>{true});
-      EXPECT_EQ(values, CDoubleArray{4.0});
-    }
-  }
-}
-
-TEST(DoubleArray, StreamFormRoundTrips) {
-  CDoubleArray values{1.5, -2.0};
-  std::ostringstream out;
-  RealArrayWrite(out, values);
-  EXPECT_EQ(out.str(), Bytes({2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xF8, 0x3F, 0, 0, 0, 0, 0, 0, 0, 0xC0}));
-  CDoubleArray back{9.0, 9.0, 9.0};
-  std::istringstream in(out.str());
-  RealArrayRead(in, back);
-  EXPECT_FALSE(in.fail());
-  EXPECT_EQ(back, values);
-
-  std::istringstream empty(Bytes({0, 0, 0, 0}));
-  RealArrayRead(empty, back);
-  EXPECT_EQ(back.GetCount(), 0u);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ namespace {
 // A record of one subset type holding raw bytes: version byte 1, 32-bit count, the bytes.
 class CTestRecord : public CFileHVI {
  public:
-  explicit CTestRecord(uint16_t type, std::string data = {}) : m_type(type), data(std::move(data)) {}
+  explicit CTestRecord(uint16_t type, std::string content = {}) : m_type(type), data(std::move(content)) {}
   uint16_t GetSubsetType() const override { return m_type; }
   void SetDefaults() override { data.clear(); }
   void SerializeMembers(CDataArchive& archive, uint8_t) override {
@@ -336,22 +336,22 @@ TEST_F(SubsetFileTest, OlderLayoutsRead) {
   attrs += poolBytes;
   Put16(attrs, 0);
   Put16(attrs, 2);
-  Bytes dir;
-  dir.push_back(1);
+  Bytes directory;
+  directory.push_back(1);
   const uint32_t dirLength = 1 + 2 + 600;
   const uint32_t sampleAt = 32 + 18 + dirLength, attrsAt = sampleAt + 18 + uint32_t(sample.size());
-  Put16(dir, 2);
+  Put16(directory, 2);
   std::vector<Entry> entries = {{300, sampleAt, uint32_t(sample.size())}, {100, attrsAt, uint32_t(attrs.size())}};
   for (size_t i = 0; i < 60; ++i) {
     Entry e = i < entries.size() ? entries[i] : Entry{0, 0, 0};
-    Put16(dir, e.type);
-    Put32(dir, e.offset);
-    Put32(dir, e.length);
+    Put16(directory, e.type);
+    Put32(directory, e.offset);
+    Put32(directory, e.length);
   }
   Bytes header = FileHeader("01", 1, 2, 32, dirLength);
   std::memcpy(header.data(), "C++ IS GOOD\0", 12);
-  WriteFile("old.smp", header + BlockHeader(101, dirLength) + dir + BlockHeader(300, int32_t(sample.size())) + sample +
-                           BlockHeader(100, int32_t(attrs.size())) + attrs);
+  WriteFile("old.smp", header + BlockHeader(101, dirLength) + directory + BlockHeader(300, int32_t(sample.size())) +
+                           sample + BlockHeader(100, int32_t(attrs.size())) + attrs);
   {
     CSubsetFile file(Path("old.smp"), SHVIIdentity(), CSubsetFile::kModeReadWrite);
     ASSERT_TRUE(file.IsOpened());
@@ -430,45 +430,6 @@ TEST_F(SubsetFileTest, DamagedFilesGiveTheirErrorNumbers) {
     EXPECT_EQ(file.GetLastError(), c.readError) << c.name;
     EXPECT_TRUE(r.data.empty()) << c.name;
   }
-}
-
-TEST(FreeListTest, InsertJoinsFirstFitAndTruncate) {
-  CFreeList list;
-  list.Insert(100, 10);
-  list.Insert(128, 5);  // 18 bytes after the end of the first: joined
-  ASSERT_EQ(list.GetBlocks().size(), 1u);
-  EXPECT_EQ(list.GetBlocks()[0], (SFreeBlock{100, 33}));
-  list.Insert(152, 5);  // 19 bytes after: kept apart
-  EXPECT_EQ(list.GetBlocks().size(), 2u);
-  EXPECT_EQ(list.FirstFit(0), 0u);
-  EXPECT_EQ(list.FirstFit(5), 100u);
-  EXPECT_EQ(list.FirstFit(28), 105u);  // the rest of the first block, used up exactly
-  EXPECT_EQ(list.GetBlocks().size(), 1u);
-
-  CFreeList cut;
-  cut.Insert(100, 50);
-  cut.Insert(300, 20);
-  cut.TruncateAt(120);
-  ASSERT_EQ(cut.GetBlocks().size(), 1u);
-  // The block that straddles the limit is cut there, so nothing behind the limit stays claimed.
-  EXPECT_EQ(cut.GetBlocks()[0], (SFreeBlock{100, 20}));
-  cut.TruncateAt(100);
-  EXPECT_TRUE(cut.GetBlocks().empty());
-
-  std::vector<SFreeBlock> order = {{200, 10}, {200, 30}, {100, 5}};
-  CFreeList::Order(order);
-  EXPECT_EQ(order, (std::vector<SFreeBlock>{{100, 5}, {200, 30}, {200, 10}}));
-}
-
-TEST(FreeListTest, CapacityGrowsInStepsOfFiftyAndNeverShrinks) {
-  CFreeList list;
-  for (uint32_t i = 0; i < 47; ++i) list.Insert(1000 + i * 100, 10);
-  EXPECT_EQ(list.GetCapacity(), 50);
-  list.Insert(1000 + 47 * 100, 10);
-  EXPECT_EQ(list.GetCapacity(), 100);
-  while (list.FirstFit(10) != 0) {
-  }
-  EXPECT_EQ(list.GetCapacity(), 100);
 }
 
 }  // namespace

@@ -234,7 +234,7 @@ TEST_F(ContainerTest, FileOfAnotherFamilyIsSavedThroughTheSaveAsQuestion) {
     doc.value = 3;
     c->SetModified(true);
     CStr shown;
-    steps.push_back([&] {
+    steps.Then([&] {
       const Hwnd box = s.CurrentModalWindow();
       shown = CStr(s.GetWindowText(s.GetDlgItem(box, NContainer::kSaveAsTextId)));
       s.SendMessage(box, win::WM_COMMAND, k.answerSaveAs ? win::IDOK : win::IDCANCEL, 0);
@@ -302,7 +302,7 @@ TEST_F(ContainerTest, SecuredModeChecksTheRightsOnEveryWritingBranch) {
     CContainer* c = Open(doc);
     ASSERT_NE(c, nullptr);
     if (branch == kUntitled) c->SetUntitled(true);
-    if (branch == kOtherFamily) steps.push_back([&] { s.SendMessage(s.CurrentModalWindow(), win::WM_COMMAND, win::IDOK, 0); });
+    if (branch == kOtherFamily) steps.Then([&] { s.SendMessage(s.CurrentModalWindow(), win::WM_COMMAND, win::IDOK, 0); });
     doc.value = 8;
     c->SetModified(true);
     EXPECT_EQ(c->Save(1), 0);
@@ -377,14 +377,14 @@ TEST_F(ContainerTest, SecuredModeLogsReportParameterChangesBeforeWriting) {
     ASSERT_NE(c, nullptr);
     value = CStr(u"2");
     c->SetModified(true);
-    if (otherFamily) steps.push_back([&] { s.SendMessage(s.CurrentModalWindow(), win::WM_COMMAND, win::IDOK, 0); });
+    if (otherFamily) steps.Then([&] { s.SendMessage(s.CurrentModalWindow(), win::WM_COMMAND, win::IDOK, 0); });
     EXPECT_EQ(c->Save(1), 1);
     ASSERT_EQ(doc.GetLogEntries().size(), 1u);
     EXPECT_EQ(doc.GetLogEntries()[0].text, FormatId(3669, CStr(u"root (Administrator)")) + CStr(u"\r\n") +
                                                FormatId(3664, CStr(u"p"), CStr(u"1"), CStr(u"2")));
     // Saved again without further changes: nothing new to record.
     c->SetModified(true);
-    if (otherFamily) steps.push_back([&] { s.SendMessage(s.CurrentModalWindow(), win::WM_COMMAND, win::IDOK, 0); });
+    if (otherFamily) steps.Then([&] { s.SendMessage(s.CurrentModalWindow(), win::WM_COMMAND, win::IDOK, 0); });
     EXPECT_EQ(c->Save(1), 1);
     EXPECT_EQ(doc.GetLogEntries().size(), 1u);
 
@@ -392,7 +392,7 @@ TEST_F(ContainerTest, SecuredModeLogsReportParameterChangesBeforeWriting) {
     value = CStr(u"3");
     doc.logWorks = false;
     c->SetModified(true);
-    if (otherFamily) steps.push_back([&] { s.SendMessage(s.CurrentModalWindow(), win::WM_COMMAND, win::IDOK, 0); });
+    if (otherFamily) steps.Then([&] { s.SendMessage(s.CurrentModalWindow(), win::WM_COMMAND, win::IDOK, 0); });
     EXPECT_EQ(c->Save(1), 0);
     EXPECT_EQ(record->boxes.back().text, FormatId(3663, doc.GetFileName().GetFullPath(), CStr(u"root (Administrator)")));
     EXPECT_TRUE(c->IsModified());

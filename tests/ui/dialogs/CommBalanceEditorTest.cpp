@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "app/AppDefaults.h"
+#include "common/InputScript.h"
 #include "common/TempFolder.h"
 #include "platform/win/controls/ButtonControl.h"
 #include "platform/win/controls/ComboBoxControl.h"
@@ -33,13 +34,7 @@ class BalanceDialogTest : public ::testing::Test {
     dev = dir.string();
     iniPath = dir / "settings.ini";
     defaults.emplace(CFileSpec(CStr::FromUtf8(iniPath.string())));
-    s.SetInputDriver([this] {
-      if (steps.empty()) return false;
-      auto step = std::move(steps.front());
-      steps.pop_front();
-      step();
-      return true;
-    });
+    steps.Install();
   }
   void TearDown() override {
     defaults.reset();
@@ -78,12 +73,12 @@ class BalanceDialogTest : public ::testing::Test {
   std::string dev;
   stdfs::path iniPath;
   std::optional<CAppDefaults> defaults;
-  std::deque<std::function<void()>> steps;
+  testsupport::InputScript steps;
 };
 
 TEST_F(BalanceDialogTest, WithoutKeysTheDefaultsAreShownAndOkWritesThem) {
   bool shown = false;
-  steps.push_back([&] {
+  steps.Then([&] {
     ASSERT_NE(Dialog(), kNoWindow);
     EXPECT_EQ(button::GetCheck(Ctl(100)), BST_CHECKED);
     EXPECT_EQ(button::GetCheck(Ctl(101)), BST_UNCHECKED);
@@ -104,7 +99,7 @@ TEST_F(BalanceDialogTest, WithoutKeysTheDefaultsAreShownAndOkWritesThem) {
 TEST_F(BalanceDialogTest, ChosenValuesAreWrittenOnOk) {
   Devices({"ttyS0", "ttyUSB0"});
   Put("[private]\nBalances=5\nBalancePort=COM1\nBalanceParam=9600,n,7,2\n");
-  steps.push_back([&] {
+  steps.Then([&] {
     EXPECT_EQ(button::GetCheck(Ctl(101)), BST_CHECKED);  // 5 shows the second choice
     EXPECT_EQ(PortShown(), CStr::FromUtf8(Dev("ttyS0")).Text());  // the stored COM1 stands for ttyS0
     EXPECT_EQ(combobox::GetCount(Ctl(102)), 2);
@@ -112,7 +107,7 @@ TEST_F(BalanceDialogTest, ChosenValuesAreWrittenOnOk) {
     combobox::ChooseItem(Ctl(102), 1);
     s.SetFocus(Ctl(103));
   });
-  steps.push_back([&] {
+  steps.Then([&] {
     s.SetWindowText(Ctl(103), u"");
     s.TypeText(u"4800,o,8,1");
     s.PressKey(VK_RETURN);  // OK, committing the edit being typed
@@ -130,14 +125,14 @@ TEST_F(BalanceDialogTest, MenuCommandOpensTheDialogAndCancelWritesNothing) {
   CHVMenu menu;
   BindBalanceDialogCommand(menu);
   int opened = 0;
-  steps.push_back([&] {
+  steps.Then([&] {
     ++opened;
     EXPECT_EQ(PortShown(), u"com3");  // not a device name here: listed as stored
     s.Click(Ctl(100));
     s.SetFocus(Ctl(103));
     s.TypeText(u"x");
   });
-  steps.push_back([&] { s.PressKey(VK_ESCAPE); });
+  steps.Then([&] { s.PressKey(VK_ESCAPE); });
   menu.DispatchCommand(nullptr, 1104);  // another command: no dialog
   EXPECT_EQ(opened, 0);
   menu.DispatchCommand(nullptr, kBalanceDialogCommand);
@@ -147,11 +142,11 @@ TEST_F(BalanceDialogTest, MenuCommandOpensTheDialogAndCancelWritesNothing) {
 
 TEST_F(BalanceDialogTest, OkIsRefusedWhileNoPortIsSelected) {
   int refused = 0;
-  steps.push_back([&] {
+  steps.Then([&] {
     combobox::SetCurSel(Ctl(102), -1);
     s.Click(Ctl(IDOK));
   });
-  steps.push_back([&] {
+  steps.Then([&] {
     ASSERT_NE(Dialog(), kNoWindow);  // still open
     ++refused;
     s.Click(Ctl(IDCANCEL));

@@ -12,6 +12,7 @@
 #include "platform/win/controls/ButtonControl.h"
 #include "platform/win/controls/EditControl.h"
 #include "platform/win/controls/StatusBarControl.h"
+#include "common/InputScript.h"
 #include "ui/dialogs/ModelessOwner.h"
 
 using namespace edtest;
@@ -67,13 +68,7 @@ class FormDialogTest : public EditorTest {
     EditorTest::SetUp();
     CTestDialog::destroyed = 0;
     CTestMessageDialog::destroyed = 0;
-    s.SetInputDriver([this] {
-      if (steps.empty()) return false;
-      auto step = std::move(steps.front());
-      steps.pop_front();
-      step();
-      return true;
-    });
+    steps.Install();
   }
   void TearDown() override {
     ResetUserMessagesForTest();
@@ -83,7 +78,7 @@ class FormDialogTest : public EditorTest {
     s.SetFocus(edit);
     s.TypeText(text);
   }
-  std::deque<std::function<void()>> steps;
+  testsupport::InputScript steps;
 };
 
 }  // namespace
@@ -91,7 +86,7 @@ class FormDialogTest : public EditorTest {
 TEST_F(FormDialogTest, ModalDialogLoadsQuietlyCommitsOnFocusLossAndEndsWithOk) {
   SRecord rec;
   CTestDialog d(rec, FormTemplate());
-  steps.push_back([&] {
+  steps.Then([&] {
     EXPECT_EQ(s.GetWindowText(d.Ctl(100)), u"alpha");
     EXPECT_EQ(button::GetCheck(d.Ctl(101)), BST_CHECKED);
     EXPECT_FALSE(d.IsModified());
@@ -100,7 +95,7 @@ TEST_F(FormDialogTest, ModalDialogLoadsQuietlyCommitsOnFocusLossAndEndsWithOk) {
     EXPECT_EQ(d.GetOkField()->GetControlId(), IDOK);
     Type(d.Ctl(100), u"beta");
   });
-  steps.push_back([&] {
+  steps.Then([&] {
     EXPECT_EQ(rec.name, CStr(u"alpha"));  // typed, not yet committed
     s.SetFocus(d.Ctl(102));
     EXPECT_EQ(rec.name, CStr(u"beta"));
@@ -108,7 +103,7 @@ TEST_F(FormDialogTest, ModalDialogLoadsQuietlyCommitsOnFocusLossAndEndsWithOk) {
     Type(d.Ctl(102), u"pending");
   });
   // Enter commits the focused field's pending edit.
-  steps.push_back([&] { s.PressKey(VK_RETURN); });
+  steps.Then([&] { s.PressKey(VK_RETURN); });
   EXPECT_TRUE(d.RunModal());
   EXPECT_EQ(rec.note, CStr(u"pending"));
   EXPECT_FALSE(d.IsCancelled());
@@ -119,26 +114,26 @@ TEST_F(FormDialogTest, ModalDialogLoadsQuietlyCommitsOnFocusLossAndEndsWithOk) {
 TEST_F(FormDialogTest, OkIsRefusedWhileAFieldIsInvalidAndCancelRestoresTheRecord) {
   SRecord rec;
   CTestDialog d(rec, FormTemplate());
-  steps.push_back([&] {
+  steps.Then([&] {
     s.SetFocus(d.Ctl(100));
     s.PressKey(VK_BACK);  // the text becomes empty: invalid
   });
-  steps.push_back([&] {
+  steps.Then([&] {
     EXPECT_FALSE(s.IsWindowEnabled(d.Ctl(IDOK)));
     s.PressKey(VK_RETURN);
     s.PostMessage(d.GetEditorWindow(), WM_COMMAND, MakeWParam(kFormOkCommandId, 0), 0);
   });
-  steps.push_back([&] {
+  steps.Then([&] {
     EXPECT_TRUE(s.IsWindowVisible(d.GetEditorWindow()));
     EXPECT_EQ(d.oks, 0);
     EXPECT_EQ(rec.name, CStr(u"alpha"));
     s.TypeText(u"gamma");
   });
-  steps.push_back([&] {
+  steps.Then([&] {
     EXPECT_TRUE(s.IsWindowEnabled(d.Ctl(IDOK)));
     s.Click(d.Ctl(101));  // focus leaves the name (commit), the check box writes at once
   });
-  steps.push_back([&] {
+  steps.Then([&] {
     EXPECT_EQ(rec.name, CStr(u"gamma"));
     EXPECT_EQ(rec.flag, 0);
     s.PressKey(VK_ESCAPE);
@@ -155,8 +150,8 @@ TEST_F(FormDialogTest, TheDialogMayVetoOkAndCommand2124IsOk) {
   SRecord rec;
   CTestDialog d(rec, FormTemplate());
   d.veto = true;
-  steps.push_back([&] { s.Click(d.Ctl(IDOK)); });
-  steps.push_back([&] {
+  steps.Then([&] { s.Click(d.Ctl(IDOK)); });
+  steps.Then([&] {
     EXPECT_TRUE(s.IsWindowVisible(d.GetEditorWindow()));
     EXPECT_EQ(d.oks, 0);
     d.veto = false;
@@ -169,12 +164,12 @@ TEST_F(FormDialogTest, TheDialogMayVetoOkAndCommand2124IsOk) {
 TEST_F(FormDialogTest, WithoutAnOkButtonEnterStillRunsTheOkProtocol) {
   SRecord rec;
   CTestDialog d(rec, FormTemplate(false));
-  steps.push_back([&] {
+  steps.Then([&] {
     EXPECT_EQ(d.GetOkField(), nullptr);
     EXPECT_EQ(d.GetCancelField(), nullptr);
     Type(d.Ctl(100), u"omega");
   });
-  steps.push_back([&] { s.PressKey(VK_RETURN); });
+  steps.Then([&] { s.PressKey(VK_RETURN); });
   EXPECT_TRUE(d.RunModal());
   EXPECT_EQ(rec.name, CStr(u"omega"));
 }

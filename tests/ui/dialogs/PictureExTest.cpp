@@ -1,9 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -11,10 +7,12 @@
 #include "foundation/runtime/TickTimer.h"
 #include "platform/os/Clock.h"
 #include "platform/win/controls/StaticControl.h"
+#include "common/PictureExTestSupport.h"
 #include "platform/os/SoundPlayer.h"
+#include "platform/win/controls/StaticControl.h"
 #include "ui/dialogs/PictureEx.h"
-#include "ui/dialogs/PictureExDlg.h"
 
+using namespace picturetest;
 using namespace platform::win;
 using platform::picture::Argb;
 using platform::sound::SoundCall;
@@ -24,97 +22,6 @@ namespace {
 // Colours of the test palette (global colour table index 0 to 3).
 constexpr Argb kBlack = 0xFF000000, kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF;
 const Argb kButtonFace = platform::picture::ArgbFromColorRef(GetSysColor(COLOR_BTNFACE));
-
-// data/three-frames.gif, written byte by byte from the GIF89a layout: a 4 x 4 logical screen with a
-// global table of 4 colours (black, red, green, blue), a NETSCAPE2.0 application block and a comment,
-// then three frames, each a graphic control extension (disposal 1) and an image without a local table:
-// red 4 x 4 at (0, 0) with delay 10, green 2 x 2 at (1, 1) with delay 3, blue 2 x 2 at (2, 2) with
-// delay 0. The image data is LZW with code size 2 that sends a clear code before every two pixels,
-// so that the code width stays at 3 bits (the same scheme as GifBuilder below).
-std::vector<uint8_t> ReadFixture(const char* name) {
-  std::ifstream in(std::string(ALDRANE_TEST_DATA_DIR) + "/" + name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Builds GIF89a data with the 4-colour test palette.
-class GifBuilder {
- public:
-  GifBuilder(int width, int height) {
-    bytes_ = {'G', 'I', 'F', '8', '9', 'a'};
-    Le16(width);
-    Le16(height);
-    bytes_.insert(bytes_.end(), {0x81, 0, 0, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255});
-  }
-  // A frame filled with one palette colour; without a graphic control extension when control is false.
-  GifBuilder& Frame(int x, int y, int w, int h, uint8_t color, uint16_t delay, uint8_t disposal, bool control = true) {
-    if (control) {
-      bytes_.insert(bytes_.end(), {'!', 0xF9, 4, static_cast<uint8_t>(disposal << 2)});
-      Le16(delay);
-      bytes_.insert(bytes_.end(), {0, 0});
-    }
-    bytes_.push_back(',');
-    Le16(x);
-    Le16(y);
-    Le16(w);
-    Le16(h);
-    bytes_.push_back(0);
-    Lzw(std::vector<uint8_t>(static_cast<std::size_t>(w * h), color));
-    return *this;
-  }
-  std::vector<uint8_t> Bytes() const {
-    std::vector<uint8_t> out = bytes_;
-    out.push_back(';');
-    return out;
-  }
-
- private:
-  void Le16(int v) {
-    bytes_.push_back(static_cast<uint8_t>(v & 0xFF));
-    bytes_.push_back(static_cast<uint8_t>(v >> 8));
-  }
-  void Lzw(const std::vector<uint8_t>& pixels) {
-    std::vector<bool> bits;
-    auto emit = [&](int code) {
-      for (int i = 0; i < 3; ++i) bits.push_back((code >> i) & 1);
-    };
-    for (std::size_t i = 0; i < pixels.size(); ++i) {
-      if (i % 2 == 0) emit(4);  // clear
-      emit(pixels[i]);
-    }
-    emit(5);  // end of information
-    std::vector<uint8_t> packed((bits.size() + 7) / 8, 0);
-    for (std::size_t i = 0; i < bits.size(); ++i)
-      if (bits[i]) packed[i / 8] |= static_cast<uint8_t>(1 << (i % 8));
-    bytes_.push_back(2);
-    for (std::size_t i = 0; i < packed.size(); i += 255) {
-      const std::size_t n = std::min<std::size_t>(255, packed.size() - i);
-      bytes_.push_back(static_cast<uint8_t>(n));
-      bytes_.insert(bytes_.end(), packed.begin() + static_cast<std::ptrdiff_t>(i),
-                    packed.begin() + static_cast<std::ptrdiff_t>(i + n));
-    }
-    bytes_.push_back(0);
-  }
-  std::vector<uint8_t> bytes_;
-};
-
-class TempDir {
- public:
-  void Write(const std::string& name, const std::vector<uint8_t>& data) const {
-    std::ofstream out(path_ + "/" + name, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-  }
-  CFileSpec Folder() const { return CFileSpec(CStr::FromUtf8(path_ + "/")); }
-  std::string File(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  testsupport::TempFolder folder_{"splash-test-"};
-  std::string path_ = folder_.Path().string();
-};
-
-struct CountingListener : CPictureEx::CNotify {
-  int ends = 0;
-  void OnPictureEnd() override { ++ends; }
-};
 
 // Every pixel of the surface, row by row, compared with a picture drawn as text: one letter per pixel
 // (r red, g green, b blue, k black, f button face).
@@ -130,22 +37,6 @@ std::string SurfaceText(const CPictureEx& p) {
   }
   return out;
 }
-
-class PictureExTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    System().Reset();
-    platform::sound::ClearRecordedCalls();
-  }
-  void TearDown() override { System().Reset(); }
-  // One pass of the shared tick, ms later.
-  void Tick(uint32_t ms = 100) {
-    clock.Advance(ms);
-    TickTimerProc();
-  }
-  platform::clock::FakeClock clock{5000};
-  TempDir dir;
-};
 
 TEST_F(PictureExTest, FrameDurationFollowsTheDelayAboveFourHundredths) {
   const struct {
@@ -386,92 +277,6 @@ TEST_F(PictureExTest, PaintCopiesTheSurfaceAndDestroyStopsThePlay) {
   EXPECT_FALSE(p.IsPlaying());
   for (int i = 0; i < 5; ++i) Tick();
   EXPECT_EQ(l.ends, 0);
-}
-
-// ---- the splash dialog
-
-class SplashDialogTest : public PictureExTest {
- protected:
-  // Runs the dialog with a loop that serves the tick every 100 ms; answers the dialog's result and
-  // counts the ticks it took (at most 50, then the loop runs out of input).
-  int Run(CPictureExDlg& dlg) {
-    ticks = 0;
-    System().SetInputDriver([this] {
-      if (ticks == 50) return false;
-      ++ticks;
-      Tick();
-      return true;
-    });
-    return dlg.RunModal();
-  }
-  int ticks = 0;
-};
-
-TEST_F(SplashDialogTest, PlaysTheSplashOnceAndCloses) {
-  dir.Write("splash.gif", ReadFixture("three-frames.gif"));
-  dir.Write("splash.wav", {});
-  CPictureExDlg dlg(kNoWindow, dir.Folder());
-  Hwnd picture = kNoWindow;
-  Rect window;
-  System().AddIdleHook([&](long) {
-    if (picture == kNoWindow && dlg.GetSafeHwnd() != kNoWindow) {
-      picture = System().GetDlgItem(dlg.GetSafeHwnd(), CPictureExDlg::kPictureId);
-      window = System().GetWindowRect(dlg.GetSafeHwnd());
-    }
-    return false;
-  });
-  EXPECT_EQ(Run(dlg), IDCANCEL);
-  EXPECT_EQ(ticks, 3);
-  EXPECT_EQ(window.Width(), 4);
-  EXPECT_EQ(window.Height(), 4);
-  EXPECT_FALSE(System().IsWindow(picture));
-  EXPECT_EQ(platform::sound::RecordedCalls(),
-            (std::vector<SoundCall>{{SoundCall::Kind::Play, dir.File("splash.wav")}, {SoundCall::Kind::Stop, {}}}));
-}
-
-TEST_F(SplashDialogTest, ClosesAtOnceWhenAFileIsMissingOrThePictureFails) {
-  const struct {
-    const char* what;
-    bool gif, wav;
-    std::vector<uint8_t> picture;
-  } cases[] = {{"no files", false, false, {}},
-               {"no sound", true, false, ReadFixture("three-frames.gif")},
-               {"no picture", false, true, {}},
-               {"picture that fails to load", true, true, {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0, ';'}}};
-  for (const auto& c : cases) {
-    TempDir folder;
-    if (c.gif) folder.Write("splash.gif", c.picture);
-    if (c.wav) folder.Write("splash.wav", {});
-    EXPECT_EQ(CPictureExDlg::SplashFilesExist(folder.Folder()), c.gif && c.wav) << c.what;
-    CPictureExDlg dlg(kNoWindow, folder.Folder());
-    EXPECT_EQ(Run(dlg), IDCANCEL) << c.what;
-    EXPECT_EQ(ticks, 0) << c.what;
-    EXPECT_TRUE(platform::sound::RecordedCalls().empty()) << c.what;
-  }
-}
-
-TEST_F(SplashDialogTest, AClickClosesTheSplashAndTheEndTellsNobody) {
-  dir.Write("splash.gif", GifBuilder(2, 2).Frame(0, 0, 2, 2, 1, 100, 1).Frame(0, 0, 1, 1, 2, 100, 1).Bytes());
-  dir.Write("splash.wav", {});
-  CPictureExDlg dlg(kNoWindow, dir.Folder());
-  CountingListener late;
-  ticks = 0;
-  System().SetInputDriver([&] {
-    if (ticks == 50) return false;
-    if (++ticks == 2) {
-      dlg.Picture().AddNotify(&late);  // listens after the dialog
-      System().Click(System().GetDlgItem(dlg.GetSafeHwnd(), CPictureExDlg::kPictureId));
-    } else {
-      Tick();
-    }
-    return true;
-  });
-  EXPECT_EQ(dlg.RunModal(), IDCANCEL);
-  EXPECT_EQ(ticks, 2);
-  EXPECT_EQ(late.ends, 1);  // the click told every listener once
-  EXPECT_FALSE(dlg.Picture().IsPlaying());  // the picture's window is gone: the play stopped
-  for (int i = 0; i < 30; ++i) Tick();
-  EXPECT_EQ(late.ends, 1);
 }
 
 }  // namespace

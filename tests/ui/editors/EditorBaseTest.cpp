@@ -21,7 +21,7 @@ namespace {
 
 // A field without a control of its own, with a chosen attach answer.
 struct CFakeField : CHVField {
-  CFakeField(int id, bool attachOk) : CHVField(id), attachOk(attachOk) {}
+  CFakeField(int id, bool canAttach) : CHVField(id), attachOk(canAttach) {}
   bool attachOk;
   int attaches = 0;
   int updates = 0;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/MainWindowTest.h"
 #include "common/TempFolder.h"
 #include "common/FakeLogUI.h"
 #include "foundation/messages/UserMessage.h"
@@ -22,7 +23,7 @@ using win::Hwnd;
 // A page: a child window of the wizard frame.
 class CPage : public CHVFrameInterface {
  public:
-  CPage(CHVViewFrame* frame, bool canActivate, win::Rect rect) : CHVFrameInterface(frame), canActivate(canActivate) {
+  CPage(CHVViewFrame* frame, bool active, win::Rect rect) : CHVFrameInterface(frame), canActivate(active) {
     win::CreateParams p;
     p.className = win::kPlainWindowClass;
     p.style = win::WS_CHILD | win::WS_VISIBLE;
@@ -52,16 +53,11 @@ class CWizard : public CMethodWizardFrame {
   int checks = 0, finishes = 0;
 };
 
-class MethodWizardTest : public ::testing::Test {
+class MethodWizardTest : public testsupport::MainWindowTest {
  protected:
+  MethodWizardTest() : MainWindowTest(win::WS_POPUP | win::WS_VISIBLE) {}
   void SetUp() override {
-    s.Reset();
-    ResetUserMessagesForTest();
-    win::CreateParams p;
-    p.className = win::kPlainWindowClass;
-    p.style = win::WS_POPUP | win::WS_VISIBLE;
-    p.rect = win::Rect{0, 0, 1000, 800};
-    s.SetMainWindow(s.CreateWindowEx(p));
+    MainWindowTest::SetUp();
     wizard.SetAutoDelete(false);
     ASSERT_TRUE(wizard.CreateDefault());
     s.ShowWindow(wizard.GetSafeHwnd(), win::SW_SHOW);
@@ -74,8 +70,7 @@ class MethodWizardTest : public ::testing::Test {
   }
   void TearDown() override {
     pages.clear();
-    s.Reset();
-    ResetUserMessagesForTest();
+    MainWindowTest::TearDown();
   }
   bool Visible(size_t i) const { return s.IsWindowVisible(pages[i]->window); }
   size_t ClosesPosted() const {
@@ -85,7 +80,6 @@ class MethodWizardTest : public ::testing::Test {
     return n;
   }
 
-  win::WindowSystem& s = win::System();
   CWizard wizard;
   std::vector<std::unique_ptr<CPage>> pages;
 };
@@ -150,11 +144,11 @@ TEST_F(MethodWizardTest, MethodPathWithoutAFolderIsRefused) {
 }
 
 // Pages made from templates: 4400 without a Back button, 4401 with one.
-class MethodViewTest : public ::testing::Test {
+class MethodViewTest : public testsupport::MainWindowTest {
  protected:
+  MethodViewTest() : MainWindowTest(win::WS_POPUP | win::WS_VISIBLE) {}
   void SetUp() override {
-    s.Reset();
-    ResetUserMessagesForTest();
+    MainWindowTest::SetUp();
     std::filesystem::create_directories(dir / "dialogs");
     std::filesystem::create_directories(dir / "strings");
     auto button = [](int id, int x) {
@@ -168,11 +162,6 @@ class MethodViewTest : public ::testing::Test {
     };
     std::ofstream(dir / "dialogs/pages.xml") << "<dialogs>" << page(4400, false) << page(4401, true) << "</dialogs>\n";
     platform::resources::LoadFolder(dir.string());
-    win::CreateParams p;
-    p.className = win::kPlainWindowClass;
-    p.style = win::WS_POPUP | win::WS_VISIBLE;
-    p.rect = win::Rect{0, 0, 1000, 800};
-    s.SetMainWindow(s.CreateWindowEx(p));
     wizard.SetAutoDelete(false);
     ASSERT_TRUE(wizard.CreateDefault());
     s.ShowWindow(wizard.GetSafeHwnd(), win::SW_SHOW);
@@ -184,15 +173,13 @@ class MethodViewTest : public ::testing::Test {
     wizard.SetCurrentView(first);
   }
   void TearDown() override {
-    s.Reset();
+    MainWindowTest::TearDown();
     platform::resources::LoadFolder(ALDRANE_SOURCE_DIR "/resources");
-    ResetUserMessagesForTest();
   }
   void Press(CMethodView* page, int id) {
     s.Click(s.GetDlgItem(page->GetSafeHwnd(), id));
     s.DispatchPending();
   }
-  win::WindowSystem& s = win::System();
   testsupport::TempFolder tmp{"methodview-"};
   std::filesystem::path dir = tmp.Path();
   CWizard wizard;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/win/controls/TabControl.h"
+#include "common/MainWindowTest.h"
 #include "platform/win/WindowSystem.h"
 #include "ui/dialogs/DialogFont.h"
 #include "ui/editors/EditorBase.h"
@@ -57,29 +58,16 @@ class TestPage : public CHVEditorBase {
   bool m_error;
 };
 
-class TabPanelTest : public ::testing::Test {
+class TabPanelTest : public testsupport::MainWindowTest {
  protected:
   void SetUp() override {
-    s.Reset();
-    FreeDialogFont();
-    win::CreateParams p;
-    p.className = win::kPlainWindowClass;
-    p.style = win::WS_OVERLAPPEDWINDOW | win::WS_VISIBLE;
-    p.rect = {0, 0, 1000, 800};
-    main = s.CreateWindowEx(p);
-    s.SetMainWindow(main);
+    MainWindowTest::SetUp();
     container.SetAutoDelete(false);
     ASSERT_TRUE(container.CreateFrame(win::Rect{0, 0, 600, 400}));
     s.ShowWindow(container.GetSafeHwnd(), win::SW_SHOW);
   }
-  void TearDown() override {
-    s.Reset();
-    FreeDialogFont();
-  }
 
   std::vector<std::string> log;
-  win::WindowSystem& s = win::System();
-  Hwnd main = win::kNoWindow;
   TestContainer container;
 };
 

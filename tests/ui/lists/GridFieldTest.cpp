@@ -5,6 +5,7 @@
 
 #include "common/FakeLogUI.h"
 #include "platform/win/controls/ButtonControl.h"
+#include "common/InputScript.h"
 #include "platform/win/Dialog.h"
 #include "ui/fields/ButtonField.h"
 #include "ui/dialogs/FormDialog.h"
@@ -27,7 +28,7 @@ class CRecordingEditor : public CHVEditorBase {
 // A table editor over one column of 16-bit values in 0..100.
 class CShortTable : public CHVGridSubEditor {
  public:
-  CShortTable(CHVEditorBase* owner, std::vector<short>& data) : CHVGridSubEditor(owner, kGrid), data(data) {
+  CShortTable(CHVEditorBase* owner, std::vector<short>& rows) : CHVGridSubEditor(owner, kGrid), data(rows) {
     def.minimum = 0;
     def.maximum = 100;
   }
@@ -288,13 +289,7 @@ class CGridDialog : public CHVFormDialog {
 class GridFormDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    s.SetInputDriver([this] {
-      if (steps.empty()) return false;
-      auto step = std::move(steps.front());
-      steps.pop_front();
-      step();
-      return true;
-    });
+    steps.Install();
   }
   void TearDown() override { s.Reset(); }
   bool Enabled(int id) const { return s.IsWindowEnabled(s.GetDlgItem(d.GetEditorWindow(), id)); }
@@ -304,20 +299,20 @@ class GridFormDialogTest : public ::testing::Test {
   WindowSystem& s = System();
   std::vector<short> data{10, 20, 30};
   CGridDialog d{data};
-  std::deque<std::function<void()>> steps;
+  testsupport::InputScript steps;
 };
 
 TEST_F(GridFormDialogTest, TypedCellsValidateAtEachKeyAndARefusedCellBlocksOk) {
   CHVGridField* grid = nullptr;
   Hwnd ok = kNoWindow;
-  steps.push_back([&] {
+  steps.Then([&] {
     grid = d.table->GetGrid();
     ok = s.GetDlgItem(d.GetEditorWindow(), IDOK);
     s.SetFocus(grid->GetSafeHwnd());
     grid->SetFocusCell(2, 1);
     s.TypeText(u"x-");  // the letter is filtered out, the lone minus opens the editor and fails
   });
-  steps.push_back([&] {
+  steps.Then([&] {
     Hwnd e = grid->GetInPlaceEdit();
     ASSERT_NE(e, kNoWindow);
     EXPECT_EQ(s.GetWindowText(e), u"-");
@@ -326,26 +321,26 @@ TEST_F(GridFormDialogTest, TypedCellsValidateAtEachKeyAndARefusedCellBlocksOk) {
     EXPECT_FALSE(s.IsWindowEnabled(ok));
     s.PressKey(VK_RETURN);  // ends the edit; the refused text stays on red
   });
-  steps.push_back([&] {
+  steps.Then([&] {
     EXPECT_FALSE(grid->IsEditing());
     EXPECT_EQ(grid->GetItemText(2, 1), u"-");
     EXPECT_TRUE(grid->HasError());
     EXPECT_EQ(data[1], 20);
     s.PressKey(VK_RETURN);  // OK is refused
   });
-  steps.push_back([&] {
+  steps.Then([&] {
     EXPECT_TRUE(s.IsWindowVisible(d.GetEditorWindow()));
     d.table->commits.clear();
     s.TypeText(u"42");
   });
-  steps.push_back([&] {
+  steps.Then([&] {
     EXPECT_EQ(s.GetWindowText(grid->GetInPlaceEdit()), u"42");
     EXPECT_EQ(d.table->commits, (std::vector<CStr>{CStr(u"4"), CStr(u"42")}));  // each valid text as typed
     EXPECT_FALSE(grid->HasError());
     EXPECT_TRUE(s.IsWindowEnabled(ok));
     s.PressKey(VK_RETURN);
   });
-  steps.push_back([&] { s.PressKey(VK_RETURN); });
+  steps.Then([&] { s.PressKey(VK_RETURN); });
   EXPECT_TRUE(d.RunModal());
   EXPECT_EQ(data, (std::vector<short>{10, 42, 30}));
   EXPECT_EQ(d.table->commits, (std::vector<CStr>{CStr(u"4"), CStr(u"42"), CStr(u"42")}));  // once more at the end
@@ -356,7 +351,7 @@ TEST_F(GridFormDialogTest, TypedCellsValidateAtEachKeyAndARefusedCellBlocksOk) {
 TEST_F(GridFormDialogTest, RowButtonsPressedByMnemonicFollowTheLimits) {
   d.table->inserted = 200;  // out of range
   d.table->m_maxRows = 4;
-  steps.push_back([&] {
+  steps.Then([&] {
     CHVGridField* grid = d.table->GetGrid();
     ASSERT_EQ(s.GetFocus(), grid->GetSafeHwnd());
     grid->SetFocusCell(3, 1);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "common/MainWindowTest.h"
 #include "platform/win/DeviceContext.h"
 #include "platform/win/WindowSystem.h"
 #include "ui/dialogs/DialogFont.h"
@@ -13,30 +14,11 @@ using Op = win::RecordingDeviceContext::Op;
 
 namespace {
 
-class Frame : public CHVViewFrame {
- public:
-  bool BuildContents() override { return true; }
-};
-
-class DrawViewTest : public ::testing::Test {
+class DrawViewTest : public testsupport::MainWindowTest {
  protected:
   void SetUp() override {
-    s.Reset();
-    FreeDialogFont();
-    FreeDialogFontCache();
-    win::CreateParams p;
-    p.className = win::kPlainWindowClass;
-    p.style = win::WS_OVERLAPPEDWINDOW | win::WS_VISIBLE;
-    p.rect = {0, 0, 1000, 800};
-    s.SetMainWindow(s.CreateWindowEx(p));
-    frame = new Frame;
-    ASSERT_TRUE(frame->CreateFrame({0, 0, 600, 400}));
-    s.ShowWindow(frame->GetSafeHwnd(), win::SW_SHOW);
-  }
-  void TearDown() override {
-    s.Reset();
-    FreeDialogFont();
-    FreeDialogFontCache();
+    MainWindowTest::SetUp();
+    ASSERT_NE(frame = OpenPlainFrame(), nullptr);
   }
   static std::vector<win::RecordingDeviceContext::Call> Of(const win::RecordingDeviceContext& dc, Op op) {
     std::vector<win::RecordingDeviceContext::Call> out;
@@ -44,8 +26,7 @@ class DrawViewTest : public ::testing::Test {
       if (c.op == op) out.push_back(c);
     return out;
   }
-  win::WindowSystem& s = win::System();
-  Frame* frame = nullptr;
+  CHVViewFrame* frame = nullptr;
 };
 
 TEST_F(DrawViewTest, ValueBoxFillsItsShareOfTheWidthWithTheTextAndOutline) {

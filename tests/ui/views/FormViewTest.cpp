@@ -13,9 +13,9 @@ namespace {
 // A form view over a template whose buttons become fields; it logs its hooks.
 class LoggingView : public CHVFormView {
  public:
-  LoggingView(CHVViewFrame* frame, uint32_t templateId, const win::Rect& rect, std::vector<std::string>* log,
+  LoggingView(CHVViewFrame* frame, uint32_t templateId, const win::Rect& rect, std::vector<std::string>* calls,
               bool noScroll = false)
-      : CHVFormView(frame, templateId, rect, noScroll), log(log) {}
+      : CHVFormView(frame, templateId, rect, noScroll), log(calls) {}
   ~LoggingView() override { log->push_back("deleted"); }
   void OnSizeChanged(int, int cx, int cy) override { log->push_back("size " + std::to_string(cx) + "x" + std::to_string(cy)); }
   void OnLeftButtonDown(unsigned, int x, int y) override { log->push_back("down " + std::to_string(x) + "," + std::to_string(y)); }

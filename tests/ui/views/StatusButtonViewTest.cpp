@@ -1,106 +1,25 @@
 #include <gtest/gtest.h>
 
-#include <string>
+#include <memory>
+#include <utility>
 
 #include "platform/win/controls/ButtonControl.h"
+#include "common/MainWindowTest.h"
+#include "platform/resources/Resources.h"
 #include "platform/win/WindowSystem.h"
-#include "ui/fields/MenuButtonField.h"
-#include "ui/dialogs/DialogFont.h"
+#include "ui/fields/ButtonField.h"
+#include "ui/views/StatusButtonView.h"
 
 namespace win = platform::win;
 using win::Hwnd;
 
 namespace {
 
-class CommandButtonTest : public ::testing::Test {
+class BarTest : public testsupport::MainWindowTest {
  protected:
   void SetUp() override {
-    s.Reset();
-    FreeDialogFont();
-    FreeDialogFontCache();
-    win::CreateParams p;
-    p.className = win::kPlainWindowClass;
-    p.style = win::WS_OVERLAPPEDWINDOW | win::WS_VISIBLE;
-    p.rect = {0, 0, 1000, 800};
-    main = s.CreateWindowEx(p);
-    s.SetMainWindow(main);
-  }
-  void TearDown() override {
-    s.Reset();
-    FreeDialogFont();
-    FreeDialogFontCache();
-  }
-  win::WindowSystem& s = win::System();
-  Hwnd main = win::kNoWindow;
-};
-
-TEST_F(CommandButtonTest, AMenuButtonPostsItsCommandToTheMainWindow) {
-  CHVEditorBase editor;
-  editor.SetEditorWindow(main);
-  auto button = CHVMenuButtonField::Create(&editor, 600, u"&Start", {10, 10, 60, 30}, win::WS_VISIBLE, 503);
-  ASSERT_TRUE(button->HasWindow());
-  EXPECT_EQ(s.GetDlgCtrlID(button->GetSafeHwnd()), 600);
-  EXPECT_EQ(s.GetWindowText(button->GetSafeHwnd()), u"&Start");
-  win::button::Click(button->GetSafeHwnd());
-  const std::vector<win::Message> pending = s.PendingMessages();
-  ASSERT_EQ(pending.size(), 1u);
-  EXPECT_EQ(pending[0].hwnd, main);
-  EXPECT_EQ(pending[0].msg, win::WM_COMMAND);
-  EXPECT_EQ(pending[0].wParam, win::MakeWParam(503, 0));
-}
-
-// The fixed test font: 6 px per character, 13 px high.
-TEST_F(CommandButtonTest, ButtonSizesFromRowsOfH) {
-  EXPECT_EQ(GetCommandButtonSize(u"Save"), (win::Size{8 * 6 + 8, 13 + 8}));  // at least 8 H
-  EXPECT_EQ(GetCommandButtonSize(u"&Close all"), (win::Size{10 * 6 + 8, 21}));
-}
-
-TEST_F(CommandButtonTest, CaptionsAreShortenedToFit) {
-  const auto measure = [](const CStr& text) { return text.GetLength() * 6; };
-  const CFileSpec path(u"/data/samples/project/alumina-2024.SMP");
-  const int length = path.GetFullPath().GetLength();
-  // Fits: the whole caption.
-  EXPECT_EQ(FitPathCaption(path, u"written by X", 2000, 40, measure).Text(),
-            path.GetFullPath().Text() + u" written by X");
-  // Too narrow by a little: the path is shortened, the tail kept, and the result fits.
-  const int width = (length + 13 - 4) * 6 + 40 + 1;
-  const CStr shortened = FitPathCaption(path, u"written by X", width, 40, measure);
-  EXPECT_LT(measure(shortened) + 40, width);
-  EXPECT_NE(shortened.Text().find(u"alumina-2024.SMP written by X"), std::u16string::npos);
-  EXPECT_LT(shortened.GetLength(), length + 13);
-  // Far too narrow: the file name alone.
-  EXPECT_EQ(FitPathCaption(path, u"written by X", 100, 40, measure).Text(), u"alumina-2024.SMP");
-}
-
-TEST_F(CommandButtonTest, CaptionReserveOfAFrame) {
-  win::CreateParams p;
-  p.className = win::kPlainWindowClass;
-  p.style = win::WS_CHILD | win::WS_OVERLAPPEDWINDOW;
-  p.parent = main;
-  p.rect = {0, 0, 400, 300};
-  const Hwnd frame = s.CreateWindowEx(p);
-  // Sizing border 4, top 4 + caption 23 = 27, made even: 38 + 2 * (4 + 26).
-  EXPECT_EQ(GetCaptionReserve(frame), 98);
-}
-
-}  // namespace
-
-#include "platform/resources/Resources.h"
-#include "ui/views/StatusButtonView.h"
-
-namespace {
-
-class BarFrame : public CHVViewFrame {
- public:
-  bool BuildContents() override { return true; }
-};
-
-class BarTest : public CommandButtonTest {
- protected:
-  void SetUp() override {
-    CommandButtonTest::SetUp();
-    frame = new BarFrame;
-    ASSERT_TRUE(frame->CreateFrame({0, 0, 800, 300}));
+    MainWindowTest::SetUp();
+    ASSERT_NE(frame = OpenPlainFrame({0, 0, 800, 300}, false), nullptr);
   }
   Hwnd Add(CHVView* view, int id, int width, int kind) {
     auto f = CHVButtonField::CreateWithTooltip(view, {0, 0, width, 20}, win::WS_VISIBLE, id, u"B", 0);
@@ -110,7 +29,7 @@ class BarTest : public CommandButtonTest {
   }
   int Left(Hwnd h) { return s.GetRectInParent(h).left; }
   int Right(Hwnd h) { return s.GetRectInParent(h).right; }
-  BarFrame* frame = nullptr;
+  CHVViewFrame* frame = nullptr;
 };
 
 TEST_F(BarTest, GapsOfTheBar) {

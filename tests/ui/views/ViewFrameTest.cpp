@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/MainWindowTest.h"
 #include "common/TempFolder.h"
 #include "foundation/messages/UserMessage.h"
 #include "platform/resources/Resources.h"
@@ -23,9 +24,9 @@ namespace {
 // A view that logs what the frame asks of it.
 class LogView : public CHVFrameInterface {
  public:
-  LogView(CHVViewFrame* frame, std::string name, bool canActivate, std::vector<std::string>* log,
-          char16_t mnemonic = 0)
-      : CHVFrameInterface(frame), name(std::move(name)), canActivate(canActivate), log(log), mnemonic(mnemonic) {}
+  LogView(CHVViewFrame* frame, std::string viewName, bool active, std::vector<std::string>* calls,
+          char16_t key = 0)
+      : CHVFrameInterface(frame), name(std::move(viewName)), canActivate(active), log(calls), mnemonic(key) {}
   void Activate() override { log->push_back(name + " activate"); }
   void FocusFirst() override { log->push_back(name + " first"); }
   void FocusLast() override { log->push_back(name + " last"); }
@@ -43,7 +44,7 @@ class LogView : public CHVFrameInterface {
 
 class TestFrame : public CHVViewFrame {
  public:
-  explicit TestFrame(bool build = true, bool* gone = nullptr) : build(build), gone(gone) {}
+  explicit TestFrame(bool builds = true, bool* goneFlag = nullptr) : build(builds), gone(goneFlag) {}
   ~TestFrame() override {
     if (gone) *gone = true;
   }
@@ -56,28 +57,8 @@ class TestFrame : public CHVViewFrame {
   bool closing = false;
 };
 
-class ViewFrameTest : public ::testing::Test {
+class ViewFrameTest : public testsupport::MainWindowTest {
  protected:
-  void SetUp() override {
-    s.Reset();
-    FreeDialogFont();
-    FreeDialogFontCache();
-    ResetUserMessagesForTest();
-    win::CreateParams p;
-    p.className = win::kPlainWindowClass;
-    p.style = win::WS_OVERLAPPEDWINDOW | win::WS_VISIBLE;
-    p.rect = {0, 0, 1000, 800};
-    main = s.CreateWindowEx(p);
-    s.SetMainWindow(main);
-  }
-  void TearDown() override {
-    s.Reset();
-    FreeDialogFont();
-    FreeDialogFontCache();
-    ResetUserMessagesForTest();
-  }
-  win::WindowSystem& s = win::System();
-  Hwnd main = win::kNoWindow;
   std::vector<std::string> log;
 };
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/win/controls/ButtonControl.h"
+#include "common/MainWindowTest.h"
 #include "platform/win/WindowSystem.h"
 #include "ui/fields/ButtonField.h"
-#include "ui/dialogs/DialogFont.h"
 #include "ui/views/View.h"
 
 namespace win = platform::win;
@@ -11,25 +11,12 @@ using win::Hwnd;
 
 namespace {
 
-class Frame : public CHVViewFrame {
- public:
-  bool BuildContents() override { return true; }
-};
-
 // Two plain views in one frame, each with two tab-stop buttons between its sentinels.
-class ViewFocusTest : public ::testing::Test {
+class ViewFocusTest : public testsupport::MainWindowTest {
  protected:
   void SetUp() override {
-    s.Reset();
-    win::CreateParams p;
-    p.className = win::kPlainWindowClass;
-    p.style = win::WS_OVERLAPPEDWINDOW | win::WS_VISIBLE;
-    p.rect = {0, 0, 1000, 800};
-    main = s.CreateWindowEx(p);
-    s.SetMainWindow(main);
-    frame = new Frame;
-    ASSERT_TRUE(frame->CreateFrame({0, 0, 600, 400}));
-    s.ShowWindow(frame->GetSafeHwnd(), win::SW_SHOW);
+    MainWindowTest::SetUp();
+    ASSERT_NE(frame = OpenPlainFrame(), nullptr);
     upper = new CHVView(frame, {0, 0, 600, 100});
     lower = new CHVView(frame, {0, 100, 600, 200});
     frame->PutView(upper, -1);
@@ -41,11 +28,6 @@ class ViewFocusTest : public ::testing::Test {
     upper->MakeTabSentinels();
     lower->MakeTabSentinels();
   }
-  void TearDown() override {
-    s.Reset();
-    FreeDialogFont();
-    FreeDialogFontCache();
-  }
   Hwnd Button(CHVView* view, int id, const char16_t* caption, uint32_t style = 0) {
     auto f = CHVButtonField::CreateWithTooltip(view, {id * 10, 5, id * 10 + 40, 25},
                                                win::WS_VISIBLE | win::WS_TABSTOP | style, id, caption, 0);
@@ -53,9 +35,7 @@ class ViewFocusTest : public ::testing::Test {
     view->AddField(std::move(f));
     return h;
   }
-  win::WindowSystem& s = win::System();
-  Hwnd main = win::kNoWindow;
-  Frame* frame = nullptr;
+  CHVViewFrame* frame = nullptr;
   CHVView* upper = nullptr;
   CHVView* lower = nullptr;
   Hwnd a1{}, a2{}, b1{}, b2{};

@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "foundation/files/FileSpec.h"
+
+namespace {
+
+std::string U8(const CStr& s) { return s.ToUtf8(); }
+
+TEST(FileSpecStoredPaths, WindowsPathsLandInsideTheirFolder) {
+  ResetStoredPathFolders();
+  SetStoredPathFolder(u"", u"/srv/data/");
+  SetStoredPathFolder(u"\\\\Server\\Share", u"/mnt/share");
+  SetStoredPathFolder(u"d:", u"/mnt/d");
+  const struct {
+    const char16_t* stored;
+    const char* converted;
+  } cases[] = {
+      {u"C:\\Data\\a.SMP", "/srv/data/Data/a.SMP"},
+      {u"c:\\..\\..\\etc\\passwd", "/srv/data/etc/passwd"},
+      {u"C:\\Data\\.\\sub\\..\\", "/srv/data/Data/"},
+      {u"C:", "/srv/data"},
+      {u"D:\\x.smp", "/mnt/d/x.smp"},
+      {u"\\\\SERVER\\share\\x\\y.smp", "/mnt/share/x/y.smp"},
+      {u"\\\\other\\vol\\..\\..\\y.smp", "/srv/data/y.smp"},
+      {u"\\Data\\a.SMP", "/srv/data/Data/a.SMP"},
+      {u"Data\\a.SMP", "Data/a.SMP"},
+      {u"/home/u/a.smp", "/home/u/a.smp"},
+      {u"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(U8(ConvertStoredPath(c.stored)), c.converted) << CStr(c.stored).ToUtf8();
+
+  // Reading a record converts the stored path.
+  CFileSpec stored;
+  std::ostringstream out;
+  out.write("\xE0\x01\x00", 3);
+  CStr(u"C:\\Data\\b.SMP").WriteBinary(out);
+  std::istringstream in(out.str());
+  EXPECT_TRUE(stored.Read(in));
+  EXPECT_EQ(U8(stored.GetFullPath()), "/srv/data/Data/b.SMP");
+  ResetStoredPathFolders();
+  EXPECT_FALSE(GetStoredPathFolder(u"C:").IsEmpty());  // the user's data folder
+}
+
+}  // namespace
