@@ -14,7 +14,8 @@ namespace {
 
 volatile int* g_nowhere = nullptr;
 
-void Fault() { *g_nowhere = 1; }
+// The fault is the point: the undefined-behaviour sanitizer must let it reach the crash handler.
+__attribute__((no_sanitize("undefined"))) void Fault() { *g_nowhere = 1; }
 
 int Recurse(int depth) {
   volatile char pad[256];
