@@ -25,6 +25,9 @@ int Recurse(int depth) {
 
 }  // namespace
 
+// Under AddressSanitizer: leave SIGSEGV to the crash handler, or to the default action when none is installed.
+extern "C" const char* __asan_default_options() { return "handle_segv=0"; }
+
 int main(int argc, char** argv) {
   if (argc != 2) return 2;
   const char* mode = argv[1];
