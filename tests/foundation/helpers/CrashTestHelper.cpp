@@ -14,7 +14,8 @@ namespace {
 
 volatile int* g_nowhere = nullptr;
 
-void Fault() { *g_nowhere = 1; }
+// The fault is the point: the undefined-behaviour sanitizer must let it reach the crash handler.
+__attribute__((no_sanitize("undefined"))) void Fault() { *g_nowhere = 1; }
 
 int Recurse(int depth) {
   volatile char pad[256];
@@ -23,6 +24,9 @@ int Recurse(int depth) {
 }
 
 }  // namespace
+
+// Under AddressSanitizer: leave SIGSEGV to the crash handler, or to the default action when none is installed.
+extern "C" const char* __asan_default_options() { return "handle_segv=0"; }
 
 int main(int argc, char** argv) {
   if (argc != 2) return 2;

@@ -57,6 +57,7 @@ TEST_F(FormViewTest, IsMadeFromItsTemplateAsAChildOfTheFrame) {
   EXPECT_EQ(s.GetRectInParent(fixed->GetSafeHwnd()), (win::Rect{10, 20, 310, 220}));
   EXPECT_FALSE(fixed->IsScrolling());
   EXPECT_TRUE(GetQueuedMessages().empty());
+  s.DestroyWindow(frame->GetSafeHwnd());  // the views log their end while the log still exists
 }
 
 TEST_F(FormViewTest, AMissingTemplateIsReportedAndGivesNoWindow) {
