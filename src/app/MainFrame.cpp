@@ -13,8 +13,7 @@ void CMainFrame::AddModelessOwner(platform::win::Hwnd window) {
 }
 
 void CMainFrame::RemoveModelessOwner(platform::win::Hwnd window) {
-  m_modelessOwners.erase(std::remove(m_modelessOwners.begin(), m_modelessOwners.end(), window),
-                         m_modelessOwners.end());
+  m_modelessOwners.erase(std::remove(m_modelessOwners.begin(), m_modelessOwners.end(), window), m_modelessOwners.end());
 }
 
 bool CMainFrame::HasModelessOwner(platform::win::Hwnd window) const {

@@ -1,8 +1,8 @@
-#include "app/AppDefaults.h"
+#include <memory>
 
 #include <gtest/gtest.h>
 
-#include <memory>
+#include "app/AppDefaults.h"
 
 namespace {
 

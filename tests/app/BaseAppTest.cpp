@@ -1,9 +1,8 @@
-#include "app/BaseApp.h"
+#include <string>
 
 #include <gtest/gtest.h>
 
-#include <string>
-
+#include "app/BaseApp.h"
 #include "foundation/runtime/InterruptQueue.h"
 
 namespace {

@@ -1,9 +1,8 @@
-#include "app/FileTypeTable.h"
+#include <memory>
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
+#include "app/FileTypeTable.h"
 #include "persistence/subsets/CoordSubset.h"
 
 namespace {

@@ -1,9 +1,9 @@
-#include "app/MainFrame.h"
+#include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <vector>
+#include "app/MainFrame.h"
 
 namespace {
 

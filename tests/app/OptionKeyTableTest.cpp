@@ -1,8 +1,8 @@
-#include "app/OptionKeyTable.h"
+#include <memory>
 
 #include <gtest/gtest.h>
 
-#include <memory>
+#include "app/OptionKeyTable.h"
 
 namespace {
 

@@ -3,22 +3,21 @@
 // answers the questions.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <unistd.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include "app/FileTypeTable.h"
 #include "app/MainFrame.h"
 #include "app/OptionKeyTable.h"
+#include "common/FakeLogUI.h"
 #include "common/InputScript.h"
 #include "common/MainWindowTest.h"
 #include "common/TempFolder.h"
-#include "common/FakeLogUI.h"
 #include "foundation/messages/UserMessage.h"
 #include "persistence/containers/DataArchive.h"
 #include "persistence/files/FileManager.h"
@@ -27,9 +26,9 @@
 #include "reports/framework/UDRParameterBuilder.h"
 #include "sample/SampleDocument.h"
 #include "security/CurrentUser.h"
-#include "ui/fields/ButtonField.h"
 #include "ui/container/ContainerForSubset.h"
 #include "ui/editors/EditorBase.h"
+#include "ui/fields/ButtonField.h"
 
 inline void PrintTo(const CStr& text, std::ostream* os) { *os << '"' << text.ToUtf8() << '"'; }
 
@@ -73,7 +72,8 @@ class CDoc : public CSampleDocument {
   int CreateEditPagesNow(CContainer* container) {
     if (editPages >= 0) pageCount = editPages;
     for (int i = 0; i < pageCount; ++i)
-      pages.push_back(std::make_unique<CTestPage>(container, 500 + i, u"Page " + std::u16string(1, u'A' + i), 300, 200));
+      pages.push_back(
+          std::make_unique<CTestPage>(container, 500 + i, u"Page " + std::u16string(1, u'A' + i), 300, 200));
     return pageCount;
   }
   int GetViewCount() const override { return viewCount; }

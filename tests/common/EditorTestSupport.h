@@ -6,11 +6,11 @@
 
 #include "common/WindowTestSupport.h"
 #include "persistence/containers/DataContainer.h"
-#include "platform/win/WindowSystem.h"
 #include "platform/win/Dialog.h"
+#include "platform/win/WindowSystem.h"
+#include "ui/editors/EditorBase.h"
 #include "ui/fields/ButtonField.h"
 #include "ui/fields/EditField.h"
-#include "ui/editors/EditorBase.h"
 
 namespace edtest {
 

@@ -29,8 +29,14 @@ class CFakeLogUI : public CLogUIInterface {
       : m_record(std::move(record)) {}
   ~CFakeLogUI() override { m_record->deleted = true; }
 
-  bool Init() override { ++m_record->initCalls; return initResult; }
-  bool Open() override { ++m_record->openCalls; return openResult; }
+  bool Init() override {
+    ++m_record->initCalls;
+    return initResult;
+  }
+  bool Open() override {
+    ++m_record->openCalls;
+    return openResult;
+  }
   std::vector<SMessageItem> Query(const CStr& file, int64_t start, int64_t end,
                                   const std::vector<int32_t>& severities) override {
     m_record->queries.push_back({file, start, end, severities});

@@ -1,15 +1,15 @@
 // A dialog with one control of each kind and an editor that records what fields tell it.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "common/TemplateDialogTest.h"
 #include "platform/win/controls/ButtonControl.h"
 #include "platform/win/controls/EditControl.h"
 #include "platform/win/controls/SpinControl.h"
 #include "platform/win/controls/StaticControl.h"
-#include "common/TemplateDialogTest.h"
 #include "platform/win/Dialog.h"
 #include "ui/fields/Field.h"
 
@@ -18,12 +18,18 @@ namespace fieldtest {
 using namespace platform::win;
 
 enum : int {
-  kEdit = 100, kLabel = 101, kUnit = 102,
-  kNumber = 110, kNumberUnit = 112,
+  kEdit = 100,
+  kLabel = 101,
+  kUnit = 102,
+  kNumber = 110,
+  kNumberUnit = 112,
   kCheck = 120,
-  kRadio0 = 130, kRadio1 = 131, kRadio2 = 132,
+  kRadio0 = 130,
+  kRadio1 = 131,
+  kRadio2 = 132,
   kButton = 140,
-  kBuddy = 150, kSpin = 151,
+  kBuddy = 150,
+  kSpin = 151,
   kStatic = 160,
   kOther = 170,
 };
@@ -54,7 +60,8 @@ inline DialogTemplate MakeTemplate() {
   t.style |= WS_VISIBLE;
   t.rect = DluRect{0, 0, 300, 200};
   auto item = [&](int id, const char16_t* cls, uint32_t style, int y, const char16_t* caption = u"") {
-    t.items.push_back(DialogItemTemplate{id, cls, static_cast<uint32_t>(WS_VISIBLE) | style, 0, DluRect{10, y, 80, 12}, caption});
+    t.items.push_back(
+        DialogItemTemplate{id, cls, static_cast<uint32_t>(WS_VISIBLE) | style, 0, DluRect{10, y, 80, 12}, caption});
   };
   item(kLabel, kStaticClass, 0, 5, u"Name");
   item(kEdit, kEditClass, WS_TABSTOP | WS_BORDER, 20);

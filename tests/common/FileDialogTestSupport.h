@@ -25,7 +25,8 @@ inline Hwnd Item(Hwnd dialog, int id) { return System().GetDlgItem(dialog, id); 
 inline std::vector<std::string> Column(Hwnd dialog, int listId, int column) {
   std::vector<std::string> out;
   Hwnd list = Item(dialog, listId);
-  for (int i = 0; i < listview::GetItemCount(list); ++i) out.push_back(U8(CStr(listview::GetItemText(list, i, column))));
+  for (int i = 0; i < listview::GetItemCount(list); ++i)
+    out.push_back(U8(CStr(listview::GetItemText(list, i, column))));
   return out;
 }
 inline void SelectRows(Hwnd dialog, int listId, const std::vector<std::string>& names) {

@@ -2,9 +2,6 @@
 // subset files written by the subset-file writer, and a log front end that records messages.
 #pragma once
 
-#include <gtest/gtest.h>
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -13,16 +10,19 @@
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
 #include "app/AppDefaults.h"
 #include "app/OptionKeyTable.h"
-#include "common/TempFolder.h"
 #include "common/FakeLogUI.h"
+#include "common/TempFolder.h"
 #include "foundation/messages/UserMessage.h"
 #include "persistence/subsetfile/SubsetFile.h"
 #include "security/CurrentUser.h"
-#include "ui/fileselect/FileSelectSession.h"
 #include "ui/fileselect/FileSelector.h"
 #include "ui/fileselect/FileSelectorInfo.h"
+#include "ui/fileselect/FileSelectSession.h"
 #include "ui/fileselect/LibraryFile.h"
 
 namespace sfs = std::filesystem;

@@ -2,19 +2,18 @@
 // the templates and texts the views are made from.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include "common/MainWindowTest.h"
 #include "common/TempFolder.h"
 #include "foundation/messages/UserMessage.h"
-#include "platform/resources/ResourceTemplates.h"
 #include "platform/resources/Resources.h"
+#include "platform/resources/ResourceTemplates.h"
 #include "platform/win/WindowSystem.h"
 #include "ui/dialogs/DialogFont.h"
 #include "ui/views/ViewFrame.h"
@@ -32,10 +31,9 @@ class FormViewTest : public testsupport::MainWindowTest {
     std::filesystem::create_directories(dir / "strings");
     std::filesystem::create_directories(dir / "dialogs");
     std::ofstream(dir / "strings/t.tsv") << "1713\tFix the red field.\n1771\tNot measured.\n";
-    std::ofstream(dir / "dialogs/t.xml")
-        << "<dialogs>" << Template(4200, 100) << Template(4201, 110)
-        << "<dialog id=\"4202\" caption=\"\" rect=\"0,0,60,20\" style=\"WS_CHILD\">"
-           "<font face=\"MS Shell Dlg 2\" size=\"8\"/></dialog></dialogs>\n";
+    std::ofstream(dir / "dialogs/t.xml") << "<dialogs>" << Template(4200, 100) << Template(4201, 110)
+                                         << "<dialog id=\"4202\" caption=\"\" rect=\"0,0,60,20\" style=\"WS_CHILD\">"
+                                            "<font face=\"MS Shell Dlg 2\" size=\"8\"/></dialog></dialogs>\n";
     std::filesystem::copy_file(ALDRANE_SOURCE_DIR "/resources/strings/units.tsv", dir / "strings/units.tsv");
     platform::resources::LoadFolder(dir.string());
     ASSERT_NE(frame = OpenPlainFrame(), nullptr);

@@ -1,15 +1,15 @@
 // A dialog with one list-type control of each kind, and helpers that attach fields to it.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "common/TemplateDialogTest.h"
 #include "platform/win/controls/ComboBoxControl.h"
 #include "platform/win/controls/ListBoxControl.h"
 #include "platform/win/controls/ListViewControl.h"
-#include "common/TemplateDialogTest.h"
 #include "platform/win/Dialog.h"
 #include "ui/fields/Field.h"
 
@@ -18,13 +18,13 @@ namespace listtest {
 using namespace platform::win;
 
 enum : int {
-  kSortedList = 200,   // sorted, notifying, accepts dropped files
-  kMultiList = 201,    // extended selection
-  kPlainList = 202,    // unsorted, tab stops
-  kCombo = 210,        // drop-down list
+  kSortedList = 200,  // sorted, notifying, accepts dropped files
+  kMultiList = 201,   // extended selection
+  kPlainList = 202,   // unsorted, tab stops
+  kCombo = 210,       // drop-down list
   kSortedCombo = 211,
   kCheckList = 220,
-  kFancyList = 230,    // owner-drawn, wants keyboard input
+  kFancyList = 230,  // owner-drawn, wants keyboard input
   kFancyMulti = 231,
   kListView = 240,
 };
@@ -53,7 +53,8 @@ inline DialogTemplate MakeListTemplate() {
   t.style |= WS_VISIBLE;
   t.rect = DluRect{0, 0, 400, 300};
   auto item = [&](int id, const char16_t* cls, std::uint32_t style, DluRect r, std::uint32_t ex = 0) {
-    t.items.push_back(DialogItemTemplate{id, cls, static_cast<std::uint32_t>(WS_VISIBLE | WS_TABSTOP) | style, ex, r, u""});
+    t.items.push_back(
+        DialogItemTemplate{id, cls, static_cast<std::uint32_t>(WS_VISIBLE | WS_TABSTOP) | style, ex, r, u""});
   };
   item(kSortedList, kListBoxClass, LBS_SORT | LBS_NOTIFY, DluRect{5, 5, 80, 60}, WS_EX_ACCEPTFILES);
   item(kMultiList, kListBoxClass, LBS_NOTIFY | LBS_EXTENDEDSEL, DluRect{90, 5, 80, 60});

@@ -2,9 +2,9 @@
 // the user messages reset around each test.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
+
+#include <gtest/gtest.h>
 
 #include "platform/win/WindowSystem.h"
 
@@ -13,7 +13,8 @@ class CHVViewFrame;
 namespace testsupport {
 
 // Creates a top-level window and makes it the layer's main window.
-platform::win::Hwnd CreateMainWindow(std::uint32_t style = platform::win::WS_OVERLAPPEDWINDOW | platform::win::WS_VISIBLE,
+platform::win::Hwnd CreateMainWindow(std::uint32_t style = platform::win::WS_OVERLAPPEDWINDOW |
+                                                           platform::win::WS_VISIBLE,
                                      platform::win::Rect rect = {0, 0, 1000, 800});
 
 class MainWindowTest : public ::testing::Test {

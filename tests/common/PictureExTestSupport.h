@@ -2,8 +2,6 @@
 // folder to put the files in, and the shared tick driven by a fake clock.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +9,8 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "common/TempFolder.h"
 #include "foundation/files/FileSpec.h"

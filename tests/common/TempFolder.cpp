@@ -1,9 +1,9 @@
 #include "common/TempFolder.h"
 
-#include <stdlib.h>
-
 #include <stdexcept>
 #include <system_error>
+
+#include <stdlib.h>
 
 namespace testsupport {
 

@@ -2,9 +2,9 @@
 // fields attach to.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <utility>
+
+#include <gtest/gtest.h>
 
 #include "platform/win/Dialog.h"
 #include "platform/win/WindowSystem.h"

@@ -1,16 +1,16 @@
 // Fixture and recorders shared by the window-layer tests.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "platform/win/controls/Controls.h"
-#include "platform/win/WindowSystem.h"
 #include "platform/win/Dialog.h"
+#include "platform/win/WindowSystem.h"
 
 namespace testsupport {
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+
 #include <unistd.h>
 
 #include "persistence/subsetfile/SubsetFile.h"

@@ -1,8 +1,8 @@
-#include "security/CurrentUser.h"
+#include <memory>
 
 #include <gtest/gtest.h>
 
-#include <memory>
+#include "security/CurrentUser.h"
 
 namespace {
 

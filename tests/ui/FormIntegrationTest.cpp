@@ -1,27 +1,27 @@
 // A record form end to end: a dialog template read by the resource module's loader, a record with a
 // snapshot, and the fields of each kind working together under the modal loop.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <deque>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "common/InputScript.h"
 #include "foundation/messages/UserMessage.h"
 #include "persistence/containers/DataContainer.h"
-#include "platform/win/controls/ButtonControl.h"
-#include "platform/resources/ResourceTemplates.h"
 #include "platform/resources/Resources.h"
-#include "platform/win/WindowSystem.h"
+#include "platform/resources/ResourceTemplates.h"
+#include "platform/win/controls/ButtonControl.h"
 #include "platform/win/Dialog.h"
+#include "platform/win/WindowSystem.h"
+#include "ui/dialogs/FormDialog.h"
 #include "ui/fields/ButtonField.h"
 #include "ui/fields/CheckField.h"
-#include "ui/fields/RadioField.h"
 #include "ui/fields/EditField.h"
-#include "ui/dialogs/FormDialog.h"
 #include "ui/fields/NumericEditField.h"
+#include "ui/fields/RadioField.h"
 
 using namespace platform::win;
 namespace res = platform::resources;
@@ -33,10 +33,15 @@ const std::string kFormFolder = ALDRANE_SOURCE_DIR "/tests/ui/data/resources";
 
 constexpr uint32_t kRecordDialogId = 7301;
 enum : int {
-  kName = 100, kNameLabel = 101,
-  kPressure = 110, kPressureLabel = 111, kPressureUnit = 112,
+  kName = 100,
+  kNameLabel = 101,
+  kPressure = 110,
+  kPressureLabel = 111,
+  kPressureUnit = 112,
   kSetPressure = 120,
-  kScale10 = 130, kScale100 = 131, kScale1000 = 132,
+  kScale10 = 130,
+  kScale100 = 131,
+  kScale1000 = 132,
 };
 constexpr int32_t kKilopascal = 32;
 constexpr int32_t kMillimetreHg = 34;  // the internal pressure unit
@@ -156,9 +161,8 @@ TEST_F(FormIntegrationTest, LoadsQuietlyFiltersKeystrokesAndCommitsOnFocusLoss) 
     events.push_back(e->code);
     return 0;
   };
-  for (CEventServer* server : {&d.name->ChangedEvents(), &d.pressure->ChangedEvents(),
-                                &d.setPressure->ChangedEvents(), &d.setPressure->ClickedEvents(),
-                                &d.scale->ChangedEvents(), &d.scale->ClickedEvents()})
+  for (CEventServer* server : {&d.name->ChangedEvents(), &d.pressure->ChangedEvents(), &d.setPressure->ChangedEvents(),
+                               &d.setPressure->ClickedEvents(), &d.scale->ChangedEvents(), &d.scale->ClickedEvents()})
     for (int code : {kEventClicked, kEventValueChanged, kEventTextEdited}) server->AddBinding(this, code, 0, 0, log);
 
   steps.Then([&] {

@@ -1,15 +1,15 @@
 #include "foundation/files/FileSpec.h"
 
-#include <boost/filesystem/operations.hpp>
-#include <boost/filesystem/path.hpp>
-
 #include <algorithm>
 #include <fstream>
 #include <istream>
 #include <ostream>
 
-#include "foundation/text/Format.h"
+#include <boost/filesystem/operations.hpp>
+#include <boost/filesystem/path.hpp>
+
 #include "foundation/messages/UserMessage.h"
+#include "foundation/text/Format.h"
 #include "platform/os/PathShell.h"
 
 namespace fs = boost::filesystem;
@@ -304,9 +304,7 @@ void CFileSpec::ResolveRelative(const CFileSpec& base) {
 
 // ---- queries ----
 
-CStr CFileSpec::GetExtensionWithoutDot() const {
-  return m_extension.IsEmpty() ? m_extension : m_extension.Mid(1);
-}
+CStr CFileSpec::GetExtensionWithoutDot() const { return m_extension.IsEmpty() ? m_extension : m_extension.Mid(1); }
 
 CStr CFileSpec::GetCompactPath(int maxChars) const {
   return CStr(platform::paths::CompactPath(m_fullPath.View(), maxChars > 0 ? static_cast<size_t>(maxChars) : 0));

@@ -17,8 +17,8 @@ class CFileSpec : public CBaseDataContainer {
   CFileSpec() = default;
   // Copies parse the other value's full path (the network-path flag is worked out again).
   CFileSpec(const CFileSpec& other);
-  CFileSpec(const CStr& path);       // NOLINT: paths convert from texts
-  CFileSpec(const char16_t* path);   // NOLINT; a null pointer gives the empty value
+  CFileSpec(const CStr& path);      // NOLINT: paths convert from texts
+  CFileSpec(const char16_t* path);  // NOLINT; a null pointer gives the empty value
   ~CFileSpec() override = default;
 
   static CFileSpec CFileSpecFromCStr(const CStr& path) { return CFileSpec(path); }
@@ -30,10 +30,10 @@ class CFileSpec : public CBaseDataContainer {
 
   // Setters; each keeps the parts it does not name.
   void SetPath(const CStr& path);
-  void SetFolder(const CStr& folder);        // a trailing wildcard file name is left out
-  void SetFileName(const CStr& fileName);    // name and extension
-  void SetName(const CStr& text);            // the stem of the text
-  void SetExtension(const CStr& text);       // "gif" -> ".gif", "tar.gz" -> ".gz", "" removes it
+  void SetFolder(const CStr& folder);      // a trailing wildcard file name is left out
+  void SetFileName(const CStr& fileName);  // name and extension
+  void SetName(const CStr& text);          // the stem of the text
+  void SetExtension(const CStr& text);     // "gif" -> ".gif", "tar.gz" -> ".gz", "" removes it
   void SetNameAndExtension(const CStr& name, const CStr& extension);
   CStr SetFileNameFromPath(const CStr& path);
   CStr SetNameFromPath(const CStr& path);

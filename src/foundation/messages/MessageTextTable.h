@@ -79,9 +79,7 @@ inline void RegisterMessageRange(int32_t first, int32_t end, int32_t base) { Add
 // Registers a copy of the converter under the upper-cased tag (brackets included); a later
 // registration under the same tag replaces the earlier one.
 void RegisterTextTag(const CStr& tag, const CFmtNum::CExpandType& converter);
-inline void RegisterToken(const CStr& tag, const CFmtNum::CExpandType& converter) {
-  RegisterTextTag(tag, converter);
-}
+inline void RegisterToken(const CStr& tag, const CFmtNum::CExpandType& converter) { RegisterTextTag(tag, converter); }
 // The string id of a message number; 0 when no range holds it.
 uint32_t MessageTextId(int32_t number);
 

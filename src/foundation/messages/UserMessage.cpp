@@ -18,7 +18,7 @@ constexpr uint32_t kTextCancel = 10350;
 constexpr uint32_t kTextOk = 10351;
 constexpr uint32_t kTextLogClosed = 10360;
 constexpr uint32_t kTextLogNotClosed = 10361;
-constexpr uint32_t kTextSystemError = 10362;  // %1% number, %2% system text
+constexpr uint32_t kTextSystemError = 10362;   // %1% number, %2% system text
 constexpr uint32_t kTextErrnoMessage = 10363;  // %1% caller's text, %2% number, %3% error text
 constexpr uint32_t kTextLogNotOpened = 10375;  // %1% code
 // Texts of the subset-file error numbers 1000 and up are at number + this offset.
@@ -79,17 +79,17 @@ SMessageReply AskId(uint32_t id, int32_t kind, CWnd* owner, int32_t severity) {
 // Winsock error numbers and the errno numbers of the same errors.
 int32_t ErrnoOfWinsockError(int32_t error) {
   static constexpr std::pair<int32_t, int32_t> kMap[] = {
-      {10004, EINTR},        {10009, EBADF},           {10013, EACCES},          {10014, EFAULT},
-      {10022, EINVAL},       {10024, EMFILE},          {10035, EWOULDBLOCK},     {10036, EINPROGRESS},
-      {10037, EALREADY},     {10038, ENOTSOCK},        {10039, EDESTADDRREQ},    {10040, EMSGSIZE},
-      {10041, EPROTOTYPE},   {10042, ENOPROTOOPT},     {10043, EPROTONOSUPPORT}, {10044, ESOCKTNOSUPPORT},
-      {10045, EOPNOTSUPP},   {10046, EPFNOSUPPORT},    {10047, EAFNOSUPPORT},    {10048, EADDRINUSE},
-      {10049, EADDRNOTAVAIL}, {10050, ENETDOWN},       {10051, ENETUNREACH},     {10052, ENETRESET},
-      {10053, ECONNABORTED}, {10054, ECONNRESET},      {10055, ENOBUFS},         {10056, EISCONN},
-      {10057, ENOTCONN},     {10058, ESHUTDOWN},       {10059, ETOOMANYREFS},    {10060, ETIMEDOUT},
-      {10061, ECONNREFUSED}, {10062, ELOOP},           {10063, ENAMETOOLONG},    {10064, EHOSTDOWN},
-      {10065, EHOSTUNREACH}, {10066, ENOTEMPTY},       {10068, EUSERS},          {10069, EDQUOT},
-      {10070, ESTALE},       {10071, EREMOTE},
+      {10004, EINTR},         {10009, EBADF},        {10013, EACCES},          {10014, EFAULT},
+      {10022, EINVAL},        {10024, EMFILE},       {10035, EWOULDBLOCK},     {10036, EINPROGRESS},
+      {10037, EALREADY},      {10038, ENOTSOCK},     {10039, EDESTADDRREQ},    {10040, EMSGSIZE},
+      {10041, EPROTOTYPE},    {10042, ENOPROTOOPT},  {10043, EPROTONOSUPPORT}, {10044, ESOCKTNOSUPPORT},
+      {10045, EOPNOTSUPP},    {10046, EPFNOSUPPORT}, {10047, EAFNOSUPPORT},    {10048, EADDRINUSE},
+      {10049, EADDRNOTAVAIL}, {10050, ENETDOWN},     {10051, ENETUNREACH},     {10052, ENETRESET},
+      {10053, ECONNABORTED},  {10054, ECONNRESET},   {10055, ENOBUFS},         {10056, EISCONN},
+      {10057, ENOTCONN},      {10058, ESHUTDOWN},    {10059, ETOOMANYREFS},    {10060, ETIMEDOUT},
+      {10061, ECONNREFUSED},  {10062, ELOOP},        {10063, ENAMETOOLONG},    {10064, EHOSTDOWN},
+      {10065, EHOSTUNREACH},  {10066, ENOTEMPTY},    {10068, EUSERS},          {10069, EDQUOT},
+      {10070, ESTALE},        {10071, EREMOTE},
   };
   for (const auto& [winsock, errnoValue] : kMap)
     if (winsock == error) return errnoValue;
@@ -97,9 +97,8 @@ int32_t ErrnoOfWinsockError(int32_t error) {
 }
 
 const char16_t* const kSocketOperationNames[kSockOperationCount] = {
-    u"Accept",     u"Bind",       u"CloseSocket", u"Connect", u"IoctlSocket",
-    u"Listen",     u"Recv",       u"Send",        u"SendTo",  u"GetSockOpt",
-    u"SetSockOpt", u"Socket",     u"WSAStartup",  u"WSAAsyncSelect", u"WSACleanup",
+    u"Accept", u"Bind",       u"CloseSocket", u"Connect", u"IoctlSocket", u"Listen",         u"Recv",       u"Send",
+    u"SendTo", u"GetSockOpt", u"SetSockOpt",  u"Socket",  u"WSAStartup",  u"WSAAsyncSelect", u"WSACleanup",
 };
 
 }  // namespace

@@ -15,13 +15,13 @@ class CLogUIInterface;  // security/LogUIInterface.h
 // How an item is shown.
 enum EMessageKind : int32_t {
   kMessageLogOnly = 0,
-  kMessageNotify = 1,      // updates the open message window of its context, or opens one
-  kMessagePopup = 2,       // opens a new non-modal message window
-  kMessageBoxOk = 3,       // modal box with an OK button
+  kMessageNotify = 1,  // updates the open message window of its context, or opens one
+  kMessagePopup = 2,   // opens a new non-modal message window
+  kMessageBoxOk = 3,   // modal box with an OK button
   kMessageYesNo = 4,
   kMessageYesNoCancel = 5,
   kMessageOkCancel = 6,
-  kMessageUpdate = 7,      // updates the open message window of its context, never opens one
+  kMessageUpdate = 7,  // updates the open message window of its context, never opens one
 };
 
 // Severities in common use (passed through to the log).
@@ -47,8 +47,8 @@ struct SMessageItem {
   SMessageItem(int64_t time, const CStr& userName, const CStr& accountType, int32_t kind, int32_t severity,
                const CStr& text, int32_t context);
 
-  static SMessageItem SMessageItemFields(int64_t time, const CStr& userName, const CStr& accountType,
-                                         int32_t kind, int32_t severity, const CStr& text, int32_t context) {
+  static SMessageItem SMessageItemFields(int64_t time, const CStr& userName, const CStr& accountType, int32_t kind,
+                                         int32_t severity, const CStr& text, int32_t context) {
     return SMessageItem(time, userName, accountType, kind, severity, text, context);
   }
   static SMessageItem SMessageItemCopy(const SMessageItem& other) { return other; }
@@ -61,7 +61,7 @@ struct SMessageReply {
   int32_t value = kYesOrOk;
 
   constexpr SMessageReply() = default;
-  constexpr SMessageReply(int32_t v) : value(v) {}  // NOLINT: replies are plain numbers
+  constexpr SMessageReply(int32_t v) : value(v) {}      // NOLINT: replies are plain numbers
   constexpr operator int32_t() const { return value; }  // NOLINT
 
   constexpr bool IsYesOrOk() const { return value == kYesOrOk; }
@@ -104,9 +104,22 @@ inline CStr GetSystemErrorText(int32_t error) { return WindowsErrorText(error); 
 CStr SocketErrorText(int32_t error);
 // Socket operations named in the log (LogSocketError).
 enum ESocketOperation : int32_t {
-  kSockAccept, kSockBind, kSockCloseSocket, kSockConnect, kSockIoctlSocket, kSockListen, kSockRecv,
-  kSockSend, kSockSendTo, kSockGetSockOpt, kSockSetSockOpt, kSockSocket, kSockStartup, kSockAsyncSelect,
-  kSockCleanup, kSockOperationCount
+  kSockAccept,
+  kSockBind,
+  kSockCloseSocket,
+  kSockConnect,
+  kSockIoctlSocket,
+  kSockListen,
+  kSockRecv,
+  kSockSend,
+  kSockSendTo,
+  kSockGetSockOpt,
+  kSockSetSockOpt,
+  kSockSocket,
+  kSockStartup,
+  kSockAsyncSelect,
+  kSockCleanup,
+  kSockOperationCount
 };
 // Logs "<operation> - <error text>"; returns the operation number when it is unknown, else 0.
 int32_t LogSocketError(int32_t error, int32_t operation);

@@ -28,14 +28,12 @@ double CSymExpressionImpUnary::Evaluate(void* argument, bool& error) const {
   double x = m_operand.Evaluate(argument, error);
   if (error) return 0.0;
   switch (m_operation) {
-    case Negate:
-      return -x;
+    case Negate: return -x;
     case Logarithm:
       if (x > 0.0) return std::log(x);
       error = true;
       return 0.0;
-    case Exponential:
-      return std::exp(x);
+    case Exponential: return std::exp(x);
   }
   return 0.0;
 }
@@ -45,20 +43,16 @@ double CSymExpressionImpBinary::Evaluate(void* argument, bool& error) const {
   double b = m_right.Evaluate(argument, error);
   if (error) return 0.0;
   switch (m_operation) {
-    case Multiply:
-      return a * b;
+    case Multiply: return a * b;
     case Divide:
       if (std::fabs(b) <= kSmallestDivisor) {
         error = true;
         return 0.0;
       }
       return a / b;
-    case Add:
-      return a + b;
-    case Subtract:
-      return a - b;
-    case Power:
-      return std::pow(a, b);
+    case Add: return a + b;
+    case Subtract: return a - b;
+    case Power: return std::pow(a, b);
   }
   return 0.0;
 }
@@ -72,10 +66,8 @@ CSymExpression CSymExpressionContext::GetConstant(const std::string& name) {
 bool CSymExpressionContext::IsFunction(const std::string& name) { return name == "exp" || name == "log"; }
 
 CSymExpression CSymExpressionContext::CallFunction(const std::string& name, const CSymExpression& argument) {
-  if (name == "exp")
-    return CSymExpression(new CSymExpressionImpUnary(CSymExpressionImpUnary::Exponential, argument));
-  if (name == "log")
-    return CSymExpression(new CSymExpressionImpUnary(CSymExpressionImpUnary::Logarithm, argument));
+  if (name == "exp") return CSymExpression(new CSymExpressionImpUnary(CSymExpressionImpUnary::Exponential, argument));
+  if (name == "log") return CSymExpression(new CSymExpressionImpUnary(CSymExpressionImpUnary::Logarithm, argument));
   return CSymExpression::CSymExpressionFromValue(0.0);
 }
 
@@ -294,8 +286,7 @@ class CParser {
         CSymExpression operand = ParseFactor(depth + 1);
         return CSymExpression(new CSymExpressionImpUnary(CSymExpressionImpUnary::Negate, std::move(operand)));
       }
-      case ETok::Open:
-        return ParseGroup(depth);
+      case ETok::Open: return ParseGroup(depth);
       case ETok::Name: {
         Shift(depth + 1);
         std::string name = std::move(m_tok.name);
@@ -311,8 +302,7 @@ class CParser {
         Message(CStr(u"Unknown constant: '") + CStr::FromAnsi(name) + CStr(u"'"));
         return CSymExpression::CSymExpressionFromValue(0.0);
       }
-      default:
-        Unexpected(m_tok, true);
+      default: Unexpected(m_tok, true);
     }
   }
 
@@ -325,8 +315,7 @@ class CParser {
 
 }  // namespace
 
-CSymExpression ParseSymExpression(const char* text, CSymExpressionContext& context, bool& error,
-                                  CStr& errorText) {
+CSymExpression ParseSymExpression(const char* text, CSymExpressionContext& context, bool& error, CStr& errorText) {
   error = false;
   errorText.Empty();
   if (text == nullptr) text = "";

@@ -112,5 +112,4 @@ class CSymExpressionContext {
 // appended to the text as one line and sets the flag. Unknown names are reported and parsing goes
 // on (an unknown constant stands for 0, an unknown function for its argument); a syntax error stops
 // the parse and the result is then the constant 0.
-CSymExpression ParseSymExpression(const char* text, CSymExpressionContext& context, bool& error,
-                                  CStr& errorText);
+CSymExpression ParseSymExpression(const char* text, CSymExpressionContext& context, bool& error, CStr& errorText);

@@ -8,8 +8,8 @@
 #include <iosfwd>
 #include <type_traits>
 
-#include "foundation/text/Str.h"
 #include "foundation/numbers/UnitSelection.h"
+#include "foundation/text/Str.h"
 
 // A number format; the same record serves the edit-field format and the text format.
 struct SNumberFormat {
@@ -20,8 +20,8 @@ struct SNumberFormat {
   int32_t width = 0;     // minimum field width in characters; 0 for none
   int32_t decimals = 0;  // digits after the point (of the mantissa in scientific notation)
   int32_t notation = kFixed;
-  double upperBound = 0;  // automatic: magnitudes at or above it are scientific
-  double lowerBound = 0;  // automatic: non-zero magnitudes at or below it are scientific
+  double upperBound = 0;          // automatic: magnitudes at or above it are scientific
+  double lowerBound = 0;          // automatic: non-zero magnitudes at or below it are scientific
   int32_t alternateDecimals = 0;  // automatic: decimals when scientific is chosen
 
   SNumberFormat() = default;

@@ -19,31 +19,32 @@ STypedNumberDef<T> Make(const CUnitList& units, SNumberFormat field, SNumberForm
 
 }  // namespace
 
-#define HV_CLASS_DEFINITION(Class, T, units, field, text, minimum, maximum, defaultValue) \
-  const STypedNumberDef<T>& Class::Definition() {                                        \
+#define HV_CLASS_DEFINITION(Class, T, units, field, text, minimum, maximum, defaultValue)              \
+  const STypedNumberDef<T>& Class::Definition() {                                                      \
     static const STypedNumberDef<T> def = Make<T>(units, field, text, minimum, maximum, defaultValue); \
-    return def;                                                                           \
+    return def;                                                                                        \
   }
 
-#define HV_DEFINITION(Name, units, field, text, minimum, maximum, defaultValue)                      \
-  const STypedNumberDef<double>& Name() {                                                          \
+#define HV_DEFINITION(Name, units, field, text, minimum, maximum, defaultValue)                                  \
+  const STypedNumberDef<double>& Name() {                                                                        \
     static const STypedNumberDef<double> def = Make<double>(units, field, text, minimum, maximum, defaultValue); \
-    return def;                                                                                      \
+    return def;                                                                                                  \
   }
-
 
 // Unit type UT_AbsAnlTemp
 HV_CLASS_DEFINITION(DBathTemp, double, GetUT_AbsAnlTemp(), Fix(7, 3), Fix(0, 3), 0, 999, 77.3)
 HV_CLASS_DEFINITION(DPsatTemperature, double, GetUT_AbsAnlTemp(), Fix(6, 2), Fix(0, 2), 0, 999, 0)
 
 // Unit type UT_AbsTemp
-HV_CLASS_DEFINITION(DAmbientTemperature, double, GetUT_AbsTemp(), Fix(6, 2), Fix(0, 2), 283.1499938964844, 323.1499938964844, 295.1499938964844)
+HV_CLASS_DEFINITION(DAmbientTemperature, double, GetUT_AbsTemp(), Fix(6, 2), Fix(0, 2), 283.1499938964844,
+                    323.1499938964844, 295.1499938964844)
 HV_CLASS_DEFINITION(DKelvin0, double, GetUT_AbsTemp(), Fix(4, 0), Fix(0, 0), 0, 1000, 0)
 HV_CLASS_DEFINITION(DKelvin1, double, GetUT_AbsTemp(), Fix(6, 1), Fix(0, 1), 0, 1000, 0)
 HV_CLASS_DEFINITION(DKelvin2, double, GetUT_AbsTemp(), Fix(7, 2), Fix(0, 2), 0, 1000, 0)
 HV_CLASS_DEFINITION(DKelvin3, double, GetUT_AbsTemp(), Fix(8, 3), Fix(0, 3), 0, 1000, 0)
 HV_CLASS_DEFINITION(DManifoldTemp, double, GetUT_AbsTemp(), Fix(6, 2), Fix(0, 2), 283.15, 373.15, 298.78)
-HV_CLASS_DEFINITION(DManifoldTemperature, double, GetUT_AbsTemp(), Fix(7, 2), Fix(0, 2), 273.1499938964844, 1273.1499938964844, 293.1499938964844)
+HV_CLASS_DEFINITION(DManifoldTemperature, double, GetUT_AbsTemp(), Fix(7, 2), Fix(0, 2), 273.1499938964844,
+                    1273.1499938964844, 293.1499938964844)
 HV_CLASS_DEFINITION(DTemperature, double, GetUT_AbsTemp(), Fix(5, 2), Fix(0, 2), 10, 50, 25)
 
 // Unit type UT_AbsTempInternalC
@@ -231,10 +232,12 @@ HV_CLASS_DEFINITION(DRefVolume, double, GetUT_Volume_cm(), Fix(8, 4), Fix(0, 4),
 HV_CLASS_DEFINITION(DSysVolume, double, GetUT_Volume_cm(), Fix(7, 4), Fix(0, 4), 10, 25, 18)
 
 // UT_GasPressure followed by UT_GasAmountAdsorbedInv
-HV_CLASS_DEFINITION(DLangmuirTransform, double, GetUT_GasPressure().Compose(GetUT_GasAmountAdsorbedInv()), Fix(9, 3), Fix(0, 3), 0, 99999.999, 1)
+HV_CLASS_DEFINITION(DLangmuirTransform, double, GetUT_GasPressure().Compose(GetUT_GasAmountAdsorbedInv()), Fix(9, 3),
+                    Fix(0, 3), 0, 99999.999, 1)
 
 // UT_SmallLength followed by UT_BJHPoreDim
-HV_CLASS_DEFINITION(DPoreSize, double, GetUT_SmallLength().Compose(GetUT_BJHPoreDim()), Fix(9, 3), Fix(0, 3), 1, 99999.999, 1)
+HV_CLASS_DEFINITION(DPoreSize, double, GetUT_SmallLength().Compose(GetUT_BJHPoreDim()), Fix(9, 3), Fix(0, 3), 1,
+                    99999.999, 1)
 
 // No units
 HV_CLASS_DEFINITION(NDFTRegularization::DRegParam, double, CUnitList(), Fix(8, 5), Fix(8, 5), 0, 10, 0)
@@ -243,10 +246,14 @@ HV_CLASS_DEFINITION(DAlphaS, double, CUnitList(), Fix(9, 4), Fix(0, 4), 0, 1000,
 HV_CLASS_DEFINITION(DDCF, double, CUnitList(), Fix(9, 7), Fix(0, 7), 1e-07, 1, 0.0015468)
 HV_CLASS_DEFINITION(DDFTVolRelError, double, CUnitList(), Fix(10, 6), Fix(10, 6), -9.999999, 9.999999, 0)
 HV_CLASS_DEFINITION(DGeneric, double, CUnitList(), Fix(11, 4), Fix(0, 4), -10000, 10000, 0)
-HV_CLASS_DEFINITION(DGeneric0, double, CUnitList(), Fix(12, 0), Fix(0, 0), 2.2250738585072014e-308, 1.7976931348623157e308, 0)
-HV_CLASS_DEFINITION(DGeneric1, double, CUnitList(), Fix(12, 1), Fix(0, 1), 2.2250738585072014e-308, 1.7976931348623157e308, 0)
-HV_CLASS_DEFINITION(DGeneric4, double, CUnitList(), Fix(12, 4), Fix(0, 4), 2.2250738585072014e-308, 1.7976931348623157e308, 0)
-HV_CLASS_DEFINITION(DGeneric6, double, CUnitList(), Fix(12, 6), Fix(0, 6), 2.2250738585072014e-308, 1.7976931348623157e308, 0)
+HV_CLASS_DEFINITION(DGeneric0, double, CUnitList(), Fix(12, 0), Fix(0, 0), 2.2250738585072014e-308,
+                    1.7976931348623157e308, 0)
+HV_CLASS_DEFINITION(DGeneric1, double, CUnitList(), Fix(12, 1), Fix(0, 1), 2.2250738585072014e-308,
+                    1.7976931348623157e308, 0)
+HV_CLASS_DEFINITION(DGeneric4, double, CUnitList(), Fix(12, 4), Fix(0, 4), 2.2250738585072014e-308,
+                    1.7976931348623157e308, 0)
+HV_CLASS_DEFINITION(DGeneric6, double, CUnitList(), Fix(12, 6), Fix(0, 6), 2.2250738585072014e-308,
+                    1.7976931348623157e308, 0)
 HV_CLASS_DEFINITION(DHKEnteredIP, double, CUnitList(), Sci(10, 3), Sci(10, 3), 1e-46, 9.99e-40, 1e-43)
 HV_CLASS_DEFINITION(DHKParamDensity, double, CUnitList(), Sci(10, 3), Sci(10, 3), 1e13, 9.99e15, 1e14)
 HV_CLASS_DEFINITION(DHKParamMagSuscept, double, CUnitList(), Sci(10, 3), Sci(10, 3), 1e-30, 9.99e-28, 1e-29)
@@ -299,171 +306,51 @@ bool BuildAll(F... definition) {
 
 // Every definition exists before the main function runs.
 [[maybe_unused]] const bool kBuilt = BuildAll(
-    &DBathTemp::Definition,
-    &DPsatTemperature::Definition,
-    &DAmbientTemperature::Definition,
-    &DKelvin0::Definition,
-    &DKelvin1::Definition,
-    &DKelvin2::Definition,
-    &DKelvin3::Definition,
-    &DManifoldTemp::Definition,
-    &DManifoldTemperature::Definition,
-    &DTemperature::Definition,
-    &DCelsius0::Definition,
-    &DKTRHeaterTemp::Definition,
-    &DManifoldTemperatureDegC::Definition,
-    &DQVTempTarget::Definition,
-    &DSoakTemp::Definition,
-    &DTempCHeaterDegas::Definition,
-    &DVaporTemperature::Definition,
-    &DHeaterRate::Definition,
-    &DHeatingMantleRampRate::Definition,
-    &DOXRampRate::Definition,
-    &DPrepRampRate::Definition,
-    &DQVRampRate::Definition,
-    &UIRampRate::Definition,
-    &DAdsorbateCSArea::Definition,
-    &DSampleDensity::Definition,
-    &DSurfaceEnergy::Definition,
-    &DFreespaceVolume::Definition,
-    &DFreespaceVolumeCorrection::Definition,
-    &DPortVolume::Definition,
-    &DSampleTubeVolume::Definition,
-    &DDoseAmount::Definition,
-    &DDoseIncrement::Definition,
-    &DLowPressDose::Definition,
-    &DMaxVolumeInc::Definition,
-    &DMonolayerCapacity::Definition,
-    &DVolumeAds::Definition,
-    &DVolumeAdsErr::Definition,
-    &DQuantityDosed::Definition,
-    &DVolAds1::Definition,
-    &DBETTransform::Definition,
-    &DInverseVolume::Definition,
-    &DLnPressureAbs::Definition,
-    &DLogVolumeAds::Definition,
-    &DLogPressureAbs::Definition,
-    &DPoPressure::Definition,
-    &NMCCtrlStdServoValve::DDispServoTarget::Definition,
-    &DAbsPressTolerance::Definition,
-    &DCalibrationPressure::Definition,
-    &DCalManifoldPress::Definition,
-    &DCalPress10Torr::Definition,
-    &DCalPressure1000Scale::Definition,
-    &DCalPressure10Scale::Definition,
-    &DEvacPress::Definition,
-    &DiagPressureDef,
-    &DKTRCalVacuum::Definition,
-    &DManifoldPress::Definition,
-    &DMC1000Torr::Definition,
-    &DMCServoTarget::Definition,
-    &DMCServoTarget0::Definition,
-    &DPoPress::Definition,
-    &DPress10Torr::Definition,
-    &DPressure0::Definition,
-    &DPressure1::Definition,
-    &DPressure2::Definition,
-    &DPressure3::Definition,
-    &DPressure4::Definition,
-    &DPressure5::Definition,
-    &DPressureAbs::Definition,
-    &DPressureAbsFull::Definition,
-    &DPressureAbsHigh::Definition,
-    &DQVHoldPress::Definition,
-    &DQVUnresEvac::Definition,
-    &DScrServoTarget::Definition,
-    &DServoTarget::Definition,
-    &DServoTarget3::Definition,
-    &DTargetPress1::Definition,
-    &DVacLevelStd::Definition,
-    &PrepVacuumTargetAltDef,
-    &PrepVacuumTargetDef,
-    &VacLevelAltDef,
-    &DInversePressure::Definition,
-    &DEvacRate::Definition,
-    &DQVEvacRate::Definition,
-    &DEvacRateMin::Definition,
-    &DQVCalVac::Definition,
-    &DQVVacSet::Definition,
-    &DVacSet::Definition,
-    &NRSDefaults::DRSBitmapHeight::Definition,
-    &NRSDefaults::DRSBitmapWidth::Definition,
-    &DSampleMass::Definition,
-    &DHeatOfAdsorption::Definition,
-    &DActiveGasPctConc::Definition,
-    &DPctPorosity::Definition,
-    &DPressureAlphaS::Definition,
-    &DPressureRel::Definition,
-    &DTemperatureDifferenceCelcius::Definition,
-    &DHardSphereDiameter::Definition,
-    &DLength::Definition,
-    &DMolecularDiameter::Definition,
-    &DNanoparticleSize::Definition,
-    &DPoreWidth::Definition,
-    &DPoreWidth3::Definition,
-    &DThickness::Definition,
-    &DDFTSurfaceArea::Definition,
-    &DSurfaceArea::Definition,
-    &DSurfaceArea0::Definition,
-    &SpcSurfaceAreaDef,
-    &DEvacuationTime::Definition,
-    &DPoMeasurementInterval::Definition,
-    &DQVEvacTime::Definition,
-    &DScrKTRTimeMin::Definition,
-    &UISoakTime::Definition,
-    &DEquilibrationInterval::Definition,
-    &DHighPressureEquilDelay::Definition,
-    &DOutgasDuration::Definition,
-    &DScrKTRTimeSec::Definition,
-    &UIEquilibrationInterval::Definition,
-    &DDFTPoreVolume::Definition,
-    &DPoreVolume::Definition,
-    &SpcVolumeDef,
-    &DKrVolume::Definition,
-    &DRefVolume::Definition,
-    &DSysVolume::Definition,
-    &DLangmuirTransform::Definition,
-    &DPoreSize::Definition,
-    &NDFTRegularization::DRegParam::Definition,
-    &DAdsorbateMolWeight::Definition,
-    &DAlphaS::Definition,
-    &DDCF::Definition,
-    &DDFTVolRelError::Definition,
-    &DGeneric::Definition,
-    &DGeneric0::Definition,
-    &DGeneric1::Definition,
-    &DGeneric4::Definition,
-    &DGeneric6::Definition,
-    &DHKEnteredIP::Definition,
-    &DHKParamDensity::Definition,
-    &DHKParamMagSuscept::Definition,
-    &DHKParamPolar::Definition,
-    &DMaxDecants::Definition,
-    &DMFCGasConstant::Definition,
-    &DNonIdeality::Definition,
-    &DNSigma::Definition,
-    &DPressure::Definition,
-    &DRefTemp::Definition,
-    &DRepeatInt::Definition,
-    &DScrK614Slope::Definition,
-    &DScrK614WaitPressure::Definition,
-    &DScrKTRInterval::Definition,
-    &DScrKTRMantleNum::Definition,
-    &DScrKTRPressSlope::Definition,
-    &DScrKTRStablePoints::Definition,
-    &DScrKTRTempSlope::Definition,
-    &DScrTime::Definition,
-    &DThermalConductivity::Definition,
-    &DVaporParamA::Definition,
-    &DVaporParamB::Definition,
-    &DVaporParamC::Definition,
-    &IMSIntensity::Definition,
-    &IMSMZRatio::Definition,
-    &SpcValue3Def,
-    &SpcValue6Def,
-    &SpcValue7Def,
-    &SpcValue9Def,
-    &UCalRepeatCount::Definition,
+    &DBathTemp::Definition, &DPsatTemperature::Definition, &DAmbientTemperature::Definition, &DKelvin0::Definition,
+    &DKelvin1::Definition, &DKelvin2::Definition, &DKelvin3::Definition, &DManifoldTemp::Definition,
+    &DManifoldTemperature::Definition, &DTemperature::Definition, &DCelsius0::Definition, &DKTRHeaterTemp::Definition,
+    &DManifoldTemperatureDegC::Definition, &DQVTempTarget::Definition, &DSoakTemp::Definition,
+    &DTempCHeaterDegas::Definition, &DVaporTemperature::Definition, &DHeaterRate::Definition,
+    &DHeatingMantleRampRate::Definition, &DOXRampRate::Definition, &DPrepRampRate::Definition, &DQVRampRate::Definition,
+    &UIRampRate::Definition, &DAdsorbateCSArea::Definition, &DSampleDensity::Definition, &DSurfaceEnergy::Definition,
+    &DFreespaceVolume::Definition, &DFreespaceVolumeCorrection::Definition, &DPortVolume::Definition,
+    &DSampleTubeVolume::Definition, &DDoseAmount::Definition, &DDoseIncrement::Definition, &DLowPressDose::Definition,
+    &DMaxVolumeInc::Definition, &DMonolayerCapacity::Definition, &DVolumeAds::Definition, &DVolumeAdsErr::Definition,
+    &DQuantityDosed::Definition, &DVolAds1::Definition, &DBETTransform::Definition, &DInverseVolume::Definition,
+    &DLnPressureAbs::Definition, &DLogVolumeAds::Definition, &DLogPressureAbs::Definition, &DPoPressure::Definition,
+    &NMCCtrlStdServoValve::DDispServoTarget::Definition, &DAbsPressTolerance::Definition,
+    &DCalibrationPressure::Definition, &DCalManifoldPress::Definition, &DCalPress10Torr::Definition,
+    &DCalPressure1000Scale::Definition, &DCalPressure10Scale::Definition, &DEvacPress::Definition, &DiagPressureDef,
+    &DKTRCalVacuum::Definition, &DManifoldPress::Definition, &DMC1000Torr::Definition, &DMCServoTarget::Definition,
+    &DMCServoTarget0::Definition, &DPoPress::Definition, &DPress10Torr::Definition, &DPressure0::Definition,
+    &DPressure1::Definition, &DPressure2::Definition, &DPressure3::Definition, &DPressure4::Definition,
+    &DPressure5::Definition, &DPressureAbs::Definition, &DPressureAbsFull::Definition, &DPressureAbsHigh::Definition,
+    &DQVHoldPress::Definition, &DQVUnresEvac::Definition, &DScrServoTarget::Definition, &DServoTarget::Definition,
+    &DServoTarget3::Definition, &DTargetPress1::Definition, &DVacLevelStd::Definition, &PrepVacuumTargetAltDef,
+    &PrepVacuumTargetDef, &VacLevelAltDef, &DInversePressure::Definition, &DEvacRate::Definition,
+    &DQVEvacRate::Definition, &DEvacRateMin::Definition, &DQVCalVac::Definition, &DQVVacSet::Definition,
+    &DVacSet::Definition, &NRSDefaults::DRSBitmapHeight::Definition, &NRSDefaults::DRSBitmapWidth::Definition,
+    &DSampleMass::Definition, &DHeatOfAdsorption::Definition, &DActiveGasPctConc::Definition, &DPctPorosity::Definition,
+    &DPressureAlphaS::Definition, &DPressureRel::Definition, &DTemperatureDifferenceCelcius::Definition,
+    &DHardSphereDiameter::Definition, &DLength::Definition, &DMolecularDiameter::Definition,
+    &DNanoparticleSize::Definition, &DPoreWidth::Definition, &DPoreWidth3::Definition, &DThickness::Definition,
+    &DDFTSurfaceArea::Definition, &DSurfaceArea::Definition, &DSurfaceArea0::Definition, &SpcSurfaceAreaDef,
+    &DEvacuationTime::Definition, &DPoMeasurementInterval::Definition, &DQVEvacTime::Definition,
+    &DScrKTRTimeMin::Definition, &UISoakTime::Definition, &DEquilibrationInterval::Definition,
+    &DHighPressureEquilDelay::Definition, &DOutgasDuration::Definition, &DScrKTRTimeSec::Definition,
+    &UIEquilibrationInterval::Definition, &DDFTPoreVolume::Definition, &DPoreVolume::Definition, &SpcVolumeDef,
+    &DKrVolume::Definition, &DRefVolume::Definition, &DSysVolume::Definition, &DLangmuirTransform::Definition,
+    &DPoreSize::Definition, &NDFTRegularization::DRegParam::Definition, &DAdsorbateMolWeight::Definition,
+    &DAlphaS::Definition, &DDCF::Definition, &DDFTVolRelError::Definition, &DGeneric::Definition,
+    &DGeneric0::Definition, &DGeneric1::Definition, &DGeneric4::Definition, &DGeneric6::Definition,
+    &DHKEnteredIP::Definition, &DHKParamDensity::Definition, &DHKParamMagSuscept::Definition,
+    &DHKParamPolar::Definition, &DMaxDecants::Definition, &DMFCGasConstant::Definition, &DNonIdeality::Definition,
+    &DNSigma::Definition, &DPressure::Definition, &DRefTemp::Definition, &DRepeatInt::Definition,
+    &DScrK614Slope::Definition, &DScrK614WaitPressure::Definition, &DScrKTRInterval::Definition,
+    &DScrKTRMantleNum::Definition, &DScrKTRPressSlope::Definition, &DScrKTRStablePoints::Definition,
+    &DScrKTRTempSlope::Definition, &DScrTime::Definition, &DThermalConductivity::Definition, &DVaporParamA::Definition,
+    &DVaporParamB::Definition, &DVaporParamC::Definition, &IMSIntensity::Definition, &IMSMZRatio::Definition,
+    &SpcValue3Def, &SpcValue6Def, &SpcValue7Def, &SpcValue9Def, &UCalRepeatCount::Definition,
     &UINQuantityAdsPoints::Definition);
 
 }  // namespace

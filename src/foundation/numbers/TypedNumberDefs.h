@@ -7,12 +7,12 @@
 
 #include "foundation/numbers/TypedNumber.h"
 
-#define HV_TYPED_NUMBER_CLASS(Class, T)                                       \
-  class Class : public TFormattedNumeric<T> {                                 \
-   public:                                                                    \
-    Class() : TFormattedNumeric<T>(&Definition()) {}                          \
-    explicit Class(T value) : TFormattedNumeric<T>(&Definition(), value) {}   \
-    static const STypedNumberDef<T>& Definition();                            \
+#define HV_TYPED_NUMBER_CLASS(Class, T)                                     \
+  class Class : public TFormattedNumeric<T> {                               \
+   public:                                                                  \
+    Class() : TFormattedNumeric<T>(&Definition()) {}                        \
+    explicit Class(T value) : TFormattedNumeric<T>(&Definition(), value) {} \
+    static const STypedNumberDef<T>& Definition();                          \
   }
 
 // Unit type UT_AbsAnlTemp

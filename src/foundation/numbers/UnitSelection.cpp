@@ -215,9 +215,7 @@ CStr CUnitList::GetLabel() const {
 
 const std::vector<SOfferedUnitSelection>& GetOfferedUnitSelections() { return OfferedSelections(); }
 
-void SetOfferedUnitSelections(const std::vector<SOfferedUnitSelection>& offered) {
-  OfferedSelections() = offered;
-}
+void SetOfferedUnitSelections(const std::vector<SOfferedUnitSelection>& offered) { OfferedSelections() = offered; }
 
 void LoadUnitSelectionsFromStore(CUnitSelectionStore& store) {
   CreateSystemSelections();

@@ -113,10 +113,10 @@ std::shared_ptr<CUnitSelection> GetUnitSelection_Volume_cm() {
 
 // ---- fixed unit types
 
-#define ALDRANE_FIXED_UNIT(name, label)            \
-  const CUnitList& GetUT_##name() {                \
+#define ALDRANE_FIXED_UNIT(name, label)                      \
+  const CUnitList& GetUT_##name() {                          \
     static const CUnitList list = Fixed("UT_" #name, label); \
-    return list;                                   \
+    return list;                                             \
   }
 
 ALDRANE_FIXED_UNIT(AtomicArea, 10294)
@@ -158,14 +158,14 @@ const CUnitList& GetUT_AbsTempInternalC() {
 }
 
 const CUnitList& GetUT_AbsTempRate() {
-  static const CUnitList list = Selectable("UT_AbsTempRate", GetUnitSelection_AbsTemp(), false,
-                                           {{54, 10130, 1.0, 0.0}, {53, 10128, 1.0, 0.0}});
+  static const CUnitList list =
+      Selectable("UT_AbsTempRate", GetUnitSelection_AbsTemp(), false, {{54, 10130, 1.0, 0.0}, {53, 10128, 1.0, 0.0}});
   return list;
 }
 
 const CUnitList& GetUT_RelTemp() {
-  static const CUnitList list = Selectable("UT_RelTemp", GetUnitSelection_AbsTemp(), true,
-                                           {{54, 10122, 1.0, 0.0}, {53, 10120, 1.0, 0.0}});
+  static const CUnitList list =
+      Selectable("UT_RelTemp", GetUnitSelection_AbsTemp(), true, {{54, 10122, 1.0, 0.0}, {53, 10120, 1.0, 0.0}});
   return list;
 }
 
@@ -240,10 +240,9 @@ const CUnitList& GetUT_GasLogAmountAdsorbed() {
 }
 
 const CUnitList& GetUT_GasPressure() {
-  static const CUnitList list =
-      Selectable("UT_GasPressure", GetUnitSelection_GasPressure(), true,
-                 PressureConversions({10075, 10108, 10077, 10183, 10181, 10052},
-                                     [](double c, SConversion& conv) { conv.factor = c; }));
+  static const CUnitList list = Selectable("UT_GasPressure", GetUnitSelection_GasPressure(), true,
+                                           PressureConversions({10075, 10108, 10077, 10183, 10181, 10052},
+                                                               [](double c, SConversion& conv) { conv.factor = c; }));
   return list;
 }
 
@@ -281,8 +280,9 @@ const CUnitList& GetUT_GasPressureInv() {
 }
 
 const CUnitList& GetUT_GasVacLevel() {
-  static const CUnitList list = Selectable("UT_GasVacLevel", GetUnitSelection_GasPressure(), true,
-                                           {{32, 10124, 0.133322, 0.0}, {33, 10110, 1.33322, 0.0}, {34, 10126, 1.0, 0.0}});
+  static const CUnitList list =
+      Selectable("UT_GasVacLevel", GetUnitSelection_GasPressure(), true,
+                 {{32, 10124, 0.133322, 0.0}, {33, 10110, 1.33322, 0.0}, {34, 10126, 1.0, 0.0}});
   return list;
 }
 

@@ -95,19 +95,17 @@ bool CCrashHandler::Install() {
     Fail();
     return false;
   }
-  int64_t seconds = std::chrono::duration_cast<std::chrono::seconds>(
-                        std::chrono::system_clock::now().time_since_epoch())
-                        .count();
-  std::vector<std::string> argv =
-      BuildCommandLine(programFolder, dumpFolder, seconds, crash::CurrentProcessId());
+  int64_t seconds =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  std::vector<std::string> argv = BuildCommandLine(programFolder, dumpFolder, seconds, crash::CurrentProcessId());
 
   m_request->words[crash::kWordThreadId] = crash::CurrentThreadId();
   m_request->words[crash::kWordProcessId] = crash::CurrentProcessId();
   m_request->words[crash::kWordDumpType] = GetMiniDumpType();
 
   m_sharedFile = argv[1];
-  if (!crash::CreateSharedBlock(m_sharedFile, m_channel->block) ||
-      !crash::CreateEvent(m_channel->request) || !crash::CreateEvent(m_channel->done)) {
+  if (!crash::CreateSharedBlock(m_sharedFile, m_channel->block) || !crash::CreateEvent(m_channel->request) ||
+      !crash::CreateEvent(m_channel->done)) {
     Fail();
     return false;
   }

@@ -61,9 +61,8 @@ class CCrashHandler {
   // The dump writer's argument vector: the writer beside the program, the shared file in the dump
   // folder (one per process), the mapping name from the start time, and the writer's numbers of
   // the request and done events. Each item is one argument, whatever characters it holds.
-  static std::vector<std::string> BuildCommandLine(const std::string& programFolder,
-                                                   const std::string& dumpFolder, int64_t seconds,
-                                                   unsigned processId);
+  static std::vector<std::string> BuildCommandLine(const std::string& programFolder, const std::string& dumpFolder,
+                                                   int64_t seconds, unsigned processId);
 
  private:
   CCrashHandler();
@@ -78,6 +77,6 @@ class CCrashHandler {
 inline CCrashHandler& GetCrashHandler() { return CCrashHandler::Instance(); }
 
 // The fatal-error handlers installed by the crash handler. None of them returns.
-[[noreturn]] void UnhandledExceptionHandler();                                // terminate, exception active
-[[noreturn]] void RuntimeErrorHandler();                                      // terminate, failed allocation
+[[noreturn]] void UnhandledExceptionHandler();                                      // terminate, exception active
+[[noreturn]] void RuntimeErrorHandler();                                            // terminate, failed allocation
 [[noreturn]] void FaultSignalHandler(const platform::crash::SFaultRecord& record);  // fatal signals

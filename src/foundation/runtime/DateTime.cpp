@@ -52,8 +52,8 @@ void CDateTime::Clear() {
 }
 
 bool CDateTime::IsClear() const {
-  return seconds == 0 && minutes == 0 && hours == 0 && dayOfMonth == 0 && month == 0 && year == 0 &&
-         dayOfWeek == 0 && dayOfYear == 0 && daylightSaving == 0;
+  return seconds == 0 && minutes == 0 && hours == 0 && dayOfMonth == 0 && month == 0 && year == 0 && dayOfWeek == 0 &&
+         dayOfYear == 0 && daylightSaving == 0;
 }
 
 int64_t CDateTime::ToTime64() const {
@@ -63,9 +63,8 @@ int64_t CDateTime::ToTime64() const {
 
 bool CDateTime::IsEqual(const CDateTime& other) const {
   return seconds == other.seconds && minutes == other.minutes && hours == other.hours &&
-         dayOfMonth == other.dayOfMonth && month == other.month && year == other.year &&
-         dayOfWeek == other.dayOfWeek && dayOfYear == other.dayOfYear &&
-         daylightSaving == other.daylightSaving;
+         dayOfMonth == other.dayOfMonth && month == other.month && year == other.year && dayOfWeek == other.dayOfWeek &&
+         dayOfYear == other.dayOfYear && daylightSaving == other.daylightSaving;
 }
 
 bool CDateTime::LocalFields(std::tm& out) const {
@@ -130,8 +129,7 @@ const CStr& CDateTime::FormatFixed() {
 bool CDateTime::ReadBinary(std::istream& in) {
   unsigned char bytes[kBinarySize];
   if (!in.read(reinterpret_cast<char*>(bytes), kBinarySize)) return false;
-  int16_t* fields[] = {&seconds, &minutes,  &hours,     &dayOfMonth,     &month,
-                       &year,    &dayOfWeek, &dayOfYear, &daylightSaving};
+  int16_t* fields[] = {&seconds, &minutes, &hours, &dayOfMonth, &month, &year, &dayOfWeek, &dayOfYear, &daylightSaving};
   for (int i = 0; i < 9; ++i)
     *fields[i] = static_cast<int16_t>(static_cast<uint16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8)));
   return true;

@@ -96,8 +96,7 @@ int CDetachedThread::Start(int priorityLevel, size_t stackSize) {
   }
   // The new thread waits for the critical section, so it begins once the state below is set.
   uint32_t id = 0;
-  if (!platform::thread::StartDetached(&CDetachedThread::Procedure, this, stackSize, priority, &id))
-    return kNotCreated;
+  if (!platform::thread::StartDetached(&CDetachedThread::Procedure, this, stackSize, priority, &id)) return kNotCreated;
   m_state->handle = true;
   m_state->threadId = id;
   m_state->state = kRunning;

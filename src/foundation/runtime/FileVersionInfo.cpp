@@ -13,9 +13,9 @@ namespace {
 using namespace NVersionResource;
 
 const char16_t* const kKeys[CFileVersionInfo::KeyCount] = {
-    u"Comments",         u"CompanyName",  u"FileDescription", u"FileVersion",    u"InternalName",
-    u"LegalCopyright",   u"LegalTrademarks", u"OriginalFilename", u"PrivateBuild", u"ProductName",
-    u"ProductVersion",   u"SpecialBuild", u"OLESelfRegister"};
+    u"Comments",       u"CompanyName",     u"FileDescription",  u"FileVersion",  u"InternalName",
+    u"LegalCopyright", u"LegalTrademarks", u"OriginalFilename", u"PrivateBuild", u"ProductName",
+    u"ProductVersion", u"SpecialBuild",    u"OLESelfRegister"};
 
 uint32_t Get16(const unsigned char* p) { return p[0] | p[1] << 8; }
 uint32_t Get32(const unsigned char* p) { return Get16(p) | Get16(p + 2) << 16; }
@@ -33,11 +33,16 @@ bool ReadAt(std::ifstream& in, uint64_t offset, uint64_t fileSize, void* out, si
 bool ReadElfSection(std::ifstream& in, uint64_t fileSize, std::vector<unsigned char>& data) {
   unsigned char header[64];
   if (!ReadAt(in, 0, fileSize, header, sizeof header)) return false;
-  if (std::memcmp(header, "\x7F" "ELF", 4) != 0 || header[4] != 2 || header[5] != 1) return false;
+  if (std::memcmp(header,
+                  "\x7F"
+                  "ELF",
+                  4) != 0 ||
+      header[4] != 2 || header[5] != 1)
+    return false;
   uint64_t sectionTable = Get64(header + 0x28);
   uint32_t entrySize = Get16(header + 0x3A), count = Get16(header + 0x3C), namesIndex = Get16(header + 0x3E);
   if (entrySize < 64 || namesIndex >= count) return false;
-  auto section = [&](uint32_t index, unsigned char (&s)[64]) {
+  auto section = [&](uint32_t index, unsigned char(&s)[64]) {
     return ReadAt(in, sectionTable + uint64_t(index) * entrySize, fileSize, s, sizeof s);
   };
   unsigned char names[64];
@@ -109,11 +114,11 @@ bool CFileVersionInfo::LoadFromFile(const CStr& path) {
 
   m_data = std::move(data);
   const unsigned char* f = m_data.data() + kHeaderSize;
-  uint32_t* fields[] = {&m_fixed.signature,        &m_fixed.structVersion,    &m_fixed.fileVersionMS,
-                        &m_fixed.fileVersionLS,    &m_fixed.productVersionMS, &m_fixed.productVersionLS,
-                        &m_fixed.flagsMask,        &m_fixed.flags,            &m_fixed.fileOS,
-                        &m_fixed.fileType,         &m_fixed.fileSubtype,      &m_fixed.fileDateMS,
-                        &m_fixed.fileDateLS};
+  uint32_t* fields[] = {
+      &m_fixed.signature,        &m_fixed.structVersion,    &m_fixed.fileVersionMS, &m_fixed.fileVersionLS,
+      &m_fixed.productVersionMS, &m_fixed.productVersionLS, &m_fixed.flagsMask,     &m_fixed.flags,
+      &m_fixed.fileOS,           &m_fixed.fileType,         &m_fixed.fileSubtype,   &m_fixed.fileDateMS,
+      &m_fixed.fileDateLS};
   for (uint32_t* field : fields) {
     *field = Get32(f);
     f += 4;

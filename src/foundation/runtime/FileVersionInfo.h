@@ -12,8 +12,20 @@ class CFileVersionInfo {
  public:
   // String keys by index.
   enum EKey {
-    Comments, CompanyName, FileDescription, FileVersion, InternalName, LegalCopyright, LegalTrademarks,
-    OriginalFilename, PrivateBuild, ProductName, ProductVersion, SpecialBuild, OLESelfRegister, KeyCount
+    Comments,
+    CompanyName,
+    FileDescription,
+    FileVersion,
+    InternalName,
+    LegalCopyright,
+    LegalTrademarks,
+    OriginalFilename,
+    PrivateBuild,
+    ProductName,
+    ProductVersion,
+    SpecialBuild,
+    OLESelfRegister,
+    KeyCount
   };
   static constexpr int kMaxModuleName = 4096;
   static constexpr size_t kMaxResourceSize = 64 * 1024;

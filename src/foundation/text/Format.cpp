@@ -38,9 +38,7 @@ TextFunction MakeTextFunctionJoin(TextFunction a, TextFunction b) {
 }
 
 TextFunction MakeTextFunctionJoin3(TextFunction a, TextFunction b, TextFunction c) {
-  return [a = std::move(a), b = std::move(b), c = std::move(c)] {
-    return a() + CStr(u", ") + b() + CStr(u", ") + c();
-  };
+  return [a = std::move(a), b = std::move(b), c = std::move(c)] { return a() + CStr(u", ") + b() + CStr(u", ") + c(); };
 }
 
 TextFunction MakeTextFunctionParen(TextFunction a, TextFunction b) {

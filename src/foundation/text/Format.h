@@ -1,9 +1,9 @@
 // Message formats (positional Boost.Format texts with argument errors off) and deferred texts.
 #pragma once
 
-#include <boost/format.hpp>
-
 #include <functional>
+
+#include <boost/format.hpp>
 
 #include "foundation/text/Str.h"
 

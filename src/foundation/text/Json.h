@@ -2,9 +2,9 @@
 // written with the ANSI code page (not valid UTF-8) are read as Windows-1252.
 #pragma once
 
-#include <rapidjson/fwd.h>
-
 #include <string>
+
+#include <rapidjson/fwd.h>
 
 class CStr;
 

@@ -1,16 +1,15 @@
 #include "foundation/text/Str.h"
 
-#include <boost/format.hpp>
-
 #include <istream>
 #include <ostream>
 #include <vector>
+
+#include <boost/format.hpp>
 
 #include "platform/resources/Resources.h"
 #include "platform/text/Text.h"
 
 namespace {
-
 
 void WriteU16(std::ostream& out, uint16_t v) {
   char b[2] = {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
@@ -284,9 +283,7 @@ CStr CStr::Mid(int start, int count) const {
   return Left(start + count).Right(count);
 }
 
-uint32_t CStr::GetBinarySize() const {
-  return IsEmpty() ? 7u : 2u * static_cast<uint32_t>(m_text.size()) + 9u;
-}
+uint32_t CStr::GetBinarySize() const { return IsEmpty() ? 7u : 2u * static_cast<uint32_t>(m_text.size()) + 9u; }
 
 int CStr::Compare(const CStr& other) const { return platform::text::Collate(m_text, other.m_text, false); }
 
@@ -295,9 +292,7 @@ int CStr::CompareText(const char16_t* text) const {
   return platform::text::Collate(m_text, text, false);
 }
 
-int CStr::CompareNoCase(const CStr& other) const {
-  return platform::text::Collate(m_text, other.m_text, true);
-}
+int CStr::CompareNoCase(const CStr& other) const { return platform::text::Collate(m_text, other.m_text, true); }
 
 int CStr::CompareNoCaseText(const char16_t* text) const {
   if (!text) return -1;
@@ -456,8 +451,7 @@ void CStr::ReadBinary(std::istream& in) {
     std::u16string text;
     text.reserve(count / 2);
     for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-      char16_t c = static_cast<char16_t>(static_cast<uint8_t>(bytes[i]) |
-                                         (static_cast<uint8_t>(bytes[i + 1]) << 8));
+      char16_t c = static_cast<char16_t>(static_cast<uint8_t>(bytes[i]) | (static_cast<uint8_t>(bytes[i + 1]) << 8));
       if (c == 0) break;
       text.push_back(c);
     }
@@ -493,8 +487,6 @@ void CStr::ReadNarrowChars(std::istream& in, int count) {
 std::string CStr::ToUtf8() const { return platform::text::Utf16ToUtf8(m_text); }
 std::wstring CStr::ToWide() const { return platform::text::Utf16ToWide(m_text); }
 
-std::wostream& WriteCStrToWideStream(std::wostream& out, const CStr& str) {
-  return out << str.ToWide();
-}
+std::wostream& WriteCStrToWideStream(std::wostream& out, const CStr& str) { return out << str.ToWide(); }
 
 std::wostream& operator<<(std::wostream& out, const CStr& str) { return WriteCStrToWideStream(out, str); }

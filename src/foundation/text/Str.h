@@ -2,13 +2,13 @@
 // demand, collating comparisons, and the binary form that every record of every file uses.
 #pragma once
 
-#include <boost/format/format_fwd.hpp>
-
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <string>
 #include <string_view>
+
+#include <boost/format/format_fwd.hpp>
 
 class CDataArchive;
 
@@ -23,7 +23,7 @@ class CStr {
   CStr() = default;
   CStr(const CStr& other) : m_text(other.m_text) {}
   CStr(CStr&& other) noexcept : m_text(std::move(other.m_text)) {}
-  CStr(const char16_t* text) { AssignText(text); }  // NOLINT: texts convert implicitly
+  CStr(const char16_t* text) { AssignText(text); }        // NOLINT: texts convert implicitly
   CStr(std::u16string text) : m_text(std::move(text)) {}  // NOLINT
   CStr(std::u16string_view text) : m_text(text) {}        // NOLINT
   explicit CStr(const CFormatter& format) { AssignFormat(format); }

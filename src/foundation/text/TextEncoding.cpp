@@ -114,9 +114,7 @@ std::string ReadEncodedText(std::istream& in, int kind) {
 
 bool DecodeTextBytes(CStr& out, std::string_view bytes, int mode) {
   switch (mode) {
-    case 0:
-      out = CStr::FromAnsi(bytes);
-      return true;
+    case 0: out = CStr::FromAnsi(bytes); return true;
     case 1:
       if (bytes.empty()) return false;
       out = CStr::FromUtf8(bytes);
@@ -129,8 +127,7 @@ bool DecodeTextBytes(CStr& out, std::string_view bytes, int mode) {
       out = CStr(std::move(text));
       return true;
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 

@@ -75,8 +75,6 @@ inline std::streamoff FindWordInStream(std::istream& in, const char* word, std::
   return FindTextInStream(in, word, start);
 }
 inline bool ParseNumberC(const char* text, double& value) { return ParseNumber(text, value); }
-inline bool DecodeEncodedText(CStr& out, std::string_view bytes, int kind) {
-  return DecodeTextBytes(out, bytes, kind);
-}
+inline bool DecodeEncodedText(CStr& out, std::string_view bytes, int kind) { return DecodeTextBytes(out, bytes, kind); }
 // The stream's characters with normalised line ends, as bytes.
 std::string ReadEncodedText(std::istream& in, int kind);

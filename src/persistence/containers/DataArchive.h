@@ -28,7 +28,7 @@ using UnsignedOfSize =
 
 // Values that travel in their own width; a bool has its own 16-bit form.
 template <typename T>
-concept ArchiveScalar = (std::is_arithmetic_v<T> || std::is_enum_v<T>) && !std::is_same_v<T, bool>;
+concept ArchiveScalar = (std::is_arithmetic_v<T> || std::is_enum_v<T>)&&!std::is_same_v<T, bool>;
 
 // Holds one input stream (loading) or one output stream (storing); owns neither.
 class CDataArchive {

@@ -95,8 +95,7 @@ STypeEntry MakeTypeEntry(TextFunction name, std::vector<SMemberEntry> members) {
   return entry;
 }
 
-STypeValue& DescribeInto(const std::type_info& type, const void* address, const TextFunction& label,
-                         STypeValue& node) {
+STypeValue& DescribeInto(const std::type_info& type, const void* address, const TextFunction& label, STypeValue& node) {
   const STypeEntry& entry = FindTypeEntry(type);
   if (!entry.describe) return node;
   SMemberDesc request;
@@ -105,42 +104,36 @@ STypeValue& DescribeInto(const std::type_info& type, const void* address, const 
   return entry.describe(request, node);
 }
 
-SMemberEntry DescribeTextMember(size_t position, TextFunction label,
-                                std::function<CStr(const CStr&)> formatter) {
-  return MakeKind(
-      position, std::move(label),
-      [formatter = std::move(formatter)](const SMemberDesc& desc, STypeValue& node) -> STypeValue& {
-        if (!desc.address) return AddEmptyMember(desc, node);
-        const CStr& text = *static_cast<const CStr*>(desc.address);
-        CStr display = formatter ? formatter(text) : FormatStr(CStr(u"\"%s\""), text);
-        return AppendMember(node, text, std::move(display), desc.label);
-      });
+SMemberEntry DescribeTextMember(size_t position, TextFunction label, std::function<CStr(const CStr&)> formatter) {
+  return MakeKind(position, std::move(label),
+                  [formatter = std::move(formatter)](const SMemberDesc& desc, STypeValue& node) -> STypeValue& {
+                    if (!desc.address) return AddEmptyMember(desc, node);
+                    const CStr& text = *static_cast<const CStr*>(desc.address);
+                    CStr display = formatter ? formatter(text) : FormatStr(CStr(u"\"%s\""), text);
+                    return AppendMember(node, text, std::move(display), desc.label);
+                  });
 }
 
-SMemberEntry DescribeInt16Member(size_t position, TextFunction label,
-                                 std::function<CStr(int16_t)> valueText) {
-  return MakeKind(
-      position, std::move(label),
-      [valueText = std::move(valueText)](const SMemberDesc& desc, STypeValue& node) -> STypeValue& {
-        if (!desc.address) return AddEmptyMember(desc, node);
-        int16_t value = *static_cast<const int16_t*>(desc.address);
-        CStr text = DecimalText(value);
-        CStr display = valueText ? valueText(value) : text;
-        return AppendMember(node, std::move(text), std::move(display), desc.label);
-      });
+SMemberEntry DescribeInt16Member(size_t position, TextFunction label, std::function<CStr(int16_t)> valueText) {
+  return MakeKind(position, std::move(label),
+                  [valueText = std::move(valueText)](const SMemberDesc& desc, STypeValue& node) -> STypeValue& {
+                    if (!desc.address) return AddEmptyMember(desc, node);
+                    int16_t value = *static_cast<const int16_t*>(desc.address);
+                    CStr text = DecimalText(value);
+                    CStr display = valueText ? valueText(value) : text;
+                    return AppendMember(node, std::move(text), std::move(display), desc.label);
+                  });
 }
 
-SMemberEntry DescribeInt32Member(size_t position, TextFunction label,
-                                 std::function<CStr(int32_t)> valueText) {
-  return MakeKind(
-      position, std::move(label),
-      [valueText = std::move(valueText)](const SMemberDesc& desc, STypeValue& node) -> STypeValue& {
-        if (!desc.address) return AddEmptyMember(desc, node);
-        int32_t value = *static_cast<const int32_t*>(desc.address);
-        CStr text = DecimalText(value);
-        CStr display = valueText ? valueText(value) : text;
-        return AppendMember(node, std::move(text), std::move(display), desc.label);
-      });
+SMemberEntry DescribeInt32Member(size_t position, TextFunction label, std::function<CStr(int32_t)> valueText) {
+  return MakeKind(position, std::move(label),
+                  [valueText = std::move(valueText)](const SMemberDesc& desc, STypeValue& node) -> STypeValue& {
+                    if (!desc.address) return AddEmptyMember(desc, node);
+                    int32_t value = *static_cast<const int32_t*>(desc.address);
+                    CStr text = DecimalText(value);
+                    CStr display = valueText ? valueText(value) : text;
+                    return AppendMember(node, std::move(text), std::move(display), desc.label);
+                  });
 }
 
 SMemberEntry DescribeHiddenMember() {
@@ -162,16 +155,15 @@ SMemberEntry DescribeDoubleMember(size_t position, TextFunction label) {
 
 SMemberEntry DescribeEnumMember(size_t position, TextFunction label, std::function<CStr(int32_t)> valueText,
                                 size_t width) {
-  return MakeKind(
-      position, std::move(label),
-      [valueText = std::move(valueText), width](const SMemberDesc& desc, STypeValue& node) -> STypeValue& {
-        if (!desc.address) return AddEmptyMember(desc, node);
-        int32_t value = width == 2 ? *static_cast<const int16_t*>(desc.address)
-                                   : *static_cast<const int32_t*>(desc.address);
-        CStr display = valueText ? valueText(value) : CStr();
-        if (display.IsEmpty()) display = NoValueText();
-        return AppendMember(node, DecimalText(value), std::move(display), desc.label);
-      });
+  return MakeKind(position, std::move(label),
+                  [valueText = std::move(valueText), width](const SMemberDesc& desc, STypeValue& node) -> STypeValue& {
+                    if (!desc.address) return AddEmptyMember(desc, node);
+                    int32_t value = width == 2 ? *static_cast<const int16_t*>(desc.address)
+                                               : *static_cast<const int32_t*>(desc.address);
+                    CStr display = valueText ? valueText(value) : CStr();
+                    if (display.IsEmpty()) display = NoValueText();
+                    return AppendMember(node, DecimalText(value), std::move(display), desc.label);
+                  });
 }
 
 }  // namespace NMeta

@@ -95,14 +95,11 @@ STypeEntry MakeTypeEntry(TextFunction name, std::vector<SMemberEntry> members);
 // Member kinds. Each describes the value at the request's address (address + position within the
 // enclosing object) and gives the empty member for a null address.
 // A text: raw text as it is; display text by the formatter, else the text in double quotes.
-SMemberEntry DescribeTextMember(size_t position, TextFunction label,
-                                std::function<CStr(const CStr&)> formatter = {});
+SMemberEntry DescribeTextMember(size_t position, TextFunction label, std::function<CStr(const CStr&)> formatter = {});
 // A signed 16-bit value in decimal; display text by valueText when given.
-SMemberEntry DescribeInt16Member(size_t position, TextFunction label,
-                                 std::function<CStr(int16_t)> valueText = {});
+SMemberEntry DescribeInt16Member(size_t position, TextFunction label, std::function<CStr(int16_t)> valueText = {});
 // A signed 32-bit value in decimal; display text by valueText when given.
-SMemberEntry DescribeInt32Member(size_t position, TextFunction label,
-                                 std::function<CStr(int32_t)> valueText = {});
+SMemberEntry DescribeInt32Member(size_t position, TextFunction label, std::function<CStr(int32_t)> valueText = {});
 // A double in general notation with 14 significant digits.
 SMemberEntry DescribeDoubleMember(size_t position, TextFunction label);
 // A 16-bit or 32-bit (width 2 or 4) enumeration: "%d" of the value; display text by valueText,
@@ -115,8 +112,7 @@ SMemberEntry DescribeHiddenMember();
 
 // Describes the object at address as registered for type into node: nothing when the type has
 // no description.
-STypeValue& DescribeInto(const std::type_info& type, const void* address, const TextFunction& label,
-                         STypeValue& node);
+STypeValue& DescribeInto(const std::type_info& type, const void* address, const TextFunction& label, STypeValue& node);
 
 // A nested record (a member of static type T; by its dynamic type when T is polymorphic): a node {empty,
 // empty, label} filled by the entry of the member's dynamic type and appended to the members.
@@ -130,8 +126,7 @@ SMemberEntry DescribeNestedRecord(size_t position, TextFunction label) {
     const T* object = static_cast<const T*>(desc.address);
     STypeValue child(CStr(), CStr(), desc.label);
     if constexpr (std::is_polymorphic_v<T>) {
-      DescribeInto(typeid(*object), dynamic_cast<const void*>(object), FindTypeEntry(typeid(*object)).name,
-                   child);
+      DescribeInto(typeid(*object), dynamic_cast<const void*>(object), FindTypeEntry(typeid(*object)).name, child);
     } else {
       DescribeInto(typeid(T), object, FindTypeEntry(typeid(T)).name, child);
     }

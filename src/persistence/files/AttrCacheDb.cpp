@@ -1,18 +1,17 @@
 #include "persistence/files/AttrCacheDb.h"
 
-#include <sqlite3.h>
-
-#include <boost/filesystem/operations.hpp>
-#include <boost/filesystem/path.hpp>
-
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <thread>
 
-#include "foundation/text/Format.h"
+#include <boost/filesystem/operations.hpp>
+#include <boost/filesystem/path.hpp>
+#include <sqlite3.h>
+
 #include "foundation/messages/UserMessage.h"
+#include "foundation/text/Format.h"
 #include "persistence/files/FileManager.h"
 
 namespace fs = boost::filesystem;
@@ -370,8 +369,7 @@ int CAttrCacheDb::Load() {
 bool CAttrCacheDb::DeleteFileRows(const CStr& fileName) {
   CConnection& db = *m_connection;
   if (!db.Exec("BEGIN TRANSACTION")) return false;
-  if (db.ExecForName(kDeleteAttributes, fileName) && db.ExecForName(kDeleteLastModified, fileName) &&
-      db.Exec("COMMIT"))
+  if (db.ExecForName(kDeleteAttributes, fileName) && db.ExecForName(kDeleteLastModified, fileName) && db.Exec("COMMIT"))
     return true;
   db.Rollback();
   return false;
@@ -439,8 +437,7 @@ bool CAttrCacheDb::StoreEntry(const SEntry& entry) {
   for (uint16_t i = 0; i < entry.group.GetCount(); ++i) {
     std::string value = entry.group.GetTextAt(i).ToUtf8();
     bool ok = db.Check(sqlite3_bind_int(st, 2, entry.group.GetIdAt(i))) &&
-              db.Check(sqlite3_bind_text(st, 3, value.c_str(), -1, SQLITE_TRANSIENT)) &&
-              db.Step(st) == SQLITE_DONE;
+              db.Check(sqlite3_bind_text(st, 3, value.c_str(), -1, SQLITE_TRANSIENT)) && db.Step(st) == SQLITE_DONE;
     if (!ok) {
       sqlite3_finalize(st);
       db.Rollback();

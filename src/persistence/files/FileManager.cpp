@@ -22,9 +22,7 @@ CFileManager::LibraryFolders& LibrarySource() {
   return source;
 }
 
-bool IsLibraryPath(const CFileSpec& path) {
-  return path.GetExtension().CompareNoCaseText(u".library-ms") == 0;
-}
+bool IsLibraryPath(const CFileSpec& path) { return path.GetExtension().CompareNoCaseText(u".library-ms") == 0; }
 
 }  // namespace
 
@@ -34,11 +32,10 @@ CFileManager::CFileManager(const CStr& productName) {
   g_manager = this;
   m_productNames[0].push_back(productName);
   m_acceptedNames.insert(productName.Text());
-  CSubsetFile::SetFallbackReader(
-      [](CSubsetFile&, CFileHVI& subset) {
-        CFileManager* manager = GetFileManager();
-        return manager && manager->ReadFromApplicationFile(subset, subset.GetSubsetType());
-      });
+  CSubsetFile::SetFallbackReader([](CSubsetFile&, CFileHVI& subset) {
+    CFileManager* manager = GetFileManager();
+    return manager && manager->ReadFromApplicationFile(subset, subset.GetSubsetType());
+  });
   CSubsetFile::SetAttributeStore([](const CFileSpec& file, const CFAttrGroup& group, int64_t time) {
     if (CFileManager* manager = GetFileManager())
       if (CAttrCacheDb* cache = manager->FindCache(file)) cache->StoreFileGroup(file, group, time);
@@ -253,14 +250,12 @@ void CFileManager::ReopenApplicationFile(uint16_t type) {
 }
 
 bool CFileManager::IsApplicationFile(const CFileSpec& path) const {
-  return std::any_of(m_applicationFiles.begin(), m_applicationFiles.end(), [&](const auto& e) {
-    return e.second && e.second->GetFileSpec().IsSamePath(path);
-  });
+  return std::any_of(m_applicationFiles.begin(), m_applicationFiles.end(),
+                     [&](const auto& e) { return e.second && e.second->GetFileSpec().IsSamePath(path); });
 }
 
 bool CFileManager::ReadFromApplicationFile(CFileHVI& subset, uint16_t type) {
-  if (m_readingApplicationFile || !m_currentApplicationFile || !m_currentApplicationFile->HasSubset(type))
-    return false;
+  if (m_readingApplicationFile || !m_currentApplicationFile || !m_currentApplicationFile->HasSubset(type)) return false;
   m_readingApplicationFile = true;
   std::shared_ptr<CSubsetFile> file = m_currentApplicationFile;
   bool read = file->ReadSubset(subset, true);

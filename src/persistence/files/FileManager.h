@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "foundation/files/FileSpec.h"
-#include "persistence/subsetfile/FAttrTable.h"
 #include "persistence/files/HVIHub.h"
+#include "persistence/subsetfile/FAttrTable.h"
 
 class CAttrCacheDb;
 class CFileHVI;
@@ -37,8 +37,7 @@ class CFileManager : public CHVIHub {
 
   // Open files. The holder (may be null) joins the hub under (type 0, path) with the hub mode; hub
   // mode 512 opens for reading attributes only. A set flag needs the attribute cache of the folder.
-  std::shared_ptr<CSubsetFile> OpenFile(CBaseHVI* holder, const CFileSpec& path, int hubMode, bool flag,
-                                        int fileMode);
+  std::shared_ptr<CSubsetFile> OpenFile(CBaseHVI* holder, const CFileSpec& path, int hubMode, bool flag, int fileMode);
   std::shared_ptr<CSubsetFile> OpenForSubset(CBaseHVI* subset, const CFileSpec& path, int hubMode, bool flag);
   void CloseFile(CBaseHVI* holder, const std::shared_ptr<CSubsetFile>& file);
   void CloseSubsetFiles(CBaseHVI* subset);
@@ -101,8 +100,8 @@ class CFileManager : public CHVIHub {
   SOpenFile* FindOpen(const CFileSpec& path);
   SOpenFile* FindOpen(const CSubsetFile* file);
   void ReleaseEntry(CBaseHVI* holder, SOpenFile& entry);
-  int ListOneFolder(const CFileSpec& folder, std::vector<SFileListEntry>& out,
-                    const std::vector<SFAttrEntry>& include, const std::vector<SFAttrEntry>& exclusion);
+  int ListOneFolder(const CFileSpec& folder, std::vector<SFileListEntry>& out, const std::vector<SFAttrEntry>& include,
+                    const std::vector<SFAttrEntry>& exclusion);
 
   std::vector<SOpenFile> m_openFiles;
   std::vector<std::unique_ptr<CAttrCacheDb>> m_caches;
@@ -118,8 +117,6 @@ class CFileManager : public CHVIHub {
   bool m_readingApplicationFile = false;
 };
 
-inline CFileManager* CreateFileManager(const CStr& productName) {
-  return CFileManager::CreateFileManager(productName);
-}
+inline CFileManager* CreateFileManager(const CStr& productName) { return CFileManager::CreateFileManager(productName); }
 inline void DestroyFileManager() { CFileManager::DestroyFileManager(); }
 inline CFileManager* GetFileManager() { return CFileManager::GetFileManager(); }

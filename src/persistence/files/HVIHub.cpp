@@ -66,8 +66,7 @@ void CHVIHub::Tell(const CBaseHVI* sender, const SHVIIdentity& id, F tell) {
 SHVIIdentity CHVIHub::JoinSubset(CBaseHVI* participant, uint16_t type, const CFileSpec& file, int state) {
   if (state == kHVINotJoined || !participant) return SHVIIdentity();
   SHVIIdentity id{type, file};
-  if (Walk(participant, id, [&](CBaseHVI* p) { return p->AskJoin(id, state); }) == kHVIRefused)
-    return SHVIIdentity();
+  if (Walk(participant, id, [&](CBaseHVI* p) { return p->AskJoin(id, state); }) == kHVIRefused) return SHVIIdentity();
   for (auto& e : m_entries) {
     if (e.participant == participant && e.id.Matches(id)) {
       e.state = state;

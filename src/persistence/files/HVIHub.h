@@ -32,9 +32,7 @@ struct SHVIIdentity {
   CFileSpec file;
 
   bool IsEmpty() const { return type == 0 && file.IsEmpty(); }
-  bool Matches(const SHVIIdentity& other) const {
-    return type == other.type && file.IsSamePath(other.file);
-  }
+  bool Matches(const SHVIIdentity& other) const { return type == other.type && file.IsSamePath(other.file); }
 };
 
 class CBaseHVI {

@@ -125,13 +125,9 @@ void CFAttrGroup::RemoveRepeatedIds() {
   }
 }
 
-uint16_t CFAttrGroup::GetIdAt(uint16_t index) const {
-  return m_table.GetAt(index).GetId();
-}
+uint16_t CFAttrGroup::GetIdAt(uint16_t index) const { return m_table.GetAt(index).GetId(); }
 
-CStr CFAttrGroup::GetTextAt(uint16_t index) const {
-  return m_table.GetAt(index).GetText();
-}
+CStr CFAttrGroup::GetTextAt(uint16_t index) const { return m_table.GetAt(index).GetText(); }
 
 uint16_t CFAttrGroup::IndexOf(uint16_t id) const {
   for (uint16_t i = 0; i < m_table.GetCount(); ++i)

@@ -315,7 +315,7 @@ int CSeqSegmentStreambuff::sync() {
 // The current position is answered, and a reader may move within the bytes it holds; any other
 // seek fails without moving, so that callers do not take a stream that cannot seek for one that did.
 CSeqSegmentStreambuff::pos_type CSeqSegmentStreambuff::seekoff(off_type off, std::ios_base::seekdir dir,
-                                                              std::ios_base::openmode which) {
+                                                               std::ios_base::openmode which) {
   const pos_type fail = pos_type(off_type(-1));
   if (m_writer && (which & std::ios_base::out)) {
     const off_type here = off_type(m_written + static_cast<uint64_t>(pptr() - pbase()));

@@ -4,8 +4,8 @@
 #include <ctime>
 #include <sstream>
 
-#include "foundation/text/Format.h"
 #include "foundation/messages/UserMessage.h"
+#include "foundation/text/Format.h"
 
 using namespace NSubsetFile;
 
@@ -58,7 +58,9 @@ void CSubsetFile::SetClock(std::function<int64_t()> clock) { Clock() = std::move
 int64_t CSubsetFile::Now() { return Clock() ? Clock()() : static_cast<int64_t>(std::time(nullptr)); }
 
 CSubsetFile::CSubsetFile(const CFileSpec& file, const SHVIIdentity& identity, int mode)
-    : m_file(file), m_identity(identity), m_attributes(std::make_unique<CFAttrSubset>()),
+    : m_file(file),
+      m_identity(identity),
+      m_attributes(std::make_unique<CFAttrSubset>()),
       m_directory(std::make_unique<CDirectory>()) {
   m_attributes->SetDefaults();
   Open(mode);
@@ -160,8 +162,8 @@ using ReadAtFn = std::function<size_t(uint64_t offset, void* data, size_t size)>
 
 // The block-reading steps: the place's block header must name the type and the listed length
 // (0 for stream blocks), and the payload must lie inside the file. 0 or an error number.
-int ReadBlockAt(const ReadAtFn& readAt, uint64_t fileSize, uint32_t offset, uint32_t length, uint16_t type,
-                bool stream, CDataContainer& record, int& ioError) {
+int ReadBlockAt(const ReadAtFn& readAt, uint64_t fileSize, uint32_t offset, uint32_t length, uint16_t type, bool stream,
+                CDataContainer& record, int& ioError) {
   if (offset >= fileSize) return kErrSeekMismatch;
   uint8_t head[kBlockHeaderSize];
   if (readAt(offset, head, kBlockHeaderSize) != kBlockHeaderSize) return kErrBlockHeader;
@@ -218,10 +220,11 @@ ReadSubsetFileAttributes::ReadSubsetFileAttributes(std::istream& in) {
   CDirectory directory(m_header.IsLegacyLayout());
   CFAttrSubset attributes;
   const SDirEntry* entry = nullptr;
-  if (ReadBlockAt(readAt, size, m_header.directoryOffset, m_header.directoryLength, kTypeDirectory, false,
-                  directory, ioError) == 0)
+  if (ReadBlockAt(readAt, size, m_header.directoryOffset, m_header.directoryLength, kTypeDirectory, false, directory,
+                  ioError) == 0)
     entry = directory.GetData().Find(kTypeAttributes);
-  if (entry && ReadBlockAt(readAt, size, entry->offset, entry->length, kTypeAttributes, false, attributes, ioError) == 0) {
+  if (entry &&
+      ReadBlockAt(readAt, size, entry->offset, entry->length, kTypeAttributes, false, attributes, ioError) == 0) {
     m_group = attributes.GetGroup();
     m_read = true;
   } else {
@@ -247,17 +250,10 @@ bool CSubsetFile::ReadSubset(CFileHVI& subset, bool shared) {
   if (id.IsEmpty()) return ReadSubsetFromFile(subset);
   std::stringstream stream(std::ios::in | std::ios::out | std::ios::binary);
   switch (hub->AskOnSubsetRead(&subset, id, stream)) {
-    case kHVIGranted:
-      stream.seekg(0);
-      return subset.Read(stream);
-    case kHVINotConcerned:
-      return ReadSubsetFromFile(subset);
-    case kHVIRefused:
-      ReportError(kErrHandOverRefused);
-      return false;
-    default:
-      ShowMessageBoxId(kMsgHubAnswer, nullptr, kSeverityNormal);
-      return false;
+    case kHVIGranted: stream.seekg(0); return subset.Read(stream);
+    case kHVINotConcerned: return ReadSubsetFromFile(subset);
+    case kHVIRefused: ReportError(kErrHandOverRefused); return false;
+    default: ShowMessageBoxId(kMsgHubAnswer, nullptr, kSeverityNormal); return false;
   }
 }
 
@@ -314,8 +310,7 @@ bool CSubsetFile::WriteRecordAt(uint32_t place, uint16_t type, const std::string
     PopupMessage(FormatId(kMsgNothingWritten, path), kSeverityNormal);
   } else {
     int64_t payloadWritten = written > kBlockHeaderSize ? int64_t(written - kBlockHeaderSize) : 0;
-    PopupMessage(FormatId(kMsgWriteSizeMismatch, path, type, payloadWritten, int64_t(payload.size())),
-                 kSeverityNormal);
+    PopupMessage(FormatId(kMsgWriteSizeMismatch, path, type, payloadWritten, int64_t(payload.size())), kSeverityNormal);
   }
   return false;
 }
@@ -477,8 +472,7 @@ bool CSubsetFile::WriteSubset(CFileHVI& subset) {
   SPlace old = OldPlace(type);
   if (old.listed && old.length == size) return WriteRecordAt(old.offset, type, payload);
 
-  if (!old.listed && !m_directory->GetData().Find(type) &&
-      m_directory->GetData().GetCount() >= kDirectoryEntries) {
+  if (!old.listed && !m_directory->GetData().Find(type) && m_directory->GetData().GetCount() >= kDirectoryEntries) {
     m_lastError = kErrNoSubset;
     return false;
   }

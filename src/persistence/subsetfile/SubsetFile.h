@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "foundation/files/FileSpec.h"
+#include "persistence/files/FileHVI.h"
 #include "persistence/subsetfile/DirectoryData.h"
 #include "persistence/subsetfile/FAttrTable.h"
-#include "persistence/files/FileHVI.h"
 #include "persistence/subsetfile/SubsetFileFormat.h"
 #include "platform/os/File.h"
 
@@ -22,9 +22,7 @@ class CDirectory : public CFileHVI {
   uint16_t GetSubsetType() const override { return NSubsetFile::kTypeDirectory; }
   uint8_t GetVersion() const override { return 2; }
   void SetDefaults() override { m_data.SetDefaults(); }
-  void SerializeMembers(CDataArchive& archive, uint8_t version) override {
-    m_data.SerializeMembers(archive, version);
-  }
+  void SerializeMembers(CDataArchive& archive, uint8_t version) override { m_data.SerializeMembers(archive, version); }
   CDirectoryData& GetData() { return m_data; }
   const CDirectoryData& GetData() const { return m_data; }
   uint16_t GetStreamThreshold() const { return m_streamThreshold; }

@@ -18,9 +18,7 @@ void Put32(uint8_t* p, uint32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t Get32(const uint8_t* p) {
-  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
+uint32_t Get32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
 }  // namespace
 
 int32_t ClampTime(int64_t seconds) {
@@ -41,8 +39,8 @@ SFileHeader SFileHeader::MakeNew(int64_t now) {
 }
 
 bool SFileHeader::IsValid() const {
-  bool signatureOk = std::memcmp(signature.data(), kSignature, 12) == 0 ||
-                     std::memcmp(signature.data(), kLegacySignature, 12) == 0;
+  bool signatureOk =
+      std::memcmp(signature.data(), kSignature, 12) == 0 || std::memcmp(signature.data(), kLegacySignature, 12) == 0;
   bool versionOk = version[0] == '0' && (version[1] == '2' || version[1] == '1');
   return signatureOk && versionOk && reserved[0] == '0' && reserved[1] == '0';
 }

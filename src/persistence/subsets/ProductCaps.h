@@ -37,9 +37,7 @@ inline void SetProductCapsEntry(const CStr& productName, const SSharedFileState&
   GetProductCapsMap()[productName] = std::make_shared<SSharedFileState>(caps);
 }
 
-inline bool IsKnownProductName(const CStr& productName) {
-  return GetProductCapsMap().count(productName) != 0;
-}
+inline bool IsKnownProductName(const CStr& productName) { return GetProductCapsMap().count(productName) != 0; }
 
 // The current capability set; an empty set until one is selected.
 inline const SSharedFileState& GetCurrentProductCaps() {

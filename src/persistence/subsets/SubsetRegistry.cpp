@@ -1,7 +1,7 @@
 #include "persistence/subsets/SubsetRegistry.h"
 
-#include "foundation/text/Format.h"
 #include "foundation/messages/UserMessage.h"
+#include "foundation/text/Format.h"
 #include "persistence/files/FileManager.h"
 #include "persistence/subsetfile/SubsetFile.h"
 #include "persistence/subsets/ProductCaps.h"

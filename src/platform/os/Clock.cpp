@@ -1,7 +1,5 @@
 #include "platform/os/Clock.h"
 
-#include "platform/text/Text.h"
-
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +13,8 @@
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 #include <unicode/unistr.h>
+
+#include "platform/text/Text.h"
 
 namespace platform::clock {
 
@@ -137,8 +137,7 @@ bool FormatWith(bool dateText, const std::tm& fields, std::u16string& out) {
   icu::GregorianCalendar calendar(*icu::TimeZone::getGMT(), icu::Locale::getRoot(), status);
   if (U_FAILURE(status)) return false;
   calendar.clear();
-  calendar.set(fields.tm_year + 1900, fields.tm_mon, fields.tm_mday, fields.tm_hour, fields.tm_min,
-               fields.tm_sec);
+  calendar.set(fields.tm_year + 1900, fields.tm_mon, fields.tm_mday, fields.tm_hour, fields.tm_min, fields.tm_sec);
   UDate when = calendar.getTime(status);
   if (U_FAILURE(status)) return false;
   icu::UnicodeString text;

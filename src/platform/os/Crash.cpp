@@ -1,5 +1,11 @@
 #include "platform/os/Crash.h"
 
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <pwd.h>
@@ -12,12 +18,6 @@
 #include <time.h>
 #include <ucontext.h>
 #include <unistd.h>
-
-#include <atomic>
-#include <cerrno>
-#include <cstdint>
-#include <cstdlib>
-#include <cstring>
 
 extern char** environ;
 
@@ -112,8 +112,7 @@ void OnFaultSignal(int signal, siginfo_t* info, void* context) {
 }  // namespace
 
 std::string PrivateDumpFolder(const std::string& programName) {
-  if (programName.empty() || programName.find('/') != std::string::npos || programName == "." ||
-      programName == "..")
+  if (programName.empty() || programName.find('/') != std::string::npos || programName == "." || programName == "..")
     return {};
   std::string base;
   const char* state = std::getenv("XDG_STATE_HOME");
@@ -216,8 +215,7 @@ void CloseEvent(SEvent& event) {
 }
 
 int StartDumpWriter(const std::vector<std::string>& argv, int requestRead, int doneWrite) {
-  if (argv.empty() || argv[0].empty() || argv[0][0] != '/' || requestRead < kFirstHighFd ||
-      doneWrite < kFirstHighFd)
+  if (argv.empty() || argv[0].empty() || argv[0][0] != '/' || requestRead < kFirstHighFd || doneWrite < kFirstHighFd)
     return -1;
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -241,10 +239,9 @@ int StartDumpWriter(const std::vector<std::string>& argv, int requestRead, int d
             ::posix_spawn_file_actions_adddup2(&actions, requestRead, kWriterRequestFd) == 0 &&
             ::posix_spawn_file_actions_adddup2(&actions, doneWrite, kWriterDoneFd) == 0 &&
             ::posix_spawn_file_actions_addclosefrom_np(&actions, kWriterDoneFd + 1) == 0 &&
-            ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK |
-                                                        POSIX_SPAWN_SETSIGDEF) == 0 &&
-            ::posix_spawnattr_setpgroup(&attributes, 0) == 0 &&
-            ::posix_spawnattr_setsigmask(&attributes, &none) == 0 &&
+            ::posix_spawnattr_setflags(&attributes,
+                                       POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF) == 0 &&
+            ::posix_spawnattr_setpgroup(&attributes, 0) == 0 && ::posix_spawnattr_setsigmask(&attributes, &none) == 0 &&
             ::posix_spawnattr_setsigdefault(&attributes, &all) == 0;
   pid_t pid = -1;
   if (ok && ::posix_spawn(&pid, args[0], &actions, &attributes, args.data(), environ) != 0) pid = -1;

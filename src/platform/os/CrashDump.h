@@ -18,7 +18,7 @@ constexpr uint32_t kRequestEndMarker = 0x504D5544;    // "DUMP" read little-endi
 enum ERequestWord : int {
   kWordStartMarker = 0,
   kWordDumpType = 1,
-  kWordThreadId = 2,   // the thread that installed the handler
+  kWordThreadId = 2,  // the thread that installed the handler
   kWordProcessId = 3,
   kWordFaultInfo = 4,  // offset of the fault record in the block; 0 until a failure
   kWordEndMarker = 5,
@@ -38,19 +38,19 @@ struct SFaultRecord {
   static constexpr int kTextSize = 256;
 
   uint32_t marker;
-  uint32_t size;            // sizeof(SFaultRecord)
-  uint32_t kind;            // EFaultKind
-  int32_t signal;           // 0 when no signal
-  int32_t code;             // the signal's si_code
-  uint32_t threadId;        // the failing thread
-  uint64_t faultAddress;    // the signal's si_addr
+  uint32_t size;          // sizeof(SFaultRecord)
+  uint32_t kind;          // EFaultKind
+  int32_t signal;         // 0 when no signal
+  int32_t code;           // the signal's si_code
+  uint32_t threadId;      // the failing thread
+  uint64_t faultAddress;  // the signal's si_addr
   uint64_t instructionPointer;
   uint64_t stackPointer;
   uint64_t framePointer;
-  uint32_t registerCount;   // valid entries of registers
+  uint32_t registerCount;  // valid entries of registers
   uint32_t reserved;
   uint64_t registers[kMaxRegisters];  // the general registers in the platform's order
-  char text[kTextSize];     // UTF-8, zero-terminated: the unhandled exception's message
+  char text[kTextSize];               // UTF-8, zero-terminated: the unhandled exception's message
 };
 
 constexpr std::size_t kFaultRecordOffset = 64;
@@ -64,9 +64,9 @@ constexpr int kWriterDoneFd = 4;
 
 // Exit codes of the dump writer.
 enum EWriterExit : int {
-  kWriterEnded = 0,       // told to end, or a dump was written
-  kWriterBadStart = 2,    // bad command line, or the shared block could not be opened
-  kWriterOrphaned = 3,    // the program went away without telling it to end
+  kWriterEnded = 0,     // told to end, or a dump was written
+  kWriterBadStart = 2,  // bad command line, or the shared block could not be opened
+  kWriterOrphaned = 3,  // the program went away without telling it to end
 };
 
 }  // namespace platform::crash

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -18,9 +19,7 @@ File::WriteFault& Fault() {
 
 void File::SetWriteFaultForTests(WriteFault fault) { Fault() = std::move(fault); }
 
-File::File(File&& other) noexcept : fd_(other.fd_), writable_(other.writable_), error_(other.error_) {
-  other.fd_ = -1;
-}
+File::File(File&& other) noexcept : fd_(other.fd_), writable_(other.writable_), error_(other.error_) { other.fd_ = -1; }
 
 File& File::operator=(File&& other) noexcept {
   if (this != &other) {
@@ -84,8 +83,7 @@ size_t File::WriteAt(uint64_t offset, const void* data, size_t size) {
   if (Fault()) allowed = std::min(size, Fault()(offset, size));
   size_t done = 0;
   while (done < allowed) {
-    ssize_t n = ::pwrite(fd_, static_cast<const char*>(data) + done, allowed - done,
-                         static_cast<off_t>(offset + done));
+    ssize_t n = ::pwrite(fd_, static_cast<const char*>(data) + done, allowed - done, static_cast<off_t>(offset + done));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       error_ = n < 0 ? errno : EIO;

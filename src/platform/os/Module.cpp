@@ -1,9 +1,9 @@
 #include "platform/os/Module.h"
 
-#include <dlfcn.h>
-
 #include <filesystem>
 #include <system_error>
+
+#include <dlfcn.h>
 
 namespace platform::module {
 

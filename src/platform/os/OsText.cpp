@@ -1,11 +1,11 @@
 #include "platform/os/OsText.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+
+#include <pwd.h>
+#include <unistd.h>
 
 namespace platform::os {
 

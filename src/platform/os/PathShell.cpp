@@ -1,11 +1,11 @@
 #include "platform/os/PathShell.h"
 
+#include <cstdlib>
+#include <vector>
+
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <cstdlib>
-#include <vector>
 
 namespace platform::paths {
 

@@ -1,18 +1,17 @@
 #include "platform/os/Profile.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <unicode/uchar.h>
-#include <unicode/unistr.h>
-
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <functional>
 #include <optional>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+#include <unistd.h>
 
 #include "platform/text/Text.h"
 
@@ -71,7 +70,8 @@ bool SplitKey(std::u16string_view line, std::u16string_view& key, std::u16string
 Document Decode(const std::string& bytes) {
   Document doc;
   std::u16string textAll;
-  if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE) {
+  if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+      static_cast<unsigned char>(bytes[1]) == 0xFE) {
     doc.encoding = Encoding::Utf16Le;
     for (size_t i = 2; i + 1 < bytes.size(); i += 2)
       textAll.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
@@ -172,7 +172,8 @@ bool Modify(const std::string& file, const std::function<bool(Document&)>& chang
     fd = ::open(target.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) return false;
     int rc;
-    do rc = ::flock(fd, LOCK_EX); while (rc != 0 && errno == EINTR);
+    do rc = ::flock(fd, LOCK_EX);
+    while (rc != 0 && errno == EINTR);
     struct stat now {};
     if (rc != 0 || ::fstat(fd, &held) != 0 || ::stat(target.c_str(), &now) != 0 || now.st_ino != held.st_ino ||
         now.st_dev != held.st_dev) {
@@ -191,7 +192,8 @@ bool Modify(const std::string& file, const std::function<bool(Document&)>& chang
       size_t slash = target.rfind('/');
       std::string folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash ? slash : 1);
       std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-      std::string temp = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + "." + base + ".XXXXXX";
+      std::string temp =
+          (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + "." + base + ".XXXXXX";
       int out = ::mkstemp(temp.data());
       if (out >= 0) {
         bool written = WriteAll(out, Encode(doc)) && ::fchmod(out, held.st_mode & 07777) == 0 && ::fsync(out) == 0;

@@ -22,8 +22,7 @@ std::u16string GetString(const std::string& file, std::u16string_view section, s
 
 // The key's value read as a decimal integer (leading blanks, an optional sign, digits up to the first
 // other character; no digits give 0); the default when the key is missing or its value is empty.
-int32_t GetInt(const std::string& file, std::u16string_view section, std::u16string_view key,
-               int32_t defaultValue);
+int32_t GetInt(const std::string& file, std::u16string_view section, std::u16string_view key, int32_t defaultValue);
 
 // Sets the key, creating the file and the section when they are missing. False when the file cannot be
 // written, or when a name or the value holds a line break (it would write other keys than this one).

@@ -3,8 +3,8 @@
 // context (text and lines are recorded only).
 #pragma once
 
-#include "platform/win/RecordingDeviceContext.h"
 #include "platform/picture/Picture.h"
+#include "platform/win/RecordingDeviceContext.h"
 
 namespace platform::win {
 

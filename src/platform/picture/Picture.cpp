@@ -1,13 +1,12 @@
 #include "platform/picture/Picture.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
 #include <QImageReader>
-
-#include <algorithm>
-#include <cmath>
-#include <limits>
 
 namespace platform::picture {
 
@@ -55,10 +54,10 @@ std::optional<Picture> LoadPicture(const std::uint8_t* data, std::size_t size) {
   // A density the file does not store is left at the default of a new image; count it as 96 dpi.
   const QImage fresh(1, 1, QImage::Format_ARGB32);
   const double at96 = 96.0 / 0.0254;
-  const double dpmX = decoded.dotsPerMeterX() > 0 && decoded.dotsPerMeterX() != fresh.dotsPerMeterX()
-                          ? decoded.dotsPerMeterX() : at96;
-  const double dpmY = decoded.dotsPerMeterY() > 0 && decoded.dotsPerMeterY() != fresh.dotsPerMeterY()
-                          ? decoded.dotsPerMeterY() : at96;
+  const double dpmX =
+      decoded.dotsPerMeterX() > 0 && decoded.dotsPerMeterX() != fresh.dotsPerMeterX() ? decoded.dotsPerMeterX() : at96;
+  const double dpmY =
+      decoded.dotsPerMeterY() > 0 && decoded.dotsPerMeterY() != fresh.dotsPerMeterY() ? decoded.dotsPerMeterY() : at96;
 
   const QImage argb = decoded.convertToFormat(QImage::Format_ARGB32);
   if (argb.isNull()) return std::nullopt;

@@ -25,41 +25,119 @@ struct StyleName {
 };
 
 constexpr StyleName kStyleNames[] = {
-    {"WS_OVERLAPPED", win::WS_OVERLAPPED}, {"WS_POPUP", win::WS_POPUP}, {"WS_CHILD", win::WS_CHILD},
-    {"WS_MINIMIZE", win::WS_MINIMIZE}, {"WS_VISIBLE", win::WS_VISIBLE}, {"WS_DISABLED", win::WS_DISABLED},
-    {"WS_CLIPSIBLINGS", win::WS_CLIPSIBLINGS}, {"WS_CLIPCHILDREN", win::WS_CLIPCHILDREN}, {"WS_MAXIMIZE", win::WS_MAXIMIZE},
-    {"WS_CAPTION", win::WS_CAPTION}, {"WS_BORDER", win::WS_BORDER}, {"WS_DLGFRAME", win::WS_DLGFRAME},
-    {"WS_VSCROLL", win::WS_VSCROLL}, {"WS_HSCROLL", win::WS_HSCROLL}, {"WS_SYSMENU", win::WS_SYSMENU},
-    {"WS_THICKFRAME", win::WS_THICKFRAME}, {"WS_GROUP", win::WS_GROUP}, {"WS_TABSTOP", win::WS_TABSTOP},
-    {"WS_MINIMIZEBOX", win::WS_MINIMIZEBOX}, {"WS_MAXIMIZEBOX", win::WS_MAXIMIZEBOX}, {"WS_OVERLAPPEDWINDOW", win::WS_OVERLAPPEDWINDOW},
-    {"WS_EX_DLGMODALFRAME", win::WS_EX_DLGMODALFRAME}, {"WS_EX_TOPMOST", win::WS_EX_TOPMOST}, {"WS_EX_ACCEPTFILES", win::WS_EX_ACCEPTFILES},
-    {"WS_EX_TRANSPARENT", win::WS_EX_TRANSPARENT}, {"WS_EX_MDICHILD", win::WS_EX_MDICHILD}, {"WS_EX_TOOLWINDOW", win::WS_EX_TOOLWINDOW},
-    {"WS_EX_WINDOWEDGE", win::WS_EX_WINDOWEDGE}, {"WS_EX_CLIENTEDGE", win::WS_EX_CLIENTEDGE}, {"WS_EX_CONTROLPARENT", win::WS_EX_CONTROLPARENT},
+    {"WS_OVERLAPPED", win::WS_OVERLAPPED},
+    {"WS_POPUP", win::WS_POPUP},
+    {"WS_CHILD", win::WS_CHILD},
+    {"WS_MINIMIZE", win::WS_MINIMIZE},
+    {"WS_VISIBLE", win::WS_VISIBLE},
+    {"WS_DISABLED", win::WS_DISABLED},
+    {"WS_CLIPSIBLINGS", win::WS_CLIPSIBLINGS},
+    {"WS_CLIPCHILDREN", win::WS_CLIPCHILDREN},
+    {"WS_MAXIMIZE", win::WS_MAXIMIZE},
+    {"WS_CAPTION", win::WS_CAPTION},
+    {"WS_BORDER", win::WS_BORDER},
+    {"WS_DLGFRAME", win::WS_DLGFRAME},
+    {"WS_VSCROLL", win::WS_VSCROLL},
+    {"WS_HSCROLL", win::WS_HSCROLL},
+    {"WS_SYSMENU", win::WS_SYSMENU},
+    {"WS_THICKFRAME", win::WS_THICKFRAME},
+    {"WS_GROUP", win::WS_GROUP},
+    {"WS_TABSTOP", win::WS_TABSTOP},
+    {"WS_MINIMIZEBOX", win::WS_MINIMIZEBOX},
+    {"WS_MAXIMIZEBOX", win::WS_MAXIMIZEBOX},
+    {"WS_OVERLAPPEDWINDOW", win::WS_OVERLAPPEDWINDOW},
+    {"WS_EX_DLGMODALFRAME", win::WS_EX_DLGMODALFRAME},
+    {"WS_EX_TOPMOST", win::WS_EX_TOPMOST},
+    {"WS_EX_ACCEPTFILES", win::WS_EX_ACCEPTFILES},
+    {"WS_EX_TRANSPARENT", win::WS_EX_TRANSPARENT},
+    {"WS_EX_MDICHILD", win::WS_EX_MDICHILD},
+    {"WS_EX_TOOLWINDOW", win::WS_EX_TOOLWINDOW},
+    {"WS_EX_WINDOWEDGE", win::WS_EX_WINDOWEDGE},
+    {"WS_EX_CLIENTEDGE", win::WS_EX_CLIENTEDGE},
+    {"WS_EX_CONTROLPARENT", win::WS_EX_CONTROLPARENT},
     {"WS_EX_NOACTIVATE", win::WS_EX_NOACTIVATE},
-    {"DS_SETFONT", win::DS_SETFONT}, {"DS_MODALFRAME", win::DS_MODALFRAME}, {"DS_CONTROL", win::DS_CONTROL},
-    {"ES_LEFT", win::ES_LEFT}, {"ES_CENTER", win::ES_CENTER}, {"ES_RIGHT", win::ES_RIGHT}, {"ES_MULTILINE", win::ES_MULTILINE},
-    {"ES_UPPERCASE", win::ES_UPPERCASE}, {"ES_LOWERCASE", win::ES_LOWERCASE}, {"ES_PASSWORD", win::ES_PASSWORD}, {"ES_AUTOVSCROLL", win::ES_AUTOVSCROLL},
-    {"ES_AUTOHSCROLL", win::ES_AUTOHSCROLL}, {"ES_NOHIDESEL", win::ES_NOHIDESEL}, {"ES_READONLY", win::ES_READONLY},
-    {"ES_WANTRETURN", win::ES_WANTRETURN}, {"ES_NUMBER", win::ES_NUMBER},
-    {"BS_PUSHBUTTON", win::BS_PUSHBUTTON}, {"BS_DEFPUSHBUTTON", win::BS_DEFPUSHBUTTON}, {"BS_CHECKBOX", win::BS_CHECKBOX}, {"BS_AUTOCHECKBOX", win::BS_AUTOCHECKBOX},
-    {"BS_RADIOBUTTON", win::BS_RADIOBUTTON}, {"BS_3STATE", win::BS_3STATE}, {"BS_AUTO3STATE", win::BS_AUTO3STATE}, {"BS_GROUPBOX", win::BS_GROUPBOX},
-    {"BS_AUTORADIOBUTTON", win::BS_AUTORADIOBUTTON}, {"BS_OWNERDRAW", win::BS_OWNERDRAW}, {"BS_ICON", win::BS_ICON}, {"BS_BITMAP", win::BS_BITMAP},
-    {"SS_LEFT", win::SS_LEFT}, {"SS_CENTER", win::SS_CENTER}, {"SS_RIGHT", win::SS_RIGHT}, {"SS_ICON", win::SS_ICON}, {"SS_BITMAP", win::SS_BITMAP},
-    {"SS_OWNERDRAW", win::SS_OWNERDRAW}, {"SS_NOPREFIX", win::SS_NOPREFIX}, {"SS_NOTIFY", win::SS_NOTIFY},
-    {"LBS_NOTIFY", win::LBS_NOTIFY}, {"LBS_SORT", win::LBS_SORT}, {"LBS_NOREDRAW", win::LBS_NOREDRAW}, {"LBS_MULTIPLESEL", win::LBS_MULTIPLESEL},
-    {"LBS_OWNERDRAWFIXED", win::LBS_OWNERDRAWFIXED}, {"LBS_OWNERDRAWVARIABLE", win::LBS_OWNERDRAWVARIABLE}, {"LBS_HASSTRINGS", win::LBS_HASSTRINGS},
-    {"LBS_USETABSTOPS", win::LBS_USETABSTOPS}, {"LBS_NOINTEGRALHEIGHT", win::LBS_NOINTEGRALHEIGHT}, {"LBS_WANTKEYBOARDINPUT", win::LBS_WANTKEYBOARDINPUT},
-    {"LBS_EXTENDEDSEL", win::LBS_EXTENDEDSEL}, {"LBS_STANDARD", win::LBS_STANDARD},
-    {"CBS_SIMPLE", win::CBS_SIMPLE}, {"CBS_DROPDOWN", win::CBS_DROPDOWN}, {"CBS_DROPDOWNLIST", win::CBS_DROPDOWNLIST}, {"CBS_OWNERDRAWFIXED", win::CBS_OWNERDRAWFIXED},
-    {"CBS_AUTOHSCROLL", win::CBS_AUTOHSCROLL}, {"CBS_SORT", win::CBS_SORT}, {"CBS_HASSTRINGS", win::CBS_HASSTRINGS},
-    {"UDS_WRAP", win::UDS_WRAP}, {"UDS_SETBUDDYINT", win::UDS_SETBUDDYINT}, {"UDS_ALIGNRIGHT", win::UDS_ALIGNRIGHT}, {"UDS_ALIGNLEFT", win::UDS_ALIGNLEFT},
-    {"UDS_AUTOBUDDY", win::UDS_AUTOBUDDY}, {"UDS_ARROWKEYS", win::UDS_ARROWKEYS}, {"UDS_HORZ", win::UDS_HORZ}, {"UDS_NOTHOUSANDS", win::UDS_NOTHOUSANDS},
-    {"LVS_ICON", win::LVS_ICON}, {"LVS_REPORT", win::LVS_REPORT}, {"LVS_SMALLICON", win::LVS_SMALLICON}, {"LVS_LIST", win::LVS_LIST},
-    {"LVS_SINGLESEL", win::LVS_SINGLESEL}, {"LVS_SHOWSELALWAYS", win::LVS_SHOWSELALWAYS}, {"LVS_SORTASCENDING", win::LVS_SORTASCENDING},
-    {"LVS_SORTDESCENDING", win::LVS_SORTDESCENDING}, {"LVS_NOSORTHEADER", win::LVS_NOSORTHEADER},
-    {"TCS_FIXEDWIDTH", win::TCS_FIXEDWIDTH}, {"TCS_FOCUSNEVER", win::TCS_FOCUSNEVER}, {"TCS_OWNERDRAWFIXED", win::TCS_OWNERDRAWFIXED},
-    {"CCS_TOP", win::CCS_TOP}, {"CCS_NOMOVEY", win::CCS_NOMOVEY}, {"CCS_BOTTOM", win::CCS_BOTTOM}, {"CCS_NORESIZE", win::CCS_NORESIZE},
-    {"SBARS_SIZEGRIP", win::SBARS_SIZEGRIP}, {"TTS_ALWAYSTIP", win::TTS_ALWAYSTIP}, {"TTS_NOPREFIX", win::TTS_NOPREFIX},
+    {"DS_SETFONT", win::DS_SETFONT},
+    {"DS_MODALFRAME", win::DS_MODALFRAME},
+    {"DS_CONTROL", win::DS_CONTROL},
+    {"ES_LEFT", win::ES_LEFT},
+    {"ES_CENTER", win::ES_CENTER},
+    {"ES_RIGHT", win::ES_RIGHT},
+    {"ES_MULTILINE", win::ES_MULTILINE},
+    {"ES_UPPERCASE", win::ES_UPPERCASE},
+    {"ES_LOWERCASE", win::ES_LOWERCASE},
+    {"ES_PASSWORD", win::ES_PASSWORD},
+    {"ES_AUTOVSCROLL", win::ES_AUTOVSCROLL},
+    {"ES_AUTOHSCROLL", win::ES_AUTOHSCROLL},
+    {"ES_NOHIDESEL", win::ES_NOHIDESEL},
+    {"ES_READONLY", win::ES_READONLY},
+    {"ES_WANTRETURN", win::ES_WANTRETURN},
+    {"ES_NUMBER", win::ES_NUMBER},
+    {"BS_PUSHBUTTON", win::BS_PUSHBUTTON},
+    {"BS_DEFPUSHBUTTON", win::BS_DEFPUSHBUTTON},
+    {"BS_CHECKBOX", win::BS_CHECKBOX},
+    {"BS_AUTOCHECKBOX", win::BS_AUTOCHECKBOX},
+    {"BS_RADIOBUTTON", win::BS_RADIOBUTTON},
+    {"BS_3STATE", win::BS_3STATE},
+    {"BS_AUTO3STATE", win::BS_AUTO3STATE},
+    {"BS_GROUPBOX", win::BS_GROUPBOX},
+    {"BS_AUTORADIOBUTTON", win::BS_AUTORADIOBUTTON},
+    {"BS_OWNERDRAW", win::BS_OWNERDRAW},
+    {"BS_ICON", win::BS_ICON},
+    {"BS_BITMAP", win::BS_BITMAP},
+    {"SS_LEFT", win::SS_LEFT},
+    {"SS_CENTER", win::SS_CENTER},
+    {"SS_RIGHT", win::SS_RIGHT},
+    {"SS_ICON", win::SS_ICON},
+    {"SS_BITMAP", win::SS_BITMAP},
+    {"SS_OWNERDRAW", win::SS_OWNERDRAW},
+    {"SS_NOPREFIX", win::SS_NOPREFIX},
+    {"SS_NOTIFY", win::SS_NOTIFY},
+    {"LBS_NOTIFY", win::LBS_NOTIFY},
+    {"LBS_SORT", win::LBS_SORT},
+    {"LBS_NOREDRAW", win::LBS_NOREDRAW},
+    {"LBS_MULTIPLESEL", win::LBS_MULTIPLESEL},
+    {"LBS_OWNERDRAWFIXED", win::LBS_OWNERDRAWFIXED},
+    {"LBS_OWNERDRAWVARIABLE", win::LBS_OWNERDRAWVARIABLE},
+    {"LBS_HASSTRINGS", win::LBS_HASSTRINGS},
+    {"LBS_USETABSTOPS", win::LBS_USETABSTOPS},
+    {"LBS_NOINTEGRALHEIGHT", win::LBS_NOINTEGRALHEIGHT},
+    {"LBS_WANTKEYBOARDINPUT", win::LBS_WANTKEYBOARDINPUT},
+    {"LBS_EXTENDEDSEL", win::LBS_EXTENDEDSEL},
+    {"LBS_STANDARD", win::LBS_STANDARD},
+    {"CBS_SIMPLE", win::CBS_SIMPLE},
+    {"CBS_DROPDOWN", win::CBS_DROPDOWN},
+    {"CBS_DROPDOWNLIST", win::CBS_DROPDOWNLIST},
+    {"CBS_OWNERDRAWFIXED", win::CBS_OWNERDRAWFIXED},
+    {"CBS_AUTOHSCROLL", win::CBS_AUTOHSCROLL},
+    {"CBS_SORT", win::CBS_SORT},
+    {"CBS_HASSTRINGS", win::CBS_HASSTRINGS},
+    {"UDS_WRAP", win::UDS_WRAP},
+    {"UDS_SETBUDDYINT", win::UDS_SETBUDDYINT},
+    {"UDS_ALIGNRIGHT", win::UDS_ALIGNRIGHT},
+    {"UDS_ALIGNLEFT", win::UDS_ALIGNLEFT},
+    {"UDS_AUTOBUDDY", win::UDS_AUTOBUDDY},
+    {"UDS_ARROWKEYS", win::UDS_ARROWKEYS},
+    {"UDS_HORZ", win::UDS_HORZ},
+    {"UDS_NOTHOUSANDS", win::UDS_NOTHOUSANDS},
+    {"LVS_ICON", win::LVS_ICON},
+    {"LVS_REPORT", win::LVS_REPORT},
+    {"LVS_SMALLICON", win::LVS_SMALLICON},
+    {"LVS_LIST", win::LVS_LIST},
+    {"LVS_SINGLESEL", win::LVS_SINGLESEL},
+    {"LVS_SHOWSELALWAYS", win::LVS_SHOWSELALWAYS},
+    {"LVS_SORTASCENDING", win::LVS_SORTASCENDING},
+    {"LVS_SORTDESCENDING", win::LVS_SORTDESCENDING},
+    {"LVS_NOSORTHEADER", win::LVS_NOSORTHEADER},
+    {"TCS_FIXEDWIDTH", win::TCS_FIXEDWIDTH},
+    {"TCS_FOCUSNEVER", win::TCS_FOCUSNEVER},
+    {"TCS_OWNERDRAWFIXED", win::TCS_OWNERDRAWFIXED},
+    {"CCS_TOP", win::CCS_TOP},
+    {"CCS_NOMOVEY", win::CCS_NOMOVEY},
+    {"CCS_BOTTOM", win::CCS_BOTTOM},
+    {"CCS_NORESIZE", win::CCS_NORESIZE},
+    {"SBARS_SIZEGRIP", win::SBARS_SIZEGRIP},
+    {"TTS_ALWAYSTIP", win::TTS_ALWAYSTIP},
+    {"TTS_NOPREFIX", win::TTS_NOPREFIX},
 };
 
 constexpr uint32_t kVisible = win::WS_VISIBLE;
@@ -195,12 +273,16 @@ bool ParseFont(XmlFile& file, const pugi::xml_node& node, uint32_t id, FontDesc&
   }
   long long v = 0;
   if (pugi::xml_attribute a = node.attribute("size")) {
-    if (!ParseInteger(a.value(), v) || v < 1 || v > 72) ok = file.Fail(node, id, "font size must be 1 to 72");
-    else font.pointSize = static_cast<int>(v);
+    if (!ParseInteger(a.value(), v) || v < 1 || v > 72)
+      ok = file.Fail(node, id, "font size must be 1 to 72");
+    else
+      font.pointSize = static_cast<int>(v);
   }
   if (pugi::xml_attribute a = node.attribute("weight")) {
-    if (!ParseInteger(a.value(), v) || v < 0 || v > 1000) ok = file.Fail(node, id, "font weight must be 0 to 1000");
-    else font.weight = static_cast<int>(v);
+    if (!ParseInteger(a.value(), v) || v < 0 || v > 1000)
+      ok = file.Fail(node, id, "font weight must be 0 to 1000");
+    else
+      font.weight = static_cast<int>(v);
   }
   if (pugi::xml_attribute a = node.attribute("italic"); a && !ParseBool(a.value(), font.italic))
     ok = file.Fail(node, id, "font italic must be true or false");
@@ -250,7 +332,8 @@ bool ParseDialog(XmlFile& file, const pugi::xml_node& node, uint32_t id, DialogT
       ok = ParseControl(file, child, id, item) && ok;
       if (item.id != -1)
         for (const DialogItemTemplate& other : t.items)
-          if (other.id == item.id) ok = file.Fail(child, id, "control id " + std::to_string(item.id) + " is used twice");
+          if (other.id == item.id)
+            ok = file.Fail(child, id, "control id " + std::to_string(item.id) + " is used twice");
       t.items.push_back(std::move(item));
     } else {
       ok = file.Fail(child, id, "<dialog> has an unknown element <" + std::string(name) + ">");
@@ -259,8 +342,7 @@ bool ParseDialog(XmlFile& file, const pugi::xml_node& node, uint32_t id, DialogT
   return ok;
 }
 
-bool ParseMenuItems(XmlFile& file, const pugi::xml_node& node, uint32_t menuId,
-                    std::vector<MenuItemTemplate>& items) {
+bool ParseMenuItems(XmlFile& file, const pugi::xml_node& node, uint32_t menuId, std::vector<MenuItemTemplate>& items) {
   bool ok = true;
   for (const pugi::xml_node& child : node.children()) {
     if (child.type() != pugi::node_element) continue;
@@ -296,8 +378,8 @@ bool ParseMenuItems(XmlFile& file, const pugi::xml_node& node, uint32_t menuId,
         ok = ParseMenuItems(file, child, menuId, item.items) && ok;
       }
     } else {
-      ok = file.Fail(child, menuId, "<" + std::string(node.name()) + "> has an unknown element <" +
-                                        std::string(name) + ">");
+      ok = file.Fail(child, menuId,
+                     "<" + std::string(node.name()) + "> has an unknown element <" + std::string(name) + ">");
       continue;
     }
     items.push_back(std::move(item));
@@ -394,15 +476,15 @@ void Load(Templates& t) {
   for (auto& [id, d] : dialogs) t.dialogs.emplace(id, std::move(d));
 
   std::vector<std::pair<uint32_t, MenuTemplate>> menus;
-  for (const fs::path& file : FilesOf(root / "menus", ".xml"))
-    ParseMenuFile(file.string(), menus, t.problems);
+  for (const fs::path& file : FilesOf(root / "menus", ".xml")) ParseMenuFile(file.string(), menus, t.problems);
   for (auto& [id, m] : menus) t.menus.emplace(id, std::move(m));
 
   boost::system::error_code ec;
   fs::path iconDir = root / "icons";
   std::vector<fs::path> iconFiles;
   if (fs::is_directory(iconDir, ec))
-    for (fs::directory_iterator it(iconDir, ec), end; !ec && it != end; it.increment(ec)) iconFiles.push_back(it->path());
+    for (fs::directory_iterator it(iconDir, ec), end; !ec && it != end; it.increment(ec))
+      iconFiles.push_back(it->path());
   std::sort(iconFiles.begin(), iconFiles.end());
   for (const fs::path& file : iconFiles) {
     std::optional<uint32_t> id = IconIdOf(file);
@@ -451,7 +533,7 @@ bool ParseStyle(std::string_view text, uint32_t& style, std::string* badToken) {
     size_t bar = text.find('|');
     std::string_view token = Trim(text.substr(0, bar));
     bool clear = false;
-    if (token.size() > 4 && token.substr(0, 4) == "NOT " ) {
+    if (token.size() > 4 && token.substr(0, 4) == "NOT ") {
       clear = true;
       token = Trim(token.substr(4));
     }

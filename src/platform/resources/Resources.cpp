@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <vector>
 #include <fstream>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 #include <boost/filesystem.hpp>
 

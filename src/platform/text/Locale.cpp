@@ -5,9 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
-#include <locale.h>
 #include <memory>
 #include <stdexcept>
+
+#include <locale.h>
 
 namespace platform::locale {
 
@@ -26,9 +27,7 @@ class Punct : public std::numpunct<wchar_t> {
   NumberPunct punct_;
 };
 
-std::locale MakeLocale(const NumberPunct& punct) {
-  return std::locale(std::locale::classic(), new Punct(punct));
-}
+std::locale MakeLocale(const NumberPunct& punct) { return std::locale(std::locale::classic(), new Punct(punct)); }
 
 NumberPunct PunctOf(const std::locale& loc) {
   const auto& facet = std::use_facet<std::numpunct<wchar_t>>(loc);
@@ -95,9 +94,7 @@ bool SetNumberLocaleByName(const std::string& name) {
 
 void SetNumberPunct(const NumberPunct& punct) { Current() = MakeLocale(punct); }
 
-bool SetRuntimeLocale(const std::string& name) {
-  return std::setlocale(LC_ALL, name.c_str()) != nullptr;
-}
+bool SetRuntimeLocale(const std::string& name) { return std::setlocale(LC_ALL, name.c_str()) != nullptr; }
 
 char32_t RuntimeDecimalPoint() {
   if (g_decimalOverride != 0) return g_decimalOverride;

@@ -15,10 +15,10 @@ namespace platform::text {
 namespace {
 
 // Windows-1252 bytes 0x80-0x9F; the five undefined bytes map to the C1 code points.
-const char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+const char16_t kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                  0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                  0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                  0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 char ToAnsiChar(char16_t c) {
   if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
@@ -102,8 +102,7 @@ std::string Utf16ToUtf8(std::u16string_view utf16) {
 std::u16string AnsiToUtf16(std::string_view ansi) {
   std::u16string out;
   out.reserve(ansi.size());
-  for (unsigned char c : ansi)
-    out.push_back(c >= 0x80 && c < 0xA0 ? kCp1252High[c - 0x80] : static_cast<char16_t>(c));
+  for (unsigned char c : ansi) out.push_back(c >= 0x80 && c < 0xA0 ? kCp1252High[c - 0x80] : static_cast<char16_t>(c));
   return out;
 }
 
@@ -113,9 +112,7 @@ std::string Utf16ToAnsi(std::u16string_view utf16) {
   for (size_t i = 0; i < utf16.size(); ++i) {
     char16_t c = utf16[i];
     // A surrogate pair is one character outside the code page.
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 &&
-        utf16[i + 1] <= 0xDFFF)
-      ++i;
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 && utf16[i + 1] <= 0xDFFF) ++i;
     out.push_back(ToAnsiChar(c));
   }
   return out;
@@ -126,8 +123,7 @@ std::wstring Utf16ToWide(std::u16string_view utf16) {
   out.reserve(utf16.size());
   for (size_t i = 0; i < utf16.size(); ++i) {
     char32_t c = utf16[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 &&
-        utf16[i + 1] <= 0xDFFF) {
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 && utf16[i + 1] <= 0xDFFF) {
       c = 0x10000 + ((c - 0xD800) << 10) + (utf16[i + 1] - 0xDC00);
       ++i;
     }
@@ -166,8 +162,8 @@ int Collate(std::u16string_view a, std::u16string_view b, bool ignoreCase) {
   if (!cache.collator) return CompareUnits(a, b, ignoreCase);
   cache.collator->setStrength(ignoreCase ? icu::Collator::SECONDARY : icu::Collator::TERTIARY);
   UErrorCode status = U_ZERO_ERROR;
-  auto r = cache.collator->compare(a.data(), static_cast<int32_t>(a.size()), b.data(),
-                                   static_cast<int32_t>(b.size()), status);
+  auto r = cache.collator->compare(a.data(), static_cast<int32_t>(a.size()), b.data(), static_cast<int32_t>(b.size()),
+                                   status);
   if (U_FAILURE(status)) return CompareUnits(a, b, ignoreCase);
   if (r == UCOL_EQUAL && !ignoreCase) return Sign(CompareUnits(a, b, false));
   return r == UCOL_LESS ? -1 : (r == UCOL_GREATER ? 1 : 0);

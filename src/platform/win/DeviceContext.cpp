@@ -63,7 +63,8 @@ std::vector<std::u16string> WrapText(const Font& font, std::u16string_view text,
   std::size_t start = 0;
   while (true) {
     std::size_t end = text.find(u'\n', start);
-    std::u16string_view para = text.substr(start, end == std::u16string_view::npos ? std::u16string_view::npos : end - start);
+    std::u16string_view para =
+        text.substr(start, end == std::u16string_view::npos ? std::u16string_view::npos : end - start);
     if (!para.empty() && para.back() == u'\r') para.remove_suffix(1);
     if (!(format & DT_WORDBREAK)) {
       lines.emplace_back(para);

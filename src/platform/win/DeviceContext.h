@@ -14,7 +14,7 @@ namespace platform::win {
 
 struct FontDesc {
   std::u16string face = u"MS Shell Dlg 2";
-  int pointSize = 8;  // used when pixelHeight is 0
+  int pointSize = 8;    // used when pixelHeight is 0
   int pixelHeight = 0;  // character height in pixels; 0 = from pointSize at the device's DPI
   int weight = 400;
   bool italic = false;
@@ -72,9 +72,18 @@ int TextWidth(const Font& font, std::u16string_view text);
 
 // DrawText formats.
 enum : unsigned {
-  DT_LEFT = 0x0, DT_CENTER = 0x1, DT_RIGHT = 0x2, DT_VCENTER = 0x4, DT_BOTTOM = 0x8,
-  DT_WORDBREAK = 0x10, DT_SINGLELINE = 0x20, DT_EXPANDTABS = 0x40, DT_NOCLIP = 0x100,
-  DT_CALCRECT = 0x400, DT_NOPREFIX = 0x800, DT_END_ELLIPSIS = 0x8000,
+  DT_LEFT = 0x0,
+  DT_CENTER = 0x1,
+  DT_RIGHT = 0x2,
+  DT_VCENTER = 0x4,
+  DT_BOTTOM = 0x8,
+  DT_WORDBREAK = 0x10,
+  DT_SINGLELINE = 0x20,
+  DT_EXPANDTABS = 0x40,
+  DT_NOCLIP = 0x100,
+  DT_CALCRECT = 0x400,
+  DT_NOPREFIX = 0x800,
+  DT_END_ELLIPSIS = 0x8000,
 };
 enum BkMode { TRANSPARENT = 1, OPAQUE = 2 };
 

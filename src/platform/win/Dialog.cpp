@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/text/Text.h"
 #include "platform/win/controls/ButtonControl.h"
 #include "platform/win/controls/EditControl.h"
 #include "platform/win/controls/StaticControl.h"
-#include "platform/text/Text.h"
 
 namespace platform::win {
 
@@ -155,8 +155,10 @@ Hwnd CreateDialogIndirect(const DialogTemplate& t, Hwnd owner, WindowHandler* ha
   const LResult setFocus = s.SendMessage(dlg, WM_INITDIALOG, ToWParam(first), initParam);
   if (!s.IsWindow(dlg)) return kNoWindow;
   if (setFocus && first != kNoWindow) {
-    if (s.GetActiveWindow() == dlg) FocusControl(s, first);
-    else if (DialogData* d = DlgData(dlg)) d->initialFocus = first;
+    if (s.GetActiveWindow() == dlg)
+      FocusControl(s, first);
+    else if (DialogData* d = DlgData(dlg))
+      d->initialFocus = first;
   }
   if (t.style & WS_VISIBLE) s.ShowWindow(dlg, SW_SHOWNORMAL);
   return s.IsWindow(dlg) ? dlg : kNoWindow;
@@ -198,8 +200,10 @@ Hwnd GetNextDlgTabItem(Hwnd dialog, Hwnd control, bool previous) {
   const int n = static_cast<int>(all.size());
   int start;
   auto it = std::find(all.begin(), all.end(), control);
-  if (control == kNoWindow || it == all.end()) start = previous ? 0 : n - 1;
-  else start = static_cast<int>(it - all.begin());
+  if (control == kNoWindow || it == all.end())
+    start = previous ? 0 : n - 1;
+  else
+    start = static_cast<int>(it - all.begin());
   for (int step = 1; step <= n; ++step) {
     int i = previous ? (start - step + n * 2) % n : (start + step) % n;
     if (IsTabStop(s, dialog, all[i])) return all[i];
@@ -298,7 +302,9 @@ bool IsDialogMessage(Hwnd dialog, const Message& m) {
           id = s.GetDlgCtrlID(m.hwnd);
         } else {
           LResult def = s.SendMessage(dialog, DM_GETDEFID, 0, 0);
-          id = HiWord(static_cast<std::uintptr_t>(def)) == DC_HASDEFID ? static_cast<int>(LoWord(static_cast<std::uintptr_t>(def))) : IDOK;
+          id = HiWord(static_cast<std::uintptr_t>(def)) == DC_HASDEFID
+                   ? static_cast<int>(LoWord(static_cast<std::uintptr_t>(def)))
+                   : IDOK;
           target = s.GetDlgItem(dialog, id);
         }
         if (target != kNoWindow && (!s.IsWindowEnabled(target) || !s.IsWindowVisible(target))) return true;

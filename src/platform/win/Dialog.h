@@ -21,7 +21,7 @@ struct DluRect {
 
 struct DialogItemTemplate {
   int id = 0;
-  std::u16string className;  // "Button", "Edit", "Static", "ListBox", "ComboBox", "SysListView32", ...
+  std::u16string className;          // "Button", "Edit", "Static", "ListBox", "ComboBox", "SysListView32", ...
   std::uint32_t style = WS_VISIBLE;  // WS_CHILD is added
   std::uint32_t exStyle = 0;
   DluRect rect;
@@ -33,7 +33,8 @@ struct DialogTemplate {
   std::u16string caption;
   std::uint32_t style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
   std::uint32_t exStyle = 0;
-  DluRect rect;  // position relative to the owner's window (the parent's client area for WS_CHILD); size of the client area
+  DluRect
+      rect;  // position relative to the owner's window (the parent's client area for WS_CHILD); size of the client area
   FontDesc font;
   std::vector<DialogItemTemplate> items;
 };

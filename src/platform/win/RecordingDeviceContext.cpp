@@ -83,13 +83,17 @@ int RecordingDeviceContext::DrawText(std::u16string_view text, Rect& r, unsigned
     return total;
   }
   int y = r.top;
-  if ((format & DT_SINGLELINE) && (format & DT_VCENTER)) y = r.top + (r.Height() - lineHeight) / 2;
-  else if ((format & DT_SINGLELINE) && (format & DT_BOTTOM)) y = r.bottom - lineHeight;
+  if ((format & DT_SINGLELINE) && (format & DT_VCENTER))
+    y = r.top + (r.Height() - lineHeight) / 2;
+  else if ((format & DT_SINGLELINE) && (format & DT_BOTTOM))
+    y = r.bottom - lineHeight;
   for (const auto& l : lines) {
     const int w = TextWidth(font, l);
     int x = r.left;
-    if (format & DT_CENTER) x = r.left + (r.Width() - w) / 2;
-    else if (format & DT_RIGHT) x = r.right - w;
+    if (format & DT_CENTER)
+      x = r.left + (r.Width() - w) / 2;
+    else if (format & DT_RIGHT)
+      x = r.right - w;
     Call c = Make(Op::Text, Rect{x, y, x + w, y + lineHeight});
     c.text = l;
     c.format = format;

@@ -13,7 +13,7 @@ class RecordingDeviceContext : public DeviceContext {
   enum class Op { FillRect, FrameRect, FocusRect, Line, Text, BitBlt };
   struct Call {
     Op op;
-    Rect rect;        // filled / framed / text rectangle; line from (left, top) to (right, bottom)
+    Rect rect;           // filled / framed / text rectangle; line from (left, top) to (right, bottom)
     ColorRef color = 0;  // fill or text colour
     ColorRef bkColor = 0;
     int bkMode = OPAQUE;

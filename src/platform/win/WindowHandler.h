@@ -28,8 +28,8 @@ class MessageCall {
 
  private:
   friend class WindowSystem;
-  MessageCall(const Message& m, WindowSystem& s, std::shared_ptr<std::vector<WindowHandler*>> chain,
-              std::size_t index, bool* reachedDefault)
+  MessageCall(const Message& m, WindowSystem& s, std::shared_ptr<std::vector<WindowHandler*>> chain, std::size_t index,
+              bool* reachedDefault)
       : msg(m), system_(s), chain_(std::move(chain)), index_(index), reachedDefault_(reachedDefault) {}
   WindowSystem& system_;
   std::shared_ptr<std::vector<WindowHandler*>> chain_;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/win/WindowData.h"
 #include "platform/win/controls/Controls.h"
+#include "platform/win/WindowData.h"
 
 namespace platform::win {
 
@@ -88,15 +88,19 @@ Hwnd WindowSystem::CreateWindowEx(const CreateParams& p) {
   w.exStyle = p.exStyle;
   w.id = child ? p.id : 0;
   w.messageOnly = messageOnly;
-  if (child) w.parent = p.parent;
-  else if (!messageOnly && IsWindow(p.parent)) w.owner = GetTopLevel(p.parent);
+  if (child)
+    w.parent = p.parent;
+  else if (!messageOnly && IsWindow(p.parent))
+    w.owner = GetTopLevel(p.parent);
   w.rect = p.rect;
   w.normalRect = p.rect;
   if (cls->second.data) w.data = cls->second.data();
   const Hwnd h = w.hwnd;
   windows_[h] = std::move(data);
-  if (child) Find(p.parent)->children.push_back(h);  // new children go to the bottom: creation = tab order
-  else if (!messageOnly) topLevel_.insert(topLevel_.begin(), h);
+  if (child)
+    Find(p.parent)->children.push_back(h);  // new children go to the bottom: creation = tab order
+  else if (!messageOnly)
+    topLevel_.insert(topLevel_.begin(), h);
   if (p.handler) Attach(h, p.handler);
 
   if (SendMessage(h, WM_CREATE, 0, p.createParam) == -1) {
@@ -367,8 +371,10 @@ bool WindowSystem::EnableWindow(Hwnd h, bool enable) {
   if (wasDisabled == !enable) return wasDisabled;
   if (!enable && (focus_ == h || IsChild(h, focus_))) SetFocus(kNoWindow);
   if ((w = Find(h)) == nullptr) return wasDisabled;
-  if (enable) w->style &= ~WS_DISABLED;
-  else w->style |= WS_DISABLED;
+  if (enable)
+    w->style &= ~WS_DISABLED;
+  else
+    w->style |= WS_DISABLED;
   SendMessage(h, WM_ENABLE, enable ? 1 : 0, 0);
   InvalidateRect(h, nullptr, true);
   return wasDisabled;
@@ -454,7 +460,9 @@ bool WindowSystem::ShowWindow(Hwnd h, int cmd) {
   };
   switch (cmd) {
     case SW_HIDE: setVisible(false); break;
-    case SW_SHOWMINIMIZED: case SW_MINIMIZE: case SW_SHOWMINNOACTIVE:
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE:
+    case SW_SHOWMINNOACTIVE:
       setState(kMinimized);
       if (w) setVisible(true);
       break;
@@ -462,7 +470,8 @@ bool WindowSystem::ShowWindow(Hwnd h, int cmd) {
       setState(kMaximized);
       if (w) setVisible(true);
       break;
-    case SW_RESTORE: case SW_SHOWNORMAL:
+    case SW_RESTORE:
+    case SW_SHOWNORMAL:
       setState(w->state == kMinimized && (w->placementFlags & WPF_RESTORETOMAXIMIZED) ? kMaximized : kNormal);
       if (w) setVisible(true);
       break;

@@ -41,7 +41,7 @@ struct CreateParams {
   std::u16string className;
   std::u16string text;
   std::uint32_t style = 0;
-  Rect rect;  // in the parent's client coordinates (screen coordinates for top-level windows)
+  Rect rect;                // in the parent's client coordinates (screen coordinates for top-level windows)
   Hwnd parent = kNoWindow;  // the parent of a WS_CHILD window, else the owner; HWND_MESSAGE: message-only
   int id = 0;
   WindowHandler* handler = nullptr;  // attached before WM_CREATE
@@ -103,7 +103,7 @@ class WindowSystem {
   // Hierarchy; children are in z-order, the first child on top (the first tab stop).
   Hwnd GetParent(Hwnd h) const;
   Hwnd GetOwner(Hwnd h) const;
-  Hwnd GetTopLevel(Hwnd h) const;  // the window itself when it is not a child
+  Hwnd GetTopLevel(Hwnd h) const;           // the window itself when it is not a child
   bool IsChild(Hwnd parent, Hwnd h) const;  // any descendant
   std::vector<Hwnd> Children(Hwnd h) const;
   std::vector<Hwnd> TopLevelWindows() const;
@@ -122,17 +122,21 @@ class WindowSystem {
   void SetStyle(Hwnd h, std::uint32_t style);
   void SetExStyle(Hwnd h, std::uint32_t exStyle);
   void ModifyStyle(Hwnd h, std::uint32_t remove, std::uint32_t add) { SetStyle(h, (GetStyle(h) & ~remove) | add); }
-  void ModifyStyleEx(Hwnd h, std::uint32_t remove, std::uint32_t add) { SetExStyle(h, (GetExStyle(h) & ~remove) | add); }
+  void ModifyStyleEx(Hwnd h, std::uint32_t remove, std::uint32_t add) {
+    SetExStyle(h, (GetExStyle(h) & ~remove) | add);
+  }
   void SetDlgCtrlID(Hwnd h, int id);
   ControlData* GetControlData(Hwnd h) const;
   template <class T>
-  T* Data(Hwnd h) const { return dynamic_cast<T*>(GetControlData(h)); }
+  T* Data(Hwnd h) const {
+    return dynamic_cast<T*>(GetControlData(h));
+  }
 
   // Enable and show.
   bool EnableWindow(Hwnd h, bool enable);  // answers whether it was disabled before
-  bool IsWindowEnabled(Hwnd h) const;  // its own state
-  bool ShowWindow(Hwnd h, int cmd);  // answers whether it was visible before
-  bool IsWindowVisible(Hwnd h) const;  // it and all its ancestors have WS_VISIBLE
+  bool IsWindowEnabled(Hwnd h) const;      // its own state
+  bool ShowWindow(Hwnd h, int cmd);        // answers whether it was visible before
+  bool IsWindowVisible(Hwnd h) const;      // it and all its ancestors have WS_VISIBLE
   bool IsIconic(Hwnd h) const;
   bool IsZoomed(Hwnd h) const;
 
@@ -165,7 +169,7 @@ class WindowSystem {
   void InvalidateRect(Hwnd h, const Rect* r, bool erase);
   void ValidateRect(Hwnd h);
   bool GetUpdateRect(Hwnd h, Rect* r) const;  // whether the window waits for a paint
-  bool UpdateWindow(Hwnd h);  // paints now when invalid (WM_ERASEBKGND when asked, then WM_PAINT)
+  bool UpdateWindow(Hwnd h);                  // paints now when invalid (WM_ERASEBKGND when asked, then WM_PAINT)
   bool RedrawWindow(Hwnd h, const Rect* r, unsigned flags);
   void SetRedraw(Hwnd h, bool on) { SendMessage(h, WM_SETREDRAW, on ? 1 : 0, 0); }
   bool IsRedrawEnabled(Hwnd h) const;
@@ -230,7 +234,7 @@ class WindowSystem {
   void TypeText(std::u16string_view text);
   // Mouse input reaches only visible windows that are not disabled (nor any ancestor).
   void Click(Hwnd h, Point clientPoint);  // left button down and up
-  void Click(Hwnd h);  // at the centre of the client area
+  void Click(Hwnd h);                     // at the centre of the client area
   void RightClick(Hwnd h, Point clientPoint);
   void DoubleClick(Hwnd h, Point clientPoint);
   void DropFilesOn(Hwnd h, std::vector<std::u16string> paths);

@@ -1,17 +1,19 @@
 // WindowSystem: rectangles, positions, placement and fonts.
-#include "platform/win/WindowSystem.h"
-
 #include <algorithm>
 
 #include "platform/win/WindowData.h"
+#include "platform/win/WindowSystem.h"
 
 namespace platform::win {
 
 Rect WindowSystem::NonClientInsets(std::uint32_t style, std::uint32_t exStyle) {
   int b = 0;
-  if (style & WS_THICKFRAME) b = SM_CXFRAME;
-  else if ((style & WS_CAPTION) == WS_CAPTION || (style & WS_DLGFRAME) || (exStyle & WS_EX_DLGMODALFRAME)) b = SM_CXDLGFRAME;
-  else if (style & WS_BORDER) b = SM_CXBORDER;
+  if (style & WS_THICKFRAME)
+    b = SM_CXFRAME;
+  else if ((style & WS_CAPTION) == WS_CAPTION || (style & WS_DLGFRAME) || (exStyle & WS_EX_DLGMODALFRAME))
+    b = SM_CXDLGFRAME;
+  else if (style & WS_BORDER)
+    b = SM_CXBORDER;
   if (exStyle & WS_EX_CLIENTEDGE) b += SM_CXEDGE;
   Rect r{b, b, b, b};
   if ((style & WS_CAPTION) == WS_CAPTION) r.top += SM_CYCAPTION;
@@ -32,7 +34,8 @@ Rect WindowSystem::GetClientRect(Hwnd h) const {
   WindowData* w = Find(h);
   if (!w) return {};
   Rect in = NonClientInsets(w->style, w->exStyle);
-  return Rect{0, 0, std::max(0, w->rect.Width() - in.left - in.right), std::max(0, w->rect.Height() - in.top - in.bottom)};
+  return Rect{0, 0, std::max(0, w->rect.Width() - in.left - in.right),
+              std::max(0, w->rect.Height() - in.top - in.bottom)};
 }
 
 Point WindowSystem::ClientToScreen(Hwnd h, Point p) const {
@@ -102,7 +105,8 @@ void WindowSystem::SetRect(Hwnd h, const Rect& r, bool repaint) {
 }
 
 bool WindowSystem::MoveWindow(Hwnd h, const Rect& r, bool repaint) {
-  return SetWindowPos(h, kNoWindow, r.left, r.top, r.Width(), r.Height(), SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0u : SWP_NOREDRAW));
+  return SetWindowPos(h, kNoWindow, r.left, r.top, r.Width(), r.Height(),
+                      SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0u : SWP_NOREDRAW));
 }
 
 void WindowSystem::ZOrder(Hwnd h, Hwnd after) {

@@ -1,17 +1,18 @@
 // WindowSystem: serving the queue, the loops, idle passes and the tick, and the input fed to the queue.
-#include "platform/win/WindowSystem.h"
-
 #include <algorithm>
 
 #include "platform/win/Dialog.h"
 #include "platform/win/WindowData.h"
+#include "platform/win/WindowSystem.h"
 
 namespace platform::win {
 
 void WindowSystem::PostInput(Hwnd h, unsigned msg, WParam w, LParam l, char16_t translated, bool front) {
   Queued q{Message{h, msg, w, l}, translated};
-  if (front) queue_.push_front(q);
-  else queue_.push_back(q);
+  if (front)
+    queue_.push_front(q);
+  else
+    queue_.push_back(q);
 }
 
 bool WindowSystem::ServeOne() {
@@ -123,9 +124,7 @@ void WindowSystem::EndModal(Hwnd h, int result) {
   }
 }
 
-bool WindowSystem::IsInModalLoop(Hwnd h) const {
-  return std::find(modal_.begin(), modal_.end(), h) != modal_.end();
-}
+bool WindowSystem::IsInModalLoop(Hwnd h) const { return std::find(modal_.begin(), modal_.end(), h) != modal_.end(); }
 
 int WindowSystem::RunMessageLoop() { return RunLoop(kNoWindow); }
 
@@ -136,8 +135,9 @@ int WindowSystem::AddIdleHook(IdleHook hook) {
 }
 
 void WindowSystem::RemoveIdleHook(int token) {
-  idleHooks_.erase(std::remove_if(idleHooks_.begin(), idleHooks_.end(), [&](const auto& e) { return e.first == token; }),
-                   idleHooks_.end());
+  idleHooks_.erase(
+      std::remove_if(idleHooks_.begin(), idleHooks_.end(), [&](const auto& e) { return e.first == token; }),
+      idleHooks_.end());
 }
 
 int WindowSystem::AddTickHook(std::function<void()> hook) {
@@ -147,8 +147,9 @@ int WindowSystem::AddTickHook(std::function<void()> hook) {
 }
 
 void WindowSystem::RemoveTickHook(int token) {
-  tickHooks_.erase(std::remove_if(tickHooks_.begin(), tickHooks_.end(), [&](const auto& e) { return e.first == token; }),
-                   tickHooks_.end());
+  tickHooks_.erase(
+      std::remove_if(tickHooks_.begin(), tickHooks_.end(), [&](const auto& e) { return e.first == token; }),
+      tickHooks_.end());
 }
 
 void WindowSystem::Tick() {

@@ -1,9 +1,8 @@
 // WindowSystem: sent and posted messages, notifications and the default procedure.
-#include "platform/win/WindowSystem.h"
-
 #include <algorithm>
 
 #include "platform/win/WindowData.h"
+#include "platform/win/WindowSystem.h"
 
 namespace platform::win {
 
@@ -12,10 +11,14 @@ bool WindowSystem::IsReflected(const Message& m, Hwnd* child) const {
   switch (m.msg) {
     case WM_COMMAND: c = HwndFrom(m.lParam); break;
     case WM_NOTIFY: c = m.lParam ? reinterpret_cast<const NmHdr*>(m.lParam)->hwndFrom : kNoWindow; break;
-    case WM_CTLCOLOREDIT: case WM_CTLCOLORLISTBOX: case WM_CTLCOLORBTN: case WM_CTLCOLORSTATIC:
-    case WM_VKEYTOITEM: case WM_CHARTOITEM: case WM_HSCROLL: case WM_VSCROLL:
-      c = HwndFrom(m.lParam);
-      break;
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORSTATIC:
+    case WM_VKEYTOITEM:
+    case WM_CHARTOITEM:
+    case WM_HSCROLL:
+    case WM_VSCROLL: c = HwndFrom(m.lParam); break;
     case WM_DRAWITEM: c = m.lParam ? reinterpret_cast<const DrawItemStruct*>(m.lParam)->hwndItem : kNoWindow; break;
     default: return false;
   }
@@ -52,8 +55,7 @@ LResult WindowSystem::CallFrom(const MessageCall& from, std::size_t index, const
   WindowData* w = Find(m.hwnd);
   if (!w) return 0;
   const auto& chain = *from.chain_;
-  while (index < chain.size() &&
-         std::find(w->handlers.begin(), w->handlers.end(), chain[index]) == w->handlers.end())
+  while (index < chain.size() && std::find(w->handlers.begin(), w->handlers.end(), chain[index]) == w->handlers.end())
     ++index;
   if (index < chain.size()) {
     MessageCall call(m, *this, from.chain_, index, from.reachedDefault_);
@@ -70,12 +72,15 @@ bool WindowSystem::PostMessage(Hwnd h, unsigned msg, WParam w, LParam l) {
   return true;
 }
 
-void WindowSystem::PostQuitMessage(int code) { queue_.push_back(Queued{Message{kNoWindow, WM_QUIT, static_cast<WParam>(code), 0}, 0}); }
+void WindowSystem::PostQuitMessage(int code) {
+  queue_.push_back(Queued{Message{kNoWindow, WM_QUIT, static_cast<WParam>(code), 0}, 0});
+}
 
 LResult WindowSystem::NotifyParent(Hwnd control, int code) {
   WindowData* w = Find(control);
   if (!w || w->parent == kNoWindow) return 0;
-  return SendMessage(w->parent, WM_COMMAND, MakeWParam(static_cast<unsigned>(w->id), static_cast<unsigned>(code)), ToLParam(control));
+  return SendMessage(w->parent, WM_COMMAND, MakeWParam(static_cast<unsigned>(w->id), static_cast<unsigned>(code)),
+                     ToLParam(control));
 }
 
 LResult WindowSystem::SendNotify(Hwnd control, NmHdr& hdr) {
@@ -140,11 +145,9 @@ LResult WindowSystem::DefWindowProc(const Message& m) {
       return 1;
     case WM_PAINT: EndPaint(m.hwnd); return 0;
     case WM_NOTIFY:
-    case WM_COMMAND:
-      return 0;
+    case WM_COMMAND: return 0;
     case WM_VKEYTOITEM:
-    case WM_CHARTOITEM:
-      return -1;
+    case WM_CHARTOITEM: return -1;
     case WM_GETDLGCODE: return 0;
     default: return 0;
   }

@@ -1,9 +1,8 @@
 // WindowSystem: invalidation and painting.
-#include "platform/win/WindowSystem.h"
-
 #include <algorithm>
 
 #include "platform/win/WindowData.h"
+#include "platform/win/WindowSystem.h"
 
 namespace platform::win {
 

@@ -13,11 +13,11 @@
 #include "persistence/files/FileManager.h"
 #include "persistence/subsetfile/SubsetFile.h"
 #include "persistence/subsets/CoordSubset.h"
+#include "persistence/subsets/ReportDest.h"
 #include "platform/win/controls/ComboBoxControl.h"
 #include "platform/win/controls/StatusBarControl.h"
 #include "python/UDRType.h"
 #include "reports/editors/Notebook.h"
-#include "persistence/subsets/ReportDest.h"
 #include "reports/framework/UDRParameterBuilder.h"
 #include "sample/SampleBase.h"
 #include "security/UserSecurity.h"
@@ -53,7 +53,8 @@ CContainer::CContainer(CContainer* parent) : m_mode(kModeChild), m_kind(kChildWi
 CContainer::CContainer(CCoordSubset* subset, CContainer* parent, bool ownsSubset)
     : m_mode(kModeChild), m_kind(kChildOfSubset), m_parent(parent), m_subset(subset), m_ownsSubset(ownsSubset) {}
 
-CContainer::CContainer(CCoordSubset* subset, bool ownsSubset) : m_kind(kTopLevel), m_subset(subset), m_ownsSubset(ownsSubset) {
+CContainer::CContainer(CCoordSubset* subset, bool ownsSubset)
+    : m_kind(kTopLevel), m_subset(subset), m_ownsSubset(ownsSubset) {
   CFileSubsystem* files = GetFileSubsystem();
   m_mode = files && files->GetEditMode() != 0 ? kModeEdit : kModeAlternate;
 }

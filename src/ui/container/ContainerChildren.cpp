@@ -1,10 +1,9 @@
 // A container's child containers: opening, finding, showing and destroying them, and keeping them at
 // their offset when the parent moves.
-#include "ui/container/Container.h"
-
 #include <algorithm>
 #include <utility>
 
+#include "ui/container/Container.h"
 #include "ui/editors/EditorBase.h"
 
 namespace win = platform::win;
@@ -74,9 +73,9 @@ void CContainer::DestroyChild(int index) {
 }
 
 void CContainer::RemoveChild(CContainer* child) {
-  m_children.erase(std::remove_if(m_children.begin(), m_children.end(),
-                                  [child](const SChildEntry& e) { return e.child == child; }),
-                   m_children.end());
+  m_children.erase(
+      std::remove_if(m_children.begin(), m_children.end(), [child](const SChildEntry& e) { return e.child == child; }),
+      m_children.end());
 }
 
 std::pair<int, int> CContainer::OffsetInParent() const {

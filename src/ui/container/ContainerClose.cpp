@@ -1,13 +1,12 @@
 // Closing a container: the questions about unsaved or erroneous edits, abandoning them, and what the
 // frame lets go when it closes.
-#include "ui/container/Container.h"
-
 #include <utility>
 
 #include "app/MainFrameBase.h"
 #include "foundation/messages/UserMessage.h"
 #include "foundation/text/Format.h"
 #include "persistence/subsets/CoordSubset.h"
+#include "ui/container/Container.h"
 #include "ui/editors/EditorBase.h"
 
 namespace win = platform::win;
@@ -40,8 +39,10 @@ int16_t CContainer::QueryClose() {
     if (reply.IsYesOrOk()) {
       if (m_mode != kModeChild) return Save(0) != 0 ? 1 : 0;
       if (m_parent) {
-        if (CHVEditorBase* page = m_parent->GetCurrentPage()) page->SetModified(true);
-        else m_parent->SetModified(true);
+        if (CHVEditorBase* page = m_parent->GetCurrentPage())
+          page->SetModified(true);
+        else
+          m_parent->SetModified(true);
       }
       return 1;
     }
@@ -61,13 +62,16 @@ void CContainer::CloseWithPrompt() {
     AbandonEdits();
   } else if (IsModified()) {
     BringUp();
-    const SMessageReply reply = AskYesNo(FormatId(1710, CStr(s.GetWindowText(GetSafeHwnd()))), nullptr, kSeverityNormal);
+    const SMessageReply reply =
+        AskYesNo(FormatId(1710, CStr(s.GetWindowText(GetSafeHwnd()))), nullptr, kSeverityNormal);
     if (reply.IsYesOrOk()) {
       if (m_mode != kModeChild) {
         Save(0);
       } else if (m_parent) {
-        if (CHVEditorBase* page = m_parent->GetCurrentPage()) page->SetModified(true);
-        else m_parent->SetModified(true);
+        if (CHVEditorBase* page = m_parent->GetCurrentPage())
+          page->SetModified(true);
+        else
+          m_parent->SetModified(true);
         SetModified(false);
       }
     } else {

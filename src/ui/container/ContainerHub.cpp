@@ -1,9 +1,8 @@
 // A container's answers to the interaction hub about its file.
-#include "ui/container/Container.h"
-
 #include "foundation/messages/UserMessage.h"
 #include "foundation/text/Format.h"
 #include "persistence/subsets/CoordSubset.h"
+#include "ui/container/Container.h"
 
 namespace win = platform::win;
 

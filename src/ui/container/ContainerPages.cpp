@@ -1,7 +1,5 @@
 // The container's pages and view choice: which pages the chosen view makes, how they are placed, shown
 // and selected, and how the frame fits them.
-#include "ui/container/Container.h"
-
 #include <algorithm>
 #include <string>
 #include <tuple>
@@ -10,6 +8,7 @@
 
 #include "persistence/subsets/CoordSubset.h"
 #include "platform/win/controls/ComboBoxControl.h"
+#include "ui/container/Container.h"
 #include "ui/dialogs/DialogFont.h"
 #include "ui/editors/Editor.h"
 #include "ui/editors/EditorBase.h"
@@ -63,9 +62,7 @@ bool CContainer::SelectView(int index) {
   return ApplyViewChoice(true);
 }
 
-bool CContainer::IsNamedViewChoice(int choice) const {
-  return m_mode == kModeEdit ? choice >= 1 : choice >= 2;
-}
+bool CContainer::IsNamedViewChoice(int choice) const { return m_mode == kModeEdit ? choice >= 1 : choice >= 2; }
 
 bool CContainer::ApplyViewChoice(bool relayout) {
   win::WindowSystem& s = win::System();
@@ -303,8 +300,8 @@ void CContainer::OnSized(int type, int cx, int cy) {
     if (Hwnd status = GetStatusBar(); status != kNoWindow)
       s.MoveWindow(status, win::Rect{0, cy - m_barHeight - statusHeight, cx, cy - m_barHeight}, false);
     if (CHVEditorBase* page = GetCurrentPage()) {
-      s.MoveWindow(page->GetEditorWindow(), win::Rect{0, m_tabHeight, cx, std::max(m_tabHeight, cy - m_barHeight - statusHeight)},
-                   false);
+      s.MoveWindow(page->GetEditorWindow(),
+                   win::Rect{0, m_tabHeight, cx, std::max(m_tabHeight, cy - m_barHeight - statusHeight)}, false);
       ShowPageAndChildren(m_currentPage, true);
     }
     if (EffectiveSubset()) UpdateCaption(CStr());

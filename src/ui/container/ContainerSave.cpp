@@ -1,7 +1,5 @@
 // Saving a container: its checks, the question before a file of another program family is written
 // as a new file, the secured-mode log of report-parameter changes, and what follows a save.
-#include "ui/container/Container.h"
-
 #include <ctime>
 #include <utility>
 
@@ -15,6 +13,7 @@
 #include "reports/framework/UDRParameterBuilder.h"
 #include "sample/SampleBase.h"
 #include "security/UserSecurity.h"
+#include "ui/container/Container.h"
 #include "ui/container/ReportParameterChanges.h"
 #include "ui/container/SaveAsMessageBox.h"
 #include "ui/editors/EditorBase.h"

@@ -42,10 +42,17 @@ void CAutoReposition::ReadSettings() {
   }
   m_remembered = 1;
   std::istringstream in(value.ToUtf8());
-  int numbers[11] = {m_visible, static_cast<int>(m_placement.flags), static_cast<int>(m_placement.showCmd),
-                     m_placement.ptMinPosition.x, m_placement.ptMinPosition.y, m_placement.ptMaxPosition.x,
-                     m_placement.ptMaxPosition.y, m_placement.rcNormalPosition.left, m_placement.rcNormalPosition.top,
-                     m_placement.rcNormalPosition.right, m_placement.rcNormalPosition.bottom};
+  int numbers[11] = {m_visible,
+                     static_cast<int>(m_placement.flags),
+                     static_cast<int>(m_placement.showCmd),
+                     m_placement.ptMinPosition.x,
+                     m_placement.ptMinPosition.y,
+                     m_placement.ptMaxPosition.x,
+                     m_placement.ptMaxPosition.y,
+                     m_placement.rcNormalPosition.left,
+                     m_placement.rcNormalPosition.top,
+                     m_placement.rcNormalPosition.right,
+                     m_placement.rcNormalPosition.bottom};
   for (int& n : numbers) {
     int v = 0;
     if (!(in >> v)) break;  // a short line keeps the values it does not give
@@ -93,10 +100,10 @@ void CAutoReposition::SavePlacement() {
   win::WindowSystem& s = win::System();
   if (!s.IsWindow(m_window)) return;
   const win::WindowPlacement wp = s.GetWindowPlacement(m_window);
-  const int numbers[11] = {m_visible ? 1 : 0, static_cast<int>(wp.flags), static_cast<int>(wp.showCmd),
-                           wp.ptMinPosition.x, wp.ptMinPosition.y, wp.ptMaxPosition.x, wp.ptMaxPosition.y,
-                           wp.rcNormalPosition.left, wp.rcNormalPosition.top, wp.rcNormalPosition.right,
-                           wp.rcNormalPosition.bottom};
+  const int numbers[11] = {m_visible ? 1 : 0,         static_cast<int>(wp.flags), static_cast<int>(wp.showCmd),
+                           wp.ptMinPosition.x,        wp.ptMinPosition.y,         wp.ptMaxPosition.x,
+                           wp.ptMaxPosition.y,        wp.rcNormalPosition.left,   wp.rcNormalPosition.top,
+                           wp.rcNormalPosition.right, wp.rcNormalPosition.bottom};
   std::string line;
   for (int n : numbers) {
     if (!line.empty()) line += ' ';

@@ -5,10 +5,10 @@
 #include "app/Defaults.h"
 #include "platform/win/WindowSystem.h"
 #include "ui/fields/ButtonField.h"
-#include "ui/lists/ComboBoxField.h"
 #include "ui/fields/EditField.h"
 #include "ui/fields/EventServer.h"
 #include "ui/fields/Menu.h"
+#include "ui/lists/ComboBoxField.h"
 
 namespace {
 

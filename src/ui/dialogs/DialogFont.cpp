@@ -5,8 +5,8 @@
 
 #include "foundation/messages/UserMessage.h"
 #include "platform/resources/ResourceTemplates.h"
-#include "platform/win/WindowSystem.h"
 #include "platform/win/Dialog.h"
+#include "platform/win/WindowSystem.h"
 
 namespace win = platform::win;
 

@@ -19,7 +19,7 @@ int GetScreenDpi();
 platform::win::FontHandle GetDialogFontForDpi(int dpi);
 const platform::win::TextMetrics& GetDialogTextMetricsForDpi(int dpi);
 int GetDialogFontHeightForDpi(int dpi);
-platform::win::FontHandle GetDialogFont();  // for GetScreenDpi
+platform::win::FontHandle GetDialogFont();                       // for GetScreenDpi
 const platform::win::TextMetrics& GetDialogTextMetricsForDpi();  // for GetScreenDpi
 
 // Delete the single font and every cached entry (the main frame calls them when it is destroyed).

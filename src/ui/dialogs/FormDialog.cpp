@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "foundation/text/Format.h"
 #include "foundation/messages/UserMessage.h"
+#include "foundation/text/Format.h"
 #include "platform/resources/ResourceTemplates.h"
 #include "ui/fields/ButtonField.h"
 #include "ui/fields/Field.h"

@@ -78,7 +78,7 @@ SBlock ReadBlock(const uint8_t* d, std::size_t size, std::size_t pos) {
 struct SFrameBlocks {
   std::size_t begin = 0;  // the graphic control extension, or the image descriptor
   std::size_t image = 0;  // the image descriptor
-  std::size_t end = 0;  // past the image data
+  std::size_t end = 0;    // past the image data
   uint16_t delay = SPictureFrame::kNoDelay;
   uint8_t disposal = 0;
 };
@@ -347,14 +347,9 @@ void CPictureEx::UnLoad() {
 
 LResult CPictureEx::OnMessage(const MessageCall& call) {
   switch (call.Msg()) {
-    case WM_PAINT:
-      OnPaint();
-      return 0;
-    case WM_DESTROY:
-      OnDestroy();
-      return call.Default();
-    default:
-      return call.Default();
+    case WM_PAINT: OnPaint(); return 0;
+    case WM_DESTROY: OnDestroy(); return call.Default();
+    default: return call.Default();
   }
 }
 

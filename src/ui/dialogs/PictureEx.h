@@ -11,8 +11,8 @@
 
 #include "foundation/files/FileSpec.h"
 #include "foundation/runtime/TickTimer.h"
-#include "platform/picture/Picture.h"
 #include "platform/picture/ImageDeviceContext.h"
+#include "platform/picture/Picture.h"
 #include "platform/win/WindowSystem.h"
 
 struct SPictureFrame {
@@ -24,7 +24,7 @@ struct SPictureFrame {
   int x = 0;
   int y = 0;
   uint16_t delay = kNoDelay;  // hundredths of a second
-  uint8_t disposal = 0;  // 0 without a graphic control extension
+  uint8_t disposal = 0;       // 0 without a graphic control extension
 };
 
 class CPictureEx : public platform::win::WindowHandler {

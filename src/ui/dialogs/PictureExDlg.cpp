@@ -60,22 +60,16 @@ void CPictureExDlg::OnPictureEnd() {
 
 LResult CPictureExDlg::OnMessage(const MessageCall& call) {
   switch (call.Msg()) {
-    case WM_INITDIALOG:
-      return OnInitDialog(call);
+    case WM_INITDIALOG: return OnInitDialog(call);
     case WM_COMMAND:
       if (LoWord(call.msg.wParam) == IDCANCEL || LoWord(call.msg.wParam) == IDOK) {
         EndDialog(m_hwnd, static_cast<int>(LoWord(call.msg.wParam)));
         return 0;
       }
       return call.Default();
-    case WM_LBUTTONDOWN:
-      m_picture.NotifyEnd();
-      return call.Default();
-    case WM_NCDESTROY:
-      m_hwnd = kNoWindow;
-      return call.Default();
-    default:
-      return call.Default();
+    case WM_LBUTTONDOWN: m_picture.NotifyEnd(); return call.Default();
+    case WM_NCDESTROY: m_hwnd = kNoWindow; return call.Default();
+    default: return call.Default();
   }
 }
 

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "foundation/files/FileSpec.h"
-#include "platform/win/WindowSystem.h"
 #include "platform/win/Dialog.h"
+#include "platform/win/WindowSystem.h"
 #include "ui/dialogs/PictureEx.h"
 
 class CPictureExDlg : public platform::win::WindowHandler, public CPictureEx::CNotify {

@@ -9,8 +9,8 @@ namespace {
 WindowSystem& Sys() { return System(); }
 }  // namespace
 
-CHVPostErrorDlg::CHVPostErrorDlg(Hwnd parent, const CStr& message, bool layout, bool showCancel,
-                                 const CStr& okCaption, const CStr& cancelCaption)
+CHVPostErrorDlg::CHVPostErrorDlg(Hwnd parent, const CStr& message, bool layout, bool showCancel, const CStr& okCaption,
+                                 const CStr& cancelCaption)
     : CHVFormDialog(parent, layout ? kPostErrorTemplateId : kPostErrorAltTemplateId),
       m_message(message),
       m_showCancel(showCancel) {

@@ -121,5 +121,6 @@ void CHVEditor::ApplyHeaderText() {
   else if (m_headerUnits.IsSameAs(length))
     text = FormatStr(m_headerFormat, length.GetLabel());
   SetTitle(text);
-  if (m_container && m_container->GetSafeHwnd() != kNoWindow) Sys().SetWindowText(m_container->GetSafeHwnd(), text.Text());
+  if (m_container && m_container->GetSafeHwnd() != kNoWindow)
+    Sys().SetWindowText(m_container->GetSafeHwnd(), text.Text());
 }

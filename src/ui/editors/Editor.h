@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "foundation/files/FileSpec.h"
-#include "foundation/text/Str.h"
 #include "foundation/numbers/UnitSelection.h"
+#include "foundation/text/Str.h"
 #include "persistence/files/HVIHub.h"
 #include "ui/views/FormView.h"
 

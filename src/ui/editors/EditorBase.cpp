@@ -12,10 +12,10 @@
 #include "platform/win/Dialog.h"
 #include "ui/fields/ButtonField.h"
 #include "ui/fields/CheckField.h"
-#include "ui/fields/RadioField.h"
 #include "ui/fields/EditField.h"
 #include "ui/fields/Field.h"
 #include "ui/fields/NumericEditField.h"
+#include "ui/fields/RadioField.h"
 #include "ui/fields/StaticField.h"
 
 using namespace platform::win;
@@ -280,9 +280,7 @@ void CHVEditorBase::VisitChildControls() {
 
 void CHVEditorBase::AddDataContainer(CDataContainer& container) { m_snapshots.Add(container); }
 
-void CHVEditorBase::DropDataContainer(CDataContainer& container, bool restore) {
-  m_snapshots.Drop(container, restore);
-}
+void CHVEditorBase::DropDataContainer(CDataContainer& container, bool restore) { m_snapshots.Drop(container, restore); }
 
 void CHVEditorBase::ReplaceDataContainer(CDataContainer& oldContainer, CDataContainer& newContainer) {
   m_snapshots.Drop(oldContainer, false);

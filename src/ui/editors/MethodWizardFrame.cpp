@@ -6,15 +6,16 @@
 #include "platform/win/WindowSystem.h"
 #include "sample/SampleBase.h"
 #include "ui/fields/ButtonField.h"
-#include "ui/lists/FileSelectComboField.h"
 #include "ui/fileselect/FileKindInfo.h"
 #include "ui/fileselect/LibraryFile.h"
+#include "ui/lists/FileSelectComboField.h"
 
 namespace win = platform::win;
 
 void CMethodWizardFrame::ShowCurrent(bool show) {
   if (CHVFrameInterface* page = GetCurrentView())
-    if (win::Hwnd h = page->GetViewWindow(); h != win::kNoWindow) win::System().ShowWindow(h, show ? win::SW_SHOW : win::SW_HIDE);
+    if (win::Hwnd h = page->GetViewWindow(); h != win::kNoWindow)
+      win::System().ShowWindow(h, show ? win::SW_SHOW : win::SW_HIDE);
 }
 
 void CMethodWizardFrame::MoveBack() {
@@ -72,7 +73,8 @@ CMethodView::CMethodView(CMethodWizardFrame* wizard, uint32_t templateId)
   if (CHVButtonField* cancel = AddButtonField(win::IDCANCEL))
     cancel->Bind(this, kEventClicked, &CMethodView::OnCancelClicked);
   if (win::System().GetDlgItem(GetSafeHwnd(), kBackButtonId) != win::kNoWindow)
-    if (CHVButtonField* back = AddButtonField(kBackButtonId)) back->Bind(this, kEventClicked, &CMethodView::OnBackClicked);
+    if (CHVButtonField* back = AddButtonField(kBackButtonId))
+      back->Bind(this, kEventClicked, &CMethodView::OnBackClicked);
   if (CHVButtonField* next = AddButtonField(win::IDOK)) next->Bind(this, kEventClicked, &CMethodView::OnNextClicked);
   AttachFields();
 }

@@ -23,7 +23,8 @@ class CTabPanel : public platform::win::WindowHandler, public CHVFrameInterface 
   // The container is a frame whose SelectPage (index, focus) shows one of its pages.
   template <class TContainer>
   CTabPanel(TContainer* container, const platform::win::Rect& rect)
-      : CTabPanel(container, [container](int index, bool focus) { container->SelectPage(index, focus); }, rect) {}
+      : CTabPanel(
+            container, [container](int index, bool focus) { container->SelectPage(index, focus); }, rect) {}
   // Creates the tab control at once as child 100 of the frame's window.
   CTabPanel(CHVViewFrame* frame, PageSelector selectPage, const platform::win::Rect& rect);
   ~CTabPanel() override;

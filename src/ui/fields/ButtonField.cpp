@@ -51,7 +51,8 @@ std::unique_ptr<CHVButtonField> CHVButtonField::CreateWithTooltip(CHVEditorBase*
 void CHVButtonField::AddTooltip(const CStr& caption) {
   CreateParams p;
   p.className = kTooltipClass;
-  p.style = static_cast<uint32_t>(WS_POPUP) | static_cast<uint32_t>(TTS_NOPREFIX) | static_cast<uint32_t>(TTS_ALWAYSTIP);
+  p.style =
+      static_cast<uint32_t>(WS_POPUP) | static_cast<uint32_t>(TTS_NOPREFIX) | static_cast<uint32_t>(TTS_ALWAYSTIP);
   p.exStyle = static_cast<uint32_t>(WS_EX_TOPMOST) | static_cast<uint32_t>(WS_EX_NOACTIVATE);
   p.parent = GetSafeHwnd();
   m_tooltip = Sys().CreateWindowEx(p);
@@ -104,9 +105,7 @@ LResult CHVButtonField::WindowProc(const MessageCall& call) {
       OnSetFocus(HwndFrom(m.wParam));
       return r;
     }
-    case WM_KILLFOCUS:
-      OnKillFocus(HwndFrom(m.wParam));
-      return call.Default();
+    case WM_KILLFOCUS: OnKillFocus(HwndFrom(m.wParam)); return call.Default();
     default: return call.Default();
   }
 }

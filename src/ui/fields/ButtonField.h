@@ -40,5 +40,7 @@ class CHVButtonField : public CHVWindowField, public CHVFieldClickedMixin {
 };
 
 // Makers used by editors.
-inline std::unique_ptr<CHVButtonField> NewButtonField(int controlId) { return std::make_unique<CHVButtonField>(controlId); }
+inline std::unique_ptr<CHVButtonField> NewButtonField(int controlId) {
+  return std::make_unique<CHVButtonField>(controlId);
+}
 inline std::unique_ptr<CHVButtonField> MakeButtonField(int controlId) { return NewButtonField(controlId); }

@@ -147,9 +147,7 @@ LResult CHVEditField::WindowProc(const MessageCall& call) {
       if (IsPrintableKey(c) && !IsCharAllowed(c)) return 0;
       return call.Default();
     }
-    case WM_PASTE:
-      OnPaste();
-      return call.Default();
+    case WM_PASTE: OnPaste(); return call.Default();
     case WM_KEYUP: {
       const LResult r = call.Default();
       if (m.wParam == VK_DELETE && HasWindow()) OnTextChanged();
@@ -176,8 +174,7 @@ LResult CHVEditField::WindowProc(const MessageCall& call) {
       }
       return call.Default();
     case kReflectBase + WM_CTLCOLOREDIT:
-    case kReflectBase + WM_CTLCOLORSTATIC:
-      return CtlColor(reinterpret_cast<DeviceContext*>(m.wParam));
+    case kReflectBase + WM_CTLCOLORSTATIC: return CtlColor(reinterpret_cast<DeviceContext*>(m.wParam));
     default: return call.Default();
   }
 }
@@ -194,8 +191,8 @@ CHVTextEditField::CHVTextEditField(int controlId, CStr* boundText, int maxLength
   StoreText(*m_bound);
 }
 
-CHVTextEditField::CHVTextEditField(CHVEditorBase* editor, const Rect& rect, uint32_t style, int controlId,
-                                   int labelId, int unitId, CStr* boundText, int maxLength)
+CHVTextEditField::CHVTextEditField(CHVEditorBase* editor, const Rect& rect, uint32_t style, int controlId, int labelId,
+                                   int unitId, CStr* boundText, int maxLength)
     : CHVEditField(editor, rect, style, controlId, labelId, unitId), m_bound(boundText), m_maxLength(maxLength) {
   m_options = kDefaultTextOptions;
   SetText(*m_bound);

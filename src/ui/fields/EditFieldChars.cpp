@@ -16,9 +16,7 @@ bool IsLocaleNumberChar(char16_t c) {
   return c == point || (sep != 0 && c == sep) || c == u'+' || c == u'-';
 }
 
-bool IsDecimalChar(char16_t c) {
-  return platform::text::IsAsciiDigit(c) || IsLocaleNumberChar(c) || In(c, u"+eEdD");
-}
+bool IsDecimalChar(char16_t c) { return platform::text::IsAsciiDigit(c) || IsLocaleNumberChar(c) || In(c, u"+eEdD"); }
 
 bool IsPathChar(char16_t c) {
   using namespace platform::text;

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-void CEventServer::AddBinding(const void* listener, int code, unsigned firstId, unsigned lastId,
-                              EventHandler handler) {
+void CEventServer::AddBinding(const void* listener, int code, unsigned firstId, unsigned lastId, EventHandler handler) {
   if (!handler) return;
   auto binding = std::make_shared<SEventBinding>();
   binding->firstId = firstId;
@@ -15,9 +14,8 @@ void CEventServer::AddBinding(const void* listener, int code, unsigned firstId, 
 }
 
 void CEventServer::RemoveBindings(const void* listener, int code) {
-  std::erase_if(m_bindings, [&](const std::shared_ptr<SEventBinding>& b) {
-    return b->listener == listener && b->code == code;
-  });
+  std::erase_if(m_bindings,
+                [&](const std::shared_ptr<SEventBinding>& b) { return b->listener == listener && b->code == code; });
 }
 
 void CEventServer::Dispatch(void* source, int code, int id, int value, void* data) {

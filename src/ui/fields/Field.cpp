@@ -1,6 +1,5 @@
 #include "ui/fields/Field.h"
 
-
 using namespace platform::win;
 
 namespace {

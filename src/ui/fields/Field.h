@@ -11,8 +11,8 @@
 
 #include "foundation/text/Str.h"
 #include "platform/win/WindowSystem.h"
-#include "ui/fields/EventServer.h"
 #include "ui/editors/EditorBase.h"
+#include "ui/fields/EventServer.h"
 
 using platform::win::Hwnd;
 
@@ -103,7 +103,8 @@ std::shared_ptr<CHVFieldData> MakeFieldData(E* member) {
   if constexpr (std::is_enum_v<E>) {
     using U = std::underlying_type_t<E>;
     static_assert(sizeof(U) == 2 || sizeof(U) == 4);
-    using B = std::conditional_t<sizeof(U) == 4, unsigned int, std::conditional_t<std::is_signed_v<U>, short, unsigned short>>;
+    using B = std::conditional_t<sizeof(U) == 4, unsigned int,
+                                 std::conditional_t<std::is_signed_v<U>, short, unsigned short>>;
     return std::make_shared<CTypedFieldData<B>>(reinterpret_cast<B*>(member));
   } else {
     return std::make_shared<CTypedFieldData<E>>(member);

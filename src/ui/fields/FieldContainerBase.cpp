@@ -2,9 +2,9 @@
 
 #include "ui/fields/ButtonField.h"
 #include "ui/fields/CheckField.h"
-#include "ui/fields/RadioField.h"
 #include "ui/fields/EditField.h"
 #include "ui/fields/NumericEditField.h"
+#include "ui/fields/RadioField.h"
 #include "ui/fields/StaticField.h"
 
 CHVCheckField* CHVFieldContainerBase::AddCheckField(short* member, int controlId) {
@@ -61,12 +61,10 @@ CHVNumericEditField<double>* AddNumericEditField(CHVFieldContainerBase& containe
   return field;
 }
 
-CHVNumericEditField<double>* AddNumericEditFieldRanged(CHVFieldContainerBase& container, int controlId,
-                                                       double* value, int width, int decimals, double minimum,
-                                                       double maximum, CHVRadioField* enabler,
-                                                       int enablingButtonId) {
-  CHVNumericEditField<double>* field =
-      container.Add(MakeNumericEditFieldDouble(controlId, value, width, decimals));
+CHVNumericEditField<double>* AddNumericEditFieldRanged(CHVFieldContainerBase& container, int controlId, double* value,
+                                                       int width, int decimals, double minimum, double maximum,
+                                                       CHVRadioField* enabler, int enablingButtonId) {
+  CHVNumericEditField<double>* field = container.Add(MakeNumericEditFieldDouble(controlId, value, width, decimals));
   if (!field) return nullptr;
   field->SetLimits(minimum, maximum);
   if (enabler) enabler->EnableWhenChecked(field, enablingButtonId);

@@ -74,15 +74,13 @@ class CHVFieldContainerBase {
 CHVNumericEditField<double>* AddNumericEditField(CHVFieldContainerBase& container, int controlId,
                                                  TFormattedNumeric<double>& number, int labelId = 0, int unitId = 0,
                                                  CHVRadioField* enabler = nullptr, int enablingButtonId = 0);
-CHVNumericEditField<double>* AddNumericEditFieldRanged(CHVFieldContainerBase& container, int controlId,
-                                                       double* value, int width, int decimals, double minimum,
-                                                       double maximum, CHVRadioField* enabler = nullptr,
-                                                       int enablingButtonId = 0);
+CHVNumericEditField<double>* AddNumericEditFieldRanged(CHVFieldContainerBase& container, int controlId, double* value,
+                                                       int width, int decimals, double minimum, double maximum,
+                                                       CHVRadioField* enabler = nullptr, int enablingButtonId = 0);
 CHVStaticField* AddStaticField(CHVFieldContainerBase& container, int controlId, const CStr& text);
 
 // Numeric edit fields over a plain double without units, handed to the caller.
 std::unique_ptr<CHVNumericEditField<double>> MakeUniqueNumericEditFieldDouble(int controlId, double* value, int width,
                                                                               int decimals);
 std::unique_ptr<CHVNumericEditField<double>> MakeNumericEditFieldDouble(int controlId, double* value, int width,
-                                                                        int decimals, int labelId = 0,
-                                                                        int unitId = 0);
+                                                                        int decimals, int labelId = 0, int unitId = 0);

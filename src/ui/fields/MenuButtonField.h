@@ -15,8 +15,8 @@ class CHVMenuButtonField : public CHVButtonField {
 
   // A push button in the editor's window with the caption, rectangle and style.
   static std::unique_ptr<CHVMenuButtonField> Create(CHVEditorBase* editor, int controlId, const CStr& caption,
-                                                     const platform::win::Rect& rect, uint32_t style,
-                                                     uint32_t commandId);
+                                                    const platform::win::Rect& rect, uint32_t style,
+                                                    uint32_t commandId);
 
   // Posts WM_COMMAND with the command id to the main window.
   void OnClicked() override;

@@ -5,9 +5,9 @@
 #include <limits>
 
 #include "foundation/text/Format.h"
+#include "platform/text/Locale.h"
 #include "platform/win/controls/EditControl.h"
 #include "platform/win/controls/SpinControl.h"
-#include "platform/text/Locale.h"
 
 using namespace platform::win;
 
@@ -33,7 +33,8 @@ uint32_t OptionsFor(const STypedNumberDef<T>& definition) {
 
 int LengthWithoutThousandsSeparator(const CStr& text) {
   const char32_t sep = platform::locale::GetNumberPunct().thousandsSep;
-  return static_cast<int>(std::count_if(text.View().begin(), text.View().end(), [sep](char16_t c) { return c != sep; }));
+  return static_cast<int>(
+      std::count_if(text.View().begin(), text.View().end(), [sep](char16_t c) { return c != sep; }));
 }
 
 CStr Trimmed(CStr text) {

@@ -1,9 +1,9 @@
 #include "ui/fileselect/DirSelectEditField.h"
 
 #include "foundation/files/FileSpec.h"
-#include "ui/fileselect/FileSelectorFactory.h"
 #include "ui/fileselect/FileSelectMode.h"
 #include "ui/fileselect/FileSelector.h"
+#include "ui/fileselect/FileSelectorFactory.h"
 
 using namespace platform::win;
 
@@ -160,8 +160,7 @@ LResult CHVDirSelectEditField::WindowProc(const MessageCall& call) {
   const Message& m = call.msg;
   switch (m.msg) {
     case kReflectBase + WM_CTLCOLOREDIT:
-    case kReflectBase + WM_CTLCOLORSTATIC:
-      return GetBrush(reinterpret_cast<DeviceContext*>(m.wParam));
+    case kReflectBase + WM_CTLCOLORSTATIC: return GetBrush(reinterpret_cast<DeviceContext*>(m.wParam));
     case kReflectBase + WM_COMMAND:
       if (static_cast<int>(HiWord(m.wParam)) == EN_CHANGE) {
         OnTextChanged();

@@ -11,14 +11,14 @@
 #include "platform/win/controls/StaticControl.h"
 #include "ui/fields/ButtonField.h"
 #include "ui/fields/EditField.h"
-#include "ui/fileselect/FileKindInfo.h"
-#include "ui/fileselect/FileSelectSession.h"
-#include "ui/fileselect/FileSelectorInfo.h"
-#include "ui/fileselect/DirSelectEditField.h"
-#include "ui/fileselect/LibraryFile.h"
-#include "ui/lists/ListCtrlField.h"
-#include "ui/fileselect/ShellFileDialog.h"
 #include "ui/fields/StaticField.h"
+#include "ui/fileselect/DirSelectEditField.h"
+#include "ui/fileselect/FileKindInfo.h"
+#include "ui/fileselect/FileSelectorInfo.h"
+#include "ui/fileselect/FileSelectSession.h"
+#include "ui/fileselect/LibraryFile.h"
+#include "ui/fileselect/ShellFileDialog.h"
+#include "ui/lists/ListCtrlField.h"
 
 using namespace platform::win;
 
@@ -47,7 +47,11 @@ DialogTemplate MakeTemplate(const SFileSelectMode& mode) {
       {kListFolderId, kEditClass, edit, 0, {55, 52, 255, 12}, {}},
       {kListFilesId, kListViewClass, listStyle, 0, {5, 68, 305, 125}, {}},
       {kListOkId, kButtonClass, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, {315, 4, 55, 14}, u"OK"},
-      {IDCANCEL, kButtonClass, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, {315, 20, 55, 14},
+      {IDCANCEL,
+       kButtonClass,
+       WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
+       0,
+       {315, 20, 55, 14},
        CStr::CStrFromId(1649).Text()},
   };
   return t;
@@ -105,7 +109,8 @@ CFileListDialog::CFileListDialog(CFileSelector& selector, CFileSelectSession& se
     m_statusField = Add(std::make_unique<CHVComboBoxTypedField<int>>(kListStatusId, &m_statusValue));
     uint32_t mask = selector.GetStatusMask();
     for (const SStatusEntry& e : GetStatusList())
-      if (mask == 0 || (static_cast<uint32_t>(e.status) & mask) != 0) m_statusField->AddItem(e.description, e.status, false);
+      if (mask == 0 || (static_cast<uint32_t>(e.status) & mask) != 0)
+        m_statusField->AddItem(e.description, e.status, false);
     OnEvent(m_statusField->SelChangedEvents(), this, kEventSelChanged, [this] { OnStatusChanged(); });
   }
   if (Has(mode, SFileSelectMode::kSecondText)) {
@@ -173,9 +178,9 @@ bool CFileListDialog::AttachFields() {
 
   // Controls of fields this mode does not have take no part.
   const std::pair<int, bool> optional[] = {
-      {kListNameId, m_nameField != nullptr},     {kNameLabelId, m_nameField != nullptr},
-      {kListStatusId, m_statusField != nullptr}, {kListExtraId, m_extraField != nullptr},
-      {kListExtraLabelId, m_extraField != nullptr}, {kListSecondId, m_secondField != nullptr},
+      {kListNameId, m_nameField != nullptr},          {kNameLabelId, m_nameField != nullptr},
+      {kListStatusId, m_statusField != nullptr},      {kListExtraId, m_extraField != nullptr},
+      {kListExtraLabelId, m_extraField != nullptr},   {kListSecondId, m_secondField != nullptr},
       {kListSecondLabelId, m_secondField != nullptr}, {kListFolderId, m_folderField != nullptr},
   };
   for (const auto& [id, present] : optional)

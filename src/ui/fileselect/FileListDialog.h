@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "foundation/text/Str.h"
-#include "ui/lists/ComboBoxField.h"
-#include "ui/fileselect/FileSelector.h"
 #include "ui/dialogs/FormDialog.h"
+#include "ui/fileselect/FileSelector.h"
+#include "ui/lists/ComboBoxField.h"
 
 class CFileSelectSession;
 class CHVListCtrlField;

@@ -5,13 +5,13 @@
 #include <system_error>
 
 #include "app/OptionKeyNotify.h"
-#include "foundation/text/Format.h"
 #include "foundation/messages/UserMessage.h"
+#include "foundation/text/Format.h"
 #include "persistence/files/FileManager.h"
+#include "ui/fileselect/FileFilter.h"
 #include "ui/fileselect/FileKindInfo.h"
 #include "ui/fileselect/FileSelector.h"
 #include "ui/fileselect/FileSelectorInfo.h"
-#include "ui/fileselect/FileFilter.h"
 #include "ui/fileselect/LibraryFile.h"
 
 namespace fs = std::filesystem;
@@ -49,9 +49,9 @@ bool CFileSelectSession::IsShell() const { return m_selector.GetMode().UsesShell
 
 CFileSelectSession::EResult CFileSelectSession::Refuse(int32_t id, const CStr& argument) {
   m_refusalId = id;
-  ShowMessageBox(argument.IsEmpty() ? CStr::CStrFromId(static_cast<uint32_t>(id))
-                                    : FormatId(static_cast<uint32_t>(id), argument),
-                 nullptr, kSeverityNormal);
+  ShowMessageBox(
+      argument.IsEmpty() ? CStr::CStrFromId(static_cast<uint32_t>(id)) : FormatId(static_cast<uint32_t>(id), argument),
+      nullptr, kSeverityNormal);
   return kRefused;
 }
 
@@ -147,8 +147,9 @@ void CFileSelectSession::ChangeType(int index) {
   if (extension.IsEqualText(u".*")) extension = u".SMP";
   m_selector.SetDefaultExtension(extension);
 
-  CStr name = m_typedName.IsEmpty() ? (m_selector.GetSavedFileName().IsEmpty() ? CStr(u"*") : m_selector.GetSavedFileName())
-                                    : m_typedName;
+  CStr name = m_typedName.IsEmpty()
+                  ? (m_selector.GetSavedFileName().IsEmpty() ? CStr(u"*") : m_selector.GetSavedFileName())
+                  : m_typedName;
   CFileSpec named(name);
   named.SetExtension(extension);
   if (!m_firstTypeChange) m_typedName = named.GetFileName();

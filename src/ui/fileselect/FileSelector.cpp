@@ -7,8 +7,8 @@
 #include "persistence/files/FileManager.h"
 #include "persistence/subsetfile/SubsetFile.h"
 #include "ui/fileselect/FileKindInfo.h"
-#include "ui/fileselect/FileSelectSession.h"
 #include "ui/fileselect/FileSelectorInfo.h"
+#include "ui/fileselect/FileSelectSession.h"
 #include "ui/fileselect/LibraryFile.h"
 
 namespace fs = std::filesystem;
@@ -87,7 +87,11 @@ void SetFileSelectFaceFactory(FileSelectFaceFactory factory) { FaceFactory() = s
 
 CFileSelector::CFileSelector(const SFileSelectMode& mode, const CFileSpec& initialSpec, CFileSelectorInfo* info,
                              uint32_t statusMask, const CStr& secondText, CWnd* parent)
-    : m_info(info), m_mode(mode), m_secondText(secondText), m_parent(parent), m_filters(mode),
+    : m_info(info),
+      m_mode(mode),
+      m_secondText(secondText),
+      m_parent(parent),
+      m_filters(mode),
       m_statusMask(statusMask) {
   m_filters.Add(CStr(), mode.filter);
   m_savedDest = m_dest;
@@ -117,8 +121,7 @@ CFileSelector::CFileSelector(const SFileSelectMode& mode, const CFileSpec& initi
   m_filters.SetCurrentPattern(pattern);
 
   const SFileKindInfo* kind = &FindFileKindByText(pattern);
-  if (library && kind->infoKey != kNoInfoKey)
-    kind = &FindFileKindByKey(FindInfoKeyByLibraryName(spec.GetFileName()));
+  if (library && kind->infoKey != kNoInfoKey) kind = &FindFileKindByKey(FindInfoKeyByLibraryName(spec.GetFileName()));
   if (kind->kind != 0) {
     // The kind's own entry replaces the initial one; the list still counts as the default one.
     m_filters.Clear();

@@ -72,8 +72,8 @@ void SetFileSelectFaceFactory(FileSelectFaceFactory factory);
 
 class CFileSelector {
  public:
-  CFileSelector(const SFileSelectMode& mode, const CFileSpec& initialSpec, CFileSelectorInfo* info,
-                uint32_t statusMask, const CStr& secondText, CWnd* parent);
+  CFileSelector(const SFileSelectMode& mode, const CFileSpec& initialSpec, CFileSelectorInfo* info, uint32_t statusMask,
+                const CStr& secondText, CWnd* parent);
   virtual ~CFileSelector() = default;
   CFileSelector(const CFileSelector&) = delete;
   CFileSelector& operator=(const CFileSelector&) = delete;

@@ -7,8 +7,8 @@
 
 #include "app/Defaults.h"
 #include "app/OptionKeyNotify.h"
-#include "foundation/text/Format.h"
 #include "foundation/messages/UserMessage.h"
+#include "foundation/text/Format.h"
 #include "persistence/files/AttrCacheDb.h"
 #include "persistence/files/FileManager.h"
 #include "security/UserSecurity.h"
@@ -47,8 +47,8 @@ fs::path Canonical(const CStr& text) {
 
 }  // namespace
 
-CFileSelectorInfo::CFileSelectorInfo(const CStr& name, const CStr& folder, const CStr& pattern,
-                                     int32_t statusFilter, int32_t messageId, const CStr& subfolder)
+CFileSelectorInfo::CFileSelectorInfo(const CStr& name, const CStr& folder, const CStr& pattern, int32_t statusFilter,
+                                     int32_t messageId, const CStr& subfolder)
     : m_name(name), m_statusFilter(statusFilter), m_messageId(messageId), m_subfolder(subfolder) {
   m_location.SetFolder(folder);
   m_location.SetFileName(pattern);
@@ -120,12 +120,32 @@ int32_t GetDirectoryNumberOfKind(int32_t kind) {
   switch (kind) {
     case 1: return 1;
     case 2: return 2;
-    case 4: case 5: case 6: case 8: case 9: case 12: case 13: case 16: case 17: case 45: return 7;
+    case 4:
+    case 5:
+    case 6:
+    case 8:
+    case 9:
+    case 12:
+    case 13:
+    case 16:
+    case 17:
+    case 45: return 7;
     case 7: return 21;
-    case 14: case 28: case 29: case 31: case 32: return 10;
-    case 19: case 20: case 21: case 24: case 25: case 26: return 3;
-    case 35: case 36: return 16;
-    case 44: case 64: return 22;
+    case 14:
+    case 28:
+    case 29:
+    case 31:
+    case 32: return 10;
+    case 19:
+    case 20:
+    case 21:
+    case 24:
+    case 25:
+    case 26: return 3;
+    case 35:
+    case 36: return 16;
+    case 44:
+    case 64: return 22;
     case 53: return 11;
     default: return kind >= 57 && kind <= 62 ? 18 : 0;
   }

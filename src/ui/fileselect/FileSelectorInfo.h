@@ -13,8 +13,8 @@ class CFileSelectorInfo {
  public:
   CFileSelectorInfo() = default;
   // The location is the folder with the kind's pattern as its file name.
-  CFileSelectorInfo(const CStr& name, const CStr& folder, const CStr& pattern, int32_t statusFilter,
-                    int32_t messageId, const CStr& subfolder);
+  CFileSelectorInfo(const CStr& name, const CStr& folder, const CStr& pattern, int32_t statusFilter, int32_t messageId,
+                    const CStr& subfolder);
 
   // Reads the section named after the info from the settings file; a missing or refused folder falls
   // back to the settings directory (after the message of EnsureFolder).

@@ -18,10 +18,9 @@ constexpr std::uintmax_t kMaxLibraryFileSize = 1 << 20;
 constexpr int kStopCount = 500;
 
 const char16_t* const kLibraryNames[kLibraryCount] = {
-    u"Adsorptive Properties", u"Analysis Conditions", u"Degas Conditions", u"Methods",
-    u"Report Options",        u"Sample Information",  u"Penetrometer",     u"Material Properties",
-    u"Sample Tube",           u"SPC Reports",         u"Sample Cup Properties",
-    u"Liquid Properties",     u"Notebook Reports",
+    u"Adsorptive Properties", u"Analysis Conditions", u"Degas Conditions",    u"Methods",     u"Report Options",
+    u"Sample Information",    u"Penetrometer",        u"Material Properties", u"Sample Tube", u"SPC Reports",
+    u"Sample Cup Properties", u"Liquid Properties",   u"Notebook Reports",
 };
 
 const char16_t kExtension[] = u".library-ms";
@@ -132,9 +131,9 @@ void CLibraryFile::AddFolder(const CStr& folder) {
 }
 
 void CLibraryFile::RemoveFolder(const CStr& folder) {
-  m_folders.erase(std::remove_if(m_folders.begin(), m_folders.end(),
-                                 [&](const CStr& f) { return SameFolder(f, folder); }),
-                  m_folders.end());
+  m_folders.erase(
+      std::remove_if(m_folders.begin(), m_folders.end(), [&](const CStr& f) { return SameFolder(f, folder); }),
+      m_folders.end());
   m_lines.erase(std::remove_if(m_lines.begin(), m_lines.end(),
                                [&](const CStr& line) {
                                  CStr value;

@@ -17,8 +17,8 @@
 #include "platform/win/Dialog.h"
 #include "security/UserSecurity.h"
 #include "ui/fileselect/FileKindInfo.h"
-#include "ui/fileselect/FileSelectSession.h"
 #include "ui/fileselect/FileSelectorInfo.h"
+#include "ui/fileselect/FileSelectSession.h"
 #include "ui/fileselect/LibraryFile.h"
 
 namespace fs = std::filesystem;
@@ -187,8 +187,8 @@ CDialogEventHandler::CDialogEventHandler(CFileSelector& selector, CFileSelectSes
 int CDialogEventHandler::OnFileOk(CShellFileDialog& dialog) {
   const SFileSelectMode& mode = m_selector.GetMode();
   CFileSpec spec = dialog.GetCurrentSelection();
-  if (mode.mode < 13 && !mode.IsFolderMode() && !spec.IsEmpty() && !dialog.IsSelectionFolder() &&
-      spec.FolderExists() && !mode.Option(SFileSelectMode::kMustExist)) {
+  if (mode.mode < 13 && !mode.IsFolderMode() && !spec.IsEmpty() && !dialog.IsSelectionFolder() && spec.FolderExists() &&
+      !mode.Option(SFileSelectMode::kMustExist)) {
     // A completed name is put into the dialog, which is then asked again.
     CFileSpec completed = m_session.CompleteName(spec);
     if (!completed.IsSamePath(spec)) {
@@ -298,16 +298,28 @@ bool CShellFileDialog::Show(win::Hwnd parent) {
   t.items = {
       {kShellFolderLabelId, kStaticClass, WS_VISIBLE | SS_LEFT, 0, {5, 6, 40, 9}, U16(CStr::CStrFromId(1646))},
       {kShellFolderId, kEditClass, WS_VISIBLE | WS_BORDER | ES_READONLY | ES_AUTOHSCROLL, 0, {50, 4, 320, 12}, {}},
-      {kShellPlacesId, kListBoxClass, WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY, 0,
-       {5, 20, 60, 150}, {}},
+      {kShellPlacesId,
+       kListBoxClass,
+       WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY,
+       0,
+       {5, 20, 60, 150},
+       {}},
       {kShellListId, kListViewClass, WS_VISIBLE | listStyle, 0, {70, 20, 300, 150}, {}},
       {kShellNameLabelId, kStaticClass, WS_VISIBLE | SS_LEFT, 0, {70, 177, 50, 9}, U16(CStr::CStrFromId(1647))},
       {kShellNameId, kEditClass, WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 0, {125, 175, 180, 12}, {}},
       {kShellTypeLabelId, kStaticClass, WS_VISIBLE | SS_LEFT, 0, {70, 193, 50, 9}, U16(CStr::CStrFromId(1648))},
-      {kShellTypeId, kComboBoxClass, WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0, {125, 191, 180, 60},
+      {kShellTypeId,
+       kComboBoxClass,
+       WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST,
+       0,
+       {125, 191, 180, 60},
        {}},
       {IDOK, kButtonClass, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, {315, 175, 55, 14}, u"OK"},
-      {IDCANCEL, kButtonClass, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, {315, 191, 55, 14},
+      {IDCANCEL,
+       kButtonClass,
+       WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
+       0,
+       {315, 191, 55, 14},
        U16(CStr::CStrFromId(1649))},
   };
   int result = DialogBoxIndirect(t, parent, this);
@@ -574,7 +586,8 @@ win::LResult CShellFileDialog::OnMessage(const win::MessageCall& call) {
       if (hdr->code == static_cast<int>(NM_DBLCLK)) {
         const auto* lv = reinterpret_cast<const listview::NmListView*>(hdr);
         if (lv->iItem >= 0) {
-          size_t row = static_cast<size_t>(listview::GetItemData(System().GetDlgItem(m_window, kShellListId), lv->iItem));
+          size_t row =
+              static_cast<size_t>(listview::GetItemData(System().GetDlgItem(m_window, kShellListId), lv->iItem));
           if (row < m_rows.size() && m_rows[row].folder) {
             CFileSpec folder;
             folder.SetFolder(PlainFolder(m_selector.GetCurrentFolder()) + m_rows[row].name);
@@ -587,8 +600,7 @@ win::LResult CShellFileDialog::OnMessage(const win::MessageCall& call) {
       }
       break;
     }
-    default:
-      break;
+    default: break;
   }
   return call.Default();
 }

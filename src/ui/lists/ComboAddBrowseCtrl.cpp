@@ -76,7 +76,9 @@ void CComboAddBrowseCtrl::AddBrowseEntry() {
   if (HasWindow()) m_previousSelection = GetSelection();
 }
 
-CStr CComboAddBrowseCtrl::GetBrowseEntryText() const { return CStr(std::u16string(1, kBullet) + u" ") + m_browseCaption; }
+CStr CComboAddBrowseCtrl::GetBrowseEntryText() const {
+  return CStr(std::u16string(1, kBullet) + u" ") + m_browseCaption;
+}
 
 bool CComboAddBrowseCtrl::IsBrowseEntryText(const CStr& text) const {
   return text.IsEqual(GetBrowseEntryText()) || text.IsEqual(m_browseCaption);

@@ -104,7 +104,9 @@ LResult CHVComboBoxField::WindowProc(const MessageCall& call) {
   }
 }
 
-std::unique_ptr<CHVComboBoxField> MakeComboBoxField(int controlId) { return std::make_unique<CHVComboBoxField>(controlId); }
+std::unique_ptr<CHVComboBoxField> MakeComboBoxField(int controlId) {
+  return std::make_unique<CHVComboBoxField>(controlId);
+}
 
 CHVComboBoxField* MakeComboBoxField(std::unique_ptr<CHVComboBoxField>& owner, int controlId) {
   owner = MakeComboBoxField(controlId);

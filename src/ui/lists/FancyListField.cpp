@@ -87,8 +87,7 @@ LResult CHVFancyListField::WindowProc(const MessageCall& call) {
     case kReflectBase + WM_DRAWITEM:
       if (const auto* item = reinterpret_cast<const DrawItemStruct*>(m.lParam)) DrawItem(*item);
       return 1;
-    case kReflectBase + WM_VKEYTOITEM:
-      return OnVKeyToItem(LoWord(m.wParam), static_cast<int>(HiWord(m.wParam)));
+    case kReflectBase + WM_VKEYTOITEM: return OnVKeyToItem(LoWord(m.wParam), static_cast<int>(HiWord(m.wParam)));
     default: return CHVListBoxField::WindowProc(call);
   }
 }
@@ -118,8 +117,8 @@ CHVFancyListCtrl::~CHVFancyListCtrl() {
 int CHVFancyListCtrl::InsertItem(int index, const CStr& text, std::int32_t number, bool select, ColorRef color) {
   if (!m_listField) return -1;
   std::vector<ColorRef>& colors = m_listField->GetColors();
-  const std::size_t at = (index < 0 || static_cast<std::size_t>(index) > colors.size()) ? colors.size()
-                                                                                        : static_cast<std::size_t>(index);
+  const std::size_t at =
+      (index < 0 || static_cast<std::size_t>(index) > colors.size()) ? colors.size() : static_cast<std::size_t>(index);
   colors.insert(colors.begin() + static_cast<std::ptrdiff_t>(at), color);
   return m_listField->InsertItem(index, text, number, select);
 }

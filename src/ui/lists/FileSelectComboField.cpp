@@ -68,8 +68,8 @@ CFileSelectComboField::CFileSelectComboField(int controlId, CFileSelectorInfo* i
     : CFileSelectComboField(controlId, info, boundText, filter, CStr(), keepBoundEntry, modelFilter, fixedDocumentType,
                             documentType) {}
 
-std::unique_ptr<CFileSelectComboField> MakeFileSelectComboField(int controlId, CFileSelectorInfo* info,
-                                                                CStr* boundText, const CStr& filter, bool flag,
+std::unique_ptr<CFileSelectComboField> MakeFileSelectComboField(int controlId, CFileSelectorInfo* info, CStr* boundText,
+                                                                const CStr& filter, bool flag,
                                                                 const CStr& displayText) {
   return std::make_unique<CFileSelectComboField>(controlId, info, boundText, filter, displayText, flag, CStr(), false,
                                                  0);
@@ -189,7 +189,8 @@ int CFileSelectComboField::Browse(uint16_t attributeId, uint16_t documentType) {
       initial.SetFolder(info->GetFolder());
     initial.SetFileName(m_filter);
     CFileSelector selector(mode, initial, info, 0, CStr(), nullptr);
-    if (int32_t columns = documentType != 0 ? ColumnKindOfType(documentType) : 0) selector.AddAttributeColumnsOfKind(columns);
+    if (int32_t columns = documentType != 0 ? ColumnKindOfType(documentType) : 0)
+      selector.AddAttributeColumnsOfKind(columns);
     selector.AddFileKindFilter(kind.kind);
     if (!selector.RunSelection() || selector.GetSelectedFile().IsEmpty()) {
       SelectItemRaw(m_previousSelection, true);

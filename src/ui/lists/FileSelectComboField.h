@@ -72,8 +72,8 @@ class CFileSelectComboField : public CComboAddBrowseCtrl {
 
 // A file-select combo over a directory record, bound text and filter; the flag keeps the bound entry
 // and a display text becomes the extra first entry.
-std::unique_ptr<CFileSelectComboField> MakeFileSelectComboField(int controlId, CFileSelectorInfo* info,
-                                                                CStr* boundText, const CStr& filter, bool flag,
+std::unique_ptr<CFileSelectComboField> MakeFileSelectComboField(int controlId, CFileSelectorInfo* info, CStr* boundText,
+                                                                const CStr& filter, bool flag,
                                                                 const CStr& displayText = CStr());
 
 // The file subsystem's folder memory of a file kind as the combos reach it: the kind's own library

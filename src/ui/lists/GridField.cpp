@@ -42,15 +42,16 @@ CStr CHVColumnInfo<T>::GetSubHeading() const {
 
 // ---- cells ----
 
-void CHVBaseGridCell::SetModified(bool on) {
-  SetState(on ? GetState() | GVIS_MODIFIED : GetState() & ~GVIS_MODIFIED);
-}
+void CHVBaseGridCell::SetModified(bool on) { SetState(on ? GetState() | GVIS_MODIFIED : GetState() & ~GVIS_MODIFIED); }
 
 void CHVBaseGridCell::UpdateBackColor() {
   if (m_noColouring) return;
-  if (GetErrorMark()) SetBackClr(kGridErrorColor);
-  else if (IsReadOnly()) SetBackClr(GetSysColor(COLOR_BTNFACE));
-  else SetBackClr(kGridWhite);
+  if (GetErrorMark())
+    SetBackClr(kGridErrorColor);
+  else if (IsReadOnly())
+    SetBackClr(GetSysColor(COLOR_BTNFACE));
+  else
+    SetBackClr(kGridWhite);
 }
 
 CHVGridField* CHVBaseGridCell::GetGridField() const { return dynamic_cast<CHVGridField*>(GetGrid()); }
@@ -161,8 +162,10 @@ LResult CHVGridField::WindowProc(const MessageCall& call) {
       LResult r = GridWindowProc(call);
       OnSetFocus(HwndFrom(m.wParam));
       if (!IsValid(m_focus)) {
-        if (IsValid(GetFocusCell())) SetFocusCell(GetFocusCell().row, GetFocusCell().col);
-        else RestoreFocusCell();
+        if (IsValid(GetFocusCell()))
+          SetFocusCell(GetFocusCell().row, GetFocusCell().col);
+        else
+          RestoreFocusCell();
       } else {
         SetFocusCell(m_focus.row, m_focus.col);
       }
@@ -202,8 +205,10 @@ bool CHVGridField::HasError() const {
 void CHVGridField::NotifyModified() {
   if (!m_editor) return;
   m_editor->SetModified(true);
-  if (HasError()) m_editor->OnFieldError(this);
-  else m_editor->OnFieldErrorCleared(this);
+  if (HasError())
+    m_editor->OnFieldError(this);
+  else
+    m_editor->OnFieldErrorCleared(this);
 }
 
 void CHVGridField::OnUnitSelectionChanged() {
@@ -216,7 +221,8 @@ void CHVGridField::AddColumnInfo(int column, std::unique_ptr<CHVBaseColumnInfo> 
   if (it != m_columns.end()) {
     m_columns.erase(it);
     for (int r = 1; r < GetRowCount(); ++r)
-      if (auto* cell = dynamic_cast<CHVBaseGridCell*>(GetCell(r, column))) cell->SetNumberDef(description->GetNumberDef());
+      if (auto* cell = dynamic_cast<CHVBaseGridCell*>(GetCell(r, column)))
+        cell->SetNumberDef(description->GetNumberDef());
   }
   m_columns.push_back(std::move(description));
 }
@@ -283,16 +289,20 @@ void CHVGridField::RestoreFocusCell() {
     return;
   }
   m_default = GetTopleftNonFixedCell();
-  if (IsValid(m_default)) SetFocusCell(m_default.row, m_default.col);
-  else m_focus = CellId{};
+  if (IsValid(m_default))
+    SetFocusCell(m_default.row, m_default.col);
+  else
+    m_focus = CellId{};
   if (m_subEditor) m_subEditor->UpdateButtons(IsValid(m_focus));
 }
 
 void CHVGridField::SetCellError(int row, int col, bool valid, bool mayMark) {
   GridCellBase* c = GetCell(row, col);
   if (!c) return;
-  if (valid) c->SetErrorMark(false);
-  else if (mayMark) c->SetErrorMark(true);
+  if (valid)
+    c->SetErrorMark(false);
+  else if (mayMark)
+    c->SetErrorMark(true);
   if (auto* b = dynamic_cast<CHVBaseGridCell*>(c)) b->UpdateBackColor();
   RedrawCell(row, col);
   UpdateErrorMarker();
@@ -459,14 +469,18 @@ int CHVGridSubEditor::AppendColumn(const CStr& heading, int widthChars, const CS
   return col - 1;
 }
 
-void CHVGridSubEditor::SetColumnWidthChars(int gridColumn, int n) { m_grid->SetColumnWidth(gridColumn, n * m_charWidth); }
+void CHVGridSubEditor::SetColumnWidthChars(int gridColumn, int n) {
+  m_grid->SetColumnWidth(gridColumn, n * m_charWidth);
+}
 
 void CHVGridSubEditor::SetCellState(int row, int col, bool readOnly) {
   GridCellBase* c = m_grid->GetCell(row + 1, col + 1);
   if (!c) return;
   c->SetState(readOnly ? c->GetState() | GVIS_READONLY : c->GetState() & ~GVIS_READONLY);
-  if (auto* b = dynamic_cast<CHVBaseGridCell*>(c)) b->UpdateBackColor();
-  else c->SetBackClr(readOnly ? GetSysColor(COLOR_BTNFACE) : kGridWhite);
+  if (auto* b = dynamic_cast<CHVBaseGridCell*>(c))
+    b->UpdateBackColor();
+  else
+    c->SetBackClr(readOnly ? GetSysColor(COLOR_BTNFACE) : kGridWhite);
 }
 
 void CHVGridSubEditor::SetColumnState(int col, bool readOnly) {
@@ -663,9 +677,12 @@ void CHVGridSubEditor::FocusAndCommit() {
   // The row count changed: the limits apply at once, also when the focus stayed where it was (a row
   // that fails validation keeps it, and a button pressed by its mnemonic never takes it). A focus
   // cell that went with its row is replaced as on gaining the focus.
-  if (m_grid->IsValid(m_grid->GetRememberedFocus())) UpdateButtons(true);
-  else if (m_grid->IsValid(m_grid->GetFocusCell())) m_grid->SetFocusCell(m_grid->GetFocusCell().row, m_grid->GetFocusCell().col);
-  else m_grid->RestoreFocusCell();
+  if (m_grid->IsValid(m_grid->GetRememberedFocus()))
+    UpdateButtons(true);
+  else if (m_grid->IsValid(m_grid->GetFocusCell()))
+    m_grid->SetFocusCell(m_grid->GetFocusCell().row, m_grid->GetFocusCell().col);
+  else
+    m_grid->RestoreFocusCell();
   m_grid->GridCtrl::Invalidate();
   m_grid->CommitChange();
 }
@@ -755,8 +772,8 @@ bool GridInsertNumericCell(int row, int col, CHVGridField& grid, T value, bool e
 }
 
 template CHVColumnInfo<double>* GridAddNumericColumn<double>(int, const CStr&, const CStr&,
-                                                              const STypedNumberDef<double>*, CHVGridField&);
+                                                             const STypedNumberDef<double>*, CHVGridField&);
 template CHVColumnInfo<short>* GridAddNumericColumn<short>(int, const CStr&, const CStr&, const STypedNumberDef<short>*,
-                                                            CHVGridField&);
+                                                           CHVGridField&);
 template bool GridInsertNumericCell<double>(int, int, CHVGridField&, double, bool);
 template bool GridInsertNumericCell<short>(int, int, CHVGridField&, short, bool);

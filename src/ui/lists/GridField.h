@@ -10,9 +10,9 @@
 #include <memory>
 #include <vector>
 
-#include "foundation/text/Str.h"
 #include "foundation/numbers/TypedNumber.h"
 #include "foundation/numbers/UnitSelection.h"
+#include "foundation/text/Str.h"
 #include "platform/win/controls/GridCtrl.h"
 #include "ui/editors/EditorBase.h"
 #include "ui/fields/Field.h"
@@ -198,7 +198,10 @@ class CHVGridSubEditor : public CSubEditor {
   bool CommitCell(int row, int col);
 
   // Call shapes of the table editors.
-  void AttachGrid() { SetupGrid(); FillGrid(); }
+  void AttachGrid() {
+    SetupGrid();
+    FillGrid();
+  }
   void ResetGrid();
   void SetRowCount(int dataRows);
 

@@ -149,7 +149,8 @@ LResult CHVListCtrlField::WindowProc(const MessageCall& call) {
         }
         case NM_CLICK:
         case NM_RCLICK:
-          if (m_inputEnabled) CHVFieldClickedMixin::Dispatch(static_cast<CHVField*>(this), kEventClicked, m_controlId, 0);
+          if (m_inputEnabled)
+            CHVFieldClickedMixin::Dispatch(static_cast<CHVField*>(this), kEventClicked, m_controlId, 0);
           return 0;
         case NM_DBLCLK:
           if (m_inputEnabled)

@@ -17,7 +17,8 @@ CMethodCombo::CMethodCombo(int controlId, CStr* boundText, uint16_t documentType
 void CMethodCombo::CollectEntries(std::vector<SComboEntry>& entries) {
   CFileSpec defaultFile;
   if (CFileSubsystem* files = GetFileSubsystem()) {
-    if (CCoordSubset* object = files->GetFileTypeInfo(m_documentType).defaultSubset) defaultFile = object->GetFileName();
+    if (CCoordSubset* object = files->GetFileTypeInfo(m_documentType).defaultSubset)
+      defaultFile = object->GetFileName();
   }
   entries.push_back({CStr::CStrFromId(1833), defaultFile, false});
   CFileSelectComboField::CollectEntries(entries);

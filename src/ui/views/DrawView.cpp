@@ -14,8 +14,7 @@ win::WindowSystem& Sys() { return win::System(); }
 
 // ---- CHVDrawView ----
 
-CHVDrawView::CHVDrawView(CHVViewFrame* frame, const win::Rect& rect, win::ColorRef background)
-    : CHVViewBase(frame, 0) {
+CHVDrawView::CHVDrawView(CHVViewFrame* frame, const win::Rect& rect, win::ColorRef background) : CHVViewBase(frame, 0) {
   m_background = background;
   win::WindowSystem& s = Sys();
   const Hwnd parent = frame ? frame->GetSafeHwnd() : kNoWindow;
@@ -82,8 +81,7 @@ win::LResult CHVDrawView::OnViewMessage(const win::MessageCall& call) {
       s.EndPaint(h);
       return 0;
     }
-    default:
-      return CHVViewBase::OnViewMessage(call);
+    default: return CHVViewBase::OnViewMessage(call);
   }
 }
 

@@ -86,8 +86,7 @@ win::LResult CHVFormView::OnViewMessage(const win::MessageCall& call) {
   const win::Message& m = call.msg;
   const unsigned flags = static_cast<unsigned>(m.wParam);
   switch (m.msg) {
-    case win::WM_INITDIALOG:
-      return 0;  // the view takes no focus when it is made
+    case win::WM_INITDIALOG: return 0;  // the view takes no focus when it is made
     case win::WM_MOUSEMOVE: {
       const win::LResult r = call.Default();
       OnMouseMoved(flags, LowSigned(m.lParam), HighSigned(m.lParam));
@@ -107,7 +106,6 @@ win::LResult CHVFormView::OnViewMessage(const win::MessageCall& call) {
       OnDestroying();
       ReleaseFieldWindows();
       return call.Default();
-    default:
-      return CHVViewBase::OnViewMessage(call);
+    default: return CHVViewBase::OnViewMessage(call);
   }
 }

@@ -17,7 +17,8 @@ CStatusButtonView::CStatusButtonView(CHVViewFrame* frame, int width, int command
     std::unique_ptr<win::DeviceContext> dc = s.GetDC(GetEditorWindow());
     dc->SelectFont(CreateDialogFont());
     const win::Size extent = dc->GetTextExtent(caption.View());
-    const uint32_t command = static_cast<uint32_t>(entry.command != 0 ? entry.command : commandBase + entry.commandOffset);
+    const uint32_t command =
+        static_cast<uint32_t>(entry.command != 0 ? entry.command : commandBase + entry.commandOffset);
     const int id = kFirstButtonId + static_cast<int>(i);
     AddBarField(CHVMenuButtonField::Create(this, id, caption, win::Rect{0, 0, extent.cx + 8, extent.cy + 8},
                                            win::WS_CHILD | win::WS_VISIBLE, command),

@@ -101,7 +101,6 @@ win::LResult CHVView::OnViewMessage(const win::MessageCall& call) {
     case win::WM_ERASEBKGND:
       if (m.wParam) return EraseBackground(*reinterpret_cast<win::DeviceContext*>(m.wParam)) ? 1 : 0;
       return 1;
-    default:
-      return CHVViewBase::OnViewMessage(call);
+    default: return CHVViewBase::OnViewMessage(call);
   }
 }

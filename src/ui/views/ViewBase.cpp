@@ -47,10 +47,8 @@ win::LResult CHVTabField::WindowProc(const win::MessageCall& call) {
     case win::kReflectBase + win::WM_CTLCOLORSTATIC:
     case win::kReflectBase + win::WM_CTLCOLORBTN:
     case win::kReflectBase + win::WM_CTLCOLOREDIT:
-    case win::kReflectBase + win::WM_CTLCOLORDLG:
-      return win::BrushResult(m_background);
-    default:
-      return call.Default();
+    case win::kReflectBase + win::WM_CTLCOLORDLG: return win::BrushResult(m_background);
+    default: return call.Default();
   }
 }
 
@@ -128,8 +126,7 @@ win::LResult CHVViewBase::OnMessage(const win::MessageCall& call) {
       if (m.lParam) GetMinMaxInfo(*reinterpret_cast<win::MinMaxInfo*>(m.lParam));
       return r;
     }
-    default:
-      return OnViewMessage(call);
+    default: return OnViewMessage(call);
   }
 }
 

@@ -163,7 +163,8 @@ void CHVViewFrame::BringUp() {
 }
 
 void CHVViewFrame::SetStatusText(const CStr& text) {
-  if (win::System().IsWindow(m_statusBar)) win::statusbar::SetText(m_statusBar, win::statusbar::SB_SIMPLEID, text.Text());
+  if (win::System().IsWindow(m_statusBar))
+    win::statusbar::SetText(m_statusBar, win::statusbar::SB_SIMPLEID, text.Text());
 }
 
 void CHVViewFrame::GetMinMaxInfo(win::MinMaxInfo& info) {
@@ -207,9 +208,7 @@ win::LResult CHVViewFrame::OnMessage(const win::MessageCall& call) {
       if (!CanClose()) return 0;
       OnClosing();
       return call.Default();
-    case win::WM_DESTROY:
-      OnDestroying();
-      return call.Default();
+    case win::WM_DESTROY: OnDestroying(); return call.Default();
     case win::WM_MDIACTIVATE: {
       const win::LResult r = call.Default();
       const Hwnd activated = win::HwndFrom(m.lParam);
@@ -235,10 +234,8 @@ win::LResult CHVViewFrame::OnMessage(const win::MessageCall& call) {
         OfferMnemonic(static_cast<char16_t>(m.lParam));
       return r;
     }
-    case win::WM_MOUSEWHEEL:
-      return OnMouseWheel(call);
-    default:
-      return call.Default();
+    case win::WM_MOUSEWHEEL: return OnMouseWheel(call);
+    default: return call.Default();
   }
 }
 

@@ -103,7 +103,8 @@ class CHVViewFrame : public platform::win::WindowHandler {
   virtual void OnSized(int /*type*/, int /*cx*/, int /*cy*/) {}
   virtual platform::win::LResult OnMouseWheel(const platform::win::MessageCall& call) { return call.Default(); }
   virtual void OnMoved(int /*x*/, int /*y*/) {}
-  virtual void OnMDIActivated(bool /*activate*/, platform::win::Hwnd /*activated*/, platform::win::Hwnd /*deactivated*/) {}
+  virtual void OnMDIActivated(bool /*activate*/, platform::win::Hwnd /*activated*/,
+                              platform::win::Hwnd /*deactivated*/) {}
   virtual void GetMinMaxInfo(platform::win::MinMaxInfo& info);
   virtual bool EraseBackground(platform::win::DeviceContext& dc);
 

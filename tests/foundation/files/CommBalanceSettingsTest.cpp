@@ -1,9 +1,8 @@
-#include <gtest/gtest.h>
-
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "common/TempFolder.h"
 #include "foundation/files/CommBalanceSettings.h"
@@ -74,8 +73,8 @@ TEST_F(BalanceSettings, StoredValuesAreClampedAndCut) {
 TEST_F(BalanceSettings, PortListComesFromTheDevicesPresent) {
   Devices({"ttyS10", "ttyS1", "ttyUSB0", "ttyS0", "ttyACM1", "ttyS2", "ttySX", "ttyUSB", "tty0", "console"});
   stdfs::create_directories(stdfs::path(dev) / "ttyS7");
-  const std::vector<std::string> present = {Dev("ttyS0"), Dev("ttyS1"), Dev("ttyS2"), Dev("ttyS10"),
-                                            Dev("ttyUSB0"), Dev("ttyACM1")};
+  const std::vector<std::string> present = {Dev("ttyS0"),  Dev("ttyS1"),   Dev("ttyS2"),
+                                            Dev("ttyS10"), Dev("ttyUSB0"), Dev("ttyACM1")};
   EXPECT_EQ(platform::serial::ListSerialDevices(dev), present);
 
   struct Case {
@@ -83,11 +82,11 @@ TEST_F(BalanceSettings, PortListComesFromTheDevicesPresent) {
     int selected;
     bool listedLast;
   } cases[] = {
-      {"COM2", 1, false},             // a Windows name stands for its device
-      {Dev("ttyUSB0"), 4, false},     // a device path is matched as it is
-      {"COM20", 6, true},             // not present: listed last and selected
-      {"com3", 6, true},              // case matters
-      {Dev("ttyS7"), 6, true},        // a folder is no device
+      {"COM2", 1, false},          // a Windows name stands for its device
+      {Dev("ttyUSB0"), 4, false},  // a device path is matched as it is
+      {"COM20", 6, true},          // not present: listed last and selected
+      {"com3", 6, true},           // case matters
+      {Dev("ttyS7"), 6, true},     // a folder is no device
   };
   for (const Case& c : cases) {
     Put("[private]\nBalancePort=" + c.stored + "\n");
@@ -123,7 +122,7 @@ TEST(SerialPorts, WindowsPortNamesMapToDevices) {
     const char* name;
     const char* device;
   } cases[] = {
-      {"COM1", "/d/ttyS0"}, {"COM12:", "/d/ttyS11"}, {"COM0", ""}, {"", ""},
+      {"COM1", "/d/ttyS0"},      {"COM12:", "/d/ttyS11"},          {"COM0", ""},        {"", ""},
       {"ttyUSB0", "/d/ttyUSB0"}, {"/dev/ttyACM0", "/dev/ttyACM0"}, {"COMx", "/d/COMx"},
   };
   for (const Case& c : cases) EXPECT_EQ(DeviceForPortName(c.name, "/d"), c.device) << c.name;

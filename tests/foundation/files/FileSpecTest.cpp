@@ -1,10 +1,9 @@
-#include <gtest/gtest.h>
-
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "common/TempFolder.h"
 #include "foundation/files/FileSpec.h"
@@ -24,14 +23,12 @@ class FileSpecFolder : public ::testing::Test {
     ResetUserMessagesForTest();
     platform::resources::SetString(2719, u"File error %1%");
   }
-  void TearDown() override {
-    ResetUserMessagesForTest();
-  }
+  void TearDown() override { ResetUserMessagesForTest(); }
   CFileSpec Spec(const std::string& rel) const { return CFileSpec(CStr::FromUtf8((dir / rel).string())); }
   void Touch(const std::string& rel, int64_t time) const {
     std::ofstream(dir / rel) << "x";
-    stdfs::last_write_time(dir / rel, stdfs::file_time_type::clock::from_sys(
-                                          std::chrono::sys_seconds(std::chrono::seconds(time))));
+    stdfs::last_write_time(
+        dir / rel, stdfs::file_time_type::clock::from_sys(std::chrono::sys_seconds(std::chrono::seconds(time))));
   }
   static std::vector<std::string> Logged() {
     std::vector<std::string> out;
@@ -187,8 +184,8 @@ TEST(FileSpecQueries, ComparesAndMatches) {
     const char16_t* pattern;
     bool match;
   } wild[] = {
-      {u"", u"abc", true},     {u"abc", u"", true},   {u"abc", u"ABC", true},   {u"abc", u"abd", false},
-      {u"abc", u"*", true},    {u"abc", u"a**", true}, {u"a", u"ab*", true},    {u"xbc", u"ab*", false},
+      {u"", u"abc", true},     {u"abc", u"", true},    {u"abc", u"ABC", true}, {u"abc", u"abd", false},
+      {u"abc", u"*", true},    {u"abc", u"a**", true}, {u"a", u"ab*", true},   {u"xbc", u"ab*", false},
       {u"abc", u"a?c", false}, {u"a?c", u"A?C", true},
   };
   for (const auto& w : wild) EXPECT_EQ(WildcardMatch(w.text, w.pattern), w.match) << CStr(w.pattern).ToUtf8();
@@ -285,8 +282,10 @@ TEST_F(FileSpecFolder, WriteTimes) {
   Touch("NEWEST", 9000);  // has no extension: never passes FileExists
   stdfs::create_directory(dir / "sub");
   std::ofstream(dir / "sub" / "c.smp") << "x";  // inside a sub-folder: not looked at
-  stdfs::last_write_time(dir / "sub", stdfs::file_time_type::clock::from_sys(std::chrono::sys_seconds(std::chrono::seconds(3000))));
-  stdfs::last_write_time(dir, stdfs::file_time_type::clock::from_sys(std::chrono::sys_seconds(std::chrono::seconds(4000))));
+  stdfs::last_write_time(dir / "sub",
+                         stdfs::file_time_type::clock::from_sys(std::chrono::sys_seconds(std::chrono::seconds(3000))));
+  stdfs::last_write_time(dir,
+                         stdfs::file_time_type::clock::from_sys(std::chrono::sys_seconds(std::chrono::seconds(4000))));
 
   EXPECT_EQ(Spec("a.smp").GetNewestWriteTime(), 5000);
   EXPECT_EQ(Spec("missing.smp").GetNewestWriteTime(), 7000);

@@ -1,11 +1,10 @@
-#include <gtest/gtest.h>
-
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "common/TempFolder.h"
 #include "foundation/files/FileSpec.h"
@@ -17,9 +16,7 @@ namespace {
 
 class ProfileFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ini = CFileSpec(CStr::FromUtf8((dir / "settings.ini").string()));
-  }
+  void SetUp() override { ini = CFileSpec(CStr::FromUtf8((dir / "settings.ini").string())); }
   void Put(const std::string& bytes) const { std::ofstream(dir / "settings.ini", std::ios::binary) << bytes; }
   std::string Bytes() const {
     std::ifstream in(dir / "settings.ini", std::ios::binary);
@@ -211,7 +208,8 @@ TEST_F(ProfileFile, KeepsEncodingModeAndLinks) {
   EXPECT_EQ(Str(u"private", u"Unit"), "K");
 
   // Windows-1252 text is read as such.
-  Put("[private]\nUnit=\xB0" "C\n");
+  Put("[private]\nUnit=\xB0"
+      "C\n");
   EXPECT_EQ(Str(u"private", u"Unit"), "\u00B0C");
 
   ::chmod((dir / "settings.ini").c_str(), 0640);

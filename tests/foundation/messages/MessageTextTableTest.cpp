@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <cstdio>
+
+#include <gtest/gtest.h>
 
 #include "foundation/messages/MessageTextTable.h"
 #include "platform/resources/Resources.h"
@@ -77,10 +77,10 @@ TEST_F(MessageTextTableTest, BuiltInTags) {
       {u"[SEC]", {-7}, "1", 1},
       {u"[SEC]|[SEC]", {2.5, 2.49}, "3|2", 2},
       {u"[12a]", {0.5}, "0.500000000000", 1},
-      {u"[0]/[1]", {2.6, 3, 99}, "3/3.0", 2},                     // extra values are left over
-      {u"[3] and [SEC]", {}, "[3] and [SEC]", 0},                  // values exhausted
-      {u"[sec] [Unknown] ]x[", {5}, "[sec] [Unknown] ]x[", 0},     // [SEC] is case-sensitive
-      {u"open [2", {1}, "open 1.00", 1},                           // a tag may run to the end
+      {u"[0]/[1]", {2.6, 3, 99}, "3/3.0", 2},                   // extra values are left over
+      {u"[3] and [SEC]", {}, "[3] and [SEC]", 0},               // values exhausted
+      {u"[sec] [Unknown] ]x[", {5}, "[sec] [Unknown] ]x[", 0},  // [SEC] is case-sensitive
+      {u"open [2", {1}, "open 1.00", 1},                        // a tag may run to the end
   };
   for (const SCase& c : cases) {
     std::vector<SMessageField> fields;

@@ -1,11 +1,11 @@
-#include <gtest/gtest.h>
-
 #include <cerrno>
 #include <cstring>
 
+#include <gtest/gtest.h>
+
 #include "common/FakeLogUI.h"
-#include "foundation/text/Format.h"
 #include "foundation/messages/UserMessage.h"
+#include "foundation/text/Format.h"
 #include "platform/os/OsText.h"
 #include "platform/resources/Resources.h"
 

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "foundation/numbers/SymExpression.h"
 
@@ -94,8 +94,8 @@ TEST(SymExpression, DeepNestingOverflowsTheParserStack) {
   EXPECT_EQ(ParseSymExpression(shallow.c_str(), context, error, errorText).Evaluate(nullptr, error), 1);
   EXPECT_FALSE(error);
 
-  for (std::string deep : {std::string(40, '(') + "1" + std::string(40, ')'), std::string(100, '-') + "1", Repeat("2^", 30) + "2",
-                           Repeat("1+2*(", 12) + "1" + std::string(12, ')')}) {
+  for (std::string deep : {std::string(40, '(') + "1" + std::string(40, ')'), std::string(100, '-') + "1",
+                           Repeat("2^", 30) + "2", Repeat("1+2*(", 12) + "1" + std::string(12, ')')}) {
     SCOPED_TRACE(deep);
     ParseSymExpression(deep.c_str(), context, error, errorText);
     EXPECT_TRUE(error);

@@ -1,12 +1,12 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <limits>
 #include <sstream>
 
+#include <gtest/gtest.h>
+
 #include "foundation/numbers/TypedNumber.h"
-#include "platform/text/Locale.h"
 #include "platform/resources/Resources.h"
+#include "platform/text/Locale.h"
 
 namespace {
 
@@ -118,9 +118,12 @@ TEST_F(TypedNumberTest, AutomaticNotationChoosesByMagnitude) {
     int32_t notation, decimals;
   };
   const Case cases[] = {
-      {0, SNumberFormat::kFixed, 3},        {5, SNumberFormat::kFixed, 3},
-      {-5, SNumberFormat::kFixed, 3},       {1e5, SNumberFormat::kScientific, 2},
-      {1e-4, SNumberFormat::kScientific, 2}, {-2e-5, SNumberFormat::kScientific, 2},
+      {0, SNumberFormat::kFixed, 3},
+      {5, SNumberFormat::kFixed, 3},
+      {-5, SNumberFormat::kFixed, 3},
+      {1e5, SNumberFormat::kScientific, 2},
+      {1e-4, SNumberFormat::kScientific, 2},
+      {-2e-5, SNumberFormat::kScientific, 2},
       {std::nan(""), SNumberFormat::kScientific, 2},
   };
   for (const Case& c : cases) {
@@ -187,10 +190,8 @@ TEST_F(TypedNumberTest, FormatsAndParsesWithADecimalComma) {
     double value;
   };
   const Case cases[] = {
-      {u"1.234,5", true, 1234.5},
-      {u"1234,5", true, 1234.5},
-      {u"  1.234,5", true, 1234.5},
-      {u"1234.5", true, 12345},  // '.' is the thousands separator here
+      {u"1.234,5", true, 1234.5},   {u"1234,5", true, 1234.5},
+      {u"  1.234,5", true, 1234.5}, {u"1234.5", true, 12345},  // '.' is the thousands separator here
       {u"12,5,0", false, 0},
   };
   for (const Case& c : cases) {
@@ -243,12 +244,18 @@ TEST_F(TypedNumberTest, IntegerNumbersParseWholeNumbersThatFitTheirType) {
     bool ushortOk, shortOk, uintOk;
   };
   const Case cases[] = {
-      {u"12", true, true, true},           {u"", true, true, true},
-      {u"70000", false, false, true},      {u"65535", true, false, true},
-      {u"-1", false, true, false},         {u"-32768", false, true, false},
-      {u"32768", true, false, true},       {u"4294967295", false, false, true},
-      {u"4294967296", false, false, false}, {u"1.5", false, false, false},
-      {u"12 ", false, false, false},       {u"1,000", true, true, true},
+      {u"12", true, true, true},
+      {u"", true, true, true},
+      {u"70000", false, false, true},
+      {u"65535", true, false, true},
+      {u"-1", false, true, false},
+      {u"-32768", false, true, false},
+      {u"32768", true, false, true},
+      {u"4294967295", false, false, true},
+      {u"4294967296", false, false, false},
+      {u"1.5", false, false, false},
+      {u"12 ", false, false, false},
+      {u"1,000", true, true, true},
       {u"99999999999999999999", false, false, false},
   };
   for (const Case& c : cases) {

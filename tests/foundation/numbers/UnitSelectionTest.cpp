@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <map>
+
+#include <gtest/gtest.h>
 
 #include "foundation/numbers/UnitSelection.h"
 #include "platform/resources/Resources.h"
@@ -302,7 +302,7 @@ TEST_F(UnitsTest, LoadingSelectsByStoredLabelsAndNotifiesOnce) {
   store.values[{"private", "GasPressure"}] = "bar";
   store.values[{"private", "AbsTemp"}] = "°C";
   store.values[{"private", "Length"}] = "Ångström (translated)";  // matches no label
-  store.values[{"public", "GasAdsorbed"}] = "µmol/g";               // another section
+  store.values[{"public", "GasAdsorbed"}] = "µmol/g";             // another section
   CountingListener listener;
   LoadUnitSelectionsFromStore(store);
   EXPECT_EQ(listener.calls, 1);
@@ -320,7 +320,7 @@ TEST_F(UnitsTest, SavingWritesEverySelectionsLabel) {
   CountingListener listener;
   SaveUnitSelectionsToStore(store);
   EXPECT_EQ(listener.calls, 0);
-  const char* names[] = {"AbsAnlTemp", "AbsTemp",       "BJHPoreDim", "Poresize", "GasAdsorbed", "GasPressure",
+  const char* names[] = {"AbsAnlTemp",     "AbsTemp",       "BJHPoreDim", "Poresize", "GasAdsorbed", "GasPressure",
                          "GasPressureSym", "GaugePressure", "Intrusion",  "Length",   "Volume_cm"};
   for (const char* name : names) EXPECT_EQ(store.values.count({"private", name}), 1u) << name;
   EXPECT_EQ((store.values[{"private", "GasPressure"}]), "mbar");

@@ -1,13 +1,3 @@
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/prctl.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -16,6 +6,15 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "common/TempFolder.h"
 #include "foundation/runtime/CrashHandler.h"
@@ -34,12 +33,16 @@ class ScopedEnv {
  public:
   ScopedEnv(const char* name, const char* value) : m_name(name) {
     if (const char* old = std::getenv(name)) m_old = old;
-    if (value != nullptr) ::setenv(name, value, 1);
-    else ::unsetenv(name);
+    if (value != nullptr)
+      ::setenv(name, value, 1);
+    else
+      ::unsetenv(name);
   }
   ~ScopedEnv() {
-    if (m_old) ::setenv(m_name.c_str(), m_old->c_str(), 1);
-    else ::unsetenv(m_name.c_str());
+    if (m_old)
+      ::setenv(m_name.c_str(), m_old->c_str(), 1);
+    else
+      ::unsetenv(m_name.c_str());
   }
 
  private:
@@ -72,8 +75,8 @@ std::vector<fs::path> FilesIn(const fs::path& folder, const std::string& prefix)
 }
 
 struct SRun {
-  int status = -1;              // the helper's wait status
-  std::optional<int> writer;    // the dump writer's wait status, when one was started
+  int status = -1;            // the helper's wait status
+  std::optional<int> writer;  // the dump writer's wait status, when one was started
   unsigned pid = 0, tid = 0;
   bool installed = false;
 };
@@ -113,8 +116,10 @@ SRun RunHelper(const fs::path& program, const std::string& mode, const fs::path&
   std::string text;
   char buffer[256];
   for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) != 0;)
-    if (n > 0) text.append(buffer, static_cast<size_t>(n));
-    else if (errno != EINTR) break;
+    if (n > 0)
+      text.append(buffer, static_cast<size_t>(n));
+    else if (errno != EINTR)
+      break;
   ::close(out[0]);
   if (rc != 0) return run;
   ::waitpid(pid, &run.status, 0);
@@ -152,9 +157,8 @@ TEST(CrashHandlerSetup, DumpTypeFollowsTheEnvironment) {
 }
 
 TEST(CrashHandlerSetup, CommandLineKeepsEachItemWhole) {
-  std::vector<std::string> argv =
-      CCrashHandler::BuildCommandLine("/opt/My Tools; rm -rf $HOME", "/home/u/.local/state/aldrane/dumps",
-                                      1700000000, 4242);
+  std::vector<std::string> argv = CCrashHandler::BuildCommandLine(
+      "/opt/My Tools; rm -rf $HOME", "/home/u/.local/state/aldrane/dumps", 1700000000, 4242);
   std::vector<std::string> expected = {"/opt/My Tools; rm -rf $HOME/minidump",
                                        "/home/u/.local/state/aldrane/dumps/hvl-minidump.4242",
                                        "hvl-minidump-1700000000", "3", "4"};
@@ -224,7 +228,7 @@ TEST(DumpWriter, IgnoresBadRequestsAndEndsOnAZeroRequest) {
   int status = 0;
   ASSERT_EQ(::waitpid(writer, &status, 0), writer);
   EXPECT_TRUE(ExitedWith(status, crash::kWriterEnded)) << status;
-  EXPECT_FALSE(fs::exists(argv[1]));  // the writer removes the shared file when it ends
+  EXPECT_FALSE(fs::exists(argv[1]));            // the writer removes the shared file when it ends
   EXPECT_FALSE(crash::WaitEvent(done, 10000));  // no writer left: no waiting
   crash::ReleaseSharedBlock(block);
   crash::CloseEvent(request);
@@ -267,8 +271,8 @@ class CrashHandlerFatal : public ::testing::TestWithParam<SCrashCase> {};
 TEST_P(CrashHandlerFatal, LeavesOneDumpAndExitCodeOne) {
   const SCrashCase& c = GetParam();
   TempDir tmp;
-  SRun run = RunHelper(kBinaryDir + "/crash_test_helper", c.mode, tmp.Path(),
-                       {"HVL_MINI_DUMP_TYPE=MiniDumpWithHandleData"});
+  SRun run =
+      RunHelper(kBinaryDir + "/crash_test_helper", c.mode, tmp.Path(), {"HVL_MINI_DUMP_TYPE=MiniDumpWithHandleData"});
   ASSERT_TRUE(run.installed);
   EXPECT_TRUE(ExitedWith(run.status, 1)) << run.status;
   ASSERT_TRUE(run.writer.has_value());
@@ -297,9 +301,9 @@ TEST_P(CrashHandlerFatal, LeavesOneDumpAndExitCodeOne) {
 INSTANTIATE_TEST_SUITE_P(
     Failures, CrashHandlerFatal,
     ::testing::Values(
-        SCrashCase{"segv", {"fault: fatal signal\n", "signal: 11 (SIGSEGV)", "fault address: 0x0000000000000000\n"}, true},
-        SCrashCase{"overflow", {"signal: 11 (SIGSEGV)"}, true},
-        SCrashCase{"abort", {"signal: 6 (SIGABRT)"}, true},
+        SCrashCase{
+            "segv", {"fault: fatal signal\n", "signal: 11 (SIGSEGV)", "fault address: 0x0000000000000000\n"}, true},
+        SCrashCase{"overflow", {"signal: 11 (SIGSEGV)"}, true}, SCrashCase{"abort", {"signal: 6 (SIGABRT)"}, true},
         SCrashCase{"throw", {"fault: unhandled exception\n", "message: helper failure\n"}, true},
         // Two threads fail at once: one dump, from one of them.
         SCrashCase{"threads", {"signal: 11 (SIGSEGV)"}, false}),

@@ -1,11 +1,10 @@
-#include "foundation/runtime/DateTime.h"
-
-#include <gtest/gtest.h>
-
 #include <limits>
 #include <sstream>
 #include <string>
 
+#include <gtest/gtest.h>
+
+#include "foundation/runtime/DateTime.h"
 #include "platform/os/Clock.h"
 
 namespace {

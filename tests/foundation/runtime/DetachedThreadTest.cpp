@@ -1,11 +1,10 @@
-#include "foundation/runtime/DetachedThread.h"
-
-#include <gtest/gtest.h>
-
 #include <stdexcept>
 #include <string>
 #include <thread>
 
+#include <gtest/gtest.h>
+
+#include "foundation/runtime/DetachedThread.h"
 #include "platform/os/Thread.h"
 
 namespace {

@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "foundation/runtime/FileVersionInfo.h"
 #include "foundation/text/Str.h"
@@ -15,8 +15,8 @@ using namespace NVersionResource;
 std::string TempPath(const char* name) { return testing::TempDir() + "version-test-" + name; }
 
 void WriteFile(const std::string& path, const std::vector<unsigned char>& bytes) {
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::vector<unsigned char> Image(std::span<const SEntry> entries, std::span<const uint32_t> translations,

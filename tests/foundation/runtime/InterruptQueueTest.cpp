@@ -1,8 +1,8 @@
-#include "foundation/runtime/InterruptQueue.h"
+#include <string>
 
 #include <gtest/gtest.h>
 
-#include <string>
+#include "foundation/runtime/InterruptQueue.h"
 
 namespace {
 

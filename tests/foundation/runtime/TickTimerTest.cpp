@@ -1,10 +1,9 @@
-#include "foundation/runtime/TickTimer.h"
-
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 
+#include <gtest/gtest.h>
+
+#include "foundation/runtime/TickTimer.h"
 #include "platform/os/Clock.h"
 
 namespace {
@@ -73,8 +72,8 @@ TEST(TickReached, IsWrapSafe) {
     uint32_t due, now;
     bool reached;
   } cases[] = {
-      {0xFFFFFFF0u, 0x00000010u, true},  {0xFFFFFFF0u, 0xFFFFFFE0u, false}, {100, 100, true},
-      {100, 99, false},                  {0, 0x7FFFFFFFu, true},           {0, 0x80000000u, false},
+      {0xFFFFFFF0u, 0x00000010u, true}, {0xFFFFFFF0u, 0xFFFFFFE0u, false}, {100, 100, true}, {100, 99, false},
+      {0, 0x7FFFFFFFu, true},           {0, 0x80000000u, false},
   };
   for (const Case& c : cases) EXPECT_EQ(IsTickReached(c.due, c.now), c.reached) << c.due << " at " << c.now;
 }

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <sstream>
+
+#include <gtest/gtest.h>
 
 #include "foundation/text/Str.h"
 
@@ -69,9 +69,9 @@ TEST(StrBinary, UnknownStartLeavesStringAndPosition) {
 
 TEST(StrBinary, TruncatedOrOversizedCountFailsStream) {
   const std::string cases[] = {
-      Bytes({0xE0, 1}),                                          // header cut
-      Bytes({0xE0, 1, 0, 8, 0, 0, 0, 'a', 0}),                   // payload cut
-      Bytes({0xE0, 1, 0, 0xF0, 0xFF, 0xFF, 0xFF, 'a', 0}),       // ~4 GiB claimed
+      Bytes({0xE0, 1}),                                              // header cut
+      Bytes({0xE0, 1, 0, 8, 0, 0, 0, 'a', 0}),                       // payload cut
+      Bytes({0xE0, 1, 0, 0xF0, 0xFF, 0xFF, 0xFF, 'a', 0}),           // ~4 GiB claimed
       Bytes({0x68, 0x57, 0x76, 0x05, 0xF0, 0xFF, 0xFF, 0x7F, 'a'}),  // 2 GiB narrow
   };
   for (const auto& bytes : cases) {

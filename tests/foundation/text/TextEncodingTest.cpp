@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <sstream>
+
+#include <gtest/gtest.h>
 
 #include "foundation/text/TextEncoding.h"
 
@@ -40,7 +40,10 @@ TEST(TextEncoding, DetectsMarksAndSamples) {
       {"three bytes", "abc", 7, 0},
       {"empty", "", 7, 0},
       {"ascii with CR LF", "1 2\r\n3 4\r\n", 1, 0},
-      {"8-bit text", "Temp\xE9rature\t\xB0" "C\n", 1, 0},
+      {"8-bit text",
+       "Temp\xE9rature\t\xB0"
+       "C\n",
+       1, 0},
       {"utf-16le with blanks", Utf16LE(u"a b c\r\n"), 2, 0},
       {"utf-16be with blanks", Utf16BE(u"a b c\r\n"), 3, 0},
       {"utf-16 without blanks", Utf16LE(u"abcd"), 6, 0},
@@ -142,7 +145,7 @@ TEST(TextEncoding, ParsesNumbersInTheCLocale) {
     double x, y;
   } pairs[] = {
       {"1.5,2.5", true, 1.5, 2.5}, {"  3\t4\r", true, 3, 4}, {"5 ,, 6 7", true, 5, 6}, {"0.25 1e-3", true, 0.25, 0.001},
-      {"1.5", false, 0, 0},        {"", false, 0, 0},       {"a 1", false, 0, 0},      {"1 b", false, 0, 0},
+      {"1.5", false, 0, 0},        {"", false, 0, 0},        {"a 1", false, 0, 0},     {"1 b", false, 0, 0},
   };
   for (const auto& c : pairs) {
     SCOPED_TRACE(c.line);

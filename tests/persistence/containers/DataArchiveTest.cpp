@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
-
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "persistence/containers/DataArchive.h"
 #include "persistence/containers/DoubleArray.h"

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <sstream>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "foundation/text/Str.h"
 #include "persistence/containers/DataContainer.h"
@@ -56,8 +56,7 @@ bool ReadFrom(CDataContainer& record, const std::string& bytes) {
 }
 
 // x = 2, y = 1.0, name "A".
-const std::string kMembersV1 =
-    Bytes({2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xF0, 0x3F, 0xE0, 1, 0, 4, 0, 0, 0, 'A', 0, 0, 0});
+const std::string kMembersV1 = Bytes({2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xF0, 0x3F, 0xE0, 1, 0, 4, 0, 0, 0, 'A', 0, 0, 0});
 
 TEST(DataContainer, WritesVersionByteThenMembersAndReadsThemBack) {
   CSampleRecord a;

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <sstream>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "persistence/containers/DynamicTable.h"
 
@@ -130,9 +130,9 @@ TEST(DynamicTableDC, DescribedRowByRow) {
     node.members.emplace_back(e.text, e.text, MakeTextFunctionFromText(u": entry"));
     return node;
   };
-  NMeta::RegisterType<SHolder>(
-      {}, {NMeta::MemberOf(&SHolder::rows, NMeta::DescribeTableRows<TDynamicTableDC<SEntry>>(
-                                               0, MakeTextFunctionFromText(u"Rows"), rowKind))});
+  NMeta::RegisterType<SHolder>({},
+                               {NMeta::MemberOf(&SHolder::rows, NMeta::DescribeTableRows<TDynamicTableDC<SEntry>>(
+                                                                    0, MakeTextFunctionFromText(u"Rows"), rowKind))});
   SHolder holder;
   NMeta::STypeValue none = NMeta::DescribeObject(&holder);
   ASSERT_EQ(none.members.size(), 1u);

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <cstddef>
 #include <memory>
+
+#include <gtest/gtest.h>
 
 #include "foundation/text/Format.h"
 #include "persistence/containers/DataContainer.h"
@@ -47,20 +47,18 @@ void RegisterFixtures() {
   static bool done = false;
   if (done) return;
   done = true;
-  NMeta::RegisterType<SPart>(
-      Label(u"Part"), {NMeta::MemberOf(&SPart::level, NMeta::DescribeInt16Member(0, Label(u"Level")))});
+  NMeta::RegisterType<SPart>(Label(u"Part"),
+                             {NMeta::MemberOf(&SPart::level, NMeta::DescribeInt16Member(0, Label(u"Level")))});
   NMeta::RegisterType<SSpecialPart>(
-      Label(u"Special"),
-      {NMeta::DescribeBasePart<SSpecialPart, SPart>(),
-       NMeta::MemberOf(&SSpecialPart::weight, NMeta::DescribeDoubleMember(0, Label(u"Weight")))});
+      Label(u"Special"), {NMeta::DescribeBasePart<SSpecialPart, SPart>(),
+                          NMeta::MemberOf(&SSpecialPart::weight, NMeta::DescribeDoubleMember(0, Label(u"Weight")))});
   NMeta::RegisterType<SBaseRecord>(
       {}, {NMeta::MemberOf(&SBaseRecord::title, NMeta::DescribeTextMember(0, Label(u"Title")))});
   auto modeText = [](int32_t v) { return v == 2 ? CStr(u"two") : CStr(); };
   NMeta::RegisterType<SModes>(
-      {},
-      {NMeta::DescribeEnumMember(offsetof(SModes, mode), Label(u"Mode"), modeText),
-       NMeta::DescribeEnumMember(offsetof(SModes, shortMode), Label(u"Short"), modeText, 2),
-       NMeta::DescribeInt32Member(offsetof(SModes, count), Label(u"Count")), NMeta::DescribeHiddenMember()});
+      {}, {NMeta::DescribeEnumMember(offsetof(SModes, mode), Label(u"Mode"), modeText),
+           NMeta::DescribeEnumMember(offsetof(SModes, shortMode), Label(u"Short"), modeText, 2),
+           NMeta::DescribeInt32Member(offsetof(SModes, count), Label(u"Count")), NMeta::DescribeHiddenMember()});
   NMeta::RegisterType<SRecord>(
       Label(u"Record"),
       {
@@ -71,9 +69,8 @@ void RegisterFixtures() {
                                                                       CStr u = t;
                                                                       return u.MakeUpper();
                                                                     })),
-          NMeta::MemberOf(
-              &SRecord::flag,
-              NMeta::DescribeInt16Member(0, Label(u"Flag"), [](int16_t v) { return YesNoText(v != 0); })),
+          NMeta::MemberOf(&SRecord::flag,
+                          NMeta::DescribeInt16Member(0, Label(u"Flag"), [](int16_t v) { return YesNoText(v != 0); })),
           NMeta::MemberOf(&SRecord::ratio, NMeta::DescribeDoubleMember(0, Label(u"Ratio"))),
           NMeta::MemberOf(&SRecord::modes, NMeta::DescribeNestedRecord<SModes>(0, Label(u"Modes"))),
           NMeta::MakeMemberAccessor<SRecord>([](const SRecord& r) { return r.Doubled(); },

@@ -1,20 +1,19 @@
-#include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sqlite3.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
 
-#include "common/TempFolder.h"
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "common/FakeLogUI.h"
+#include "common/TempFolder.h"
 #include "foundation/messages/UserMessage.h"
 #include "persistence/files/AttrCacheDb.h"
 
@@ -96,8 +95,7 @@ struct SFakeFiles {
       if (line.rfind("BAD", 0) == 0) return false;
       auto tab = line.find('\t');
       if (tab == std::string::npos) continue;
-      group.SetAttribute(static_cast<uint16_t>(std::stoi(line.substr(0, tab))),
-                         CStr::FromUtf8(line.substr(tab + 1)));
+      group.SetAttribute(static_cast<uint16_t>(std::stoi(line.substr(0, tab))), CStr::FromUtf8(line.substr(tab + 1)));
     }
     return true;
   }
@@ -115,7 +113,10 @@ class AttributeCacheTest : public ::testing::Test {
     ResetUserMessagesForTest();
     m_log = InstallFakeLog(m_record);
     CAttrCacheDb::SetFileReader([this](const CFileSpec& f, CFAttrGroup& g) { return m_files.Read(f, g); });
-    CAttrCacheDb::SetBusyWait({100, 500, [this](int ms) { m_sleeps.push_back(ms); if (m_onSleep) m_onSleep(); }});
+    CAttrCacheDb::SetBusyWait({100, 500, [this](int ms) {
+                                 m_sleeps.push_back(ms);
+                                 if (m_onSleep) m_onSleep();
+                               }});
   }
   void TearDown() override {
     CAttrCacheDb::SetFileReader({});
@@ -125,9 +126,7 @@ class AttributeCacheTest : public ::testing::Test {
     ResetUserMessagesForTest();
   }
 
-  void Write(const std::string& name, const std::string& content) {
-    std::ofstream(m_dir / name) << content;
-  }
+  void Write(const std::string& name, const std::string& content) { std::ofstream(m_dir / name) << content; }
   sfs::path Db() const { return m_dir / "HVLDIR.DB3"; }
   CFileSpec Folder() const { return CFileSpec(CStr::FromUtf8(m_dir.string() + "/")); }
   CFileSpec File(const std::string& name) const { return CFileSpec(CStr::FromUtf8((m_dir / name).string())); }
@@ -244,8 +243,7 @@ TEST_F(AttributeCacheTest, NamesAreBoundAsTheyAreAndOlderAsteriskRowsAreDropped)
   }
   CRawDb raw(Db());
   EXPECT_EQ(raw.Rows("SELECT FileName, Value FROM Attributes WHERE AttributeID = 4 ORDER BY FileName"),
-            (std::vector<std::string>{"it's.smp|apostrophe", "it*s.smp|asterisk",
-                                      hostile + "|O'Brien's \"sample\""}));
+            (std::vector<std::string>{"it's.smp|apostrophe", "it*s.smp|asterisk", hostile + "|O'Brien's \"sample\""}));
 
   // The older program wrote the rows of "old's.smp" under "old*s.smp". No file has that name, so the
   // rows are dropped like those of any missing file, and the file is read again under its own name.

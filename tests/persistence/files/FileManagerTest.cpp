@@ -1,16 +1,15 @@
-#include <gtest/gtest.h>
-
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 #include <set>
 
-#include "common/TempFolder.h"
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
 #include "common/FakeLogUI.h"
+#include "common/TempFolder.h"
 #include "foundation/messages/UserMessage.h"
-#include "persistence/files/AttrCacheDb.h"
 #include "persistence/containers/DataArchive.h"
+#include "persistence/files/AttrCacheDb.h"
 #include "persistence/files/FileManager.h"
 #include "persistence/subsetfile/SubsetFile.h"
 
@@ -185,8 +184,12 @@ TEST_F(FileManagerTest, FolderOfGeneratedFilesListsFromTheCache) {
   for (int i = 0; i < kFiles; ++i) {
     char name[32];
     snprintf(name, sizeof name, "S%04d.SMP", i);
-    WriteSubsetFile(name, {{0, i % 10 == 0 ? "Q600" : "K618"}, {1, "V01.00"}, {2, "Sample"}, {3, "8"},
-                           {4, "sample " + std::to_string(i)}, {9, "port " + std::to_string(i % 3 + 1)}});
+    WriteSubsetFile(name, {{0, i % 10 == 0 ? "Q600" : "K618"},
+                           {1, "V01.00"},
+                           {2, "Sample"},
+                           {3, "8"},
+                           {4, "sample " + std::to_string(i)},
+                           {9, "port " + std::to_string(i % 3 + 1)}});
   }
   std::ofstream(m_dir / "notes.txt") << "not a subset file";
   sfs::create_directory(m_dir / "sub");

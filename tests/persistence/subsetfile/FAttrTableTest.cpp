@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <fstream>
 #include <sstream>
+
+#include <gtest/gtest.h>
 
 #include "common/TempFolder.h"
 #include "persistence/subsetfile/FAttrTable.h"
@@ -57,7 +57,7 @@ TEST(FileAttributes, MatchingRules) {
       {u"K618", u"16", {3, CStr(u"256")}, false},
       {u"K618", u"16", {3, CStr(u"16")}, true},
       {u"Quintara Hg Porosimetry", u"16", {3, CStr(u"256")}, true},
-      {u"K618", u"", {3, CStr(u"")}, true},  // an empty entry text matches any present attribute
+      {u"K618", u"", {3, CStr(u"")}, true},          // an empty entry text matches any present attribute
       {u"K618", u"7", {2, CStr(u"Sample")}, false},  // absent id
   };
   for (const auto& c : cases) {

@@ -1,6 +1,3 @@
-#include <gtest/gtest.h>
-#include <stdlib.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +6,9 @@
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include "common/TempFolder.h"
 #include "foundation/text/Str.h"
@@ -160,9 +160,7 @@ class StreamSubsets : public ::testing::Test {
   void SetUp() override {
     CSubsetFile::SetClock([] { return int64_t(1700000000); });
   }
-  void TearDown() override {
-    CSubsetFile::SetClock(nullptr);
-  }
+  void TearDown() override { CSubsetFile::SetClock(nullptr); }
   CFileSpec Spec(const char* name) const { return CFileSpec(CStr::FromUtf8((dir / name).string())); }
   // A file on disk with its owner joined to the hub under it.
   std::unique_ptr<CSubsetFile> NewFile(const char* name, Owner& who) {

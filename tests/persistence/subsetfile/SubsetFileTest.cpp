@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
-
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
+
+#include <gtest/gtest.h>
 
 #include "common/TempFolder.h"
 #include "foundation/messages/UserMessage.h"
@@ -224,9 +224,10 @@ TEST_F(SubsetFileTest, NewFileMatchesTheFormatByteForByte) {
   Bytes sample = RecordPayload("abc");
   Bytes attrs = AttributePayload({{1, u"V01.00"}, {2, u"Sample"}});
   const uint32_t attrsAt = sampleAt + 18 + uint32_t(sample.size());
-  Bytes expected = FileHeader("02", now, now, 32, dirLength) + BlockHeader(101, dirLength) +
-                   DirectoryPayload({{300, sampleAt, uint32_t(sample.size())}, {100, attrsAt, uint32_t(attrs.size())}}, {}) +
-                   BlockHeader(300, int32_t(sample.size())) + sample + BlockHeader(100, int32_t(attrs.size())) + attrs;
+  Bytes expected =
+      FileHeader("02", now, now, 32, dirLength) + BlockHeader(101, dirLength) +
+      DirectoryPayload({{300, sampleAt, uint32_t(sample.size())}, {100, attrsAt, uint32_t(attrs.size())}}, {}) +
+      BlockHeader(300, int32_t(sample.size())) + sample + BlockHeader(100, int32_t(attrs.size())) + attrs;
   Bytes actual = Contents("a.smp");
   ASSERT_EQ(actual.size(), expected.size());
   EXPECT_TRUE(actual == expected);
@@ -412,7 +413,8 @@ TEST_F(SubsetFileTest, DamagedFilesGiveTheirErrorNumbers) {
       {"entry length overruns", with(entry0 + 6, u32(0x7FFFFFF0)), kErrFileHeader, 0},
       {"free-list count beyond capacity", with(freeList + 3, u16(51)), EIO, 0},
       {"free block past the end",
-       with(freeList + 3, u16(3) + u32(0xFFFFFFFF) + u32(0) + u32(uint32_t(good.size()) - 4) + u32(40)), kErrFileHeader, 0},
+       with(freeList + 3, u16(3) + u32(0xFFFFFFFF) + u32(0) + u32(uint32_t(good.size()) - 4) + u32(40)), kErrFileHeader,
+       0},
       {"record block header", with(Get32(good, entry0 + 2) + 12, u16(299)), 0, kErrBlockHeader},
       {"record count overruns", with(Get32(good, entry0 + 2) + 19, u32(1000)), 0, EIO},
   };

@@ -1,23 +1,22 @@
-#include <gtest/gtest.h>
-
-#include <stdlib.h>
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <fstream>
 #include <memory>
 
-#include "common/TempFolder.h"
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
 #include "app/FileTypeTable.h"
 #include "app/MainFrame.h"
 #include "common/FakeLogUI.h"
+#include "common/TempFolder.h"
 #include "foundation/messages/UserMessage.h"
-#include "persistence/subsets/CoordSubset.h"
 #include "persistence/files/FileManager.h"
 #include "persistence/subsetfile/SubsetFile.h"
+#include "persistence/subsets/CoordSubset.h"
+#include "persistence/subsets/ProductCaps.h"
 #include "persistence/subsets/SubsetRegistry.h"
 #include "platform/resources/Resources.h"
-#include "persistence/subsets/ProductCaps.h"
 
 namespace {
 
@@ -164,9 +163,10 @@ TEST_F(CoordSubsetTest, MainTypeByRank) {
     std::set<uint16_t> types;
     uint16_t main;
   } cases[] = {
-      {{300, 1021, 725}, 300},       {{1021, 725, 338, 300, 302}, 338}, {{1021, 725}, 1021},
-      {{1500}, 1500},                {{1600, 300}, 300},                {{1600, 302}, 1600},
-      {{100, 4000}, 0},              {{}, 0},
+      {{300, 1021, 725}, 300}, {{1021, 725, 338, 300, 302}, 338},
+      {{1021, 725}, 1021},     {{1500}, 1500},
+      {{1600, 300}, 300},      {{1600, 302}, 1600},
+      {{100, 4000}, 0},        {{}, 0},
   };
   for (const auto& c : cases) EXPECT_EQ(ChooseMainSubsetType(c.types), c.main) << *c.types.begin();
 }

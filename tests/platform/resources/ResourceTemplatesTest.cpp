@@ -1,13 +1,12 @@
-#include <gtest/gtest.h>
-
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include "common/TempFolder.h"
-#include "platform/resources/ResourceTemplates.h"
 #include "platform/resources/Resources.h"
+#include "platform/resources/ResourceTemplates.h"
 #include "platform/win/WindowSystem.h"
 
 namespace stdfs = std::filesystem;
@@ -26,9 +25,7 @@ class ResourceFolder : public ::testing::Test {
     stdfs::create_directories(dir / "menus");
     stdfs::create_directories(dir / "icons");
   }
-  void TearDown() override {
-    res::LoadFolder(kSourceResources);
-  }
+  void TearDown() override { res::LoadFolder(kSourceResources); }
   void Put(const std::string& relative, const std::string& bytes) const {
     std::ofstream(dir / relative, std::ios::binary) << bytes;
   }
@@ -195,7 +192,7 @@ TEST_F(ResourceFolder, LookupByIdAndWhyATemplateIsMissing) {
   EXPECT_TRUE(res::HasDialogTemplate(100));
   EXPECT_TRUE(res::HasDialogTemplate(300));
   EXPECT_FALSE(res::HasDialogTemplate(200));
-  EXPECT_FALSE(res::HasDialogTemplate(400));  // only .xml files are read
+  EXPECT_FALSE(res::HasDialogTemplate(400));               // only .xml files are read
   EXPECT_EQ(res::FindDialogTemplate(100)->caption, u"A");  // the first file wins; the second is a fault
   EXPECT_EQ(res::DialogTemplateIds(), (std::vector<uint32_t>{100, 300}));
 

@@ -1,16 +1,16 @@
 #include "common/WindowTestSupport.h"
-
-#include "platform/win/DeviceContext.h"
 #include "platform/win/controls/ButtonControl.h"
 #include "platform/win/controls/EditControl.h"
 #include "platform/win/controls/StaticControl.h"
+#include "platform/win/DeviceContext.h"
 
 namespace wintest {
 namespace {
 
 using Log = std::vector<std::string>;
 
-DialogItemTemplate Item(int id, const char16_t* cls, std::uint32_t style, std::u16string caption = {}, DluRect r = {0, 0, 40, 12}) {
+DialogItemTemplate Item(int id, const char16_t* cls, std::uint32_t style, std::u16string caption = {},
+                        DluRect r = {0, 0, 40, 12}) {
   return DialogItemTemplate{id, cls, WS_VISIBLE | style, 0, r, std::move(caption)};
 }
 
@@ -44,7 +44,7 @@ TEST_F(WindowTest, ModalLoopEndsFromInsideAHandlerAndReEnablesItsOwner) {
     ++driven;
     EXPECT_EQ(s.CurrentModalWindow(), seen);
     EXPECT_EQ(s.GetClassName(s.GetFocus()), kEditClass);  // WM_INITDIALOG answered true: first tab stop
-    s.PressKey(VK_RETURN);  // Enter is the default button's command
+    s.PressKey(VK_RETURN);                                // Enter is the default button's command
     return true;
   });
   EXPECT_EQ(DialogBoxIndirect(OkCancel(), owner, &dlgSpy), 42);
@@ -90,10 +90,10 @@ TEST_F(WindowTest, TabFollowsZOrderIncludingZeroSizeStops) {
   DialogTemplate t;
   t.rect = DluRect{0, 0, 100, 80};
   t.style |= WS_VISIBLE;
-  t.items = {Item(1, kEditClass, WS_TABSTOP),                       // first
-             Item(2, kStaticClass, 0, u"label"),                    // not a tab stop
+  t.items = {Item(1, kEditClass, WS_TABSTOP),                        // first
+             Item(2, kStaticClass, 0, u"label"),                     // not a tab stop
              Item(3, kButtonClass, WS_TABSTOP | WS_DISABLED, u"x"),  // disabled
-             Item(4, kEditClass, WS_TABSTOP & ~0u),                 // second
+             Item(4, kEditClass, WS_TABSTOP & ~0u),                  // second
              Item(5, kButtonClass, WS_TABSTOP, u"y")};
   t.items[3].style &= ~WS_VISIBLE;  // hidden: skipped
   t.items.push_back(Item(6, kButtonClass, WS_TABSTOP, u"z"));

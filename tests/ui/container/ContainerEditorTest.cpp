@@ -1,9 +1,9 @@
 // The container with the framework's own data editors as its pages.
 #include <fstream>
 
-#include "platform/resources/ResourceTemplates.h"
-#include "platform/resources/Resources.h"
 #include "common/ContainerTestSupport.h"
+#include "platform/resources/Resources.h"
+#include "platform/resources/ResourceTemplates.h"
 #include "platform/win/controls/StatusBarControl.h"
 #include "platform/win/controls/TabControl.h"
 #include "ui/editors/Editor.h"

@@ -1,10 +1,10 @@
+#include "common/ContainerTestSupport.h"
 #include "persistence/subsets/ReportDest.h"
 #include "platform/win/controls/ComboBoxControl.h"
 #include "platform/win/controls/TabControl.h"
-#include "ui/editors/TabPanel.h"
 #include "ui/container/ReportParameterChanges.h"
 #include "ui/container/SaveAsMessageBox.h"
-#include "common/ContainerTestSupport.h"
+#include "ui/editors/TabPanel.h"
 
 namespace ctest {
 namespace {
@@ -302,7 +302,8 @@ TEST_F(ContainerTest, SecuredModeChecksTheRightsOnEveryWritingBranch) {
     CContainer* c = Open(doc);
     ASSERT_NE(c, nullptr);
     if (branch == kUntitled) c->SetUntitled(true);
-    if (branch == kOtherFamily) steps.Then([&] { s.SendMessage(s.CurrentModalWindow(), win::WM_COMMAND, win::IDOK, 0); });
+    if (branch == kOtherFamily)
+      steps.Then([&] { s.SendMessage(s.CurrentModalWindow(), win::WM_COMMAND, win::IDOK, 0); });
     doc.value = 8;
     c->SetModified(true);
     EXPECT_EQ(c->Save(1), 0);
@@ -338,17 +339,17 @@ UDRParameterNode Group(const char16_t* name, std::vector<UDRParameterNode> param
 
 TEST(ContainerReportParameters, DifferencesAreListedUnderTheirGroupsOnly) {
   const UDRParameterNode before =
-      Group(u"", {Param(u"a", u"1")}, {Group(u"G", {Param(u"x", u"1"), Param(u"y", u"2")}), Group(u"H", {Param(u"z", u"3")})});
+      Group(u"", {Param(u"a", u"1")},
+            {Group(u"G", {Param(u"x", u"1"), Param(u"y", u"2")}), Group(u"H", {Param(u"z", u"3")})});
   EXPECT_TRUE(DescribeReportParameterChanges(before, before).IsEmpty());
 
   UDRParameterNode now = before;
-  now.groups[0].parameters[1].value = CStr(u"5");                  // y changed inside G
-  now.groups[1].parameters.clear();                                 // z removed from H
-  now.groups.push_back(Group(u"K", {Param(u"k", u"7")}));          // a new group K
+  now.groups[0].parameters[1].value = CStr(u"5");          // y changed inside G
+  now.groups[1].parameters.clear();                        // z removed from H
+  now.groups.push_back(Group(u"K", {Param(u"k", u"7")}));  // a new group K
   const CStr expected = CStr(u"G\r\n") + CStr(u"  ") + FormatId(3664, CStr(u"y"), CStr(u"2"), CStr(u"5")) +
-                        CStr(u"\r\nH\r\n  ") + FormatId(3666, CStr(u"z")) + CStr(u"\r\n") +
-                        FormatId(3665, CStr(u"K")) + CStr(u"\r\n  ") + FormatId(3667, CStr(u"k"), CStr(u"7")) +
-                        CStr(u"\r\n");
+                        CStr(u"\r\nH\r\n  ") + FormatId(3666, CStr(u"z")) + CStr(u"\r\n") + FormatId(3665, CStr(u"K")) +
+                        CStr(u"\r\n  ") + FormatId(3667, CStr(u"k"), CStr(u"7")) + CStr(u"\r\n");
   EXPECT_EQ(DescribeReportParameterChanges(before, now), expected);
 }
 
@@ -394,7 +395,8 @@ TEST_F(ContainerTest, SecuredModeLogsReportParameterChangesBeforeWriting) {
     c->SetModified(true);
     if (otherFamily) steps.Then([&] { s.SendMessage(s.CurrentModalWindow(), win::WM_COMMAND, win::IDOK, 0); });
     EXPECT_EQ(c->Save(1), 0);
-    EXPECT_EQ(record->boxes.back().text, FormatId(3663, doc.GetFileName().GetFullPath(), CStr(u"root (Administrator)")));
+    EXPECT_EQ(record->boxes.back().text,
+              FormatId(3663, doc.GetFileName().GetFullPath(), CStr(u"root (Administrator)")));
     EXPECT_TRUE(c->IsModified());
     ValueOnDisk("p.SMP");
   }

@@ -1,10 +1,9 @@
-#include <gtest/gtest.h>
-
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "common/TempFolder.h"
 #include "platform/win/WindowSystem.h"
@@ -21,9 +20,7 @@ class PlacementTest : public ::testing::Test {
     s.Reset();
     ini = CStr::FromUtf8((dir / "settings.ini").string());
   }
-  void TearDown() override {
-    s.Reset();
-  }
+  void TearDown() override { s.Reset(); }
   Hwnd Window() {
     win::CreateParams p;
     p.className = win::kPlainWindowClass;

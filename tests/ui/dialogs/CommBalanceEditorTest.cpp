@@ -1,7 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <unistd.h>
-
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -9,13 +5,16 @@
 #include <optional>
 #include <sstream>
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include "app/AppDefaults.h"
 #include "common/InputScript.h"
 #include "common/TempFolder.h"
 #include "platform/win/controls/ButtonControl.h"
 #include "platform/win/controls/ComboBoxControl.h"
-#include "platform/win/WindowSystem.h"
 #include "platform/win/Dialog.h"
+#include "platform/win/WindowSystem.h"
 #include "ui/dialogs/CommBalanceEditor.h"
 #include "ui/fields/EventServer.h"
 #include "ui/fields/Menu.h"
@@ -100,7 +99,7 @@ TEST_F(BalanceDialogTest, ChosenValuesAreWrittenOnOk) {
   Devices({"ttyS0", "ttyUSB0"});
   Put("[private]\nBalances=5\nBalancePort=COM1\nBalanceParam=9600,n,7,2\n");
   steps.Then([&] {
-    EXPECT_EQ(button::GetCheck(Ctl(101)), BST_CHECKED);  // 5 shows the second choice
+    EXPECT_EQ(button::GetCheck(Ctl(101)), BST_CHECKED);           // 5 shows the second choice
     EXPECT_EQ(PortShown(), CStr::FromUtf8(Dev("ttyS0")).Text());  // the stored COM1 stands for ttyS0
     EXPECT_EQ(combobox::GetCount(Ctl(102)), 2);
     s.Click(Ctl(100));

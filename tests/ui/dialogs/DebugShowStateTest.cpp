@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <ostream>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "ui/dialogs/DebugShowState.h"
 #include "ui/fields/EventServer.h"

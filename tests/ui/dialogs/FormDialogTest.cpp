@@ -3,17 +3,17 @@
 #include <string>
 #include <vector>
 
-#include "common/FakeLogUI.h"
-#include "foundation/messages/UserMessage.h"
 #include "common/EditorTestSupport.h"
-#include "ui/dialogs/MessageFormDlg.h"
-#include "ui/fields/CheckField.h"
-#include "ui/dialogs/PostErrorDlg.h"
+#include "common/FakeLogUI.h"
+#include "common/InputScript.h"
+#include "foundation/messages/UserMessage.h"
 #include "platform/win/controls/ButtonControl.h"
 #include "platform/win/controls/EditControl.h"
 #include "platform/win/controls/StatusBarControl.h"
-#include "common/InputScript.h"
+#include "ui/dialogs/MessageFormDlg.h"
 #include "ui/dialogs/ModelessOwner.h"
+#include "ui/dialogs/PostErrorDlg.h"
+#include "ui/fields/CheckField.h"
 
 using namespace edtest;
 

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "common/PictureExTestSupport.h"
 #include "platform/os/SoundPlayer.h"
@@ -92,7 +92,7 @@ TEST_F(SplashDialogTest, AClickClosesTheSplashAndTheEndTellsNobody) {
   });
   EXPECT_EQ(dlg.RunModal(), IDCANCEL);
   EXPECT_EQ(ticks, 2);
-  EXPECT_EQ(late.ends, 1);  // the click told every listener once
+  EXPECT_EQ(late.ends, 1);                  // the click told every listener once
   EXPECT_FALSE(dlg.Picture().IsPlaying());  // the picture's window is gone: the play stopped
   for (int i = 0; i < 30; ++i) Tick();
   EXPECT_EQ(late.ends, 1);

@@ -1,13 +1,12 @@
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "common/PictureExTestSupport.h"
 #include "common/TempFolder.h"
 #include "foundation/runtime/TickTimer.h"
 #include "platform/os/Clock.h"
-#include "platform/win/controls/StaticControl.h"
-#include "common/PictureExTestSupport.h"
 #include "platform/os/SoundPlayer.h"
 #include "platform/win/controls/StaticControl.h"
 #include "ui/dialogs/PictureEx.h"
@@ -125,11 +124,8 @@ TEST_F(PictureExTest, DisposalTwoLeavesTheBackgroundAndThreeRestoresTheArea) {
 }
 
 TEST_F(PictureExTest, StopEndsThePlayWithoutTellingAndDrawGoesOn) {
-  const std::vector<uint8_t> gif = GifBuilder(2, 1)
-                                       .Frame(0, 0, 2, 1, 1, 10, 1)
-                                       .Frame(0, 0, 1, 1, 2, 10, 3)
-                                       .Frame(1, 0, 1, 1, 3, 10, 1)
-                                       .Bytes();
+  const std::vector<uint8_t> gif =
+      GifBuilder(2, 1).Frame(0, 0, 2, 1, 1, 10, 1).Frame(0, 0, 1, 1, 2, 10, 3).Frame(1, 0, 1, 1, 3, 10, 1).Bytes();
   CPictureEx p(dir.Folder());
   ASSERT_TRUE(p.Load(gif.data(), gif.size()));
   CountingListener l;

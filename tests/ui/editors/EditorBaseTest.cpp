@@ -7,13 +7,13 @@
 #include <unistd.h>
 
 #include "app/AppDefaults.h"
-#include "ui/fields/CheckField.h"
+#include "common/EditorTestSupport.h"
 #include "platform/win/controls/ButtonControl.h"
 #include "platform/win/controls/EditControl.h"
 #include "platform/win/controls/StaticControl.h"
+#include "ui/fields/CheckField.h"
 #include "ui/fields/NumericEditField.h"
 #include "ui/fields/RadioField.h"
-#include "common/EditorTestSupport.h"
 
 using namespace edtest;
 
@@ -59,7 +59,7 @@ struct CCountedSubEditor : CSubEditor {
 TEST_F(EditorTest, AddFieldKeepsIdsUniqueAndTheBottomSentinelLast) {
   CHVEditorBase e;
   EXPECT_NE(e.AddButtonField(kBottomTabSentinelId), nullptr);
-  e.AddButtonField(10);  // a list holding only the sentinel gets the field in front of it
+  e.AddButtonField(10);                      // a list holding only the sentinel gets the field in front of it
   EXPECT_EQ(e.AddButtonField(10), nullptr);  // duplicate: discarded, list unchanged
   e.AddButtonField(11);
   e.InsertField(std::make_unique<CHVButtonField>(9), 0);
@@ -223,7 +223,7 @@ TEST_F(EditorTest, MnemonicsReachOnlyVisibleEnabledFieldsThatAcceptThem) {
   SRecord rec;
   rec.name = CStr(u"&apple");
   Child(top, kStaticClass, 400, 0, u"&Apple");  // no field
-  Child(top, kEditClass, 401, WS_TABSTOP);       // edit texts are data
+  Child(top, kEditClass, 401, WS_TABSTOP);      // edit texts are data
   const Hwnd hidden = Child(top, kButtonClass, 402, WS_TABSTOP, u"&Again");
   const Hwnd disabled = Child(top, kButtonClass, 403, WS_TABSTOP, u"&Able");
   const Hwnd target = Child(top, kButtonClass, 404, WS_TABSTOP, u"B&ake");

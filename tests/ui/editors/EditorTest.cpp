@@ -1,15 +1,15 @@
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "common/EditorTestSupport.h"
 #include "common/FormViewTestSupport.h"
 #include "foundation/numbers/UnitSelection.h"
 #include "persistence/files/HVIHub.h"
-#include "ui/fields/ButtonField.h"
 #include "ui/container/Container.h"
 #include "ui/editors/Editor.h"
+#include "ui/fields/ButtonField.h"
 
 namespace fvtest {
 namespace {
@@ -98,8 +98,8 @@ TEST_F(DataEditorTest, StateNoticesOfItsFileDisableTheLockedFields) {
     bool oneEnabled;
     bool twoEnabled;
   };
-  const Case cases[] = {{4, false, false}, {2, true, false}, {32, true, false}, {8, true, true},
-                        {6, false, false}, {0, true, true}};
+  const Case cases[] = {{4, false, false}, {2, true, false},  {32, true, false},
+                        {8, true, true},   {6, false, false}, {0, true, true}};
   for (const Case& c : cases) {
     hub.NotifyState(&doc, id, c.status);
     EXPECT_EQ(editor.one->IsEnabled(), c.oneEnabled) << c.status;

@@ -1,19 +1,19 @@
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "common/FakeLogUI.h"
 #include "common/MainWindowTest.h"
 #include "common/TempFolder.h"
-#include "common/FakeLogUI.h"
 #include "foundation/messages/UserMessage.h"
 #include "platform/resources/Resources.h"
 #include "platform/win/WindowSystem.h"
-#include "ui/fields/ButtonField.h"
 #include "ui/editors/MethodWizardFrame.h"
+#include "ui/fields/ButtonField.h"
 
 namespace {
 
@@ -157,8 +157,8 @@ class MethodViewTest : public testsupport::MainWindowTest {
     };
     auto page = [&](int id, bool back) {
       return "<dialog id=\"" + std::to_string(id) + "\" caption=\"\" rect=\"0,0,200,80\" style=\"WS_CHILD\">" +
-             "<font face=\"MS Shell Dlg 2\" size=\"8\"/>" + (back ? button(2602, 4) : std::string()) +
-             button(1, 60) + button(2, 120) + "</dialog>";
+             "<font face=\"MS Shell Dlg 2\" size=\"8\"/>" + (back ? button(2602, 4) : std::string()) + button(1, 60) +
+             button(2, 120) + "</dialog>";
     };
     std::ofstream(dir / "dialogs/pages.xml") << "<dialogs>" << page(4400, false) << page(4401, true) << "</dialogs>\n";
     platform::resources::LoadFolder(dir.string());

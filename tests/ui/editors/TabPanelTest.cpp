@@ -1,11 +1,11 @@
-#include <gtest/gtest.h>
-
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "platform/win/controls/TabControl.h"
+#include <gtest/gtest.h>
+
 #include "common/MainWindowTest.h"
+#include "platform/win/controls/TabControl.h"
 #include "platform/win/WindowSystem.h"
 #include "ui/dialogs/DialogFont.h"
 #include "ui/editors/EditorBase.h"

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "common/FieldTestSupport.h"
 #include "platform/win/controls/ButtonControl.h"
 #include "platform/win/controls/TooltipControl.h"
 #include "ui/fields/ButtonField.h"
 #include "ui/fields/CheckField.h"
-#include "ui/fields/RadioField.h"
 #include "ui/fields/EditField.h"
-#include "common/FieldTestSupport.h"
+#include "ui/fields/RadioField.h"
 
 namespace fieldtest {
 namespace {

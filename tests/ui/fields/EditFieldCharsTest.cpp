@@ -12,13 +12,26 @@ TEST(EditFieldChars, ClassesAcceptAndRefuse) {
     bool allowed;
   };
   const Case cases[] = {
-      {u'"', 0, true},          {u'"', kCharFreeText, false}, {u'x', kCharUnsignedInt, false},
-      {u'-', kCharSignedInt, true}, {u'-', kCharUnsignedInt, false}, {u'e', kCharDecimal, true},
-      {u'D', kCharDecimal, true}, {u'x', kCharDecimal, false},   {u'F', kCharHex, true},
-      {u'G', kCharHex, false},  {u'\\', kCharPath, true},       {u'\\', kCharFileName, false},
-      {u'*', kCharPath, false}, {u'*', kCharPathWildcards, true}, {u'{', kCharMultiLine, false},
-      {u'\n', kCharMultiLine, true}, {u'\n', kCharFreeText, true}, {0x4E2D, kCharFreeText, true},
-      {u'$', kCharAlpha, true}, {u'7', kCharAlpha, false},
+      {u'"', 0, true},
+      {u'"', kCharFreeText, false},
+      {u'x', kCharUnsignedInt, false},
+      {u'-', kCharSignedInt, true},
+      {u'-', kCharUnsignedInt, false},
+      {u'e', kCharDecimal, true},
+      {u'D', kCharDecimal, true},
+      {u'x', kCharDecimal, false},
+      {u'F', kCharHex, true},
+      {u'G', kCharHex, false},
+      {u'\\', kCharPath, true},
+      {u'\\', kCharFileName, false},
+      {u'*', kCharPath, false},
+      {u'*', kCharPathWildcards, true},
+      {u'{', kCharMultiLine, false},
+      {u'\n', kCharMultiLine, true},
+      {u'\n', kCharFreeText, true},
+      {0x4E2D, kCharFreeText, true},
+      {u'$', kCharAlpha, true},
+      {u'7', kCharAlpha, false},
       // The first class bit set decides.
       {u'a', kCharUnsignedInt | kCharFreeText, false},
   };

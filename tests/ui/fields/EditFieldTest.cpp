@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "common/FieldTestSupport.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/controls/EditControl.h"
 #include "ui/fields/EditField.h"
-#include "common/FieldTestSupport.h"
 
 namespace fieldtest {
 namespace {

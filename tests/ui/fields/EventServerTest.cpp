@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "ui/fields/EventServer.h"
 #include "ui/fields/Menu.h"
@@ -39,7 +39,7 @@ TEST(EventServer, IdMatching) {
     bool called;
   };
   const Case cases[] = {
-      {0, 0, 77, true}, {10, 20, 10, true}, {10, 20, 11, true}, {10, 20, 20, true},
+      {0, 0, 77, true},    {10, 20, 10, true}, {10, 20, 11, true}, {10, 20, 20, true},
       {10, 20, 21, false}, {10, 20, 9, false}, {10, 0, 11, false}, {10, 20, 0, true},
   };
   for (const auto& c : cases) {

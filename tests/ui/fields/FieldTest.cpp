@@ -4,9 +4,9 @@
 #include "platform/win/controls/ButtonControl.h"
 #include "ui/fields/ButtonField.h"
 #include "ui/fields/CheckField.h"
-#include "ui/fields/RadioField.h"
 #include "ui/fields/EditField.h"
 #include "ui/fields/NumericEditField.h"
+#include "ui/fields/RadioField.h"
 
 namespace fieldtest {
 namespace {

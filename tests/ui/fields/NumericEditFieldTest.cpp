@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "foundation/text/Format.h"
 #include "common/FieldTestSupport.h"
+#include "foundation/text/Format.h"
 #include "platform/win/controls/EditControl.h"
 #include "platform/win/controls/SpinControl.h"
 #include "ui/fields/NumericEditField.h"
@@ -46,7 +46,7 @@ TEST_F(NumericFieldTest, CodesAndMessagesOfTypedText) {
   AttachAndLoad(field);
   const CStr range = FormatId(1707, CStr(u"0.000"), CStr(u"10.000"));
   EXPECT_EQ(field.GetErrorText(), range);
-  const std::pair<const char16_t*, int> table[] = {{u"", kFieldEmpty},     {u"  ", kFieldEmpty},
+  const std::pair<const char16_t*, int> table[] = {{u"", kFieldEmpty},        {u"  ", kFieldEmpty},
                                                    {u"11", kFieldOutOfRange}, {u"1x", kFieldRefusedChar},
                                                    {u"-", kFieldRefusedChar}, {u" 7.25 ", kFieldValid}};
   for (auto [text, code] : table) {

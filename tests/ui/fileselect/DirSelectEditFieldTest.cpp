@@ -1,16 +1,16 @@
-#include <gtest/gtest.h>
-#include <stdlib.h>
-
 #include <filesystem>
 #include <functional>
 #include <string>
 
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include "common/FieldTestSupport.h"
 #include "common/TempFolder.h"
 #include "platform/win/controls/EditControl.h"
-#include "common/FieldTestSupport.h"
-#include "ui/fileselect/FileSelectSession.h"
-#include "ui/fileselect/FileSelector.h"
 #include "ui/fileselect/DirSelectEditField.h"
+#include "ui/fileselect/FileSelector.h"
+#include "ui/fileselect/FileSelectSession.h"
 
 namespace fieldtest {
 namespace {
@@ -79,10 +79,8 @@ TEST_F(FolderEditTest, MissingFoldersShowRedWithCodeEight) {
     int code;
   };
   const Case cases[] = {
-      {"existing", Path("a"), kFieldValid},
-      {"existing with separator", Path("a/"), kFieldValid},
-      {"missing", Path("none"), kFieldDirectory},
-      {"relative", CStr(u"a"), kFieldDirectory},
+      {"existing", Path("a"), kFieldValid},       {"existing with separator", Path("a/"), kFieldValid},
+      {"missing", Path("none"), kFieldDirectory}, {"relative", CStr(u"a"), kFieldDirectory},
       {"empty", CStr(), kFieldDirectory},
   };
   for (const Case& c : cases) {
@@ -93,8 +91,8 @@ TEST_F(FolderEditTest, MissingFoldersShowRedWithCodeEight) {
     EXPECT_EQ(TextOf(kEdit), c.folder.Text());
     EXPECT_TRUE(field.IsFolderBrowseEnabled());
     EXPECT_EQ(field.Validate(), c.code);
-    EXPECT_EQ(Background(kEdit), c.code == kFieldValid ? CHVDirSelectEditField::kNormalColour
-                                                        : CHVDirSelectEditField::kErrorColour);
+    EXPECT_EQ(Background(kEdit),
+              c.code == kFieldValid ? CHVDirSelectEditField::kNormalColour : CHVDirSelectEditField::kErrorColour);
     field.UnsubclassWindow();
   }
 }

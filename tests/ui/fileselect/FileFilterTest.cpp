@@ -1,5 +1,5 @@
-#include "persistence/files/FileManager.h"
 #include "common/FileSelectTestFixture.h"
+#include "persistence/files/FileManager.h"
 #include "ui/fileselect/FileFilter.h"
 
 namespace {
@@ -23,13 +23,13 @@ TEST_F(FileSelectTest, ItemFilterReadsStatusAndApplicationFromTheFile) {
     const char* file;
     int answer;
   } cases[] = {
-      {0, "none.smp", CHVFileFilter::kHide},       {0, "s4.smp", CHVFileFilter::kShow},
-      {0, "s8.SMP", CHVFileFilter::kShow},         {0, "s128.smp", CHVFileFilter::kHide},
-      {0, "plain.smp", CHVFileFilter::kHide},      {4, "s8.SMP", CHVFileFilter::kHide},
-      {12, "s8.SMP", CHVFileFilter::kShow},        {16, "s256.smp", CHVFileFilter::kShow},
-      {256, "s256.smp", CHVFileFilter::kShow},     {256, "s4.smp", CHVFileFilter::kHide},
-      {0, "mine.mth", CHVFileFilter::kHide},       {0, "go.lnk", CHVFileFilter::kShow},
-      {0, "sub.smp", CHVFileFilter::kShow},        {0, "foreign.smp", CHVFileFilter::kHide},
+      {0, "none.smp", CHVFileFilter::kHide},   {0, "s4.smp", CHVFileFilter::kShow},
+      {0, "s8.SMP", CHVFileFilter::kShow},     {0, "s128.smp", CHVFileFilter::kHide},
+      {0, "plain.smp", CHVFileFilter::kHide},  {4, "s8.SMP", CHVFileFilter::kHide},
+      {12, "s8.SMP", CHVFileFilter::kShow},    {16, "s256.smp", CHVFileFilter::kShow},
+      {256, "s256.smp", CHVFileFilter::kShow}, {256, "s4.smp", CHVFileFilter::kHide},
+      {0, "mine.mth", CHVFileFilter::kHide},   {0, "go.lnk", CHVFileFilter::kShow},
+      {0, "sub.smp", CHVFileFilter::kShow},    {0, "foreign.smp", CHVFileFilter::kHide},
   };
   for (const auto& c : cases) {
     CFileSelector selector(mode, Folder("data"), nullptr, c.mask, CStr(), nullptr);

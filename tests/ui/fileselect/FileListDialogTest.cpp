@@ -1,18 +1,20 @@
-#include "persistence/files/AttrCacheDb.h"
 #include "common/FileDialogTestSupport.h"
+#include "persistence/files/AttrCacheDb.h"
 #include "platform/win/controls/ButtonControl.h"
 #include "platform/win/controls/EditControl.h"
 #include "platform/win/controls/HeaderControl.h"
 #include "platform/win/controls/ListViewControl.h"
-#include "ui/fileselect/FileListDialog.h"
 #include "ui/fileselect/FileKindInfo.h"
+#include "ui/fileselect/FileListDialog.h"
 
 namespace {
 
 using namespace filedialogtest;
 
 std::string Text(Hwnd dialog, int id) { return U8(CStr(System().GetWindowText(Item(dialog, id)))); }
-void SetText(Hwnd dialog, int id, const std::string& text) { System().SetWindowText(Item(dialog, id), U16(text).Text()); }
+void SetText(Hwnd dialog, int id, const std::string& text) {
+  System().SetWindowText(Item(dialog, id), U16(text).Text());
+}
 void Ok(Hwnd dialog) { System().SendMessage(dialog, WM_COMMAND, MakeWParam(kListOkId, 0), 0); }
 void Cancel(Hwnd dialog) { System().SendMessage(dialog, WM_COMMAND, MakeWParam(IDCANCEL, 0), 0); }
 
@@ -51,18 +53,20 @@ TEST_F(FileListDialogTest, ListsTheFolderWithItsColumnsAndChoosesARow) {
   std::vector<std::string> headings, names, descriptions, dates, statuses, applications;
   std::string nameShown, folderShown;
   DialogScript script;
-  script.Then([&](Hwnd d) {
-           Hwnd header = listview::GetHeader(Item(d, kListFilesId));
-           for (int i = 0; i < header::GetItemCount(header); ++i) headings.push_back(U8(CStr(header::GetItemText(header, i))));
-           names = Column(d, kListFilesId, 0);
-           descriptions = Column(d, kListFilesId, 1);
-           dates = Column(d, kListFilesId, 2);
-           statuses = Column(d, kListFilesId, 3);
-           applications = Column(d, kListFilesId, 4);
-           folderShown = Text(d, kListFolderId);
-           SelectRows(d, kListFilesId, {"a.smp"});
-           nameShown = Text(d, kListNameId);
-         })
+  script
+      .Then([&](Hwnd d) {
+        Hwnd header = listview::GetHeader(Item(d, kListFilesId));
+        for (int i = 0; i < header::GetItemCount(header); ++i)
+          headings.push_back(U8(CStr(header::GetItemText(header, i))));
+        names = Column(d, kListFilesId, 0);
+        descriptions = Column(d, kListFilesId, 1);
+        dates = Column(d, kListFilesId, 2);
+        statuses = Column(d, kListFilesId, 3);
+        applications = Column(d, kListFilesId, 4);
+        folderShown = Text(d, kListFolderId);
+        SelectRows(d, kListFilesId, {"a.smp"});
+        nameShown = Text(d, kListNameId);
+      })
       .Then(Ok);
   ASSERT_TRUE(Run(selector, script));
   EXPECT_EQ(headings, (std::vector<std::string>{"Name", "Description", "Date Modified", "Status", "Application"}));
@@ -121,15 +125,16 @@ TEST_F(FileListDialogTest, SecuredModeChecksTheTypedPathAndTheFolderField) {
   CFileSelector selector(mode, Path("repo/r.smp"), nullptr, 0, CStr(), nullptr);
   std::string folderAfterField;
   DialogScript script;
-  script.Then([&](Hwnd d) {
-           System().SetFocus(Item(d, kListFolderId));
-           edit::SetSel(Item(d, kListFolderId), 0, -1);
-           System().TypeText(U16(Str("data")).Text());
-           System().DispatchPending();
-           System().SetFocus(Item(d, kListNameId));  // leaving the folder field takes it: refused
-           folderAfterField = Text(d, kListFolderId);
-           SetText(d, kListNameId, Str("data/a.smp"));
-         })
+  script
+      .Then([&](Hwnd d) {
+        System().SetFocus(Item(d, kListFolderId));
+        edit::SetSel(Item(d, kListFolderId), 0, -1);
+        System().TypeText(U16(Str("data")).Text());
+        System().DispatchPending();
+        System().SetFocus(Item(d, kListNameId));  // leaving the folder field takes it: refused
+        folderAfterField = Text(d, kListFolderId);
+        SetText(d, kListNameId, Str("data/a.smp"));
+      })
       .Then(Ok)  // a typed path outside the allowed folders: refused
       .Then([&](Hwnd d) { SetText(d, kListNameId, Str("repo/r.smp")); })
       .Then(Ok);
@@ -167,14 +172,15 @@ TEST_F(FileListDialogTest, SortKeysAndAnEmptyDoubleClick) {
   std::vector<std::string> order;
   bool open = false;
   DialogScript script;
-  script.Then([&](Hwnd d) {
-           order = Column(d, kListFilesId, 1);
-           SelectRows(d, kListFilesId, {});
-           listview::NmListView nm;
-           nm.hdr.code = NM_DBLCLK;
-           nm.iItem = -1;
-           System().SendNotify(Item(d, kListFilesId), nm.hdr);
-         })
+  script
+      .Then([&](Hwnd d) {
+        order = Column(d, kListFilesId, 1);
+        SelectRows(d, kListFilesId, {});
+        listview::NmListView nm;
+        nm.hdr.code = NM_DBLCLK;
+        nm.iItem = -1;
+        System().SendNotify(Item(d, kListFilesId), nm.hdr);
+      })
       .Then([&](Hwnd d) { open = System().IsWindow(d); })
       .Then(Cancel);
   EXPECT_FALSE(Run(selector, script));
@@ -191,12 +197,10 @@ TEST_F(FileListDialogTest, EveryModeRunsToChosenPaths) {
     std::string type;                 // else a name to type
     size_t chosen;
   } cases[] = {
-      {1, {"a.smp"}, "", 1},      {2, {}, "out.rpt", 1},      {3, {"a.smp", "B.SMP"}, "", 2},
-      {4, {}, "new.stb", 1},      {5, {"a.smp", "B.SMP"}, "", 2}, {6, {}, "r.rpt", 1},
-      {7, {"a.smp"}, "", 1},      {8, {}, "r.rpt", 1},        {9, {"B.SMP"}, "", 1},
-      {10, {"a.smp"}, "", 1},     {11, {"a.smp", "B.SMP"}, "", 2}, {12, {"sub"}, "", 1},
-      {13, {}, "new13.smp", 1},   {14, {}, "new14.smp", 1},   {15, {}, "new15.stb", 1},
-      {0, {"B.SMP"}, "", 1},
+      {1, {"a.smp"}, "", 1},          {2, {}, "out.rpt", 1},    {3, {"a.smp", "B.SMP"}, "", 2},  {4, {}, "new.stb", 1},
+      {5, {"a.smp", "B.SMP"}, "", 2}, {6, {}, "r.rpt", 1},      {7, {"a.smp"}, "", 1},           {8, {}, "r.rpt", 1},
+      {9, {"B.SMP"}, "", 1},          {10, {"a.smp"}, "", 1},   {11, {"a.smp", "B.SMP"}, "", 2}, {12, {"sub"}, "", 1},
+      {13, {}, "new13.smp", 1},       {14, {}, "new14.smp", 1}, {15, {}, "new15.stb", 1},        {0, {"B.SMP"}, "", 1},
   };
   for (const auto& c : cases) {
     SFileSelectMode mode = GetFileSelectMode(c.mode == 13 || c.mode == 0 ? 1 : c.mode);

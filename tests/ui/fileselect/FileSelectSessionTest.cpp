@@ -1,5 +1,5 @@
-#include "persistence/files/FileManager.h"
 #include "common/FileSelectTestFixture.h"
+#include "persistence/files/FileManager.h"
 
 namespace {
 

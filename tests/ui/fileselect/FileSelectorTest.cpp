@@ -1,6 +1,6 @@
+#include "common/FileSelectTestFixture.h"
 #include "ui/fileselect/FileKindInfo.h"
 #include "ui/fileselect/FileSelectMode.h"
-#include "common/FileSelectTestFixture.h"
 
 namespace {
 
@@ -32,8 +32,8 @@ TEST_F(FileSelectTest, FileKindLookups) {
   struct {
     const char16_t* text;
     int32_t kind;
-  } cases[] = {{u"*.SMP", 1},      {u"/data/a.smp", 1}, {u".Smp", 1},    {u"*.TXT", 29}, {u"b.xls", 31},
-               {u"*.DAT", 48},     {u"name", 0},        {u"*.SVT-Q41", 24}, {u"*.hvlreg", 18}, {u"*.UNKNOWN", 0}};
+  } cases[] = {{u"*.SMP", 1},  {u"/data/a.smp", 1}, {u".Smp", 1},       {u"*.TXT", 29},    {u"b.xls", 31},
+               {u"*.DAT", 48}, {u"name", 0},        {u"*.SVT-Q41", 24}, {u"*.hvlreg", 18}, {u"*.UNKNOWN", 0}};
   for (const auto& c : cases) EXPECT_EQ(FindFileKindByText(c.text).kind, c.kind) << U8(c.text);
   EXPECT_EQ(FindFileKindByKey(5).kind, 1);
   EXPECT_EQ(FindFileKindByKey(12).kind, 64);
@@ -146,9 +146,9 @@ TEST_F(FileSelectTest, SecuredFoldersAreComparedByWholeComponents) {
   struct {
     std::string folder;
     bool allowed;
-  } cases[] = {{"settings", true},          {"settings/sub", true},  {"repo/a", true},
-               {"settings2", false},        {"other", false},        {"settings/../other", false},
-               {"settings/link", false},    {"repo/../settings2", false}};
+  } cases[] = {
+      {"settings", true}, {"settings/sub", true},       {"repo/a", true},         {"settings2", false},
+      {"other", false},   {"settings/../other", false}, {"settings/link", false}, {"repo/../settings2", false}};
   for (const auto& c : cases) {
     CFileSpec spec;
     spec.SetFolder(U16(Str(c.folder) + "/"));

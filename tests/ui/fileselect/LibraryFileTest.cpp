@@ -1,6 +1,6 @@
+#include "common/FileSelectTestFixture.h"
 #include "persistence/files/AttrCacheDb.h"
 #include "persistence/files/FileManager.h"
-#include "common/FileSelectTestFixture.h"
 
 namespace {
 

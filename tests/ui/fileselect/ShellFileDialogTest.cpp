@@ -11,7 +11,9 @@ namespace {
 using namespace filedialogtest;
 
 std::string ItemText(Hwnd dialog, int id) { return U8(CStr(System().GetWindowText(Item(dialog, id)))); }
-void Type(Hwnd dialog, const std::string& text) { System().SetWindowText(Item(dialog, kShellNameId), U16(text).Text()); }
+void Type(Hwnd dialog, const std::string& text) {
+  System().SetWindowText(Item(dialog, kShellNameId), U16(text).Text());
+}
 void PressOk(Hwnd dialog) { button::Click(Item(dialog, IDOK)); }
 
 std::vector<std::string> Rows(Hwnd dialog) { return Column(dialog, kShellListId, 0); }
@@ -44,7 +46,8 @@ TEST_F(ShellFileDialogTest, OptionsFollowTheModeAndTheDialog) {
     bool multiple, mustExist, save, secured;
     uint32_t existing, expected;
   } cases[] = {
-      {3, false, false, false, false, kFosAllowMultiSelect | kFosFileMustExist, kFosForceFileSystem | kFosHidePinnedPlaces},
+      {3, false, false, false, false, kFosAllowMultiSelect | kFosFileMustExist,
+       kFosForceFileSystem | kFosHidePinnedPlaces},
       {5, true, true, false, false, 0,
        kFosAllowMultiSelect | kFosPathMustExist | kFosFileMustExist | kFosForceFileSystem | kFosHidePinnedPlaces},
       {12, false, false, false, false, 0, kFosPickFolders | kFosForceFileSystem | kFosHidePinnedPlaces},
@@ -67,11 +70,12 @@ TEST_F(ShellFileDialogTest, ChoosingFromTheViewAndByName) {
   std::vector<std::string> rows;
   std::string nameAfterSelect;
   DialogScript script;
-  script.Then([&](Hwnd d) {
-         rows = Rows(d);
-         SelectRows(d, {"a.smp"});
-         nameAfterSelect = ItemText(d, kShellNameId);
-       })
+  script
+      .Then([&](Hwnd d) {
+        rows = Rows(d);
+        SelectRows(d, {"a.smp"});
+        nameAfterSelect = ItemText(d, kShellNameId);
+      })
       .Then(PressOk);
   CFileSpec result;
   ASSERT_EQ(Run(selector, script, &result), 1);
@@ -180,12 +184,13 @@ TEST_F(ShellFileDialogTest, FolderModeHidesTheNameAndAnswersAFolder) {
   bool nameVisible = true, labelVisible = true;
   std::vector<std::string> rows;
   DialogScript script;
-  script.Then([&](Hwnd d) {
-         nameVisible = System().IsWindowVisible(Item(d, kShellNameId));
-         labelVisible = System().IsWindowVisible(Item(d, kShellNameLabelId));
-         rows = Rows(d);
-         SelectRows(d, {"sub"});
-       })
+  script
+      .Then([&](Hwnd d) {
+        nameVisible = System().IsWindowVisible(Item(d, kShellNameId));
+        labelVisible = System().IsWindowVisible(Item(d, kShellNameLabelId));
+        rows = Rows(d);
+        SelectRows(d, {"sub"});
+      })
       .Then(PressOk);
   CFileSpec result;
   ASSERT_EQ(Run(selector, script, &result), 1);
@@ -204,16 +209,18 @@ TEST_F(ShellFileDialogTest, TypeChangesAndTheColumnLayout) {
   std::string nameAfterAll;
   std::vector<std::string> headings, cells;
   DialogScript script;
-  script.Then([&](Hwnd d) {
-         Hwnd list = Item(d, kShellListId);
-         Hwnd header = listview::GetHeader(list);
-         for (int i = 0; i < header::GetItemCount(header); ++i) headings.push_back(U8(CStr(header::GetItemText(header, i))));
-         for (int c = 0; c < 3; ++c) cells.push_back(U8(CStr(listview::GetItemText(list, 2, c))));
-         Type(d, "report.mth");
-         combobox::ChooseItem(Item(d, kShellTypeId), 3);  // "*.*"
-         nameAfterAll = ItemText(d, kShellNameId);
-         SelectRows(d, {"c.mth"});
-       })
+  script
+      .Then([&](Hwnd d) {
+        Hwnd list = Item(d, kShellListId);
+        Hwnd header = listview::GetHeader(list);
+        for (int i = 0; i < header::GetItemCount(header); ++i)
+          headings.push_back(U8(CStr(header::GetItemText(header, i))));
+        for (int c = 0; c < 3; ++c) cells.push_back(U8(CStr(listview::GetItemText(list, 2, c))));
+        Type(d, "report.mth");
+        combobox::ChooseItem(Item(d, kShellTypeId), 3);  // "*.*"
+        nameAfterAll = ItemText(d, kShellNameId);
+        SelectRows(d, {"c.mth"});
+      })
       .Then(PressOk);
   ASSERT_EQ(Run(selector, script), 1);
   EXPECT_EQ(headings, (std::vector<std::string>{"Name", "Application", "Status", "Date Modified"}));
@@ -254,16 +261,16 @@ TEST_F(ShellFileDialogTest, EnteringAProgramLibrarySelectsItsFilter) {
   std::vector<std::string> places;
   DialogScript script;
   script.Then([&](Hwnd d) {
-         Hwnd list = Item(d, kShellPlacesId);
-         for (int i = 0; i < listbox::GetCount(list); ++i) places.push_back(U8(CStr(listbox::GetText(list, i))));
-         typeBefore = combobox::GetCurSel(Item(d, kShellTypeId));
-         Type(d, "mine");
-         listbox::SetCurSel(list, 0);
-         System().NotifyParent(list, LBN_DBLCLK);
-         typeAfter = combobox::GetCurSel(Item(d, kShellTypeId));
-         rows = Rows(d);
-         name = ItemText(d, kShellNameId);
-       });
+    Hwnd list = Item(d, kShellPlacesId);
+    for (int i = 0; i < listbox::GetCount(list); ++i) places.push_back(U8(CStr(listbox::GetText(list, i))));
+    typeBefore = combobox::GetCurSel(Item(d, kShellTypeId));
+    Type(d, "mine");
+    listbox::SetCurSel(list, 0);
+    System().NotifyParent(list, LBN_DBLCLK);
+    typeAfter = combobox::GetCurSel(Item(d, kShellTypeId));
+    rows = Rows(d);
+    name = ItemText(d, kShellNameId);
+  });
   EXPECT_EQ(Run(selector, script), 2);
   ASSERT_FALSE(places.empty());
   EXPECT_EQ(places.front(), "Sample Information");

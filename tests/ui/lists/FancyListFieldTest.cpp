@@ -26,7 +26,8 @@ class FancyListTest : public ListDialogTest {
   MovingList& Make(int id, int count) {
     auto* ctrl = new MovingList(&owner, id);  // owned by the editor
     for (int i = 0; i < count; ++i)
-      ctrl->InsertItem(i, CStr::FromUtf8(std::string(1, static_cast<char>('a' + i))), i, false, Rgb(10 * (i + 1), 0, 0));
+      ctrl->InsertItem(i, CStr::FromUtf8(std::string(1, static_cast<char>('a' + i))), i, false,
+                       Rgb(10 * (i + 1), 0, 0));
     owner.SetEditorWindow(dialog);
     EXPECT_TRUE(owner.AttachFields());
     return *ctrl;
@@ -100,8 +101,8 @@ TEST_F(FancyListTest, ItemsAreDrawnInTheirColours) {
   std::vector<std::pair<std::u16string, ColorRef>> texts;
   for (const auto& call : paint->Calls())
     if (call.op == RecordingDeviceContext::Op::Text) texts.emplace_back(call.text, call.color);
-  EXPECT_EQ(texts, (std::vector<std::pair<std::u16string, ColorRef>>{
-                       {u"a", Rgb(10, 0, 0)}, {u"b", 0xFFFFFFu}, {u"z", 0u}}));
+  EXPECT_EQ(texts,
+            (std::vector<std::pair<std::u16string, ColorRef>>{{u"a", Rgb(10, 0, 0)}, {u"b", 0xFFFFFFu}, {u"z", 0u}}));
   EXPECT_EQ(paint->SavedDepth(), 0);
 }
 

@@ -1,11 +1,11 @@
 #include "app/MainFrame.h"
-#include "persistence/subsets/CoordSubset.h"
+#include "common/FileSelectTestFixture.h"
 #include "persistence/files/FileManager.h"
+#include "persistence/subsets/CoordSubset.h"
 #include "platform/win/controls/ComboBoxControl.h"
 #include "platform/win/Dialog.h"
 #include "ui/editors/EditorBase.h"
 #include "ui/lists/FileSelectComboField.h"
-#include "common/FileSelectTestFixture.h"
 #include "ui/lists/MethodCombo.h"
 
 namespace {
@@ -69,14 +69,16 @@ TEST_F(FileSelectComboTest, MethodComboListsDefaultFilesAndBrowseEntry) {
   WriteDocument("data/methods/one.mth", "K618", "4", "Method One");
   CStr bound;
   auto* combo = Attach(std::make_unique<CMethodCombo>(kComboId, &bound, 501, u"K618"));
-  EXPECT_EQ(Items(*combo), (std::vector<std::string>{U8(CStr::CStrFromId(1833)) + "|-1", "Method One|1*", Browse() + "|-1"}));
+  EXPECT_EQ(Items(*combo),
+            (std::vector<std::string>{U8(CStr::CStrFromId(1833)) + "|-1", "Method One|1*", Browse() + "|-1"}));
   EXPECT_EQ(U8(combo->GetFileList()[1].GetFullPath()), Str("data/methods/one.mth"));
   // Files of another kind or model are not listed.
   WriteDocument("data/methods/x.smp", "K618", "4", "Not a method");
   WriteDocument("data/methods/other.mth", "Other", "4", "Other model");
   combo->ClearSelectFirst();
   combo->UpdateControl();
-  EXPECT_EQ(Items(*combo), (std::vector<std::string>{U8(CStr::CStrFromId(1833)) + "|-1", "Method One|1", Browse() + "|-1"}));
+  EXPECT_EQ(Items(*combo),
+            (std::vector<std::string>{U8(CStr::CStrFromId(1833)) + "|-1", "Method One|1", Browse() + "|-1"}));
 
   // Choosing a file commits and applies it; choosing the bound entry of no file does not.
   combo->SetFileName(u"Lost Method");
@@ -100,8 +102,8 @@ TEST_F(FileSelectComboTest, BoundTextOfAListedFileIsListedOnceOnThatFile) {
   WriteDocument("data/a.smp", "K618", "4", "Alpha");
   WriteDocument("data/b.smp", "K618", "4", "Beta");
   CStr bound = u"Beta";
-  auto* combo = Attach(std::make_unique<CFileSelectComboField>(kComboId, &m_samples, &bound, u"*.SMP", true, CStr(),
-                                                               true, 300));
+  auto* combo =
+      Attach(std::make_unique<CFileSelectComboField>(kComboId, &m_samples, &bound, u"*.SMP", true, CStr(), true, 300));
   std::vector<std::string> items = Items(*combo);
   ASSERT_EQ(items.size(), 3u);
   EXPECT_EQ(std::count(items.begin(), items.end(), "Beta|" + std::to_string(combo->GetSelection()) + "*"), 1);
@@ -117,7 +119,9 @@ TEST_F(FileSelectComboTest, BoundTextOfAListedFileIsListedOnceOnThatFile) {
     std::vector<std::string> withExtra = Items(*extra);
     ASSERT_EQ(withExtra.size(), 4u);
     EXPECT_EQ(withExtra[0], "(none)|-1");
-    EXPECT_EQ(std::count_if(withExtra.begin(), withExtra.end(), [](const std::string& s) { return s.rfind("Beta", 0) == 0; }), 1);
+    EXPECT_EQ(
+        std::count_if(withExtra.begin(), withExtra.end(), [](const std::string& s) { return s.rfind("Beta", 0) == 0; }),
+        1);
     EXPECT_EQ(U8(extra->GetItemText(extra->GetSelection())), "Beta");
     extra->UnsubclassWindow();
   }
@@ -167,8 +171,8 @@ TEST_F(FileSelectComboTest, AttributeFiltersAndTheExtraFirstEntry) {
 TEST_F(FileSelectComboTest, FillListRefillsOnlyAfterFolderChangesDropDownAlways) {
   WriteDocument("data/methods/one.mth", "K618", "4", "Method One");
   CStr bound = u"Method One";
-  auto* combo = Attach(std::make_unique<CFileSelectComboField>(kComboId, &m_methods, &bound, u"*.MTH", true, CStr(),
-                                                               true, 501));
+  auto* combo =
+      Attach(std::make_unique<CFileSelectComboField>(kComboId, &m_methods, &bound, u"*.MTH", true, CStr(), true, 501));
   ASSERT_EQ(combo->GetItemCount(), 2);
   // Without a folder change FillList leaves the list alone.
   combobox::AddString(combo->GetSafeHwnd(), u"marker");
@@ -201,8 +205,8 @@ TEST_F(FileSelectComboTest, BrowsingAddsTheChosenFile) {
     return face;
   });
   CStr bound = u"Method One";
-  auto* combo = Attach(std::make_unique<CFileSelectComboField>(kComboId, &m_methods, &bound, u"*.MTH", true, CStr(),
-                                                               true, 501));
+  auto* combo =
+      Attach(std::make_unique<CFileSelectComboField>(kComboId, &m_methods, &bound, u"*.MTH", true, CStr(), true, 501));
   // Cancelled: the previous selection comes back and nothing changes.
   chooseFile = false;
   Choose(*combo, 1);
@@ -213,7 +217,8 @@ TEST_F(FileSelectComboTest, BrowsingAddsTheChosenFile) {
 
   chooseFile = true;
   Choose(*combo, 1);
-  EXPECT_EQ(Items(*combo), (std::vector<std::string>{"Method One|0", "Far Method|1*", U8(CStr::CStrFromId(2840)) + "|-1"}));
+  EXPECT_EQ(Items(*combo),
+            (std::vector<std::string>{"Method One|0", "Far Method|1*", U8(CStr::CStrFromId(2840)) + "|-1"}));
   EXPECT_EQ(U8(bound), "Far Method");
   CFileSpec chosen;
   ASSERT_TRUE(combo->ApplySelection(chosen));
@@ -253,8 +258,8 @@ TEST_F(FileSelectComboTest, BrowsingForTheActiveDocumentAddsItsAttributeColumns)
     CStr bound;
     Editor editor;
     editor.SetEditorWindow(m_window);
-    auto* combo = editor.Add(std::make_unique<CFileSelectComboField>(kComboId, &m_methods, &bound, c.filter, false,
-                                                                     CStr(), false, 0));
+    auto* combo = editor.Add(
+        std::make_unique<CFileSelectComboField>(kComboId, &m_methods, &bound, c.filter, false, CStr(), false, 0));
     editor.AttachFields();
     combo->FillList();
     Choose(*combo, combo->GetItemCount() - 1);
@@ -266,8 +271,8 @@ TEST_F(FileSelectComboTest, BrowsingForTheActiveDocumentAddsItsAttributeColumns)
 
 TEST_F(FileSelectComboTest, TheBoundTextFollowsTheEditPartAndTheBulletIsStripped) {
   CStr bound;
-  auto* combo = Attach(std::make_unique<CFileSelectComboField>(kEditComboId, &m_samples, &bound, u"*.SMP", false,
-                                                               CStr(), false, 0));
+  auto* combo = Attach(
+      std::make_unique<CFileSelectComboField>(kEditComboId, &m_samples, &bound, u"*.SMP", false, CStr(), false, 0));
   EXPECT_EQ(U8(combo->GetItemText(combo->GetItemCount() - 1)), U8(CStr::CStrFromId(2840)));
   System().SetWindowText(combo->GetSafeHwnd(), u"typed");
   System().NotifyParent(combo->GetSafeHwnd(), CBN_EDITCHANGE);

@@ -1,14 +1,14 @@
-#include <gtest/gtest.h>
-
 #include <deque>
 #include <functional>
 
+#include <gtest/gtest.h>
+
 #include "common/FakeLogUI.h"
-#include "platform/win/controls/ButtonControl.h"
 #include "common/InputScript.h"
+#include "platform/win/controls/ButtonControl.h"
 #include "platform/win/Dialog.h"
-#include "ui/fields/ButtonField.h"
 #include "ui/dialogs/FormDialog.h"
+#include "ui/fields/ButtonField.h"
 #include "ui/lists/GridField.h"
 
 namespace {
@@ -81,7 +81,8 @@ class GridFieldTest : public ::testing::Test {
     t.rect = DluRect{0, 0, 300, 200};
     t.items.push_back(DialogItemTemplate{kGrid, kGridClass, WS_VISIBLE | WS_TABSTOP, 0, DluRect{5, 5, 200, 150}, u""});
     for (int id : {kInsert, kDelete, kClear, kAppend})
-      t.items.push_back(DialogItemTemplate{id, kButtonClass, WS_VISIBLE | WS_TABSTOP, 0, DluRect{210, 5 + (id - 100) * 20, 50, 14}, u"b"});
+      t.items.push_back(DialogItemTemplate{id, kButtonClass, WS_VISIBLE | WS_TABSTOP, 0,
+                                           DluRect{210, 5 + (id - 100) * 20, 50, 14}, u"b"});
     dlg = CreateDialogIndirect(t, kNoWindow, nullptr);
     ASSERT_NE(dlg, kNoWindow);
     editor.SetEditorWindow(dlg);
@@ -272,12 +273,16 @@ class CGridDialog : public CHVFormDialog {
     DialogTemplate t;
     t.caption = u"Table";
     t.rect = DluRect{0, 0, 300, 200};
-    t.items.push_back(DialogItemTemplate{kGrid, kGridClass, WS_VISIBLE | WS_TABSTOP | WS_BORDER, 0, DluRect{5, 5, 200, 150}, u""});
-    t.items.push_back(DialogItemTemplate{IDOK, kButtonClass, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, DluRect{210, 160, 40, 14}, u"OK"});
-    t.items.push_back(DialogItemTemplate{IDCANCEL, kButtonClass, WS_VISIBLE | WS_TABSTOP, 0, DluRect{255, 160, 40, 14}, u"Cancel"});
+    t.items.push_back(
+        DialogItemTemplate{kGrid, kGridClass, WS_VISIBLE | WS_TABSTOP | WS_BORDER, 0, DluRect{5, 5, 200, 150}, u""});
+    t.items.push_back(DialogItemTemplate{IDOK, kButtonClass, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0,
+                                         DluRect{210, 160, 40, 14}, u"OK"});
+    t.items.push_back(
+        DialogItemTemplate{IDCANCEL, kButtonClass, WS_VISIBLE | WS_TABSTOP, 0, DluRect{255, 160, 40, 14}, u"Cancel"});
     const char16_t* captions[] = {u"&Insert", u"&Delete", u"C&lear", u"&Append"};
     for (int id : {kInsert, kDelete, kClear, kAppend})
-      t.items.push_back(DialogItemTemplate{id, kButtonClass, WS_VISIBLE | WS_TABSTOP, 0, DluRect{210, 5 + (id - 101) * 20, 50, 14}, captions[id - 101]});
+      t.items.push_back(DialogItemTemplate{id, kButtonClass, WS_VISIBLE | WS_TABSTOP, 0,
+                                           DluRect{210, 5 + (id - 101) * 20, 50, 14}, captions[id - 101]});
     SetDialogTemplate(t);
     table = new CShortTable(this, data);
     table->AttachButtons(kInsert, kDelete, kClear, kAppend);
@@ -288,9 +293,7 @@ class CGridDialog : public CHVFormDialog {
 // Feeds the dialog's modal loop one step each time it runs out of messages.
 class GridFormDialogTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    steps.Install();
-  }
+  void SetUp() override { steps.Install(); }
   void TearDown() override { s.Reset(); }
   bool Enabled(int id) const { return s.IsWindowEnabled(s.GetDlgItem(d.GetEditorWindow(), id)); }
   struct SResetFirst {

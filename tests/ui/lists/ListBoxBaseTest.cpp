@@ -1,8 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <vector>
 
 #include <boost/any.hpp>
+#include <gtest/gtest.h>
 
 #include "foundation/files/FileSpec.h"
 #include "ui/lists/ListBoxBase.h"

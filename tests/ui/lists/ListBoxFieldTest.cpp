@@ -215,7 +215,8 @@ TEST_F(ListFieldTest, AttachFailsWithoutWindowOrItemAndKeepsItemsPending) {
 TEST_F(ListFieldTest, ViewListIsCreatedSortedAndTakesInput) {
   CHVListBoxField field(&editor, Rect{0, 0, 100, 100}, 0, 300);
   ASSERT_TRUE(field.HasWindow());
-  EXPECT_EQ(System().GetStyle(field.GetSafeHwnd()) & (LBS_SORT | LBS_NOTIFY), static_cast<std::uint32_t>(LBS_SORT | LBS_NOTIFY));
+  EXPECT_EQ(System().GetStyle(field.GetSafeHwnd()) & (LBS_SORT | LBS_NOTIFY),
+            static_cast<std::uint32_t>(LBS_SORT | LBS_NOTIFY));
   EXPECT_TRUE(field.AttachToEditor(&editor));
   field.AddItemText(u"b");
   field.AddItemText(u"a");

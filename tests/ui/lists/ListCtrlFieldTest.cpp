@@ -35,7 +35,8 @@ class ListCtrlFieldTest : public ListDialogTest {
   }
   std::vector<int> Order() {
     std::vector<int> out;
-    for (int i = 0; i < listview::GetItemCount(list()); ++i) out.push_back(static_cast<int>(listview::GetItemData(list(), i)));
+    for (int i = 0; i < listview::GetItemCount(list()); ++i)
+      out.push_back(static_cast<int>(listview::GetItemData(list(), i)));
     return out;
   }
   void ClickHeader(int column) {

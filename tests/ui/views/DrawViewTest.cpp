@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "common/MainWindowTest.h"
 #include "platform/win/DeviceContext.h"

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "common/FormViewTestSupport.h"
 #include "ui/fields/ButtonField.h"
@@ -17,8 +17,12 @@ class LoggingView : public CHVFormView {
               bool noScroll = false)
       : CHVFormView(frame, templateId, rect, noScroll), log(calls) {}
   ~LoggingView() override { log->push_back("deleted"); }
-  void OnSizeChanged(int, int cx, int cy) override { log->push_back("size " + std::to_string(cx) + "x" + std::to_string(cy)); }
-  void OnLeftButtonDown(unsigned, int x, int y) override { log->push_back("down " + std::to_string(x) + "," + std::to_string(y)); }
+  void OnSizeChanged(int, int cx, int cy) override {
+    log->push_back("size " + std::to_string(cx) + "x" + std::to_string(cy));
+  }
+  void OnLeftButtonDown(unsigned, int x, int y) override {
+    log->push_back("down " + std::to_string(x) + "," + std::to_string(y));
+  }
   void OnLeftButtonUp(unsigned, int, int) override { log->push_back("up"); }
   void OnDestroying() override { log->push_back("destroying"); }
   std::vector<std::string>* log;

@@ -1,11 +1,11 @@
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <utility>
 
-#include "platform/win/controls/ButtonControl.h"
+#include <gtest/gtest.h>
+
 #include "common/MainWindowTest.h"
 #include "platform/resources/Resources.h"
+#include "platform/win/controls/ButtonControl.h"
 #include "platform/win/WindowSystem.h"
 #include "ui/fields/ButtonField.h"
 #include "ui/views/StatusButtonView.h"

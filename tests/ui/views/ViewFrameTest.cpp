@@ -1,18 +1,17 @@
-#include <gtest/gtest.h>
-
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include "common/MainWindowTest.h"
 #include "common/TempFolder.h"
 #include "foundation/messages/UserMessage.h"
 #include "platform/resources/Resources.h"
-#include "platform/win/WindowSystem.h"
 #include "platform/win/Dialog.h"
+#include "platform/win/WindowSystem.h"
 #include "ui/dialogs/DialogFont.h"
 #include "ui/views/ViewFrame.h"
 
@@ -24,8 +23,7 @@ namespace {
 // A view that logs what the frame asks of it.
 class LogView : public CHVFrameInterface {
  public:
-  LogView(CHVViewFrame* frame, std::string viewName, bool active, std::vector<std::string>* calls,
-          char16_t key = 0)
+  LogView(CHVViewFrame* frame, std::string viewName, bool active, std::vector<std::string>* calls, char16_t key = 0)
       : CHVFrameInterface(frame), name(std::move(viewName)), canActivate(active), log(calls), mnemonic(key) {}
   void Activate() override { log->push_back(name + " activate"); }
   void FocusFirst() override { log->push_back(name + " first"); }

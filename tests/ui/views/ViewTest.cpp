@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/win/controls/ButtonControl.h"
 #include "common/MainWindowTest.h"
+#include "platform/win/controls/ButtonControl.h"
 #include "platform/win/WindowSystem.h"
 #include "ui/fields/ButtonField.h"
 #include "ui/views/View.h"

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/win/Dialog.h"
 #include "platform/win/controls/ControlHelpers.h"
+#include "platform/win/Dialog.h"
 
 namespace platform::win {
 
-using controls::S;
-using controls::ParentOf;
 using controls::PaintBackground;
+using controls::ParentOf;
+using controls::S;
 
 namespace {
 
@@ -99,7 +99,8 @@ LResult ButtonProc(WindowSystem& s, const Message& m) {
       switch (Kind(m.hwnd)) {
         case BS_PUSHBUTTON: return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
         case BS_DEFPUSHBUTTON: return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
-        case BS_RADIOBUTTON: case BS_AUTORADIOBUTTON: return DLGC_BUTTON | DLGC_RADIOBUTTON;
+        case BS_RADIOBUTTON:
+        case BS_AUTORADIOBUTTON: return DLGC_BUTTON | DLGC_RADIOBUTTON;
         case BS_GROUPBOX: return DLGC_STATIC;
         default: return DLGC_BUTTON;
       }
@@ -115,7 +116,8 @@ LResult ButtonProc(WindowSystem& s, const Message& m) {
           di.hwndItem = m.hwnd;
           di.dc = dc;
           di.rcItem = s.GetClientRect(m.hwnd);
-          if (Hwnd p = ParentOf(m.hwnd); p != kNoWindow) s.SendMessage(p, WM_DRAWITEM, di.ctlId, reinterpret_cast<LParam>(&di));
+          if (Hwnd p = ParentOf(m.hwnd); p != kNoWindow)
+            s.SendMessage(p, WM_DRAWITEM, di.ctlId, reinterpret_cast<LParam>(&di));
         } else {
           PaintBackground(m.hwnd, *dc, WM_CTLCOLORBTN, COLOR_BTNFACE);
           Rect r = s.GetClientRect(m.hwnd);
@@ -131,7 +133,9 @@ LResult ButtonProc(WindowSystem& s, const Message& m) {
 
 }  // namespace
 
-void RegisterButtonClass(WindowSystem& s) { s.RegisterClass(kButtonClass, ButtonProc, controls::MakeData<ButtonData>()); }
+void RegisterButtonClass(WindowSystem& s) {
+  s.RegisterClass(kButtonClass, ButtonProc, controls::MakeData<ButtonData>());
+}
 
 namespace button {
 int GetCheck(Hwnd h) { return static_cast<int>(S().SendMessage(h, BM_GETCHECK)); }

@@ -8,11 +8,11 @@
 
 namespace platform::win {
 
-using controls::S;
-using controls::FontHeight;
-using controls::PaintBackground;
 using controls::FindIn;
+using controls::FontHeight;
 using controls::ListItem;
+using controls::PaintBackground;
+using controls::S;
 using controls::SortedPosition;
 
 namespace {
@@ -50,7 +50,8 @@ LResult ComboProc(WindowSystem& s, const Message& m) {
         Rect rc = s.GetRectInParent(m.hwnd);
         const int h = FontHeight(m.hwnd) + kComboEditExtra;
         if (d->droppedHeight == 0) d->droppedHeight = rc.Height();
-        if (rc.Height() != h) s.SetWindowPos(m.hwnd, kNoWindow, 0, 0, rc.Width(), h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        if (rc.Height() != h)
+          s.SetWindowPos(m.hwnd, kNoWindow, 0, 0, rc.Width(), h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
       }
       return r;
     }
@@ -96,9 +97,12 @@ LResult ComboProc(WindowSystem& s, const Message& m) {
     case WM_KEYDOWN: {
       if (!d || d->items.empty()) return 0;
       const int n = static_cast<int>(d->items.size());
-      if (m.wParam == VK_DOWN) ComboUserSelect(m.hwnd, std::min(n - 1, d->cur + 1));
-      else if (m.wParam == VK_UP) ComboUserSelect(m.hwnd, std::max(0, d->cur - 1));
-      else if (m.wParam == VK_F4) combobox::ShowDropDown(m.hwnd, !d->dropped);
+      if (m.wParam == VK_DOWN)
+        ComboUserSelect(m.hwnd, std::min(n - 1, d->cur + 1));
+      else if (m.wParam == VK_UP)
+        ComboUserSelect(m.hwnd, std::max(0, d->cur - 1));
+      else if (m.wParam == VK_F4)
+        combobox::ShowDropDown(m.hwnd, !d->dropped);
       return 0;
     }
     case WM_LBUTTONDOWN:
@@ -110,7 +114,8 @@ LResult ComboProc(WindowSystem& s, const Message& m) {
       s.NotifyParent(m.hwnd, CBN_KILLFOCUS);
       return 0;
     case WM_SETFOCUS: s.NotifyParent(m.hwnd, CBN_SETFOCUS); return 0;
-    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS | (EditPart(m.hwnd) ? static_cast<int>(DLGC_HASSETSEL) : 0);
+    case WM_GETDLGCODE:
+      return DLGC_WANTARROWS | DLGC_WANTCHARS | (EditPart(m.hwnd) ? static_cast<int>(DLGC_HASSETSEL) : 0);
     case WM_PAINT: {
       if (DeviceContext* dc = s.BeginPaint(m.hwnd)) {
         PaintBackground(m.hwnd, *dc, WM_CTLCOLOREDIT, COLOR_WINDOW);
@@ -126,7 +131,9 @@ LResult ComboProc(WindowSystem& s, const Message& m) {
 
 }  // namespace
 
-void RegisterComboBoxClass(WindowSystem& s) { s.RegisterClass(kComboBoxClass, ComboProc, controls::MakeData<ComboData>()); }
+void RegisterComboBoxClass(WindowSystem& s) {
+  s.RegisterClass(kComboBoxClass, ComboProc, controls::MakeData<ComboData>());
+}
 
 namespace combobox {
 int AddString(Hwnd h, const std::u16string& text) {

@@ -9,9 +9,9 @@
 
 namespace platform::win {
 
+using controls::PaintBackground;
 using controls::S;
 using controls::Shift;
-using controls::PaintBackground;
 
 namespace {
 
@@ -44,7 +44,8 @@ bool EditInsert(Hwnd h, std::u16string text, bool byUser) {
   }
   if (style & ES_UPPERCASE) text = platform::text::ToUpper(text);
   if (style & ES_LOWERCASE) text = platform::text::ToLower(text);
-  if (byUser && (style & ES_NUMBER) && std::any_of(text.begin(), text.end(), [](char16_t c) { return c < u'0' || c > u'9'; }))
+  if (byUser && (style & ES_NUMBER) &&
+      std::any_of(text.begin(), text.end(), [](char16_t c) { return c < u'0' || c > u'9'; }))
     return false;
   std::u16string cur = RawText(h);
   int a = std::clamp(std::min(d->selStart, d->selEnd), 0, static_cast<int>(cur.size()));
@@ -96,11 +97,16 @@ LResult EditProc(WindowSystem& s, const Message& m) {
     }
     case WM_CHAR: {
       const char16_t c = static_cast<char16_t>(m.wParam);
-      if (c == 0x08) EditDelete(m.hwnd, true);
-      else if (c == 0x01) edit::SetSel(m.hwnd, 0, -1);  // Ctrl+A
-      else if (c == 0x03) s.SendMessage(m.hwnd, WM_COPY);
-      else if (c == 0x16) s.SendMessage(m.hwnd, WM_PASTE);
-      else if (c == 0x18) s.SendMessage(m.hwnd, WM_CUT);
+      if (c == 0x08)
+        EditDelete(m.hwnd, true);
+      else if (c == 0x01)
+        edit::SetSel(m.hwnd, 0, -1);  // Ctrl+A
+      else if (c == 0x03)
+        s.SendMessage(m.hwnd, WM_COPY);
+      else if (c == 0x16)
+        s.SendMessage(m.hwnd, WM_PASTE);
+      else if (c == 0x18)
+        s.SendMessage(m.hwnd, WM_CUT);
       else if (c == u'\r') {
         if ((s.GetStyle(m.hwnd) & ES_MULTILINE)) EditInsert(m.hwnd, u"\r\n", true);
       } else if (c >= 0x20 || c == u'\t') {
@@ -159,8 +165,10 @@ LResult EditProc(WindowSystem& s, const Message& m) {
         r.left += 1;
         r.right -= 1;
         unsigned fmt = (st & ES_MULTILINE) ? DT_WORDBREAK : (DT_SINGLELINE | DT_VCENTER);
-        if (st & ES_RIGHT) fmt |= DT_RIGHT;
-        else if (st & ES_CENTER) fmt |= DT_CENTER;
+        if (st & ES_RIGHT)
+          fmt |= DT_RIGHT;
+        else if (st & ES_CENTER)
+          fmt |= DT_CENTER;
         dc->DrawText(text, r, fmt | DT_NOPREFIX);
       }
       s.EndPaint(m.hwnd);

@@ -16,7 +16,7 @@ namespace edit {
 void SetSel(Hwnd h, int start, int end);  // end -1: to the end; start -1: no selection
 std::pair<int, int> GetSel(Hwnd h);
 void ReplaceSel(Hwnd h, const std::u16string& text);  // raises EN_CHANGE
-void LimitText(Hwnd h, int maxChars);  // 0: the default limit
+void LimitText(Hwnd h, int maxChars);                 // 0: the default limit
 int GetLimitText(Hwnd h);
 bool GetModify(Hwnd h);
 void SetModify(Hwnd h, bool modified);

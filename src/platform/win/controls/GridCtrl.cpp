@@ -136,9 +136,7 @@ LResult GridCtrl::GridWindowProc(const MessageCall& call) {
       return r;
     }
     case WM_ERASEBKGND: return 1;
-    case WM_PAINT:
-      Paint();
-      return 0;
+    case WM_PAINT: Paint(); return 0;
     case WM_DESTROY:
       editor_.reset();
       retired_.clear();
@@ -194,7 +192,8 @@ bool GridCtrl::SetColumnCount(int n) {
   colWidths_.resize(static_cast<std::size_t>(n), kDefaultColumnWidth);
   for (int r = 0; r < GetRowCount(); ++r) {
     Row& row = rows_[static_cast<std::size_t>(r)];
-    if (n < old) row.resize(static_cast<std::size_t>(n));
+    if (n < old)
+      row.resize(static_cast<std::size_t>(n));
     else
       for (int c = old; c < n; ++c) row.push_back(NewCell(r, c));
   }
@@ -272,8 +271,10 @@ bool GridCtrl::DeleteRow(int row) {
   rows_.erase(rows_.begin() + row);
   rowHeights_.erase(rowHeights_.begin() + row);
   if (row < fixedRows_) --fixedRows_;
-  if (focus_.row == row) focus_ = CellId{};
-  else if (focus_.row > row) --focus_.row;
+  if (focus_.row == row)
+    focus_ = CellId{};
+  else if (focus_.row > row)
+    --focus_.row;
   ClampFocusAndScroll();
   Invalidate();
   return true;
@@ -285,8 +286,10 @@ bool GridCtrl::DeleteColumn(int col) {
   for (Row& r : rows_) r.erase(r.begin() + col);
   colWidths_.erase(colWidths_.begin() + col);
   if (col < fixedCols_) --fixedCols_;
-  if (focus_.col == col) focus_ = CellId{};
-  else if (focus_.col > col) --focus_.col;
+  if (focus_.col == col)
+    focus_ = CellId{};
+  else if (focus_.col > col)
+    --focus_.col;
   ClampFocusAndScroll();
   Invalidate();
   return true;

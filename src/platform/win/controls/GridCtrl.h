@@ -18,8 +18,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/win/WindowSystem.h"
 #include "platform/win/controls/GridCell.h"
+#include "platform/win/WindowSystem.h"
 
 namespace platform::win {
 

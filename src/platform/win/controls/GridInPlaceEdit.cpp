@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/win/Dialog.h"
 #include "platform/win/controls/ControlHelpers.h"
 #include "platform/win/controls/EditControl.h"
+#include "platform/win/Dialog.h"
 
 namespace platform::win {
 
@@ -73,9 +73,7 @@ void GridCtrl::InPlaceEdit::TextChanged() {
 
 CellId GridCtrl::GetEditCell() const { return editor_ ? CellId{editor_->row, editor_->col} : CellId{}; }
 
-Hwnd GridCtrl::GetInPlaceEdit() const {
-  return editor_ && S().IsWindow(editor_->hwnd) ? editor_->hwnd : kNoWindow;
-}
+Hwnd GridCtrl::GetInPlaceEdit() const { return editor_ && S().IsWindow(editor_->hwnd) ? editor_->hwnd : kNoWindow; }
 
 bool GridCtrl::EditCell(int row, int col, char16_t firstChar) {
   if (!editable_ || !S().IsWindow(hwnd_) || !IsValid(row, col) || IsCellFixed(row, col)) return false;
@@ -161,8 +159,10 @@ void GridCtrl::CloseEditor(unsigned key, bool fromKillFocus, bool byGrid) {
     if (S().GetFocus() == eh && S().IsWindow(hwnd_)) S().SetFocus(hwnd_);
     if (S().IsWindow(eh) && S().GetFocus() != eh) S().DestroyWindow(eh);
   }
-  if (byGrid) FinishEdit(row, col, text);
-  else OnEndEditCell(row, col, text);
+  if (byGrid)
+    FinishEdit(row, col, text);
+  else
+    OnEndEditCell(row, col, text);
   switch (key) {
     case VK_TAB:
       if (tabLeaves_) {

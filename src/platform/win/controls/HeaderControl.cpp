@@ -25,7 +25,9 @@ LResult HeaderProc(WindowSystem& s, const Message& m) { return s.DefWindowProc(m
 
 }  // namespace
 
-void RegisterHeaderClass(WindowSystem& s) { s.RegisterClass(kHeaderClass, HeaderProc, controls::MakeData<HeaderData>()); }
+void RegisterHeaderClass(WindowSystem& s) {
+  s.RegisterClass(kHeaderClass, HeaderProc, controls::MakeData<HeaderData>());
+}
 
 namespace header {
 int GetItemCount(Hwnd h) {

@@ -8,17 +8,17 @@
 
 namespace platform::win {
 
-using controls::S;
-using controls::ParentOf;
+using controls::Ctrl;
+using controls::FindIn;
 using controls::FontHeight;
+using controls::ListItem;
+using controls::PaintBackground;
+using controls::ParentOf;
+using controls::S;
+using controls::Shift;
+using controls::SortedPosition;
 using controls::X;
 using controls::Y;
-using controls::Ctrl;
-using controls::Shift;
-using controls::PaintBackground;
-using controls::FindIn;
-using controls::ListItem;
-using controls::SortedPosition;
 
 namespace {
 
@@ -86,8 +86,8 @@ int ListHitTest(Hwnd h, LParam l) {
   return Valid(d, i) ? i : -1;
 }
 
-void PaintItems(Hwnd h, DeviceContext& dc, const std::vector<ListItem>& items, int top, int cur, bool multi, bool ownerDraw,
-                unsigned ctlType, int itemHeight, int caret) {
+void PaintItems(Hwnd h, DeviceContext& dc, const std::vector<ListItem>& items, int top, int cur, bool multi,
+                bool ownerDraw, unsigned ctlType, int itemHeight, int caret) {
   WindowSystem& s = S();
   Rect c = s.GetClientRect(h);
   const bool focused = s.GetFocus() == h;
@@ -156,10 +156,11 @@ LResult ListProc(WindowSystem& s, const Message& m) {
       int target = -1;
       if (s.GetStyle(m.hwnd) & LBS_WANTKEYBOARDINPUT) {
         Hwnd parent = ParentOf(m.hwnd);
-        LResult r = parent == kNoWindow ? -1
-                                       : s.SendMessage(parent, WM_VKEYTOITEM,
-                                                       MakeWParam(static_cast<unsigned>(m.wParam), static_cast<unsigned>(d->caret)),
-                                                       ToLParam(m.hwnd));
+        LResult r = parent == kNoWindow
+                        ? -1
+                        : s.SendMessage(parent, WM_VKEYTOITEM,
+                                        MakeWParam(static_cast<unsigned>(m.wParam), static_cast<unsigned>(d->caret)),
+                                        ToLParam(m.hwnd));
         if (r == -2) return 0;
         if (r >= 0) target = static_cast<int>(r);
         if ((d = Ld(m.hwnd)) == nullptr) return 0;
@@ -220,8 +221,10 @@ int DeleteString(Hwnd h, int index) {
   ListData* d = Ld(h);
   if (!Valid(d, index)) return LB_ERR;
   d->items.erase(d->items.begin() + index);
-  if (d->cur == index) d->cur = -1;
-  else if (d->cur > index) --d->cur;
+  if (d->cur == index)
+    d->cur = -1;
+  else if (d->cur > index)
+    --d->cur;
   d->caret = std::clamp(d->caret, 0, std::max(0, static_cast<int>(d->items.size()) - 1));
   S().InvalidateRect(h, nullptr, true);
   return static_cast<int>(d->items.size());
@@ -298,7 +301,8 @@ bool GetSel(Hwnd h, int index) {
 int GetSelCount(Hwnd h) {
   ListData* d = Ld(h);
   if (!d || !Multi(h)) return LB_ERR;
-  return static_cast<int>(std::count_if(d->items.begin(), d->items.end(), [](const ListItem& i) { return i.selected; }));
+  return static_cast<int>(
+      std::count_if(d->items.begin(), d->items.end(), [](const ListItem& i) { return i.selected; }));
 }
 std::vector<int> GetSelItems(Hwnd h) {
   std::vector<int> out;

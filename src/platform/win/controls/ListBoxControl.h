@@ -15,9 +15,9 @@ inline constexpr const char16_t* kListBoxClass = u"ListBox";
 void RegisterListBoxClass(WindowSystem& s);
 
 namespace listbox {
-int AddString(Hwnd h, const std::u16string& text);  // LBS_SORT places it; answers its index
+int AddString(Hwnd h, const std::u16string& text);                // LBS_SORT places it; answers its index
 int InsertString(Hwnd h, int index, const std::u16string& text);  // -1 appends
-int DeleteString(Hwnd h, int index);  // answers the count left, LB_ERR for a bad index
+int DeleteString(Hwnd h, int index);                              // answers the count left, LB_ERR for a bad index
 void ResetContent(Hwnd h);
 int GetCount(Hwnd h);
 std::u16string GetText(Hwnd h, int index);

@@ -9,7 +9,9 @@ namespace platform::win::controls {
 
 namespace {
 
-bool SameIgnoringCase(const std::u16string& a, const std::u16string& b) { return platform::text::Collate(a, b, true) == 0; }
+bool SameIgnoringCase(const std::u16string& a, const std::u16string& b) {
+  return platform::text::Collate(a, b, true) == 0;
+}
 
 }  // namespace
 
@@ -27,7 +29,8 @@ int FindIn(const std::vector<ListItem>& items, int startAfter, const std::u16str
   for (int step = 1; step <= n; ++step) {
     int i = (start + step) % n;
     const std::u16string& t = items[i].text;
-    if (prefix ? (t.size() >= text.size() && SameIgnoringCase(t.substr(0, text.size()), text)) : SameIgnoringCase(t, text))
+    if (prefix ? (t.size() >= text.size() && SameIgnoringCase(t.substr(0, text.size()), text))
+               : SameIgnoringCase(t, text))
       return i;
   }
   return LB_ERR;

@@ -8,11 +8,11 @@
 
 namespace platform::win {
 
-using controls::S;
+using controls::Ctrl;
 using controls::FontHeight;
+using controls::S;
 using controls::X;
 using controls::Y;
-using controls::Ctrl;
 
 namespace {
 
@@ -57,10 +57,12 @@ void LvUserSelect(Hwnd h, int i) {
   if (single) {
     for (int k = 0; k < static_cast<int>(Lv(h) ? Lv(h)->items.size() : 0); ++k)
       if (k != i) LvChangeState(h, k, 0, listview::LVIS_SELECTED | listview::LVIS_FOCUSED);
-    LvChangeState(h, i, listview::LVIS_SELECTED | listview::LVIS_FOCUSED, listview::LVIS_SELECTED | listview::LVIS_FOCUSED);
+    LvChangeState(h, i, listview::LVIS_SELECTED | listview::LVIS_FOCUSED,
+                  listview::LVIS_SELECTED | listview::LVIS_FOCUSED);
   } else {
     unsigned st = Lv(h)->items[i].state;
-    LvChangeState(h, i, (st ^ listview::LVIS_SELECTED) | listview::LVIS_FOCUSED, listview::LVIS_SELECTED | listview::LVIS_FOCUSED);
+    LvChangeState(h, i, (st ^ listview::LVIS_SELECTED) | listview::LVIS_FOCUSED,
+                  listview::LVIS_SELECTED | listview::LVIS_FOCUSED);
   }
 }
 
@@ -134,8 +136,10 @@ LResult ListViewProc(WindowSystem& s, const Message& m) {
       if ((d = Lv(m.hwnd)) == nullptr || d->items.empty()) return 0;
       int focus = listview::GetNextItem(m.hwnd, -1, listview::LVNI_FOCUSED);
       const int n = static_cast<int>(d->items.size());
-      if (m.wParam == VK_DOWN) LvUserSelect(m.hwnd, std::min(n - 1, focus + 1));
-      else if (m.wParam == VK_UP) LvUserSelect(m.hwnd, std::max(0, focus - 1));
+      if (m.wParam == VK_DOWN)
+        LvUserSelect(m.hwnd, std::min(n - 1, focus + 1));
+      else if (m.wParam == VK_UP)
+        LvUserSelect(m.hwnd, std::max(0, focus - 1));
       return 0;
     }
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
@@ -145,7 +149,9 @@ LResult ListViewProc(WindowSystem& s, const Message& m) {
 
 }  // namespace
 
-void RegisterListViewClass(WindowSystem& s) { s.RegisterClass(kListViewClass, ListViewProc, controls::MakeData<ListViewData>()); }
+void RegisterListViewClass(WindowSystem& s) {
+  s.RegisterClass(kListViewClass, ListViewProc, controls::MakeData<ListViewData>());
+}
 
 namespace listview {
 Hwnd GetHeader(Hwnd h) {
@@ -172,9 +178,7 @@ bool DeleteColumn(Hwnd h, int index) {
 }
 int GetColumnCount(Hwnd h) { return header::GetItemCount(GetHeader(h)); }
 int GetColumnWidth(Hwnd h, int index) { return header::GetItemWidth(GetHeader(h), index); }
-bool SetColumnWidth(Hwnd h, int index, int width) {
-  return header::SetItemWidth(GetHeader(h), index, width);
-}
+bool SetColumnWidth(Hwnd h, int index, int width) { return header::SetItemWidth(GetHeader(h), index, width); }
 int InsertItem(Hwnd h, int index, const std::u16string& text, LParam data) {
   ListViewData* d = Lv(h);
   if (!d) return -1;
@@ -258,7 +262,8 @@ int GetNextItem(Hwnd h, int start, unsigned flags) {
 int GetSelectedCount(Hwnd h) {
   ListViewData* d = Lv(h);
   if (!d) return 0;
-  return static_cast<int>(std::count_if(d->items.begin(), d->items.end(), [](const LvItem& i) { return i.state & LVIS_SELECTED; }));
+  return static_cast<int>(
+      std::count_if(d->items.begin(), d->items.end(), [](const LvItem& i) { return i.state & LVIS_SELECTED; }));
 }
 bool SortItems(Hwnd h, const std::function<int(LParam, LParam, LParam)>& compare, LParam param) {
   ListViewData* d = Lv(h);

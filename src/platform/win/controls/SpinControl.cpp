@@ -8,8 +8,8 @@
 
 namespace platform::win {
 
-using controls::S;
 using controls::ParentOf;
+using controls::S;
 using controls::X;
 using controls::Y;
 

@@ -17,7 +17,7 @@ Hwnd GetBuddy(Hwnd h);
 void SetRange(Hwnd h, int lower, int upper);  // 16-bit values
 std::pair<int, int> GetRange(Hwnd h);
 void SetPos(Hwnd h, int pos);  // writes the buddy's text with UDS_SETBUDDYINT
-int GetPos(Hwnd h);  // read from the buddy's text with UDS_SETBUDDYINT
+int GetPos(Hwnd h);            // read from the buddy's text with UDS_SETBUDDYINT
 struct NmUpDown {
   NmHdr hdr;
   int iPos = 0;

@@ -1,12 +1,12 @@
 #include "platform/win/controls/StaticControl.h"
 
-#include "platform/win/Dialog.h"
 #include "platform/win/controls/ControlHelpers.h"
+#include "platform/win/Dialog.h"
 
 namespace platform::win {
 
-using controls::ParentOf;
 using controls::PaintBackground;
+using controls::ParentOf;
 
 namespace {
 
@@ -28,13 +28,16 @@ LResult StaticProc(WindowSystem& s, const Message& m) {
           di.hwndItem = m.hwnd;
           di.dc = dc;
           di.rcItem = s.GetClientRect(m.hwnd);
-          if (Hwnd p = ParentOf(m.hwnd); p != kNoWindow) s.SendMessage(p, WM_DRAWITEM, di.ctlId, reinterpret_cast<LParam>(&di));
+          if (Hwnd p = ParentOf(m.hwnd); p != kNoWindow)
+            s.SendMessage(p, WM_DRAWITEM, di.ctlId, reinterpret_cast<LParam>(&di));
         } else {
           PaintBackground(m.hwnd, *dc, WM_CTLCOLORSTATIC, COLOR_BTNFACE);
           Rect r = s.GetClientRect(m.hwnd);
           unsigned fmt = DT_WORDBREAK;
-          if ((st & 0x1F) == SS_CENTER) fmt |= DT_CENTER;
-          else if ((st & 0x1F) == SS_RIGHT) fmt |= DT_RIGHT;
+          if ((st & 0x1F) == SS_CENTER)
+            fmt |= DT_CENTER;
+          else if ((st & 0x1F) == SS_RIGHT)
+            fmt |= DT_RIGHT;
           std::u16string text = s.GetWindowText(m.hwnd);
           dc->DrawText((st & SS_NOPREFIX) ? text : StripFirstAmpersand(text), r, fmt);
         }

@@ -23,7 +23,8 @@ LResult StatusProc(WindowSystem& s, const Message& m) {
     case WM_CREATE:
       if (!(s.GetStyle(m.hwnd) & CCS_NORESIZE)) {
         Rect pc = s.GetClientRect(s.GetParent(m.hwnd));
-        s.SetWindowPos(m.hwnd, kNoWindow, 0, pc.bottom - kStatusBarHeight, pc.Width(), kStatusBarHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+        s.SetWindowPos(m.hwnd, kNoWindow, 0, pc.bottom - kStatusBarHeight, pc.Width(), kStatusBarHeight,
+                       SWP_NOZORDER | SWP_NOACTIVATE);
       }
       return 0;
     default: return s.DefWindowProc(m);
@@ -32,7 +33,9 @@ LResult StatusProc(WindowSystem& s, const Message& m) {
 
 }  // namespace
 
-void RegisterStatusBarClass(WindowSystem& s) { s.RegisterClass(kStatusBarClass, StatusProc, controls::MakeData<StatusData>()); }
+void RegisterStatusBarClass(WindowSystem& s) {
+  s.RegisterClass(kStatusBarClass, StatusProc, controls::MakeData<StatusData>());
+}
 
 namespace statusbar {
 void SetSimple(Hwnd h, bool simple) {
@@ -46,9 +49,12 @@ bool IsSimple(Hwnd h) {
 bool SetText(Hwnd h, int part, const std::u16string& text) {
   StatusData* d = Sb(h);
   if (!d) return false;
-  if (part == SB_SIMPLEID) d->simpleText = text;
-  else if (part >= 0 && part < static_cast<int>(d->texts.size())) d->texts[part] = text;
-  else return false;
+  if (part == SB_SIMPLEID)
+    d->simpleText = text;
+  else if (part >= 0 && part < static_cast<int>(d->texts.size()))
+    d->texts[part] = text;
+  else
+    return false;
   S().InvalidateRect(h, nullptr, true);
   return true;
 }

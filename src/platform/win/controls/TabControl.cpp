@@ -2,14 +2,14 @@
 
 #include <utility>
 
-#include "platform/win/Dialog.h"
 #include "platform/win/controls/ControlHelpers.h"
+#include "platform/win/Dialog.h"
 
 namespace platform::win {
 
-using controls::S;
-using controls::ParentOf;
 using controls::FontHeight;
+using controls::ParentOf;
+using controls::S;
 using controls::X;
 using controls::Y;
 
@@ -62,8 +62,10 @@ LResult TabProc(WindowSystem& s, const Message& m) {
     }
     case WM_KEYDOWN:
       if (!d) return 0;
-      if (m.wParam == VK_RIGHT) TabUserSelect(m.hwnd, d->cur + 1);
-      else if (m.wParam == VK_LEFT) TabUserSelect(m.hwnd, d->cur - 1);
+      if (m.wParam == VK_RIGHT)
+        TabUserSelect(m.hwnd, d->cur + 1);
+      else if (m.wParam == VK_LEFT)
+        TabUserSelect(m.hwnd, d->cur - 1);
       return 0;
     case WM_GETDLGCODE: return DLGC_WANTARROWS;
     case WM_PAINT: {
@@ -109,8 +111,10 @@ int InsertItem(Hwnd h, int index, const std::u16string& text, LParam data) {
   const int n = static_cast<int>(d->items.size());
   if (index < 0 || index > n) index = n;
   d->items.insert(d->items.begin() + index, TabItem{text, data});
-  if (d->cur < 0) d->cur = d->focus = 0;
-  else if (d->cur >= index && n > 0) ++d->cur;
+  if (d->cur < 0)
+    d->cur = d->focus = 0;
+  else if (d->cur >= index && n > 0)
+    ++d->cur;
   S().InvalidateRect(h, nullptr, true);
   return index;
 }
@@ -118,8 +122,10 @@ bool DeleteItem(Hwnd h, int index) {
   TabData* d = Td(h);
   if (!d || index < 0 || index >= static_cast<int>(d->items.size())) return false;
   d->items.erase(d->items.begin() + index);
-  if (d->cur == index) d->cur = -1;
-  else if (d->cur > index) --d->cur;
+  if (d->cur == index)
+    d->cur = -1;
+  else if (d->cur > index)
+    --d->cur;
   d->focus = d->cur;
   S().InvalidateRect(h, nullptr, true);
   return true;

@@ -18,8 +18,9 @@ TooltipData* Tt(Hwnd h) { return S().Data<TooltipData>(h); }
 }  // namespace
 
 void RegisterTooltipClass(WindowSystem& s) {
-  s.RegisterClass(kTooltipClass, [](WindowSystem& ws, const Message& m) { return ws.DefWindowProc(m); },
-                  controls::MakeData<TooltipData>());
+  s.RegisterClass(
+      kTooltipClass, [](WindowSystem& ws, const Message& m) { return ws.DefWindowProc(m); },
+      controls::MakeData<TooltipData>());
 }
 
 namespace tooltip {
@@ -41,7 +42,8 @@ bool AddTool(Hwnd h, const ToolInfo& info) {
 bool DelTool(Hwnd h, Hwnd owner, std::uintptr_t id) {
   TooltipData* d = Tt(h);
   if (!d) return false;
-  auto it = std::find_if(d->tools.begin(), d->tools.end(), [&](const ToolInfo& t) { return t.hwnd == owner && t.id == id; });
+  auto it =
+      std::find_if(d->tools.begin(), d->tools.end(), [&](const ToolInfo& t) { return t.hwnd == owner && t.id == id; });
   if (it == d->tools.end()) return false;
   d->tools.erase(it);
   return true;

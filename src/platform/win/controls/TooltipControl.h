@@ -16,8 +16,8 @@ enum : unsigned { TTF_IDISHWND = 0x1, TTF_CENTERTIP = 0x2, TTF_SUBCLASS = 0x10 }
 struct ToolInfo {
   unsigned size = 48;
   unsigned flags = 0;
-  Hwnd hwnd = kNoWindow;     // the window that holds the tool
-  std::uintptr_t id = 0;     // with TTF_IDISHWND: the tool's window handle
+  Hwnd hwnd = kNoWindow;  // the window that holds the tool
+  std::uintptr_t id = 0;  // with TTF_IDISHWND: the tool's window handle
   Rect rect;
   std::u16string text;
 };

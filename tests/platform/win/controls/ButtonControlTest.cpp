@@ -1,5 +1,4 @@
 #include "platform/win/controls/ButtonControl.h"
-
 #include "platform/win/controls/ControlTest.h"
 #include "platform/win/Dialog.h"
 

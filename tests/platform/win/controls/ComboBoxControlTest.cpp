@@ -1,5 +1,4 @@
 #include "platform/win/controls/ComboBoxControl.h"
-
 #include "platform/win/controls/ControlTest.h"
 
 namespace wintest {

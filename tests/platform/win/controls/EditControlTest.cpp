@@ -1,7 +1,6 @@
-#include "platform/win/controls/EditControl.h"
-
-#include "platform/win/controls/ControlTest.h"
 #include "platform/win/Clipboard.h"
+#include "platform/win/controls/ControlTest.h"
+#include "platform/win/controls/EditControl.h"
 
 namespace wintest {
 namespace {

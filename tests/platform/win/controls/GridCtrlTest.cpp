@@ -1,5 +1,4 @@
 #include "platform/win/controls/GridCtrl.h"
-
 #include "platform/win/controls/GridTest.h"
 
 namespace wintest {
@@ -92,7 +91,8 @@ TEST_F(GridTest, PaintShowsCellColoursAndRedrawCanBeStopped) {
   ASSERT_NE(dc, nullptr);
   bool red = false, head = false;
   for (const auto& c : dc->Calls()) {
-    if (c.op == RecordingDeviceContext::Op::FillRect && c.rect == grid.GetCellRect(2, 1)) red = c.color == kGridErrorColor;
+    if (c.op == RecordingDeviceContext::Op::FillRect && c.rect == grid.GetCellRect(2, 1))
+      red = c.color == kGridErrorColor;
     if (c.op == RecordingDeviceContext::Op::Text && c.text == u"Head") head = true;
   }
   EXPECT_TRUE(red);

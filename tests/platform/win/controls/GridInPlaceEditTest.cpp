@@ -1,5 +1,4 @@
 #include "platform/win/controls/GridInPlaceEdit.h"
-
 #include "platform/win/controls/GridTest.h"
 
 namespace wintest {

@@ -1,6 +1,5 @@
-#include "platform/win/controls/ListBoxControl.h"
-
 #include "platform/win/controls/ControlTest.h"
+#include "platform/win/controls/ListBoxControl.h"
 
 namespace wintest {
 namespace {

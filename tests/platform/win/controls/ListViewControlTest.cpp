@@ -1,7 +1,6 @@
-#include "platform/win/controls/ListViewControl.h"
-
 #include "platform/win/controls/ControlTest.h"
 #include "platform/win/controls/HeaderControl.h"
+#include "platform/win/controls/ListViewControl.h"
 
 namespace wintest {
 namespace {
@@ -17,15 +16,16 @@ TEST_F(ListViewControlTest, ListViewStateChangesSortingAndClicks) {
   log.clear();
   listview::SetItemState(lv, 0, listview::LVIS_SELECTED, listview::LVIS_SELECTED);
   EXPECT_EQ(Commands(), (Log{"notify -101"}));
-  listview::SortItems(lv, [](LParam a, LParam b, LParam dir) { return static_cast<int>((a - b) * dir); }, 1);
+  listview::SortItems(
+      lv, [](LParam a, LParam b, LParam dir) { return static_cast<int>((a - b) * dir); }, 1);
   EXPECT_EQ(listview::GetItemText(lv, 0, 0), u"c");
   EXPECT_EQ(listview::GetItemText(lv, 0, 1), u"big");
   EXPECT_EQ(listview::GetNextItem(lv, -1, listview::LVNI_SELECTED), 2);
 
   const int header = listview::GetHeaderHeight(lv), row = listview::GetRowHeight(lv);
   log.clear();
-  s.Click(lv, Point{70, 3});  // header of column 1
-  s.Click(lv, Point{5, header + row + 2});  // row 1
+  s.Click(lv, Point{70, 3});                                                               // header of column 1
+  s.Click(lv, Point{5, header + row + 2});                                                 // row 1
   EXPECT_EQ(Commands(), (Log{"notify -108", "notify -101", "notify -101", "notify -2"}));  // deselect 2, select 1
   EXPECT_EQ(listview::GetSelectedCount(lv), 1);
   header::SetItemFormat(listview::GetHeader(lv), 1, header::HDF_SORTUP);

@@ -1,8 +1,7 @@
-#include "platform/win/controls/TooltipControl.h"
-
-#include "platform/win/controls/ControlTest.h"
-#include "platform/win/Dialog.h"
 #include "platform/win/controls/ButtonControl.h"
+#include "platform/win/controls/ControlTest.h"
+#include "platform/win/controls/TooltipControl.h"
+#include "platform/win/Dialog.h"
 
 namespace wintest {
 namespace {
