@@ -19,11 +19,12 @@ grep -o '"file": *"[^"]*"' "$build/compile_commands.json" | sed 's/^"file": *"//
   grep "^$top/src/" | sort -u >"$out/files" || true
 [ -s "$out/files" ] || { echo "tidy.sh: no source of src/ in $build/compile_commands.json" >&2; exit 2; }
 
-# One log per translation unit; a unit that clang-tidy cannot compile counts as a finding.
+# One log per translation unit; a unit that clang-tidy cannot compile counts as a finding. Compiler warnings
+# (and -Werror of a CI build) are left to the compiler.
 tr '\n' '\0' <"$out/files" |
   xargs -0 -n 1 -P "$(nproc)" sh -c '
     log="$2/$(printf %s "$4" | tr / _).log"
-    "$0" -p "$1" --quiet --header-filter="^$3/src/" "$4" >"$log" 2>&1 || echo "$4:1:1: error: clang-tidy failed" >>"$log"
+    "$0" -p "$1" --quiet --extra-arg=-Wno-everything --header-filter="^$3/src/" "$4" >"$log" 2>&1 || echo "$4:1:1: error: clang-tidy failed" >>"$log"
   ' "$tidy" "$build" "$out" "$top"
 
 # Headers are seen from several units: each finding once.

@@ -34,11 +34,11 @@ int FixedFontMetrics::CharWidth(const Font& font, char16_t) const {
 
 namespace {
 const FixedFontMetrics kFixedMetrics;
-const FontMetricsModel* gModel = &kFixedMetrics;
+const FontMetricsModel* g_model = &kFixedMetrics;
 }  // namespace
 
-const FontMetricsModel& GetFontMetricsModel() { return *gModel; }
-void SetFontMetricsModel(const FontMetricsModel* model) { gModel = model ? model : &kFixedMetrics; }
+const FontMetricsModel& GetFontMetricsModel() { return *g_model; }
+void SetFontMetricsModel(const FontMetricsModel* model) { g_model = model ? model : &kFixedMetrics; }
 
 FontHandle DefaultGuiFont() {
   static const FontHandle font = CreateFont(FontDesc{});
@@ -47,7 +47,7 @@ FontHandle DefaultGuiFont() {
 
 int TextWidth(const Font& font, std::u16string_view text) {
   int w = 0;
-  for (char16_t c : text) w += gModel->CharWidth(font, c);
+  for (char16_t c : text) w += g_model->CharWidth(font, c);
   return w;
 }
 
