@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "common/TemplateDialogTest.h"
+#include "platform/win/commoncontrols/SpinControl.h"
 #include "platform/win/controls/ButtonControl.h"
 #include "platform/win/controls/EditControl.h"
-#include "platform/win/controls/SpinControl.h"
 #include "platform/win/controls/StaticControl.h"
 #include "platform/win/Dialog.h"
 #include "ui/fields/Field.h"

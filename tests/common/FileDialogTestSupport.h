@@ -9,7 +9,7 @@
 #include "common/FileSelectTestFixture.h"
 #include "common/InputScript.h"
 #include "persistence/files/FileManager.h"
-#include "platform/win/controls/ListViewControl.h"
+#include "platform/win/commoncontrols/ListViewControl.h"
 #include "platform/win/Dialog.h"
 #include "ui/fileselect/ShellFileDialog.h"
 

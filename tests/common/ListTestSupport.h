@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "common/TemplateDialogTest.h"
+#include "platform/win/commoncontrols/ListViewControl.h"
 #include "platform/win/controls/ComboBoxControl.h"
 #include "platform/win/controls/ListBoxControl.h"
-#include "platform/win/controls/ListViewControl.h"
 #include "platform/win/Dialog.h"
 #include "ui/fields/Field.h"
 

@@ -1,7 +1,7 @@
 // The container's tab strip: the tab panel over the pages of a top-level container.
 #include <algorithm>
 
-#include "platform/win/controls/TabControl.h"
+#include "platform/win/commoncontrols/TabControl.h"
 #include "ui/container/Container.h"
 #include "ui/editors/EditorBase.h"
 #include "ui/editors/TabPanel.h"

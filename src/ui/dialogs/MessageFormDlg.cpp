@@ -1,7 +1,7 @@
 #include "ui/dialogs/MessageFormDlg.h"
 
 #include "foundation/runtime/VersionData.h"
-#include "platform/win/controls/StatusBarControl.h"
+#include "platform/win/commoncontrols/StatusBarControl.h"
 #include "ui/fields/ButtonField.h"
 
 using namespace platform::win;

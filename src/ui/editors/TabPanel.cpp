@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/win/controls/TabControl.h"
+#include "platform/win/commoncontrols/TabControl.h"
 #include "ui/dialogs/DialogFont.h"
 #include "ui/editors/EditorBase.h"
 

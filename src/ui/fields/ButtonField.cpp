@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/win/commoncontrols/TooltipControl.h"
 #include "platform/win/controls/ButtonControl.h"
-#include "platform/win/controls/TooltipControl.h"
 #include "platform/win/Dialog.h"
 
 using namespace platform::win;

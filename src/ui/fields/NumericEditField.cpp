@@ -6,8 +6,8 @@
 
 #include "foundation/text/Format.h"
 #include "platform/text/Locale.h"
+#include "platform/win/commoncontrols/SpinControl.h"
 #include "platform/win/controls/EditControl.h"
-#include "platform/win/controls/SpinControl.h"
 
 using namespace platform::win;
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/win/controls/SpinControl.h"
+#include "platform/win/commoncontrols/SpinControl.h"
 
 using namespace platform::win;
 

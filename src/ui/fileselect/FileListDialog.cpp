@@ -4,10 +4,10 @@
 
 #include "foundation/runtime/DateTime.h"
 #include "persistence/files/AttrCacheDb.h"
+#include "platform/win/commoncontrols/ListViewControl.h"
 #include "platform/win/controls/ButtonControl.h"
 #include "platform/win/controls/ComboBoxControl.h"
 #include "platform/win/controls/EditControl.h"
-#include "platform/win/controls/ListViewControl.h"
 #include "platform/win/controls/StaticControl.h"
 #include "ui/fields/ButtonField.h"
 #include "ui/fields/EditField.h"

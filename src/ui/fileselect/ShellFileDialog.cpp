@@ -8,11 +8,11 @@
 
 #include "app/OptionKeyNotify.h"
 #include "foundation/runtime/DateTime.h"
+#include "platform/win/commoncontrols/ListViewControl.h"
 #include "platform/win/controls/ButtonControl.h"
 #include "platform/win/controls/ComboBoxControl.h"
 #include "platform/win/controls/EditControl.h"
 #include "platform/win/controls/ListBoxControl.h"
-#include "platform/win/controls/ListViewControl.h"
 #include "platform/win/controls/StaticControl.h"
 #include "platform/win/Dialog.h"
 #include "security/UserSecurity.h"

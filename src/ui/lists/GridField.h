@@ -13,7 +13,7 @@
 #include "foundation/numbers/TypedNumber.h"
 #include "foundation/numbers/UnitSelection.h"
 #include "foundation/text/Str.h"
-#include "platform/win/controls/GridCtrl.h"
+#include "platform/win/grid/GridCtrl.h"
 #include "ui/editors/EditorBase.h"
 #include "ui/fields/Field.h"
 

@@ -1,7 +1,7 @@
 #include "ui/lists/ListCtrlField.h"
 
-#include "platform/win/controls/HeaderControl.h"
-#include "platform/win/controls/ListViewControl.h"
+#include "platform/win/commoncontrols/HeaderControl.h"
+#include "platform/win/commoncontrols/ListViewControl.h"
 #include "ui/dialogs/DialogFont.h"
 
 using namespace platform::win;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/win/controls/StatusBarControl.h"
+#include "platform/win/commoncontrols/StatusBarControl.h"
 
 namespace win = platform::win;
 using win::Hwnd;

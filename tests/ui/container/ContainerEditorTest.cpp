@@ -4,8 +4,8 @@
 #include "common/ContainerTestSupport.h"
 #include "platform/resources/Resources.h"
 #include "platform/resources/ResourceTemplates.h"
-#include "platform/win/controls/StatusBarControl.h"
-#include "platform/win/controls/TabControl.h"
+#include "platform/win/commoncontrols/StatusBarControl.h"
+#include "platform/win/commoncontrols/TabControl.h"
 #include "ui/editors/Editor.h"
 #include "ui/editors/TabPanel.h"
 

@@ -1,7 +1,7 @@
 #include "common/ContainerTestSupport.h"
 #include "persistence/subsets/ReportDest.h"
+#include "platform/win/commoncontrols/TabControl.h"
 #include "platform/win/controls/ComboBoxControl.h"
-#include "platform/win/controls/TabControl.h"
 #include "ui/container/ReportParameterChanges.h"
 #include "ui/container/SaveAsMessageBox.h"
 #include "ui/editors/TabPanel.h"

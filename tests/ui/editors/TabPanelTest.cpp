@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "common/MainWindowTest.h"
-#include "platform/win/controls/TabControl.h"
+#include "platform/win/commoncontrols/TabControl.h"
 #include "platform/win/WindowSystem.h"
 #include "ui/dialogs/DialogFont.h"
 #include "ui/editors/EditorBase.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "common/FieldTestSupport.h"
+#include "platform/win/commoncontrols/TooltipControl.h"
 #include "platform/win/controls/ButtonControl.h"
-#include "platform/win/controls/TooltipControl.h"
 #include "ui/fields/ButtonField.h"
 #include "ui/fields/CheckField.h"
 #include "ui/fields/EditField.h"

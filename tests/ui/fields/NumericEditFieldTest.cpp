@@ -2,8 +2,8 @@
 
 #include "common/FieldTestSupport.h"
 #include "foundation/text/Format.h"
+#include "platform/win/commoncontrols/SpinControl.h"
 #include "platform/win/controls/EditControl.h"
-#include "platform/win/controls/SpinControl.h"
 #include "ui/fields/NumericEditField.h"
 #include "ui/fields/SpinButtonField.h"
 #include "ui/fields/StaticField.h"

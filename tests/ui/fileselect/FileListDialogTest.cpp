@@ -1,9 +1,9 @@
 #include "common/FileDialogTestSupport.h"
 #include "persistence/files/AttrCacheDb.h"
+#include "platform/win/commoncontrols/HeaderControl.h"
+#include "platform/win/commoncontrols/ListViewControl.h"
 #include "platform/win/controls/ButtonControl.h"
 #include "platform/win/controls/EditControl.h"
-#include "platform/win/controls/HeaderControl.h"
-#include "platform/win/controls/ListViewControl.h"
 #include "ui/fileselect/FileKindInfo.h"
 #include "ui/fileselect/FileListDialog.h"
 

@@ -1,8 +1,8 @@
 #include <cstdlib>
 
 #include "common/ListTestSupport.h"
-#include "platform/win/controls/HeaderControl.h"
-#include "platform/win/controls/ListViewControl.h"
+#include "platform/win/commoncontrols/HeaderControl.h"
+#include "platform/win/commoncontrols/ListViewControl.h"
 #include "ui/lists/ListCtrlField.h"
 
 using namespace listtest;

@@ -1,17 +1,17 @@
 #include "platform/win/controls/Controls.h"
 
+#include "platform/win/commoncontrols/HeaderControl.h"
+#include "platform/win/commoncontrols/ListViewControl.h"
+#include "platform/win/commoncontrols/SpinControl.h"
+#include "platform/win/commoncontrols/StatusBarControl.h"
+#include "platform/win/commoncontrols/TabControl.h"
+#include "platform/win/commoncontrols/TooltipControl.h"
 #include "platform/win/controls/ButtonControl.h"
 #include "platform/win/controls/ComboBoxControl.h"
 #include "platform/win/controls/EditControl.h"
-#include "platform/win/controls/GridCtrl.h"
-#include "platform/win/controls/HeaderControl.h"
 #include "platform/win/controls/ListBoxControl.h"
-#include "platform/win/controls/ListViewControl.h"
-#include "platform/win/controls/SpinControl.h"
 #include "platform/win/controls/StaticControl.h"
-#include "platform/win/controls/StatusBarControl.h"
-#include "platform/win/controls/TabControl.h"
-#include "platform/win/controls/TooltipControl.h"
+#include "platform/win/grid/GridCtrl.h"
 
 namespace platform::win {
 

@@ -1,5 +1,5 @@
+#include "platform/win/commoncontrols/TabControl.h"
 #include "platform/win/controls/ControlTest.h"
-#include "platform/win/controls/TabControl.h"
 
 namespace wintest {
 namespace {

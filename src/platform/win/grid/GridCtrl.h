@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/win/controls/GridCell.h"
+#include "platform/win/grid/GridCell.h"
 #include "platform/win/WindowSystem.h"
 
 namespace platform::win {

@@ -1,4 +1,4 @@
-#include "platform/win/controls/TabControl.h"
+#include "platform/win/commoncontrols/TabControl.h"
 
 #include <utility>
 

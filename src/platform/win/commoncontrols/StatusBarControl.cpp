@@ -1,4 +1,4 @@
-#include "platform/win/controls/StatusBarControl.h"
+#include "platform/win/commoncontrols/StatusBarControl.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "platform/win/controls/SpinControl.h"
+#include "platform/win/commoncontrols/SpinControl.h"
 
 #include <algorithm>
 #include <string>

@@ -1,5 +1,5 @@
+#include "platform/win/commoncontrols/StatusBarControl.h"
 #include "platform/win/controls/ControlTest.h"
-#include "platform/win/controls/StatusBarControl.h"
 
 namespace wintest {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/win/controls/GridCtrl.h"
+#include "platform/win/grid/GridCtrl.h"
 
 namespace platform::win {
 

@@ -1,4 +1,4 @@
-#include "platform/win/controls/TooltipControl.h"
+#include "platform/win/commoncontrols/TooltipControl.h"
 
 #include <algorithm>
 

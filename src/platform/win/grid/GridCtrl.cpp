@@ -1,9 +1,9 @@
-#include "platform/win/controls/GridCtrl.h"
+#include "platform/win/grid/GridCtrl.h"
 
 #include <algorithm>
 
 #include "platform/win/controls/ControlHelpers.h"
-#include "platform/win/controls/GridInPlaceEdit.h"
+#include "platform/win/grid/GridInPlaceEdit.h"
 
 namespace platform::win {
 

@@ -1,5 +1,5 @@
-#include "platform/win/controls/GridCtrl.h"
-#include "platform/win/controls/GridTest.h"
+#include "platform/win/grid/GridCtrl.h"
+#include "platform/win/grid/GridTest.h"
 
 namespace wintest {
 namespace {

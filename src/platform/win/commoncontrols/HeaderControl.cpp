@@ -1,4 +1,4 @@
-#include "platform/win/controls/HeaderControl.h"
+#include "platform/win/commoncontrols/HeaderControl.h"
 
 #include <string>
 #include <vector>

@@ -1,8 +1,8 @@
-#include "platform/win/controls/GridCell.h"
+#include "platform/win/grid/GridCell.h"
 
 #include <algorithm>
 
-#include "platform/win/controls/GridCtrl.h"
+#include "platform/win/grid/GridCtrl.h"
 
 namespace platform::win {
 

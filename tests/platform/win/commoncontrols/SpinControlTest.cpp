@@ -1,6 +1,6 @@
+#include "platform/win/commoncontrols/SpinControl.h"
 #include "platform/win/controls/ControlTest.h"
 #include "platform/win/controls/EditControl.h"
-#include "platform/win/controls/SpinControl.h"
 
 namespace wintest {
 namespace {

@@ -1,10 +1,10 @@
-#include "platform/win/controls/ListViewControl.h"
+#include "platform/win/commoncontrols/ListViewControl.h"
 
 #include <algorithm>
 #include <utility>
 
+#include "platform/win/commoncontrols/HeaderControl.h"
 #include "platform/win/controls/ControlHelpers.h"
-#include "platform/win/controls/HeaderControl.h"
 
 namespace platform::win {
 

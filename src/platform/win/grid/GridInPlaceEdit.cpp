@@ -1,4 +1,4 @@
-#include "platform/win/controls/GridInPlaceEdit.h"
+#include "platform/win/grid/GridInPlaceEdit.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
+#include "platform/win/commoncontrols/HeaderControl.h"
+#include "platform/win/commoncontrols/ListViewControl.h"
 #include "platform/win/controls/ControlTest.h"
-#include "platform/win/controls/HeaderControl.h"
-#include "platform/win/controls/ListViewControl.h"
 
 namespace wintest {
 namespace {

@@ -1,6 +1,6 @@
+#include "platform/win/commoncontrols/TooltipControl.h"
 #include "platform/win/controls/ButtonControl.h"
 #include "platform/win/controls/ControlTest.h"
-#include "platform/win/controls/TooltipControl.h"
 #include "platform/win/Dialog.h"
 
 namespace wintest {

@@ -9,7 +9,7 @@
 
 #include "common/WindowTestSupport.h"
 #include "platform/win/controls/EditControl.h"
-#include "platform/win/controls/GridCtrl.h"
+#include "platform/win/grid/GridCtrl.h"
 
 namespace wintest {
 
