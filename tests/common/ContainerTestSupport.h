@@ -209,4 +209,21 @@ class ContainerTest : public testsupport::MainWindowTest {
   testsupport::InputScript steps;
 };
 
+// A parameter and a group of the report-parameter tree.
+inline UDRParameterNode Param(const char16_t* name, const char16_t* value) {
+  UDRParameterNode n;
+  n.name = CStr(name);
+  n.value = CStr(value);
+  return n;
+}
+
+inline UDRParameterNode Group(const char16_t* name, std::vector<UDRParameterNode> params,
+                              std::vector<UDRParameterNode> groups = {}) {
+  UDRParameterNode n;
+  n.name = CStr(name);
+  n.parameters = std::move(params);
+  n.groups = std::move(groups);
+  return n;
+}
+
 }  // namespace ctest

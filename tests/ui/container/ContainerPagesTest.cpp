@@ -6,6 +6,7 @@
 #include "platform/resources/ResourceTemplates.h"
 #include "platform/win/commoncontrols/StatusBarControl.h"
 #include "platform/win/commoncontrols/TabControl.h"
+#include "platform/win/controls/ComboBoxControl.h"
 #include "ui/editors/Editor.h"
 #include "ui/editors/TabPanel.h"
 
@@ -88,6 +89,66 @@ TEST_F(ContainerEditorTest, DataEditorsArePagesWhoseStateReachesTabsAndButtons) 
   EXPECT_FALSE(c->IsModified());
   s.SendMessage(c->GetSafeHwnd(), win::WM_CLOSE);
   EXPECT_TRUE(record->boxes.empty());
+}
+
+TEST_F(ContainerTest, ViewChoiceReplacesThePagesAndKeepsTheModifiedState) {
+  CDoc& doc = StoredDoc("v.SMP", 1);
+  doc.reportable = true;
+  doc.viewCount = 1;
+  doc.editPages = 2;
+  CContainer* c = Open(doc);
+  ASSERT_NE(c, nullptr);
+  // A sample whose reports can be shown opens on its first named view (mode 0: choice 2).
+  EXPECT_EQ(c->GetViewChoice(), 2);
+  ASSERT_EQ(c->GetPages().size(), 1u);
+  EXPECT_EQ(c->GetPages()[0]->GetTemplateId(), 600u);
+  const Hwnd combo = c->GetViewChoiceCombo();
+  ASSERT_EQ(win::combobox::GetCount(combo), 3);
+  EXPECT_EQ(win::combobox::GetLBText(combo, 0), u"Edit View");
+  EXPECT_EQ(win::combobox::GetLBText(combo, 2), u"Report 1");
+  EXPECT_EQ(win::combobox::GetCurSel(combo), 2);
+
+  c->SetModified(true);
+  win::combobox::ChooseItem(combo, 0);
+  s.DispatchPending();
+  EXPECT_EQ(c->GetViewChoice(), 0);
+  ASSERT_EQ(c->GetPages().size(), 2u);
+  EXPECT_EQ(c->GetPages()[1]->GetTemplateId(), 501u);
+  EXPECT_TRUE(c->IsModified());
+  EXPECT_TRUE(c->GetPages()[0]->IsModified());
+
+  // The alternate view makes no pages for this document: the choice answers false.
+  EXPECT_FALSE(c->SelectView(1));
+}
+
+TEST_F(ContainerTest, TabsShowThePagesAndMarkTheirErrors) {
+  CDoc& doc = StoredDoc("t.SMP", 1, 300, 3);
+  CContainer* c = Open(doc);
+  ASSERT_NE(c->GetTabPanel(), nullptr);
+  const Hwnd tabs = c->GetTabPanel()->GetSafeHwnd();
+  ASSERT_EQ(win::tab::GetItemCount(tabs), 3);
+  EXPECT_EQ(win::tab::GetItemText(tabs, 1), u"Page\nB");
+  EXPECT_GT(c->GetTabStripHeight(), 0);
+  EXPECT_TRUE(s.IsWindowVisible(tabs));
+  EXPECT_EQ(s.GetRectInParent(doc.Page(0)->GetEditorWindow()).top, c->GetTabStripHeight());
+
+  doc.Page(1)->error = true;
+  c->OnEditorError(doc.Page(1));
+  EXPECT_EQ(win::tab::GetItemData(tabs, 1), 1);
+  EXPECT_FALSE(Enabled(c->GetSaveButton()));
+  doc.Page(1)->error = false;
+  doc.Page(1)->SetModified(true);
+  c->UpdateButtons(doc.Page(1));
+  EXPECT_EQ(win::tab::GetItemData(tabs, 1), 0);
+  EXPECT_TRUE(Enabled(c->GetSaveButton()));
+
+  // Picking a tab brings its page forward.
+  const win::Rect third = win::tab::GetItemRect(tabs, 2);
+  s.Click(tabs, win::Point{third.left + 2, third.top + 2});
+  s.DispatchPending();
+  EXPECT_EQ(c->GetCurrentPageIndex(), 2);
+  EXPECT_TRUE(s.IsWindowVisible(doc.Page(2)->GetEditorWindow()));
+  EXPECT_FALSE(s.IsWindowVisible(doc.Page(0)->GetEditorWindow()));
 }
 
 }  // namespace
