@@ -20,7 +20,8 @@ constexpr uint32_t kTextLogClosed = 10360;
 constexpr uint32_t kTextLogNotClosed = 10361;
 constexpr uint32_t kTextSystemError = 10362;   // %1% number, %2% system text
 constexpr uint32_t kTextErrnoMessage = 10363;  // %1% caller's text, %2% number, %3% error text
-constexpr uint32_t kTextLogNotOpened = 10375;  // %1% code
+constexpr uint32_t kTextLogNotOpened =
+    11400;  // %1% code; outside the subset error texts (kFileErrorTextOffset + 1000...1999)
 // Texts of the subset-file error numbers 1000 and up are at number + this offset.
 constexpr int32_t kFileErrorTextOffset = 9364;
 constexpr int32_t kWinsockWouldBlock = 10035;

@@ -21,9 +21,17 @@ CStr JsonStringToStr(const rapidjson::Value& value) {
   return platform::text::Utf8IsValid(bytes) ? CStr::FromUtf8(bytes) : CStr::FromAnsi(bytes);
 }
 
-std::string JsonToString(const rapidjson::Value& value) {
+bool JsonToString(const rapidjson::Value& value, std::string& text) {
   rapidjson::StringBuffer buffer;
   rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-  value.Accept(writer);
-  return std::string(buffer.GetString(), buffer.GetSize());
+  // The writer stops at the first value it cannot write, leaving a cut text in the buffer.
+  if (!value.Accept(writer)) return false;
+  text.assign(buffer.GetString(), buffer.GetSize());
+  return true;
+}
+
+std::string JsonToString(const rapidjson::Value& value) {
+  std::string text;
+  JsonToString(value, text);
+  return text;
 }

@@ -158,8 +158,9 @@ TEST_F(UserMessageTest, FailedInitOrOpenLeavesTheQueue) {
   EXPECT_TRUE(failedInit->deleted);
   EXPECT_FALSE(IsApplicationLogReady());
   ASSERT_EQ(failedOpen->added.size(), 1u);
-  EXPECT_EQ(U8(failedOpen->added[0].text), U8(FormatId(10375, 0)));
-  EXPECT_NE(Id(10375), Id(10374));
+  EXPECT_EQ(U8(failedOpen->added[0].text), U8(FormatId(11400, 0)));
+  // The subset error texts (9364 + 1000...1999) are not the log's.
+  for (uint32_t error : {1010u, 1011u, 1999u}) EXPECT_NE(Id(9364 + error), Id(11400)) << error;
   EXPECT_EQ(failedOpen->added[0].kind, kMessagePopup);
   EXPECT_EQ(Texts(GetQueuedMessages()), (std::vector<std::string>{"waiting"}));
 

@@ -1,3 +1,5 @@
+#include <limits>
+
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
@@ -15,6 +17,23 @@ TEST(Json, WritesTextsAsUtf8) {
   doc.AddMember("x", 0.1, a);
   EXPECT_EQ(JsonToString(doc), "{\"name\":\"N\xE2\x82\x82 \xC3\x85 \xCE\xBC\",\"raw\":\"a\\u0000b\",\"x\":0.1}");
   EXPECT_EQ(JsonStringToStr(doc["name"]).Text(), name.Text());
+}
+
+TEST(Json, AValueWithoutJsonFormWritesNothing) {
+  for (double bad : {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
+    rapidjson::Document doc(rapidjson::kArrayType);
+    auto& a = doc.GetAllocator();
+    doc.PushBack(1, a).PushBack(bad, a).PushBack(2, a);
+    std::string text = "kept";
+    EXPECT_FALSE(JsonToString(doc, text));
+    EXPECT_EQ(text, "kept");
+    EXPECT_EQ(JsonToString(doc), "");
+  }
+  rapidjson::Document fine(rapidjson::kArrayType);
+  fine.PushBack(1, fine.GetAllocator());
+  std::string text;
+  EXPECT_TRUE(JsonToString(fine, text));
+  EXPECT_EQ(text, "[1]");
 }
 
 TEST(Json, ReadsUtf8AndOldWindows1252Strings) {
