@@ -2,9 +2,7 @@
 
 CAppDefaults::CAppDefaults(const CFileSpec& iniFile) : m_iniFile(iniFile) { Install(this); }
 
-CAppDefaults::~CAppDefaults() {
-  if (Get() == this) Install(nullptr);
-}
+CAppDefaults::~CAppDefaults() { Uninstall(this); }
 
 CFileSpec CAppDefaults::GetSettingsDirectory() const {
   CFileSpec folder;

@@ -4,16 +4,13 @@
 #pragma once
 
 #include "foundation/files/FileSpec.h"
+#include "foundation/runtime/ServiceSlot.h"
 
-class CDefaults {
+class CDefaults : public TServiceSlot<CDefaults> {
  public:
   CDefaults(const CDefaults&) = delete;
   CDefaults& operator=(const CDefaults&) = delete;
   virtual ~CDefaults() = default;
-
-  // The defaults once start-up has made them, else none.
-  static CDefaults* Get() { return Slot(); }
-  static void Install(CDefaults* defaults) { Slot() = defaults; }
 
   virtual CFileSpec GetIniFileSpec() const = 0;
   // A path without file name in the folder of the settings file.
@@ -21,12 +18,6 @@ class CDefaults {
 
  protected:
   CDefaults() = default;
-
- private:
-  static CDefaults*& Slot() {
-    static CDefaults* instance = nullptr;
-    return instance;
-  }
 };
 
 inline CDefaults* GetDefaults() { return CDefaults::Get(); }

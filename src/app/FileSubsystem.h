@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "foundation/runtime/ServiceSlot.h"
+
 class CCoordSubset;
 
 // The record of one file or subset type.
@@ -14,15 +16,11 @@ struct SFileTypeInfo {
   CCoordSubset* defaultSubset = nullptr;
 };
 
-class CFileSubsystem {
+class CFileSubsystem : public TServiceSlot<CFileSubsystem> {
  public:
   CFileSubsystem(const CFileSubsystem&) = delete;
   CFileSubsystem& operator=(const CFileSubsystem&) = delete;
   virtual ~CFileSubsystem() = default;
-
-  // The process-wide file subsystem, or none before start-up made it.
-  static CFileSubsystem* Get() { return Slot(); }
-  static void Install(CFileSubsystem* files) { Slot() = files; }
 
   // The record of the type; type 0 and unknown types give the default record.
   virtual const SFileTypeInfo& GetFileTypeInfo(uint16_t type) const = 0;
@@ -43,12 +41,6 @@ class CFileSubsystem {
 
  protected:
   CFileSubsystem() = default;
-
- private:
-  static CFileSubsystem*& Slot() {
-    static CFileSubsystem* instance = nullptr;
-    return instance;
-  }
 };
 
 inline CFileSubsystem* GetFileSubsystem() { return CFileSubsystem::Get(); }

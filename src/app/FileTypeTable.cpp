@@ -2,9 +2,7 @@
 
 CFileTypeTable::CFileTypeTable() { Install(this); }
 
-CFileTypeTable::~CFileTypeTable() {
-  if (Get() == this) Install(nullptr);
-}
+CFileTypeTable::~CFileTypeTable() { Uninstall(this); }
 
 const SFileTypeInfo& CFileTypeTable::GetFileTypeInfo(uint16_t type) const {
   auto it = type != 0 ? m_types.find(type) : m_types.end();

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-CMainFrame::~CMainFrame() {
-  if (GetMainFrame() == this) SetMainWindow(nullptr);
-}
+CMainFrame::~CMainFrame() { Uninstall(this); }
 
 CCoordSubset* CMainFrame::GetActiveDocument(uint16_t /*typeId*/, int /*flag*/) { return nullptr; }
 

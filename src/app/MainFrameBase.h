@@ -6,22 +6,23 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/runtime/ServiceSlot.h"
 #include "foundation/text/Str.h"
 #include "platform/win/WindowTypes.h"
 
 class CContainer;
 class CCoordSubset;
 
-class CMainFrameBase {
+class CMainFrameBase : public TServiceSlot<CMainFrameBase> {
  public:
   CMainFrameBase(const CMainFrameBase&) = delete;
   CMainFrameBase& operator=(const CMainFrameBase&) = delete;
   virtual ~CMainFrameBase() = default;
 
   // The application's main window when it is the main frame; none otherwise.
-  static CMainFrameBase* GetMainFrame() { return Slot(); }
+  static CMainFrameBase* GetMainFrame() { return Get(); }
   // The application makes the frame its main window (none: the main window is something else).
-  static void SetMainWindow(CMainFrameBase* frame) { Slot() = frame; }
+  static void SetMainWindow(CMainFrameBase* frame) { Install(frame); }
 
   // The data subset of the active document window, or none; with a non-zero type id none unless the
   // subset's own type number equals it.
@@ -44,10 +45,4 @@ class CMainFrameBase {
 
  protected:
   CMainFrameBase() = default;
-
- private:
-  static CMainFrameBase*& Slot() {
-    static CMainFrameBase* frame = nullptr;
-    return frame;
-  }
 };

@@ -5,17 +5,15 @@
 
 #include <cstdint>
 
-class COptionKeyNotify {
+#include "foundation/runtime/ServiceSlot.h"
+
+class COptionKeyNotify : public TServiceSlot<COptionKeyNotify> {
  public:
   enum : int { kFlagCount = 17, kServiceMode = 6, kSecuredMode = 7 };
 
   COptionKeyNotify(const COptionKeyNotify&) = delete;
   COptionKeyNotify& operator=(const COptionKeyNotify&) = delete;
   virtual ~COptionKeyNotify() = default;
-
-  // The installed table, or none.
-  static COptionKeyNotify* Get() { return Slot(); }
-  static void Install(COptionKeyNotify* table) { Slot() = table; }
 
   // The flag's value, 0 when off or out of range.
   virtual uint16_t GetFlag(int flag) const = 0;
@@ -33,12 +31,6 @@ class COptionKeyNotify {
 
  protected:
   COptionKeyNotify() = default;
-
- private:
-  static COptionKeyNotify*& Slot() {
-    static COptionKeyNotify* instance = nullptr;
-    return instance;
-  }
 };
 
 inline bool IsSecuredMode() { return COptionKeyNotify::GetOptionKey(COptionKeyNotify::kSecuredMode) != 0; }

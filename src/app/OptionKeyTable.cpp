@@ -2,9 +2,7 @@
 
 COptionKeyTable::COptionKeyTable() { Install(this); }
 
-COptionKeyTable::~COptionKeyTable() {
-  if (Get() == this) Install(nullptr);
-}
+COptionKeyTable::~COptionKeyTable() { Uninstall(this); }
 
 uint16_t COptionKeyTable::GetFlag(int flag) const { return flag >= 0 && flag < kFlagCount ? m_flags[flag] : 0; }
 

@@ -5,28 +5,19 @@
 #include <cstdint>
 
 #include "foundation/files/FileSpec.h"
+#include "foundation/runtime/ServiceSlot.h"
 
-class CSampleFileTypes {
+class CSampleFileTypes : public TServiceSlot<CSampleFileTypes> {
  public:
   CSampleFileTypes(const CSampleFileTypes&) = delete;
   CSampleFileTypes& operator=(const CSampleFileTypes&) = delete;
   virtual ~CSampleFileTypes() = default;
-
-  // The installed records, or none.
-  static CSampleFileTypes* Get() { return Slot(); }
-  static void Install(CSampleFileTypes* types) { Slot() = types; }
 
   // Applies the directory and extension of the type's file-type record to the path.
   virtual void SetFileSpecDefaultsForType(CFileSpec& spec, uint16_t type) = 0;
 
  protected:
   CSampleFileTypes() = default;
-
- private:
-  static CSampleFileTypes*& Slot() {
-    static CSampleFileTypes* instance = nullptr;
-    return instance;
-  }
 };
 
 inline void SetFileSpecDefaultsSource(CSampleFileTypes* types) { CSampleFileTypes::Install(types); }

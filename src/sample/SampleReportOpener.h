@@ -3,18 +3,15 @@
 #pragma once
 
 #include "foundation/files/FileSpec.h"
+#include "foundation/runtime/ServiceSlot.h"
 
 class CReportDest;
 
-class CSampleReportOpener {
+class CSampleReportOpener : public TServiceSlot<CSampleReportOpener> {
  public:
   CSampleReportOpener(const CSampleReportOpener&) = delete;
   CSampleReportOpener& operator=(const CSampleReportOpener&) = delete;
   virtual ~CSampleReportOpener() = default;
-
-  // The installed opener, or none.
-  static CSampleReportOpener* Get() { return Slot(); }
-  static void Install(CSampleReportOpener* opener) { Slot() = opener; }
 
   // Opens the file as a sample and shows its report in the destination (message 2203 when the file is
   // not a valid sample).
@@ -22,12 +19,6 @@ class CSampleReportOpener {
 
  protected:
   CSampleReportOpener() = default;
-
- private:
-  static CSampleReportOpener*& Slot() {
-    static CSampleReportOpener* instance = nullptr;
-    return instance;
-  }
 };
 
 inline void SetSampleReportOpener(CSampleReportOpener* opener) { CSampleReportOpener::Install(opener); }

@@ -4,9 +4,7 @@
 
 CCurrentUser::CCurrentUser() { Install(this); }
 
-CCurrentUser::~CCurrentUser() {
-  if (Get() == this) Install(nullptr);
-}
+CCurrentUser::~CCurrentUser() { Uninstall(this); }
 
 bool CCurrentUser::IsAnalyst() const { return m_accountType == NUserSecurity::kAnalyst; }
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "foundation/runtime/ServiceSlot.h"
 #include "foundation/text/Str.h"
 
 namespace NUserSecurity {
@@ -16,15 +17,11 @@ enum EAccountType : int32_t { kAnalyst = 0, kAdministrator = 1, kNoUser = -1 };
 inline constexpr uint16_t kSampleSubsetType = 300;
 }  // namespace NUserSecurity
 
-class CUserSecurity {
+class CUserSecurity : public TServiceSlot<CUserSecurity> {
  public:
   CUserSecurity(const CUserSecurity&) = delete;
   CUserSecurity& operator=(const CUserSecurity&) = delete;
   virtual ~CUserSecurity() = default;
-
-  // The installed user-security state, or none.
-  static CUserSecurity* Get() { return Slot(); }
-  static void Install(CUserSecurity* security) { Slot() = security; }
 
   // The current user's account type (EAccountType), name and account-type text.
   virtual int32_t& AccountType() = 0;
@@ -47,12 +44,6 @@ class CUserSecurity {
 
  protected:
   CUserSecurity() = default;
-
- private:
-  static CUserSecurity*& Slot() {
-    static CUserSecurity* instance = nullptr;
-    return instance;
-  }
 };
 
 // The state of the installed user security (it must be installed).

@@ -103,13 +103,13 @@ CStr CFileSpec::NormalizeText(const CStr& text, int32_t& networkFlag) {
   return copy;
 }
 
-void CFileSpec::SetNamePart(const CStr& text) {
+void CFileSpec::SetNameFromText(const CStr& text) {
   m_name.Empty();
   CStr element = LastElement(text);
   if (!element.IsEmpty()) m_name = FromPath(fs::path(element.ToUtf8()).stem());
 }
 
-void CFileSpec::SetExtensionPart(const CStr& text) {
+void CFileSpec::SetExtensionFromText(const CStr& text) {
   m_extension.Empty();
   CStr element = LastElement(text);
   if (element.IsEmpty()) return;
@@ -118,7 +118,7 @@ void CFileSpec::SetExtensionPart(const CStr& text) {
   if (extension.GetLength() > 1) m_extension = extension;
 }
 
-void CFileSpec::SetRootPart(const CStr& text) {
+void CFileSpec::SetRootFromText(const CStr& text) {
   CStr rootName = FromPath(ToPath(text).root_name());
   if (rootName.IsEqualText(u"//") && !m_networkPath) rootName.Empty();  // "//" alone is the root "/"
   if (!rootName.IsEmpty())
@@ -149,7 +149,7 @@ void CFileSpec::SetDirectoryFromText(const CStr& text) {
   if (m_directory.IsEmpty() && !m_root.IsEmpty()) m_directory = u"/";
 }
 
-void CFileSpec::SetFolderPart(const CStr& text) {
+void CFileSpec::SetFolderFromText(const CStr& text) {
   int32_t flag = 0;
   CStr work = NormalizeText(text, flag);
   if (work.IsEmpty()) {
@@ -158,10 +158,10 @@ void CFileSpec::SetFolderPart(const CStr& text) {
     return;
   }
   if (HasWildcardChars(work)) {
-    CFileSpec parts;
-    parts.SetNamePart(work);
-    parts.SetExtensionPart(work);
-    CStr fileName = parts.m_name + parts.m_extension;
+    CFileSpec split;
+    split.SetNameFromText(work);
+    split.SetExtensionFromText(work);
+    CStr fileName = split.m_name + split.m_extension;
     int pos = fileName.IsEmpty() ? -1 : work.FindLast(fileName);
     if (pos >= 0) work = work.Left(pos);
   }
@@ -191,37 +191,37 @@ void CFileSpec::SetPath(const CStr& path) {
   Clear();
   CStr work = NormalizeText(path, m_networkPath);
   if (!work.IsEmpty()) {
-    SetNamePart(work);
-    SetExtensionPart(work);
+    SetNameFromText(work);
+    SetExtensionFromText(work);
     CStr fileName = m_name + m_extension;
     if (!fileName.IsEmpty()) {
       int pos = work.FindLast(fileName);
       if (pos >= 0) work = work.Left(pos);
     }
-    SetRootPart(work);
-    SetFolderPart(work);
+    SetRootFromText(work);
+    SetFolderFromText(work);
   }
   Recompose();
 }
 
 void CFileSpec::SetFolder(const CStr& folder) {
   CStr work = NormalizeText(folder, m_networkPath);
-  SetRootPart(work);
-  SetFolderPart(work);
+  SetRootFromText(work);
+  SetFolderFromText(work);
 }
 
 void CFileSpec::SetFileName(const CStr& fileName) {
   int32_t flag = 0;
   CStr work = NormalizeText(fileName, flag);
-  SetNamePart(work);
+  SetNameFromText(work);
   if (!m_name.IsEmpty()) work.RemoveFirst(m_name);
-  SetExtensionPart(work);
+  SetExtensionFromText(work);
   Recompose();
 }
 
 void CFileSpec::SetName(const CStr& text) {
   int32_t flag = 0;
-  SetNamePart(NormalizeText(text, flag));
+  SetNameFromText(NormalizeText(text, flag));
   Recompose();
 }
 
@@ -229,7 +229,7 @@ void CFileSpec::SetExtension(const CStr& text) {
   int32_t flag = 0;
   CStr work = NormalizeText(text, flag);
   if (!work.IsEmpty() && work.FindChar(u'.') < 0) work = CStr(u".") + work;
-  SetExtensionPart(work);
+  SetExtensionFromText(work);
   Recompose();
 }
 
@@ -298,7 +298,7 @@ void CFileSpec::ResolveRelative(const CFileSpec& base) {
     text = JoinDirectories(baseDir, dir);
   }
   if (text.IsEmpty() && !resolved.m_root.IsEmpty()) text = u"/";
-  resolved.SetFolderPart(text);
+  resolved.SetFolderFromText(text);
   SetPath(resolved.m_fullPath);
 }
 

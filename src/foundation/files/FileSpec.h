@@ -1,4 +1,4 @@
-// CFileSpec: the file-path value of the system, kept whole and in parts (root, directory, name,
+// CFileSpec: the file-path value of the system, kept whole and as its components (root, directory, name,
 // extension, and the folder and file name built from them), with "/" as the separator ("\" is taken
 // on input). The root of an absolute path is "/", of a network path "//server" (or "//" alone); a
 // relative path has no root and its directory no leading "/" ("data/x.smp" stays relative).
@@ -28,7 +28,7 @@ class CFileSpec : public CBaseDataContainer {
   CFileSpec& Assign(const CStr& path);
   CFileSpec& Assign(const char16_t* path);
 
-  // Setters; each keeps the parts it does not name.
+  // Setters; each keeps the components it does not name.
   void SetPath(const CStr& path);
   void SetFolder(const CStr& folder);      // a trailing wildcard file name is left out
   void SetFileName(const CStr& fileName);  // name and extension
@@ -106,11 +106,11 @@ class CFileSpec : public CBaseDataContainer {
 
  private:
   static CStr NormalizeText(const CStr& text, int32_t& networkFlag);
-  void SetNamePart(const CStr& text);
-  void SetExtensionPart(const CStr& text);
-  void SetRootPart(const CStr& text);
+  void SetNameFromText(const CStr& text);
+  void SetExtensionFromText(const CStr& text);
+  void SetRootFromText(const CStr& text);
   void SetDirectoryFromText(const CStr& text);
-  void SetFolderPart(const CStr& text);
+  void SetFolderFromText(const CStr& text);
   void Recompose();
 
   CStr m_fullPath;

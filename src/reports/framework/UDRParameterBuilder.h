@@ -2,31 +2,22 @@
 // report framework implements it from the sample's report options and installs it at start-up.
 #pragma once
 
+#include "foundation/runtime/ServiceSlot.h"
 #include "persistence/subsets/UDRParameterNode.h"
 
 class CCoordSubset;
 
-class CUDRParameterBuilder {
+class CUDRParameterBuilder : public TServiceSlot<CUDRParameterBuilder> {
  public:
   CUDRParameterBuilder(const CUDRParameterBuilder&) = delete;
   CUDRParameterBuilder& operator=(const CUDRParameterBuilder&) = delete;
   virtual ~CUDRParameterBuilder() = default;
-
-  // The installed builder, or none.
-  static CUDRParameterBuilder* Get() { return Slot(); }
-  static void Install(CUDRParameterBuilder* builder) { Slot() = builder; }
 
   // The sample's current tree.
   virtual UDRParameterNode MakeUDRParameterNode(const CCoordSubset& sample) = 0;
 
  protected:
   CUDRParameterBuilder() = default;
-
- private:
-  static CUDRParameterBuilder*& Slot() {
-    static CUDRParameterBuilder* instance = nullptr;
-    return instance;
-  }
 };
 
 inline void SetUDRParameterBuilder(CUDRParameterBuilder* builder) { CUDRParameterBuilder::Install(builder); }
