@@ -7,7 +7,8 @@ packages=(
   libboost-dev libboost-filesystem-dev libboost-iostreams-dev
   libicu-dev rapidjson-dev libpugixml-dev
   libsqlite3-dev sqlite3
-  googletest libgtest-dev libgmock-dev
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  python3-xlrd python3-olefile libreoffice-calc-nogui
   qt6-base-dev
   clang-format clang-tidy
 )
