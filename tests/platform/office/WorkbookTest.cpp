@@ -54,8 +54,8 @@ TEST(Workbook, SheetNamesAreMadeValid) {
   book.New(2);
   EXPECT_EQ(SheetNames(book), (std::vector<std::u16string>{u"Sheet1", u"Sheet2"}));
   EXPECT_TRUE(book.SetSheetName(0, u"sheet2"));
-  EXPECT_TRUE(book.SetSheetName(1, u"Sheet2"));  // its own name does not count against it
-  EXPECT_EQ(SheetNames(book), (std::vector<std::u16string>{u"sheet2", u"Sheet2(2)"}));
+  EXPECT_TRUE(book.SetSheetName(1, u"SHEET2"));  // its own name does not count against it
+  EXPECT_EQ(SheetNames(book), (std::vector<std::u16string>{u"sheet2(2)", u"SHEET2"}));
   EXPECT_FALSE(book.SetSheetName(2, u"none"));
   EXPECT_EQ(book.GetSheet(2), nullptr);
 }

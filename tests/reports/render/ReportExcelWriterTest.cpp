@@ -129,7 +129,11 @@ TEST_F(ReportExcelWriterTest, ReadBackByLibreOffice) {
     writer.SetCellNumber(1, 1, std::nan(""));
     writer.SetCellNumber(1, 2, -2.5);
     writer.SetCellText(2, 0, CStr(std::u16string(9000, u'α') + u"Ω"));
-    for (const char16_t* name : {u"Ισόθερμη", u"BET", u"bet"}) writer.AddSheet(CStr(name));
+    double sheet = 1;
+    for (const char16_t* name : {u"Ισόθερμη", u"BET", u"bet"}) {
+      writer.AddSheet(CStr(name));
+      writer.SetCellNumber(0, 0, sheet++);
+    }
     ASSERT_TRUE(writer.Save());
   }
   const fs::path out = m_folder.Path() / "csv";
@@ -151,9 +155,9 @@ TEST_F(ReportExcelWriterTest, ReadBackByLibreOffice) {
   };
   EXPECT_EQ(read("Isotherm -1-2-"),
             "Price €,,\n0.1,,-2.5\n" + CStr(std::u16string(9000, u'α') + u"Ω").ToUtf8() + ",,\n");
-  EXPECT_EQ(read("Ισόθερμη"), "");
-  EXPECT_EQ(read("BET"), "");
-  EXPECT_EQ(read("bet(2)"), "");
+  EXPECT_EQ(read("Ισόθερμη"), "1\n");
+  EXPECT_EQ(read("BET"), "2\n");
+  EXPECT_EQ(read("bet(2)"), "3\n");
 }
 
 }  // namespace
