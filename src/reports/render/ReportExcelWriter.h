@@ -6,12 +6,7 @@
 #include <memory>
 
 #include "foundation/text/Str.h"
-
-namespace platform::office {
-class Cell;
-class Workbook;
-class Worksheet;
-}  // namespace platform::office
+#include "platform/office/Workbook.h"
 
 class CReportExcelWriter {
  public:

@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <fstream>
 #include <map>
 
@@ -9,34 +10,26 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using platform::office::BuildCompoundFile;
 using platform::office::CompoundStream;
 
-// Each stream as olefile reads it: "<name> <size> <sum of bytes times position>".
-constexpr const char* kListStreams = R"(
-import sys, olefile
+// Each stream as olefile reads it: "<name> <size> same" when its bytes equal those of the file
+// <folder>/<name>, else "<name> <size> differs".
+constexpr const char* kCompareStreams = R"(
+import os, sys, olefile
 with olefile.OleFileIO(sys.argv[1], raise_defects=olefile.DEFECT_INCORRECT) as ole:
     for entry in sorted(ole.listdir()):
+        name = "/".join(entry)
         data = ole.openstream(entry).read()
-        print("/".join(entry), len(data), sum((i + 1) * b for i, b in enumerate(data)) % 1000000007)
+        with open(os.path.join(sys.argv[2], name), "rb") as ref:
+            print(name, len(data), "same" if ref.read() == data else "differs")
 )";
 
 std::string Pattern(size_t size, int seed) {
   std::string data(size, '\0');
   for (size_t i = 0; i < size; ++i) data[i] = static_cast<char>((i * 7 + seed) % 251);
   return data;
-}
-
-std::string Checksum(const std::string& data) {
-  uint64_t sum = 0;
-  for (size_t i = 0; i < data.size(); ++i) sum = (sum + (i + 1) * static_cast<uint8_t>(data[i])) % 1000000007;
-  return std::to_string(sum);
-}
-
-std::string ListWithOlefile(const std::string& file) {
-  std::string missing = testsupport::MissingPythonModules({"olefile"});
-  if (!missing.empty()) return missing;
-  return testsupport::RunProgram({testsupport::kSystemPython, "-c", kListStreams, file}).output;
 }
 
 // Mini streams (below 4096 bytes), regular streams, an empty one and streams large enough that the FAT needs
@@ -55,21 +48,28 @@ TEST(CompoundFile, StreamsReadBackByOlefile) {
   testsupport::TempFolder folder("cfb");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    const fs::path refs = folder.Path() / c.what;
+    fs::create_directory(refs);
     std::vector<CompoundStream> streams;
-    std::map<std::string, std::string> expected;
+    std::map<std::string, size_t> expected;
     int seed = 0;
     for (const auto& [name, size] : c.streams) {
       streams.push_back({name, Pattern(size, ++seed)});
-      expected[std::string(name.begin(), name.end())] = std::to_string(size) + " " + Checksum(streams.back().data);
+      std::string ascii(name.begin(), name.end());
+      std::ofstream(refs / ascii, std::ios::binary) << streams.back().data;
+      expected[ascii] = size;
     }
     std::string file;
     ASSERT_TRUE(BuildCompoundFile(streams, file));
     EXPECT_EQ(file.size() % 512, 0u);
-    std::string path = (folder.Path() / "file.cfb").string();
+    const std::string path = (folder.Path() / "file.cfb").string();
     std::ofstream(path, std::ios::binary) << file;
     std::string want;
-    for (const auto& [name, line] : expected) want += name + " " + line + "\n";
-    EXPECT_EQ(ListWithOlefile(path), want);
+    for (const auto& [name, size] : expected) want += name + " " + std::to_string(size) + " same\n";
+    std::string missing = testsupport::MissingPythonModules({"olefile"});
+    ASSERT_EQ(missing, "");
+    EXPECT_EQ(testsupport::RunProgram({testsupport::kSystemPython, "-c", kCompareStreams, path, refs.string()}).output,
+              want);
   }
 }
 
