@@ -7,9 +7,9 @@ packages=(
   libboost-dev libboost-filesystem-dev libboost-iostreams-dev
   libicu-dev rapidjson-dev libpugixml-dev
   libsqlite3-dev sqlite3
-  googletest libgtest-dev libgmock-dev
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev fonts-dejavu-core
-  poppler-utils
+  poppler-utils python3-xlrd python3-olefile libreoffice-calc-nogui
   clang-format clang-tidy
 )
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "common/FakeLogUI.h"
 #include "common/RunProgram.h"
@@ -132,7 +133,7 @@ const auto kAnyProduct = Entries({{0, u"K618"}});
 TEST_F(AttributeCacheTest, DatabaseHasBothTablesAsTheCommandLineClientShowsThem) {
   CAttrCacheDb cache(Folder(), {});
   ASSERT_TRUE(cache.IsUsable());
-  EXPECT_EQ(testsupport::RunProgram({"sqlite3", Db().string(), ".schema"}),
+  EXPECT_EQ(testsupport::RunProgram({"sqlite3", Db().string(), ".schema"}).output,
             "CREATE TABLE Attributes (FileName VARCHAR NOT NULL, AttributeID INTEGER, Value VARCHAR,   "
             "PRIMARY KEY(FileName, AttributeID));\n"
             "CREATE TABLE LastModified (FileName VARCHAR NOT NULL, TimeStamp INTEGER,  "
