@@ -20,25 +20,10 @@
 
 #include "foundation/files/FileSpec.h"
 #include "persistence/subsetfile/SubsetFile.h"
+#include "persistence/subsetfile/TestRecord.h"
 #include "platform/os/File.h"
 
 namespace {
-
-class CTextRecord : public CFileHVI {
- public:
-  CTextRecord(uint16_t type, std::string text) : m_type(type), m_text(std::move(text)) {}
-  uint16_t GetSubsetType() const override { return m_type; }
-  void SetDefaults() override { m_text.clear(); }
-  void SerializeMembers(CDataArchive& archive, uint8_t) override {
-    auto n = static_cast<uint32_t>(m_text.size());
-    archive.Transfer(n);
-    archive.Transfer(m_text.data(), n);
-  }
-
- private:
-  uint16_t m_type;
-  std::string m_text;
-};
 
 // Unbuffered, so that a line printed before a kill is never lost.
 void Say(const std::string& line) {
@@ -47,7 +32,7 @@ void Say(const std::string& line) {
 }
 
 bool Save(CSubsetFile& file, uint16_t type, const std::string& text) {
-  CTextRecord record(type, text);
+  CTestRecord record(type, text);
   return file.WriteSubset(record);
 }
 

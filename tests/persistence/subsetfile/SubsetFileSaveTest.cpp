@@ -9,8 +9,10 @@
 #include <optional>
 #include <random>
 #include <sstream>
+#include <thread>
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +20,7 @@
 #include "common/TempFolder.h"
 #include "foundation/messages/UserMessage.h"
 #include "persistence/subsetfile/SubsetFile.h"
+#include "persistence/subsetfile/TestRecord.h"
 
 extern char** environ;
 
@@ -96,25 +99,6 @@ Bytes Contents(const fs::path& path) {
   return Bytes(std::istreambuf_iterator<char>(in), {});
 }
 
-// The test record of the child process: a 32-bit count and the text.
-class CTextRecord : public CFileHVI {
- public:
-  explicit CTextRecord(uint16_t type, std::string content = {}) : m_type(type), text(std::move(content)) {}
-  uint16_t GetSubsetType() const override { return m_type; }
-  void SetDefaults() override { text.clear(); }
-  void SerializeMembers(CDataArchive& archive, uint8_t) override {
-    auto n = static_cast<uint32_t>(text.size());
-    archive.Transfer(n);
-    if (archive.IsLoading()) {
-      if (!archive.CheckCount(n, 1)) return;
-      text.assign(n, '\0');
-    }
-    archive.Transfer(text.data(), n);
-  }
-  uint16_t m_type;
-  std::string text;
-};
-
 CFileSpec Spec(const fs::path& path) { return CFileSpec::CFileSpecFromCStr(CStr::FromUtf8(path.string())); }
 
 // The records as the system reads them; nullopt when the file does not open or a listed record fails.
@@ -124,9 +108,9 @@ std::optional<Records> ReadWithTheSystem(const fs::path& path) {
   Records records;
   for (uint16_t type : file.ListSubsetTypes()) {
     if (type == NSubsetFile::kTypeAttributes) continue;
-    CTextRecord r(type);
+    CTestRecord r(type);
     if (!file.ReadSubsetFromFile(r)) return std::nullopt;
-    records[type] = r.text;
+    records[type] = r.data;
   }
   return records;
 }
@@ -183,7 +167,7 @@ class SubsetFileSaveTest : public ::testing::Test {
   void Prepare(const fs::path& path, const Records& records) {
     CSubsetFile file(Spec(path), SHVIIdentity(), CSubsetFile::kModeCreate);
     for (const auto& [type, text] : records) {
-      CTextRecord r(type, text);
+      CTestRecord r(type, text);
       ASSERT_TRUE(file.WriteSubset(r));
     }
   }
@@ -286,20 +270,29 @@ TEST_F(SubsetFileSaveTest, KilledAtEveryStepOfEachKindOfSaveKeepsOldOrNew) {
 }
 
 // A child saving random records in a loop, killed at a random step of a random save, again and again
-// on the same file. ALDRANE_KILL_RUNS sets the number of kills (1000 by hand).
+// on the same file. ALDRANE_KILL_RUNS sets the number of kills (1000 by hand); by hand,
+// ALDRANE_KILL_AFTER_US=N has the test send SIGKILL itself after a random 0 to N microseconds instead.
 TEST_F(SubsetFileSaveTest, KilledAtRandomPointsLosesNoRecord) {
   const char* env = std::getenv("ALDRANE_KILL_RUNS");
   const int runs = env ? std::atoi(env) : 200;
+  const char* after = std::getenv("ALDRANE_KILL_AFTER_US");
+  const int afterUs = after ? std::max(1, std::atoi(after)) : 0;
   const fs::path path = dir / "random.smp";
   std::mt19937 random(20261217);
   Records expected;
   int kills = 0, invalid = 0, lost = 0;
   for (int run = 0; run < runs; ++run) {
-    const std::string killAt = std::to_string(1 + random() % 120);
+    const std::string killAt = afterUs ? "0" : std::to_string(1 + random() % 120);
     std::vector<std::string> args = {path.string(), "--no-sync", "--kill-at", killAt};
     if (random() % 2) args.push_back("--tear");
     args.insert(args.end(), {"script", std::to_string(run), "30"});
-    SRun result = RunSaver(args);
+    int out = -1;
+    const pid_t child = Start(args, out);
+    if (afterUs) {
+      std::this_thread::sleep_for(std::chrono::microseconds(random() % afterUs));
+      ::kill(child, SIGKILL);
+    }
+    SRun result = Finish(child, out);
     kills += result.Killed();
     ASSERT_TRUE(result.Killed() || result.Succeeded()) << "run " << run << " status " << result.status;
     // Saves that printed E are done; the one begun last may be done or not.
