@@ -25,6 +25,15 @@ void CFreeList::GrowCapacity() {
   if (wanted > m_capacity) m_capacity = static_cast<uint16_t>(std::min<size_t>(wanted, 0xFFFF / 50 * 50));
 }
 
+void CFreeList::Rebuild(const std::vector<SFreeBlock>& blocks) {
+  m_blocks.clear();
+  for (const auto& b : blocks) Insert(b.offset, b.length);
+}
+
+void CFreeList::ReserveCapacity(uint16_t capacity) {
+  if (capacity > m_capacity) m_capacity = capacity;
+}
+
 void CFreeList::Insert(uint32_t offset, uint32_t length) {
   if (length == 0) return;
   m_blocks.push_back({offset, length});
@@ -68,6 +77,11 @@ void CFreeList::TruncateAt(uint32_t limit) {
 
 void CFreeList::SerializeMembers(CDataArchive& archive, uint8_t /*version*/) {
   if (archive.IsStoring()) {
+    GrowCapacity();
+    if (m_blocks.size() + 2 >= m_capacity) {  // more blocks than the record can count
+      archive.SetFail();
+      return;
+    }
     uint16_t capacity = m_capacity;
     uint16_t n = static_cast<uint16_t>(m_blocks.size() + 2);
     archive.Transfer(capacity);
@@ -85,8 +99,9 @@ void CFreeList::SerializeMembers(CDataArchive& archive, uint8_t /*version*/) {
   uint16_t capacity = 0, n = 0;
   archive.Transfer(capacity);
   archive.Transfer(n);
-  // n counts the blocks and both marks; it must leave room for them inside the capacity.
-  if (!archive.IsGood() || n > capacity || !archive.CheckCount(capacity, 8)) {
+  // A capacity of whole steps above n (the blocks and both marks): a writer relies on that room.
+  if (!archive.IsGood() || capacity < kCapacityStep || capacity % kCapacityStep != 0 || n >= capacity ||
+      !archive.CheckCount(capacity, 8)) {
     archive.SetFail();
     return;
   }

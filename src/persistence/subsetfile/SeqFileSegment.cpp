@@ -181,7 +181,7 @@ std::shared_ptr<CWriteSegment> CSubsetFile::OpenWriteSegment(CBaseHVI* owner, ui
 
 bool CSubsetFile::CreateStreamBlock(uint16_t type) {
   if (!WriteDirectoryRecord()) return false;
-  const uint32_t end = GetEndOfUsedData();
+  const uint32_t end = AppendPoint();
   m_directory->GetData().GetFreeList().TruncateAt(end);
   if (!m_directory->GetData().SetEntry(type, end, kBlockHeaderSize)) return false;
   uint8_t head[kBlockHeaderSize];

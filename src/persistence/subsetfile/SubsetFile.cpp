@@ -1,5 +1,6 @@
 #include "persistence/subsetfile/SubsetFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 #include <sstream>
@@ -69,8 +70,9 @@ CSubsetFile::CSubsetFile(const CFileSpec& file, const SHVIIdentity& identity, in
 CSubsetFile::~CSubsetFile() {
   for (auto* segment : std::vector<CSubsetSegmentLink*>(m_segments)) segment->CloseSegment(0);
   m_segments.clear();
-  if (m_directoryPending && HasStream() && !m_readOnly) WriteDirectoryRecord();
+  if (m_directoryPending && HasStream() && !m_readOnly && m_tempPath.empty()) WriteDirectoryRecord();
   m_stream.Close();
+  if (!m_tempPath.empty()) platform::File::Remove(m_tempPath);
 }
 
 void CSubsetFile::Open(int mode) {
@@ -87,6 +89,7 @@ void CSubsetFile::Open(int mode) {
       return;
     }
     m_opened = true;
+    RememberDiskState();
     ReadSubsetFromFile(*m_attributes);
     return;
   }
@@ -113,7 +116,9 @@ bool CSubsetFile::ReadHeaderAndDirectory() {
     m_lastError = kErrFileHeader;
     return false;
   }
+  const uint16_t threshold = m_directory->GetStreamThreshold();
   m_directory = std::make_unique<CDirectory>(m_header.IsLegacyLayout());
+  m_directory->SetStreamThreshold(threshold);
   int error = ReadBlock(kTypeDirectory, *m_directory, true);
   if (error != 0) {
     m_lastError = error;
@@ -127,17 +132,45 @@ bool CSubsetFile::ReadHeaderAndDirectory() {
   return true;
 }
 
-// Entries and free blocks must lie inside the file, after the header, and each type once.
-bool CSubsetFile::CheckDirectoryAgainstFile() const {
+// Each type is listed once, and no two of header, directory and listed blocks overlap (a block
+// that extends past the end of the file fails only its own read). Free blocks that reach into one
+// of them or past the end are never offered: they are dropped, and the next save stores the list.
+bool CSubsetFile::CheckDirectoryAgainstFile() {
   const uint64_t size = m_stream.Size();
+  CDirectoryData& data = m_directory->GetData();
   std::set<uint16_t> seen;
-  for (const auto& e : m_directory->GetData().GetEntries()) {
+  std::vector<std::pair<uint64_t, uint64_t>> live = {
+      {0, kHeaderSize},
+      {m_header.directoryOffset, uint64_t(m_header.directoryOffset) + kBlockHeaderSize + m_header.directoryLength}};
+  for (const auto& e : data.GetEntries()) {
     if (e.type == 0 || e.type == kTypeFree || e.type == kTypeDirectory || !seen.insert(e.type).second) return false;
-    uint64_t end = uint64_t(e.offset) + e.length + (IsStreamType(e.type) ? 0 : kBlockHeaderSize);
-    if (e.offset < kHeaderSize || end > size) return false;
+    if (e.offset != 0 || e.length != 0) live.emplace_back(e.offset, uint64_t(e.offset) + BlockLength(e.type, e.length));
   }
-  for (const auto& b : m_directory->GetData().GetFreeList().GetBlocks())
-    if (b.offset < kHeaderSize || uint64_t(b.offset) + b.length > size) return false;
+  std::sort(live.begin(), live.end());
+  for (size_t i = 1; i < live.size(); ++i)
+    if (live[i].first < live[i - 1].second) return false;
+  auto usable = [&](const SFreeBlock& b) {
+    const uint64_t end = uint64_t(b.offset) + b.length;
+    if (end > size) return false;
+    for (const auto& [begin, liveEnd] : live)
+      if (b.offset < liveEnd && begin < end) return false;
+    return true;
+  };
+  std::vector<SFreeBlock> kept;
+  bool changed = false;
+  for (const auto& b : data.GetFreeList().GetBlocks()) {
+    if (!usable(b)) {
+      changed = true;
+      continue;
+    }
+    // Overlapping free blocks would hand out one range twice.
+    if (!kept.empty() && b.offset < uint64_t(kept.back().offset) + kept.back().length) changed = true;
+    kept.push_back(b);
+  }
+  if (changed) {
+    data.GetFreeList().Rebuild(kept);
+    m_directoryPending = true;
+  }
   return true;
 }
 
@@ -236,7 +269,8 @@ ReadSubsetFileAttributes::ReadSubsetFileAttributes(std::istream& in) {
 
 bool CSubsetFile::ReadSubsetFromFile(CFileHVI& subset) {
   const uint16_t type = subset.GetSubsetType();
-  int error = ReadBlock(type, subset, true);
+  SLockScope lock(*this, false);
+  int error = lock.m_locked && !RefreshFromDisk() ? m_lastError : ReadBlock(type, subset, true);
   if (error == 0) return true;
   m_lastError = error;
   if (type != kTypeDirectory && type != 102 && Fallback()) return Fallback()(*this, subset);
@@ -257,19 +291,31 @@ bool CSubsetFile::ReadSubset(CFileHVI& subset, bool shared) {
   }
 }
 
-bool CSubsetFile::CreateOnDisk() {
-  if (HasStream()) return true;
-  int error = m_stream.Open(m_file.GetFullPath().ToUtf8(), platform::File::Mode::Create);
+bool CSubsetFile::CreateTemporary() {
+  std::string temp;
+  int error = m_stream.CreateBeside(m_file.GetFullPath().ToUtf8(), temp);
   if (error != 0) {
     ReportError(error);
     return false;
   }
+  m_tempPath = temp;
   m_readOnly = false;
   m_header.created = m_header.modified = ClampTime(Now());
   m_header.directoryOffset = 0xFFFFFFFF;
   m_header.directoryLength = 0;
-  bool ok = WriteHeader() && WriteDirectoryRecord();
-  return ok && m_stream.IsOpen();
+  m_storedState.clear();
+  m_storedEnd = kHeaderSize;
+  if (WriteHeader()) return true;
+  ReportError(ErrnoOr(m_stream.LastError()));
+  m_stream.Close();
+  platform::File::Remove(m_tempPath);
+  m_tempPath.clear();
+  return false;
+}
+
+bool CSubsetFile::CreateOnDisk() {
+  if (HasStream()) return true;
+  return CreateTemporary() && Commit(0, nullptr);
 }
 
 bool CSubsetFile::Reopen() {
@@ -304,6 +350,10 @@ bool CSubsetFile::WriteRecordAt(uint32_t place, uint16_t type, const std::string
   m_header.modified = ClampTime(Now());
   size_t written = m_stream.WriteAt(place, block.data(), block.size());
   if (written == block.size()) return true;
+  if (m_stream.LastError() != 0) {  // the system refused the rest: its reason is the error
+    ReportError(m_stream.LastError());
+    return false;
+  }
   m_lastError = kErrWriteSize;
   const CStr path = m_file.GetFullPath();
   if (written == 0) {
@@ -320,6 +370,8 @@ uint32_t CSubsetFile::Allocate(uint32_t needed) {
   return place != 0 ? place : PrepareAppend(needed);
 }
 
+uint32_t CSubsetFile::AppendPoint() const { return std::max(GetEndOfUsedData(), m_storedEnd); }
+
 uint32_t CSubsetFile::GetEndOfUsedData() const {
   uint64_t end = m_header.directoryOffset == 0xFFFFFFFF
                      ? kHeaderSize
@@ -335,8 +387,10 @@ uint32_t CSubsetFile::PrepareAppend(uint32_t needed) {
     if (s->IsWritable()) writer = s;
   CFreeList& freeList = m_directory->GetData().GetFreeList();
   const SDirEntry* entry = writer ? m_directory->GetData().Find(writer->GetSegmentType()) : nullptr;
-  auto atEnd = [&] {
-    uint32_t end = GetEndOfUsedData();
+  // Blocks deleted since the last commit are still stored: the end stays behind them too.
+  auto atEnd = [&]() -> uint32_t {
+    uint32_t end = AppendPoint();
+    if (uint64_t(end) + needed > 0xFFFFFFFF) return 0;
     freeList.TruncateAt(end);
     return end;
   };
@@ -393,8 +447,7 @@ bool CSubsetFile::KeepStreamBlockLast(uint16_t type) {
     return false;
   freeList.TruncateAt(target);
   m_directory->GetData().SetEntry(type, target, length);
-  WriteFreeHeader(offset, length);
-  freeList.Insert(offset, length);
+  m_pendingFree.push_back({offset, length});  // the stored directory still names the old range
   for (auto* s : m_segments)
     if (s->GetSegmentType() == type) s->TakeRangeFromEntry();
   m_directoryPending = true;
@@ -403,46 +456,14 @@ bool CSubsetFile::KeepStreamBlockLast(uint16_t type) {
 
 bool CSubsetFile::WriteDirectory() { return WriteDirectoryRecord(); }
 
-// The directory moves like a record: a new copy is written, the header switched to it, and only
-// then is the old block given up (and stored with a further write of the directory).
 bool CSubsetFile::WriteDirectoryRecord() {
   if (m_readOnly) {
     m_lastError = kErrReadOnly;
     return false;
   }
-  if (!HasStream() && !CreateOnDisk()) return false;
-  for (int round = 0; round < 4; ++round) {
-    const uint32_t size = static_cast<uint32_t>(m_directory->GetSerializedSize());
-    SPlace old = OldPlace(kTypeDirectory);
-    bool inPlace = old.listed && old.length == size;
-    uint32_t place = inPlace ? old.offset : Allocate(kBlockHeaderSize + size);
-    m_directoryPending = false;
-    std::ostringstream out(std::ios::binary);
-    if (!m_directory->Write(out) || out.str().size() != size) {
-      ReportError(EIO);
-      return false;
-    }
-    if (!WriteRecordAt(place, kTypeDirectory, out.str())) return false;
-    if (inPlace) {
-      if (!m_directoryPending) return true;
-      continue;
-    }
-    m_stream.Flush();
-    m_header.directoryOffset = place;
-    m_header.directoryLength = size;
-    if (!WriteHeader()) {
-      ReportError(ErrnoOr(m_stream.LastError()));
-      return false;
-    }
-    m_stream.Flush();
-    if (old.listed) {
-      WriteFreeHeader(old.offset, old.length);
-      m_directory->GetData().GetFreeList().Insert(old.offset, kBlockHeaderSize + old.length);
-      m_directoryPending = true;
-    }
-    if (!m_directoryPending) return true;
-  }
-  return true;
+  if (!HasStream()) return CreateOnDisk();
+  SLockScope lock(*this, true);
+  return lock.m_locked && RefreshFromDisk() && Commit(0, nullptr);
 }
 
 bool CSubsetFile::WriteSubset(CFileHVI& subset) {
@@ -452,67 +473,153 @@ bool CSubsetFile::WriteSubset(CFileHVI& subset) {
     m_lastError = kErrReadOnly;
     return false;
   }
-  if (!HasStream() && !CreateOnDisk()) return false;
   std::ostringstream out(std::ios::binary);
   if (!subset.Write(out)) {
     ReportError(EIO);
     return false;
   }
   const std::string payload = out.str();
-  const uint32_t size = static_cast<uint32_t>(payload.size());
-  if (!m_stream.LockExclusive()) {
+  if (!HasStream() && !CreateTemporary()) return false;
+  SLockScope lock(*this, true);
+  return lock.m_locked && RefreshFromDisk() && Commit(type, &payload);
+}
+
+bool CSubsetFile::Lock(bool exclusive) {
+  if (!HasStream()) return false;
+  // A file under its temporary name is seen by no other writer.
+  if (m_lockDepth == 0 && m_tempPath.empty() && !(exclusive ? m_stream.LockExclusive() : m_stream.LockShared())) {
     ReportError(ErrnoOr(errno));
     return false;
   }
-  struct SUnlock {
-    platform::File& f;
-    ~SUnlock() { f.Unlock(); }
-  } unlock{m_stream};
+  ++m_lockDepth;
+  return true;
+}
 
-  SPlace old = OldPlace(type);
-  if (old.listed && old.length == size) return WriteRecordAt(old.offset, type, payload);
+void CSubsetFile::Unlock() {
+  if (m_lockDepth > 0 && --m_lockDepth == 0) m_stream.Unlock();
+}
 
-  if (!old.listed && !m_directory->GetData().Find(type) && m_directory->GetData().GetCount() >= kDirectoryEntries) {
-    m_lastError = kErrNoSubset;
+std::string CSubsetFile::ReadStoredState() {
+  std::string state(kHeaderSize, '\0');
+  if (m_stream.ReadAt(0, state.data(), kHeaderSize) != kHeaderSize) return {};
+  SFileHeader header;
+  header.Decode(reinterpret_cast<const uint8_t*>(state.data()));
+  const uint64_t end = uint64_t(header.directoryOffset) + kBlockHeaderSize + header.directoryLength;
+  if (header.directoryOffset == 0xFFFFFFFF || end > m_stream.Size()) return state;
+  std::string directory(end - header.directoryOffset, '\0');
+  if (m_stream.ReadAt(header.directoryOffset, directory.data(), directory.size()) != directory.size()) return state;
+  return state + directory;
+}
+
+void CSubsetFile::RememberDiskState() {
+  m_storedState = ReadStoredState();
+  m_storedEnd = GetEndOfUsedData();
+}
+
+// Another writer committed since the directory was read: take its state, and apply the deletes
+// made here since then to it.
+bool CSubsetFile::RefreshFromDisk() {
+  if (!m_tempPath.empty() || ReadStoredState() == m_storedState) return true;
+  auto directory = std::move(m_directory);
+  const SFileHeader header = m_header;
+  m_directory = std::make_unique<CDirectory>();
+  m_directory->SetStreamThreshold(directory->GetStreamThreshold());
+  if (!ReadHeaderAndDirectory()) {
+    m_directory = std::move(directory);
+    m_header = header;
     return false;
   }
-  // The new copy first; the directory still names the old one until it is written.
-  const uint32_t endBefore = GetEndOfUsedData();
-  const uint32_t place = Allocate(kBlockHeaderSize + size);
-  // Space taken from the free list goes back to it; space at the end was never claimed.
-  auto giveBack = [&] {
-    if (place < endBefore) m_directory->GetData().GetFreeList().Insert(place, kBlockHeaderSize + size);
-  };
-  if (!WriteRecordAt(place, type, payload)) {
-    giveBack();
-    return false;
-  }
-  m_stream.Flush();
-  m_directory->GetData().SetEntry(type, place, size);
-  if (!WriteDirectoryRecord()) {
-    if (old.listed)
-      m_directory->GetData().SetEntry(type, old.offset, old.length);
-    else
-      m_directory->GetData().Remove(type);
-    giveBack();
-    return false;
+  RememberDiskState();
+  m_pendingFree.clear();
+  for (uint16_t type : m_pendingDeletes) {
+    const SDirEntry* e = m_directory->GetData().Find(type);
+    if (!e) continue;
+    if (e->offset != 0) m_pendingFree.push_back({e->offset, BlockLength(type, e->length)});
+    m_directory->GetData().Remove(type);
   }
   for (auto* s : m_segments)
-    if (s->GetSegmentType() == type) s->TakeRangeFromEntry();
-  if (old.listed && old.length + old.offset != 0) {
-    const uint32_t oldBlock = old.length + (IsStreamType(type) ? 0 : kBlockHeaderSize);
-    WriteFreeHeader(old.offset, old.length);
-    m_directory->GetData().GetFreeList().Insert(old.offset, oldBlock);
-    WriteDirectoryRecord();
-  }
+    if (m_directory->GetData().Find(s->GetSegmentType())) s->TakeRangeFromEntry();
   return true;
+}
+
+bool CSubsetFile::Commit(uint16_t type, const std::string* payload) {
+  CDirectoryData& data = m_directory->GetData();
+  const CDirectoryData savedData = data;
+  const SFileHeader savedHeader = m_header;
+  const std::vector<SFreeBlock> savedPending = m_pendingFree;
+  auto fail = [&](int error) {
+    data = savedData;
+    m_header = savedHeader;
+    m_pendingFree = savedPending;
+    if (error != 0) ReportError(error);
+    return false;
+  };
+  std::vector<SFreeBlock> freed;
+  if (payload) {
+    const SPlace old = OldPlace(type);
+    if (!old.listed && data.GetCount() >= kDirectoryEntries) {
+      m_lastError = kErrNoSubset;
+      return false;
+    }
+    const auto size = static_cast<uint32_t>(payload->size());
+    const uint32_t place = payload->size() < 0xFFFFFFFF - kBlockHeaderSize ? Allocate(kBlockHeaderSize + size) : 0;
+    if (place == 0) return fail(EFBIG);
+    if (!WriteRecordAt(place, type, *payload)) return fail(0);
+    if (old.listed && old.offset != 0) freed.push_back({old.offset, BlockLength(type, old.length)});
+    data.SetEntry(type, place, size);
+  }
+  if (m_header.directoryOffset != 0xFFFFFFFF)
+    freed.push_back({m_header.directoryOffset, uint32_t(kBlockHeaderSize) + m_header.directoryLength});
+  // Placing the record may have moved a stream block: its old range is given up with the rest.
+  const size_t pendingTaken = m_pendingFree.size();
+  freed.insert(freed.end(), m_pendingFree.begin(), m_pendingFree.end());
+  // The replaced blocks join the list only after the new directory has its place, but their count
+  // decides the capacity and with it the directory's size.
+  CFreeList joined = data.GetFreeList();
+  for (const auto& b : freed) joined.Insert(b.offset, b.length);
+  data.GetFreeList().ReserveCapacity(joined.GetCapacity());
+  const auto dirSize = static_cast<uint32_t>(m_directory->GetSerializedSize());
+  const uint32_t dirPlace = Allocate(kBlockHeaderSize + dirSize);
+  if (dirPlace == 0) return fail(EFBIG);
+  for (const auto& b : freed) data.GetFreeList().Insert(b.offset, b.length);
+  std::ostringstream out(std::ios::binary);
+  if (!m_directory->Write(out) || out.str().size() != dirSize) return fail(EIO);
+  if (!WriteRecordAt(dirPlace, kTypeDirectory, out.str())) return fail(0);
+  if (!m_stream.Flush()) return fail(ErrnoOr(m_stream.LastError()));
+  m_header.directoryOffset = dirPlace;
+  m_header.directoryLength = dirSize;
+  if (!WriteHeader()) return fail(ErrnoOr(m_stream.LastError()));
+  const bool synced = m_stream.Flush();
+  if (!m_tempPath.empty()) {
+    int error = synced ? platform::File::Rename(m_tempPath, m_file.GetFullPath().ToUtf8()) : 0;
+    if (!synced || error != 0) {
+      m_stream.Close();
+      platform::File::Remove(m_tempPath);
+      m_tempPath.clear();
+      return fail(synced ? error : ErrnoOr(m_stream.LastError()));
+    }
+    m_tempPath.clear();
+  }
+  for (const auto& b : freed)
+    if (b.length >= kBlockHeaderSize) WriteFreeHeader(b.offset, b.length - uint32_t(kBlockHeaderSize));
+  // A stream block moved to make room for the directory is freed by the next commit.
+  m_pendingFree.erase(m_pendingFree.begin(), m_pendingFree.begin() + std::ptrdiff_t(pendingTaken));
+  m_pendingDeletes.clear();
+  m_directoryPending = !m_pendingFree.empty();
+  RememberDiskState();
+  if (payload)
+    for (auto* s : m_segments)
+      if (s->GetSegmentType() == type) s->TakeRangeFromEntry();
+  if (!synced) ReportError(ErrnoOr(m_stream.LastError()));
+  return synced;
 }
 
 void CSubsetFile::DeleteSubset(uint16_t type) {
   const SDirEntry* e = m_directory->GetData().Find(type);
   if (!e) return;
-  const uint32_t block = e->length + (IsStreamType(type) ? 0 : kBlockHeaderSize);
-  m_directory->GetData().GetFreeList().Insert(e->offset, block);
+  // The stored directory lists the block until the next commit: it is not free before that.
+  if (e->offset != 0) m_pendingFree.push_back({e->offset, BlockLength(type, e->length)});
+  m_pendingDeletes.insert(type);
   m_directory->GetData().Remove(type);
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "foundation/files/FileSpec.h"
@@ -187,16 +188,47 @@ class CSubsetFile : public CBaseHVI, public CSubsetFileErrorNotifyInterface {
 
   void Open(int mode);
   bool ReadHeaderAndDirectory();
-  bool CheckDirectoryAgainstFile() const;
+  bool CheckDirectoryAgainstFile();
   int ReadBlock(uint16_t type, CDataContainer& record, bool notify);
   bool WriteHeader();
   bool WriteRecordAt(uint32_t place, uint16_t type, const std::string& payload);
   bool WriteFreeHeader(uint32_t offset, uint32_t length);
   bool IsStreamType(uint16_t type) const { return type >= m_directory->GetStreamThreshold(); }
+  // The bytes a listed block occupies.
+  uint32_t BlockLength(uint16_t type, uint32_t length) const {
+    return length + (IsStreamType(type) ? 0 : static_cast<uint32_t>(NSubsetFile::kBlockHeaderSize));
+  }
   SPlace OldPlace(uint16_t type) const;
+  // Room for needed bytes that no stored block uses; 0 when the 32-bit offsets cannot reach it.
   uint32_t Allocate(uint32_t needed);
+  // Where appended data goes: behind the used data and behind every block still stored.
+  uint32_t AppendPoint() const;
   uint64_t GetEndOfOtherBlocks(uint16_t type) const;
   bool WriteDirectoryRecord();
+
+  // Saves: the record (when payload is given) and the directory are written to free space, synced,
+  // and the header switch commits them; only then are the blocks they replace given up.
+  bool Commit(uint16_t type, const std::string* payload);
+  // A new file is built under a temporary name and renamed into place by its first commit.
+  bool CreateTemporary();
+  // The lock of every access, shared for reads and exclusive for writes; under it the header,
+  // directory and free list are read again when another writer changed them.
+  bool Lock(bool exclusive);
+  void Unlock();
+  bool RefreshFromDisk();
+  // Remembers the stored header and directory bytes that the directory in memory stands for.
+  void RememberDiskState();
+  std::string ReadStoredState();
+  struct SLockScope {
+    SLockScope(CSubsetFile& file, bool exclusive) : m_file(file), m_locked(file.Lock(exclusive)) {}
+    ~SLockScope() {
+      if (m_locked) m_file.Unlock();
+    }
+    SLockScope(const SLockScope&) = delete;
+    SLockScope& operator=(const SLockScope&) = delete;
+    CSubsetFile& m_file;
+    bool m_locked;
+  };
 
   bool m_readOnly = false;
   uint16_t m_users = 0;
@@ -209,5 +241,12 @@ class CSubsetFile : public CBaseHVI, public CSubsetFileErrorNotifyInterface {
   std::unique_ptr<CFAttrSubset> m_attributes;
   std::unique_ptr<CDirectory> m_directory;
   std::vector<CSubsetSegmentLink*> m_segments;
-  bool m_directoryPending = false;  // the free list holds blocks the stored directory lacks
+  bool m_directoryPending = false;  // the directory in memory differs from the stored one
+  // Blocks the stored directory still lists but memory no longer does; freed by the next commit.
+  std::vector<SFreeBlock> m_pendingFree;
+  std::set<uint16_t> m_pendingDeletes;  // deleted in memory since the last commit
+  std::string m_tempPath;               // a new file's name until its first commit
+  int m_lockDepth = 0;
+  std::string m_storedState;  // header and directory block as read or committed
+  uint32_t m_storedEnd = 0;   // end of the used data of the stored state
 };

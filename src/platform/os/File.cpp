@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -15,9 +16,27 @@ File::WriteFault& Fault() {
   static File::WriteFault fault;
   return fault;
 }
+File::StepHook& Hook() {
+  static File::StepHook hook;
+  return hook;
+}
+bool& SyncOn() {
+  static bool sync = true;
+  return sync;
+}
+void AfterStep(File::Step step) {
+  if (Hook()) Hook()(step);
+}
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
 }  // namespace
 
 void File::SetWriteFaultForTests(WriteFault fault) { Fault() = std::move(fault); }
+void File::SetStepHookForTests(StepHook hook) { Hook() = std::move(hook); }
+void File::SetSyncForTests(bool sync) { SyncOn() = sync; }
 
 File::File(File&& other) noexcept : fd_(other.fd_), writable_(other.writable_), error_(other.error_) { other.fd_ = -1; }
 
@@ -92,6 +111,7 @@ size_t File::WriteAt(uint64_t offset, const void* data, size_t size) {
     done += static_cast<size_t>(n);
   }
   if (allowed < size) error_ = ENOSPC;
+  AfterStep(Step::Write);
   return done;
 }
 
@@ -103,12 +123,42 @@ uint64_t File::Size() const {
 
 bool File::Flush() {
   if (fd_ < 0) return false;
-  if (::fdatasync(fd_) != 0 && errno != EINVAL) {
+  if (SyncOn() && ::fdatasync(fd_) != 0 && errno != EINVAL) {
     error_ = errno;
     return false;
   }
+  AfterStep(Step::Sync);
   return true;
 }
+
+int File::CreateBeside(const std::string& finalPath, std::string& tempPath) {
+  Close();
+  for (unsigned attempt = 0; attempt < 100; ++attempt) {
+    tempPath = finalPath + "." + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".tmp";
+    fd_ = ::open(tempPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd_ >= 0) {
+      writable_ = true;
+      error_ = 0;
+      return 0;
+    }
+    if (errno != EEXIST) break;
+  }
+  error_ = errno;
+  tempPath.clear();
+  return error_;
+}
+
+int File::Rename(const std::string& from, const std::string& to) {
+  if (::rename(from.c_str(), to.c_str()) != 0) return errno;
+  int folder = ::open(FolderOf(to).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) return errno;
+  int error = ::fsync(folder) == 0 || errno == EINVAL ? 0 : errno;
+  ::close(folder);
+  AfterStep(Step::Rename);
+  return error;
+}
+
+int File::Remove(const std::string& path) { return ::unlink(path.c_str()) == 0 ? 0 : errno; }
 
 bool File::LockShared() {
   while (::flock(fd_, LOCK_SH) != 0)

@@ -10,6 +10,8 @@ namespace platform {
 class File {
  public:
   enum class Mode { Read, ReadWrite, Create };
+  // The durable steps a test can count, stop or kill at.
+  enum class Step { Write, Sync, Rename };
 
   File() = default;
   File(const File&) = delete;
@@ -29,6 +31,7 @@ class File {
   size_t ReadAt(uint64_t offset, void* data, size_t size);
   size_t WriteAt(uint64_t offset, const void* data, size_t size);
   uint64_t Size() const;
+  // Makes the written data durable (fdatasync).
   bool Flush();
   int LastError() const { return error_; }
 
@@ -37,10 +40,21 @@ class File {
   bool LockExclusive();
   void Unlock();
 
+  // Creates a new file beside finalPath under a name no other file has; its path goes to tempPath.
+  int CreateBeside(const std::string& finalPath, std::string& tempPath);
+  // Renames from to to (replacing it) and makes the rename durable in to's folder; 0 or errno.
+  static int Rename(const std::string& from, const std::string& to);
+  static int Remove(const std::string& path);
+
   // Test hook: every write first passes here and may be cut short (the bytes it allows are
   // written, then the write fails with ENOSPC). Empty to write normally.
   using WriteFault = std::function<size_t(uint64_t offset, size_t size)>;
   static void SetWriteFaultForTests(WriteFault fault);
+  // Test hook: called after each write, sync and rename has reached the system.
+  using StepHook = std::function<void(Step step)>;
+  static void SetStepHookForTests(StepHook hook);
+  // Test switch: Flush skips the system call (a killed process loses nothing the system holds).
+  static void SetSyncForTests(bool sync);
 
  private:
   int fd_ = -1;

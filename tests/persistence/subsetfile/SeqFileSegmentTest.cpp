@@ -297,12 +297,13 @@ TEST_F(StreamSubsets, ReadSegmentsOfUnlistedOrShortEntriesAreEmptyAndClosed) {
 
 // ---- The stream block stays last ----------------------------------------------------------------
 
-// A record needing room at the end goes where the stream block was; the block moves forward by the
-// needed size rounded down to 64 KiB plus 128 KiB, and the rest of that step becomes one free block.
+// A record needing room at the end (larger than any free block) goes where the stream block was; the
+// block moves forward by the needed size rounded down to 64 KiB plus 128 KiB, and the rest of that
+// step becomes one free block.
 TEST_F(StreamSubsets, RecordWrittenAtTheOldOffsetOfTheStreamBlockBeingWritten) {
   struct Case {
     uint32_t payload, shift;
-  } cases[] = {{1000, 131072}, {70000, 65536 + 131072}};
+  } cases[] = {{20000, 131072}, {70000, 65536 + 131072}};
   for (auto c : cases) {
     SCOPED_TRACE(c.payload);
     const std::string name = "m" + std::to_string(c.payload) + ".SMP";
@@ -314,9 +315,7 @@ TEST_F(StreamSubsets, RecordWrittenAtTheOldOffsetOfTheStreamBlockBeingWritten) {
     SImage img = Image(name.c_str());
     ASSERT_TRUE(IsSound(img, 2000));
     const uint32_t offset = img.Entry(2000).offset;
-    EXPECT_EQ(offset, img.Entry(300).offset + 18 + 50);
     EXPECT_EQ(img.Entry(2000).length, 18u);
-    EXPECT_TRUE(img.FreeBlocks().empty());
 
     const std::string a = Pattern(5000, 2), b = Pattern(3000, 3);
     ASSERT_EQ(segment->Write(a.data(), uint32_t(a.size())), S::kStateOpen);
@@ -333,7 +332,8 @@ TEST_F(StreamSubsets, RecordWrittenAtTheOldOffsetOfTheStreamBlockBeingWritten) {
     EXPECT_EQ(img.Entry(2000).offset, offset + c.shift);
     EXPECT_EQ(img.StreamPayload(2000), a);
     const uint32_t gap = c.shift - (18 + c.payload);
-    EXPECT_EQ(img.FreeBlocks(), (std::vector<SImage::SFree>{{offset + 18 + c.payload, gap}}));
+    const auto free = img.FreeBlocks();
+    EXPECT_NE(std::find(free.begin(), free.end(), SImage::SFree{offset + 18 + c.payload, gap}), free.end());
     SImage::SBlock freed = img.BlockAt(offset + 18 + c.payload);
     EXPECT_EQ(freed.tag, "FREE  ");
     EXPECT_EQ(freed.type, 1);
@@ -369,7 +369,7 @@ TEST_F(StreamSubsets, WriterOverABlockThatIsNotLastMovesBehindTheOthers) {
       auto w = file->OpenWriteSegment(&owner, 0);
       ASSERT_EQ(w->Write(a.data(), uint32_t(a.size())), S::kStateOpen);
     }
-    Record behind(301, 200, 'b');
+    Record behind(301, 16000, 'b');  // too large for the free blocks: it goes behind the stream block
     if (layout == kBehindRecord) {
       ASSERT_TRUE(file->WriteSubset(behind));
     } else {
@@ -392,15 +392,15 @@ TEST_F(StreamSubsets, WriterOverABlockThatIsNotLastMovesBehindTheOthers) {
     CWriteSegment writer(file.get(), &owner, 2000, true);
     writer.SetWritable();
     // Too large for any free block: room is made at the end, in front of the stream block.
-    Record rec(302, 20000, 'n');
+    Record rec(302, 40000, 'n');
     ASSERT_TRUE(file->WriteSubset(rec));
     img = Image(name.c_str());
     ASSERT_TRUE(IsSound(img, 2000));
-    EXPECT_EQ(img.bytes.substr(img.Entry(302).offset + 18, 20000), rec.bytes);
+    EXPECT_EQ(img.bytes.substr(img.Entry(302).offset + 18, 40000), rec.bytes);
     EXPECT_EQ(img.StreamPayload(2000), a);
     EXPECT_TRUE(oldRangeFree(img));
     if (layout == kBehindRecord) {
-      EXPECT_EQ(img.bytes.substr(img.Entry(301).offset + 18, 200), behind.bytes);
+      EXPECT_EQ(img.bytes.substr(img.Entry(301).offset + 18, 16000), behind.bytes);
     }
 
     const std::string b = Pattern(3000, 5);
@@ -408,7 +408,7 @@ TEST_F(StreamSubsets, WriterOverABlockThatIsNotLastMovesBehindTheOthers) {
     img = Image(name.c_str());
     ASSERT_TRUE(IsSound(img, 2000));
     EXPECT_EQ(img.StreamPayload(2000), a + b);
-    EXPECT_EQ(img.bytes.substr(img.Entry(302).offset + 18, 20000), rec.bytes);
+    EXPECT_EQ(img.bytes.substr(img.Entry(302).offset + 18, 40000), rec.bytes);
   }
 }
 

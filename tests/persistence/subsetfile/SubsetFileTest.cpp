@@ -9,32 +9,13 @@
 #include "common/TempFolder.h"
 #include "foundation/messages/UserMessage.h"
 #include "persistence/subsetfile/SubsetFile.h"
+#include "persistence/subsetfile/TestRecord.h"
 #include "platform/os/File.h"
 
 namespace fs = std::filesystem;
 using namespace NSubsetFile;
 
 namespace {
-
-// A record of one subset type holding raw bytes: version byte 1, 32-bit count, the bytes.
-class CTestRecord : public CFileHVI {
- public:
-  explicit CTestRecord(uint16_t type, std::string content = {}) : m_type(type), data(std::move(content)) {}
-  uint16_t GetSubsetType() const override { return m_type; }
-  void SetDefaults() override { data.clear(); }
-  void SerializeMembers(CDataArchive& archive, uint8_t) override {
-    uint32_t n = static_cast<uint32_t>(data.size());
-    archive.Transfer(n);
-    if (archive.IsLoading()) {
-      if (!archive.CheckCount(n, 1)) return;
-      data.assign(n, '\0');
-    }
-    archive.Transfer(data.data(), n);
-  }
-
-  uint16_t m_type;
-  std::string data;
-};
 
 using Bytes = std::string;
 
@@ -219,15 +200,18 @@ TEST_F(SubsetFileTest, NewFileMatchesTheFormatByteForByte) {
     file.SetAttribute(kAttrKind, CStr(u"Sample"));
     ASSERT_TRUE(file.WriteSubset(file.GetAttributeSubset()));
   }
+  // Each save writes the record, then the directory behind it, and gives up the old directory.
   const uint32_t dirLength = 14508;
-  const uint32_t sampleAt = 32 + 18 + dirLength;
   Bytes sample = RecordPayload("abc");
   Bytes attrs = AttributePayload({{1, u"V01.00"}, {2, u"Sample"}});
-  const uint32_t attrsAt = sampleAt + 18 + uint32_t(sample.size());
+  const uint32_t sampleAt = 32, firstDirAt = sampleAt + 18 + uint32_t(sample.size());
+  const uint32_t attrsAt = firstDirAt + 18 + dirLength, dirAt = attrsAt + 18 + uint32_t(attrs.size());
+  const Entry sampleEntry{300, sampleAt, uint32_t(sample.size())};
   Bytes expected =
-      FileHeader("02", now, now, 32, dirLength) + BlockHeader(101, dirLength) +
-      DirectoryPayload({{300, sampleAt, uint32_t(sample.size())}, {100, attrsAt, uint32_t(attrs.size())}}, {}) +
-      BlockHeader(300, int32_t(sample.size())) + sample + BlockHeader(100, int32_t(attrs.size())) + attrs;
+      FileHeader("02", now, now, dirAt, dirLength) + BlockHeader(300, int32_t(sample.size())) + sample +
+      BlockHeader(1, dirLength) + DirectoryPayload({sampleEntry}, {}) + BlockHeader(100, int32_t(attrs.size())) +
+      attrs + BlockHeader(101, dirLength) +
+      DirectoryPayload({sampleEntry, {100, attrsAt, uint32_t(attrs.size())}}, {{firstDirAt, 18 + dirLength}});
   Bytes actual = Contents("a.smp");
   ASSERT_EQ(actual.size(), expected.size());
   EXPECT_TRUE(actual == expected);
@@ -243,45 +227,38 @@ TEST_F(SubsetFileTest, RewriteMoveDeleteAgreeWithAnIndependentReader) {
   CTestRecord a(300, "aaaa"), b(301, "bbbbbbbb");
   ASSERT_TRUE(file.WriteSubset(a));
   ASSERT_TRUE(file.WriteSubset(b));
-  SReadBack before = ReadBack(Contents("b.smp"));
-  ASSERT_TRUE(before.ok);
-
-  // Same size: rewritten in place, directory and header untouched.
-  a.data = "AAAA";
-  ASSERT_TRUE(file.WriteSubset(a));
-  SReadBack same = ReadBack(Contents("b.smp"));
-  ASSERT_TRUE(same.ok);
-  EXPECT_EQ(same.entries.at(300).offset, before.entries.at(300).offset);
-  EXPECT_EQ(same.dirOffset, before.dirOffset);
-  EXPECT_EQ(same.payloads.at(300), RecordPayload("AAAA"));
-
-  // Grown: the new copy goes to the end, the old block (18 + old length) is freed afterwards.
-  a.data = "AAAAA";
-  ASSERT_TRUE(file.WriteSubset(a));
-  SReadBack grown = ReadBack(Contents("b.smp"));
-  ASSERT_TRUE(grown.ok);
-  const Entry oldA = before.entries.at(300);
-  EXPECT_GT(grown.entries.at(300).offset, before.entries.at(301).offset);
-  ASSERT_EQ(grown.free.size(), 1u);
-  EXPECT_EQ(grown.free[0].offset, oldA.offset);
-  EXPECT_EQ(grown.free[0].length, oldA.length + 18);
-  EXPECT_EQ(Contents("b.smp").substr(oldA.offset, 6), "FREE  ");
-
-  // Shrunk back: first fit takes the freed block exactly and removes it from the list.
-  a.data = "aaaa";
-  ASSERT_TRUE(file.WriteSubset(a));
-  SReadBack shrunk = ReadBack(Contents("b.smp"));
-  ASSERT_TRUE(shrunk.ok);
-  EXPECT_EQ(shrunk.entries.at(300).offset, oldA.offset);
-  ASSERT_EQ(shrunk.free.size(), 1u);  // the grown copy's block at the end
-  EXPECT_EQ(shrunk.free[0].offset, grown.entries.at(300).offset);
+  // Whatever the size, the new copy goes to free space; the old record and directory blocks are
+  // freed once the header names the new directory.
+  auto isFree = [](const SReadBack& r, uint32_t offset, uint32_t length) {
+    for (const auto& f : r.free)
+      if (f.offset <= offset && uint64_t(offset) + length <= uint64_t(f.offset) + f.length) return true;
+    return false;
+  };
+  for (const char* text : {"AAAA", "AAAAA", "aaaa"}) {
+    SReadBack before = ReadBack(Contents("b.smp"));
+    ASSERT_TRUE(before.ok);
+    a.data = text;
+    ASSERT_TRUE(file.WriteSubset(a));
+    SReadBack after = ReadBack(Contents("b.smp"));
+    ASSERT_TRUE(after.ok) << text;
+    const Entry old = before.entries.at(300);
+    EXPECT_NE(after.entries.at(300).offset, old.offset) << text;
+    EXPECT_EQ(after.payloads.at(300), RecordPayload(text));
+    EXPECT_EQ(after.entries.at(301).offset, before.entries.at(301).offset);
+    EXPECT_NE(after.dirOffset, before.dirOffset);
+    EXPECT_TRUE(isFree(after, old.offset, old.length + 18)) << text;
+    EXPECT_TRUE(isFree(after, before.dirOffset, before.dirLength + 18)) << text;
+    EXPECT_EQ(Contents("b.smp").substr(old.offset, 6), "FREE  ");
+  }
 
   // Deleted: the entry goes, its block joins the free list with the next directory write.
+  const Entry b301 = ReadBack(Contents("b.smp")).entries.at(301);
   file.DeleteSubset(301);
   ASSERT_TRUE(file.WriteDirectory());
   SReadBack deleted = ReadBack(Contents("b.smp"));
   ASSERT_TRUE(deleted.ok);
   EXPECT_EQ(deleted.entries.count(301), 0u);
+  EXPECT_TRUE(isFree(deleted, b301.offset, b301.length + 18));
   EXPECT_EQ(file.ListSubsetTypes(), (std::set<uint16_t>{300}));
   EXPECT_EQ(ReadRecord("b.smp", 300), "aaaa");
   int error = 0;
@@ -289,7 +266,17 @@ TEST_F(SubsetFileTest, RewriteMoveDeleteAgreeWithAnIndependentReader) {
   EXPECT_EQ(error, kErrNoSubset);
 }
 
-TEST_F(SubsetFileTest, WriteThatFailsHalfWayKeepsThePreviousContent) {
+TEST_F(SubsetFileTest, WritesThatFailKeepThePreviousContentAndReportTheirErrno) {
+  {
+    // A full disk at a new file's first save: no file appears, the errno is the error.
+    platform::File::SetWriteFaultForTests([](uint64_t, size_t) -> size_t { return 0; });
+    CSubsetFile file(Path("full.smp"), SHVIIdentity(), CSubsetFile::kModeCreate);
+    CTestRecord a(300, "first");
+    EXPECT_FALSE(file.WriteSubset(a));
+    EXPECT_EQ(file.GetLastError(), ENOSPC);
+    platform::File::SetWriteFaultForTests(nullptr);
+  }
+  EXPECT_TRUE(fs::is_empty(dir));
   {
     CSubsetFile file(Path("c.smp"), SHVIIdentity(), CSubsetFile::kModeCreate);
     CTestRecord a(300, "first");
@@ -301,7 +288,7 @@ TEST_F(SubsetFileTest, WriteThatFailsHalfWayKeepsThePreviousContent) {
     });
     a.data = "second, longer";
     EXPECT_FALSE(file.WriteSubset(a));
-    EXPECT_EQ(file.GetLastError(), kErrWriteSize);
+    EXPECT_EQ(file.GetLastError(), ENOSPC);
     platform::File::SetWriteFaultForTests(nullptr);
     // A later write stores no free block behind the end of the file.
     CTestRecord b(301, "after the failure");
@@ -397,8 +384,12 @@ TEST_F(SubsetFileTest, DamagedFilesGiveTheirErrorNumbers) {
   struct Case {
     const char* name;
     Bytes bytes;
-    int openError;  // 0: opens, then reading type 300 fails with readError
+    int openError;  // 0: opens, then reading type 300 fails with readError (0: reads "payload")
     int readError;
+  };
+  const uint32_t recordAt = Get32(good, entry0 + 2), recordBlock = Get32(good, entry0 + 6) + 18;
+  auto freeList1 = [&](uint32_t offset, uint32_t length) {
+    return with(freeList + 3, u16(3) + u32(0xFFFFFFFF) + u32(0) + u32(offset) + u32(length) + u32(0x7FFFFFFF));
   };
   const Case cases[] = {
       {"truncated header", good.substr(0, 20), kErrFileHeader, 0},
@@ -409,12 +400,19 @@ TEST_F(SubsetFileTest, DamagedFilesGiveTheirErrorNumbers) {
       {"directory block header", with(dirAt + 12, u16(102)), kErrBlockHeader, 0},
       {"directory cut short", good.substr(0, dirAt + 100), EIO, 0},
       {"entry count beyond the table", with(dirAt + 19, u16(1411)), EIO, 0},
-      {"entry past the end", with(entry0 + 2, u32(uint32_t(good.size()))), kErrFileHeader, 0},
-      {"entry length overruns", with(entry0 + 6, u32(0x7FFFFFF0)), kErrFileHeader, 0},
+      {"entry past the end", with(entry0 + 2, u32(uint32_t(good.size()))), 0, kErrSeekMismatch},
+      {"entry length overruns the directory", with(entry0 + 6, u32(0x7FFFFFF0)), kErrFileHeader, 0},
+      {"entry over the header", with(entry0 + 2, u32(20)), kErrFileHeader, 0},
+      {"entry inside the directory", with(entry0 + 2, u32(dirAt + 100)), kErrFileHeader, 0},
       {"free-list count beyond capacity", with(freeList + 3, u16(51)), EIO, 0},
-      {"free block past the end",
-       with(freeList + 3, u16(3) + u32(0xFFFFFFFF) + u32(0) + u32(uint32_t(good.size()) - 4) + u32(40)), kErrFileHeader,
-       0},
+      {"free-list count at capacity", with(freeList + 3, u16(50)), EIO, 0},
+      {"free-list capacity 0", with(freeList + 1, u16(0)), EIO, 0},
+      {"free-list capacity 1", with(freeList + 1, u16(1) + u16(0)), EIO, 0},
+      {"free-list capacity 49", with(freeList + 1, u16(49)), EIO, 0},
+      {"free-list capacity 75", with(freeList + 1, u16(75)), EIO, 0},
+      {"free block past the end", freeList1(uint32_t(good.size()) - 4, 40), 0, 0},
+      {"free block over the record", freeList1(recordAt, recordBlock), 0, 0},
+      {"free block inside the directory", freeList1(dirAt + 18, 1000), 0, 0},
       {"record block header", with(Get32(good, entry0 + 2) + 12, u16(299)), 0, kErrBlockHeader},
       {"record count overruns", with(Get32(good, entry0 + 2) + 19, u32(1000)), 0, EIO},
   };
@@ -428,9 +426,21 @@ TEST_F(SubsetFileTest, DamagedFilesGiveTheirErrorNumbers) {
     }
     ASSERT_TRUE(file.IsOpened()) << c.name;
     CTestRecord r(300);
-    EXPECT_FALSE(file.ReadSubsetFromFile(r)) << c.name;
-    EXPECT_EQ(file.GetLastError(), c.readError) << c.name;
-    EXPECT_TRUE(r.data.empty()) << c.name;
+    EXPECT_EQ(file.ReadSubsetFromFile(r), c.readError == 0) << c.name;
+    if (c.readError != 0) {
+      EXPECT_EQ(file.GetLastError(), c.readError) << c.name;
+    }
+    EXPECT_EQ(r.data, c.readError == 0 ? "payload" : "") << c.name;
+    if (c.readError != 0) continue;
+    // A save that the dropped free block would have held goes elsewhere: nothing stored is overwritten.
+    {
+      CSubsetFile writer(Path("bad.smp"), SHVIIdentity(), CSubsetFile::kModeReadWrite);
+      CTestRecord fits(301, std::string(recordBlock - 18 - 5, 'x'));
+      ASSERT_TRUE(writer.WriteSubset(fits)) << c.name;
+    }
+    EXPECT_EQ(ReadRecord("bad.smp", 300), "payload") << c.name;
+    EXPECT_EQ(ReadRecord("bad.smp", 301), std::string(recordBlock - 18 - 5, 'x')) << c.name;
+    EXPECT_TRUE(ReadBack(Contents("bad.smp")).ok) << c.name;
   }
 }
 
