@@ -1,11 +1,11 @@
 #include "foundation/messages/UserMessage.h"
 
 #include <cerrno>
-#include <ctime>
 #include <optional>
 #include <utility>
 
 #include "foundation/text/Format.h"
+#include "platform/os/Clock.h"
 #include "platform/os/OsText.h"
 #include "security/LogUIInterface.h"
 
@@ -22,8 +22,10 @@ constexpr uint32_t kTextSystemError = 10362;   // %1% number, %2% system text
 constexpr uint32_t kTextErrnoMessage = 10363;  // %1% caller's text, %2% number, %3% error text
 constexpr uint32_t kTextLogNotOpened =
     11400;  // %1% code; outside the subset error texts (kFileErrorTextOffset + 1000...1999)
-// Texts of the subset-file error numbers 1000 and up are at number + this offset.
-constexpr int32_t kFileErrorTextOffset = 9364;
+// Texts of the subset-file error numbers 1000 to 1999 are at number + this offset.
+constexpr int32_t kFirstFileError = 1000;
+constexpr int32_t kLastFileError = 1999;
+constexpr int64_t kFileErrorTextOffset = 9364;
 constexpr int32_t kWinsockWouldBlock = 10035;
 
 struct SMessageState {
@@ -102,10 +104,17 @@ const char16_t* const kSocketOperationNames[kSockOperationCount] = {
     u"SendTo", u"GetSockOpt", u"SetSockOpt",  u"Socket",  u"WSAStartup",  u"WSAAsyncSelect", u"WSACleanup",
 };
 
+// The text of a subset-file error number; empty for a number outside their range, whose id would name
+// another text (or overflow).
+CStr FileErrorText(int32_t error) {
+  if (error < kFirstFileError || error > kLastFileError) return CStr();
+  return CStr::CStrFromId(static_cast<uint32_t>(int64_t{error} + kFileErrorTextOffset));
+}
+
 }  // namespace
 
 SMessageItem::SMessageItem(const CStr& itemText, int32_t itemKind, int32_t itemSeverity)
-    : time(static_cast<int64_t>(std::time(nullptr))),
+    : time(platform::clock::WallTime()),
       userName(MessageUserName()),
       accountType(State().accountType),
       kind(itemKind),
@@ -151,8 +160,8 @@ void PopupMessageId(uint32_t id, int32_t severity) { MakeMessage(TrimmedTextFrom
 
 void PopupErrnoMessage(int32_t error, const CStr& text, int32_t severity) {
   if (text.IsEmpty()) return;
-  CStr errorText = error < 1000 ? CStr::FromUtf8(platform::os::RuntimeErrorText(error))
-                                : CStr::CStrFromId(static_cast<uint32_t>(error + kFileErrorTextOffset));
+  CStr errorText =
+      error < kFirstFileError ? CStr::FromUtf8(platform::os::RuntimeErrorText(error)) : FileErrorText(error);
   PopupMessage(FormatId(kTextErrnoMessage, text, error, errorText), severity);
 }
 

@@ -116,10 +116,27 @@ struct TickTimerFiring {
   }
 };
 
+namespace {
+
+bool IsFiring(const CTickTimer* timer) {
+  for (const SFiringFrame* frame = g_firing; frame != nullptr; frame = frame->outer)
+    if (frame->timer == timer) return true;
+  return false;
+}
+
+}  // namespace
+
+// The earliest due timer whose callback is not running. A timer found due by a nested pass (a modal loop
+// inside its own callback) stays linked and is left to a pass after its callback has returned.
+CTickTimer* CTickTimer::NextDue(uint32_t now) {
+  for (CTickTimer* at = g_head; at != nullptr && IsTickReached(at->m_dueTick, now); at = at->m_next)
+    if (!IsFiring(at)) return at;
+  return nullptr;
+}
+
 void TickTimerService() {
   const uint32_t now = GetTickNow();
-  while (g_head != nullptr && IsTickReached(g_head->m_dueTick, now)) {
-    CTickTimer* timer = g_head;
+  while (CTickTimer* timer = CTickTimer::NextDue(now)) {
     timer->Unlink();
     timer->m_active = 0;
     if (!timer->m_callback) continue;

@@ -51,6 +51,7 @@ class CTickTimer {
  private:
   friend void TickTimerService();
   friend struct TickTimerFiring;
+  static CTickTimer* NextDue(uint32_t now);
   void Link();
   void Unlink();
 

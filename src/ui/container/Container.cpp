@@ -24,27 +24,12 @@
 #include "ui/dialogs/DialogFont.h"
 #include "ui/editors/EditorBase.h"
 #include "ui/fields/ButtonField.h"
+#include "ui/lists/ComboBoxField.h"
 #include "ui/views/View.h"
 
 namespace win = platform::win;
 using win::Hwnd;
 using win::kNoWindow;
-
-// Hears the view-choice combo's own selection change.
-class CContainer::CComboHandler : public win::WindowHandler {
- public:
-  explicit CComboHandler(CContainer* container) : m_container(container) {}
-  win::LResult OnMessage(const win::MessageCall& call) override {
-    if (call.Msg() == win::kReflectBase + win::WM_COMMAND && win::HiWord(call.msg.wParam) == win::CBN_SELCHANGE) {
-      m_container->ApplyViewChoice(true);
-      return 0;
-    }
-    return call.Default();
-  }
-
- private:
-  CContainer* m_container;
-};
 
 // ---- construction ----
 
@@ -207,18 +192,14 @@ void CContainer::MakeButtons() {
     SetButtonEnabled(m_saveButton, false);
     if (dynamic_cast<CSampleBase*>(m_subset)) {
       if (!(IsSecuredMode() && IsCurrentUserAnalyst())) {
-        win::CreateParams p;
-        p.className = win::kComboBoxClass;
-        p.style = win::WS_CHILD | win::WS_VISIBLE | win::WS_TABSTOP | win::WS_VSCROLL | win::CBS_DROPDOWNLIST;
-        p.rect = win::Rect{0, 0, 100, 200};
-        p.parent = m_bar->GetSafeHwnd();
-        p.id = NContainer::kViewChoiceId;
-        m_viewCombo = win::System().CreateWindowEx(p);
-        if (m_viewCombo != kNoWindow) {
-          win::System().SetFont(m_viewCombo, CreateDialogFont());
-          m_comboHandler = std::make_unique<CComboHandler>(this);
-          win::System().Attach(m_viewCombo, m_comboHandler.get());
-        }
+        // A field of the bar like the buttons, so that the bar lays it out with them; choosing a view
+        // is no edit of the document.
+        auto combo = std::make_unique<CHVComboBoxField>(m_bar, win::Rect{0, 0, 100, 200},
+                                                        CHVComboBoxField::kDefaultViewStyle, NContainer::kViewChoiceId);
+        combo->ClearModifyNotice();
+        combo->SelChangedEvents().Bind(this, kEventSelChanged, &CContainer::OnViewChosen);
+        if (CHVField* field = m_bar->AddBarField(std::move(combo), CHVView::kBarSpread))
+          m_viewCombo = field->GetControl();
       }
       if (m_subset->IsInDefaultFile())
         RebuildViewList();
@@ -275,6 +256,11 @@ bool CContainer::OnSaveClicked(zEvent*) {
 
 bool CContainer::OnCloseClicked(zEvent*) {
   win::System().PostMessage(GetSafeHwnd(), win::WM_CLOSE);
+  return true;
+}
+
+bool CContainer::OnViewChosen(zEvent*) {
+  ApplyViewChoice(true);
   return true;
 }
 

@@ -23,6 +23,7 @@
 class CCoordSubset;
 class CHVEditorBase;
 class CHVButtonField;
+class CHVComboBoxField;
 class CHVView;
 class CTabPanel;
 struct UDRParameterNode;
@@ -169,7 +170,6 @@ class CContainer : public CHVViewFrame, public CBaseHVI {
   CContainer(CCoordSubset* subset, bool ownsSubset);
 
  private:
-  class CComboHandler;
   struct SChildEntry {
     CContainer* child;
     CHVEditorBase* page;
@@ -185,7 +185,9 @@ class CContainer : public CHVViewFrame, public CBaseHVI {
   bool OnSaveClicked(zEvent*);
   bool OnCloseClicked(zEvent*);
   bool OnReportClicked(zEvent*);
+  bool OnViewChosen(zEvent*);
   void RebuildViewList();
+  CHVComboBoxField* ViewChoiceField() const;
   void ShowLaidOut(bool fit);
   platform::win::Rect ComputeFrameRect() const;
   void DestroyPages();
@@ -195,6 +197,7 @@ class CContainer : public CHVViewFrame, public CBaseHVI {
   void MakeTabPanel();
   void DestroyTabPanel();
   void AddTab(CHVEditorBase* page);
+  void RemoveTab(int index);
   void MarkTab(CHVEditorBase* page, bool error);
   void LayoutTabPanel(int width);
   void SelectTab(int index);
@@ -245,6 +248,5 @@ class CContainer : public CHVViewFrame, public CBaseHVI {
   std::unique_ptr<UDRParameterNode> m_reportParameters;
   uint8_t m_laidOut = 0;
   SHVIIdentity m_hubIdentity;
-  std::unique_ptr<CComboHandler> m_comboHandler;
   bool m_joined = false;
 };

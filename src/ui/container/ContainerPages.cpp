@@ -12,6 +12,7 @@
 #include "ui/dialogs/DialogFont.h"
 #include "ui/editors/Editor.h"
 #include "ui/editors/EditorBase.h"
+#include "ui/lists/ComboBoxField.h"
 #include "ui/views/View.h"
 
 namespace win = platform::win;
@@ -47,13 +48,19 @@ void CContainer::RebuildViewList() {
     win::combobox::AddString(m_viewCombo, entry.Text());
     if (dc) widest = std::max(widest, dc->GetTextExtent(entry.Text()).cx);
   }
-  if (m_viewChoice >= 0 && m_viewChoice < static_cast<int>(entries.size()))
-    win::combobox::SetCurSel(m_viewCombo, m_viewChoice);
+  if (m_viewChoice >= 0 && m_viewChoice < static_cast<int>(entries.size())) {
+    // Through the field, which remembers the choice for its refreshes.
+    if (CHVComboBoxField* field = ViewChoiceField()) field->SelectItemRaw(m_viewChoice, true);
+  }
   int limit = widest + 30;
   if (dc) limit = std::min(limit, dc->GetTextExtent(std::u16string(22, u'X')).cx);
   const win::Rect r = s.GetRectInParent(m_viewCombo);
   s.MoveWindow(m_viewCombo, win::Rect{r.left, r.top, r.left + limit, r.bottom}, false);
   if (m_bar) m_bar->LayoutBar();
+}
+
+CHVComboBoxField* CContainer::ViewChoiceField() const {
+  return m_bar ? dynamic_cast<CHVComboBoxField*>(m_bar->FindFieldById(NContainer::kViewChoiceId)) : nullptr;
 }
 
 bool CContainer::SelectView(int index) {
@@ -94,10 +101,11 @@ bool CContainer::ApplyViewChoice(bool relayout) {
       const bool resized = m_preferredSize && m_preferredSize() != preferredBefore;
       ShowLaidOut(moved || resized);
     }
-    SetModified(wasModified);
     m_previousViewChoice = m_viewChoice;
     UpdateCaption(CStr());
   }
+  // The edits held by the destroyed pages stay the document's, whatever the new view made.
+  SetModified(wasModified);
   s.SetCursor(cursor);
   return made != 0;
 }
@@ -203,6 +211,7 @@ void CContainer::RemoveEditor(CHVEditorBase* page) {
       --m_currentPage;
     m_pages.erase(m_pages.begin() + static_cast<std::ptrdiff_t>(i));
     m_pageRects.erase(m_pageRects.begin() + static_cast<std::ptrdiff_t>(i));
+    RemoveTab(static_cast<int>(i));
     break;
   }
   for (SChildEntry& entry : m_children)

@@ -101,7 +101,9 @@ int16_t CContainer::Save(int flag) {
     return 0;
   }
   if (m_mode == kModeChild) {
-    if (m_parent) m_parent->SetModified(true);
+    // A child whose parent is gone has nothing to save into: its edits stay.
+    if (!m_parent) return 0;
+    m_parent->SetModified(true);
     SetModified(false);
     s.PostMessage(frame, win::WM_CLOSE);
     return FinishSave();
@@ -145,7 +147,11 @@ int16_t CContainer::Save(int flag) {
   }
   if (!m_subset->IsInDefaultFile()) RememberFolder(path);
   if (!CheckWriteRights(path)) return 0;
-  if (!m_subset->SaveAsFile(CFileSpec())) return 0;
+  // Whatever the cause (a folder the user may not write, a full disk), a failed write is told.
+  if (!m_subset->SaveAsFile(CFileSpec())) {
+    ShowMessageBox(FormatId(2647, path.GetFullPath()), nullptr, kSeverityNormal);
+    return 0;
+  }
   if (main) main->RememberFile(path.GetFullPath());
   if (CSubsetFile* f = m_subset->GetSubsetFile()) {
     const CStr family = FamilyNameOf(m_subset->GetSubsetType());

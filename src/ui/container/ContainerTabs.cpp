@@ -50,6 +50,13 @@ void CContainer::LayoutTabPanel(int width) {
   s.ShowWindow(tabs, win::SW_SHOW);
 }
 
+void CContainer::RemoveTab(int index) {
+  if (!m_tabPanel) return;
+  m_tabPanel->RemoveTab(index);
+  SelectTab(m_currentPage);
+}
+
+// The panel remembers the choice too, so that its activation keeps the page shown.
 void CContainer::SelectTab(int index) {
-  if (m_tabPanel && index >= 0) win::tab::SetCurSel(m_tabPanel->GetSafeHwnd(), index);
+  if (m_tabPanel && index >= 0) m_tabPanel->SelectTab(index);
 }

@@ -136,6 +136,24 @@ void CTabPanel::DrawItem(const DrawItemStruct& item) {
   dc.RestoreDC(saved);
 }
 
+void CTabPanel::RemoveTab(int index) {
+  const Hwnd h = GetSafeHwnd();
+  if (h == kNoWindow || !tab::DeleteItem(h, index)) return;
+  const int last = std::max(tab::GetItemCount(h) - 1, 0);
+  for (int* remembered : {&m_selectedIndex, &m_activeIndex}) {
+    if (*remembered > index) --*remembered;
+    *remembered = std::clamp(*remembered, 0, last);
+  }
+  Sys().InvalidateRect(h, nullptr, true);
+}
+
+void CTabPanel::SelectTab(int index) {
+  const Hwnd h = GetSafeHwnd();
+  if (h == kNoWindow) return;
+  tab::SetCurSel(h, index);
+  if (tab::GetCurSel(h) == index) m_selectedIndex = m_activeIndex = index;
+}
+
 void CTabPanel::Activate() {
   const Hwnd h = GetSafeHwnd();
   if (!m_container || h == kNoWindow) return;

@@ -35,6 +35,10 @@ class CTabPanel : public platform::win::WindowHandler, public CHVFrameInterface 
   // of its fields shows an error.
   void AddTab(const CHVEditorBase* page);
   void AddTab(const CStr& title, bool hasError);
+  // Removes a tab; the remembered selection follows the tabs after it.
+  void RemoveTab(int index);
+  // Selects a tab as chosen by the program, remembered for activation like a user's choice.
+  void SelectTab(int index);
   // Marks a tab as showing an error or not; a negative index does nothing.
   void SetTabError(int index, bool error);
   // Spreads the tabs over the client width; answers the pixels left over per tab.

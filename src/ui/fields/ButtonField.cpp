@@ -6,6 +6,7 @@
 #include "platform/win/commoncontrols/TooltipControl.h"
 #include "platform/win/controls/ButtonControl.h"
 #include "platform/win/Dialog.h"
+#include "ui/dialogs/DialogFont.h"
 
 using namespace platform::win;
 
@@ -41,6 +42,7 @@ std::unique_ptr<CHVButtonField> CHVButtonField::CreateWithTooltip(CHVEditorBase*
   if (style == 0) style = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
   if (iconId != 0) style |= BS_ICON;
   if (!field->CreateControl(kButtonClass, caption.Text(), style | WS_CHILD, rect, parent, controlId)) return field;
+  Sys().SetFont(field->GetSafeHwnd(), CreateDialogFont());
   if (iconId != 0) {
     button::SetImage(field->GetSafeHwnd(), iconId);
     field->AddTooltip(caption);

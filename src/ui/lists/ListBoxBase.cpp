@@ -139,8 +139,12 @@ int CHVListBoxBase::FindItem(const CStr& text) {
 void CHVListBoxBase::RestoreSelection() {
   if (!HasWindow()) return;
   // Index -1 of a multiple-selection list means every item: with nothing remembered, restoring
-  // deselects them instead of selecting them all.
-  SetSelection(m_selection, m_selection >= 0 || !IsMultipleSelection());
+  // deselects them all, quietly, as nothing was chosen.
+  if (m_selection < 0 && IsMultipleSelection()) {
+    SelectItemRaw(-1, false);
+    return;
+  }
+  SetSelection(m_selection, true);
 }
 
 void CHVListBoxBase::RaiseChanged(int value) {

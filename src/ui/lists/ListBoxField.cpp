@@ -51,8 +51,9 @@ int CHVListBoxField::SelectItemRaw(int index, bool select) {
     failed = !listbox::SetSel(h, index, select);
   else
     failed = listbox::SetCurSel(h, index) == LB_ERR;
-  if (failed) return -1;
-  return index < 0 ? 0 : index;
+  // A negative index (every item of a multiple-selection list) leaves no single item remembered.
+  if (failed || index < 0) return -1;
+  return index;
 }
 
 int CHVListBoxField::AddControlText(const CStr& text) {

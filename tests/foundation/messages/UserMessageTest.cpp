@@ -1,11 +1,13 @@
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 
 #include <gtest/gtest.h>
 
 #include "common/FakeLogUI.h"
 #include "foundation/messages/UserMessage.h"
 #include "foundation/text/Format.h"
+#include "platform/os/Clock.h"
 #include "platform/os/OsText.h"
 #include "platform/resources/Resources.h"
 
@@ -218,6 +220,27 @@ TEST_F(UserMessageTest, ErrnoMessages) {
   EXPECT_NE(U8(record->added[2].text).find(std::strerror(ENOENT)), std::string::npos);
   EXPECT_EQ(record->added[2].kind, kMessagePopup);
   EXPECT_EQ(record->added[2].severity, 1);
+}
+
+// Only 1000 to 1999 have texts at number + 9364; beyond that the id would name other texts or overflow.
+TEST_F(UserMessageTest, ErrnoMessagesOutsideTheFileErrorRangeHaveNoErrorText) {
+  auto record = Install();
+  const int32_t numbers[] = {2036, 5000, INT32_MAX - 9000, INT32_MAX};
+  for (int32_t number : numbers) PopupErrnoMessage(number, u"/data/x.smp", 2);
+  ASSERT_EQ(record->added.size(), std::size(numbers));
+  for (size_t i = 0; i < std::size(numbers); ++i)
+    EXPECT_EQ(U8(record->added[i].text), U8(TrimmedTextCopy(FormatId(10363, CStr(u"/data/x.smp"), numbers[i], CStr()))))
+        << numbers[i];
+}
+
+TEST_F(UserMessageTest, ItemsAreStampedByTheInstalledClock) {
+  platform::clock::FakeClock clock(0, 1700000000);
+  EXPECT_EQ(SMessageItem(u"now", kMessageLogOnly, 1).time, 1700000000);
+  auto record = Install();
+  clock.SetWallTime(1700000123);
+  LogMessage(u"later", 1);
+  ASSERT_FALSE(record->added.empty());
+  EXPECT_EQ(record->added.back().time, 1700000123);
 }
 
 TEST_F(UserMessageTest, SystemAndSocketErrorTexts) {

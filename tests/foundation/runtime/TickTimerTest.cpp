@@ -160,6 +160,40 @@ TEST_F(TickTimerTest, RestartMovesTheTimer) {
   EXPECT_TRUE(IsTickTimerSet());
 }
 
+// A periodic timer restarts itself and then runs a modal loop whose passes serve the timers.
+TEST_F(TickTimerTest, PeriodicTimerSurvivesANestedLoopInItsCallback) {
+  CTickTimer periodic, other;
+  Arm(other, "o");
+  int runs = 0;
+  bool stillActiveInside = false;
+  periodic.SetCallback([&] {
+    fired += "p";
+    periodic.Start(100);
+    if (++runs > 1) return;
+    other.Start(100);
+    for (int pass = 0; pass < 3; ++pass) {
+      clock.Advance(100);
+      TickTimerService();
+    }
+    stillActiveInside = periodic.IsActive();
+  });
+  periodic.Start(100);
+  clock.Advance(100);
+  TickTimerService();
+  // The nested passes fire the other timer but not the one whose callback runs; it stays linked.
+  EXPECT_EQ(fired, "po");
+  EXPECT_TRUE(stillActiveInside);
+  EXPECT_TRUE(periodic.IsActive());
+
+  TickTimerService();
+  EXPECT_EQ(fired, "pop");
+  EXPECT_EQ(runs, 2);
+  EXPECT_TRUE(periodic.IsActive());
+  clock.Advance(100);
+  TickTimerService();
+  EXPECT_EQ(fired, "popp");
+}
+
 TEST(TickStopwatch, PausedTimeIsNotCounted) {
   platform::clock::FakeClock clock(0xFFFFFF00u);
   CTickStopwatch watch;

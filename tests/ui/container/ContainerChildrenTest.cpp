@@ -26,5 +26,13 @@ TEST_F(ContainerTest, ChildContainerSavesIntoItsParentWithoutWritingTheFile) {
   EXPECT_EQ(ValueOnDisk("c.SMP"), 1);
 }
 
+// A child whose parent is gone has nowhere to save: it says so and keeps the edits.
+TEST_F(ContainerTest, OrphanedChildRefusesToSave) {
+  CContainer orphan(static_cast<CContainer*>(nullptr));
+  orphan.SetModified(true);
+  EXPECT_EQ(orphan.Save(1), 0);
+  EXPECT_TRUE(orphan.IsModified());
+}
+
 }  // namespace
 }  // namespace ctest

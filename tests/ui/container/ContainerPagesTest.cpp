@@ -7,8 +7,10 @@
 #include "platform/win/commoncontrols/StatusBarControl.h"
 #include "platform/win/commoncontrols/TabControl.h"
 #include "platform/win/controls/ComboBoxControl.h"
+#include "ui/dialogs/DialogFont.h"
 #include "ui/editors/Editor.h"
 #include "ui/editors/TabPanel.h"
+#include "ui/views/View.h"
 
 namespace ctest {
 namespace {
@@ -28,6 +30,13 @@ class CEditedDoc : public CDoc {
   }
   std::vector<CHVEditor*> editors;  // owned by their windows
 };
+
+// A sample whose reports can be shown, with one named view (on which it opens) and two edit pages.
+void WithNamedView(CDoc& doc) {
+  doc.reportable = true;
+  doc.viewCount = 1;
+  doc.editPages = 2;
+}
 
 class ContainerEditorTest : public ContainerTest {
  protected:
@@ -93,9 +102,7 @@ TEST_F(ContainerEditorTest, DataEditorsArePagesWhoseStateReachesTabsAndButtons) 
 
 TEST_F(ContainerTest, ViewChoiceReplacesThePagesAndKeepsTheModifiedState) {
   CDoc& doc = StoredDoc("v.SMP", 1);
-  doc.reportable = true;
-  doc.viewCount = 1;
-  doc.editPages = 2;
+  WithNamedView(doc);
   CContainer* c = Open(doc);
   ASSERT_NE(c, nullptr);
   // A sample whose reports can be shown opens on its first named view (mode 0: choice 2).
@@ -149,6 +156,83 @@ TEST_F(ContainerTest, TabsShowThePagesAndMarkTheirErrors) {
   EXPECT_EQ(c->GetCurrentPageIndex(), 2);
   EXPECT_TRUE(s.IsWindowVisible(doc.Page(2)->GetEditorWindow()));
   EXPECT_FALSE(s.IsWindowVisible(doc.Page(0)->GetEditorWindow()));
+}
+
+// Edits held by the pages alone survive a view choice, also one that makes no pages.
+TEST_F(ContainerTest, ModifiedStateSurvivesAViewThatMakesNoPages) {
+  CDoc& doc = StoredDoc("n.SMP", 1);
+  WithNamedView(doc);
+  CContainer* c = Open(doc);
+  ASSERT_NE(c, nullptr);
+  ASSERT_EQ(c->GetPages().size(), 1u);
+  doc.Page(0)->SetModified(true);
+  ASSERT_TRUE(c->IsModified());
+  EXPECT_FALSE(c->SelectView(1));  // the alternate view makes nothing here
+  EXPECT_TRUE(c->IsModified());
+  EXPECT_TRUE(Enabled(c->GetSaveButton()));
+  EXPECT_TRUE(c->SelectView(0));
+  EXPECT_TRUE(c->IsModified());
+  EXPECT_TRUE(c->GetPages()[0]->IsModified());
+
+  // So closing asks; Cancel keeps the frame.
+  log->replies = {SMessageReply::kCancel};
+  EXPECT_EQ(c->QueryClose(), 0);
+  ASSERT_EQ(record->boxes.size(), 1u);
+  EXPECT_EQ(record->boxes[0].kind, kMessageYesNoCancel);
+}
+
+// The view choice is a field of the bar, laid out with the buttons (kind 5) and clear of them.
+TEST_F(ContainerTest, ViewChoiceIsLaidOutWithTheBarButtons) {
+  CDoc& doc = StoredDoc("b.SMP", 1);
+  WithNamedView(doc);
+  CContainer* c = Open(doc);
+  ASSERT_NE(c, nullptr);
+  const Hwnd combo = c->GetViewChoiceCombo();
+  ASSERT_NE(combo, win::kNoWindow);
+  int comboKind = 0;
+  for (const auto& [field, kind] : c->GetBar()->GetBar())
+    if (field->GetControl() == combo) comboKind = kind;
+  EXPECT_EQ(comboKind, CHVView::kBarSpread);
+  const win::Rect comboRect = s.GetRectInParent(combo);
+  for (CHVButtonField* button : {c->GetSaveButton(), c->GetCloseButton(), c->GetReportButton()}) {
+    if (!button) continue;
+    const win::Rect r = s.GetRectInParent(button->GetControl());
+    EXPECT_TRUE(r.right <= comboRect.left || comboRect.right <= r.left) << button->GetControlId();
+  }
+  EXPECT_EQ(s.GetFont(combo), CreateDialogFont());
+  // Choosing a view is no edit of the document.
+  win::combobox::ChooseItem(combo, 0);
+  s.DispatchPending();
+  EXPECT_EQ(c->GetViewChoice(), 0);
+  EXPECT_FALSE(c->IsModified());
+  EXPECT_FALSE(c->GetBar()->IsModified());
+}
+
+TEST_F(ContainerTest, TabStripFollowsRemovedPagesAndProgrammaticChoices) {
+  CDoc& doc = StoredDoc("p.SMP", 1, 300, 3);
+  CContainer* c = Open(doc);
+  ASSERT_NE(c->GetTabPanel(), nullptr);
+  const Hwnd tabs = c->GetTabPanel()->GetSafeHwnd();
+
+  // A page chosen by the program stays chosen when the strip is activated.
+  c->SelectPage(2, false);
+  c->GetTabPanel()->Activate();
+  EXPECT_EQ(win::tab::GetCurSel(tabs), 2);
+  EXPECT_EQ(c->GetCurrentPageIndex(), 2);
+
+  // A removed page takes its tab; the current page keeps its tab selected.
+  c->RemoveEditor(doc.Page(1));
+  ASSERT_EQ(win::tab::GetItemCount(tabs), 2);
+  EXPECT_EQ(win::tab::GetItemText(tabs, 0), u"Page\nA");
+  EXPECT_EQ(win::tab::GetItemText(tabs, 1), u"Page\nC");
+  EXPECT_EQ(c->GetCurrentPageIndex(), 1);
+  EXPECT_EQ(win::tab::GetCurSel(tabs), 1);
+  c->GetTabPanel()->Activate();
+  EXPECT_EQ(win::tab::GetCurSel(tabs), 1);
+
+  c->RemoveEditor(doc.Page(2));  // the current one
+  EXPECT_EQ(win::tab::GetItemCount(tabs), 1);
+  EXPECT_EQ(c->GetCurrentPage(), nullptr);
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <fstream>
+
 #include "common/ContainerTestSupport.h"
 #include "ui/container/SaveAsMessageBox.h"
 
@@ -191,6 +193,26 @@ TEST_F(ContainerTest, SecuredModeLogsReportParameterChangesBeforeWriting) {
               FormatId(3663, doc.GetFileName().GetFullPath(), CStr(u"root (Administrator)")));
     EXPECT_TRUE(c->IsModified());
     ValueOnDisk("p.SMP");
+  }
+}
+
+// A write that fails where no check foresaw it is told too; these fail with any rights.
+TEST_F(ContainerTest, EveryFailedWriteShowsAMessage) {
+  std::ofstream(dir / "plain") << "not a folder";
+  std::filesystem::create_directory(dir / "taken.SMP");
+  for (const char* name : {"plain/x.SMP", "taken.SMP"}) {
+    SCOPED_TRACE(name);
+    record->boxes.clear();
+    CDoc& doc = NewDoc(name);
+    CContainer* c = Open(doc);
+    ASSERT_NE(c, nullptr);
+    c->SetModified(true);
+    EXPECT_EQ(c->Save(1), 0);
+    ASSERT_FALSE(record->boxes.empty());
+    const CStr path = doc.GetFileName().GetFullPath();
+    EXPECT_TRUE(record->boxes.back().text == FormatId(2647, path) || record->boxes.back().text == FormatId(2646, path))
+        << record->boxes.back().text.ToUtf8();
+    EXPECT_TRUE(c->IsModified());
   }
 }
 

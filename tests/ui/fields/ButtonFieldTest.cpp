@@ -3,6 +3,7 @@
 #include "common/FieldTestSupport.h"
 #include "platform/win/commoncontrols/TooltipControl.h"
 #include "platform/win/controls/ButtonControl.h"
+#include "ui/dialogs/DialogFont.h"
 #include "ui/fields/ButtonField.h"
 #include "ui/fields/CheckField.h"
 #include "ui/fields/EditField.h"
@@ -149,6 +150,10 @@ TEST_F(ButtonFieldTest, TooltipShowsTheCaptionWithoutItsAmpersand) {
   EXPECT_TRUE(System().GetStyle(field->GetControl()) & BS_ICON);
   const auto id = static_cast<std::uintptr_t>(static_cast<std::uint32_t>(field->GetControl()));
   EXPECT_EQ(tooltip::GetToolText(field->GetTooltip(), dialog, id), u"Browse");
+  // Made for a view, with or without an icon, it takes the dialog font.
+  auto plain = CHVButtonField::CreateWithTooltip(&editor, Rect{0, 30, 40, 50}, 0, 901, u"Save", 0);
+  for (CHVButtonField* made : {field.get(), plain.get()})
+    EXPECT_EQ(System().GetFont(made->GetControl()), CreateDialogFont());
 }
 
 TEST_F(ButtonFieldTest, IconConstructorRebuildsTheItemInPlace) {

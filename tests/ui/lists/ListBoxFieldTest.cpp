@@ -138,9 +138,31 @@ TEST_F(ListFieldTest, MultipleSelectionStylesSetEachItemsState) {
   EXPECT_EQ(field.SelectItemRaw(1, true), 1);
   EXPECT_EQ(field.GetSelectedItems(), (std::vector<int>{1, 3}));
   EXPECT_TRUE(field.IsItemSelected(3));
-  EXPECT_EQ(field.SelectItemRaw(-1, true), 0);  // all items
+  EXPECT_EQ(field.SelectItemRaw(-1, true), -1);  // all items, none of them remembered
   EXPECT_EQ(field.GetSelectedItems().size(), 4u);
   EXPECT_EQ(field.SelectItemRaw(9, true), -1);
+}
+
+// Nothing selected stays nothing selected through every refresh (UpdateControl with notices on): no
+// item, no event, no edit.
+TEST_F(ListFieldTest, MultipleSelectionWithNothingSelectedRemembersNone) {
+  CHVListBoxField field(kMultiList);
+  for (const char16_t* t : {u"a", u"b", u"c"}) field.AddItemText(t);
+  Events sel;
+  sel.Listen(field.SelChangedEvents(), kEventSelChanged);
+  AttachAndLoad(field);
+  EXPECT_EQ(field.GetSelection(), -1);
+  for (int refresh = 0; refresh < 2; ++refresh) field.UpdateControl();
+  EXPECT_EQ(field.GetSelection(), -1);
+  EXPECT_TRUE(field.GetSelectedItems().empty());
+  EXPECT_TRUE(sel.codes.empty());
+  EXPECT_FALSE(editor.IsModified());
+
+  // A remembered item is restored by a refresh.
+  field.SetSelection(1, true);
+  listbox::SetSel(Item(kMultiList), 1, false);
+  field.UpdateControl();
+  EXPECT_EQ(field.GetSelectedItems(), std::vector<int>{1});
 }
 
 TEST_F(ListFieldTest, DroppedFilesReachTheDropHandlerInOrder) {
