@@ -28,7 +28,10 @@ run_target() {
   local binary=$build/tests/fuzz/$target
   [ -x "$binary" ] || { echo "no fuzz target $target (known: $(targets | tr '\n' ' '))" >&2; return 2; }
   local tmp corpus=$build/corpus-$target seeds=$build/seeds-$target
-  tmp=$(mktemp -d "${TMPDIR:-/tmp}/aldrane-fuzz-$target.XXXXXX")
+  # Files the target writes go to memory where it can: the readers sync what they write.
+  local base=${TMPDIR:-/tmp}
+  [ -d /dev/shm ] && [ -w /dev/shm ] && base=/dev/shm
+  tmp=$(mktemp -d "$base/aldrane-fuzz-$target.XXXXXX")
   mkdir -p "$corpus"
   rm -rf "$seeds"
   mkdir -p "$seeds"

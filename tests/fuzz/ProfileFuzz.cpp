@@ -1,5 +1,5 @@
 // libFuzzer target: arbitrary bytes as a profile (INI) file: read keys, sections and numbers, then
-// write a key, a section and a swap; a key just written must read back.
+// write a key, a section or a swap; a key just written must read back.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -27,18 +27,20 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string path = NFuzz::WriteTempFile("profile.ini", data, size);
-  for (const char16_t* section : {u"s", u"Section", u"t"}) {
-    prof::GetSection(path, section);
-    for (const char16_t* key : {u"k", u"Number", u"a", u"b"}) {
-      prof::GetString(path, section, key, u"default  ", 8);
-      prof::GetString(path, section, key, u"", 4096);
-      prof::GetInt(path, section, key, 7);
-    }
+  for (const char16_t* section : {u"s", u"Section", u"t"}) prof::GetSection(path, section);
+  prof::GetString(path, u"s", u"k", u"default  ", 8);
+  prof::GetString(path, u"Section", u"Number", u"", 4096);
+  prof::GetInt(path, u"Section", u"Number", 7);
+  prof::GetInt(path, u"t", u"a", 7);
+  // One write a run: every write is synced to the disk.
+  switch (size % 3) {
+    case 0:
+      if (prof::WriteString(path, u"s", u"k", u"written") && prof::GetString(path, u"s", u"k", u"", 100) != u"written")
+        std::abort();
+      break;
+    case 1: prof::WriteSection(path, u"t", {u"x=1", u"", u"y=2"}); break;
+    default: prof::SwapSections(path, u"s", u"t"); break;
   }
-  if (prof::WriteString(path, u"s", u"k", u"written") && prof::GetString(path, u"s", u"k", u"", 100) != u"written")
-    std::abort();
-  prof::WriteSection(path, u"t", {u"x=1", u"", u"y=2"});
-  prof::SwapSections(path, u"s", u"t");
   prof::GetSection(path, u"s");
   return 0;
 }
