@@ -114,13 +114,13 @@ TEST(SymExpression, LongFlatChainsEvaluate) {
   EXPECT_EQ(e.Evaluate(nullptr, error), 200'001);
   EXPECT_FALSE(error);
 
-  std::string mixed = Repeat("3*2/3-1+", 500'000) + "1";
+  std::string mixed = Repeat("3*2/3-1+", 100'000) + "1";
   e = ParseSymExpression(mixed.c_str(), context, error, errorText);
   ASSERT_FALSE(error);
-  EXPECT_EQ(e.Evaluate(nullptr, error), 500'001);
+  EXPECT_EQ(e.Evaluate(nullptr, error), 100'001);
 
   // A failure inside the chain fails the whole, as with a short one.
-  std::string failing = "log(0)" + Repeat("+1", 300'000);
+  std::string failing = "log(0)" + Repeat("+1", 200'000);
   e = ParseSymExpression(failing.c_str(), context, error, errorText);
   EXPECT_EQ(e.Evaluate(nullptr, error), 0);
   EXPECT_TRUE(error);

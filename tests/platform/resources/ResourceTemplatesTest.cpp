@@ -263,7 +263,7 @@ std::string NestedPopups(int depth) {
 }
 
 TEST_F(ResourceFolder, PopupNestingIsBounded) {
-  for (int depth : {16, 17, 300'000}) {
+  for (int depth : {300'000, 16, 17}) {
     SCOPED_TRACE(depth);
     Put("menus/deep.xml", NestedPopups(depth));
     std::vector<std::pair<uint32_t, res::MenuTemplate>> menus;
