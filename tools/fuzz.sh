@@ -1,16 +1,88 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang and libFuzzer in ./build-fuzz; runs one when named:
-#   tools/fuzz.sh                      build only
-#   tools/fuzz.sh subsetfile_fuzz -max_total_time=60
+# Builds the libFuzzer targets with clang in ./build-fuzz (the libraries instrumented too) and runs them:
+#   tools/fuzz.sh                            build every target
+#   tools/fuzz.sh all <seconds>              run every target for that long each (ALDRANE_FUZZ_JOBS at a time,
+#                                            default 1, at most 3); a summary of cov/ft per target at the end
+#   tools/fuzz.sh <target> [libFuzzer args]  run one target
+# A run grows build-fuzz/corpus-<target> from the seeds in tests/fuzz/seeds/<target>/ and those the target
+# writes itself, stops at the first sanitizer report (the input is kept as build-fuzz/findings/<target>-*),
+# logs to build-fuzz/logs/<target>.log and removes the temporary files of the target.
+# ALDRANE_FUZZ_BUILD_JOBS sets the parallel compile jobs (default 3).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$top/build-fuzz
 command -v clang++ >/dev/null || { echo "clang++ is not installed" >&2; exit 1; }
-CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DALDRANE_FUZZ=ON \
-  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-omit-frame-pointer" >/dev/null
-cmake --build "$build" --target subsetfile_fuzz
-if [ $# -gt 0 ]; then
-  target=$1; shift
-  mkdir -p "$build/corpus-$target"
-  "$build/tests/fuzz/$target" "$build/corpus-$target" "$@"
+
+CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DALDRANE_FUZZ=ON >/dev/null
+cmake --build "$build" --target fuzz_targets -- -j"${ALDRANE_FUZZ_BUILD_JOBS:-3}"
+mkdir -p "$build/logs" "$build/findings"
+
+targets() {
+  find "$build/tests/fuzz" -maxdepth 1 -type f -name '*_fuzz' -perm -u+x -printf '%f\n' | sort
+}
+
+# run_target <target> [libFuzzer args]: one run in a temporary folder of its own.
+run_target() {
+  local target=$1
+  shift
+  local binary=$build/tests/fuzz/$target
+  [ -x "$binary" ] || { echo "no fuzz target $target (known: $(targets | tr '\n' ' '))" >&2; return 2; }
+  local tmp corpus=$build/corpus-$target seeds=$build/seeds-$target
+  # Files the target writes go to memory where it can: the readers sync what they write.
+  local base=${TMPDIR:-/tmp}
+  [ -d /dev/shm ] && [ -w /dev/shm ] && base=/dev/shm
+  tmp=$(mktemp -d "$base/aldrane-fuzz-$target.XXXXXX")
+  mkdir -p "$corpus"
+  rm -rf "$seeds"
+  mkdir -p "$seeds"
+  local dirs=("$corpus" "$seeds")
+  [ -d "$top/tests/fuzz/seeds/$target" ] && dirs+=("$top/tests/fuzz/seeds/$target")
+  local rc=0
+  (cd "$tmp" && TMPDIR=$tmp ALDRANE_FUZZ_SEEDS=$seeds \
+    ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1} \
+    UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
+    "$binary" -artifact_prefix="$build/findings/$target-" "$@" "${dirs[@]}") || rc=$?
+  rm -rf "$tmp" "$seeds"
+  return $rc
+}
+
+# The last status line of a run's log: "cov: N ft: N corp: ..."
+summary() {
+  grep -Eo 'cov: [0-9]+ ft: [0-9]+ corp: [0-9]+/[^ ]+' "$build/logs/$1.log" | tail -1
+}
+
+if [ $# -eq 0 ]; then
+  exit 0
 fi
+
+if [ "$1" = all ]; then
+  seconds=${2:?"usage: tools/fuzz.sh all <seconds>"}
+  jobs=${ALDRANE_FUZZ_JOBS:-1}
+  [ "$jobs" -gt 3 ] && jobs=3
+  failed=()
+  for target in $(targets); do
+    while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
+    echo "fuzzing $target for ${seconds}s"
+    rm -f "$build/logs/$target.rc"
+    (
+      rc=0
+      run_target "$target" -max_total_time="$seconds" -print_final_stats=1 >"$build/logs/$target.log" 2>&1 || rc=$?
+      echo "$rc" >"$build/logs/$target.rc"
+    ) &
+  done
+  wait
+  for target in $(targets); do
+    printf '%-22s %s\n' "$target" "$(summary "$target")"
+    [ "$(cat "$build/logs/$target.rc" 2>/dev/null)" = 0 ] || failed+=("$target")
+  done
+  if [ ${#failed[@]} -gt 0 ]; then
+    echo "findings in: ${failed[*]} (see build-fuzz/logs and build-fuzz/findings)" >&2
+    exit 1
+  fi
+  exit 0
+fi
+
+target=$1
+shift
+run_target "$target" "$@" 2>&1 | tee "$build/logs/$target.log"
+exit "${PIPESTATUS[0]}"

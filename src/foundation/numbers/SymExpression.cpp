@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <utility>
+#include <vector>
 
 CSymExpression& CSymExpression::operator=(const CSymExpression& other) {
   if (other.m_imp) other.m_imp->AddRef();
@@ -39,7 +40,17 @@ double CSymExpressionImpUnary::Evaluate(void* argument, bool& error) const {
 }
 
 double CSymExpressionImpBinary::Evaluate(void* argument, bool& error) const {
-  double a = m_left.Evaluate(argument, error);
+  const auto* next = dynamic_cast<const CSymExpressionImpBinary*>(m_left.GetImp());
+  if (next == nullptr) return Apply(m_left.Evaluate(argument, error), argument, error);
+  std::vector<const CSymExpressionImpBinary*> chain{this};
+  for (; next != nullptr; next = dynamic_cast<const CSymExpressionImpBinary*>(next->m_left.GetImp()))
+    chain.push_back(next);
+  double value = chain.back()->m_left.Evaluate(argument, error);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) value = (*it)->Apply(value, argument, error);
+  return value;
+}
+
+double CSymExpressionImpBinary::Apply(double a, void* argument, bool& error) const {
   double b = m_right.Evaluate(argument, error);
   if (error) return 0.0;
   switch (m_operation) {
@@ -55,6 +66,17 @@ double CSymExpressionImpBinary::Evaluate(void* argument, bool& error) const {
     case Power: return std::pow(a, b);
   }
   return 0.0;
+}
+
+CSymExpressionImpBinary::~CSymExpressionImpBinary() {
+  // Each left operand held by nothing else is emptied of its own left operand before it goes, so its
+  // destructor does not descend the chain.
+  CSymExpression left = std::move(m_left);
+  while (const auto* node = dynamic_cast<const CSymExpressionImpBinary*>(left.GetImp())) {
+    if (!node->IsSoleReference()) break;
+    CSymExpression next = std::move(const_cast<CSymExpressionImpBinary*>(node)->m_left);
+    left = std::move(next);
+  }
 }
 
 bool CSymExpressionContext::IsConstant(const std::string& name) { return name == "pi"; }

@@ -30,6 +30,10 @@ class CSymExpressionImp {
     if (m_refCount.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
   }
 
+ protected:
+  // Whether the creator's or one handle's reference is the only one.
+  bool IsSoleReference() const { return m_refCount.load(std::memory_order_acquire) == 1; }
+
  private:
   std::atomic<int> m_refCount{1};
 };
@@ -87,9 +91,15 @@ class CSymExpressionImpBinary : public CSymExpressionImp {
   static constexpr double kSmallestDivisor = 2e-52;
   CSymExpressionImpBinary(CSymExpression left, EOperation operation, CSymExpression right)
       : m_left(std::move(left)), m_operation(operation), m_right(std::move(right)) {}
+  // A chain of left operands ("1+1+...+1" has one per term) is evaluated and released in a loop,
+  // so its length does not use up the stack.
   double Evaluate(void* argument, bool& error) const override;
+  ~CSymExpressionImpBinary() override;
 
  private:
+  // The operation over the left operand's value and the right operand.
+  double Apply(double left, void* argument, bool& error) const;
+
   CSymExpression m_left;
   EOperation m_operation;
   CSymExpression m_right;

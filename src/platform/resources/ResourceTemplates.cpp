@@ -342,7 +342,11 @@ bool ParseDialog(XmlFile& file, const pugi::xml_node& node, uint32_t id, DialogT
   return ok;
 }
 
-bool ParseMenuItems(XmlFile& file, const pugi::xml_node& node, uint32_t menuId, std::vector<MenuItemTemplate>& items) {
+// Popups nest at most this deep; a deeper one is refused rather than read by ever deeper recursion.
+constexpr int kMenuDepthLimit = 16;
+
+bool ParseMenuItems(XmlFile& file, const pugi::xml_node& node, uint32_t menuId, std::vector<MenuItemTemplate>& items,
+                    int depth = 1) {
   bool ok = true;
   for (const pugi::xml_node& child : node.children()) {
     if (child.type() != pugi::node_element) continue;
@@ -374,8 +378,10 @@ bool ParseMenuItems(XmlFile& file, const pugi::xml_node& node, uint32_t menuId, 
       if (isItem) {
         for (const pugi::xml_node& sub : child.children())
           if (sub.type() == pugi::node_element) ok = file.Fail(sub, menuId, "<item> cannot hold elements");
+      } else if (depth > kMenuDepthLimit) {
+        ok = file.Fail(child, menuId, "<popup> nests more than " + std::to_string(kMenuDepthLimit) + " levels deep");
       } else {
-        ok = ParseMenuItems(file, child, menuId, item.items) && ok;
+        ok = ParseMenuItems(file, child, menuId, item.items, depth + 1) && ok;
       }
     } else {
       ok = file.Fail(child, menuId,

@@ -21,6 +21,7 @@
 //       checked="false"/> <separator/> </popup>
 //     </menu>
 //   </menus>
+// Popups nest at most 16 deep; a menu with a deeper popup is a fault.
 //
 // Icons: icons/<id>.png or icons/<id>.svg; a name may go on after the id behind '-' or '_'
 // ("201-frame.svg").

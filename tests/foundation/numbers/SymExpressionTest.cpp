@@ -103,6 +103,40 @@ TEST(SymExpression, DeepNestingOverflowsTheParserStack) {
   }
 }
 
+// Only nesting is bounded: a flat chain of any length parses, evaluates and is released.
+TEST(SymExpression, LongFlatChainsEvaluate) {
+  CSymExpressionContext context;
+  bool error = false;
+  CStr errorText;
+  std::string sum = Repeat("1+", 200'000) + "1";
+  CSymExpression e = ParseSymExpression(sum.c_str(), context, error, errorText);
+  ASSERT_FALSE(error);
+  EXPECT_EQ(e.Evaluate(nullptr, error), 200'001);
+  EXPECT_FALSE(error);
+
+  std::string mixed = Repeat("3*2/3-1+", 100'000) + "1";
+  e = ParseSymExpression(mixed.c_str(), context, error, errorText);
+  ASSERT_FALSE(error);
+  EXPECT_EQ(e.Evaluate(nullptr, error), 100'001);
+
+  // A failure inside the chain fails the whole, as with a short one.
+  std::string failing = "log(0)" + Repeat("+1", 200'000);
+  e = ParseSymExpression(failing.c_str(), context, error, errorText);
+  EXPECT_EQ(e.Evaluate(nullptr, error), 0);
+  EXPECT_TRUE(error);
+
+  // A chain shared by two trees stays whole until the second one goes.
+  error = false;
+  CSymExpression shared = ParseSymExpression(sum.c_str(), context, error, errorText);
+  auto one = CSymExpression::CSymExpressionFromValue(1);
+  CSymExpression first(new CSymExpressionImpBinary(shared, CSymExpressionImpBinary::Add, one));
+  CSymExpression second(new CSymExpressionImpBinary(shared, CSymExpressionImpBinary::Subtract, one));
+  shared = CSymExpression();
+  first = CSymExpression();
+  EXPECT_EQ(second.Evaluate(nullptr, error), 200'000);
+  EXPECT_FALSE(error);
+}
+
 // A derived context answers its own names; the evaluation argument reaches every node.
 class CArgVariable : public CSymExpressionImp {
  public:

@@ -254,6 +254,36 @@ TEST_F(ResourceFolder, MenusNestAndFaultsAreNamed) {
   EXPECT_NE(why.find("menu 1 is not in the resource module"), std::string::npos) << why;
 }
 
+std::string NestedPopups(int depth) {
+  std::string xml = "<menus><menu id=\"7\">";
+  for (int i = 0; i < depth; ++i) xml += "<popup caption=\"p\">";
+  xml += "<item id=\"9\" caption=\"i\"/>";
+  for (int i = 0; i < depth; ++i) xml += "</popup>";
+  return xml + "</menu></menus>";
+}
+
+TEST_F(ResourceFolder, PopupNestingIsBounded) {
+  for (int depth : {300'000, 16, 17}) {
+    SCOPED_TRACE(depth);
+    Put("menus/deep.xml", NestedPopups(depth));
+    std::vector<std::pair<uint32_t, res::MenuTemplate>> menus;
+    std::vector<res::ResourceProblem> problems;
+    res::ParseMenuFile((dir / "menus/deep.xml").string(), menus, problems);
+    if (depth == 16) {
+      ASSERT_EQ(menus.size(), 1u);
+      EXPECT_TRUE(problems.empty());
+      const res::MenuItemTemplate* item = &menus[0].second.items.at(0);
+      for (int i = 1; i < depth; ++i) item = &item->items.at(0);
+      EXPECT_EQ(item->items.at(0).id, 9);
+    } else {
+      EXPECT_TRUE(menus.empty());
+      ASSERT_EQ(problems.size(), 1u);
+      EXPECT_EQ(problems[0].id, 7u);
+      EXPECT_NE(problems[0].message.find("nests more than 16 levels"), std::string::npos) << problems[0].Text();
+    }
+  }
+}
+
 TEST_F(ResourceFolder, IconFileById) {
   for (const char* name : {"201.svg", "204-frame.PNG", "300_x.png", "12x.png", "readme.txt", "400.ico", "0.png"})
     Put(std::string("icons/") + name, "x");
