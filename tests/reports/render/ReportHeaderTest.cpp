@@ -1,7 +1,9 @@
+#include <fstream>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "common/TempFolder.h"
 #include "foundation/text/Format.h"
 #include "reports/render/ReportHeaderData.h"
 #include "reports/render/ReportPageData.h"
@@ -44,6 +46,22 @@ TEST(ReportHeaderTest, ConstructionAndStyle) {
   EXPECT_EQ(header.GetPairTable().GetColumn(1)->width, 525);
   EXPECT_EQ(header.GetIdentityTable().GetFontId(), 10);
   EXPECT_FALSE(header.GetIdentityTable().AreHeadingsShown());
+}
+
+TEST(ReportHeaderTest, StyleLogoIsCentredAtItsSize) {
+  testsupport::TempFolder folder("logo");
+  const auto logo = folder.Path() / "logo.emf";
+  std::ofstream(logo, std::ios::binary) << "picture";
+  auto& defaults = GetReportStyle().header;
+  defaults.logoPath = CStr::FromUtf8(logo.string());
+  defaults.titleText = u"Lab";
+  defaults.logoWidth = NRSDefaults::DRSBitmapWidth(3.0);
+  CReportHeaderData header;
+  EXPECT_TRUE(header.IsLogoShown());
+  EXPECT_TRUE(header.GetLogo().IsMetafile());
+  EXPECT_EQ(header.GetLogo().GetRect(), (SItemRect{275, 25, 575, 50}));
+  EXPECT_EQ(header.GetTitleItem().GetText(), CStr(u"Lab"));
+  defaults.SetDefaults();
 }
 
 TEST(ReportHeaderTest, ProducerTitleStopsTheStyle) {

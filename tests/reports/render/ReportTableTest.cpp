@@ -8,6 +8,7 @@
 #include "PressureUnitsTest.h"
 #include "reports/render/ReportStdTable.h"
 #include "reports/render/ReportTableData.h"
+#include "reports/render/ReportTextData.h"
 
 namespace {
 
@@ -102,12 +103,16 @@ TEST_F(ReportTableTest, UnitChangeReRendersCellsHeadingsAndTitle) {
   auto numberColumn = table.AddColumn(SUnitAwareText(u"Pressure"), Numbers({760}));
   numberColumn->SetNumberDefinition(DPressureAbs::Definition());
 
+  CReportTextData text;
+  text.SetText(title);
   EXPECT_EQ(table.GetTitleText(), CStr(u"At 760.000000 mmHg"));
+  EXPECT_EQ(text.GetText(), CStr(u"At 760.000000 mmHg"));
   EXPECT_EQ(textColumn->GetCellText(0), CStr(u"1.000000"));
   EXPECT_EQ(numberColumn->GetCellText(0), CStr(u"760.000000"));
   EXPECT_EQ(numberColumn->GetHeadingText(true), CStr(u"Pressure \b(mmHg)"));
   GetUnitSelection_GasPressure()->Select(33);
   EXPECT_EQ(table.GetTitleText(), CStr(u"At 1013.250240 mbar"));
+  EXPECT_EQ(text.GetText(), CStr(u"At 1013.250240 mbar"));
   EXPECT_EQ(textColumn->GetCellText(0), CStr(u"1.333224"));
   EXPECT_EQ(numberColumn->GetCellText(0), CStr(u"1013.250240"));
   EXPECT_DOUBLE_EQ(numberColumn->GetCellNumber(0), 760 * 1.333224);
