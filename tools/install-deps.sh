@@ -8,7 +8,8 @@ packages=(
   libicu-dev rapidjson-dev libpugixml-dev
   libsqlite3-dev sqlite3
   googletest libgtest-dev libgmock-dev
-  qt6-base-dev
+  qt6-base-dev fonts-dejavu-core
+  poppler-utils
   clang-format clang-tidy
 )
 

@@ -51,7 +51,26 @@ int TextWidth(const Font& font, std::u16string_view text) {
   return w;
 }
 
+Point TextBoxOffset(unsigned align, Size extent, int ascent) {
+  Point offset;
+  const unsigned horizontal = align & TA_HORIZONTAL_MASK;
+  if (horizontal == TA_CENTER)
+    offset.x = -extent.cx / 2;
+  else if (horizontal == TA_RIGHT)
+    offset.x = -extent.cx;
+  const unsigned vertical = align & TA_VERTICAL_MASK;
+  if (vertical == TA_BASELINE)
+    offset.y = -ascent;
+  else if (vertical == TA_BOTTOM)
+    offset.y = -extent.cy;
+  return offset;
+}
+
 std::vector<std::u16string> WrapText(const Font& font, std::u16string_view text, int width, unsigned format) {
+  return WrapText(text, width, format, [&font](std::u16string_view t) { return TextWidth(font, t); });
+}
+
+std::vector<std::u16string> WrapText(std::u16string_view text, int width, unsigned format, const TextMeasure& measure) {
   std::vector<std::u16string> lines;
   if (format & DT_SINGLELINE) {
     std::u16string one;
@@ -75,7 +94,7 @@ std::vector<std::u16string> WrapText(const Font& font, std::u16string_view text,
         std::size_t sp = para.find(u' ', i);
         std::u16string_view word = para.substr(i, sp == std::u16string_view::npos ? std::u16string_view::npos : sp - i);
         std::u16string candidate = line.empty() ? std::u16string(word) : line + u' ' + std::u16string(word);
-        if (!line.empty() && TextWidth(font, candidate) > width) {
+        if (!line.empty() && measure(candidate) > width) {
           lines.push_back(line);
           line = std::u16string(word);
         } else {
@@ -88,6 +107,36 @@ std::vector<std::u16string> WrapText(const Font& font, std::u16string_view text,
     }
     if (end == std::u16string_view::npos) break;
     start = end + 1;
+  }
+  return lines;
+}
+
+std::vector<TextLine> LayoutText(std::u16string_view text, Rect& r, unsigned format, int lineHeight,
+                                 const TextMeasure& measure, int& totalHeight) {
+  std::vector<std::u16string> wrapped = WrapText(text, r.Width(), format, measure);
+  totalHeight = lineHeight * static_cast<int>(wrapped.size());
+  std::vector<TextLine> lines;
+  if (format & DT_CALCRECT) {
+    int widest = 0;
+    for (const auto& l : wrapped) widest = std::max(widest, measure(l));
+    r.right = r.left + widest;
+    r.bottom = r.top + totalHeight;
+    return lines;
+  }
+  int y = r.top;
+  if ((format & DT_SINGLELINE) && (format & DT_VCENTER))
+    y = r.top + (r.Height() - lineHeight) / 2;
+  else if ((format & DT_SINGLELINE) && (format & DT_BOTTOM))
+    y = r.bottom - lineHeight;
+  for (auto& l : wrapped) {
+    const int w = measure(l);
+    int x = r.left;
+    if (format & DT_CENTER)
+      x = r.left + (r.Width() - w) / 2;
+    else if (format & DT_RIGHT)
+      x = r.right - w;
+    lines.push_back(TextLine{std::move(l), Rect{x, y, x + w, y + lineHeight}});
+    y += lineHeight;
   }
   return lines;
 }

@@ -3,12 +3,19 @@
 // recording device context (RecordingDeviceContext.h) keeps every call for tests.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/win/WindowTypes.h"
+
+namespace platform::picture {
+class Image;
+}
 
 namespace platform::win {
 
@@ -19,6 +26,9 @@ struct FontDesc {
   int weight = 400;
   bool italic = false;
   bool underline = false;
+  bool strikeOut = false;
+  int escapement = 0;  // rotation of the text in tenths of a degree, counter-clockwise
+  int charSet = 1;     // DEFAULT_CHARSET
   friend bool operator==(const FontDesc&, const FontDesc&) = default;
 };
 
@@ -70,6 +80,10 @@ FontHandle DefaultGuiFont();
 
 int TextWidth(const Font& font, std::u16string_view text);
 
+// Where the unrotated box of a text of the extent lies relative to TextOut's reference point, for the text
+// alignment: the offset of its top-left corner (a rotated font turns this offset about the reference point).
+Point TextBoxOffset(unsigned align, Size extent, int ascent);
+
 // DrawText formats.
 enum : unsigned {
   DT_LEFT = 0x0,
@@ -87,11 +101,73 @@ enum : unsigned {
 };
 enum BkMode { TRANSPARENT = 1, OPAQUE = 2 };
 
+// SetTextAlign flags: where the reference point of TextOut lies on the text.
+enum : unsigned {
+  TA_LEFT = 0,
+  TA_TOP = 0,
+  TA_RIGHT = 2,
+  TA_CENTER = 6,
+  TA_BOTTOM = 8,
+  TA_BASELINE = 24,
+  TA_HORIZONTAL_MASK = 6,
+  TA_VERTICAL_MASK = 24,
+};
+
+enum PenStyle : int { PS_SOLID = 0, PS_DASH = 1, PS_DOT = 2, PS_DASHDOT = 3, PS_DASHDOTDOT = 4, PS_NULL = 5 };
+enum BrushStyle : int { BS_SOLID = 0, BS_NULL = 1, BS_HATCHED = 2 };
+enum HatchStyle : int {
+  HS_HORIZONTAL = 0,
+  HS_VERTICAL = 1,
+  HS_FDIAGONAL = 2,  // down from left to right
+  HS_BDIAGONAL = 3,  // up from left to right
+  HS_CROSS = 4,
+  HS_DIAGCROSS = 5,
+};
+
+// A pen: style, width in device pixels (0 counts as 1) and colour. Dashed styles are dashed only at width 1;
+// wider pens draw solid.
+struct Pen {
+  int style = PS_SOLID;
+  int width = 1;
+  ColorRef color = 0;
+  friend bool operator==(const Pen&, const Pen&) = default;
+};
+
+// A brush: solid, hatched (8 x 8 device pixels, hatch lines in the colour; between them the background
+// colour when the background mode is opaque) or null (no fill).
+struct Brush {
+  int style = BS_SOLID;
+  int hatch = HS_HORIZONTAL;
+  ColorRef color = 0xFFFFFF;
+  friend bool operator==(const Brush&, const Brush&) = default;
+};
+
+inline Pen MakePen(int style, int width, ColorRef color) { return Pen{style, width, color}; }
+inline Pen NullPen() { return Pen{PS_NULL, 0, 0}; }
+inline Brush SolidBrush(ColorRef color) { return Brush{BS_SOLID, HS_HORIZONTAL, color}; }
+inline Brush HatchBrush(int hatch, ColorRef color) { return Brush{BS_HATCHED, hatch, color}; }
+inline Brush NullBrush() { return Brush{BS_NULL, HS_HORIZONTAL, 0}; }
+
 // Splits text into the lines DrawText shows in a width: breaks at line feeds, and with DT_WORDBREAK at
 // blanks (a word wider than the width stands alone on its line).
 std::vector<std::u16string> WrapText(const Font& font, std::u16string_view text, int width, unsigned format);
+using TextMeasure = std::function<int(std::u16string_view)>;  // the width of a text in pixels
+std::vector<std::u16string> WrapText(std::u16string_view text, int width, unsigned format, const TextMeasure& measure);
 
-// The device-context interface (state, fills, text, lines, bitmaps).
+// A line of DrawText and the box it is drawn in.
+struct TextLine {
+  std::u16string text;
+  Rect box;
+};
+// Lays out DrawText's lines in r: wrapped as WrapText does, placed by DT_CENTER / DT_RIGHT and, for a single
+// line, DT_VCENTER / DT_BOTTOM. Sets totalHeight to the height of all lines; with DT_CALCRECT sets r's width
+// and height to what the text needs and answers no lines.
+std::vector<TextLine> LayoutText(std::u16string_view text, Rect& r, unsigned format, int lineHeight,
+                                 const TextMeasure& measure, int& totalHeight);
+
+// The device-context interface (state, fills, text, lines, shapes, bitmaps, pages). Coordinates are device
+// pixels; rectangles exclude their right and bottom edges, LineTo its end pixel. Pen, brush, font, colours,
+// modes, text alignment and the clip are state that SaveDC keeps and RestoreDC brings back.
 class DeviceContext {
  public:
   virtual ~DeviceContext() = default;
@@ -117,9 +193,40 @@ class DeviceContext {
   virtual int DrawText(std::u16string_view text, Rect& r, unsigned format) = 0;
   virtual void BitBlt(const Rect& dest, DeviceContext& src, Point srcOrigin) = 0;
 
+  virtual Pen SelectPen(const Pen& pen) = 0;  // answers the previous pen; the default is a black 1-pixel pen
+  virtual Pen CurrentPen() const = 0;
+  virtual Brush SelectBrush(const Brush& brush) = 0;  // answers the previous brush; the default is solid white
+  virtual Brush CurrentBrush() const = 0;
+  virtual unsigned SetTextAlign(unsigned align) = 0;  // answers the previous alignment (TA_LEFT | TA_TOP)
+  virtual unsigned GetTextAlign() const = 0;
+
+  // Outlines with the pen; closed shapes are filled with the brush (polygons by the even-odd rule).
+  virtual void Polyline(std::span<const Point> points) = 0;
+  virtual void Polygon(std::span<const Point> points) = 0;
+  virtual void Ellipse(const Rect& r) = 0;
+  virtual void Rectangle(const Rect& r) = 0;
+  // Draws the image scaled to the destination rectangle.
+  virtual void StretchPicture(const Rect& dest, const picture::Image& image) = 0;
+
+  // The clip is the intersection of the rectangles given since the last SelectClipRect; none = no clip.
+  virtual void IntersectClipRect(const Rect& r) = 0;
+  virtual void SelectClipRect(const std::optional<Rect>& r) = 0;
+  virtual std::optional<Rect> GetClipRect() const = 0;
+
+  // Documents and pages of printers and PDF files; a context without pages answers true and does nothing.
+  // False when the document cannot be started or written; LastError tells why.
+  virtual bool StartDoc(std::u16string_view docName) = 0;
+  virtual bool StartPage() = 0;
+  virtual bool EndPage() = 0;
+  virtual bool EndDoc() = 0;
+  virtual std::u16string LastError() const = 0;
+
   virtual Size GetTextExtent(std::u16string_view text) const = 0;
   virtual TextMetrics GetTextMetrics() const = 0;
+  virtual int GetDpiX() const = 0;
   virtual int GetDpiY() const = 0;
+  virtual bool IsRasterPrinter() const = 0;  // TECHNOLOGY is DT_RASPRINTER
+  virtual Size GetDeviceSize() const = 0;    // HORZRES x VERTRES: the drawable page or surface in pixels
 };
 
 }  // namespace platform::win

@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/picture/Image.h"
+
 namespace platform::win {
 
-RecordingDeviceContext::RecordingDeviceContext(int dpi) : dpi_(dpi) { state_.font = DefaultGuiFont(); }
+RecordingDeviceContext::RecordingDeviceContext(int dpi) : RecordingDeviceContext(DeviceCaps{dpi, dpi, false, {}}) {}
+
+RecordingDeviceContext::RecordingDeviceContext(const DeviceCaps& caps) : caps_(caps) { state_.font = DefaultGuiFont(); }
 
 int RecordingDeviceContext::SaveDC() {
   saved_.push_back(state_);
@@ -30,6 +34,9 @@ FontHandle RecordingDeviceContext::SelectFont(FontHandle font) {
 ColorRef RecordingDeviceContext::SetTextColor(ColorRef c) { return std::exchange(state_.textColor, c); }
 ColorRef RecordingDeviceContext::SetBkColor(ColorRef c) { return std::exchange(state_.bkColor, c); }
 int RecordingDeviceContext::SetBkMode(int mode) { return std::exchange(state_.bkMode, mode); }
+Pen RecordingDeviceContext::SelectPen(const Pen& pen) { return std::exchange(state_.pen, pen); }
+Brush RecordingDeviceContext::SelectBrush(const Brush& brush) { return std::exchange(state_.brush, brush); }
+unsigned RecordingDeviceContext::SetTextAlign(unsigned align) { return std::exchange(state_.align, align); }
 
 RecordingDeviceContext::Call RecordingDeviceContext::Make(Op op, const Rect& r) const {
   Call c;
@@ -39,8 +46,14 @@ RecordingDeviceContext::Call RecordingDeviceContext::Make(Op op, const Rect& r) 
   c.bkColor = state_.bkColor;
   c.bkMode = state_.bkMode;
   c.font = state_.font;
+  c.pen = state_.pen;
+  c.brush = state_.brush;
+  c.align = state_.align;
+  c.clip = state_.clip;
   return c;
 }
+
+void RecordingDeviceContext::Record(Op op) { calls_.push_back(Make(op, Rect{})); }
 
 void RecordingDeviceContext::FillRect(const Rect& r, ColorRef color) {
   Call c = Make(Op::FillRect, r);
@@ -56,49 +69,34 @@ void RecordingDeviceContext::FrameRect(const Rect& r, ColorRef color) {
 
 void RecordingDeviceContext::DrawFocusRect(const Rect& r) { calls_.push_back(Make(Op::FocusRect, r)); }
 
-void RecordingDeviceContext::MoveTo(Point p) { state_.pen = p; }
+void RecordingDeviceContext::MoveTo(Point p) { state_.position = p; }
 
 void RecordingDeviceContext::LineTo(Point p) {
-  calls_.push_back(Make(Op::Line, Rect{state_.pen.x, state_.pen.y, p.x, p.y}));
-  state_.pen = p;
+  calls_.push_back(Make(Op::Line, Rect{state_.position.x, state_.position.y, p.x, p.y}));
+  state_.position = p;
 }
 
 void RecordingDeviceContext::TextOut(Point p, std::u16string_view text) {
-  Size s = GetTextExtent(text);
-  Call c = Make(Op::Text, Rect{p.x, p.y, p.x + s.cx, p.y + s.cy});
+  const Size s = GetTextExtent(text);
+  const Point offset = TextBoxOffset(state_.align, s, GetTextMetrics().ascent);
+  const int x = p.x + offset.x, y = p.y + offset.y;
+  Call c = Make(Op::Text, Rect{x, y, x + s.cx, y + s.cy});
   c.text = std::u16string(text);
+  c.origin = p;
   calls_.push_back(std::move(c));
 }
 
 int RecordingDeviceContext::DrawText(std::u16string_view text, Rect& r, unsigned format) {
   const Font& font = *state_.font;
-  const int lineHeight = GetTextMetrics().height;
-  std::vector<std::u16string> lines = WrapText(font, text, r.Width(), format);
-  int widest = 0;
-  for (const auto& l : lines) widest = std::max(widest, TextWidth(font, l));
-  const int total = lineHeight * static_cast<int>(lines.size());
-  if (format & DT_CALCRECT) {
-    r.right = r.left + widest;
-    r.bottom = r.top + total;
-    return total;
-  }
-  int y = r.top;
-  if ((format & DT_SINGLELINE) && (format & DT_VCENTER))
-    y = r.top + (r.Height() - lineHeight) / 2;
-  else if ((format & DT_SINGLELINE) && (format & DT_BOTTOM))
-    y = r.bottom - lineHeight;
-  for (const auto& l : lines) {
-    const int w = TextWidth(font, l);
-    int x = r.left;
-    if (format & DT_CENTER)
-      x = r.left + (r.Width() - w) / 2;
-    else if (format & DT_RIGHT)
-      x = r.right - w;
-    Call c = Make(Op::Text, Rect{x, y, x + w, y + lineHeight});
-    c.text = l;
+  int total = 0;
+  for (auto& line : LayoutText(
+           text, r, format, GetTextMetrics().height, [&font](std::u16string_view t) { return TextWidth(font, t); },
+           total)) {
+    Call c = Make(Op::Text, line.box);
+    c.text = std::move(line.text);
     c.format = format;
+    c.origin = Point{line.box.left, line.box.top};
     calls_.push_back(std::move(c));
-    y += lineHeight;
   }
   return total;
 }
@@ -108,6 +106,68 @@ void RecordingDeviceContext::BitBlt(const Rect& dest, DeviceContext&, Point srcO
   c.text.clear();
   c.format = static_cast<unsigned>(srcOrigin.x) ^ (static_cast<unsigned>(srcOrigin.y) << 16);
   calls_.push_back(std::move(c));
+}
+
+void RecordingDeviceContext::Polyline(std::span<const Point> points) {
+  Call c = Make(Op::Polyline, Rect{});
+  c.points.assign(points.begin(), points.end());
+  calls_.push_back(std::move(c));
+}
+
+void RecordingDeviceContext::Polygon(std::span<const Point> points) {
+  Call c = Make(Op::Polygon, Rect{});
+  c.points.assign(points.begin(), points.end());
+  calls_.push_back(std::move(c));
+}
+
+void RecordingDeviceContext::Ellipse(const Rect& r) { calls_.push_back(Make(Op::Ellipse, r)); }
+void RecordingDeviceContext::Rectangle(const Rect& r) { calls_.push_back(Make(Op::Rectangle, r)); }
+
+void RecordingDeviceContext::StretchPicture(const Rect& dest, const picture::Image& image) {
+  Call c = Make(Op::Picture, dest);
+  c.imageSize = Size{image.Width(), image.Height()};
+  calls_.push_back(std::move(c));
+}
+
+void RecordingDeviceContext::IntersectClipRect(const Rect& r) {
+  if (!state_.clip) {
+    state_.clip = r;
+    return;
+  }
+  Rect& c = *state_.clip;
+  c.left = std::max(c.left, r.left);
+  c.top = std::max(c.top, r.top);
+  c.right = std::max(c.left, std::min(c.right, r.right));
+  c.bottom = std::max(c.top, std::min(c.bottom, r.bottom));
+}
+
+void RecordingDeviceContext::SelectClipRect(const std::optional<Rect>& r) { state_.clip = r; }
+
+bool RecordingDeviceContext::StartDoc(std::u16string_view docName) {
+  if (!failStartDoc_.empty()) {
+    error_ = failStartDoc_;
+    return false;
+  }
+  error_.clear();
+  Call c = Make(Op::StartDoc, Rect{});
+  c.text = std::u16string(docName);
+  calls_.push_back(std::move(c));
+  return true;
+}
+
+bool RecordingDeviceContext::StartPage() {
+  Record(Op::StartPage);
+  return true;
+}
+
+bool RecordingDeviceContext::EndPage() {
+  Record(Op::EndPage);
+  return true;
+}
+
+bool RecordingDeviceContext::EndDoc() {
+  Record(Op::EndDoc);
+  return true;
 }
 
 Size RecordingDeviceContext::GetTextExtent(std::u16string_view text) const {

@@ -1,6 +1,7 @@
 // The device context that records what is drawn, for tests and for the headless model.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,21 +9,55 @@
 
 namespace platform::win {
 
+// What a recording context answers about its device.
+struct DeviceCaps {
+  int dpiX = 96;
+  int dpiY = 96;
+  bool rasterPrinter = false;
+  Size size{};  // the page or surface in pixels
+};
+
 class RecordingDeviceContext : public DeviceContext {
  public:
-  enum class Op { FillRect, FrameRect, FocusRect, Line, Text, BitBlt };
+  enum class Op {
+    FillRect,
+    FrameRect,
+    FocusRect,
+    Line,
+    Text,
+    BitBlt,
+    Polyline,
+    Polygon,
+    Ellipse,
+    Rectangle,
+    Picture,
+    StartDoc,
+    StartPage,
+    EndPage,
+    EndDoc,
+  };
   struct Call {
     Op op;
-    Rect rect;           // filled / framed / text rectangle; line from (left, top) to (right, bottom)
+    // filled / framed / shape / picture destination rectangle; the unrotated text box; a line from
+    // (left, top) to (right, bottom)
+    Rect rect;
     ColorRef color = 0;  // fill or text colour
     ColorRef bkColor = 0;
     int bkMode = OPAQUE;
-    std::u16string text;
+    std::u16string text;  // drawn text; the document name of StartDoc
     unsigned format = 0;
     FontHandle font;
+    Pen pen;
+    Brush brush;
+    unsigned align = TA_LEFT | TA_TOP;
+    Point origin;               // TextOut's reference point
+    std::vector<Point> points;  // Polyline and Polygon
+    Size imageSize{};           // the picture's own size
+    std::optional<Rect> clip;
   };
 
   explicit RecordingDeviceContext(int dpi = 96);
+  explicit RecordingDeviceContext(const DeviceCaps& caps);
 
   int SaveDC() override;
   bool RestoreDC(int saved) override;
@@ -39,14 +74,40 @@ class RecordingDeviceContext : public DeviceContext {
   void TextOut(Point p, std::u16string_view text) override;
   int DrawText(std::u16string_view text, Rect& r, unsigned format) override;
   void BitBlt(const Rect& dest, DeviceContext& src, Point srcOrigin) override;
+
+  Pen SelectPen(const Pen& pen) override;
+  Pen CurrentPen() const override { return state_.pen; }
+  Brush SelectBrush(const Brush& brush) override;
+  Brush CurrentBrush() const override { return state_.brush; }
+  unsigned SetTextAlign(unsigned align) override;
+  unsigned GetTextAlign() const override { return state_.align; }
+  void Polyline(std::span<const Point> points) override;
+  void Polygon(std::span<const Point> points) override;
+  void Ellipse(const Rect& r) override;
+  void Rectangle(const Rect& r) override;
+  void StretchPicture(const Rect& dest, const picture::Image& image) override;
+  void IntersectClipRect(const Rect& r) override;
+  void SelectClipRect(const std::optional<Rect>& r) override;
+  std::optional<Rect> GetClipRect() const override { return state_.clip; }
+  bool StartDoc(std::u16string_view docName) override;
+  bool StartPage() override;
+  bool EndPage() override;
+  bool EndDoc() override;
+  std::u16string LastError() const override { return error_; }
+
   Size GetTextExtent(std::u16string_view text) const override;
   TextMetrics GetTextMetrics() const override;
-  int GetDpiY() const override { return dpi_; }
+  int GetDpiX() const override { return caps_.dpiX; }
+  int GetDpiY() const override { return caps_.dpiY; }
+  bool IsRasterPrinter() const override { return caps_.rasterPrinter; }
+  Size GetDeviceSize() const override { return caps_.size; }
 
   const std::vector<Call>& Calls() const { return calls_; }
   void Clear() { calls_.clear(); }
   ColorRef TextColor() const { return state_.textColor; }
   int SavedDepth() const { return static_cast<int>(saved_.size()); }
+  // Makes StartDoc fail with this text (empty: succeed again), as an unwritable output would.
+  void FailStartDoc(std::u16string error) { failStartDoc_ = std::move(error); }
 
  private:
   struct State {
@@ -54,13 +115,20 @@ class RecordingDeviceContext : public DeviceContext {
     ColorRef textColor = 0;
     ColorRef bkColor = 0xFFFFFF;
     int bkMode = OPAQUE;
-    Point pen;
+    Point position;
+    Pen pen;
+    Brush brush;
+    unsigned align = TA_LEFT | TA_TOP;
+    std::optional<Rect> clip;
   };
   Call Make(Op op, const Rect& r) const;
-  int dpi_;
+  void Record(Op op);
+  DeviceCaps caps_;
   State state_;
   std::vector<State> saved_;
   std::vector<Call> calls_;
+  std::u16string failStartDoc_;
+  std::u16string error_;
 };
 
 }  // namespace platform::win

@@ -6,18 +6,14 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "common/FakeLogUI.h"
+#include "common/RunProgram.h"
 #include "common/TempFolder.h"
 #include "foundation/messages/UserMessage.h"
 #include "persistence/files/AttrCacheDb.h"
-
-extern char** environ;
 
 namespace {
 
@@ -29,32 +25,6 @@ int64_t MTime(const std::filesystem::path& path) {
   struct stat st {};
   stat(path.c_str(), &st);
   return st.st_mtime;
-}
-
-// Runs a program with an argument array (no shell) and answers what it wrote to its output.
-std::string RunProgram(const std::vector<std::string>& args) {
-  int fds[2];
-  if (pipe(fds) != 0) return "<pipe failed>";
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, fds[0]);
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(fds[1]);
-  std::string out;
-  char buffer[4096];
-  ssize_t n;
-  while ((n = read(fds[0], buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<size_t>(n));
-  close(fds[0]);
-  if (rc != 0) return "<spawn failed>";
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return out;
 }
 
 // A direct connection to a cache database, as another process would hold one.
@@ -162,7 +132,7 @@ const auto kAnyProduct = Entries({{0, u"K618"}});
 TEST_F(AttributeCacheTest, DatabaseHasBothTablesAsTheCommandLineClientShowsThem) {
   CAttrCacheDb cache(Folder(), {});
   ASSERT_TRUE(cache.IsUsable());
-  EXPECT_EQ(RunProgram({"sqlite3", Db().string(), ".schema"}),
+  EXPECT_EQ(testsupport::RunProgram({"sqlite3", Db().string(), ".schema"}),
             "CREATE TABLE Attributes (FileName VARCHAR NOT NULL, AttributeID INTEGER, Value VARCHAR,   "
             "PRIMARY KEY(FileName, AttributeID));\n"
             "CREATE TABLE LastModified (FileName VARCHAR NOT NULL, TimeStamp INTEGER,  "
