@@ -30,3 +30,7 @@ SPaperSize GetPaperPixelSize(int paperCode, int ppiX, int ppiY) {
   return {static_cast<int32_t>((static_cast<int64_t>(size.width) * ppiX + 50) / 100),
           static_cast<int32_t>((static_cast<int64_t>(size.height) * ppiY + 50) / 100)};
 }
+
+SPaperSize GetPaperPixelSize(int paperCode, const platform::win::DeviceContext& dc) {
+  return GetPaperPixelSize(paperCode, dc.GetDpiX(), dc.GetDpiY());
+}

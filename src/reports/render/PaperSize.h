@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "platform/win/DeviceContext.h"
+
 struct SPaperSize {
   int32_t width = 850;  // hundredths of an inch
   int32_t height = 1100;
@@ -13,3 +15,4 @@ struct SPaperSize {
 SPaperSize GetPaperSize(int paperCode);
 // The page in device pixels: (hundredths * pixels per inch + 50) / 100 on each axis.
 SPaperSize GetPaperPixelSize(int paperCode, int ppiX, int ppiY);
+SPaperSize GetPaperPixelSize(int paperCode, const platform::win::DeviceContext& dc);

@@ -26,6 +26,9 @@ platform::win::FontHandle CreateReportFont(const SReportFontDesc& desc, int ppiY
   font.weight = desc.weight == 0 ? 400 : desc.weight;
   font.italic = desc.italic;
   font.underline = desc.underline;
+  font.strikeOut = desc.strikeOut;
+  font.escapement = desc.escapement;
+  font.charSet = desc.charSet;
   return platform::win::CreateFont(font, ppiY);
 }
 

@@ -39,13 +39,25 @@ TEST(ReportFontTest, ScopeSelectsAndRestoresFontAndColour) {
     CReportFontScope scope(1, platform::win::Rgb(200, 0, 0), dc);
     EXPECT_EQ(dc.CurrentFont(), scope.GetFont());
     EXPECT_EQ(dc.CurrentFont()->desc.pixelHeight, 78);
+    EXPECT_EQ(dc.CurrentFont()->desc.escapement, 0);
     EXPECT_EQ(dc.TextColor(), platform::win::Rgb(200, 0, 0));
     {
       CReportFontScope inner(5, dc);
       EXPECT_EQ(dc.CurrentFont()->desc.weight, 700);
+      EXPECT_EQ(dc.CurrentFont()->desc.pixelHeight, 96);
       EXPECT_EQ(dc.TextColor(), GetReportFontColor(5));
     }
     EXPECT_EQ(dc.CurrentFont(), scope.GetFont());
+  }
+  {
+    auto& font = GetReportStyle().fonts[7];
+    font.strikeOut = 1;
+    font.charSet = 2;
+    CReportFontScope rotated(7, 0, 900, dc);
+    EXPECT_EQ(dc.CurrentFont()->desc.escapement, 900);
+    EXPECT_TRUE(dc.CurrentFont()->desc.strikeOut);
+    EXPECT_EQ(dc.CurrentFont()->desc.charSet, 2);
+    font.SetDefaults();
   }
   EXPECT_EQ(dc.CurrentFont(), before);
   EXPECT_EQ(dc.TextColor(), platform::win::Rgb(1, 2, 3));
@@ -69,6 +81,8 @@ TEST(PaperSizeTest, TableAndPixels) {
     EXPECT_EQ(GetPaperSize(c.code), c.size) << c.code;
   EXPECT_EQ(GetPaperPixelSize(1, 96, 96), (SPaperSize{816, 1056}));
   EXPECT_EQ(GetPaperPixelSize(9, 600, 300), (SPaperSize{4956, 3507}));
+  platform::win::RecordingDeviceContext printer(platform::win::DeviceCaps{600, 300, true, {}});
+  EXPECT_EQ(GetPaperPixelSize(9, printer), (SPaperSize{4956, 3507}));
 }
 
 TEST(PaperSizeTest, MetricPapersAreMillimetresCutToHundredthsOfAnInch) {
