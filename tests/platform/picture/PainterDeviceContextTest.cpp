@@ -8,6 +8,7 @@
 
 #include "common/RunProgram.h"
 #include "common/TempFolder.h"
+#include "platform/picture/ImageDeviceContext.h"
 #include "platform/picture/PainterDeviceContext.h"
 
 namespace platform::win {
@@ -279,6 +280,12 @@ TEST(PainterDeviceContextTest, PicturesStretchAndBlitsCopyPixels) {
   EXPECT_EQ(bits.Pixel(2, 0), kBlack);
   EXPECT_EQ(bits.Pixel(2, 2), kWhite);
   EXPECT_EQ(bits.Pixel(5, 0), kWhite);
+
+  ImageDeviceContext memory(5, 5, Rgb(255, 255, 255));
+  memory.BitBlt({0, 0, 5, 5}, *dc, {18, 18});
+  EXPECT_EQ(memory.Bits().Pixel(0, 0), kRed);
+  EXPECT_EQ(memory.Bits().Pixel(2, 0), kBlack);
+  EXPECT_EQ(memory.Bits().Pixel(2, 2), kWhite);
 }
 
 class PainterPdfTest : public ::testing::Test {
