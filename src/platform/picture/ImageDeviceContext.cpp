@@ -1,5 +1,7 @@
 #include "platform/picture/ImageDeviceContext.h"
 
+#include "platform/picture/PainterDeviceContext.h"
+
 namespace platform::win {
 
 ImageDeviceContext::ImageDeviceContext(int width, int height, ColorRef fill, int dpi)
@@ -14,6 +16,8 @@ void ImageDeviceContext::BitBlt(const Rect& dest, DeviceContext& src, Point srcO
   RecordingDeviceContext::BitBlt(dest, src, srcOrigin);
   if (auto* from = dynamic_cast<ImageDeviceContext*>(&src))
     image_.Put(from->image_.Copy(srcOrigin.x, srcOrigin.y, dest.Width(), dest.Height()), dest.left, dest.top);
+  else if (auto* painter = dynamic_cast<PainterDeviceContext*>(&src))
+    image_.Put(painter->Bits().Copy(srcOrigin.x, srcOrigin.y, dest.Width(), dest.Height()), dest.left, dest.top);
 }
 
 }  // namespace platform::win

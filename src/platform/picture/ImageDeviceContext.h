@@ -16,7 +16,7 @@ class ImageDeviceContext : public RecordingDeviceContext {
   const picture::Image& Bits() const { return image_; }
 
   void FillRect(const Rect& r, ColorRef c) override;
-  // Copies pixels when the source is an image context too.
+  // Copies pixels when the source is an image context or a painter context over an image.
   void BitBlt(const Rect& dest, DeviceContext& src, Point srcOrigin) override;
 
  private:

@@ -9,34 +9,7 @@ namespace platform::win {
 
 RecordingDeviceContext::RecordingDeviceContext(int dpi) : RecordingDeviceContext(DeviceCaps{dpi, dpi, false, {}}) {}
 
-RecordingDeviceContext::RecordingDeviceContext(const DeviceCaps& caps) : caps_(caps) { state_.font = DefaultGuiFont(); }
-
-int RecordingDeviceContext::SaveDC() {
-  saved_.push_back(state_);
-  return static_cast<int>(saved_.size());
-}
-
-bool RecordingDeviceContext::RestoreDC(int saved) {
-  if (saved_.empty()) return false;
-  std::size_t index = saved < 0 ? saved_.size() - 1 : static_cast<std::size_t>(saved - 1);
-  if (index >= saved_.size()) return false;
-  state_ = saved_[index];
-  saved_.resize(index);
-  return true;
-}
-
-FontHandle RecordingDeviceContext::SelectFont(FontHandle font) {
-  FontHandle old = state_.font;
-  if (font) state_.font = std::move(font);
-  return old;
-}
-
-ColorRef RecordingDeviceContext::SetTextColor(ColorRef c) { return std::exchange(state_.textColor, c); }
-ColorRef RecordingDeviceContext::SetBkColor(ColorRef c) { return std::exchange(state_.bkColor, c); }
-int RecordingDeviceContext::SetBkMode(int mode) { return std::exchange(state_.bkMode, mode); }
-Pen RecordingDeviceContext::SelectPen(const Pen& pen) { return std::exchange(state_.pen, pen); }
-Brush RecordingDeviceContext::SelectBrush(const Brush& brush) { return std::exchange(state_.brush, brush); }
-unsigned RecordingDeviceContext::SetTextAlign(unsigned align) { return std::exchange(state_.align, align); }
+RecordingDeviceContext::RecordingDeviceContext(const DeviceCaps& caps) : caps_(caps) {}
 
 RecordingDeviceContext::Call RecordingDeviceContext::Make(Op op, const Rect& r) const {
   Call c;
@@ -68,8 +41,6 @@ void RecordingDeviceContext::FrameRect(const Rect& r, ColorRef color) {
 }
 
 void RecordingDeviceContext::DrawFocusRect(const Rect& r) { calls_.push_back(Make(Op::FocusRect, r)); }
-
-void RecordingDeviceContext::MoveTo(Point p) { state_.position = p; }
 
 void RecordingDeviceContext::LineTo(Point p) {
   calls_.push_back(Make(Op::Line, Rect{state_.position.x, state_.position.y, p.x, p.y}));
@@ -128,20 +99,6 @@ void RecordingDeviceContext::StretchPicture(const Rect& dest, const picture::Ima
   c.imageSize = Size{image.Width(), image.Height()};
   calls_.push_back(std::move(c));
 }
-
-void RecordingDeviceContext::IntersectClipRect(const Rect& r) {
-  if (!state_.clip) {
-    state_.clip = r;
-    return;
-  }
-  Rect& c = *state_.clip;
-  c.left = std::max(c.left, r.left);
-  c.top = std::max(c.top, r.top);
-  c.right = std::max(c.left, std::min(c.right, r.right));
-  c.bottom = std::max(c.top, std::min(c.bottom, r.bottom));
-}
-
-void RecordingDeviceContext::SelectClipRect(const std::optional<Rect>& r) { state_.clip = r; }
 
 bool RecordingDeviceContext::StartDoc(std::u16string_view docName) {
   if (!failStartDoc_.empty()) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win/DeviceContext.h"
+#include "platform/win/BasicDeviceContext.h"
 
 namespace platform::win {
 
@@ -17,7 +17,7 @@ struct DeviceCaps {
   Size size{};  // the page or surface in pixels
 };
 
-class RecordingDeviceContext : public DeviceContext {
+class RecordingDeviceContext : public BasicDeviceContext {
  public:
   enum class Op {
     FillRect,
@@ -59,36 +59,19 @@ class RecordingDeviceContext : public DeviceContext {
   explicit RecordingDeviceContext(int dpi = 96);
   explicit RecordingDeviceContext(const DeviceCaps& caps);
 
-  int SaveDC() override;
-  bool RestoreDC(int saved) override;
-  FontHandle SelectFont(FontHandle font) override;
-  FontHandle CurrentFont() const override { return state_.font; }
-  ColorRef SetTextColor(ColorRef c) override;
-  ColorRef SetBkColor(ColorRef c) override;
-  int SetBkMode(int mode) override;
   void FillRect(const Rect& r, ColorRef c) override;
   void FrameRect(const Rect& r, ColorRef c) override;
   void DrawFocusRect(const Rect& r) override;
-  void MoveTo(Point p) override;
   void LineTo(Point p) override;
   void TextOut(Point p, std::u16string_view text) override;
   int DrawText(std::u16string_view text, Rect& r, unsigned format) override;
   void BitBlt(const Rect& dest, DeviceContext& src, Point srcOrigin) override;
 
-  Pen SelectPen(const Pen& pen) override;
-  Pen CurrentPen() const override { return state_.pen; }
-  Brush SelectBrush(const Brush& brush) override;
-  Brush CurrentBrush() const override { return state_.brush; }
-  unsigned SetTextAlign(unsigned align) override;
-  unsigned GetTextAlign() const override { return state_.align; }
   void Polyline(std::span<const Point> points) override;
   void Polygon(std::span<const Point> points) override;
   void Ellipse(const Rect& r) override;
   void Rectangle(const Rect& r) override;
   void StretchPicture(const Rect& dest, const picture::Image& image) override;
-  void IntersectClipRect(const Rect& r) override;
-  void SelectClipRect(const std::optional<Rect>& r) override;
-  std::optional<Rect> GetClipRect() const override { return state_.clip; }
   bool StartDoc(std::u16string_view docName) override;
   bool StartPage() override;
   bool EndPage() override;
@@ -104,28 +87,13 @@ class RecordingDeviceContext : public DeviceContext {
 
   const std::vector<Call>& Calls() const { return calls_; }
   void Clear() { calls_.clear(); }
-  ColorRef TextColor() const { return state_.textColor; }
-  int SavedDepth() const { return static_cast<int>(saved_.size()); }
   // Makes StartDoc fail with this text (empty: succeed again), as an unwritable output would.
   void FailStartDoc(std::u16string error) { failStartDoc_ = std::move(error); }
 
  private:
-  struct State {
-    FontHandle font;
-    ColorRef textColor = 0;
-    ColorRef bkColor = 0xFFFFFF;
-    int bkMode = OPAQUE;
-    Point position;
-    Pen pen;
-    Brush brush;
-    unsigned align = TA_LEFT | TA_TOP;
-    std::optional<Rect> clip;
-  };
   Call Make(Op op, const Rect& r) const;
   void Record(Op op);
   DeviceCaps caps_;
-  State state_;
-  std::vector<State> saved_;
   std::vector<Call> calls_;
   std::u16string failStartDoc_;
   std::u16string error_;

@@ -1,0 +1,500 @@
+#include "platform/picture/PainterDeviceContext.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPdfWriter>
+#include <QPolygon>
+#include <QPrinter>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "platform/picture/FontFamily.h"
+#include "platform/picture/GuiApplication.h"
+#include "platform/picture/ImageDeviceContext.h"
+
+namespace platform::win {
+
+namespace {
+
+enum class Target { Image, Pdf, Printer };
+
+QColor ToQColor(ColorRef c) {
+  return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF));
+}
+
+QString ToQString(std::u16string_view s) { return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size())); }
+
+std::u16string ToU16(const QString& s) { return s.toStdU16String(); }
+
+QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
+
+QImage ToQImage(const picture::Image& image) {
+  QImage out(image.Width(), image.Height(), QImage::Format_ARGB32);
+  if (out.isNull()) return out;
+  const auto* from = image.Pixels().data();
+  for (int row = 0; row < image.Height(); ++row)
+    std::copy_n(from + static_cast<std::ptrdiff_t>(row) * image.Width(), image.Width(),
+                reinterpret_cast<picture::Argb*>(out.scanLine(row)));
+  return out;
+}
+
+picture::Image FromQImage(const QImage& image) {
+  const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+  picture::Image out(argb.width(), argb.height());
+  for (int row = 0; row < out.Height(); ++row) {
+    const auto* line = reinterpret_cast<const picture::Argb*>(argb.constScanLine(row));
+    for (int col = 0; col < out.Width(); ++col) out.SetPixel(col, row, line[col]);
+  }
+  return out;
+}
+
+QFont ToQFont(const Font& font) {
+  QFont q(ToQString(picture::InstalledFontFamily(font.desc.face)));
+  q.setPixelSize(std::max(1, font.PixelHeight()));
+  const int weight = font.desc.weight <= 0 ? 400 : std::clamp(font.desc.weight, 1, 1000);
+  q.setWeight(static_cast<QFont::Weight>(weight));
+  q.setItalic(font.desc.italic);
+  q.setUnderline(font.desc.underline);
+  q.setStrikeOut(font.desc.strikeOut);
+  // Advances that scale with the size, so that a page measures alike on screen, printer and PDF.
+  q.setHintingPreference(QFont::PreferNoHinting);
+  q.setKerning(false);
+  return q;
+}
+
+// The dash patterns of 1-pixel pens, in pixels (on, off, ...).
+QList<qreal> DashPattern(int style) {
+  switch (style) {
+    case PS_DASH: return {18, 6};
+    case PS_DOT: return {3, 3};
+    case PS_DASHDOT: return {9, 6, 3, 6};
+    default: return {9, 3, 3, 3, 3, 3};  // PS_DASHDOTDOT
+  }
+}
+
+Qt::BrushStyle HatchPattern(int hatch) {
+  switch (hatch) {
+    case HS_HORIZONTAL: return Qt::HorPattern;
+    case HS_VERTICAL: return Qt::VerPattern;
+    case HS_FDIAGONAL: return Qt::FDiagPattern;
+    case HS_BDIAGONAL: return Qt::BDiagPattern;
+    case HS_CROSS: return Qt::CrossPattern;
+    case HS_DIAGCROSS: return Qt::DiagCrossPattern;
+    default: return Qt::SolidPattern;
+  }
+}
+
+std::optional<QPageSize::PageSizeId> PageSizeOfPaperCode(int code) {
+  switch (code) {
+    case 1: return QPageSize::Letter;
+    case 3: return QPageSize::Tabloid;
+    case 5: return QPageSize::Legal;
+    case 8: return QPageSize::A3;
+    case 9: return QPageSize::A4;
+    case 11: return QPageSize::A5;
+    default: return std::nullopt;
+  }
+}
+
+QPolygon ToQPolygon(std::span<const Point> points) {
+  QPolygon poly;
+  poly.reserve(static_cast<qsizetype>(points.size()));
+  for (const Point& p : points) poly << QPoint(p.x, p.y);
+  return poly;
+}
+
+}  // namespace
+
+struct PainterDeviceContext::Impl {
+  Target target = Target::Image;
+  QImage image;
+  std::unique_ptr<QPdfWriter> pdf;
+  std::unique_ptr<QPrinter> printer;
+  QPaintDevice* device = nullptr;
+  QPainter painter;
+  std::string outputPath;  // the file of a PDF or a printer's file output
+  std::string partPath;    // written first, renamed to outputPath when the document is complete
+  bool docStarted = false;
+  bool pageOpen = false;
+  int pages = 0;
+  std::u16string error;
+  const State* state = nullptr;  // the owner's
+  mutable FontHandle qfontOf;
+  mutable QFont qfont;
+
+  ~Impl() {
+    if (target == Target::Image || !docStarted) return;
+    painter.end();  // an unfinished document is dropped
+    std::error_code ignored;
+    if (!partPath.empty()) std::filesystem::remove(partPath, ignored);
+  }
+
+  bool Active() const { return painter.isActive(); }
+
+  const QFont& CurrentQFont() const {
+    if (qfontOf != state->font) {
+      qfont = ToQFont(*state->font);
+      qfontOf = state->font;
+    }
+    return qfont;
+  }
+
+  QFontMetrics Metrics() const { return QFontMetrics(CurrentQFont(), device); }
+
+  void BeginPainting() {
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    ApplyClip();
+  }
+
+  void ApplyClip() {
+    if (!Active() || state == nullptr) return;
+    if (state->clip)
+      painter.setClipRect(ToQRect(*state->clip));
+    else
+      painter.setClipping(false);
+  }
+
+  QPen MakeQPen(ColorRef color) const {
+    const int width = std::max(1, state->pen.width);
+    QPen q(ToQColor(color), width);
+    // Thin pens leave out the end pixel of a line as GDI does; wide pens have GDI's round ends and joins.
+    q.setCapStyle(width == 1 ? Qt::FlatCap : Qt::RoundCap);
+    q.setJoinStyle(width == 1 ? Qt::MiterJoin : Qt::RoundJoin);
+    return q;
+  }
+
+  // Strokes with the pen: draw() is called once per pass (the opaque gaps of a dashed pen first).
+  template <typename Draw>
+  void Stroke(Draw draw) {
+    const Pen& pen = state->pen;
+    if (pen.style == PS_NULL || !Active()) return;
+    painter.setBrush(Qt::NoBrush);
+    const bool dashed = std::max(1, pen.width) == 1 && pen.style >= PS_DASH && pen.style <= PS_DASHDOTDOT;
+    if (dashed && state->bkMode == OPAQUE) {
+      painter.setPen(MakeQPen(state->bkColor));
+      draw();
+    }
+    QPen q = MakeQPen(pen.color);
+    if (dashed) q.setDashPattern(DashPattern(pen.style));
+    painter.setPen(q);
+    draw();
+  }
+
+  void Fill(const QPainterPath& path) {
+    const Brush& brush = state->brush;
+    if (brush.style == BS_NULL || !Active()) return;
+    const Qt::BrushStyle pattern = brush.style == BS_HATCHED ? HatchPattern(brush.hatch) : Qt::SolidPattern;
+    if (pattern != Qt::SolidPattern && state->bkMode == OPAQUE) painter.fillPath(path, ToQColor(state->bkColor));
+    painter.fillPath(path, QBrush(ToQColor(brush.color), pattern));
+  }
+
+  void DrawTextLine(const QString& text, int x, int y, const QFontMetrics& metrics, int width) {
+    if (state->bkMode == OPAQUE) painter.fillRect(QRect(x, y, width, metrics.height()), ToQColor(state->bkColor));
+    painter.setFont(CurrentQFont());
+    painter.setPen(ToQColor(state->textColor));
+    painter.drawText(QPoint(x, y + metrics.ascent()), text);
+  }
+
+  bool Fail(std::u16string text) {
+    error = std::move(text);
+    return false;
+  }
+
+  std::u16string OutputName() const {
+    if (!outputPath.empty()) return std::filesystem::path(outputPath).u16string();
+    return printer ? ToU16(printer->printerName()) : std::u16string();
+  }
+};
+
+PainterDeviceContext::PainterDeviceContext(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {
+  impl_->state = &state_;
+  impl_->ApplyClip();
+}
+PainterDeviceContext::~PainterDeviceContext() = default;
+
+std::unique_ptr<PainterDeviceContext> PainterDeviceContext::OverImage(int width, int height, ColorRef fill, int dpi) {
+  picture::EnsureGuiApplication();
+  auto impl = std::make_unique<Impl>();
+  impl->target = Target::Image;
+  impl->image = QImage(std::max(1, width), std::max(1, height), QImage::Format_ARGB32);
+  impl->image.fill(ToQColor(fill));
+  const int dotsPerMetre = static_cast<int>(std::lround(std::max(1, dpi) / 0.0254));
+  impl->image.setDotsPerMeterX(dotsPerMetre);
+  impl->image.setDotsPerMeterY(dotsPerMetre);
+  impl->device = &impl->image;
+  impl->painter.begin(&impl->image);
+  impl->BeginPainting();
+  return std::unique_ptr<PainterDeviceContext>(new PainterDeviceContext(std::move(impl)));
+}
+
+std::unique_ptr<PainterDeviceContext> PainterDeviceContext::OverPdf(const PdfTarget& target) {
+  picture::EnsureGuiApplication();
+  auto impl = std::make_unique<Impl>();
+  impl->target = Target::Pdf;
+  impl->outputPath = target.path;
+  impl->partPath = target.path + ".part";
+  impl->pdf = std::make_unique<QPdfWriter>(QString::fromStdString(impl->partPath));
+  impl->pdf->setResolution(std::max(1, target.dpi));
+  impl->pdf->setPageLayout(
+      QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point));
+  impl->device = impl->pdf.get();
+  return std::unique_ptr<PainterDeviceContext>(new PainterDeviceContext(std::move(impl)));
+}
+
+std::unique_ptr<PainterDeviceContext> PainterDeviceContext::OverPrinter(const PrinterTarget& target) {
+  picture::EnsureGuiApplication();
+  auto impl = std::make_unique<Impl>();
+  impl->target = Target::Printer;
+  impl->printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  QPrinter& printer = *impl->printer;
+  if (!target.outputFile.empty()) {
+    impl->outputPath = target.outputFile;
+    impl->partPath = target.outputFile + ".part";
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(impl->partPath));
+  } else if (!target.printerName.empty()) {
+    printer.setPrinterName(ToQString(target.printerName));
+  }
+  printer.setResolution(std::max(1, target.dpi));
+  if (auto id = PageSizeOfPaperCode(target.paperCode)) printer.setPageSize(QPageSize(*id));
+  printer.setPageOrientation(target.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+  impl->device = impl->printer.get();
+  return std::unique_ptr<PainterDeviceContext>(new PainterDeviceContext(std::move(impl)));
+}
+
+picture::Image PainterDeviceContext::Bits() const {
+  return impl_->target == Target::Image ? FromQImage(impl_->image) : picture::Image();
+}
+
+bool PainterDeviceContext::SavePng(const std::string& path) const {
+  return impl_->target == Target::Image && impl_->image.save(QString::fromStdString(path), "PNG");
+}
+
+void PainterDeviceContext::FillRect(const Rect& r, ColorRef c) {
+  if (impl_->Active() && !r.IsEmpty()) impl_->painter.fillRect(ToQRect(r), ToQColor(c));
+}
+
+void PainterDeviceContext::FrameRect(const Rect& r, ColorRef c) {
+  if (r.IsEmpty()) return;
+  FillRect({r.left, r.top, r.right, r.top + 1}, c);
+  FillRect({r.left, r.bottom - 1, r.right, r.bottom}, c);
+  FillRect({r.left, r.top + 1, r.left + 1, r.bottom - 1}, c);
+  FillRect({r.right - 1, r.top + 1, r.right, r.bottom - 1}, c);
+}
+
+void PainterDeviceContext::DrawFocusRect(const Rect& r) {
+  if (!impl_->Active() || r.IsEmpty()) return;
+  QPen dots(Qt::black, 1);
+  dots.setDashPattern({1, 1});
+  dots.setCapStyle(Qt::FlatCap);
+  impl_->painter.setPen(dots);
+  impl_->painter.setBrush(Qt::NoBrush);
+  const QPoint corners[] = {
+      {r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1}, {r.left, r.top}};
+  impl_->painter.drawPolyline(corners, 5);
+}
+
+void PainterDeviceContext::ClipChanged() { impl_->ApplyClip(); }
+
+void PainterDeviceContext::LineTo(Point p) {
+  const QPoint from(state_.position.x, state_.position.y), to(p.x, p.y);
+  impl_->Stroke([&] { impl_->painter.drawLine(from, to); });
+  state_.position = p;
+}
+
+void PainterDeviceContext::Polyline(std::span<const Point> points) {
+  if (points.size() < 2) return;
+  const QPolygon poly = ToQPolygon(points);
+  impl_->Stroke([&] { impl_->painter.drawPolyline(poly); });
+}
+
+void PainterDeviceContext::Polygon(std::span<const Point> points) {
+  if (points.size() < 2) return;
+  QPolygon poly = ToQPolygon(points);
+  QPainterPath area;
+  area.setFillRule(Qt::OddEvenFill);
+  area.addPolygon(poly);
+  area.closeSubpath();
+  impl_->Fill(area);
+  poly << poly.front();
+  impl_->Stroke([&] { impl_->painter.drawPolyline(poly); });
+}
+
+void PainterDeviceContext::Ellipse(const Rect& r) {
+  if (r.IsEmpty()) return;
+  QPainterPath area;
+  area.addEllipse(QRectF(r.left, r.top, r.Width(), r.Height()));
+  impl_->Fill(area);
+  // The outline of a thin pen covers the pixels from left to right - 1 and top to bottom - 1.
+  const QRectF outline(r.left, r.top, r.Width() - 1, r.Height() - 1);
+  impl_->Stroke([&] { impl_->painter.drawEllipse(outline); });
+}
+
+void PainterDeviceContext::Rectangle(const Rect& r) {
+  if (r.IsEmpty()) return;
+  QPainterPath area;
+  area.addRect(QRectF(r.left, r.top, r.Width(), r.Height()));
+  impl_->Fill(area);
+  const QPoint corners[] = {
+      {r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1}, {r.left, r.top}};
+  impl_->Stroke([&] { impl_->painter.drawPolyline(corners, 5); });
+}
+
+void PainterDeviceContext::StretchPicture(const Rect& dest, const picture::Image& image) {
+  if (!impl_->Active() || dest.IsEmpty() || image.IsNull()) return;
+  impl_->painter.drawImage(ToQRect(dest), ToQImage(image));
+}
+
+void PainterDeviceContext::BitBlt(const Rect& dest, DeviceContext& src, Point srcOrigin) {
+  if (!impl_->Active() || dest.IsEmpty()) return;
+  const QRect from(srcOrigin.x, srcOrigin.y, dest.Width(), dest.Height());
+  QImage part;
+  if (auto* painterSrc = dynamic_cast<PainterDeviceContext*>(&src);
+      painterSrc != nullptr && painterSrc->impl_->target == Target::Image)
+    part = painterSrc->impl_->image.copy(from);
+  else if (auto* imageSrc = dynamic_cast<ImageDeviceContext*>(&src))
+    part = ToQImage(imageSrc->Bits().Copy(from.x(), from.y(), from.width(), from.height()));
+  if (part.isNull()) return;
+  impl_->painter.save();
+  impl_->painter.setCompositionMode(QPainter::CompositionMode_Source);
+  impl_->painter.drawImage(QPoint(dest.left, dest.top), part);
+  impl_->painter.restore();
+}
+
+void PainterDeviceContext::TextOut(Point p, std::u16string_view text) {
+  if (!impl_->Active() || text.empty()) return;
+  const QString s = ToQString(text);
+  const QFontMetrics metrics = impl_->Metrics();
+  const Size extent{metrics.horizontalAdvance(s), metrics.height()};
+  const Point offset = TextBoxOffset(state_.align, extent, metrics.ascent());
+  QPainter& painter = impl_->painter;
+  painter.save();
+  painter.translate(p.x, p.y);
+  if (const int escapement = state_.font->desc.escapement; escapement % 3600 != 0)
+    painter.rotate(-escapement / 10.0);  // counter-clockwise on the page
+  impl_->DrawTextLine(s, offset.x, offset.y, metrics, extent.cx);
+  painter.restore();
+}
+
+int PainterDeviceContext::DrawText(std::u16string_view text, Rect& r, unsigned format) {
+  const QFontMetrics metrics = impl_->Metrics();
+  const auto measure = [&metrics](std::u16string_view t) { return metrics.horizontalAdvance(ToQString(t)); };
+  int total = 0;
+  std::vector<TextLine> lines = LayoutText(text, r, format, metrics.height(), measure, total);
+  if (!impl_->Active() || lines.empty()) return total;
+  QPainter& painter = impl_->painter;
+  painter.save();
+  if (!(format & DT_NOCLIP)) painter.setClipRect(ToQRect(r), state_.clip ? Qt::IntersectClip : Qt::ReplaceClip);
+  for (const TextLine& line : lines) {
+    QString s = ToQString(line.text);
+    int width = line.box.Width();
+    if ((format & DT_END_ELLIPSIS) && width > r.Width()) {
+      s = metrics.elidedText(s, Qt::ElideRight, r.Width());
+      width = metrics.horizontalAdvance(s);
+    }
+    impl_->DrawTextLine(s, line.box.left, line.box.top, metrics, width);
+  }
+  painter.restore();
+  return total;
+}
+
+bool PainterDeviceContext::StartDoc(std::u16string_view docName) {
+  Impl& d = *impl_;
+  if (d.target == Target::Image) return true;
+  if (d.docStarted) return d.Fail(u"A document is already being written.");
+  if (d.printer && d.outputPath.empty() && !d.printer->isValid())
+    return d.Fail(u"The printer \"" + d.OutputName() + u"\" is not available.");
+  if (d.pdf)
+    d.pdf->setTitle(ToQString(docName));
+  else
+    d.printer->setDocName(ToQString(docName));
+  if (!d.painter.begin(d.device)) {
+    if (!d.outputPath.empty()) return d.Fail(u"The file \"" + d.OutputName() + u"\" cannot be written.");
+    return d.Fail(u"The printer \"" + d.OutputName() + u"\" cannot print.");
+  }
+  d.error.clear();
+  d.docStarted = true;
+  d.pageOpen = false;
+  d.pages = 0;
+  d.BeginPainting();
+  return true;
+}
+
+bool PainterDeviceContext::StartPage() {
+  Impl& d = *impl_;
+  if (d.target == Target::Image) return true;
+  if (!d.docStarted) return d.Fail(u"No document is being written.");
+  if (d.pageOpen) return true;
+  if (d.pages > 0) {
+    const bool ok = d.pdf ? d.pdf->newPage() : d.printer->newPage();
+    if (!ok) return d.Fail(u"A new page cannot be started.");
+    d.ApplyClip();
+  }
+  d.pageOpen = true;
+  ++d.pages;
+  return true;
+}
+
+bool PainterDeviceContext::EndPage() {
+  Impl& d = *impl_;
+  if (d.target == Target::Image) return true;
+  if (!d.pageOpen) return d.Fail(u"No page is open.");
+  d.pageOpen = false;
+  return true;
+}
+
+bool PainterDeviceContext::EndDoc() {
+  Impl& d = *impl_;
+  if (d.target == Target::Image) return true;
+  if (!d.docStarted) return d.Fail(u"No document is being written.");
+  d.docStarted = false;
+  d.pageOpen = false;
+  const bool ended = d.painter.end();
+  if (d.partPath.empty()) return ended ? true : d.Fail(u"The document could not be printed.");
+  std::error_code ec;
+  const bool written = ended && std::filesystem::file_size(d.partPath, ec) > 0 && !ec;
+  if (written) std::filesystem::rename(d.partPath, d.outputPath, ec);
+  if (!written || ec) {
+    std::filesystem::remove(d.partPath, ec);
+    return d.Fail(u"The file \"" + d.OutputName() + u"\" could not be written.");
+  }
+  return true;
+}
+
+std::u16string PainterDeviceContext::LastError() const { return impl_->error; }
+
+Size PainterDeviceContext::GetTextExtent(std::u16string_view text) const {
+  const QFontMetrics metrics = impl_->Metrics();
+  return {metrics.horizontalAdvance(ToQString(text)), metrics.height()};
+}
+
+TextMetrics PainterDeviceContext::GetTextMetrics() const {
+  const QFontMetrics metrics = impl_->Metrics();
+  TextMetrics m;
+  m.ascent = metrics.ascent();
+  m.descent = metrics.descent();
+  m.height = metrics.height();
+  m.internalLeading = std::max(0, m.height - impl_->CurrentQFont().pixelSize());
+  m.externalLeading = std::max(0, metrics.leading());
+  m.aveCharWidth = metrics.averageCharWidth();
+  m.maxCharWidth = metrics.maxWidth();
+  m.weight = state_.font->desc.weight <= 0 ? 400 : state_.font->desc.weight;
+  return m;
+}
+
+int PainterDeviceContext::GetDpiX() const { return impl_->device->logicalDpiX(); }
+int PainterDeviceContext::GetDpiY() const { return impl_->device->logicalDpiY(); }
+bool PainterDeviceContext::IsRasterPrinter() const { return impl_->target == Target::Printer; }
+Size PainterDeviceContext::GetDeviceSize() const { return {impl_->device->width(), impl_->device->height()}; }
+
+}  // namespace platform::win

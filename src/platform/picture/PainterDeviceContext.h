@@ -1,0 +1,84 @@
+// The device context that draws through QPainter onto an image, a PDF file or a printer, keeping GDI's
+// rules: rectangles and ellipses exclude their right and bottom edges and LineTo its end pixel; dashes only
+// on 1-pixel pens; dash gaps and hatch backgrounds in the background colour when the background mode is
+// opaque; 8 x 8 device-pixel hatches; aliased lines; rotated text turns about its reference point. Text is
+// measured by the font's metrics on the device. Every target makes the Qt application when none exists.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/picture/Image.h"
+#include "platform/win/BasicDeviceContext.h"
+
+namespace platform::win {
+
+// A PDF file of A4 pages at a resolution.
+struct PdfTarget {
+  std::string path;
+  int dpi = 96;
+};
+
+// A printer (empty name: the default one), or a PDF file in its place when outputFile is set.
+struct PrinterTarget {
+  std::u16string printerName;
+  std::string outputFile;
+  int dpi = 600;
+  int paperCode = 9;  // Windows paper code (1 letter, 5 legal, 8 A3, 9 A4, 11 A5); others keep the printer's
+  bool landscape = false;
+};
+
+class PainterDeviceContext : public BasicDeviceContext {
+ public:
+  // An image of width x height pixels filled with the colour; drawing starts at once, pages are ignored.
+  static std::unique_ptr<PainterDeviceContext> OverImage(int width, int height, ColorRef fill, int dpi = 96);
+  // Drawing starts with StartDoc, which opens the file (false when it cannot be written); each StartPage
+  // after the first begins a new sheet; EndDoc finishes the file.
+  static std::unique_ptr<PainterDeviceContext> OverPdf(const PdfTarget& target);
+  static std::unique_ptr<PainterDeviceContext> OverPrinter(const PrinterTarget& target);
+  ~PainterDeviceContext() override;
+  PainterDeviceContext(const PainterDeviceContext&) = delete;
+  PainterDeviceContext& operator=(const PainterDeviceContext&) = delete;
+
+  // The pixels of an image target (null for the other targets).
+  picture::Image Bits() const;
+  // Writes an image target as a PNG file; false when it cannot.
+  bool SavePng(const std::string& path) const;
+
+  void FillRect(const Rect& r, ColorRef c) override;
+  void FrameRect(const Rect& r, ColorRef c) override;
+  void DrawFocusRect(const Rect& r) override;
+  void LineTo(Point p) override;
+  void TextOut(Point p, std::u16string_view text) override;
+  int DrawText(std::u16string_view text, Rect& r, unsigned format) override;
+  // Copies pixels from an image target or an image device context.
+  void BitBlt(const Rect& dest, DeviceContext& src, Point srcOrigin) override;
+
+  void Polyline(std::span<const Point> points) override;
+  void Polygon(std::span<const Point> points) override;
+  void Ellipse(const Rect& r) override;
+  void Rectangle(const Rect& r) override;
+  void StretchPicture(const Rect& dest, const picture::Image& image) override;
+  bool StartDoc(std::u16string_view docName) override;
+  bool StartPage() override;
+  bool EndPage() override;
+  bool EndDoc() override;
+  std::u16string LastError() const override;
+
+  Size GetTextExtent(std::u16string_view text) const override;
+  TextMetrics GetTextMetrics() const override;
+  int GetDpiX() const override;
+  int GetDpiY() const override;
+  bool IsRasterPrinter() const override;
+  Size GetDeviceSize() const override;
+
+ protected:
+  void ClipChanged() override;
+
+ private:
+  struct Impl;
+  explicit PainterDeviceContext(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform::win

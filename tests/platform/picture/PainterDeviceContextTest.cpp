@@ -1,0 +1,403 @@
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "common/RunProgram.h"
+#include "common/TempFolder.h"
+#include "platform/picture/ImageDeviceContext.h"
+#include "platform/picture/PainterDeviceContext.h"
+
+namespace platform::win {
+namespace {
+
+constexpr picture::Argb kWhite = 0xFFFFFFFF;
+constexpr picture::Argb kBlack = 0xFF000000;
+constexpr picture::Argb kRed = 0xFFFF0000;
+
+bool Inked(picture::Argb p) { return p != kWhite; }
+
+std::unique_ptr<PainterDeviceContext> WhiteImage(int width = 40, int height = 40) {
+  return PainterDeviceContext::OverImage(width, height, Rgb(255, 255, 255));
+}
+
+// One drawing on a white 40 x 40 image and the pixels it must (and must not) set.
+struct PixelCase {
+  const char* rule;
+  std::function<void(DeviceContext&)> draw;
+  std::vector<std::pair<Point, picture::Argb>> expected;
+};
+
+TEST(PainterDeviceContextTest, ImagePixelsKeepGdiRules) {
+  const Point outerAndHole[] = {{0, 0},   {30, 0},  {30, 30}, {0, 30},  {0, 0},
+                                {10, 10}, {20, 10}, {20, 20}, {10, 20}, {10, 10}};
+  const PixelCase cases[] = {
+      {"rectangle edges: right and bottom excluded",
+       [](DeviceContext& dc) {
+         dc.SelectBrush(NullBrush());
+         dc.Rectangle({5, 5, 15, 12});
+       },
+       {{{5, 5}, kBlack},
+        {{14, 11}, kBlack},
+        {{14, 5}, kBlack},
+        {{15, 5}, kWhite},
+        {{5, 12}, kWhite},
+        {{8, 8}, kWhite}}},
+      {"rectangle brush fills inside the frame",
+       [](DeviceContext& dc) {
+         dc.SelectPen(MakePen(PS_SOLID, 1, Rgb(0, 0, 0)));
+         dc.SelectBrush(SolidBrush(Rgb(255, 0, 0)));
+         dc.Rectangle({5, 5, 15, 12});
+       },
+       {{{8, 8}, kRed}, {{13, 10}, kRed}, {{14, 10}, kBlack}, {{15, 10}, kWhite}}},
+      {"LineTo leaves out its end pixel",
+       [](DeviceContext& dc) {
+         dc.MoveTo({2, 2});
+         dc.LineTo({12, 2});
+         dc.MoveTo({3, 6});
+         dc.LineTo({3, 16});
+       },
+       {{{2, 2}, kBlack}, {{11, 2}, kBlack}, {{12, 2}, kWhite}, {{3, 15}, kBlack}, {{3, 16}, kWhite}}},
+      {"dash on a 1-pixel pen: 18 on, 6 off",
+       [](DeviceContext& dc) {
+         dc.SetBkMode(TRANSPARENT);
+         dc.SelectPen(MakePen(PS_DASH, 1, Rgb(0, 0, 0)));
+         dc.MoveTo({0, 5});
+         dc.LineTo({39, 5});
+       },
+       {{{0, 5}, kBlack}, {{17, 5}, kBlack}, {{18, 5}, kWhite}, {{23, 5}, kWhite}, {{24, 5}, kBlack}}},
+      {"a wider dashed pen draws solid",
+       [](DeviceContext& dc) {
+         dc.SetBkMode(TRANSPARENT);
+         dc.SelectPen(MakePen(PS_DASH, 3, Rgb(0, 0, 0)));
+         dc.MoveTo({0, 5});
+         dc.LineTo({39, 5});
+       },
+       {{{18, 5}, kBlack}, {{20, 4}, kBlack}, {{20, 6}, kBlack}, {{30, 5}, kBlack}}},
+      {"opaque background fills the gaps of dots",
+       [](DeviceContext& dc) {
+         dc.SetBkMode(OPAQUE);
+         dc.SetBkColor(Rgb(255, 0, 0));
+         dc.SelectPen(MakePen(PS_DOT, 1, Rgb(0, 0, 0)));
+         dc.MoveTo({0, 5});
+         dc.LineTo({39, 5});
+       },
+       {{{0, 5}, kBlack}, {{2, 5}, kBlack}, {{3, 5}, kRed}, {{5, 5}, kRed}, {{6, 5}, kBlack}, {{0, 6}, kWhite}}},
+      {"null pen draws nothing",
+       [](DeviceContext& dc) {
+         dc.SelectPen(NullPen());
+         dc.MoveTo({0, 5});
+         dc.LineTo({39, 5});
+       },
+       {{{0, 5}, kWhite}, {{20, 5}, kWhite}}},
+      {"ellipse within its rectangle, right and bottom excluded",
+       [](DeviceContext& dc) {
+         dc.SelectBrush(SolidBrush(Rgb(0, 0, 0)));
+         dc.Ellipse({4, 4, 20, 14});
+       },
+       {{{4, 9}, kBlack},
+        {{19, 9}, kBlack},
+        {{20, 9}, kWhite},
+        {{3, 9}, kWhite},
+        {{12, 4}, kBlack},
+        {{12, 13}, kBlack},
+        {{12, 14}, kWhite},
+        {{12, 3}, kWhite},
+        {{4, 4}, kWhite},
+        {{19, 13}, kWhite}}},
+      {"even-odd polygon leaves the inner ring a hole",
+       [&outerAndHole](DeviceContext& dc) {
+         dc.SelectPen(NullPen());
+         dc.SelectBrush(SolidBrush(Rgb(0, 0, 0)));
+         dc.Polygon(outerAndHole);
+       },
+       {{{5, 5}, kBlack}, {{25, 25}, kBlack}, {{15, 15}, kWhite}, {{29, 29}, kBlack}, {{30, 30}, kWhite}}},
+      {"clip kept across SaveDC and RestoreDC",
+       [](DeviceContext& dc) {
+         dc.IntersectClipRect({10, 10, 20, 20});
+         const int outer = dc.SaveDC();
+         dc.SelectClipRect(std::nullopt);
+         dc.SaveDC();
+         dc.IntersectClipRect({0, 0, 12, 12});
+         dc.RestoreDC(outer);  // back to 10..20, dropping the inner save too
+         dc.FillRect({0, 0, 40, 40}, Rgb(0, 0, 0));
+       },
+       {{{10, 10}, kBlack}, {{19, 19}, kBlack}, {{15, 15}, kBlack}, {{9, 15}, kWhite}, {{20, 15}, kWhite}}},
+  };
+  for (const PixelCase& c : cases) {
+    auto dc = WhiteImage();
+    c.draw(*dc);
+    const picture::Image bits = dc->Bits();
+    for (const auto& [p, color] : c.expected)
+      EXPECT_EQ(bits.Pixel(p.x, p.y), color) << c.rule << " at (" << p.x << ", " << p.y << ")";
+  }
+}
+
+TEST(PainterDeviceContextTest, HatchesRepeatEveryEightDevicePixels) {
+  for (int hatch = HS_HORIZONTAL; hatch <= HS_DIAGCROSS; ++hatch) {
+    for (int mode : {TRANSPARENT, OPAQUE}) {
+      auto dc = WhiteImage();
+      dc->SetBkMode(mode);
+      dc->SetBkColor(Rgb(255, 0, 0));
+      dc->SelectPen(NullPen());
+      dc->SelectBrush(HatchBrush(hatch, Rgb(0, 0, 0)));
+      dc->Rectangle({3, 3, 35, 35});
+      const picture::Image bits = dc->Bits();
+      int inked = 0, background = 0;
+      for (int y = 3; y < 27; ++y)
+        for (int x = 3; x < 27; ++x) {
+          const picture::Argb p = bits.Pixel(x, y);
+          ASSERT_EQ(p, bits.Pixel(x + 8, y)) << hatch << " at " << x << ", " << y;
+          ASSERT_EQ(p, bits.Pixel(x, y + 8)) << hatch << " at " << x << ", " << y;
+          inked += p == kBlack;
+          background += p == (mode == OPAQUE ? kRed : kWhite);
+        }
+      EXPECT_GT(inked, 0) << hatch;
+      EXPECT_EQ(inked + background, 24 * 24) << hatch << " mode " << mode;
+      EXPECT_EQ(bits.Pixel(35, 20), kWhite);
+    }
+  }
+}
+
+// The bounding box of the pixels that differ from white.
+Rect InkBox(const picture::Image& bits) {
+  Rect box{bits.Width(), bits.Height(), 0, 0};
+  for (int y = 0; y < bits.Height(); ++y)
+    for (int x = 0; x < bits.Width(); ++x)
+      if (Inked(bits.Pixel(x, y))) {
+        box.left = std::min(box.left, x);
+        box.top = std::min(box.top, y);
+        box.right = std::max(box.right, x + 1);
+        box.bottom = std::max(box.bottom, y + 1);
+      }
+  return box;
+}
+
+TEST(PainterDeviceContextTest, RotatedTextTurnsAboutItsReferencePoint) {
+  FontDesc desc;
+  desc.face = u"Arial";
+  desc.pixelHeight = 16;
+  const Point ref{30, 90};
+  auto plain = WhiteImage(120, 120);
+  plain->SetBkMode(TRANSPARENT);
+  plain->SelectFont(CreateFont(desc));
+  const Size extent = plain->GetTextExtent(u"HHHH");
+  plain->TextOut(ref, u"HHHH");
+  const Rect flat = InkBox(plain->Bits());
+  // Unrotated, top-left aligned: right of and below the reference point.
+  EXPECT_GE(flat.left, ref.x);
+  EXPECT_GE(flat.top, ref.y);
+  EXPECT_LE(flat.right, ref.x + extent.cx + 1);
+  EXPECT_GT(flat.Width(), flat.Height());
+
+  desc.escapement = 900;  // a quarter turn counter-clockwise: the text runs upwards from the point
+  auto turned = WhiteImage(120, 120);
+  turned->SetBkMode(TRANSPARENT);
+  turned->SelectFont(CreateFont(desc));
+  turned->TextOut(ref, u"HHHH");
+  const Rect up = InkBox(turned->Bits());
+  EXPECT_GE(up.left, ref.x);
+  EXPECT_LE(up.right, ref.x + extent.cy + 1);
+  EXPECT_LE(up.bottom, ref.y + 1);
+  EXPECT_GE(up.top, ref.y - extent.cx - 1);
+  // The ink turns with the reference point as its centre (glyph rasterizing may differ by a pixel).
+  EXPECT_NEAR(up.Height(), flat.Width(), 1);
+  EXPECT_NEAR(up.Width(), flat.Height(), 1);
+  EXPECT_NEAR(up.left - ref.x, flat.top - ref.y, 1);
+  EXPECT_NEAR(ref.y - up.bottom, flat.left - ref.x, 1);
+}
+
+TEST(PainterDeviceContextTest, TextAlignmentAndOpaqueBackgroundUseTheMeasuredBox) {
+  auto dc = WhiteImage(120, 60);
+  FontDesc desc;
+  desc.pixelHeight = 14;
+  dc->SelectFont(CreateFont(desc));
+  dc->SetBkMode(OPAQUE);
+  dc->SetBkColor(Rgb(255, 0, 0));
+  dc->SetTextAlign(TA_RIGHT | TA_BOTTOM);
+  const Size extent = dc->GetTextExtent(u"Wide");
+  dc->TextOut({100, 50}, u"Wide");
+  const picture::Image bits = dc->Bits();
+  // The opaque box is exactly the text's extent, ending at the reference point.
+  EXPECT_EQ(bits.Pixel(100 - extent.cx, 50 - extent.cy), kRed);
+  EXPECT_EQ(bits.Pixel(99, 49), kRed);
+  EXPECT_EQ(bits.Pixel(100, 49), kWhite);
+  EXPECT_EQ(bits.Pixel(99, 50), kWhite);
+  EXPECT_EQ(bits.Pixel(100 - extent.cx - 1, 49), kWhite);
+}
+
+TEST(PainterDeviceContextTest, TextMeasuredAtSixHundredDpiScalesAsAtNinetySix) {
+  auto screen = WhiteImage();
+  auto printer = PainterDeviceContext::OverImage(10, 10, Rgb(255, 255, 255), 600);
+  EXPECT_EQ(screen->GetDpiY(), 96);
+  EXPECT_EQ(printer->GetDpiX(), 600);
+  EXPECT_EQ(printer->GetDpiY(), 600);
+  FontDesc desc;
+  desc.face = u"Times New Roman";
+  desc.pixelHeight = 12;  // 13 hundredths of an inch at 96 dpi
+  screen->SelectFont(CreateFont(desc));
+  desc.pixelHeight = 78;  // and at 600 dpi
+  printer->SelectFont(CreateFont(desc));
+  const std::u16string text = u"Surface area 1234.5678 m\u00B2/g";
+  const Size small = screen->GetTextExtent(text), large = printer->GetTextExtent(text);
+  const double scale = 78.0 / 12.0;
+  EXPECT_NEAR(large.cx, small.cx * scale, small.cx * scale * 0.03);
+  EXPECT_NEAR(large.cy, small.cy * scale, small.cy * scale * 0.05);
+  // A printer of the same resolution measures alike.
+  PrinterTarget target;
+  target.outputFile = (std::filesystem::temp_directory_path() / "unused-measure.pdf").string();
+  auto real = PainterDeviceContext::OverPrinter(target);
+  real->SelectFont(printer->CurrentFont());
+  EXPECT_EQ(real->GetDpiY(), 600);
+  EXPECT_EQ(real->GetTextExtent(text), large);
+  const TextMetrics m = printer->GetTextMetrics();
+  EXPECT_EQ(m.height, large.cy);
+  EXPECT_EQ(m.ascent + m.descent, m.height);
+  EXPECT_GT(m.ascent, 78 * 3 / 4);
+}
+
+TEST(PainterDeviceContextTest, PicturesStretchAndBlitsCopyPixels) {
+  picture::Image source(2, 1);
+  source.SetPixel(0, 0, kRed);
+  source.SetPixel(1, 0, kBlack);
+  auto dc = WhiteImage();
+  dc->StretchPicture({10, 10, 30, 20}, source);
+  picture::Image bits = dc->Bits();
+  EXPECT_EQ(bits.Pixel(10, 10), kRed);
+  EXPECT_EQ(bits.Pixel(19, 19), kRed);
+  EXPECT_EQ(bits.Pixel(20, 10), kBlack);
+  EXPECT_EQ(bits.Pixel(29, 19), kBlack);
+  EXPECT_EQ(bits.Pixel(30, 15), kWhite);
+  EXPECT_EQ(bits.Pixel(15, 20), kWhite);
+
+  auto copy = WhiteImage();
+  copy->BitBlt({0, 0, 5, 5}, *dc, {18, 18});
+  bits = copy->Bits();
+  EXPECT_EQ(bits.Pixel(0, 0), kRed);
+  EXPECT_EQ(bits.Pixel(2, 0), kBlack);
+  EXPECT_EQ(bits.Pixel(2, 2), kWhite);
+  EXPECT_EQ(bits.Pixel(5, 0), kWhite);
+
+  ImageDeviceContext memory(5, 5, Rgb(255, 255, 255));
+  memory.BitBlt({0, 0, 5, 5}, *dc, {18, 18});
+  EXPECT_EQ(memory.Bits().Pixel(0, 0), kRed);
+  EXPECT_EQ(memory.Bits().Pixel(2, 0), kBlack);
+  EXPECT_EQ(memory.Bits().Pixel(2, 2), kWhite);
+}
+
+class PainterPdfTest : public ::testing::Test {
+ protected:
+  testsupport::TempFolder folder{"pdfdc"};
+
+  std::string PathOf(const char* name) const { return (folder.Path() / name).string(); }
+
+  // Draws one page per text, each text near the top left of its page.
+  static void DrawPages(DeviceContext& dc, const std::vector<std::u16string>& texts) {
+    ASSERT_TRUE(dc.StartDoc(u"Report")) << std::string(dc.LastError().begin(), dc.LastError().end());
+    for (const auto& text : texts) {
+      ASSERT_TRUE(dc.StartPage());
+      FontDesc desc;
+      desc.face = u"Arial";
+      desc.pixelHeight = dc.GetDpiY() * 13 / 100;
+      dc.SelectFont(CreateFont(desc));
+      dc.TextOut({dc.GetDpiX(), dc.GetDpiY()}, text);
+      dc.SelectPen(MakePen(PS_DASH, 1, Rgb(0, 0, 255)));
+      dc.SelectBrush(HatchBrush(HS_CROSS, Rgb(0, 128, 0)));
+      dc.Rectangle({dc.GetDpiX(), 2 * dc.GetDpiY(), 3 * dc.GetDpiX(), 3 * dc.GetDpiY()});
+      ASSERT_TRUE(dc.EndPage());
+    }
+    ASSERT_TRUE(dc.EndDoc()) << std::string(dc.LastError().begin(), dc.LastError().end());
+  }
+
+  static void ExpectA4Pages(const std::string& path, int pages, const std::vector<std::string>& texts) {
+    const std::string info = testsupport::RunProgram({"pdfinfo", path});
+    const std::size_t at = info.find("Pages:");
+    ASSERT_NE(at, std::string::npos) << info;
+    EXPECT_EQ(std::stoi(info.substr(at + 6)), pages) << info;
+    EXPECT_NE(info.find("(A4)"), std::string::npos) << info;
+    const std::string fonts = testsupport::RunProgram({"pdffonts", path});
+    EXPECT_NE(fonts.find("DejaVu"), std::string::npos) << fonts;
+    // Every font line (after the dashes under the heading) says "yes" in the embedded column.
+    std::istringstream table(fonts);
+    std::size_t lines = 0, embedded = 0;
+    bool body = false;
+    for (std::string line; std::getline(table, line);) {
+      if (body && !line.empty()) {
+        ++lines;
+        embedded += line.find(" yes ") != std::string::npos;
+      }
+      body = body || line.starts_with("-----");
+    }
+    EXPECT_GT(lines, 0u) << fonts;
+    EXPECT_EQ(embedded, lines) << fonts;
+    const std::string text = testsupport::RunProgram({"pdftotext", path, "-"});
+    for (const auto& t : texts) EXPECT_NE(text.find(t), std::string::npos) << t << " in " << text;
+  }
+};
+
+TEST_F(PainterPdfTest, PdfWriterMakesA4PagesWithEmbeddedFontsAndTexts) {
+  const std::string path = PathOf("report.pdf");
+  auto dc = PainterDeviceContext::OverPdf({path, 96});
+  EXPECT_EQ(dc->GetDpiX(), 96);
+  EXPECT_FALSE(dc->IsRasterPrinter());
+  // A4 at 96 dpi: 8.27 x 11.69 inches.
+  EXPECT_NEAR(dc->GetDeviceSize().cx, 794, 2);
+  EXPECT_NEAR(dc->GetDeviceSize().cy, 1123, 2);
+  DrawPages(*dc, {u"First page", u"Second page", u"Third page"});
+  ExpectA4Pages(path, 3, {"First page", "Second page", "Third page"});
+  EXPECT_FALSE(std::filesystem::exists(path + ".part"));
+}
+
+TEST_F(PainterPdfTest, PrinterWithFileOutputPrintsA4PagesAsARasterPrinter) {
+  const std::string path = PathOf("printed.pdf");
+  PrinterTarget target;
+  target.outputFile = path;
+  target.dpi = 600;
+  auto dc = PainterDeviceContext::OverPrinter(target);
+  EXPECT_TRUE(dc->IsRasterPrinter());
+  EXPECT_EQ(dc->GetDpiY(), 600);
+  EXPECT_GT(dc->GetDeviceSize().cx, 4000);  // the printable width of A4 at 600 dpi
+  DrawPages(*dc, {u"Printed one", u"Printed two"});
+  ExpectA4Pages(path, 2, {"Printed one", "Printed two"});
+}
+
+TEST_F(PainterPdfTest, AnUnwritablePathIsReportedAndWritesNothing) {
+  const std::string blocker = PathOf("plainfile");
+  std::ofstream(blocker) << "x";
+  const std::string path = blocker + "/report.pdf";  // a folder that is a file: unwritable even for root
+  auto dc = PainterDeviceContext::OverPdf({path, 96});
+  EXPECT_FALSE(dc->StartDoc(u"Report"));
+  const std::u16string error = dc->LastError();
+  EXPECT_NE(error.find(u"report.pdf"), std::u16string::npos);
+  EXPECT_FALSE(dc->StartPage());
+  EXPECT_FALSE(dc->EndDoc());
+  dc->TextOut({10, 10}, u"ignored");  // drawing without a document does nothing
+
+  PrinterTarget target;
+  target.outputFile = path;
+  auto printer = PainterDeviceContext::OverPrinter(target);
+  EXPECT_FALSE(printer->StartDoc(u"Report"));
+  EXPECT_FALSE(printer->LastError().empty());
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST_F(PainterPdfTest, AnUnfinishedDocumentLeavesTheOldFileAlone) {
+  const std::string path = PathOf("kept.pdf");
+  std::ofstream(path) << "old";
+  {
+    auto dc = PainterDeviceContext::OverPdf({path, 96});
+    ASSERT_TRUE(dc->StartDoc(u"Report"));
+    dc->StartPage();
+    dc->TextOut({10, 10}, u"never finished");
+  }
+  std::ifstream in(path);
+  std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(content, "old");
+  EXPECT_FALSE(std::filesystem::exists(path + ".part"));
+}
+
+}  // namespace
+}  // namespace platform::win
