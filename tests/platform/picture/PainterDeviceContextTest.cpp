@@ -313,12 +313,12 @@ class PainterPdfTest : public ::testing::Test {
   }
 
   static void ExpectA4Pages(const std::string& path, int pages, const std::vector<std::string>& texts) {
-    const std::string info = testsupport::RunProgram({"pdfinfo", path});
+    const std::string info = testsupport::RunProgram({"pdfinfo", path}).output;
     const std::size_t at = info.find("Pages:");
     ASSERT_NE(at, std::string::npos) << info;
     EXPECT_EQ(std::stoi(info.substr(at + 6)), pages) << info;
     EXPECT_NE(info.find("(A4)"), std::string::npos) << info;
-    const std::string fonts = testsupport::RunProgram({"pdffonts", path});
+    const std::string fonts = testsupport::RunProgram({"pdffonts", path}).output;
     EXPECT_NE(fonts.find("DejaVu"), std::string::npos) << fonts;
     // Every font line (after the dashes under the heading) says "yes" in the embedded column.
     std::istringstream table(fonts);
@@ -333,7 +333,7 @@ class PainterPdfTest : public ::testing::Test {
     }
     EXPECT_GT(lines, 0u) << fonts;
     EXPECT_EQ(embedded, lines) << fonts;
-    const std::string text = testsupport::RunProgram({"pdftotext", path, "-"});
+    const std::string text = testsupport::RunProgram({"pdftotext", path, "-"}).output;
     for (const auto& t : texts) EXPECT_NE(text.find(t), std::string::npos) << t << " in " << text;
   }
 };
