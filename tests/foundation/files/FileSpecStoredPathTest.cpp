@@ -26,7 +26,11 @@ TEST(FileSpecStoredPaths, WindowsPathsLandInsideTheirFolder) {
       {u"\\\\SERVER\\share\\x\\y.smp", "/mnt/share/x/y.smp"},
       {u"\\\\other\\vol\\..\\..\\y.smp", "/srv/data/y.smp"},
       {u"\\Data\\a.SMP", "/srv/data/Data/a.SMP"},
-      {u"Data\\a.SMP", "Data/a.SMP"},
+      // Relative paths resolve inside the folder too, whatever their separators; a bare name stays.
+      {u"Data\\a.SMP", "/srv/data/Data/a.SMP"},
+      {u"..\\..\\..\\etc\\cron.d\\x.smp", "/srv/data/etc/cron.d/x.smp"},
+      {u"../../etc/x.smp", "/srv/data/etc/x.smp"},
+      {u"a.smp", "a.smp"},
       {u"/home/u/a.smp", "/home/u/a.smp"},
       {u"", ""},
   };
@@ -40,6 +44,12 @@ TEST(FileSpecStoredPaths, WindowsPathsLandInsideTheirFolder) {
   std::istringstream in(out.str());
   EXPECT_TRUE(stored.Read(in));
   EXPECT_EQ(U8(stored.GetFullPath()), "/srv/data/Data/b.SMP");
+  std::ostringstream relative;
+  relative.write("\xE0\x01\x00", 3);
+  CStr(u"..\\..\\x.smp").WriteBinary(relative);
+  std::istringstream relativeIn(relative.str());
+  EXPECT_TRUE(stored.Read(relativeIn));
+  EXPECT_EQ(U8(stored.GetFullPath()), "/srv/data/x.smp");
   ResetStoredPathFolders();
   EXPECT_FALSE(GetStoredPathFolder(u"C:").IsEmpty());  // the user's data folder
 }
