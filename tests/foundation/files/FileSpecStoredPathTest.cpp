@@ -1,5 +1,6 @@
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -37,19 +38,16 @@ TEST(FileSpecStoredPaths, WindowsPathsLandInsideTheirFolder) {
   for (const auto& c : cases) EXPECT_EQ(U8(ConvertStoredPath(c.stored)), c.converted) << CStr(c.stored).ToUtf8();
 
   // Reading a record converts the stored path.
-  CFileSpec stored;
-  std::ostringstream out;
-  out.write("\xE0\x01\x00", 3);
-  CStr(u"C:\\Data\\b.SMP").WriteBinary(out);
-  std::istringstream in(out.str());
-  EXPECT_TRUE(stored.Read(in));
-  EXPECT_EQ(U8(stored.GetFullPath()), "/srv/data/Data/b.SMP");
-  std::ostringstream relative;
-  relative.write("\xE0\x01\x00", 3);
-  CStr(u"..\\..\\x.smp").WriteBinary(relative);
-  std::istringstream relativeIn(relative.str());
-  EXPECT_TRUE(stored.Read(relativeIn));
-  EXPECT_EQ(U8(stored.GetFullPath()), "/srv/data/x.smp");
+  for (const auto& [text, converted] :
+       {std::pair{u"C:\\Data\\b.SMP", "/srv/data/Data/b.SMP"}, std::pair{u"..\\..\\x.smp", "/srv/data/x.smp"}}) {
+    std::ostringstream out;
+    out.write("\xE0\x01\x00", 3);
+    CStr(text).WriteBinary(out);
+    std::istringstream in(out.str());
+    CFileSpec stored;
+    EXPECT_TRUE(stored.Read(in));
+    EXPECT_EQ(U8(stored.GetFullPath()), converted);
+  }
   ResetStoredPathFolders();
   EXPECT_FALSE(GetStoredPathFolder(u"C:").IsEmpty());  // the user's data folder
 }
