@@ -408,6 +408,13 @@ CFileSelectSession::EResult CFileSelectSession::PressOwnOk() {
     // The folder field's error: the typed folder is missing.
     if (!m_typedPath.FolderExists()) return Refuse(1932, m_typedPath.GetFolder());
     spec = m_typedPath;
+  } else if (m_selected.size() == 1 && !wildcards) {
+    // The selected row is the file of its own folder (a library lists several).
+    for (const SFileListEntry* row : m_selector.GetShownRows()) {
+      if (!row->fileName.IsEqual(name)) continue;
+      spec = CFileSpec(row->folder + row->fileName);
+      break;
+    }
   }
   if (spec.GetExtension().IsEmpty() && !m_selector.GetInitialSpec().GetExtension().IsEmpty())
     spec.SetExtension(m_selector.GetInitialSpec().GetExtension());
