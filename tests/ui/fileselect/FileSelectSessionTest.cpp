@@ -196,18 +196,7 @@ TEST_F(FileSelectSessionTest, OwnDialogPatternsPathsAndStatusMessages) {
 
 // A library lists the files of its several folders; a selected row is the file of its own folder.
 TEST_F(FileSelectSessionTest, OwnDialogLibraryRowKeepsItsOwnFolder) {
-  sfs::create_directories(m_dir / "libs");
-  sfs::create_directories(m_dir / "data/one");
-  sfs::create_directories(m_dir / "data/two");
-  WriteDocument("data/one/l.smp", "K618", "4");
-  WriteDocument("data/two/m.smp", "K618", "4");
-  {
-    std::ofstream out(m_dir / "libs/Sample Information.library-ms");
-    out << "Folder=" << Str("data/one") << "\nFolder=" << Str("data/two") << "\n";
-  }
-  CFileSelectorInfo libraryInfo(u"LibraryDirectoryInfo", U16(Str("libs") + "/"), u"*.*", 0, 0, CStr());
-  SetDirectoryInfoSource([&](int32_t n) { return n == 9 ? &libraryInfo : nullptr; });
-  SetUpWindowsLibraries({5}, true);
+  SetUpTwoFolderSampleLibrary();
   SFileSelectMode mode = GetFileSelectMode(11);
   mode.SetOption(SFileSelectMode::kMustExist, true);
   CFileSelector selector(mode, Path("libs/Sample Information.library-ms"), nullptr, 0, CStr(), nullptr);

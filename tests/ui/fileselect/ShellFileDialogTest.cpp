@@ -306,18 +306,7 @@ TEST_F(ShellFileDialogTest, ANameIsCompletedOnce) {
 
 // The rows of a library come from its several folders; a chosen row is the file of its own folder.
 TEST_F(ShellFileDialogTest, ALibraryRowKeepsItsOwnFolder) {
-  sfs::create_directories(m_dir / "libs");
-  sfs::create_directories(m_dir / "data/one");
-  sfs::create_directories(m_dir / "data/two");
-  WriteDocument("data/one/l.smp", "K618", "4");
-  WriteDocument("data/two/m.smp", "K618", "4");
-  {
-    std::ofstream out(m_dir / "libs/Sample Information.library-ms");
-    out << "Folder=" << Str("data/one") << "\nFolder=" << Str("data/two") << "\n";
-  }
-  CFileSelectorInfo libraryInfo(u"LibraryDirectoryInfo", U16(Str("libs") + "/"), u"*.*", 0, 0, CStr());
-  SetDirectoryInfoSource([&](int32_t n) { return n == 9 ? &libraryInfo : nullptr; });
-  SetUpWindowsLibraries({5}, true);
+  SetUpTwoFolderSampleLibrary();
   SFileSelectMode mode = GetFileSelectMode(3);
   mode.SetOption(SFileSelectMode::kMustExist, true);
   CFileSelector selector(mode, Folder("data"), nullptr, 0, CStr(), nullptr);
