@@ -96,6 +96,19 @@ class FileSelectTest : public ::testing::Test {
     COptionKeyNotify::SetOptionKey(COptionKeyNotify::kSecuredMode, 1);
     SetCurrentUserAccountType(analyst ? NUserSecurity::kAnalyst : NUserSecurity::kAdministrator);
   }
+  // The sample library "libs/Sample Information.library-ms" over data/one (with l.smp) and data/two
+  // (with m.smp), set up as the program's libraries.
+  void SetUpTwoFolderSampleLibrary() {
+    sfs::create_directories(m_dir / "libs");
+    sfs::create_directories(m_dir / "data/one");
+    sfs::create_directories(m_dir / "data/two");
+    WriteDocument("data/one/l.smp", "K618", "4");
+    WriteDocument("data/two/m.smp", "K618", "4");
+    WriteText("libs/Sample Information.library-ms", "Folder=" + Str("data/one") + "\nFolder=" + Str("data/two") + "\n");
+    m_libraryInfo = CFileSelectorInfo(u"LibraryDirectoryInfo", U16(Str("libs") + "/"), u"*.*", 0, 0, CStr());
+    SetDirectoryInfoSource([this](int32_t n) { return n == 9 ? &m_libraryInfo : nullptr; });
+    SetUpWindowsLibraries({5}, true);
+  }
   // Message boxes shown so far.
   const std::vector<SMessageItem>& Boxes() const { return m_record->boxes; }
 
@@ -104,6 +117,7 @@ class FileSelectTest : public ::testing::Test {
   COptionKeyTable m_optionKeys;
   CCurrentUser m_currentUser;
   std::unique_ptr<CDefaults> m_defaults;
+  CFileSelectorInfo m_libraryInfo;
   CFakeLogUI* m_log = nullptr;
   std::shared_ptr<SFakeLogRecord> m_record;
 };

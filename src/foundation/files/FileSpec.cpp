@@ -4,12 +4,15 @@
 #include <fstream>
 #include <istream>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include <boost/filesystem/operations.hpp>
 #include <boost/filesystem/path.hpp>
 
 #include "foundation/messages/UserMessage.h"
 #include "foundation/text/Format.h"
+#include "platform/os/FolderListing.h"
 #include "platform/os/PathShell.h"
 
 namespace fs = boost::filesystem;
@@ -354,9 +357,12 @@ bool WildcardMatch(const CStr& text, const CStr& pattern) {
 
 // ---- file system ----
 
+bool CFileSpec::HasFileParts() const {
+  return !m_root.IsEmpty() && !m_directory.IsEmpty() && !m_name.IsEmpty() && !m_extension.IsEmpty() && !HasWildcards();
+}
+
 bool CFileSpec::FileExists() const {
-  if (m_root.IsEmpty() || m_directory.IsEmpty() || m_name.IsEmpty() || m_extension.IsEmpty() || HasWildcards())
-    return false;
+  if (m_root.IsEmpty() || m_directory.IsEmpty() || m_fileName.IsEmpty() || HasWildcards()) return false;
   try {
     return fs::exists(ToPath(m_fullPath));
   } catch (const std::exception&) {
@@ -439,23 +445,23 @@ int64_t CFileSpec::GetNewestWriteTime() const {
     }
   }
   if (!FolderExists()) return 0;
-  int64_t newest = 0;
-  try {
-    for (fs::directory_iterator it(ToPath(m_folder)), end; it != end; ++it) {
-      CFileSpec entry(FromPath(it->path()));
-      if (!entry.FileExists()) continue;
-      // An entry that went away meanwhile is left out.
-      boost::system::error_code ec;
-      auto time = fs::last_write_time(it->path(), ec);
-      if (ec) {
-        LogFileError(entry.m_fullPath);
-        continue;
-      }
-      newest = std::max(newest, static_cast<int64_t>(time));
-    }
-  } catch (const std::exception&) {
+  std::vector<std::string> names;
+  if (platform::ListFolder(m_folder.ToUtf8(), names) != 0) {
     LogFileError(m_folder);
     return 0;
+  }
+  int64_t newest = 0;
+  for (const std::string& name : names) {
+    CFileSpec entry(m_folder + CStr::FromUtf8(name));
+    if (!entry.HasFileParts() || !entry.FileExists()) continue;
+    // An entry that went away meanwhile is left out.
+    boost::system::error_code ec;
+    auto time = fs::last_write_time(ToPath(entry.m_fullPath), ec);
+    if (ec) {
+      LogFileError(entry.m_fullPath);
+      continue;
+    }
+    newest = std::max(newest, static_cast<int64_t>(time));
   }
   return newest;
 }

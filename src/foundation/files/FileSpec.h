@@ -12,6 +12,11 @@
 #include "foundation/files/BaseDataContainer.h"
 #include "foundation/text/Str.h"
 
+namespace NMeta {
+struct SMemberDesc;
+struct STypeValue;
+}  // namespace NMeta
+
 class CFileSpec : public CBaseDataContainer {
  public:
   CFileSpec() = default;
@@ -68,7 +73,12 @@ class CFileSpec : public CBaseDataContainer {
   bool IsCompletePath() const;
   bool MatchesPattern(const CFileSpec& pattern) const;
 
+  // Root, directory, name and extension all given, no wildcards: the names that folder scans (write
+  // times, the attribute cache) take as documents.
+  bool HasFileParts() const;
+
   // File-system operations; errors are logged and give the failure answer.
+  // Anything (file or folder) at a path with a root, a directory and a file name, whatever the name.
   bool FileExists() const;
   bool FolderExists() const;
   bool RootExists() const;
@@ -84,6 +94,10 @@ class CFileSpec : public CBaseDataContainer {
   // Paths written by the Windows program are taken into this system's folders on reading.
   bool Read(std::istream& in) override;
   bool Write(std::ostream& out) const override;
+
+  // The metadata layer's description of the value at desc.address (a CFileSpec): one node of the full
+  // path, the path in double quotes and the label. Defined with the metadata layer, which registers it.
+  static NMeta::STypeValue& DescribeValue(const NMeta::SMemberDesc& desc, NMeta::STypeValue& node);
 
   // Profile (INI) access to the file this value names. Section indexes: 0 "public", 1 "private".
   void GetProfileInt(const CStr& section, const CStr& key, int32_t& value, int32_t defaultValue) const;

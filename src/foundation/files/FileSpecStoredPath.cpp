@@ -83,9 +83,13 @@ CStr ConvertStoredPath(const CStr& text) {
   CStr path = text;
   path.Trim();
   const bool drive = path.GetLength() >= 2 && IsDriveLetter(path.GetAt(0)) && path.GetAt(1) == u':';
-  // Paths of this system hold no "\"; they stay as they are.
-  if (!drive && path.FindChar(u'\\') < 0) return text;
   path.ReplaceCharUntilGone(u'\\', u'/');
+  // A relative path with folders resolves inside the folder as a rooted one does, whoever wrote it; a
+  // bare file name has no folder to leave and stays as it is.
+  if (!drive && path.GetAt(0) != u'/')
+    return path.FindChar(u'/') < 0 ? path : JoinInside(GetStoredPathFolder(CStr()), path);
+  // Absolute paths of this system hold no "\"; they stay as they are.
+  if (!drive && text.FindChar(u'\\') < 0) return text;
 
   CStr key;
   CStr rest;
@@ -98,10 +102,8 @@ CStr ConvertStoredPath(const CStr& text) {
     int share = server < 0 ? -1 : path.FindChar(u'/', server + 1);
     key = share < 0 ? path : path.Left(share);
     rest = share < 0 ? CStr() : path.Mid(share);
-  } else if (path.GetAt(0) == u'/') {
-    rest = path;  // the root of the current drive
   } else {
-    return path;  // relative: its base is found where it is used
+    rest = path;  // the root of the current drive
   }
   // Without a known folder the path stays relative rather than pointing into the root of the file system.
   return JoinInside(GetStoredPathFolder(key), rest);

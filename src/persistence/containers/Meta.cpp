@@ -62,6 +62,8 @@ const STypeEntry& CTypeRegistry::Find(const std::type_info& type) const {
 
 CTypeRegistry& GetTypeRegistry() {
   static CTypeRegistry registry;
+  static const bool kFoundationTypes = RegisterFoundationTypes(registry);
+  (void)kFoundationTypes;
   return registry;
 }
 

@@ -74,7 +74,10 @@ class CTypeRegistry {
   std::unordered_map<std::type_index, STypeEntry> m_entries;
 };
 
+// The registry, holding from its first use the value types below the metadata layer (CFileSpec).
 CTypeRegistry& GetTypeRegistry();
+// Enters those value types; answers whether all were new.
+bool RegisterFoundationTypes(CTypeRegistry& registry);
 const STypeEntry& FindTypeEntry(const std::type_info& type);
 template <typename T>
 const STypeEntry& FindTypeEntry() {
@@ -106,6 +109,11 @@ SMemberEntry DescribeDoubleMember(size_t position, TextFunction label);
 // the no-value text when that is empty.
 SMemberEntry DescribeEnumMember(size_t position, TextFunction label, std::function<CStr(int32_t)> valueText,
                                 size_t width = 4);
+
+// A path (CFileSpec): its full path as a text member (display text by the formatter, else the path in
+// double quotes).
+SMemberEntry DescribeFileSpecMember(size_t position, TextFunction label,
+                                    std::function<CStr(const CStr&)> formatter = {});
 
 // A member left out of the tree.
 SMemberEntry DescribeHiddenMember();

@@ -328,8 +328,8 @@ bool CFileManager::SetFileAttribute(const CFileSpec& path, uint16_t id, const CS
 }
 
 bool CFileManager::ReadAttributesForCache(const CFileSpec& file, CFAttrGroup& group) {
-  // Names the path type cannot take as a file (no extension, wildcard characters) are not opened.
-  if (!file.FileExists()) return false;
+  // Names the cache does not take as documents (no extension, wildcard characters) are not opened.
+  if (!file.HasFileParts() || !file.FileExists()) return false;
   std::shared_ptr<CSubsetFile> open = OpenFile(nullptr, file, kHubModeAttributesOnly, false, CSubsetFile::kModeRead);
   if (!open) return false;
   bool readOnly = m_lastError == kErrReadOnly;

@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/os/FileSystemFault.h"
+
 namespace platform {
 
 namespace {
@@ -38,12 +40,16 @@ void File::SetWriteFaultForTests(WriteFault fault) { Fault() = std::move(fault);
 void File::SetStepHookForTests(StepHook hook) { Hook() = std::move(hook); }
 void File::SetSyncForTests(bool sync) { SyncOn() = sync; }
 
-File::File(File&& other) noexcept : fd_(other.fd_), writable_(other.writable_), error_(other.error_) { other.fd_ = -1; }
+File::File(File&& other) noexcept
+    : fd_(other.fd_), path_(std::move(other.path_)), writable_(other.writable_), error_(other.error_) {
+  other.fd_ = -1;
+}
 
 File& File::operator=(File&& other) noexcept {
   if (this != &other) {
     Close();
     fd_ = other.fd_;
+    path_ = std::move(other.path_);
     writable_ = other.writable_;
     error_ = other.error_;
     other.fd_ = -1;
@@ -55,6 +61,8 @@ File::~File() { Close(); }
 
 int File::Open(const std::string& path, Mode mode) {
   Close();
+  if (int fault = fsfault::Take(fsfault::Operation::Open, path)) return error_ = fault;
+  path_ = path;
   int flags = O_CLOEXEC;
   switch (mode) {
     case Mode::Read: flags |= O_RDONLY; break;
@@ -98,6 +106,10 @@ size_t File::ReadAt(uint64_t offset, void* data, size_t size) {
 }
 
 size_t File::WriteAt(uint64_t offset, const void* data, size_t size) {
+  if (int fault = fsfault::Take(fsfault::Operation::Write, path_)) {
+    error_ = fault;
+    return 0;
+  }
   size_t allowed = size;
   if (Fault()) allowed = std::min(size, Fault()(offset, size));
   size_t done = 0;

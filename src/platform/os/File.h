@@ -58,6 +58,7 @@ class File {
 
  private:
   int fd_ = -1;
+  std::string path_;  // for the file-system fault hook
   bool writable_ = false;
   int error_ = 0;
 };

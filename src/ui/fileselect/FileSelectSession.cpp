@@ -272,6 +272,8 @@ CFileSpec CFileSelectSession::CompleteName(const CFileSpec& spec) const {
   if (!IsUsableExtension(extension)) return spec;
   CFileSpec out = spec;
   if (out.GetExtension().IsEmpty()) out.SetExtension(extension);
+  // A name with the default extension is complete whatever its kind: completing it again would never end.
+  if (out.GetExtension().CompareNoCase(extension) == 0) return out;
   if (FindFileKindByText(out.GetFileName()).kind != 0 && m_selector.GetFilterList().HasMatchingFilter(out)) return out;
   return CFileSpec(spec.GetFullPath() + extension);
 }
@@ -318,8 +320,8 @@ CStr CFileSelectSession::GetApplicationText(const CFileSpec& spec) const {
 
 CFileSelectSession::EResult CFileSelectSession::CheckShellFile(CFileSpec& spec) {
   const SFileSelectMode& mode = m_selector.GetMode();
-  // Every chosen file must lie in an allowed folder, also a typed full path.
-  if (IsSecuredMode() && !IsAllowedFolder(spec)) return Refuse(3689, CStr());
+  // Every chosen file must lie in an allowed folder, also a typed full path or a link.
+  if (IsSecuredMode() && !IsAllowedPath(spec)) return Refuse(3689, CStr());
   if (mode.mode < 13) {
     if (!spec.FolderExists()) return Refuse(1932, spec.GetFolder());
     bool matched = m_selector.GetFilterList().HasMatchingFilter(spec);
@@ -327,6 +329,7 @@ CFileSelectSession::EResult CFileSelectSession::CheckShellFile(CFileSpec& spec) 
       // A completed name is asked again, and then counts as matching.
       spec = CompleteName(spec);
       matched = true;
+      if (IsSecuredMode() && !IsAllowedPath(spec)) return Refuse(3689, CStr());
     }
     if (!matched) return Refuse(1423, CStr());
     CFileSpec folder;
@@ -370,8 +373,10 @@ CFileSelectSession::EResult CFileSelectSession::PressShellOk() {
     CFileSpec spec = Resolve(name);
     EResult result = CheckShellFile(spec);
     if (result != kAccepted) return result;
-    if (spec.GetExtension().IsEmpty() && IsUsableExtension(m_selector.GetDefaultExtension()))
+    if (spec.GetExtension().IsEmpty() && IsUsableExtension(m_selector.GetDefaultExtension())) {
       spec.SetExtension(m_selector.GetDefaultExtension());
+      if (IsSecuredMode() && !IsAllowedPath(spec)) return Refuse(3689, CStr());
+    }
     chosen.push_back(spec.GetFullPath());
   }
   m_selector.ClearChosen();
@@ -403,6 +408,13 @@ CFileSelectSession::EResult CFileSelectSession::PressOwnOk() {
     // The folder field's error: the typed folder is missing.
     if (!m_typedPath.FolderExists()) return Refuse(1932, m_typedPath.GetFolder());
     spec = m_typedPath;
+  } else if (m_selected.size() == 1 && !wildcards) {
+    // The selected row is the file of its own folder (a library lists several).
+    for (const SFileListEntry* row : m_selector.GetShownRows()) {
+      if (!row->fileName.IsEqual(name)) continue;
+      spec = CFileSpec(row->folder + row->fileName);
+      break;
+    }
   }
   if (spec.GetExtension().IsEmpty() && !m_selector.GetInitialSpec().GetExtension().IsEmpty())
     spec.SetExtension(m_selector.GetInitialSpec().GetExtension());
@@ -436,7 +448,7 @@ CFileSelectSession::EResult CFileSelectSession::PressOwnOk() {
   if (chosen.empty()) return RefuseSilently();
   if (IsSecuredMode()) {
     for (const CStr& path : chosen)
-      if (!IsAllowedFolder(CFileSpec(path))) return Refuse(3689, CStr());
+      if (!IsAllowedPath(CFileSpec(path))) return Refuse(3689, CStr());
   }
   CFileSpec first(chosen.front());
   if (first.FileExists()) {

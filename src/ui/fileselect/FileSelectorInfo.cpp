@@ -188,14 +188,36 @@ bool IsFolderInside(const CStr& folder, const CStr& root) {
   return true;
 }
 
-bool IsAllowedFolder(const CFileSpec& spec) {
-  if (!IsSecuredMode()) return true;
-  const CStr& folder = spec.GetFolder();
-  if (IsFolderInside(folder, GetSettingsDirectorySpec().GetFolder())) return true;
+namespace {
+
+// A step of the path is a link whose target does not exist (or cannot be resolved).
+bool PassesDanglingLink(const CStr& path) {
+  fs::path prefix;
+  for (const fs::path& step : fs::path(path.ToUtf8())) {
+    prefix /= step;
+    std::error_code ec;
+    fs::file_status own = fs::symlink_status(prefix, ec);
+    if (ec || !fs::exists(own)) return false;  // nothing further down exists either
+    if (!fs::is_symlink(own)) continue;
+    fs::file_status target = fs::status(prefix, ec);
+    if (ec || !fs::exists(target)) return true;
+  }
+  return false;
+}
+
+bool IsInsideAllowedRoots(const CStr& path) {
+  if (PassesDanglingLink(path)) return false;
+  if (IsFolderInside(path, GetSettingsDirectorySpec().GetFolder())) return true;
   CFileSpec repository;
   repository.SetFolder(GetSelectorSharedText());
-  return !GetSelectorSharedText().IsBlank() && IsFolderInside(folder, repository.GetFolder());
+  return !GetSelectorSharedText().IsBlank() && IsFolderInside(path, repository.GetFolder());
 }
+
+}  // namespace
+
+bool IsAllowedFolder(const CFileSpec& spec) { return !IsSecuredMode() || IsInsideAllowedRoots(spec.GetFolder()); }
+
+bool IsAllowedPath(const CFileSpec& spec) { return !IsSecuredMode() || IsInsideAllowedRoots(spec.GetFullPath()); }
 
 bool EnsureFolder(CFileSpec& spec, int32_t messageId, const CStr& subfolder) {
   bool empty = spec.GetFolder().IsEmpty();

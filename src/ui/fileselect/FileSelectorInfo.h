@@ -84,8 +84,13 @@ CFileSpec GetSettingsDirectorySpec();
 // folder was kept.
 bool EnsureFolder(CFileSpec& spec, int32_t messageId, const CStr& subfolder);
 // Outside secured mode every folder. In secured mode the folder must lie inside the settings
-// directory or the repository folder, compared as canonical paths by whole components.
+// directory or the repository folder, compared as canonical paths by whole components; a folder
+// reached through a dangling link is refused.
 bool IsAllowedFolder(const CFileSpec& spec);
+// The same for a chosen file: its whole path, the file included, is resolved before the test, so that
+// a link inside the allowed folders that points out of them is refused, and so is a dangling link
+// (opening it for writing would create its target wherever it points).
+bool IsAllowedPath(const CFileSpec& spec);
 // True when folder is root or lies below it (canonical paths, whole components).
 bool IsFolderInside(const CStr& folder, const CStr& root);
 

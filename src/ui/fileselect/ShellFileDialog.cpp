@@ -187,13 +187,19 @@ CDialogEventHandler::CDialogEventHandler(CFileSelector& selector, CFileSelectSes
 int CDialogEventHandler::OnFileOk(CShellFileDialog& dialog) {
   const SFileSelectMode& mode = m_selector.GetMode();
   CFileSpec spec = dialog.GetCurrentSelection();
-  if (mode.mode < 13 && !mode.IsFolderMode() && !spec.IsEmpty() && !dialog.IsSelectionFolder() && spec.FolderExists() &&
-      !mode.Option(SFileSelectMode::kMustExist)) {
+  // A name is completed once: the OK posted with it goes on to the checks.
+  const bool completedBefore = m_nameCompleted;
+  m_nameCompleted = false;
+  if (!completedBefore && mode.mode < 13 && !mode.IsFolderMode() && !spec.IsEmpty() && !dialog.IsSelectionFolder() &&
+      spec.FolderExists() && !mode.Option(SFileSelectMode::kMustExist)) {
     // A completed name is put into the dialog, which is then asked again.
     CFileSpec completed = m_session.CompleteName(spec);
     if (!completed.IsSamePath(spec)) {
+      m_nameCompleted = true;
       CStr typed = dialog.GetFileName();
-      bool withPath = typed.FindChar(u'/') >= 0 || typed.FindChar(u'\\') >= 0;
+      // A row of a library's other folder keeps its folder too.
+      bool withPath = typed.FindChar(u'/') >= 0 || typed.FindChar(u'\\') >= 0 ||
+                      !spec.GetFolder().IsEqual(PlainFolder(m_selector.GetCurrentFolder()));
       dialog.SetFileName(CStr());
       dialog.SetFileName(withPath ? completed.GetFullPath() : completed.GetFileName());
       win::System().PostMessage(dialog.GetDialogWindow(), win::WM_COMMAND, win::MakeWParam(win::IDOK, 0), 0);
@@ -418,12 +424,13 @@ void CShellFileDialog::Refresh() {
       folders.push_back(CStr::FromUtf8(name));
     }
     std::sort(folders.begin(), folders.end(), [](const CStr& a, const CStr& b) { return a.Compare(b) < 0; });
-    for (const CStr& f : folders) m_rows.push_back({f, true});
+    const CStr plain = PlainFolder(location);
+    for (const CStr& f : folders) m_rows.push_back({f, true, plain + f});
   }
   if (!m_selector.GetMode().IsFolderMode()) {
     for (const CFileSpec& file : m_session.ListFiles()) {
       if (!m_viewPattern.IsEmpty() && !CFileSpec(file.GetFileName()).MatchesPattern(CFileSpec(m_viewPattern))) continue;
-      m_rows.push_back({file.GetFileName(), false});
+      m_rows.push_back({file.GetFileName(), false, file.GetFullPath()});
     }
   }
   ShowRows();
@@ -434,11 +441,10 @@ void CShellFileDialog::ShowRows() {
   if (list == win::kNoWindow) return;
   m_filling = true;
   win::listview::DeleteAllItems(list);
-  CStr folder = PlainFolder(m_selector.GetCurrentFolder());
   for (size_t i = 0; i < m_rows.size(); ++i) {
     const SRow& row = m_rows[i];
     int item = win::listview::InsertItem(list, static_cast<int>(i), U16(row.name), static_cast<win::LParam>(i));
-    CStr path = folder + row.name;
+    const CStr& path = row.path;
     CFAttrGroup group;
     bool read = !row.folder && ReadFileAttributeGroup(CFileSpec(path), group);
     for (size_t c = 0; c < m_columns.size(); ++c) {
@@ -460,16 +466,33 @@ void CShellFileDialog::ShowRows() {
   m_filling = false;
 }
 
-std::vector<CStr> CShellFileDialog::GetSelectedNames() const {
-  std::vector<CStr> names;
+std::vector<size_t> CShellFileDialog::SelectedRows() const {
+  std::vector<size_t> rows;
   win::Hwnd list = win::System().GetDlgItem(m_window, kShellListId);
   bool folders = m_selector.GetMode().IsFolderMode();
   for (int i = win::listview::GetNextItem(list, -1, win::listview::LVNI_SELECTED); i >= 0;
        i = win::listview::GetNextItem(list, i, win::listview::LVNI_SELECTED)) {
     size_t row = static_cast<size_t>(win::listview::GetItemData(list, i));
-    if (row < m_rows.size() && m_rows[row].folder == folders) names.push_back(m_rows[row].name);
+    if (row < m_rows.size() && m_rows[row].folder == folders) rows.push_back(row);
   }
+  return rows;
+}
+
+std::vector<CStr> CShellFileDialog::GetSelectedNames() const {
+  std::vector<CStr> names;
+  for (size_t row : SelectedRows()) names.push_back(m_rows[row].name);
   return names;
+}
+
+std::vector<CStr> CShellFileDialog::GetSelectedPaths() const {
+  std::vector<CStr> paths;
+  for (size_t row : SelectedRows()) paths.push_back(m_rows[row].path);
+  return paths;
+}
+
+// The name field shows the selected rows (or nothing), so the selection is what OK takes.
+bool CShellFileDialog::IsShowingSelection(const CStr& typed) const {
+  return !SelectedRows().empty() && (typed.IsEmpty() || typed.IsEqual(SelectionText()));
 }
 
 CStr CShellFileDialog::SelectionText() const {
@@ -486,8 +509,7 @@ CStr CShellFileDialog::SelectionText() const {
 CFileSpec CShellFileDialog::GetCurrentSelection() const {
   CStr name = GetFileName();
   name.Trim();
-  std::vector<CStr> names = GetSelectedNames();
-  if (!names.empty() && (name.IsEmpty() || name.IsEqual(SelectionText()))) name = names.front();
+  if (IsShowingSelection(name)) return CFileSpec(GetSelectedPaths().front());
   if (name.IsEmpty()) return CFileSpec();
   CFileSpec spec(name);
   if (spec.GetRoot().IsEmpty()) spec = CFileSpec(PlainFolder(m_selector.GetCurrentFolder()) + name);
@@ -501,7 +523,7 @@ void CShellFileDialog::OnOkCommand() {
   CStr name = GetFileName();
   name.Trim();
   std::vector<CStr> names = GetSelectedNames();
-  bool fromSelection = !names.empty() && (name.IsEmpty() || name.IsEqual(SelectionText()));
+  bool fromSelection = IsShowingSelection(name);
   if (!folderMode && !fromSelection && !name.IsEmpty()) {
     CFileSpec typed = GetCurrentSelection();
     if (IsDirectory(typed.GetFullPath())) {
@@ -531,7 +553,7 @@ void CShellFileDialog::OnOkCommand() {
       m_session.SelectFiles(names);
     }
   } else if (fromSelection) {
-    m_session.SelectFiles(names);
+    m_session.SelectFiles(GetSelectedPaths());
   } else {
     if (name.IsEmpty()) return;
     m_session.TypeName(name);

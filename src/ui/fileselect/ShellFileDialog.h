@@ -100,6 +100,7 @@ class CDialogEventHandler {
   bool m_skipNextFolderCheck = true;
   bool m_firstTypeChange = true;
   bool m_okReposted = false;
+  bool m_nameCompleted = false;  // the OK now asked was posted with a completed name
   CFileSpec m_pendingName;
 };
 
@@ -124,8 +125,10 @@ class CShellFileDialog : public platform::win::WindowHandler {
   int GetFileTypeIndex() const { return m_typeIndex; }
   // Selects the 1-based type without an event (the dialog's own set-up and the library handling).
   void SetFileTypeIndex(int index);
-  // The names of the selected rows (files, or folders in folder mode).
+  // The names of the selected rows (files, or folders in folder mode), and the full paths of those
+  // rows (a library's rows come from its several folders).
   std::vector<CStr> GetSelectedNames() const;
+  std::vector<CStr> GetSelectedPaths() const;
   // The current selection: the typed or selected file, resolved in the current folder; empty when none.
   CFileSpec GetCurrentSelection() const;
   bool IsSelectionFolder() const;
@@ -144,7 +147,10 @@ class CShellFileDialog : public platform::win::WindowHandler {
   struct SRow {
     CStr name;
     bool folder = false;
+    CStr path;  // the row's own full path
   };
+  std::vector<size_t> SelectedRows() const;
+  bool IsShowingSelection(const CStr& typed) const;
   void Initialise();
   void OnOkCommand();
   void ShowRows();

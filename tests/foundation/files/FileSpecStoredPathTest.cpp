@@ -1,5 +1,6 @@
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -26,20 +27,27 @@ TEST(FileSpecStoredPaths, WindowsPathsLandInsideTheirFolder) {
       {u"\\\\SERVER\\share\\x\\y.smp", "/mnt/share/x/y.smp"},
       {u"\\\\other\\vol\\..\\..\\y.smp", "/srv/data/y.smp"},
       {u"\\Data\\a.SMP", "/srv/data/Data/a.SMP"},
-      {u"Data\\a.SMP", "Data/a.SMP"},
+      // Relative paths resolve inside the folder too, whatever their separators; a bare name stays.
+      {u"Data\\a.SMP", "/srv/data/Data/a.SMP"},
+      {u"..\\..\\..\\etc\\cron.d\\x.smp", "/srv/data/etc/cron.d/x.smp"},
+      {u"../../etc/x.smp", "/srv/data/etc/x.smp"},
+      {u"a.smp", "a.smp"},
       {u"/home/u/a.smp", "/home/u/a.smp"},
       {u"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(U8(ConvertStoredPath(c.stored)), c.converted) << CStr(c.stored).ToUtf8();
 
   // Reading a record converts the stored path.
-  CFileSpec stored;
-  std::ostringstream out;
-  out.write("\xE0\x01\x00", 3);
-  CStr(u"C:\\Data\\b.SMP").WriteBinary(out);
-  std::istringstream in(out.str());
-  EXPECT_TRUE(stored.Read(in));
-  EXPECT_EQ(U8(stored.GetFullPath()), "/srv/data/Data/b.SMP");
+  for (const auto& [text, converted] :
+       {std::pair{u"C:\\Data\\b.SMP", "/srv/data/Data/b.SMP"}, std::pair{u"..\\..\\x.smp", "/srv/data/x.smp"}}) {
+    std::ostringstream out;
+    out.write("\xE0\x01\x00", 3);
+    CStr(text).WriteBinary(out);
+    std::istringstream in(out.str());
+    CFileSpec stored;
+    EXPECT_TRUE(stored.Read(in));
+    EXPECT_EQ(U8(stored.GetFullPath()), converted);
+  }
   ResetStoredPathFolders();
   EXPECT_FALSE(GetStoredPathFolder(u"C:").IsEmpty());  // the user's data folder
 }

@@ -1,13 +1,14 @@
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "common/TempFolder.h"
 #include "foundation/files/FileSpec.h"
 #include "foundation/messages/UserMessage.h"
+#include "platform/os/FileSystemFault.h"
 #include "platform/resources/Resources.h"
 
 namespace stdfs = std::filesystem;
@@ -23,7 +24,10 @@ class FileSpecFolder : public ::testing::Test {
     ResetUserMessagesForTest();
     platform::resources::SetString(2719, u"File error %1%");
   }
-  void TearDown() override { ResetUserMessagesForTest(); }
+  void TearDown() override {
+    platform::fsfault::ClearAll();
+    ResetUserMessagesForTest();
+  }
   CFileSpec Spec(const std::string& rel) const { return CFileSpec(CStr::FromUtf8((dir / rel).string())); }
   void Touch(const std::string& rel, int64_t time) const {
     std::ofstream(dir / rel) << "x";
@@ -222,11 +226,11 @@ TEST(FileSpecBinary, WritesAndReadsBothLayouts) {
 
   // An older record: 80 bytes of narrow text, all consumed.
   std::string old(80, '\0');
-  old.replace(0, 9, "rel\\a.smp");
+  old.replace(0, 10, "/rel/a.smp");
   old += "Z";
   std::istringstream oldIn(old);
   EXPECT_TRUE(read.Load(oldIn));
-  EXPECT_EQ(U8(read.GetFullPath()), "rel/a.smp");
+  EXPECT_EQ(U8(read.GetFullPath()), "/rel/a.smp");
   EXPECT_EQ(oldIn.get(), 'Z');
 
   // A cut record clears the value.
@@ -238,9 +242,18 @@ TEST(FileSpecBinary, WritesAndReadsBothLayouts) {
 TEST_F(FileSpecFolder, ExistenceAndFolders) {
   Touch("a.smp", 1000);
   Touch("README", 1000);
+  Touch(".profile", 1000);
+  stdfs::create_directory(dir / "plain");
   EXPECT_TRUE(Spec("a.smp").FileExists());
   EXPECT_FALSE(Spec("b.smp").FileExists());
-  EXPECT_FALSE(Spec("README").FileExists());  // no extension
+  // Existence does not depend on the name: a file without an extension, a dot file, a folder.
+  EXPECT_TRUE(Spec("README").FileExists());
+  EXPECT_TRUE(Spec(".profile").FileExists());
+  EXPECT_TRUE(Spec("plain").FileExists());
+  EXPECT_FALSE(Spec("MISSING").FileExists());
+  EXPECT_FALSE(Spec("").FileExists());  // the folder itself names no file
+  EXPECT_FALSE(Spec("README").HasFileParts());
+  EXPECT_TRUE(Spec("a.smp").HasFileParts());
   EXPECT_FALSE(Spec("*.smp").FileExists());
   EXPECT_FALSE(CFileSpec(u"a.smp").FileExists());  // no root
   EXPECT_TRUE(Spec("a.smp").FolderExists());
@@ -274,12 +287,16 @@ TEST_F(FileSpecFolder, CanWrite) {
   EXPECT_FALSE(Spec("ro.smp").CanWrite(false));
   stdfs::create_directory(dir / "sub.d");
   EXPECT_FALSE(Spec("sub.d").CanWrite(true));  // a folder cannot be opened for appending
+  // A read-only file without an extension is a file like any other.
+  Touch("RO", 1000);
+  stdfs::permissions(dir / "RO", stdfs::perms::owner_read);
+  EXPECT_FALSE(Spec("RO").CanWrite(false));
 }
 
 TEST_F(FileSpecFolder, WriteTimes) {
   Touch("a.smp", 5000);
   Touch("b.mth", 7000);
-  Touch("NEWEST", 9000);  // has no extension: never passes FileExists
+  Touch("NEWEST", 9000);  // has no extension: the scan takes only names with one
   stdfs::create_directory(dir / "sub");
   std::ofstream(dir / "sub" / "c.smp") << "x";  // inside a sub-folder: not looked at
   stdfs::last_write_time(dir / "sub",
@@ -288,6 +305,7 @@ TEST_F(FileSpecFolder, WriteTimes) {
                          stdfs::file_time_type::clock::from_sys(std::chrono::sys_seconds(std::chrono::seconds(4000))));
 
   EXPECT_EQ(Spec("a.smp").GetNewestWriteTime(), 5000);
+  EXPECT_EQ(Spec("NEWEST").GetNewestWriteTime(), 9000);  // an existing file answers its own time
   EXPECT_EQ(Spec("missing.smp").GetNewestWriteTime(), 7000);
   EXPECT_EQ(Spec("").GetFolderLastWriteTime(), 4000);
   EXPECT_EQ(Spec("").GetLastWriteTime(), 4000);
@@ -336,13 +354,14 @@ TEST_F(FileSpecFolder, FileSystemErrorsAreLogged) {
 }
 
 TEST_F(FileSpecFolder, FolderListingErrorsAreLogged) {
-  if (::geteuid() == 0) GTEST_SKIP() << "folder permissions do not bind the superuser";
   Touch("a.smp", 5000);
-  stdfs::permissions(dir, stdfs::perms::owner_exec);  // searchable, not listable
+  platform::fsfault::Arm(platform::fsfault::Operation::List, dir.string() + "/", EACCES);
   EXPECT_EQ(Spec("missing.smp").GetNewestWriteTime(), 0);
   auto logged = Logged();
   ASSERT_EQ(logged.size(), 1u);
   EXPECT_EQ(logged[0], "File error \"" + dir.string() + "/\"");
+  // The fault was spent: the next listing succeeds.
+  EXPECT_EQ(Spec("missing.smp").GetNewestWriteTime(), 5000);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
+#include <cerrno>
 #include <fstream>
 
 #include "common/ContainerTestSupport.h"
+#include "platform/os/FileSystemFault.h"
 #include "ui/container/SaveAsMessageBox.h"
 
 namespace ctest {
@@ -103,14 +105,39 @@ TEST_F(ContainerTest, SaveErrorsOfTheFileKeepTheDocumentModified) {
   EXPECT_EQ(record->boxes[0].text, FormatId(2646, lost.GetFileName().GetFullPath()));
   EXPECT_TRUE(c->IsModified());
 
+  // A read-only file is refused before anything is written (the file's mode, which binds every user).
   CDoc& doc = StoredDoc("w.SMP", 1);
   c = Open(doc);
+  doc.value = 5;
   c->SetModified(true);
   std::filesystem::permissions(dir / "w.SMP", std::filesystem::perms::owner_read);
-  if (::access((dir / "w.SMP").c_str(), W_OK) == 0) GTEST_SKIP() << "running with rights that ignore file modes";
   EXPECT_EQ(c->Save(1), 0);
   EXPECT_EQ(record->boxes.back().text, FormatId(2647, doc.GetFileName().GetFullPath()));
   EXPECT_TRUE(c->IsModified());
+  std::filesystem::permissions(dir / "w.SMP", std::filesystem::perms::owner_all);
+  EXPECT_EQ(ValueOnDisk("w.SMP"), 1);
+}
+
+// The file system refuses the write itself (whatever the rights of the process): the save fails with a
+// message, the edits stay and the file keeps its content.
+TEST_F(ContainerTest, AWriteTheFileSystemRefusesKeepsTheDocumentModified) {
+  for (int error : {EIO, ENOSPC, EACCES}) {
+    SCOPED_TRACE(error);
+    record->boxes.clear();
+    record->added.clear();
+    CDoc& doc = StoredDoc("f.SMP", 1);
+    CContainer* c = Open(doc);
+    ASSERT_NE(c, nullptr);
+    doc.value = 6;
+    c->SetModified(true);
+    const size_t queued = GetQueuedMessages().size();
+    platform::fsfault::Arm(platform::fsfault::Operation::Write, dir.string() + "/", error, 1000);
+    EXPECT_EQ(c->Save(1), 0);
+    platform::fsfault::ClearAll();
+    EXPECT_FALSE(record->boxes.empty() && record->added.empty() && GetQueuedMessages().size() == queued);  // told
+    EXPECT_TRUE(c->IsModified());
+    EXPECT_EQ(ValueOnDisk("f.SMP"), 1);
+  }
 }
 
 // In secured mode a user who may not edit the type is refused on every way that writes the file.

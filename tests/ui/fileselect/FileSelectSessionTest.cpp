@@ -194,4 +194,21 @@ TEST_F(FileSelectSessionTest, OwnDialogPatternsPathsAndStatusMessages) {
   }
 }
 
+// A library lists the files of its several folders; a selected row is the file of its own folder.
+TEST_F(FileSelectSessionTest, OwnDialogLibraryRowKeepsItsOwnFolder) {
+  SetUpTwoFolderSampleLibrary();
+  SFileSelectMode mode = GetFileSelectMode(11);
+  mode.SetOption(SFileSelectMode::kMustExist, true);
+  CFileSelector selector(mode, Path("libs/Sample Information.library-ms"), nullptr, 0, CStr(), nullptr);
+  CFileSelectSession session(selector);
+  std::vector<std::string> shown;
+  for (const CFileSpec& f : session.ListFiles()) shown.push_back(U8(f.GetFullPath()));
+  std::sort(shown.begin(), shown.end());
+  EXPECT_EQ(shown, (std::vector<std::string>{Str("data/one/l.smp"), Str("data/two/m.smp")}));
+  session.SelectFiles({u"m.smp"});
+  EXPECT_EQ(session.PressOk(), CFileSelectSession::kAccepted);
+  EXPECT_EQ(selector.GetChosenPaths(), (std::vector<CStr>{U16(Str("data/two/m.smp"))}));
+  EXPECT_TRUE(Boxes().empty());
+}
+
 }  // namespace

@@ -156,4 +156,28 @@ TEST_F(FileSelectTest, SecuredFoldersAreComparedByWholeComponents) {
   }
 }
 
+// A chosen file is tested with its whole path resolved: links that lead out of the allowed folders,
+// or lead nowhere (a save would create their target), are refused.
+TEST_F(FileSelectTest, SecuredFilesAreTestedThroughTheirLinks) {
+  sfs::create_directories(m_dir / "other");
+  WriteText("other/x.smp", "x");
+  WriteText("settings/ok.smp", "x");
+  sfs::create_symlink(m_dir / "other/x.smp", m_dir / "settings/out.smp");
+  sfs::create_symlink(m_dir / "other/none.smp", m_dir / "settings/dangling.smp");
+  sfs::create_symlink(m_dir / "settings/ok.smp", m_dir / "settings/in.smp");
+  sfs::create_directory_symlink(m_dir / "nowhere", m_dir / "settings/gone");
+  struct {
+    std::string path;
+    bool allowed;
+  } cases[] = {{"settings/ok.smp", true},   {"settings/new.smp", true},       {"settings/in.smp", true},
+               {"settings/out.smp", false}, {"settings/dangling.smp", false}, {"settings/gone/x.smp", false},
+               {"other/x.smp", false}};
+  for (const auto& c : cases) EXPECT_TRUE(IsAllowedPath(Path(c.path))) << c.path;  // not secured
+  SetSecured(true);
+  for (const auto& c : cases) EXPECT_EQ(IsAllowedPath(Path(c.path)), c.allowed) << c.path;
+  // The folder test alone sees the folder the links are in.
+  EXPECT_TRUE(IsAllowedFolder(Path("settings/out.smp")));
+  EXPECT_FALSE(IsAllowedFolder(Folder("settings/gone")));
+}
+
 }  // namespace

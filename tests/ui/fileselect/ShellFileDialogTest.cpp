@@ -280,4 +280,80 @@ TEST_F(ShellFileDialogTest, EnteringAProgramLibrarySelectsItsFilter) {
   EXPECT_EQ(name, "mine");  // put back after the OK press that applied the filter
 }
 
+// A name is completed at most once: a name that already has the type's extension is complete whatever
+// its kind, and one OK ends the dialog.
+TEST_F(ShellFileDialogTest, ANameIsCompletedOnce) {
+  WriteText("data/pic.png", "png");
+  SFileSelectMode mode = GetFileSelectMode(1);
+  mode.SetFilterText(u"*.PNG");
+  CFileSelector selector(mode, Folder("data"), nullptr, 0, CStr(), nullptr);
+  {
+    CFileSelectSession session(selector);
+    for (const char* name : {"pic.png", "pic", "pic.jpg", "pic.jpg.PNG"}) {
+      CFileSpec once = session.CompleteName(Path(std::string("data/") + name));
+      EXPECT_TRUE(session.CompleteName(once).IsSamePath(once)) << name;
+    }
+    EXPECT_EQ(U8(session.CompleteName(Path("data/pic.png")).GetFileName()), "pic.png");
+    EXPECT_EQ(U8(session.CompleteName(Path("data/pic.jpg")).GetFileName()), "pic.jpg.PNG");
+  }
+  DialogScript script;
+  script.Then([](Hwnd d) { Type(d, "pic.png"); }).Then(PressOk);
+  CFileSpec result;
+  ASSERT_EQ(Run(selector, script, &result), 1);
+  EXPECT_EQ(U8(result.GetFullPath()), Str("data/pic.png"));
+  EXPECT_TRUE(Boxes().empty());
+}
+
+// The rows of a library come from its several folders; a chosen row is the file of its own folder.
+TEST_F(ShellFileDialogTest, ALibraryRowKeepsItsOwnFolder) {
+  SetUpTwoFolderSampleLibrary();
+  SFileSelectMode mode = GetFileSelectMode(3);
+  mode.SetOption(SFileSelectMode::kMustExist, true);
+  CFileSelector selector(mode, Folder("data"), nullptr, 0, CStr(), nullptr);
+  std::vector<std::string> rows;
+  DialogScript script;
+  script
+      .Then([&](Hwnd d) {
+        Hwnd places = Item(d, kShellPlacesId);
+        listbox::SetCurSel(places, 0);
+        System().NotifyParent(places, LBN_DBLCLK);
+        rows = Rows(d);
+        SelectRows(d, {"m.smp"});
+      })
+      .Then(PressOk);
+  CFileSpec result;
+  ASSERT_EQ(Run(selector, script, &result), 1);
+  EXPECT_EQ(rows, (std::vector<std::string>{"l.smp", "m.smp"}));
+  EXPECT_EQ(U8(result.GetFullPath()), Str("data/two/m.smp"));
+  EXPECT_TRUE(Boxes().empty());
+}
+
+// Secured mode: a file of the repository that links out of it is refused, and so is a dangling link in
+// a save (the save would create the file it points to).
+TEST_F(ShellFileDialogTest, SecuredModeRefusesLinksOutOfTheRepository) {
+  sfs::create_directories(m_dir / "repo");
+  WriteDocument("repo/r.smp", "K618", "4");
+  sfs::create_symlink(m_dir / "data/a.smp", m_dir / "repo/link.smp");
+  sfs::create_symlink(m_dir / "data/new.SMP", m_dir / "repo/dangling.SMP");
+  SetSecured(false);
+  GetSelectorSharedText() = U16(Str("repo"));
+  struct {
+    int mode;
+    const char* name;
+  } cases[] = {{3, "link.smp"}, {14, "dangling.SMP"}, {14, "dangling"}};  // the last one completed
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    m_record->boxes.clear();
+    SFileSelectMode mode = GetFileSelectMode(c.mode);
+    CFileSelector selector(mode, Path("repo/r.smp"), nullptr, 0, CStr(), nullptr);
+    DialogScript script;
+    std::string name = c.name;
+    script.Then([name](Hwnd d) { Type(d, name); }).Then(PressOk);
+    EXPECT_EQ(Run(selector, script), 2);
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_EQ(U8(Boxes().back().text), U8(CStr::CStrFromId(3689)));
+  }
+  EXPECT_FALSE(sfs::exists(m_dir / "data/new.SMP"));
+}
+
 }  // namespace

@@ -1,0 +1,33 @@
+#include "platform/os/FolderListing.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include <dirent.h>
+
+#include "platform/os/FileSystemFault.h"
+
+namespace platform {
+
+int ListFolder(const std::string& folder, std::vector<std::string>& names) {
+  names.clear();
+  if (int fault = fsfault::Take(fsfault::Operation::List, folder)) return fault;
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return errno;
+  int error = 0;
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(dir);
+    if (!entry) {
+      error = errno;
+      break;
+    }
+    if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
+    names.emplace_back(entry->d_name);
+  }
+  ::closedir(dir);
+  if (error != 0) names.clear();
+  return error;
+}
+
+}  // namespace platform
