@@ -10,6 +10,7 @@ packages=(
   googletest libgtest-dev libgmock-dev
   qt6-base-dev fonts-dejavu-core
   poppler-utils
+  python3-numpy
   clang-format clang-tidy
 )
 
