@@ -10,7 +10,7 @@ packages=(
   googletest libgtest-dev libgmock-dev
   qt6-base-dev fonts-dejavu-core
   poppler-utils
-  python3-numpy
+  python3-numpy python3-matplotlib
   clang-format clang-tidy
 )
 

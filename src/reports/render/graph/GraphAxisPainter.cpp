@@ -175,27 +175,30 @@ void CGraphAxisPainter::PixelSpan(double& p0, double& p1) const {
   }
 }
 
-double CGraphAxisPainter::ScaleToPixel(double v) const {
-  double p0 = 0.0;
-  double p1 = 0.0;
-  PixelSpan(p0, p1);
-  double a = GetScaleMinimum();
-  double b = GetScaleMaximum();
+void CGraphAxisPainter::ScaleEnds(double& a, double& b) const {
+  a = GetScaleMinimum();
+  b = GetScaleMaximum();
   if (m_axis.reversed) std::swap(a, b);
-  if (std::isnan(v) || a == b) return p0;
-  return (p1 - p0) * (v - a) / (b - a) + p0;
+}
+
+CGraphAxisPainter::SMapping CGraphAxisPainter::Mapping() const {
+  SMapping m;
+  PixelSpan(m.p0, m.p1);
+  ScaleEnds(m.a, m.b);
+  return m;
+}
+
+double CGraphAxisPainter::ScaleToPixel(double v) const {
+  const SMapping m = Mapping();
+  if (std::isnan(v) || m.a == m.b) return m.p0;
+  return (m.p1 - m.p0) * (v - m.a) / (m.b - m.a) + m.p0;
 }
 
 int CGraphAxisPainter::ValueToPixel(double v) const { return ClampPixel(std::floor(ScaleToPixel(v) + kPixelRounding)); }
 
 double CGraphAxisPainter::PixelToValue(int p) const {
-  double p0 = 0.0;
-  double p1 = 0.0;
-  PixelSpan(p0, p1);
-  double a = GetScaleMinimum();
-  double b = GetScaleMaximum();
-  if (m_axis.reversed) std::swap(a, b);
-  const double v = p1 == p0 ? a : (p - p0) * (b - a) / (p1 - p0) + a;
+  const SMapping m = Mapping();
+  const double v = m.p1 == m.p0 ? m.a : (p - m.p0) * (m.b - m.a) / (m.p1 - m.p0) + m.a;
   return m_linear ? v : std::pow(10.0, v);
 }
 
@@ -214,9 +217,9 @@ bool CGraphAxisPainter::VisiblePixel(double v, int& pixel) const {
 }
 
 Point CGraphAxisPainter::DepthOffset(double v) const {
-  double a = GetScaleMinimum();
-  double b = GetScaleMaximum();
-  if (m_axis.reversed) std::swap(a, b);
+  double a = 0.0;
+  double b = 0.0;
+  ScaleEnds(a, b);
   const double s = ToScale(v);
   if (a == b || std::isnan(s)) return {};
   return {ClampPixel((a - s) * m_depthX / (a - b)), ClampPixel(-(a - s) * m_depthY / (a - b))};

@@ -100,6 +100,15 @@ class CGraphAxisPainter {
   void DrawGridPass(platform::win::DeviceContext& dc, double step, const platform::win::Pen& pen) const;
   void DrawReadouts(platform::win::DeviceContext& dc) const;
   double FirstMinorTick() const;
+  // The pixel span (p0, p1) and the scale's ends (a, b) in mapping order, swapped on a reversed axis.
+  struct SMapping {
+    double p0 = 0.0;
+    double p1 = 0.0;
+    double a = 0.0;
+    double b = 0.0;
+  };
+  SMapping Mapping() const;
+  void ScaleEnds(double& a, double& b) const;
   // The pixel span: left to right, or bottom to top.
   void PixelSpan(double& p0, double& p1) const;
 
