@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "reports/render/ReportGraphData.h"
+#include "reports/render/graph/ReportGraphData.h"
 #include "reports/render/ReportHeaderData.h"
 #include "reports/render/ReportTableData.h"
 #include "reports/render/ReportTextData.h"

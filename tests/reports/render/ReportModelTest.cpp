@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "reports/render/ColorBlend.h"
-#include "reports/render/ReportGraphData.h"
+#include "reports/render/graph/ReportGraphData.h"
 #include "reports/render/ReportHeaderData.h"
 #include "reports/render/ReportModel.h"
 #include "reports/render/ReportTableData.h"
