@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include "reports/render/ReportExcelWriter.h"
+#include "reports/render/export/ReportExcelWriter.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "reports/render/BitmapCache.h"
+#include "reports/render/images/BitmapCache.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A copy of exactly the input, so that the sanitizer sees any read past it.

@@ -7,7 +7,7 @@
 #include "reports/render/graph/GraphFontScope.h"
 #include "reports/render/graph/GraphScale.h"
 #include "reports/render/graph/TickLabel.h"
-#include "reports/render/ReportStyle.h"
+#include "reports/render/style/ReportStyle.h"
 
 using platform::win::DeviceContext;
 using platform::win::Pen;

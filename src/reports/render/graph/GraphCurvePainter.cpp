@@ -6,7 +6,7 @@
 
 #include "reports/render/graph/GraphFontScope.h"
 #include "reports/render/graph/GraphMarkerShape.h"
-#include "reports/render/ReportStyle.h"
+#include "reports/render/style/ReportStyle.h"
 
 using platform::win::DeviceContext;
 using platform::win::MakePen;

@@ -1,6 +1,6 @@
 #include "reports/render/graph/GraphFontScope.h"
 
-#include "reports/render/ReportFont.h"
+#include "reports/render/style/ReportFont.h"
 
 CGraphFontScope::CGraphFontScope(int n, platform::win::ColorRef color, int escapement, platform::win::DeviceContext& dc)
     : m_dc(dc) {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/win/DeviceContext.h"
-#include "reports/render/ReportTextData.h"
+#include "reports/render/text/ReportTextData.h"
 
 class CGraphTitleBlock {
  public:

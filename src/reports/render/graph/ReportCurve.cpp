@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "reports/render/ColorBlend.h"
+#include "reports/render/model/ColorBlend.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "platform/win/WindowTypes.h"
-#include "reports/render/DataSetColumn.h"
 #include "reports/render/graph/ReportGraphLine.h"
-#include "reports/render/UnitAwareText.h"
-#include "reports/render/UnitsContext.h"
+#include "reports/render/tables/DataSetColumn.h"
+#include "reports/render/text/UnitAwareText.h"
+#include "reports/render/text/UnitsContext.h"
 
 // The default colour and marker shape of the curve with index i.
 platform::win::ColorRef GetCurveColor(int i);

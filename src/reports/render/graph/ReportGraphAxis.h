@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "foundation/numbers/UnitSelection.h"
-#include "reports/render/UnitAwareText.h"
-#include "reports/render/UnitsContext.h"
+#include "reports/render/text/UnitAwareText.h"
+#include "reports/render/text/UnitsContext.h"
 
 struct SReportGraphAxis {
   enum EKind : int { kBottom = 0, kTop = 1, kLeft = 2, kRight = 3, kDepth = 4, kDepthOther = 5 };

@@ -11,8 +11,8 @@
 #include "reports/render/graph/ReportGraphAxis.h"
 #include "reports/render/graph/ReportGraphLine.h"
 #include "reports/render/graph/ReportSeriesData.h"
-#include "reports/render/ReportDataItemBase.h"
-#include "reports/render/ReportTextData.h"
+#include "reports/render/model/ReportDataItemBase.h"
+#include "reports/render/text/ReportTextData.h"
 
 class CReportGraphData : public CReportDataItemBase {
  public:

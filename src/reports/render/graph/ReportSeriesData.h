@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "reports/render/DataSetColumn.h"
+#include "reports/render/tables/DataSetColumn.h"
 
 struct SReportSeriesData {
   static constexpr size_t kMinSeriesValues = 8;

@@ -11,7 +11,7 @@
 #include "reports/render/graph/GraphCurvePainter.h"
 #include "reports/render/graph/GraphMarkerShape.h"
 #include "reports/render/graph/ReportGraphData.h"
-#include "reports/render/ReportStyle.h"
+#include "reports/render/style/ReportStyle.h"
 
 namespace {
 

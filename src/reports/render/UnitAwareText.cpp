@@ -1,6 +1,0 @@
-#include "reports/render/UnitAwareText.h"
-
-void DestroyTextWithNumbers(SUnitAwareText& text) {
-  text.values.clear();
-  text.templateText.Empty();
-}
