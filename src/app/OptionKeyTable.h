@@ -1,5 +1,5 @@
-// The table of the feature flags. Only the table is here so far; the listeners come with the
-// application shell. It is the process-wide table while it exists.
+// The table of the feature flags; it is the process-wide table while it exists. Setting a flag in range
+// stores it and then notifies every option key listener.
 #pragma once
 
 #include <array>

@@ -20,8 +20,8 @@ CCoordSubset::FileKindPattern& KindPattern() {
   return pattern;
 }
 
-const SSharedFileState& EmptyState() {
-  static const SSharedFileState empty;
+const CSubsetOptions& EmptyState() {
+  static const CSubsetOptions empty;
   return empty;
 }
 
@@ -29,6 +29,10 @@ const SSharedFileState& EmptyState() {
 constexpr uint16_t kEquivalentTypes[][2] = {
     {300, 338}, {501, 341}, {625, 635}, {650, 656}, {901, 900}, {1401, 1420},
 };
+
+std::unique_ptr<CSubsetOptions> FromName(const CStr& name) {
+  return std::make_unique<CSubsetOptions>(CSubsetOptions::CSubsetOptionsFromName(name));
+}
 
 bool IsEditingState(int state) { return state == kHVIEditing || state == kHVISharingEditing || state == kHVIWritable; }
 
@@ -70,18 +74,19 @@ void CCoordSubset::ChooseProductCaps() {
   const CStr product = m_file ? m_file->GetAttribute(kAttrProduct) : CStr();
   const CStr family = m_file ? m_file->GetAttribute(kAttrFamily) : CStr();
   if (manager && manager->IsQuintaraFamily(0) && !family.IsEmpty()) {
-    if (IsKnownProductName(family)) m_caps = std::make_unique<SSharedFileState>(family);
+    if (IsProductRegistered(family)) m_caps = FromName(family);
     return;
   }
   if (!product.IsEmpty()) {
-    if (!IsKnownProductName(product)) return;
+    if (!IsProductRegistered(product)) return;
     CStr name = product;
     if (manager && !manager->IsKnownFamilyName(name) && !manager->IsAcceptedFamilyName(name))
       name = manager->GetFamilyName(0);
-    m_caps = std::make_unique<SSharedFileState>(name);
+    m_caps = FromName(name);
     return;
   }
-  m_caps = std::make_unique<SSharedFileState>(GetCurrentProductCaps());
+  const std::shared_ptr<CSubsetOptions>& current = GetCurrentProductCaps();
+  m_caps = current ? std::make_unique<CSubsetOptions>(*current) : std::make_unique<CSubsetOptions>();
 }
 
 EHVIResponse CCoordSubset::AskOnSubsetRead(const SHVIIdentity& id, std::iostream& stream) {
@@ -309,13 +314,13 @@ bool CCoordSubset::IsInDefaultFile() const {
   return !defaultPath.IsEmpty() && defaultPath.IsSamePath(GetFileName());
 }
 
-const SSharedFileState& CCoordSubset::GetSharedState() const {
+const CSubsetOptions& CCoordSubset::GetSharedState() const {
   const CCoordSubset* root = GetRootSubset();
   return root->m_caps ? *root->m_caps : EmptyState();
 }
 
 void CCoordSubset::SetProductFamily(const CStr& name) {
-  if (IsKnownProductName(name)) m_caps = std::make_unique<SSharedFileState>(name);
+  if (IsProductRegistered(name)) m_caps = FromName(name);
 }
 
 bool CCoordSubset::IsFileOfOwnTypes(const CFileSpec& path) const {
@@ -335,6 +340,6 @@ void CCoordSubset::CommitFile() {
 
 CSubsetFile* CLinkSubsetOptions::GetSubsetFile() const { return m_subset ? m_subset->GetSubsetFile() : nullptr; }
 
-const SSharedFileState& CLinkSubsetOptions::GetSharedState() const {
+const CSubsetOptions& CLinkSubsetOptions::GetSharedState() const {
   return m_subset ? m_subset->GetSharedState() : EmptyState();
 }

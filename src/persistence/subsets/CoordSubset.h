@@ -16,7 +16,7 @@
 
 class CContainer;  // the document container frame of the user-interface framework
 class CSubsetFile;
-struct SSharedFileState;
+class CSubsetOptions;
 
 using SSubsetIdentity = SHVIIdentity;
 
@@ -89,7 +89,7 @@ class CCoordSubset : public CFileHVI {
   CCoordSubset* FindChildOfType(uint16_t type) const;
   bool IsOfType(uint16_t type) const;
   bool IsInDefaultFile() const;
-  const SSharedFileState& GetSharedState() const;
+  const CSubsetOptions& GetSharedState() const;
   void SetProductFamily(const CStr& name);
   bool IsFileOfOwnTypes(const CFileSpec& path) const;
   // Saves the attributes of the file when it is the subset's own, open and writable.
@@ -129,7 +129,7 @@ class CCoordSubset : public CFileHVI {
   CFileSpec m_path;
   std::set<CCoordSubset*> m_children;
   std::map<uint16_t, uint16_t> m_fileTypes;
-  std::unique_ptr<SSharedFileState> m_caps;
+  std::unique_ptr<CSubsetOptions> m_caps;
 };
 
 // The link from an options record to the subset it belongs to.
@@ -142,7 +142,7 @@ class CLinkSubsetOptions {
   void SetLinkedSubset(CCoordSubset* subset) { m_subset = subset; }
   // The linked subset's root file; none without a subset.
   CSubsetFile* GetSubsetFile() const;
-  const SSharedFileState& GetSharedState() const;
+  const CSubsetOptions& GetSharedState() const;
 
  private:
   CCoordSubset* m_subset;

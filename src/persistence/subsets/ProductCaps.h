@@ -1,58 +1,31 @@
-// Product capability sets: the process-wide map from product names to capability sets, and the set
-// that is current. Each root subset of a document holds the set of the product that wrote its file.
+// The registry of product capability sets: the process-wide map from product names to shared sets, and the
+// set that is current for new documents. Each root subset of a document holds a copy of the set of the
+// product that wrote its file (CCoordSubset::GetSharedState).
 #pragma once
 
-#include <cstdint>
-#include <map>
 #include <memory>
 
 #include "foundation/text/Str.h"
+#include "persistence/subsets/SubsetOptions.h"
 
-// One product's capability set: byte flags and integer values by capability id.
-struct SSharedFileState {
-  std::map<uint32_t, uint8_t> flags;
-  std::map<uint32_t, int32_t> values;
+// The name the rest of the program asks capabilities by.
+using CProductCaps = CSubsetOptions;
 
-  SSharedFileState() = default;
-  // A copy of the named product's entry in the capability map; empty when the name is unknown.
-  explicit SSharedFileState(const CStr& productName);
+// Without a set nothing happens and the answer is false. A new name gets a new set assigned from the given
+// one, with the name appended; a registered name is appended to its set's names when missing, and the given
+// set's entries are merged in where the registered set lacks the id.
+bool RegisterProductCaps(const CStr& productName, const std::shared_ptr<const CSubsetOptions>& caps);
 
-  bool operator==(const SSharedFileState& other) const = default;
-};
+bool IsProductRegistered(const CStr& productName);
 
-// The capability map, by product name. The product table of the application fills it.
-inline std::map<CStr, std::shared_ptr<SSharedFileState>>& GetProductCapsMap() {
-  static std::map<CStr, std::shared_ptr<SSharedFileState>> map;
-  return map;
-}
+// The set registered under the name, or none.
+std::shared_ptr<CSubsetOptions> FindProductCaps(const CStr& productName);
 
-namespace NProductCaps {
-inline std::shared_ptr<SSharedFileState>& CurrentSlot() {
-  static std::shared_ptr<SSharedFileState> current;
-  return current;
-}
-}  // namespace NProductCaps
+// The set registered under the name becomes current; an unknown name changes nothing.
+void SelectCurrentProductCaps(const CStr& productName);
 
-inline void SetProductCapsEntry(const CStr& productName, const SSharedFileState& caps) {
-  GetProductCapsMap()[productName] = std::make_shared<SSharedFileState>(caps);
-}
+// The current set; none until a product is selected.
+const std::shared_ptr<CSubsetOptions>& GetCurrentProductCaps();
 
-inline bool IsKnownProductName(const CStr& productName) { return GetProductCapsMap().count(productName) != 0; }
-
-// The current capability set; an empty set until one is selected.
-inline const SSharedFileState& GetCurrentProductCaps() {
-  static const SSharedFileState empty;
-  const auto& current = NProductCaps::CurrentSlot();
-  return current ? *current : empty;
-}
-
-// The named product's entry becomes current (shared with the map); nothing when the name is unknown.
-inline void SelectCurrentProductCaps(const CStr& productName) {
-  auto it = GetProductCapsMap().find(productName);
-  if (it != GetProductCapsMap().end()) NProductCaps::CurrentSlot() = it->second;
-}
-
-inline SSharedFileState::SSharedFileState(const CStr& productName) {
-  auto it = GetProductCapsMap().find(productName);
-  if (it != GetProductCapsMap().end() && it->second) *this = *it->second;
-}
+// Empties the registry and the current set.
+void ClearProductCaps();

@@ -99,13 +99,13 @@ class CoordSubsetTest : public ::testing::Test {
     RegisterSubsetType(302, RecordFactory<302>(), 2);
     RegisterSubsetType(304, RecordFactory<304>(), 1);
     RegisterSubsetType(338, Factory<CMethod>(), 4);
-    GetProductCapsMap().clear();
+    ClearProductCaps();
     platform::resources::SetString(1405, u"Read-only: %1%");
     platform::resources::SetString(2646, u"No folder: %1%");
   }
   void TearDown() override {
     ClearSubsetTypeRegistry();
-    GetProductCapsMap().clear();
+    ClearProductCaps();
     DestroyFileManager();
     ResetUserMessagesForTest();
   }
@@ -337,28 +337,29 @@ TEST_F(CoordSubsetTest, NewDocumentsTakeTheFamilyAndFailuresAreShown) {
 }
 
 TEST_F(CoordSubsetTest, ProductCapabilitiesFollowTheFileThatWroteIt) {
-  SSharedFileState k618, other;
-  k618.flags[0x400] = 1;
-  other.flags[0x402] = 1;
-  SetProductCapsEntry(u"Aldrane K618", k618);
-  SetProductCapsEntry(u"Other", other);
+  CSubsetOptions k618, other;
+  k618.SetFlag(0x400, 1);
+  other.SetFlag(0x402, 1);
+  RegisterProductCaps(u"Aldrane K618", std::make_shared<CSubsetOptions>(k618));
+  RegisterProductCaps(u"Other", std::make_shared<CSubsetOptions>(other));
   SelectCurrentProductCaps(u"Other");
   SelectCurrentProductCaps(u"Unknown");  // changes nothing
-  EXPECT_EQ(GetCurrentProductCaps(), other);
+  ASSERT_TRUE(GetCurrentProductCaps());
+  EXPECT_EQ(GetCurrentProductCaps()->GetFlags(), other.GetFlags());
 
   const CFileSpec a = Path("a.SMP"), b = Path("b.SMP");
   {
     CSample doc(a, kHVIEditing);  // no attribute 0: a copy of the current set
-    EXPECT_EQ(doc.GetSharedState(), other);
+    EXPECT_EQ(doc.GetSharedState().GetFlags(), other.GetFlags());
     EXPECT_EQ(&doc.tube.GetSharedState(), &doc.GetSharedState());
     CLinkSubsetOptions link(&doc.degas);
     EXPECT_EQ(&link.GetSharedState(), &doc.GetSharedState());
     EXPECT_EQ(link.GetSubsetFile(), doc.GetSubsetFile());
-    EXPECT_EQ(CLinkSubsetOptions().GetSharedState(), SSharedFileState());
+    EXPECT_EQ(CLinkSubsetOptions().GetSharedState(), CSubsetOptions());
     doc.SetProductFamily(u"Unknown");
-    EXPECT_EQ(doc.GetSharedState(), other);
+    EXPECT_EQ(doc.GetSharedState().GetFlags(), other.GetFlags());
     doc.SetProductFamily(u"Aldrane K618");
-    EXPECT_EQ(doc.GetSharedState(), k618);
+    EXPECT_EQ(doc.GetSharedState().GetFlags(), k618.GetFlags());
 
     doc.GetSubsetFile()->SetAttribute(kAttrProduct, u"Aldrane K618");
     ASSERT_TRUE(doc.SaveAsFile(CFileSpec()));
@@ -368,10 +369,10 @@ TEST_F(CoordSubsetTest, ProductCapabilitiesFollowTheFileThatWroteIt) {
     doc.CommitFile();
   }
   // A known product that the file manager does not accept counts as the program's own product.
-  EXPECT_EQ(CSample(a, kHVIReading).GetSharedState(), k618);
-  EXPECT_EQ(CSample(b, kHVIReading).GetSharedState(), k618);
+  EXPECT_EQ(CSample(a, kHVIReading).GetSharedState().GetFlags(), k618.GetFlags());
+  EXPECT_EQ(CSample(b, kHVIReading).GetSharedState().GetFlags(), k618.GetFlags());
   Manager().AddAcceptedName(u"Other");
-  EXPECT_EQ(CSample(b, kHVIReading).GetSharedState(), other);
+  EXPECT_EQ(CSample(b, kHVIReading).GetSharedState().GetFlags(), other.GetFlags());
 
   // A program of the Quintara family goes by attribute 8 (the instrument model) first.
   CreateFileManager(u"Quintara");
@@ -380,7 +381,7 @@ TEST_F(CoordSubsetTest, ProductCapabilitiesFollowTheFileThatWroteIt) {
     doc.GetSubsetFile()->SetAttribute(kAttrFamily, u"Aldrane K618");
     doc.CommitFile();
   }
-  EXPECT_EQ(CSample(b, kHVIReading).GetSharedState(), k618);
+  EXPECT_EQ(CSample(b, kHVIReading).GetSharedState().GetFlags(), k618.GetFlags());
 }
 
 TEST_F(CoordSubsetTest, OwnFileKindsNeedTheMainFrame) {
