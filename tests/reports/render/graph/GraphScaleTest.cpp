@@ -74,7 +74,7 @@ TEST(GraphScaleTest, GroupedNumbersEqualPython) {
   script << "for v, d in [";
   for (const auto& [v, d] : cases) script << "(" << v << "," << d << "),";
   script << "]: print(format(v, ',.%df' % d))";
-  const std::string out = testsupport::RunProgram({"/usr/bin/python3", "-c", script.str()});
+  const std::string out = testsupport::RunProgram({"/usr/bin/python3", "-c", script.str()}).output;
   ASSERT_NE(out.rfind("<", 0), 0u) << out;
   std::istringstream lines(out);
   for (const auto& [v, d] : cases) {

@@ -50,9 +50,10 @@ TEST(HistogramBinsTest, CountsEqualNumpy) {
     list << (i ? "," : "") << v;
     bins.Add(v);
   }
-  const std::string out = testsupport::RunProgram(
-      {"/usr/bin/python3", "-c",
-       "import numpy\nc, _ = numpy.histogram([" + list.str() + "], bins=12, range=(0.0, 10.0))\nprint(*c)"});
+  const std::string out = testsupport::RunProgram({"/usr/bin/python3", "-c",
+                                                   "import numpy\nc, _ = numpy.histogram([" + list.str() +
+                                                       "], bins=12, range=(0.0, 10.0))\nprint(*c)"})
+                              .output;
   if (out.empty() || out.rfind("<", 0) == 0) GTEST_SKIP() << "numpy is not installed for /usr/bin/python3";
   std::istringstream counts(out);
   for (int i = 0; i < 12; ++i) {

@@ -108,7 +108,8 @@ TEST(ReportGraphDataTest, DefaultStylesByIndex) {
 TEST(ReportGraphDataTest, CurveColoursAreTheTenCategoryPalette) {
   const std::string out = testsupport::RunProgram({"/usr/bin/python3", "-c",
                                                    "import matplotlib\nfor c in matplotlib.colormaps['tab10'].colors: "
-                                                   "print(*[round(v * 255) for v in c])"});
+                                                   "print(*[round(v * 255) for v in c])"})
+                              .output;
   if (out.rfind("<", 0) == 0 || out.empty()) GTEST_SKIP() << "matplotlib is not installed for /usr/bin/python3";
   std::istringstream lines(out);
   for (int i = 0; i < 10; ++i) {
