@@ -1,5 +1,6 @@
 #include "foundation/text/Str.h"
 
+#include <algorithm>
 #include <istream>
 #include <ostream>
 #include <vector>
@@ -31,13 +32,16 @@ uint32_t LoadU32(const unsigned char* b) {
   return b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<uint32_t>(b[3]) << 24);
 }
 
-// Reads count bytes in bounded pieces, so that a count larger than the stream holds fails the
-// stream before it allocates more than was read.
+// Reads count bytes in pieces that grow from 4 KB as far as 1 MB, each no larger than what was read
+// before it, so that a count larger than the stream holds fails the stream before it allocates (and
+// clears) more than about twice what was read.
 bool ReadBounded(std::istream& in, std::vector<char>& out, uint64_t count) {
-  constexpr uint64_t kPiece = 1 << 20;
+  constexpr uint64_t kFirstPiece = 1 << 12;
+  constexpr uint64_t kLargestPiece = 1 << 20;
   out.clear();
   while (out.size() < count) {
-    size_t piece = static_cast<size_t>(std::min<uint64_t>(kPiece, count - out.size()));
+    const uint64_t grown = std::clamp<uint64_t>(out.size(), kFirstPiece, kLargestPiece);
+    size_t piece = static_cast<size_t>(std::min<uint64_t>(grown, count - out.size()));
     size_t old = out.size();
     out.resize(old + piece);
     if (!ReadBytes(in, out.data() + old, piece)) {

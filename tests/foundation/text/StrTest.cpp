@@ -26,13 +26,18 @@ TEST(StrBinary, WritesCurrentLayout) {
   EXPECT_EQ(CStr(u"AB").GetBinarySize(), ab.size());
 }
 
-TEST(StrBinary, RoundTripsNonAsciiText) {
-  CStr original(u"\u00C5ngstr\u00F6m \u03BC\U0001F600");
-  std::istringstream in(Written(original));
-  CStr read;
-  read.ReadBinary(in);
-  EXPECT_EQ(read.Text(), original.Text());
-  EXPECT_EQ(in.peek(), std::char_traits<char>::eof());
+TEST(StrBinary, RoundTripsNonAsciiAndLongText) {
+  std::u16string longText;
+  for (int i = 0; i < 700000; ++i) longText += static_cast<char16_t>(u'a' + i % 26);
+  // Long texts are read in growing pieces: across the first, a middle and the largest ones.
+  for (const CStr& original : {CStr(u"\u00C5ngstr\u00F6m \u03BC\U0001F600"), CStr(longText.substr(0, 2049)),
+                               CStr(longText.substr(0, 3000)), CStr(longText)}) {
+    std::istringstream in(Written(original));
+    CStr read;
+    read.ReadBinary(in);
+    EXPECT_EQ(read.Text(), original.Text()) << original.GetLength();
+    EXPECT_EQ(in.peek(), std::char_traits<char>::eof());
+  }
 }
 
 TEST(StrBinary, ReadsLayoutsAndStopsAtEmbeddedZero) {

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <limits>
 
-#include "reports/render/graph/GraphFontScope.h"
 #include "reports/render/graph/GraphScale.h"
 #include "reports/render/graph/TickLabel.h"
+#include "reports/render/style/ReportFont.h"
 #include "reports/render/style/ReportStyle.h"
 
 using platform::win::DeviceContext;
@@ -237,7 +237,7 @@ bool CGraphAxisPainter::Measure(DeviceContext& dc, int plotWidth, int plotHeight
     titleLength = m_depthX;
   }
   {
-    CGraphFontScope font(kTickFontId, dc);
+    CReportFontScope font(kTickFontId, dc);
     int widest = 0;
     int tallest = 0;
     ForEachTick(m_firstMajor, m_max, m_major, [&](double v) {
@@ -255,8 +255,8 @@ bool CGraphAxisPainter::Measure(DeviceContext& dc, int plotWidth, int plotHeight
     m_tickLength = dc.GetTextExtent(u"A").cx;
   }
   {
-    CGraphFontScope font(kTitleFontId, static_cast<platform::win::ColorRef>(m_axis.titleColor),
-                         m_axis.GetTitleEscapement(), dc);
+    CReportFontScope font(kTitleFontId, static_cast<platform::win::ColorRef>(m_axis.titleColor),
+                          m_axis.GetTitleEscapement(), dc);
     const CStr title = m_axis.GetTitleText(true);
     if (title.IsEmpty()) {
       m_titleLines = 0;
@@ -355,7 +355,7 @@ void CGraphAxisPainter::DrawAxisLine(DeviceContext& dc, int edge) const {
   ForEachTick(FirstMinorTick(), m_max, m_minor,
               [&](double v) { line(pixelOf(v), edge + out * (m_tickLength / 2), edge); });
   {
-    CGraphFontScope font(kTickFontId, dc);
+    CReportFontScope font(kTickFontId, dc);
     ForEachTick(m_firstMajor, m_max, m_major, [&](double v) {
       const int p = pixelOf(v);
       const int end = edge + out * m_tickLength;
@@ -399,8 +399,8 @@ void CGraphAxisPainter::DrawTitleLines(DeviceContext& dc, Point at) const {
   if (!m_axis.shown) return;
   const CStr title = m_axis.GetTitleText(true);
   if (title.IsEmpty()) return;
-  CGraphFontScope font(kTitleFontId, static_cast<platform::win::ColorRef>(m_axis.titleColor),
-                       m_axis.GetTitleEscapement(), dc);
+  CReportFontScope font(kTitleFontId, static_cast<platform::win::ColorRef>(m_axis.titleColor),
+                        m_axis.GetTitleEscapement(), dc);
   const unsigned oldAlign = dc.SetTextAlign(platform::win::TA_CENTER | platform::win::TA_TOP);
   const int lineHeight = dc.GetTextMetrics().height;
   const int lines = std::max(1, m_titleLines);
@@ -501,7 +501,7 @@ void CGraphAxisPainter::UpdateReadout(DeviceContext& dc, int index, bool show, P
   FormatTickLabel(value, m_minor / 10.0, box.label, box.exponentText, m_linear, m_exponentForm, true);
   Size size;
   {
-    CGraphFontScope font(kTickFontId, dc);
+    CReportFontScope font(kTickFontId, dc);
     size = NTickLabel::MeasureTickLabel(dc, box.label, box.exponentText);
   }
   size.cx += 2;
@@ -527,7 +527,7 @@ void CGraphAxisPainter::DrawReadouts(DeviceContext& dc) const {
     if (!box.shown) continue;
     dc.FillRect(box.rect, kReadoutFill);
     dc.FrameRect(box.rect, 0);
-    CGraphFontScope font(kTickFontId, 0, 0, dc);
+    CReportFontScope font(kTickFontId, 0, 0, dc);
     NTickLabel::DrawTickLabel(dc, box.label, box.exponentText, box.rect.left + 1, box.rect.top + box.rect.Height() / 2,
                               SReportGraphAxis::kRight);
   }

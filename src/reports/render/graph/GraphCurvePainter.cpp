@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "reports/render/graph/GraphFontScope.h"
 #include "reports/render/graph/GraphMarkerShape.h"
+#include "reports/render/style/ReportFont.h"
 #include "reports/render/style/ReportStyle.h"
 
 using platform::win::DeviceContext;
@@ -276,7 +276,7 @@ void CGraphCurvePainter::DrawPointLabels(DeviceContext& dc) const {
                                         {-2, -1, -1, 0},  {-1, 0, -1, 0},  {0, 1, -1, 0},
                                         {-2, -1, 0, 1},   {-1, 0, 0, 1},   {0, 1, 0, 1}};
   const int code = std::clamp(m_curve.labelPosition, 0, 8);
-  CGraphFontScope font(kLabelFontId, m_curve.labelColor, 0, dc);
+  CReportFontScope font(kLabelFontId, m_curve.labelColor, 0, dc);
   const unsigned oldAlign = dc.SetTextAlign(platform::win::TA_LEFT | platform::win::TA_TOP);
   const int b = dc.GetTextExtent(u"A").cx / 2;
   for (size_t i = 0; i < m_labels.size() && i < m_x.size(); ++i) {

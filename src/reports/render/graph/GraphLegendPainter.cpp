@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "reports/render/graph/GraphFontScope.h"
+#include "reports/render/style/ReportFont.h"
 
 CGraphLegendPainter::EBand CGraphLegendPainter::GetBand() const {
   switch (m_code) {
@@ -58,7 +58,7 @@ void CGraphLegendPainter::Measure(platform::win::DeviceContext& dc, int availabl
   m_columns = 1;
   m_cellWidth = m_cellHeight = 0;
   if (GetArrangement() == kHidden) return;
-  CGraphFontScope font(kFontId, dc);
+  CReportFontScope font(kFontId, dc);
   for (CGraphCurvePainter* entry : m_entries) m_sizes.push_back(entry->MeasureLegendEntry(dc));
   for (const platform::win::Size& size : m_sizes) {
     m_cellWidth = std::max(m_cellWidth, size.cx);
@@ -86,7 +86,7 @@ void CGraphLegendPainter::Measure(platform::win::DeviceContext& dc, int availabl
 
 void CGraphLegendPainter::Draw(platform::win::DeviceContext& dc, int x, int y) const {
   if (GetArrangement() == kHidden) return;
-  CGraphFontScope font(kFontId, dc);
+  CReportFontScope font(kFontId, dc);
   int along = 0;
   for (size_t i = 0; i < m_entries.size() && i < m_sizes.size(); ++i) {
     switch (GetArrangement()) {

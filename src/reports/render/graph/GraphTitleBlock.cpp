@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "reports/render/graph/GraphFontScope.h"
+#include "reports/render/style/ReportFont.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ void CGraphTitleBlock::Measure(platform::win::DeviceContext& dc, bool& heightCha
   const int oldWidth = m_width;
   const CStr title = m_title.GetText();
   {
-    CGraphFontScope font(m_title.GetFontId(), dc);
+    CReportFontScope font(m_title.GetFontId(), dc);
     const int width = dc.GetTextExtent(title.View()).cx;
     const int band = m_availableWidth * 3 / 4;
     m_lines = width < band ? 1 : (width < 2 * band ? 2 : 3);
@@ -60,7 +60,7 @@ void CGraphTitleBlock::Measure(platform::win::DeviceContext& dc, bool& heightCha
     m_height = title.IsEmpty() ? 0 : m_lines * m_lineHeight * 3 / 2;
   }
   {
-    CGraphFontScope font(m_subtitle.GetFontId(), dc);
+    CReportFontScope font(m_subtitle.GetFontId(), dc);
     m_subtitleWidth = 0;
     for (const auto& line : SubtitleLines(m_subtitle.GetText())) {
       const platform::win::Size size = dc.GetTextExtent(line);
@@ -85,14 +85,14 @@ void CGraphTitleBlock::Draw(platform::win::DeviceContext& dc, int topMargin) con
   int y = m_top + topMargin;
   const CStr title = m_title.GetText();
   if (!title.IsEmpty()) {
-    CGraphFontScope font(m_title.GetFontId(), dc);
+    CReportFontScope font(m_title.GetFontId(), dc);
     for (const auto& line : SplitTitle(title.Text(), m_lines)) {
       dc.TextOut({centre, y}, line);
       y += m_lineHeight * 3 / 2;
     }
   }
   {
-    CGraphFontScope font(m_subtitle.GetFontId(), dc);
+    CReportFontScope font(m_subtitle.GetFontId(), dc);
     const int lineHeight = dc.GetTextMetrics().height;
     for (const auto& line : SubtitleLines(m_subtitle.GetText())) {
       dc.TextOut({centre, y}, line);
