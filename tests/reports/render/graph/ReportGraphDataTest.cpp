@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "common/RunProgram.h"
+#include "foundation/numbers/TypedNumberDefs.h"
 #include "reports/render/graph/ReportGraphData.h"
+#include "reports/render/PressureUnitsTest.h"
 
 namespace {
 
@@ -39,6 +41,19 @@ TEST(ReportGraphDataTest, AxesByIdAndTheUnitsContext) {
   EXPECT_TRUE(graph.GetLines().empty());
   EXPECT_EQ(graph.GetSeriesData(), nullptr);
   EXPECT_EQ(graph.GetInteractiveMark(), 0);
+}
+
+class ReportGraphUnitsTest : public CPressureUnitsTest {};
+
+// Axis titles keep their values and render in the units chosen when they are drawn.
+TEST_F(ReportGraphUnitsTest, AxisTitleFollowsAChangeOfUnits) {
+  CReportGraphData graph;
+  SReportGraphAxis* axis = graph.AddAxis(SReportGraphAxis::kLeft, 1, u"pressure");
+  axis->title = SUnitAwareText(u"Pressure up to {%0-v%} {%0-u%}");
+  axis->title.AddValue(DPressureAbs(760));
+  EXPECT_EQ(axis->GetTitleText(false), CStr(u"Pressure up to 760.000000 mmHg"));
+  GetUnitSelection_GasPressure()->Select(33);
+  EXPECT_EQ(axis->GetTitleText(false), CStr(u"Pressure up to 1013.250240 mbar"));
 }
 
 TEST(ReportGraphDataTest, MirroredAxisSwapsTheRolesOfItsEnds) {
