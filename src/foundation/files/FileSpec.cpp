@@ -357,7 +357,7 @@ bool WildcardMatch(const CStr& text, const CStr& pattern) {
 
 // ---- file system ----
 
-bool CFileSpec::HasFileParts() const {
+bool CFileSpec::HasEveryComponent() const {
   return !m_root.IsEmpty() && !m_directory.IsEmpty() && !m_name.IsEmpty() && !m_extension.IsEmpty() && !HasWildcards();
 }
 
@@ -453,7 +453,7 @@ int64_t CFileSpec::GetNewestWriteTime() const {
   int64_t newest = 0;
   for (const std::string& name : names) {
     CFileSpec entry(m_folder + CStr::FromUtf8(name));
-    if (!entry.HasFileParts() || !entry.FileExists()) continue;
+    if (!entry.HasEveryComponent() || !entry.FileExists()) continue;
     // An entry that went away meanwhile is left out.
     boost::system::error_code ec;
     auto time = fs::last_write_time(ToPath(entry.m_fullPath), ec);

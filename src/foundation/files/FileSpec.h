@@ -75,7 +75,7 @@ class CFileSpec : public CBaseDataContainer {
 
   // Root, directory, name and extension all given, no wildcards: the names that folder scans (write
   // times, the attribute cache) take as documents.
-  bool HasFileParts() const;
+  bool HasEveryComponent() const;
 
   // File-system operations; errors are logged and give the failure answer.
   // Anything (file or folder) at a path with a root, a directory and a file name, whatever the name.

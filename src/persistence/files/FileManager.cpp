@@ -329,7 +329,7 @@ bool CFileManager::SetFileAttribute(const CFileSpec& path, uint16_t id, const CS
 
 bool CFileManager::ReadAttributesForCache(const CFileSpec& file, CFAttrGroup& group) {
   // Names the cache does not take as documents (no extension, wildcard characters) are not opened.
-  if (!file.HasFileParts() || !file.FileExists()) return false;
+  if (!file.HasEveryComponent() || !file.FileExists()) return false;
   std::shared_ptr<CSubsetFile> open = OpenFile(nullptr, file, kHubModeAttributesOnly, false, CSubsetFile::kModeRead);
   if (!open) return false;
   bool readOnly = m_lastError == kErrReadOnly;

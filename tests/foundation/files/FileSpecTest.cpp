@@ -252,8 +252,8 @@ TEST_F(FileSpecFolder, ExistenceAndFolders) {
   EXPECT_TRUE(Spec("plain").FileExists());
   EXPECT_FALSE(Spec("MISSING").FileExists());
   EXPECT_FALSE(Spec("").FileExists());  // the folder itself names no file
-  EXPECT_FALSE(Spec("README").HasFileParts());
-  EXPECT_TRUE(Spec("a.smp").HasFileParts());
+  EXPECT_FALSE(Spec("README").HasEveryComponent());
+  EXPECT_TRUE(Spec("a.smp").HasEveryComponent());
   EXPECT_FALSE(Spec("*.smp").FileExists());
   EXPECT_FALSE(CFileSpec(u"a.smp").FileExists());  // no root
   EXPECT_TRUE(Spec("a.smp").FolderExists());

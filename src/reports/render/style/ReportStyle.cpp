@@ -5,6 +5,8 @@
 #include <iterator>
 #include <sstream>
 
+#include "platform/os/ReplaceFile.h"
+
 namespace {
 
 struct SStyleState {
@@ -164,26 +166,7 @@ void ReloadReportStyle() {
 }
 
 bool SaveReportStyle() {
-  const std::string bytes = WriteReportStyleBytes(Style());
-  const std::filesystem::path target = ToPath(State().stylePath);
-  std::filesystem::path temp = target;
-  temp += ".new";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) {
-      out.close();
-      std::error_code ignored;
-      std::filesystem::remove(temp, ignored);
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, target, ec);
-  if (ec) std::filesystem::remove(temp, ec);
-  return !ec;
+  return platform::WriteFileReplacing(State().stylePath.ToUtf8(), WriteReportStyleBytes(Style())) == 0;
 }
 
 void SetReportStylePath(const CStr& path) { State().stylePath = path; }
