@@ -10,7 +10,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev fonts-dejavu-core
   poppler-utils python3-xlrd python3-olefile libreoffice-calc-nogui
-  python3-numpy python3-matplotlib
+  python3-numpy python3-scipy python3-matplotlib
   clang-format clang-tidy
 )
 
