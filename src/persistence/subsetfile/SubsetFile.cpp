@@ -395,27 +395,31 @@ uint32_t CSubsetFile::PrepareAppend(uint32_t needed) {
     return end;
   };
   if (!entry) return atEnd();
-  // The stream block being written stays last: move it forward and put the record where it was.
+  // The stream block being written stays last: the record goes behind everything stored, the block
+  // behind the record. The stored directory names the block's old range until the commit frees it.
   const uint16_t type = entry->type;
   if (!KeepStreamBlockLast(type)) return atEnd();
   entry = m_directory->GetData().Find(type);
   const uint32_t offset = entry->offset, length = entry->length;
-  const uint64_t target = uint64_t(offset) + (needed / kStreamGrowStep) * kStreamGrowStep + kStreamGrowExtra;
+  const uint64_t base = AppendPoint();
+  const uint64_t target = base + (needed / kStreamGrowStep) * kStreamGrowStep + kStreamGrowExtra;
   if (target + length > 0xFFFFFFFF) return atEnd();  // offsets are 32-bit
   std::string bytes(length, '\0');
   if (m_stream.ReadAt(offset, bytes.data(), length) != length ||
       m_stream.WriteAt(target, bytes.data(), length) != length)
     return atEnd();
+  freeList.TruncateAt(static_cast<uint32_t>(base));
   m_directory->GetData().SetEntry(type, static_cast<uint32_t>(target), length);
-  const uint64_t gap = target - offset - needed;
+  m_pendingFree.push_back({offset, length});
+  const uint64_t gap = target - base - needed;
   if (gap > kBlockHeaderSize) {
-    WriteFreeHeader(offset + needed, static_cast<uint32_t>(gap));
-    freeList.Insert(offset + needed, static_cast<uint32_t>(gap));
+    WriteFreeHeader(static_cast<uint32_t>(base + needed), static_cast<uint32_t>(gap));
+    freeList.Insert(static_cast<uint32_t>(base + needed), static_cast<uint32_t>(gap));
   }
   for (auto* s : m_segments)
     if (s->GetSegmentType() == type) s->TakeRangeFromEntry();
   m_directoryPending = true;
-  return offset;
+  return static_cast<uint32_t>(base);
 }
 
 // The largest end of the directory and of every block other than the type's.
@@ -434,13 +438,16 @@ bool CSubsetFile::KeepStreamBlockLast(uint16_t type) {
   if (!entry) return false;
   const uint32_t offset = entry->offset, length = entry->length;
   CFreeList& freeList = m_directory->GetData().GetFreeList();
-  const uint64_t othersEnd = GetEndOfOtherBlocks(type);
-  if (othersEnd <= offset) {
+  // The block grows in place only when nothing lies behind it, in memory or in the stored state
+  // (a block deleted since the last commit is still live on disk).
+  if (GetEndOfOtherBlocks(type) <= offset && m_storedEnd <= uint64_t(offset) + length) {
     freeList.TruncateAt(offset);
     return true;
   }
-  if (othersEnd + length > 0xFFFFFFFF) return false;
-  const uint32_t target = static_cast<uint32_t>(othersEnd);
+  // Otherwise it is copied behind everything, never over bytes the stored directory still names.
+  const uint64_t end = AppendPoint();
+  if (end + length > 0xFFFFFFFF) return false;
+  const uint32_t target = static_cast<uint32_t>(end);
   std::string bytes(length, '\0');
   if (m_stream.ReadAt(offset, bytes.data(), length) != length ||
       m_stream.WriteAt(target, bytes.data(), length) != length)

@@ -4,7 +4,9 @@
 #include <cerrno>
 #include <cstdio>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,6 +35,36 @@ std::string FolderOf(const std::string& path) {
   size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
+}
+// A temporary file of an earlier CreateBeside for finalPath is stale when the process that made it
+// no longer runs and nothing holds its lock: one killed during a new file's first save.
+void RemoveStaleTemporaries(const std::string& finalPath) {
+  const std::string folder = FolderOf(finalPath);
+  const std::string prefix =
+      finalPath.substr(finalPath.rfind('/') == std::string::npos ? 0 : finalPath.rfind('/') + 1) + ".";
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name.size() <= prefix.size() + 4 || name.compare(0, prefix.size(), prefix) != 0 ||
+        name.compare(name.size() - 4, 4, ".tmp") != 0)
+      continue;
+    // <final>.<pid>-<n>.tmp
+    const std::string middle = name.substr(prefix.size(), name.size() - prefix.size() - 4);
+    const size_t dash = middle.find('-');
+    if (dash == 0 || dash == std::string::npos || dash + 1 == middle.size() ||
+        middle.find_first_not_of("0123456789-") != std::string::npos ||
+        middle.find('-', dash + 1) != std::string::npos || dash > 9)
+      continue;
+    const auto pid = static_cast<pid_t>(std::stol(middle.substr(0, dash)));
+    if (pid <= 0 || pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
+    const std::string path = (folder == "/" ? "" : folder) + "/" + name;
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) continue;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(path.c_str());
+    ::close(fd);
+  }
+  ::closedir(dir);
 }
 }  // namespace
 
@@ -145,10 +177,14 @@ bool File::Flush() {
 
 int File::CreateBeside(const std::string& finalPath, std::string& tempPath) {
   Close();
+  RemoveStaleTemporaries(finalPath);
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
     tempPath = finalPath + "." + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".tmp";
     fd_ = ::open(tempPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd_ >= 0) {
+      // Held until the first unlock: the file is not stale while it is being built.
+      while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+      }
       writable_ = true;
       error_ = 0;
       return 0;

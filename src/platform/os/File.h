@@ -40,7 +40,9 @@ class File {
   bool LockExclusive();
   void Unlock();
 
-  // Creates a new file beside finalPath under a name no other file has; its path goes to tempPath.
+  // Creates a new file beside finalPath under a name no other file has, locked exclusively until the
+  // first Unlock; its path goes to tempPath. Temporary files of earlier calls for finalPath whose
+  // process has ended and whose lock nobody holds are removed first.
   int CreateBeside(const std::string& finalPath, std::string& tempPath);
   // Renames from to to (replacing it) and makes the rename durable in to's folder; 0 or errno.
   static int Rename(const std::string& from, const std::string& to);

@@ -8,6 +8,8 @@
 //     delete TYPE             delete record TYPE and write the directory
 //     script SEED OPS         OPS random saves and deletes of types 300-339; before each it prints
 //                             "B type text" or "D type", after it "E"
+//     stream TYPE SIZE        with a write segment open on a new stream block: writes 5000 bytes,
+//                             saves record TYPE of SIZE bytes (room at the end), writes 3000 bytes
 // --count prints "steps N" at the end; --no-sync skips fdatasync. Exit status 0 when every save answered true.
 #include <csignal>
 #include <cstdio>
@@ -19,6 +21,8 @@
 #include <unistd.h>
 
 #include "foundation/files/FileSpec.h"
+#include "persistence/files/HVIHub.h"
+#include "persistence/subsetfile/SeqFileSegment.h"
 #include "persistence/subsetfile/SubsetFile.h"
 #include "persistence/subsetfile/TestRecord.h"
 #include "platform/os/File.h"
@@ -39,6 +43,22 @@ bool Save(CSubsetFile& file, uint16_t type, const std::string& text) {
 bool Delete(CSubsetFile& file, uint16_t type) {
   file.DeleteSubset(type);
   return file.WriteDirectory();
+}
+
+// The stream contents the save tests expect: byte i of piece seed.
+std::string StreamPiece(size_t n, unsigned seed) {
+  std::string s(n, '\0');
+  for (size_t i = 0; i < n; ++i) s[i] = char((i * 31 + seed * 7 + i / 251) & 0xFF);
+  return s;
+}
+
+bool RunStream(CSubsetFile& file, CBaseHVI& owner, uint16_t type, size_t size) {
+  auto segment = file.OpenWriteSegment(&owner, 0);
+  if (!segment->IsUsable()) return false;
+  const std::string a = StreamPiece(5000, 2), b = StreamPiece(3000, 3);
+  if (segment->Write(a.data(), uint32_t(a.size())) != CSeqFileSegment::kStateOpen) return false;
+  if (!Save(file, type, std::string(size, 'n'))) return false;
+  return segment->Write(b.data(), uint32_t(b.size())) == CSeqFileSegment::kStateOpen;
 }
 
 bool RunScript(CSubsetFile& file, unsigned seed, int ops) {
@@ -90,7 +110,10 @@ int main(int argc, char** argv) {
 
   const std::string program = argv[a];
   auto arg = [&](int i) { return a + i < argc ? std::string(argv[a + i]) : std::string(); };
-  CSubsetFile file(CFileSpec::CFileSpecFromCStr(CStr::FromUtf8(path)), SHVIIdentity(), CSubsetFile::kModeCreate);
+  const CFileSpec spec = CFileSpec::CFileSpecFromCStr(CStr::FromUtf8(path));
+  CHVIHub hub;
+  CBaseHVI owner;
+  CSubsetFile file(spec, hub.JoinSubset(&owner, 300, spec, kHVIEditing), CSubsetFile::kModeCreate);
   if (!file.IsOpened()) return 4;
   bool ok = false;
   if (program == "own") {
@@ -102,6 +125,8 @@ int main(int argc, char** argv) {
     ok = Save(file, static_cast<uint16_t>(std::stoi(arg(1))), arg(2));
   } else if (program == "delete") {
     ok = Delete(file, static_cast<uint16_t>(std::stoi(arg(1))));
+  } else if (program == "stream") {
+    ok = RunStream(file, owner, static_cast<uint16_t>(std::stoi(arg(1))), std::stoul(arg(2)));
   } else if (program == "script") {
     ok = RunScript(file, static_cast<unsigned>(std::stoul(arg(1))), std::stoi(arg(2)));
   }

@@ -297,10 +297,11 @@ TEST_F(StreamSubsets, ReadSegmentsOfUnlistedOrShortEntriesAreEmptyAndClosed) {
 
 // ---- The stream block stays last ----------------------------------------------------------------
 
-// A record needing room at the end (larger than any free block) goes where the stream block was; the
-// block moves forward by the needed size rounded down to 64 KiB plus 128 KiB, and the rest of that
-// step becomes one free block.
-TEST_F(StreamSubsets, RecordWrittenAtTheOldOffsetOfTheStreamBlockBeingWritten) {
+// A record needing room at the end (larger than any free block) goes behind the stream block being
+// written, never over bytes the stored directory still names; the block moves behind the record by the
+// needed size rounded down to 64 KiB plus 128 KiB, the rest of that step becomes one free block, and the
+// block's old range is freed by the same save.
+TEST_F(StreamSubsets, RecordNeedingRoomAtTheEndGoesBehindTheStreamBlockBeingWritten) {
   struct Case {
     uint32_t payload, shift;
   } cases[] = {{20000, 131072}, {70000, 65536 + 131072}};
@@ -327,25 +328,32 @@ TEST_F(StreamSubsets, RecordWrittenAtTheOldOffsetOfTheStreamBlockBeingWritten) {
     ASSERT_TRUE(file->WriteSubset(rec));
     img = Image(name.c_str());
     ASSERT_TRUE(IsSound(img, 2000));
-    EXPECT_EQ(img.Entry(302).offset, offset);
-    EXPECT_EQ(img.bytes.substr(offset + 18, c.payload), rec.bytes);
-    EXPECT_EQ(img.Entry(2000).offset, offset + c.shift);
+    const uint32_t base = offset + 18 + uint32_t(a.size());
+    EXPECT_EQ(img.Entry(302).offset, base);
+    EXPECT_EQ(img.bytes.substr(base + 18, c.payload), rec.bytes);
+    EXPECT_EQ(img.Entry(2000).offset, base + c.shift);
     EXPECT_EQ(img.StreamPayload(2000), a);
     const uint32_t gap = c.shift - (18 + c.payload);
     const auto free = img.FreeBlocks();
-    EXPECT_NE(std::find(free.begin(), free.end(), SImage::SFree{offset + 18 + c.payload, gap}), free.end());
-    SImage::SBlock freed = img.BlockAt(offset + 18 + c.payload);
+    EXPECT_NE(std::find(free.begin(), free.end(), SImage::SFree{base + 18 + c.payload, gap}), free.end());
+    SImage::SBlock freed = img.BlockAt(base + 18 + c.payload);
     EXPECT_EQ(freed.tag, "FREE  ");
     EXPECT_EQ(freed.type, 1);
     EXPECT_EQ(freed.length, int32_t(gap));
-    EXPECT_EQ(segment->GetPayloadStart(), offset + c.shift + 18);
+    // The old range is free now; the directory of this save may lie in it.
+    auto covers = [&](uint32_t at) {
+      return std::any_of(free.begin(), free.end(), [&](auto f) { return f.offset <= at && at < f.offset + f.length; });
+    };
+    EXPECT_TRUE(covers(offset) || img.DirOffset() == offset);
+    EXPECT_TRUE(covers(base - 1) || img.DirOffset() + 18 + img.DirLength() >= base);
+    EXPECT_EQ(segment->GetPayloadStart(), base + c.shift + 18);
 
     // The segment followed its block: further writes land behind the moved bytes.
     ASSERT_EQ(segment->Write(b.data(), uint32_t(b.size())), S::kStateOpen);
     img = Image(name.c_str());
     ASSERT_TRUE(IsSound(img, 2000));
     EXPECT_EQ(img.StreamPayload(2000), a + b);
-    EXPECT_EQ(img.Entry(302).offset, offset);
+    EXPECT_EQ(img.Entry(302).offset, base);
   }
 }
 

@@ -19,6 +19,8 @@
 
 #include "common/TempFolder.h"
 #include "foundation/messages/UserMessage.h"
+#include "persistence/files/HVIHub.h"
+#include "persistence/subsetfile/SeqFileSegment.h"
 #include "persistence/subsetfile/SubsetFile.h"
 #include "persistence/subsetfile/TestRecord.h"
 
@@ -29,6 +31,8 @@ using Bytes = std::string;
 using Records = std::map<uint16_t, std::string>;
 
 namespace {
+
+constexpr uint16_t kStreamThreshold = 2000;
 
 uint16_t Get16(const Bytes& b, uint64_t at) { return uint16_t(uint8_t(b[at]) | (uint8_t(b[at + 1]) << 8)); }
 uint32_t Get32(const Bytes& b, uint64_t at) { return Get16(b, at) | (uint32_t(Get16(b, at + 2)) << 16); }
@@ -67,6 +71,13 @@ SFileCheck CheckFile(const Bytes& f) {
     const uint64_t e = p + 3 + 10 * i;
     const uint16_t type = Get16(f, e);
     const uint64_t at = Get32(f, e + 2), length = Get32(f, e + 6);
+    if (type >= kStreamThreshold) {  // a stream block: its length counts its header, which holds 0
+      if (length < 18 || at + length > f.size()) return bad("stream outside the file");
+      if (Get16(f, at + 12) != type || Get32(f, at + 14) != 0) return bad("block header of " + std::to_string(type));
+      if (!c.records.emplace(type, f.substr(at + 18, length - 18)).second) return bad("type listed twice");
+      ranges.emplace_back(at, at + length);
+      continue;
+    }
     if (at + 18 + length > f.size()) return bad("entry outside the file");
     if (Get16(f, at + 12) != type || Get32(f, at + 14) != length) return bad("block header of " + std::to_string(type));
     if (length < 5 || f[at + 18] != 1 || Get32(f, at + 19) != length - 5)
@@ -94,6 +105,13 @@ SFileCheck CheckFile(const Bytes& f) {
   return c;
 }
 
+// Byte i of stream piece seed, as the saver writes it.
+std::string StreamPiece(size_t n, unsigned seed) {
+  std::string s(n, '\0');
+  for (size_t i = 0; i < n; ++i) s[i] = char((i * 31 + seed * 7 + i / 251) & 0xFF);
+  return s;
+}
+
 Bytes Contents(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return Bytes(std::istreambuf_iterator<char>(in), {});
@@ -103,11 +121,19 @@ CFileSpec Spec(const fs::path& path) { return CFileSpec::CFileSpecFromCStr(CStr:
 
 // The records as the system reads them; nullopt when the file does not open or a listed record fails.
 std::optional<Records> ReadWithTheSystem(const fs::path& path) {
-  CSubsetFile file(Spec(path), SHVIIdentity(), CSubsetFile::kModeRead);
+  CHVIHub hub;
+  CBaseHVI owner;
+  CSubsetFile file(Spec(path), hub.JoinSubset(&owner, 300, Spec(path), kHVIReading), CSubsetFile::kModeRead);
   if (!file.IsOpened()) return std::nullopt;
   Records records;
   for (uint16_t type : file.ListSubsetTypes()) {
     if (type == NSubsetFile::kTypeAttributes) continue;
+    if (type >= kStreamThreshold) {
+      CSeqSegmentStreambuff buf(file.OpenReadSegment(&owner, type, true));
+      std::istream in(&buf);
+      records[type] = std::string(std::istreambuf_iterator<char>(in), {});
+      continue;
+    }
     CTestRecord r(type);
     if (!file.ReadSubsetFromFile(r)) return std::nullopt;
     records[type] = r.data;
@@ -201,6 +227,7 @@ TEST_F(SubsetFileSaveTest, KilledAtEveryStepOfEachKindOfSaveKeepsOldOrNew) {
     std::vector<std::string> save;
     uint16_t type;
     std::optional<std::string> after;  // nullopt: the record is deleted
+    bool stream = false;               // a write segment on stream block 2000 is open around the save
   };
   const std::string sameSize(start.at(301).size(), 'S');
   const SKind kinds[] = {
@@ -209,7 +236,9 @@ TEST_F(SubsetFileSaveTest, KilledAtEveryStepOfEachKindOfSaveKeepsOldOrNew) {
       {"grown record", false, &start, {"write", "302", std::string(300, 'G')}, 302, std::string(300, 'G')},
       {"directory growth", false, &fragmented, {"write", "300", std::string(20, 'D')}, 300, std::string(20, 'D')},
       {"delete", false, &start, {"delete", "303"}, 303, std::nullopt},
+      {"stream block being written", false, &start, {"stream", "302", "20000"}, 302, std::string(20000, 'n'), true},
   };
+  const std::string streamA = StreamPiece(5000, 2), streamAB = streamA + StreamPiece(3000, 3);
   int kills = 0;
   for (const auto& kind : kinds) {
     const fs::path base = dir / (std::string(kind.name) + ".base");
@@ -254,8 +283,28 @@ TEST_F(SubsetFileSaveTest, KilledAtEveryStepOfEachKindOfSaveKeepsOldOrNew) {
         ASSERT_TRUE(run.Killed()) << context;
         ++kills;
         const fs::path path = dir / "w" / work.filename();
-        if (kind.newFile && !fs::exists(path)) continue;  // the old state: no file
+        if (kind.newFile) {
+          // The next first save removes what the killed one left behind.
+          const bool existed = fs::exists(path);
+          if (!existed) {
+            ASSERT_TRUE(RunSaver({path.string(), "write", "300", "again"}).Succeeded()) << context;
+          }
+          int temporaries = 0;
+          for (const auto& entry : fs::directory_iterator(dir / "w")) temporaries += entry.path().extension() == ".tmp";
+          EXPECT_EQ(temporaries, 0) << context;
+          if (!existed) continue;  // the old state: no file
+        }
         Records found = Valid(path, context);
+        if (kind.stream) {
+          // Each piece written and the record saved between them commit one by one, in order.
+          auto stream = found.find(2000);
+          const std::string written = stream == found.end() ? std::string() : stream->second;
+          EXPECT_TRUE(written.empty() || written == streamA || written == streamAB) << context;
+          const auto record = found.find(kind.type);
+          const bool saved = record != found.end() && record->second == *kind.after;
+          EXPECT_TRUE(saved ? written == streamA || written == streamAB : written != streamAB) << context;
+          if (stream != found.end()) found.erase(stream);
+        }
         Records expectedNew = before;
         if (kind.after) {
           expectedNew[kind.type] = *kind.after;
