@@ -3,7 +3,7 @@
 #   tools/fuzz.sh                            build every target
 #   tools/fuzz.sh all <seconds>              run every target for that long each (ALDRANE_FUZZ_JOBS at a time,
 #                                            default 1, at most 3); a summary of cov/ft per target at the end
-#   tools/fuzz.sh <target> [libFuzzer args]  run one target
+#   tools/fuzz.sh <target> [libFuzzer args]  build and run one target
 # A run grows build-fuzz/corpus-<target> from the seeds in tests/fuzz/seeds/<target>/ and those the target
 # writes itself, stops at the first sanitizer report (the input is kept as build-fuzz/findings/<target>-*),
 # logs to build-fuzz/logs/<target>.log and removes the temporary files of the target.
@@ -14,7 +14,10 @@ build=$top/build-fuzz
 command -v clang++ >/dev/null || { echo "clang++ is not installed" >&2; exit 1; }
 
 CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DALDRANE_FUZZ=ON >/dev/null
-cmake --build "$build" --target fuzz_targets -- -j"${ALDRANE_FUZZ_BUILD_JOBS:-3}"
+# One named target builds alone; otherwise every target is built.
+build_target=fuzz_targets
+case "${1:-all}" in all) ;; *) build_target=$1 ;; esac
+cmake --build "$build" --target "$build_target" -- -j"${ALDRANE_FUZZ_BUILD_JOBS:-3}"
 mkdir -p "$build/logs" "$build/findings"
 
 targets() {
