@@ -9,10 +9,7 @@
 
 #include "foundation/files/FileSpec.h"
 #include "foundation/text/Str.h"
-
-namespace platform::fluid {
-class FluidEvaluator;
-}
+#include "platform/fluid/FluidEvaluator.h"
 
 class CNISTRefProp {
  public:

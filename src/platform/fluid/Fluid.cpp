@@ -174,8 +174,11 @@ SaturationPoint Fluid::PointAt(double temperature, const Coexistence& c) const {
 std::optional<SaturationPoint> Fluid::SaturationAtTemperature(double temperature) const {
   const double tc = equation_.criticalTemperature;
   if (!(temperature >= equation_.tripleTemperature) || !(temperature <= tc)) return {};
-  if (auto c = Coexist(temperature, std::nullopt)) return PointAt(temperature, *c);
-  return {};
+  const auto c = Coexist(temperature, std::nullopt);
+  if (!c) return {};
+  const SaturationPoint point = PointAt(temperature, *c);
+  if (!(point.pressure > 0) || !std::isfinite(point.pressure)) return {};
+  return point;
 }
 
 std::optional<SaturationPoint> Fluid::SaturationAtPressure(double pressure) const {
@@ -200,7 +203,9 @@ std::optional<SaturationPoint> Fluid::SaturationAtPressure(double pressure) cons
     const double t = 1 / x;
     const std::optional<Coexistence> c = Coexist(t, hint);
     if (!c) return {};
-    return std::make_pair(std::log(PointAt(t, *c).pressure) - target, *c);
+    const double p = PointAt(t, *c).pressure;
+    if (!(p > 0) || !std::isfinite(p)) return {};
+    return std::make_pair(std::log(p) - target, *c);
   };
   auto a = solve(x0, std::nullopt);
   if (!a) return {};

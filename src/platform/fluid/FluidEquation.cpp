@@ -37,19 +37,19 @@ void AddNonAnalytic(const NonAnalyticTerm& term, double tau, double delta, Resid
   double x = delta - 1;
   if (std::abs(x) < 1e-12) x = 1e-12;  // the expressions below divide by (delta - 1); the limit is finite
   const double x2 = x * x;
-  const double psi = std::exp(-term.C * x2 - term.D * (tau - 1) * (tau - 1));
-  const double psiD = -2 * term.C * x * psi;
-  const double psiDD = (2 * term.C * x2 - 1) * 2 * term.C * psi;
+  const double psi = std::exp(-term.densityDecay * x2 - term.temperatureDecay * (tau - 1) * (tau - 1));
+  const double psiD = -2 * term.densityDecay * x * psi;
+  const double psiDD = (2 * term.densityDecay * x2 - 1) * 2 * term.densityDecay * psi;
   const double m = 1 / (2 * term.beta);
-  const double theta = (1 - tau) + term.A * std::pow(x2, m);
-  double big = theta * theta + term.B * std::pow(x2, term.a);
+  const double theta = (1 - tau) + term.thetaScale * std::pow(x2, m);
+  double big = theta * theta + term.deltaScale * std::pow(x2, term.a);
   if (big < 1e-300) big = 1e-300;
-  const double bigD =
-      x * (term.A * theta * (2 / term.beta) * std::pow(x2, m - 1) + 2 * term.B * term.a * std::pow(x2, term.a - 1));
-  const double inner = term.A / term.beta * std::pow(x2, m - 1);
+  const double bigD = x * (term.thetaScale * theta * (2 / term.beta) * std::pow(x2, m - 1) +
+                           2 * term.deltaScale * term.a * std::pow(x2, term.a - 1));
+  const double inner = term.thetaScale / term.beta * std::pow(x2, m - 1);
   const double bigDD =
-      bigD / x + x2 * (4 * term.B * term.a * (term.a - 1) * std::pow(x2, term.a - 2) + 2 * inner * inner +
-                       term.A * theta * (4 / term.beta) * (m - 1) * std::pow(x2, m - 2));
+      bigD / x + x2 * (4 * term.deltaScale * term.a * (term.a - 1) * std::pow(x2, term.a - 2) + 2 * inner * inner +
+                       term.thetaScale * theta * (4 / term.beta) * (m - 1) * std::pow(x2, m - 2));
   const double powB = std::pow(big, term.b);
   const double powBD = term.b * std::pow(big, term.b - 1) * bigD;
   const double powBDD =

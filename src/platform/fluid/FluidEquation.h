@@ -19,9 +19,11 @@ struct GaussianTerm {
 };
 
 // n Delta^b delta psi, the critical-region term with Delta = theta^2 + B ((delta - 1)^2)^a,
-// theta = (1 - tau) + A ((delta - 1)^2)^(1 / (2 beta)), psi = exp(-C (delta - 1)^2 - D (tau - 1)^2).
+// theta = (1 - tau) + A ((delta - 1)^2)^(1 / (2 beta)), psi = exp(-C (delta - 1)^2 - D (tau - 1)^2);
+// A, B, C and D are thetaScale, deltaScale, densityDecay and temperatureDecay.
 struct NonAnalyticTerm {
-  double n = 0, a = 0, b = 0, beta = 0, A = 0, B = 0, C = 0, D = 0;
+  double n = 0, a = 0, b = 0, beta = 0;
+  double thetaScale = 0, deltaScale = 0, densityDecay = 0, temperatureDecay = 0;
 };
 
 // ln(p / pt) = (Tt / T) sum a (1 - T / Tt)^e, below the triple point.

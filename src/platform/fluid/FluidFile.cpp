@@ -149,8 +149,10 @@ class Parser {
       return Block<PowerTerm, 4>(
           count,
           [this](const double* v, PowerTerm& t) {
+            if (!(v[3] >= 0 && v[3] <= 8 && v[3] == std::floor(v[3]))) {
+              return Error("the exponent l is a whole number from 0 to 8");
+            }
             t = {v[0], v[1], v[2], static_cast<int>(v[3])};
-            if (v[3] != t.l || t.l < 0 || t.l > 8) return Error("the exponent l is a whole number from 0 to 8");
             return Exponents(t.d, t.t);
           },
           eq_.power);
@@ -172,7 +174,8 @@ class Parser {
           count,
           [this](const double* v, NonAnalyticTerm& t) {
             t = {v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]};
-            if (!(t.a >= 1 && t.b > 0 && t.beta > 0 && t.beta < 1 && t.C >= 0 && t.D >= 0 && t.B >= 0)) {
+            if (!(t.a >= 1 && t.b > 0 && t.beta > 0 && t.beta < 1 && t.deltaScale >= 0 && t.densityDecay >= 0 &&
+                  t.temperatureDecay >= 0)) {
               return Error("a >= 1, b > 0, 0 < beta < 1 and B, C, D >= 0");
             }
             return true;

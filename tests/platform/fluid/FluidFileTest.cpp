@@ -58,6 +58,7 @@ TEST(FluidFileTest, RejectsMalformedFilesWithTheLine) {
       {head + "power 1\n 1 x 1 0\n", "\"x\" is not a number"},
       {head + "power 1\n 1 inf 1 0\n", "is not a number"},
       {head + "power 1\n 1 1 1 0.5\n", "whole number"},
+      {head + "power 1\n 1 1 1 5e62\n", "whole number"},
       {head + "power 1\n 1 1 0 0\n", "d must be"},
       {head + "power 1\n 1 1 1 0\npower 1\n 1 1 1 0\n", "line 12: the block is given twice"},
       {head + "molar-mass 3\n", "line 10: \"molar-mass\" is given twice"},

@@ -34,15 +34,18 @@ struct Published {
   std::string gas;
   double temperature;  // K
   double pressure;     // kPa
+  double liquid = 0;   // kg/m3, where the paper gives it
+  double vapour = 0;
 };
 
 // Normal boiling points and saturation states the equations' papers give.
 TEST(FluidTest, SaturationMatchesThePublishedStates) {
   const Published cases[] = {
-      {"N2", 77.355, 101.325},   // normal boiling point
-      {"Ar", 87.302, 101.325},   // normal boiling point
-      {"CO2", 273.15, 3485.1},   // vapour pressure at 0 degrees Celsius
-      {"CO2", 216.592, 517.95},  // triple point
+      {"N2", 77.355, 101.325},                 // normal boiling point
+      {"Ar", 87.302, 101.325},                 // normal boiling point
+      {"CO2", 273.15, 3485.1, 927.43, 97.65},  // vapour pressure at 0 degrees Celsius
+      {"CO2", 216.592, 517.95},                // triple point
+      {"O2", 90.188, 101.325},                 // normal boiling point
   };
   for (const Published& c : cases) {
     SCOPED_TRACE(c.gas);
@@ -53,6 +56,11 @@ TEST(FluidTest, SaturationMatchesThePublishedStates) {
     const auto byTemperature = fluid.SaturationAtTemperature(c.temperature);
     ASSERT_TRUE(byTemperature);
     EXPECT_NEAR(byTemperature->pressure / c.pressure, 1, 1e-4);
+    if (c.liquid > 0) {
+      const double molarMass = fluid.Equation().molarMass;
+      EXPECT_NEAR(byTemperature->liquidDensity * molarMass / c.liquid, 1, 1e-4);
+      EXPECT_NEAR(byTemperature->vapourDensity * molarMass / c.vapour, 1, 1e-4);
+    }
   }
 }
 
