@@ -1,0 +1,166 @@
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/Defaults.h"
+#include "common/TempFolder.h"
+#include "gas/NISTRefProp.h"
+#include "gas/NISTRefPropCompressibility.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double kKPaPerMmHg = 0.1333224;
+
+class CFolderDefaults : public CDefaults {
+ public:
+  explicit CFolderDefaults(const fs::path& folder) : m_folder(CStr::FromUtf8(folder.string() + "/")) {}
+  CFileSpec GetIniFileSpec() const override { return CFileSpec(m_folder + CStr(u"aldrane.ini")); }
+  CFileSpec GetSettingsDirectory() const override { return CFileSpec(m_folder); }
+
+ private:
+  CStr m_folder;
+};
+
+// A settings directory of its own, with the program's fluid files copied into "fluids/" on request.
+class NISTRefPropTest : public ::testing::Test {
+ protected:
+  void SetUp() override { CDefaults::Install(&m_defaults); }
+  void TearDown() override { CDefaults::Uninstall(&m_defaults); }
+
+  fs::path Fluids() const { return m_tmp.Path() / "fluids"; }
+  void CopyFluids() {
+    fs::create_directory(Fluids());
+    for (const auto& entry : fs::directory_iterator(fs::path(ALDRANE_SOURCE_DIR) / "resources/fluids")) {
+      fs::copy_file(entry.path(), Fluids() / entry.path().filename());
+    }
+  }
+
+  testsupport::TempFolder m_tmp{"refprop-"};
+  CFolderDefaults m_defaults{m_tmp.Path()};
+};
+
+TEST_F(NISTRefPropTest, WithoutAFluidsFolderNothingIsLoadedAndEveryCallFails) {
+  fs::create_directory(m_tmp.Path() / "other");
+  EXPECT_FALSE(IsRefPropAvailable());
+  CNISTRefProp binding;
+  EXPECT_FALSE(binding.IsLoaded());
+  EXPECT_TRUE(binding.FindFluidFile(CStr(u"N2")).IsEmpty());
+  CNISTRefPropCompressibility model(CStr(u"N2"), binding);
+  EXPECT_EQ(model.CalcCompressibility(760, 300), -1);
+  double p = 5;
+  EXPECT_FALSE(model.CalcSaturationPressure(p, 77.35, false));
+  EXPECT_EQ(p, 5);
+  EXPECT_EQ(model.CalcLiquidMolarVolume(77.35), 0);
+  EXPECT_EQ(model.GetMolarMass(), 0);
+  EXPECT_EQ(model.GetCriticalTemperature(), 0);
+}
+
+TEST_F(NISTRefPropTest, ListsFluidFilesByFormulaAndStemIgnoringCase) {
+  CopyFluids();
+  fs::copy_file(Fluids() / "Ar.fld", Fluids() / "ARGON.FLD");
+  std::ofstream(Fluids() / "Zero.fld") << "!chemical formula\n";
+  std::ofstream(Fluids() / "Xe.txt") << "Xe !chemical formula\n";
+  ASSERT_TRUE(IsRefPropAvailable());
+  CNISTRefProp binding;
+  ASSERT_TRUE(binding.IsLoaded());
+  EXPECT_EQ(binding.GetFluidList().size(), 7u);
+  EXPECT_EQ(binding.FindFluidFile(CStr(u"co2")), CStr(u"CO2"));
+  EXPECT_EQ(binding.FindFluidFile(CStr(u"argon")), CStr(u"ARGON"));
+  EXPECT_TRUE(binding.FindFluidFile(CStr(u"Zero")).IsEmpty());
+  EXPECT_TRUE(binding.FindFluidFile(CStr(u"Xe")).IsEmpty());
+  // The stem found is opened as the folder lists it.
+  CNISTRefPropCompressibility argon(CStr(u"ARGON"), binding);
+  EXPECT_EQ(argon.GetFluid(), CStr(u"ARGON"));
+  EXPECT_NEAR(argon.GetCriticalTemperature(), 150.687, 1e-9);
+  EXPECT_GT(argon.CalcCompressibility(760, 300), 0.99);
+}
+
+// Every operation of the model in the program's units: mmHg in and out, kPa at the evaluator.
+TEST_F(NISTRefPropTest, TheModelAnswersInMmHg) {
+  CopyFluids();
+  CNISTRefProp binding;
+  CNISTRefPropCompressibility n2(CStr(u"n2"), binding);
+  EXPECT_EQ(n2.GetFluid(), CStr(u"N2"));
+  EXPECT_NEAR(n2.GetMolarMass(), 28.01348, 1e-9);
+  EXPECT_NEAR(n2.GetTriplePointTemperature(), 63.151, 1e-9);
+  EXPECT_NEAR(n2.GetCriticalTemperature(), 126.192, 1e-9);
+  EXPECT_NEAR(n2.GetCriticalPressure(), 3395.8 / kKPaPerMmHg, 1e-6);
+  EXPECT_EQ(n2.GetNumberOfAtoms(), 1);
+
+  double t = 0;
+  ASSERT_TRUE(n2.CalcSaturationTemperature(t, 760, false));
+  EXPECT_NEAR(t, 77.355, 1e-3);
+  double p = 0;
+  ASSERT_TRUE(n2.CalcSaturationPressure(p, 77.355, false));
+  EXPECT_NEAR(p / 760, 1, 1e-4);
+  EXPECT_NEAR(n2.CalcLiquidMolarVolume(77.355), 34.75, 0.02);  // 28.01348 / 0.8061 g/cm3
+  EXPECT_NEAR(n2.CalcCompressibility(760, 77.355), 0.9569, 2e-4);
+  EXPECT_EQ(n2.CalcCompressibility(760, 0), -1);
+  EXPECT_EQ(n2.CalcCompressibility(0, 300), 1);
+  EXPECT_EQ(n2.CalcCompressibility(1e6, 77.355), -1);  // no vapour there
+
+  // The critical temperature itself is asked; above it, and above the critical pressure, nothing is.
+  EXPECT_TRUE(n2.CalcSaturationPressure(p, n2.GetCriticalTemperature(), false));
+  p = 5;
+  EXPECT_FALSE(n2.CalcSaturationPressure(p, n2.GetCriticalTemperature() + 1e-9, false));
+  EXPECT_FALSE(n2.CalcSaturationPressure(p, 0, false));
+  t = 5;
+  EXPECT_FALSE(n2.CalcSaturationTemperature(t, n2.GetCriticalPressure() * 1.0001, false));
+  EXPECT_FALSE(n2.CalcSaturationTemperature(t, 0, false));
+  EXPECT_FALSE(n2.CalcSaturationTemperature(t, 1, false));  // below the triple point
+  EXPECT_EQ(p, 5);
+  EXPECT_EQ(t, 5);
+}
+
+TEST_F(NISTRefPropTest, SolidBranchBelowTheTriplePoint) {
+  CopyFluids();
+  CNISTRefProp binding;
+  CNISTRefPropCompressibility argon(CStr(u"Ar"), binding);
+  double p = 0;
+  ASSERT_TRUE(argon.CalcSaturationPressure(p, 77.35, true));
+  EXPECT_NEAR(p * kKPaPerMmHg, 26.6, 0.5);
+  double t = 0;
+  ASSERT_TRUE(argon.CalcSaturationTemperature(t, p, true));
+  EXPECT_NEAR(t, 77.35, 1e-6);
+  CNISTRefPropCompressibility krypton(CStr(u"Kr"), binding);
+  p = 5;
+  EXPECT_FALSE(krypton.CalcSaturationPressure(p, 77.35, true));
+  EXPECT_FALSE(krypton.CalcSaturationPressure(p, 77.35, false));
+  EXPECT_EQ(p, 5);
+}
+
+// A gas without a fluid file answers failures, never the fluid set up before it.
+TEST_F(NISTRefPropTest, AnUnknownGasNeverAnswersTheLastFluid) {
+  CopyFluids();
+  CNISTRefProp binding;
+  CNISTRefPropCompressibility n2(CStr(u"N2"), binding);
+  CNISTRefPropCompressibility xenon(CStr(u"Xe"), binding);
+  EXPECT_TRUE(xenon.GetFluid().IsEmpty());
+  EXPECT_EQ(xenon.GetMolarMass(), 0);
+  EXPECT_GT(n2.CalcCompressibility(760, 300), 0);
+  EXPECT_EQ(xenon.CalcCompressibility(760, 300), -1);
+  double p = 5;
+  EXPECT_FALSE(xenon.CalcSaturationPressure(p, 77.35, false));
+  EXPECT_EQ(xenon.CalcLiquidMolarVolume(77.35), 0);
+  EXPECT_GT(n2.CalcCompressibility(760, 300), 0);
+}
+
+// The same fluid is set up once for consecutive calls, and again after another fluid was used.
+TEST_F(NISTRefPropTest, AFluidIsSetUpOnlyWhenItChanges) {
+  CopyFluids();
+  CNISTRefProp binding;
+  CNISTRefPropCompressibility n2(CStr(u"N2"), binding);
+  CNISTRefPropCompressibility helium(CStr(u"He"), binding);
+  const double z = n2.CalcCompressibility(760, 300);
+  fs::remove(Fluids() / "N2.fld");
+  EXPECT_EQ(n2.CalcCompressibility(760, 300), z);
+  EXPECT_NEAR(helium.CalcCompressibility(760, 77.35), 1.0018, 1.5e-4);
+  EXPECT_EQ(n2.CalcCompressibility(760, 300), -1);  // set up again: its file is gone
+  EXPECT_FALSE(GetFluidLibraryVersionText().IsEmpty());
+}
+
+}  // namespace
