@@ -123,3 +123,7 @@ bool CGasCollFreespace::operator==(const CGasCollFreespace& other) const {
          m_listedValue == other.m_listedValue && m_referenceVolume == other.m_referenceVolume &&
          m_furtherWord == other.m_furtherWord;
 }
+
+std::shared_ptr<CFreeSpace> CGasCollFreespace::MakeFreeSpaceCalculator(double factor) const {
+  return std::make_shared<CEnteredFreeSpace>(m_volume2, m_volume1, factor, 0.0);
+}

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "conditions/RecordBlock.h"
+#include "gas/FreeSpace.h"
 #include "persistence/containers/DataContainer.h"
 
 class CGasCollFreespace : public CDataContainer {
@@ -21,7 +23,10 @@ class CGasCollFreespace : public CDataContainer {
     m_option1 = first;
     m_option2 = second;
   }
-  // The first and second free-space volumes (cm³).
+  // The calculator of the free spaces: the second volume is the warm and the first the cold free
+  // space, with the given free-space factor.
+  std::shared_ptr<CFreeSpace> MakeFreeSpaceCalculator(double factor) const;
+  // The first (cold) and second (warm) free-space volumes (cm³ STP).
   double GetVolume(int index) const { return index == 0 ? m_volume1 : m_volume2; }
   // The two setters of the analysis run.
   void SetVolumes(double first, double second) {

@@ -2,9 +2,14 @@
 
 #include <algorithm>
 
+#include "gas/EnteredPo.h"
+#include "gas/MeasuredPo.h"
+
 namespace {
 
 constexpr uint64_t kStoredEntrySize = 12;
+// The older records keep Po times in minutes.
+constexpr uint32_t kMsPerMinute = 60000;
 
 void TransferTable(CDataArchive& archive, std::vector<SPoEntry>& table) {
   auto count = static_cast<uint32_t>(table.size());
@@ -102,7 +107,7 @@ void CGasCollPoAndT::FillPoTable(const CRecordBlock& record, size_t countAt, siz
   const auto count = std::min<uint16_t>(record.U16(countAt), kMaxLegacyPoCount);
   m_poTable.clear();
   for (uint16_t i = 0; i < count; ++i)
-    m_poTable.push_back({static_cast<double>(record.F32At(valuesAt, i)), record.U16At(timesAt, i)});
+    m_poTable.push_back({static_cast<double>(record.F32At(valuesAt, i)), record.U16At(timesAt, i) * kMsPerMinute});
 }
 
 void CGasCollPoAndT::FillFromK601K605Record(const CRecordBlock& record) {
@@ -169,4 +174,15 @@ bool CGasCollPoAndT::operator==(const CGasCollPoAndT& other) const {
          m_po == other.m_po && m_analysisTemperature == other.m_analysisTemperature &&
          m_ambientTemperature == other.m_ambientTemperature && m_fourthValue == other.m_fourthValue &&
          m_poTable == other.m_poTable && m_secondTable == other.m_secondTable && m_thirdTable == other.m_thirdTable;
+}
+
+std::shared_ptr<CPoAndT> CGasCollPoAndT::MakePoSource() const {
+  if (m_poSource == 1 && !m_poTable.empty()) {
+    std::vector<double> values;
+    std::vector<uint32_t> times;
+    GetPoValues(values, times);
+    return std::make_shared<CMeasuredPo>(std::move(values), std::move(times), m_analysisTemperature,
+                                         m_ambientTemperature);
+  }
+  return std::make_shared<CEnteredPo>(m_po, m_analysisTemperature, m_ambientTemperature);
 }

@@ -3,14 +3,16 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "conditions/RecordBlock.h"
+#include "gas/PoAndT.h"
 #include "persistence/containers/DataContainer.h"
 
 struct SPoEntry {
   double m_po = 0.0;
-  uint32_t m_time = 0;
+  uint32_t m_time = 0;  // ms since the start
   bool operator==(const SPoEntry& other) const = default;
 };
 
@@ -41,6 +43,9 @@ class CGasCollPoAndT : public CDataContainer {
 
   const std::vector<SPoEntry>& GetPoTable() const { return m_poTable; }
   void SetPoTable(std::vector<SPoEntry> table) { m_poTable = std::move(table); }
+  // The Po source: the measured Po table for source 1 (when it holds values), otherwise the single Po
+  // value; with the analysis and ambient temperatures.
+  std::shared_ptr<CPoAndT> MakePoSource() const;
   // Po values and their times.
   void GetPoValues(std::vector<double>& values, std::vector<uint32_t>& times) const;
 

@@ -1,7 +1,6 @@
 #include "conditions/PressureData.h"
 
 #include <algorithm>
-#include <cmath>
 
 CPressureData CPressureData::CPressureDataValues(double absolute, double relative, double relative2, double dose,
                                                  uint32_t flags) {
@@ -28,12 +27,6 @@ void CPressureData::Transfer(CDataArchive& archive) {
   archive.Transfer(m_minutes);
   archive.Transfer(m_mark);
   archive.Transfer(m_flags);
-}
-
-double SMassComponent::IntensityAt(double mass) const {
-  for (const auto& [m, intensity] : m_peaks)
-    if (std::fabs(m - mass) < 0.5) return intensity;
-  return 0.0;
 }
 
 void CPressureTable::SetDefaults() {

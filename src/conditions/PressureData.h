@@ -7,6 +7,7 @@
 #include <iosfwd>
 #include <vector>
 
+#include "gas/MassSpecList.h"
 #include "persistence/containers/DataContainer.h"
 
 class CPressureData {
@@ -47,12 +48,6 @@ class CPressureData {
   uint32_t m_flags = 0;
 };
 
-// A component of the mass-spectrum composition: its intensity at each recorded mass.
-struct SMassComponent {
-  std::vector<std::pair<double, double>> m_peaks;  // (mass, intensity)
-  double IntensityAt(double mass) const;
-};
-
 class CPressureTable : public CDataContainer {
  public:
   static constexpr uint8_t kVersion = 4;
@@ -86,13 +81,14 @@ class CPressureTable : public CDataContainer {
   uint16_t GetStoredSwitch() const { return m_storedSwitch; }
   void SetStoredSwitch(uint16_t value) { m_storedSwitch = value; }
 
-  const std::vector<SMassComponent>& GetComponents() const { return m_components; }
-  void SetComponents(std::vector<SMassComponent> components) { m_components = std::move(components); }
+  // The components of the mass-spectrum composition.
+  const CMassSpecList& GetComponents() const { return m_components; }
+  void SetComponents(const CMassSpecList& components) { m_components.CopyFrom(components); }
 
  private:
   std::vector<CPressureData> m_points;
   std::vector<uint16_t> m_reportTypes;
-  std::vector<SMassComponent> m_components;
+  CMassSpecList m_components;
   bool m_validRelative = false;
   uint16_t m_storedSwitch = 0;
 };

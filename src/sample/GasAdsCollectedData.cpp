@@ -4,9 +4,11 @@
 #include <optional>
 
 #include "app/Defaults.h"
+#include "foundation/messages/UserMessage.h"
 #include "persistence/files/FileManager.h"
 #include "persistence/subsetfile/SubsetFile.h"
 #include "persistence/subsets/ProductCaps.h"
+#include "sample/IsothermTextImport.h"
 
 namespace {
 
@@ -286,4 +288,13 @@ bool CGasAdsCollectedData::MergeIntoFile(CSubsetFile* file) {
     return ok;
   }
   return CCoordSubset::WriteToFile(file);
+}
+
+int CGasAdsCollectedData::ImportIsothermText(std::istream& in, const CFileSpec* file) {
+  const NIsothermText::SImportResult result = NIsothermText::ImportIsothermText(
+      in, file, [this](bool relative, const std::vector<double>& p, const std::vector<double>& q) {
+        return ImportTextPoints(relative, p, q);
+      });
+  if (!result.m_message.IsEmpty()) ShowMessageBox(result.m_message, nullptr, 2);
+  return result.m_answer;
 }

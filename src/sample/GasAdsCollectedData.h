@@ -5,14 +5,20 @@
 
 #include <array>
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
+#include <vector>
 
 #include "conditions/GasCollFreespace.h"
 #include "conditions/GasCollPoAndT.h"
 #include "conditions/RecordBlock.h"
 #include "conditions/ScanData.h"
+#include "gas/AdsorptiveDataSubset.h"
 #include "gas/CompressibilityDataContainer.h"
 #include "gas/DoubleMatrix.h"
+#include "gas/FreeSpace.h"
+#include "gas/GasCompressibilityBase.h"
+#include "gas/PoAndT.h"
 #include "persistence/containers/DoubleArray.h"
 #include "sample/CollectedDataBase.h"
 #include "sample/GasCollPressTable.h"
@@ -46,6 +52,29 @@ class CReductionOptions {
 namespace NZerith {
 struct SData;
 }
+
+// The isotherm record a report run works on, as the collected data fill it.
+struct SIsothermRecord {
+  double m_densityConversionFactor = 0.0;
+  double m_crossSectionalArea = 0.0;
+  double m_hardSphereDiameter = 0.0;
+  double m_analysisTemperature = 0.0;
+  uint32_t m_adsorptionCount = 0;
+  uint32_t m_desorptionCount = 0;
+  CStr m_gasName;
+  char16_t m_modelLetter = u' ';
+  std::vector<CPressureData> m_points;
+  // Without report options, the record's own thermal-transpiration switch.
+  bool m_thermalTranspiration = false;
+};
+
+struct SFillResult {
+  int m_status = 0;
+  uint32_t m_pointCount = 0;
+};
+
+// Status codes of a recompute.
+enum EReductionStatus : int { kReduced = 0, kNegativeTemperature = 1, kSmoothingFailed = 2, kPoNotPositive = 3 };
 
 class CGasAdsCollectedData : public CollectedDataBase {
  public:
@@ -100,6 +129,40 @@ class CGasAdsCollectedData : public CollectedDataBase {
 
   void SetSampleInfo(const CSampleMassSource* info) { m_sampleInfo = info; }
   void SetReportOptions(const CReductionOptions* options) { m_reportOptions = options; }
+  // Hands the adsorptive's saturation-pressure table to the Po and temperature part and, for records
+  // stored before version 10, its compressibility data to the data's own copy.
+  void SetAdsorptive(CAdsorptiveDataSubset* adsorptive);
+  CAdsorptiveDataSubset* GetAdsorptive() const { return m_adsorptive; }
+  // Links a model of the fluid-property library (owned).
+  void SetLinkedCompressibility(std::unique_ptr<CGasCompressibilityBase> model) { m_linkedModel = std::move(model); }
+
+  // Reduction of the points.
+  std::shared_ptr<CPoAndT> GetPoSource() const { return m_poAndT.MakePoSource(); }
+  std::shared_ptr<CFreeSpace> MakeFreeSpaceCalculator() const;
+  double GetPo() const;
+  double GetAnalysisTemperature() const;
+  // The calculator's warm and cold free space.
+  void GetFreeSpaceValues(bool additional, double& warm, double& cold) const;
+  double GetNonIdealityFactor() const;
+  bool HasReferenceModelId() const;
+  bool IsReferenceData() const;
+  // The linked model for reference data when one is linked, otherwise the data's own table.
+  CGasCompressibilityBase* GetCompressibilitySource();
+  int CopyPointsToArrays(bool thermalTranspiration);
+  int RecomputePoints();
+  uint32_t CopyColumnsToArrays(std::vector<double>& pressures, std::vector<double>& relative,
+                               std::vector<double>& adsorbed, bool thermalTranspiration);
+  void ComputeComposition();
+  void DeriveDosedQuantities(double sampleMass);
+  void UpgradeBelowVersion5();
+  void UpgradeBelowVersion7(uint16_t conditionsMethod);
+  SFillResult FillIsothermRecord(SIsothermRecord& record);
+  // The points of a text table (pressures in mmHg or relative, quantities in cm³/g STP); the number of
+  // points afterwards, -1 when they could not be reduced (no Po source or calculator).
+  int ImportTextPoints(bool relative, const std::vector<double>& pressures, const std::vector<double>& quantities);
+  // Reads an isotherm text table; answers the lines parsed (0 when nothing was imported) and shows
+  // what happened.
+  int ImportIsothermText(std::istream& in, const CFileSpec* file);
 
   // Listeners: at most five; a sixth is ignored.
   void AddListener(CCollectedDataListener* listener);
@@ -129,6 +192,16 @@ class CGasAdsCollectedData : public CollectedDataBase {
   void WriteBody(CDataArchive& archive);
   // What every legacy source but the high-pressure one resets.
   void ResetForLegacySource();
+  double GetSampleMass() const { return m_sampleInfo ? m_sampleInfo->GetSampleMass() : 1.0; }
+  double GetSampleDensity() const { return m_sampleInfo ? m_sampleInfo->GetSampleDensity() : 0.0; }
+  // Quantities adsorbed per gram from dosed quantities and pressures; empty without a Po source or
+  // calculator, or for a sample mass not above 0.
+  std::vector<double> ComputeAdsorbedPerGram(const std::vector<double>& dosed, const std::vector<double>& pressures,
+                                             const std::vector<uint32_t>& times, const CPoAndT& po,
+                                             const CFreeSpace& space);
+  // Dosed quantities from quantities adsorbed (whole sample) by the free-space model run backwards.
+  std::vector<double> DosedFromAdsorbed(const std::vector<double>& adsorbed, const std::vector<double>& pressures,
+                                        const CPoAndT& po, const CFreeSpace& space, bool compressibility);
 
   CStr m_compressibilityText;
   CGasCollPressTable m_pressureTable;
@@ -144,6 +217,8 @@ class CGasAdsCollectedData : public CollectedDataBase {
   CDoubleMatrix m_massSpectra;
   CCompressibilityDataContainer m_compressibility;
   CScanData m_scanData;
+  CAdsorptiveDataSubset* m_adsorptive = nullptr;
+  std::unique_ptr<CGasCompressibilityBase> m_linkedModel;
 };
 
 // The profile values of the free-space factor and the non-ideality correction, read once per process.

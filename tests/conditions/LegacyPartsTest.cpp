@@ -49,7 +49,7 @@ TEST(GasCollPoAndT, OlderRecordsFillThePoTableWithinTheirBlock) {
   EXPECT_EQ(part.GetPoSourceCode(), 1);
   EXPECT_EQ(part.GetPoPointWord(), 0);
   ASSERT_EQ(part.GetPoTable().size(), 2u);
-  EXPECT_EQ(part.GetPoTable()[1], (SPoEntry{756.0, 20}));
+  EXPECT_EQ(part.GetPoTable()[1], (SPoEntry{756.0, 20 * 60000}));  // minutes become ms
 
   // A count that would run the values into the times is cut at 20.
   record.U16(2950, 2950);
