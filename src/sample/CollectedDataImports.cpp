@@ -7,6 +7,8 @@
 namespace {
 
 constexpr uint32_t kReferenceModelText = 8621;
+constexpr size_t kKvxMass = 8520;
+constexpr size_t kOlderMass = 193;
 constexpr size_t kNameWidth = 64;
 constexpr size_t kKvxTimeWidth = 10;
 constexpr size_t kOlderTimeWidth = 9;
@@ -71,6 +73,7 @@ void CGasAdsCollectedData::ImportKvxRecord(const CRecordBlock& record) {
   m_poAndT.FillFromKvxRecord();
   m_freeSpace.FillFromKvxRecord(record);
   m_pressureTable.FillFromKvxRecord(record);
+  DeriveDosedQuantities(record.F32(kKvxMass));
 }
 
 void CGasAdsCollectedData::ImportHighPressureRecord(const NZerith::SData& data) {
@@ -90,6 +93,7 @@ void CGasAdsCollectedData::ImportK601K605Record(const CRecordBlock& record) {
   m_poAndT.FillFromK601K605Record(record);
   m_freeSpace.FillFromK601K605Record(record);
   m_pressureTable.FillFromK601K605Record(record, m_poAndT.GetPoValue());
+  DeriveDosedQuantities(record.F32(kOlderMass));
 }
 
 void CGasAdsCollectedData::ImportK606Record(const CRecordBlock& record) {
@@ -100,6 +104,7 @@ void CGasAdsCollectedData::ImportK606Record(const CRecordBlock& record) {
   m_poAndT.FillFromK606Record(record);
   m_freeSpace.FillFromK606Record(record);
   m_pressureTable.FillFromK606Record(record);
+  DeriveDosedQuantities(record.F32(kOlderMass));
 }
 
 void CGasAdsCollectedData::ImportK609Record(const CRecordBlock& record) {
@@ -109,6 +114,7 @@ void CGasAdsCollectedData::ImportK609Record(const CRecordBlock& record) {
   m_poAndT.FillFromK609Record(record);
   m_freeSpace.FillFromK609Record(record);
   m_pressureTable.FillFromK609Record(record, m_poAndT.GetPoValue());
+  DeriveDosedQuantities(record.F32(kOlderMass));
 }
 
 void CGasAdsCollectedData::ImportVelmacoreRecord(const CRecordBlock& record, bool k609Layout) {
@@ -122,5 +128,20 @@ void CGasAdsCollectedData::ImportVelmacoreRecord(const CRecordBlock& record, boo
     m_poAndT.FillFromK601K605Record(record);
     m_freeSpace.FillFromK601K605Record(record);
     m_pressureTable.FillFromK601K605Record(record, m_poAndT.GetPoValue());
+  }
+  DeriveDosedQuantities(record.F32(kOlderMass));
+}
+
+void CGasAdsCollectedData::ImportOlderRecord(const SOlderImport& older) {
+  const CRecordBlock record = older.Block();
+  if (older.RecordKind() == 4) {
+    if (older.m_kind != EForeignKind::kSk) ImportVelmacoreRecord(record, older.m_kind == EForeignKind::kSm);
+    return;
+  }
+  switch (older.m_kind) {
+    case EForeignKind::kSi: ImportK601K605Record(record); break;
+    case EForeignKind::kSk: ImportK606Record(record); break;
+    case EForeignKind::kSm: ImportK609Record(record); break;
+    default: break;
   }
 }

@@ -21,6 +21,7 @@
 #include "gas/PoAndT.h"
 #include "persistence/containers/DoubleArray.h"
 #include "sample/CollectedDataBase.h"
+#include "sample/ForeignImport.h"
 #include "sample/GasCollPressTable.h"
 
 class CGasAdsCollectedData;
@@ -182,6 +183,9 @@ class CGasAdsCollectedData : public CollectedDataBase {
   void ImportK606Record(const CRecordBlock& record);
   void ImportK609Record(const CRecordBlock& record);
   void ImportVelmacoreRecord(const CRecordBlock& record, bool k609Layout);
+  // The operation of an older record by its file kind ("SI", "SK", "SM") and record kind (3 measured,
+  // 4 entered).
+  void ImportOlderRecord(const SOlderImport& record);
 
  protected:
   bool MergeIntoFile(CSubsetFile* file) override;
