@@ -3,7 +3,40 @@
 #include <string>
 #include <vector>
 
+#include "persistence/containers/Meta.h"
 #include "persistence/subsetfile/SubsetFile.h"
+
+namespace {
+
+// The header members, unlabelled, in the order scripts and exports list them.
+template <typename Value, typename Getter>
+NMeta::SMemberEntry Header(Getter getter, NMeta::SMemberEntry kind) {
+  return NMeta::MakeMemberAccessor<CollectedDataBase>([getter](const CollectedDataBase& d) { return Value(getter(d)); },
+                                                      std::move(kind));
+}
+
+NMeta::SMemberEntry HeaderText(CStr (*getter)(const CollectedDataBase&)) {
+  return Header<CStr>(getter, NMeta::DescribeTextMember(0, {}));
+}
+
+const NMeta::TTypeRegistration<CollectedDataBase> kHeaderDescription(
+    {},
+    {Header<int16_t>([](const CollectedDataBase& d) { return d.GetModelLetterCode(); },
+                     NMeta::DescribeInt16Member(0, {})),
+     Header<int32_t>([](const CollectedDataBase& d) { return d.GetUnitNumber(); }, NMeta::DescribeInt32Member(0, {})),
+     Header<int32_t>([](const CollectedDataBase& d) { return d.GetPortNumber(); }, NMeta::DescribeInt32Member(0, {})),
+     HeaderText([](const CollectedDataBase& d) { return d.GetModelId(); }),
+     HeaderText([](const CollectedDataBase& d) { return d.GetApplicationName(); }),
+     HeaderText([](const CollectedDataBase& d) { return d.GetAnalyst(); }),
+     HeaderText([](const CollectedDataBase& d) { return d.GetSerialNumber(); }),
+     Header<int32_t>([](const CollectedDataBase& d) { return d.GetNoticeFlag(); }, NMeta::DescribeInt32Member(0, {})),
+     HeaderText([](const CollectedDataBase& d) { return d.GetStartText(); }),
+     HeaderText([](const CollectedDataBase& d) { return d.GetEndText(); }),
+     HeaderText([](const CollectedDataBase& d) { return CStr::FromUtf8(std::to_string(d.GetSpareTimeValue())); }),
+     HeaderText([](const CollectedDataBase& d) { return d.GetSpareDateText(); }),
+     HeaderText([](const CollectedDataBase& d) { return d.GetReportHeaderText(); })});
+
+}  // namespace
 
 void TransferDateTime(CDataArchive& archive, CDateTime& value) {
   if (!archive.IsGood()) return;
@@ -53,6 +86,11 @@ char16_t CollectedDataBase::GetModelLetter() const {
 
 CStr CollectedDataBase::GetStartText() const {
   CDateTime copy = m_start;
+  return copy.IsClear() ? CStr() : copy.FormatLocal();
+}
+
+CStr CollectedDataBase::GetSpareDateText() const {
+  CDateTime copy = m_spareDate;
   return copy.IsClear() ? CStr() : copy.FormatLocal();
 }
 

@@ -55,6 +55,8 @@ class CollectedDataBase : public CCoordSubset {
   void SetEnd(int64_t time) { m_end.SetFromTime64(time); }
   void ClearEnd() { m_end.Clear(); }
   bool IsForeignCopy() const { return m_foreignCopy; }
+  uint64_t GetSpareTimeValue() const { return m_spareTime[0] | (static_cast<uint64_t>(m_spareTime[1]) << 32); }
+  CStr GetSpareDateText() const;
 
  protected:
   // Takes the stored copy's header fields that a merge carries over.

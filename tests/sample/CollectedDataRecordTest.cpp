@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "persistence/containers/Meta.h"
 #include "sample/GasAdsCollectedData.h"
 #include "sample/PythonFixture.h"
 
@@ -299,6 +300,25 @@ TEST(CollectedDataListeners, FivePlacesAndNestedUpdates) {
   EXPECT_EQ(listeners[0].count, 2);
   EXPECT_EQ(listeners[1].count, 1);
   EXPECT_EQ(listeners[5].count, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CollectedDataHeader, DescribesAsThirteenUnnamedNodes) {
+  CGasAdsCollectedData data(static_cast<CCoordSubset*>(nullptr));
+  data.SetModelLetterCode(3);
+  data.SetUnitNumber(2);
+  data.SetSerialNumber(CStr(u"SN-1"));
+  const CollectedDataBase& header = data;
+  NMeta::STypeValue node;
+  NMeta::DescribeInto(typeid(CollectedDataBase), &header, {}, node);
+  ASSERT_EQ(node.members.size(), 13u);
+  for (const auto& member : node.members) EXPECT_TRUE(member.label.IsEmpty());
+  EXPECT_EQ(node.members[0].value, CStr(u"3"));
+  EXPECT_EQ(node.members[1].value, CStr(u"2"));
+  EXPECT_EQ(node.members[6].value, CStr(u"SN-1"));
 }
 
 }  // namespace
