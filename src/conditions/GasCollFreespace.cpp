@@ -75,22 +75,19 @@ void CGasCollFreespace::FillFromHighPressure(double firstHeliumVolume, double se
 }
 
 void CGasCollFreespace::FillFromK601K605Record(const CRecordBlock& record) {
+  FillMeasuredColdFreeSpace(record, record.U8(0) != 4);
+}
+
+void CGasCollFreespace::FillFromK606Record(const CRecordBlock& record) { FillMeasuredColdFreeSpace(record, true); }
+
+void CGasCollFreespace::FillMeasuredColdFreeSpace(const CRecordBlock& record, bool measured) {
   ResetLegacyValues();
   m_method = 0;
   m_listedValue = 0.0;
-  if (record.U8(0) == 4) {
+  if (!measured) {
     SetOptionWords(0, 0);
     return;
   }
-  SetOptionWords(1, 1);
-  m_volume1 = TimesSingle(record.F32(197), 273.15f);
-  m_volume2 = 0.0;
-}
-
-void CGasCollFreespace::FillFromK606Record(const CRecordBlock& record) {
-  ResetLegacyValues();
-  m_method = 0;
-  m_listedValue = 0.0;
   SetOptionWords(1, 1);
   m_volume1 = TimesSingle(record.F32(197), 273.15f);
   m_volume2 = 0.0;

@@ -60,6 +60,8 @@ class CGasCollFreespace : public CDataContainer {
 
  private:
   void ResetLegacyValues();
+  // The K601/K605 and K606 layouts: the cold free space of a measured record; entered data keep the volumes.
+  void FillMeasuredColdFreeSpace(const CRecordBlock& record, bool measured);
 
   uint16_t m_method = 0;
   uint16_t m_option1 = 0;

@@ -108,44 +108,41 @@ void CGasCollPoAndT::FillPoTable(const CRecordBlock& record, size_t countAt, siz
   m_poTable.clear();
   for (uint16_t i = 0; i < count; ++i)
     m_poTable.push_back({static_cast<double>(record.F32At(valuesAt, i)), record.U16At(timesAt, i) * kMsPerMinute});
-}
-
-void CGasCollPoAndT::FillFromK601K605Record(const CRecordBlock& record) {
-  m_poPointWord = 0;
-  m_secondTable.clear();
-  m_thirdTable.clear();
-  if (record.U8(0) == 4) {
-    m_poTable.clear();
-    m_poSource = 0;
-    return;
-  }
-  FillPoTable(record, 2950, 2952, 3032);
   m_poSource = 1;
 }
 
-void CGasCollPoAndT::FillFromK606Record(const CRecordBlock& record) {
+void CGasCollPoAndT::FillFromOlderRecord(const CRecordBlock& record, bool measured, size_t countAt, size_t valuesAt,
+                                         size_t timesAt) {
   m_poPointWord = 0;
   m_secondTable.clear();
   m_thirdTable.clear();
-  if (record.U8(694) != 0 && record.U16(2950) > 0) {
-    FillPoTable(record, 2950, 2952, 3032);
-    m_poSource = 1;
+  if (measured) {
+    FillPoTable(record, countAt, valuesAt, timesAt);
   } else {
+    m_poTable.clear();
+    m_poSource = 0;
+  }
+}
+
+void CGasCollPoAndT::FillFromK601K605Record(const CRecordBlock& record) {
+  FillFromOlderRecord(record, record.U8(0) != 4, 2950, 2952, 3032);
+}
+
+void CGasCollPoAndT::FillFromK606Record(const CRecordBlock& record) {
+  // Without averaging the stored Po table stays as it was.
+  const bool averaged = record.U8(694) != 0 && record.U16(2950) > 0;
+  if (averaged) {
+    FillFromOlderRecord(record, true, 2950, 2952, 3032);
+  } else {
+    m_poPointWord = 0;
+    m_secondTable.clear();
+    m_thirdTable.clear();
     m_poSource = 0;
   }
 }
 
 void CGasCollPoAndT::FillFromK609Record(const CRecordBlock& record) {
-  m_poPointWord = 0;
-  m_secondTable.clear();
-  m_thirdTable.clear();
-  if (record.U8(0) == 4) {
-    m_poTable.clear();
-    m_poSource = 0;
-    return;
-  }
-  FillPoTable(record, 2941, 2943, 3023);
-  m_poSource = 1;
+  FillFromOlderRecord(record, record.U8(0) != 4, 2941, 2943, 3023);
 }
 
 int CGasCollPoAndT::MergeStored(const CGasCollPoAndT& stored) {

@@ -66,7 +66,10 @@ class CGasCollPoAndT : public CDataContainer {
   bool operator==(const CGasCollPoAndT& other) const;
 
  private:
+  // Fills the Po table and makes it the Po source.
   void FillPoTable(const CRecordBlock& record, size_t countAt, size_t valuesAt, size_t timesAt);
+  // A measured record's Po table, or none for entered data.
+  void FillFromOlderRecord(const CRecordBlock& record, bool measured, size_t countAt, size_t valuesAt, size_t timesAt);
   void ClearTables();
 
   uint16_t m_poSource = 0;

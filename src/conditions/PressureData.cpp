@@ -69,7 +69,7 @@ int CPressureTable::FindReportEntry(uint16_t reportType) const {
 
 void MapLegacyPointSelections(CPressureTable& table, ELegacySelectionLayout layout,
                               const std::vector<uint8_t>& selections) {
-  const bool k609 = layout == ELegacySelectionLayout::kK609;
+  const bool k609 = layout == ELegacySelectionLayout::K609;
   const std::pair<uint8_t, uint16_t> rules[] = {
       {1, 103}, {1, 104}, {2, 105}, {4, k609 ? 108 : 106}, {8, k609 ? 109 : 107}, {16, k609 ? 110 : 100}};
   const auto n = std::min<size_t>(selections.size(), table.GetCount());

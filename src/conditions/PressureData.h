@@ -94,7 +94,7 @@ class CPressureTable : public CDataContainer {
 };
 
 // Layouts whose per-point selection bits map into report flags.
-enum class ELegacySelectionLayout { kK601K605, kK606, kK609 };
+enum class ELegacySelectionLayout { K601K605, K606, K609 };
 
 // Sets the report flags of the first points from one selection byte per point (bits 1, 2, 4, 8, 16 as
 // the layout assigns them to report types).

@@ -8,6 +8,7 @@
 #include "foundation/text/Str.h"
 #include "persistence/subsets/CoordSubset.h"
 
+// NOLINTNEXTLINE(readability-identifier-naming): the name its callers know.
 class CollectedDataBase : public CCoordSubset {
  public:
   static constexpr uint8_t kHeaderMarker = 0xE0;

@@ -135,13 +135,13 @@ void CGasAdsCollectedData::ImportVelmacoreRecord(const CRecordBlock& record, boo
 void CGasAdsCollectedData::ImportOlderRecord(const SOlderImport& older) {
   const CRecordBlock record = older.Block();
   if (older.RecordKind() == 4) {
-    if (older.m_kind != EForeignKind::kSk) ImportVelmacoreRecord(record, older.m_kind == EForeignKind::kSm);
+    if (older.m_kind != EForeignKind::Sk) ImportVelmacoreRecord(record, older.m_kind == EForeignKind::Sm);
     return;
   }
   switch (older.m_kind) {
-    case EForeignKind::kSi: ImportK601K605Record(record); break;
-    case EForeignKind::kSk: ImportK606Record(record); break;
-    case EForeignKind::kSm: ImportK609Record(record); break;
+    case EForeignKind::Si: ImportK601K605Record(record); break;
+    case EForeignKind::Sk: ImportK606Record(record); break;
+    case EForeignKind::Sm: ImportK609Record(record); break;
     default: break;
   }
 }

@@ -31,7 +31,7 @@ const SOlderLayout& Layout(EForeignKind kind) {
   static const SOlderLayout kSi{695, 2950, 2952, 1746, 743};
   static const SOlderLayout kSk{694, 2950, 2952, 1746, 743};
   static const SOlderLayout kSm{660, 2941, 2943, 1739, 727};
-  return kind == EForeignKind::kSi ? kSi : kind == EForeignKind::kSk ? kSk : kSm;
+  return kind == EForeignKind::Si ? kSi : kind == EForeignKind::Sk ? kSk : kSm;
 }
 
 void PutU16(std::array<uint8_t, kOlderRecordSize>& record, size_t at, uint16_t value) {
@@ -81,8 +81,8 @@ int ImportOlder(CForeignImportTarget& target, CStr& errors, const CFileSpec& fil
   }
   const CRecordBlock block = older.Block();
   const SOlderLayout& layout = Layout(kind);
-  if (kind != EForeignKind::kSk) {
-    const bool si = kind == EForeignKind::kSi;
+  if (kind != EForeignKind::Sk) {
+    const bool si = kind == EForeignKind::Si;
     older.m_gasCode = block.U8(si ? 710 : 655);
     older.m_gasDataFile = FindGasDataFile(file, CStr(si ? u"GASDAT.DAT" : u"GASDATM.DAT"));
     std::vector<uint8_t> gas(si ? kSiGasDataSize : kSmGasDataSize, 0);
@@ -100,7 +100,7 @@ int ImportOlder(CForeignImportTarget& target, CStr& errors, const CFileSpec& fil
     older.m_averagedValue = sum / count;
   }
   if (older.RecordKind() != 1) PutU16(older.m_record, layout.m_wordTo, block.U16(layout.m_wordFrom));
-  if (kind == EForeignKind::kSm) {
+  if (kind == EForeignKind::Sm) {
     const auto volumes = target.GetConditionsFreeSpaceVolumes();
     for (size_t i = 0; i < 2; ++i)
       if (block.F32(686 + 4 * i) == 0.0f) PutF32(older.m_record, 686 + 4 * i, static_cast<float>(volumes[i]));
@@ -111,7 +111,7 @@ int ImportOlder(CForeignImportTarget& target, CStr& errors, const CFileSpec& fil
     target.ImportCollectedOlder(older);
   } else if (older.RecordKind() == 4) {
     target.SetStatus(4);
-    if (kind != EForeignKind::kSk) target.ImportCollectedOlder(older);
+    if (kind != EForeignKind::Sk) target.ImportCollectedOlder(older);
   }
   target.FinishImport();
   return 1;
@@ -121,15 +121,15 @@ int ImportOlder(CForeignImportTarget& target, CStr& errors, const CFileSpec& fil
 
 EForeignKind RecogniseForeignFile(const CFileSpec& file) {
   const CStr extension = file.GetExtension();
-  if (extension.CompareNoCase(CStr(u".KVX")) == 0) return EForeignKind::kKvx;
-  if (extension.CompareNoCase(CStr(u".HIsh")) == 0) return EForeignKind::kHighPressure;
+  if (extension.CompareNoCase(CStr(u".KVX")) == 0) return EForeignKind::Kvx;
+  if (extension.CompareNoCase(CStr(u".HIsh")) == 0) return EForeignKind::HighPressure;
   const CStr name = file.GetName();
-  if (name.GetLength() < 2) return EForeignKind::kNone;
+  if (name.GetLength() < 2) return EForeignKind::None;
   CStr prefix(name.View().substr(0, 2));
-  if (prefix.CompareNoCase(CStr(u"SI")) == 0) return EForeignKind::kSi;
-  if (prefix.CompareNoCase(CStr(u"SK")) == 0) return EForeignKind::kSk;
-  if (prefix.CompareNoCase(CStr(u"SM")) == 0) return EForeignKind::kSm;
-  return EForeignKind::kNone;
+  if (prefix.CompareNoCase(CStr(u"SI")) == 0) return EForeignKind::Si;
+  if (prefix.CompareNoCase(CStr(u"SK")) == 0) return EForeignKind::Sk;
+  if (prefix.CompareNoCase(CStr(u"SM")) == 0) return EForeignKind::Sm;
+  return EForeignKind::None;
 }
 
 void ReadOlderDataRecord(std::array<uint8_t, kOlderRecordSize>& record, const CFileSpec& file) {
@@ -155,12 +155,12 @@ CFileSpec FindGasDataFile(const CFileSpec& imported, const CStr& name) {
 
 int ImportForeignFile(CForeignImportTarget& target, CStr& errors, const CFileSpec& file, uint16_t sampleIndex) {
   switch (RecogniseForeignFile(file)) {
-    case EForeignKind::kKvx: return ImportKvx(target, errors, file);
-    case EForeignKind::kHighPressure: return ImportHighPressure(target, errors, file, sampleIndex);
-    case EForeignKind::kSi: return ImportOlder(target, errors, file, EForeignKind::kSi);
-    case EForeignKind::kSk: return ImportOlder(target, errors, file, EForeignKind::kSk);
-    case EForeignKind::kSm: return ImportOlder(target, errors, file, EForeignKind::kSm);
-    case EForeignKind::kNone: break;
+    case EForeignKind::Kvx: return ImportKvx(target, errors, file);
+    case EForeignKind::HighPressure: return ImportHighPressure(target, errors, file, sampleIndex);
+    case EForeignKind::Si: return ImportOlder(target, errors, file, EForeignKind::Si);
+    case EForeignKind::Sk: return ImportOlder(target, errors, file, EForeignKind::Sk);
+    case EForeignKind::Sm: return ImportOlder(target, errors, file, EForeignKind::Sm);
+    case EForeignKind::None: break;
   }
   errors += FormatId(6603, file.GetCompactPath(kCompactLength));
   return 0;

@@ -11,7 +11,7 @@
 #include "foundation/text/Str.h"
 #include "sample/HighPressureData.h"
 
-enum class EForeignKind { kNone, kKvx, kHighPressure, kSi, kSk, kSm };
+enum class EForeignKind { None, Kvx, HighPressure, Si, Sk, Sm };
 
 constexpr size_t kKvxRecordSize = 19604;
 constexpr size_t kOlderRecordSize = 3072;
@@ -27,7 +27,7 @@ void ReadOlderDataRecord(std::array<uint8_t, kOlderRecordSize>& record, const CF
 
 // An older record as its parts receive it.
 struct SOlderImport {
-  EForeignKind m_kind = EForeignKind::kNone;
+  EForeignKind m_kind = EForeignKind::None;
   std::array<uint8_t, kOlderRecordSize> m_record{};
   double m_averagedValue = 0.0;
   uint8_t m_gasCode = 0;

@@ -198,7 +198,7 @@ void CGasCollPressTable::FillFromHighPressureData(const std::vector<double>& pre
     m_table.Add(point);
   }
   m_adsorptionCount = static_cast<uint16_t>(std::min<size_t>(highestIndex + 1, n));
-  m_enteredType = static_cast<uint16_t>(NGasCollPressTable::EEnteredType::kHighPressure);
+  m_enteredType = static_cast<uint16_t>(NGasCollPressTable::EEnteredType::HighPressure);
   m_table.SetStoredSwitch(1);
 }
 
@@ -225,17 +225,16 @@ void CGasCollPressTable::FillFromOlderRecord(const CRecordBlock& record, const S
 
 void CGasCollPressTable::FillFromK601K605Record(const CRecordBlock& record, double po) {
   const bool entered = record.U8(0) == 4;
-  FillFromOlderRecord(record, {1746, 1748, 745, 1750, 2550, 718, ELegacySelectionLayout::kK601K605},
-                      entered ? po : 1.0);
+  FillFromOlderRecord(record, {1746, 1748, 745, 1750, 2550, 718, ELegacySelectionLayout::K601K605}, entered ? po : 1.0);
   if (entered) m_enteredType = 0;
 }
 
 void CGasCollPressTable::FillFromK606Record(const CRecordBlock& record) {
-  FillFromOlderRecord(record, {1746, 1748, 745, 1750, 2550, 718, ELegacySelectionLayout::kK606}, 1.0);
+  FillFromOlderRecord(record, {1746, 1748, 745, 1750, 2550, 718, ELegacySelectionLayout::K606}, 1.0);
 }
 
 void CGasCollPressTable::FillFromK609Record(const CRecordBlock& record, double po) {
   const bool entered = record.U8(0) == 4;
-  FillFromOlderRecord(record, {1739, 0, 729, 1741, 2541, 702, ELegacySelectionLayout::kK609}, entered ? po : 1.0);
+  FillFromOlderRecord(record, {1739, 0, 729, 1741, 2541, 702, ELegacySelectionLayout::K609}, entered ? po : 1.0);
   if (entered) m_enteredType = 0;
 }

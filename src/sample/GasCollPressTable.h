@@ -11,7 +11,7 @@
 #include "sample/PointRangeReport.h"
 
 namespace NGasCollPressTable {
-enum class EEnteredType : uint16_t { kCollected = 0, kHighPressure = 1 };
+enum class EEnteredType : uint16_t { Collected = 0, HighPressure = 1 };
 }
 
 class CGasCollPressTable : public CDataContainer {

@@ -7,21 +7,15 @@
 #include "conditions/GasCollFreespace.h"
 #include "conditions/GasCollPoAndT.h"
 #include "conditions/PressureData.h"
+#include "conditions/RecordBytes.h"
 #include "conditions/ScanData.h"
 
 namespace {
 
-// A zero-filled 3072-byte older record with fields put at byte offsets.
-class COlderRecord {
+// A zero-filled 3072-byte older record.
+class COlderRecord : public conditionstest::CRecordBytes {
  public:
-  COlderRecord() : m_bytes(3072, 0) {}
-  void Byte(size_t at, uint8_t v) { m_bytes[at] = v; }
-  void U16(size_t at, uint16_t v) { std::memcpy(&m_bytes[at], &v, 2); }
-  void F32(size_t at, float v) { std::memcpy(&m_bytes[at], &v, 4); }
-  CRecordBlock Block() const { return CRecordBlock(m_bytes); }
-
- private:
-  std::vector<uint8_t> m_bytes;
+  COlderRecord() : CRecordBytes(3072) {}
 };
 
 TEST(RecordBlock, FieldsPastTheEndReadAsZero) {
@@ -145,11 +139,11 @@ TEST(PressureTable, LegacySelectionBitsBecomeReportFlags) {
   CPressureTable table;
   table.SetReportTypes({102, 103, 104, 105, 108, 106});
   table.SetCount(3);
-  MapLegacyPointSelections(table, ELegacySelectionLayout::kK609, {1, 4, 2});
+  MapLegacyPointSelections(table, ELegacySelectionLayout::K609, {1, 4, 2});
   EXPECT_EQ(table.GetPoint(0).GetFlags(), 0b000110u);  // 103 and 104
   EXPECT_EQ(table.GetPoint(1).GetFlags(), 0b010000u);  // 108 in the K609 layout
   EXPECT_EQ(table.GetPoint(2).GetFlags(), 0b001000u);
-  MapLegacyPointSelections(table, ELegacySelectionLayout::kK601K605, {4});
+  MapLegacyPointSelections(table, ELegacySelectionLayout::K601K605, {4});
   EXPECT_EQ(table.GetPoint(0).GetFlags(), 0b100000u);  // 106
 }
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -10,24 +11,14 @@
 #include "app/Defaults.h"
 #include "common/RunProgram.h"
 #include "common/TempFolder.h"
+#include "conditions/RecordBytes.h"
 #include "platform/resources/Resources.h"
 #include "sample/GasAdsCollectedData.h"
 #include "sample/HighPressureData.h"
 
 namespace {
 
-class CBytes {
- public:
-  explicit CBytes(size_t size) : m_bytes(size, 0) {}
-  void Byte(size_t at, uint8_t v) { m_bytes[at] = v; }
-  void U16(size_t at, uint16_t v) { std::memcpy(&m_bytes[at], &v, 2); }
-  void F32(size_t at, float v) { std::memcpy(&m_bytes[at], &v, 4); }
-  void Text(size_t at, const std::string& text) { std::memcpy(&m_bytes[at], text.data(), text.size()); }
-  CRecordBlock Block() const { return CRecordBlock(m_bytes); }
-
- private:
-  std::vector<uint8_t> m_bytes;
-};
+using CBytes = conditionstest::CRecordBytes;
 
 int64_t GnuDate(const std::string& when) {
   const auto result = testsupport::RunProgram({"/usr/bin/date", "-d", when, "+%s"});
@@ -82,8 +73,8 @@ TEST_F(CollectedDataSources, OlderRecordsByKind) {
   record.F32(193, 1.0f);
   record.U16(1739, 2);
   SOlderImport older;
-  older.m_kind = EForeignKind::kSm;
-  for (size_t i = 0; i < 3072; ++i) older.m_record[i] = record.Block().U8(i);
+  older.m_kind = EForeignKind::Sm;
+  std::copy(record.Bytes().begin(), record.Bytes().end(), older.m_record.begin());
   data.ImportOlderRecord(older);
   EXPECT_EQ(data.GetModelId(), CStr(u"K609"));
   EXPECT_EQ(data.GetModelLetter(), u'H');  // mode byte 7
@@ -91,14 +82,14 @@ TEST_F(CollectedDataSources, OlderRecordsByKind) {
   EXPECT_EQ(data.GetStart().ToTime64(), GnuDate("1999-12-31 23:59:59"));
   EXPECT_EQ(data.GetPointCount(), 2u);
 
-  older.m_kind = EForeignKind::kSk;
+  older.m_kind = EForeignKind::Sk;
   data.ImportOlderRecord(older);
   EXPECT_EQ(data.GetModelId(), CStr(u"K606"));
   EXPECT_EQ(data.GetUnitNumber(), 3);
   EXPECT_EQ(data.GetPortNumber(), 3);
   EXPECT_EQ(data.GetModelLetterCode(), 17);
 
-  older.m_kind = EForeignKind::kSi;
+  older.m_kind = EForeignKind::Si;
   data.ImportOlderRecord(older);
   EXPECT_EQ(data.GetModelLetterCode(), 16);
 

@@ -59,12 +59,12 @@ class ForeignImport : public ::testing::Test {
 };
 
 TEST_F(ForeignImport, KindsAreRecognisedIgnoringCase) {
-  EXPECT_EQ(RecogniseForeignFile(CFileSpec(u"/d/sm123.dat")), EForeignKind::kSm);
-  EXPECT_EQ(RecogniseForeignFile(CFileSpec(u"/d/Si7.DAT")), EForeignKind::kSi);
-  EXPECT_EQ(RecogniseForeignFile(CFileSpec(u"/d/sk")), EForeignKind::kSk);
-  EXPECT_EQ(RecogniseForeignFile(CFileSpec(u"/d/a.kvx")), EForeignKind::kKvx);
-  EXPECT_EQ(RecogniseForeignFile(CFileSpec(u"/d/a.HISH")), EForeignKind::kHighPressure);
-  EXPECT_EQ(RecogniseForeignFile(CFileSpec(u"/d/XY01.DAT")), EForeignKind::kNone);
+  EXPECT_EQ(RecogniseForeignFile(CFileSpec(u"/d/sm123.dat")), EForeignKind::Sm);
+  EXPECT_EQ(RecogniseForeignFile(CFileSpec(u"/d/Si7.DAT")), EForeignKind::Si);
+  EXPECT_EQ(RecogniseForeignFile(CFileSpec(u"/d/sk")), EForeignKind::Sk);
+  EXPECT_EQ(RecogniseForeignFile(CFileSpec(u"/d/a.kvx")), EForeignKind::Kvx);
+  EXPECT_EQ(RecogniseForeignFile(CFileSpec(u"/d/a.HISH")), EForeignKind::HighPressure);
+  EXPECT_EQ(RecogniseForeignFile(CFileSpec(u"/d/XY01.DAT")), EForeignKind::None);
   EXPECT_EQ(Import(CFileSpec(CStr::FromUtf8((m_dir.Path() / "XY01.DAT").string()))), 0);
   EXPECT_EQ(errors.ToUtf8().rfind("unknown ", 0), 0u);
   EXPECT_TRUE(target.calls.empty());

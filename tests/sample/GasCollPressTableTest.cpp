@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "conditions/RecordBytes.h"
 #include "sample/GasCollPressTable.h"
 #include "sample/PythonFixture.h"
 
@@ -197,18 +198,7 @@ TEST_F(ConvertPointSelections, SummaryTakesTheLastSelectedPointsAndOffSwitchFoll
   EXPECT_TRUE(table.GetPointTable().GetPoint(4).IsFlagSet(1));
 }
 
-// The older record layouts with their point arrays at fixed offsets.
-class CRecordBytes {
- public:
-  explicit CRecordBytes(size_t size) : m_bytes(size, 0) {}
-  void Byte(size_t at, uint8_t v) { m_bytes[at] = v; }
-  void U16(size_t at, uint16_t v) { std::memcpy(&m_bytes[at], &v, 2); }
-  void F32(size_t at, float v) { std::memcpy(&m_bytes[at], &v, 4); }
-  CRecordBlock Block() const { return CRecordBlock(m_bytes); }
-
- private:
-  std::vector<uint8_t> m_bytes;
-};
+using conditionstest::CRecordBytes;
 
 TEST(GasCollPressTableFillers, OlderRecordsDivideByMassAndStayInsideTheirArrays) {
   CRecordBytes record(3072);
