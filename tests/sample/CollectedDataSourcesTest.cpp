@@ -15,15 +15,13 @@
 #include "platform/resources/Resources.h"
 #include "sample/GasAdsCollectedData.h"
 #include "sample/HighPressureData.h"
+#include "sample/PythonFixture.h"
 
 namespace {
 
-using CBytes = conditionstest::CRecordBytes;
+using sampletest::GnuDate;
 
-int64_t GnuDate(const std::string& when) {
-  const auto result = testsupport::RunProgram({"/usr/bin/date", "-d", when, "+%s"});
-  return result.exitCode == 0 ? std::stoll(result.output) : -1;
-}
+using CBytes = conditionstest::CRecordBytes;
 
 class CollectedDataSources : public ::testing::Test {
  protected:

@@ -103,8 +103,7 @@ TEST_F(HighPressureImport, ReadsThePortWithItsCompanionFoundIgnoringCase) {
   EXPECT_EQ(d.m_referenceVolume, 3.5);
   EXPECT_DOUBLE_EQ(d.m_heliumTemperature, 303.15);
   // 12/31/1999 10:20:30 as GNU date reads it in the test's zone.
-  const auto gnu = testsupport::RunProgram({"/usr/bin/date", "-d", "1999-12-31 10:20:30", "+%s"});
-  EXPECT_EQ(d.m_collectionTime, std::stoll(gnu.output));
+  EXPECT_EQ(d.m_collectionTime, sampletest::GnuDate("1999-12-31 10:20:30"));
 
   ASSERT_EQ(d.m_pressures.size(), 3u);
   EXPECT_DOUBLE_EQ(d.m_pressures[2], 3.0 * kMmHgPerBar);

@@ -6,14 +6,11 @@
 
 #include "common/RunProgram.h"
 #include "sample/LegacyDateTime.h"
+#include "sample/PythonFixture.h"
 
 namespace {
 
-// The time GNU date gives for a local date in the zone of the test.
-int64_t GnuDate(const std::string& when) {
-  const auto result = testsupport::RunProgram({"/usr/bin/date", "-d", when, "+%s"});
-  return result.exitCode == 0 ? std::stoll(result.output) : -1;
-}
+using sampletest::GnuDate;
 
 class LegacyDateTime : public ::testing::Test {
  protected:

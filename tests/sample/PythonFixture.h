@@ -1,6 +1,8 @@
-// Byte fixtures built by Debian's Python with the struct module from a record's layout table.
+// Fixtures made by Debian's programs: bytes built by Python's struct module from a record's layout table,
+// and times as GNU date reads them.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "common/RunProgram.h"
@@ -17,6 +19,12 @@ inline std::string PythonBytes(const std::string& script) {
   for (size_t i = 0; i + 1 < result.output.size(); i += 2)
     bytes.push_back(static_cast<char>(std::stoi(result.output.substr(i, 2), nullptr, 16)));
   return bytes;
+}
+
+// Seconds since 1970 of a local date text as GNU date reads it in the test's zone; -1 when it fails.
+inline int64_t GnuDate(const std::string& when) {
+  const auto result = testsupport::RunProgram({"/usr/bin/date", "-d", when, "+%s"});
+  return result.exitCode == 0 ? std::stoll(result.output) : -1;
 }
 
 // Python helpers the fixtures share: the wide text form and a point of the point table.
