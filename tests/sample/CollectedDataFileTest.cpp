@@ -58,3 +58,28 @@ TEST_F(CollectedDataFile, HubAnswersByState) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CollectedDataFile, WriterMergesWhenAnotherParticipantOwnsTheRecord) {
+  const CFileSpec file = Path("c.SMP");
+  {
+    CGasAdsCollectedData first(file, kHVIEditing);
+    for (uint32_t i = 0; i < 3; ++i) first.SetPoint(i, 10.0 * (i + 1), 1.0, 0, true);
+    first.SetSerialNumber(CStr(u"stored"));
+    ASSERT_TRUE(first.SaveAsFile(CFileSpec()));
+  }
+  CGasAdsCollectedData owner(file, kHVIEditing);
+  CGasAdsCollectedData live(file, kHVIWritable);
+  ASSERT_EQ(live.GetHubState(), kHVIWritable);
+  live.SetPoint(0, 99.0, 2.0, 0, true);  // the live copy has fewer points than the file
+  live.SetSerialNumber(CStr(u"live"));
+  // The owner refuses a plain write, so the live copy merges with the stored record.
+  EXPECT_EQ(live.AskOnDataWrite(live.GetIdentity(), 0), kHVIRefused);
+  live.WriteToFile(live.GetSubsetFile());
+  EXPECT_EQ(live.GetPointCount(), 3u);
+  EXPECT_EQ(live.GetPressureTable().GetPointTable().GetPoint(0).GetValue(0), 10.0);
+  EXPECT_EQ(live.GetSerialNumber(), CStr(u"stored"));
+}
+
+}  // namespace
