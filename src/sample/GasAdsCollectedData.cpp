@@ -55,12 +55,16 @@ const SFreeSpaceProfile& GetFreeSpaceProfile() {
 void ResetFreeSpaceProfile() { CachedProfile().reset(); }
 
 CGasAdsCollectedData::CGasAdsCollectedData(const CFileSpec& path, int hubMode) : CollectedDataBase(path, hubMode) {
+  static const bool described = RegisterMemberDescriptions();
+  (void)described;
   CGasAdsCollectedData::SetDefaults();
   InitFromFile();
   DecideForeignCopy();
 }
 
 CGasAdsCollectedData::CGasAdsCollectedData(CCoordSubset* owner) : CollectedDataBase(owner) {
+  static const bool described = RegisterMemberDescriptions();
+  (void)described;
   CGasAdsCollectedData::SetDefaults();
   InitFromFile();
   DecideForeignCopy();

@@ -190,6 +190,10 @@ class CGasAdsCollectedData : public CollectedDataBase {
  protected:
   bool MergeIntoFile(CSubsetFile* file) override;
 
+ public:
+  // Registers the member descriptions of the collected data and its pressure table (scripts, exports).
+  static bool RegisterMemberDescriptions();
+
  private:
   void ReadLegacyRecord(CDataArchive& archive, uint8_t version);
   void ReadBody(CDataArchive& archive, uint8_t version);

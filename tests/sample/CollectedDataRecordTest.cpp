@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "persistence/containers/Meta.h"
+#include "platform/resources/Resources.h"
 #include "sample/GasAdsCollectedData.h"
 #include "sample/PythonFixture.h"
 
@@ -319,6 +320,28 @@ TEST(CollectedDataHeader, DescribesAsThirteenUnnamedNodes) {
   EXPECT_EQ(node.members[0].value, CStr(u"3"));
   EXPECT_EQ(node.members[1].value, CStr(u"2"));
   EXPECT_EQ(node.members[6].value, CStr(u"SN-1"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CollectedDataDescription, MembersWithTheirLabelsAndTheMatrixForm) {
+  platform::resources::SetString(3523, u"Spectra");
+  platform::resources::SetString(3476, u"m/z");
+  platform::resources::SetString(8764, u"Free-space factor");
+  CGasAdsCollectedData data(static_cast<CCoordSubset*>(nullptr));
+  data.GetMassSpectra().Resize(2, 2);
+  data.GetMassSpectra().SetAt(0, 0, 1.5);
+  data.GetMassSpectra().SetAt(1, 1, 4.0);
+  data.SetFreeSpaceFactor(0.0075);
+  const NMeta::STypeValue node = NMeta::DescribeObject(&data);
+  ASSERT_EQ(node.bases.size(), 1u);
+  EXPECT_EQ(node.bases[0].members.size(), 13u);
+  ASSERT_EQ(node.members.size(), 9u);
+  EXPECT_EQ(node.members[3].label, CStr(u"Free-space factor"));
+  EXPECT_EQ(node.members[3].value, CStr(u"0.0075"));
+  EXPECT_EQ(node.members[6].value.ToUtf8(), "Spectra, m/z rows=2 cols=2\n1:1.5,0,\n2:0,4,");
 }
 
 }  // namespace
