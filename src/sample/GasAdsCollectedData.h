@@ -1,0 +1,243 @@
+// The collected data of a gas-adsorption sample: the header, the collected points with their Po and
+// free-space parts, the free-space factor and non-ideality correction, the mass-spectrum data, the
+// data's own compressibility table and the scan data.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <vector>
+
+#include "conditions/GasCollFreespace.h"
+#include "conditions/GasCollPoAndT.h"
+#include "conditions/RecordBlock.h"
+#include "conditions/ScanData.h"
+#include "gas/AdsorptiveDataSubset.h"
+#include "gas/CompressibilityDataContainer.h"
+#include "gas/DoubleMatrix.h"
+#include "gas/FreeSpace.h"
+#include "gas/GasCompressibilityBase.h"
+#include "gas/PoAndT.h"
+#include "persistence/containers/DoubleArray.h"
+#include "sample/CollectedDataBase.h"
+#include "sample/ForeignImport.h"
+#include "sample/GasCollPressTable.h"
+
+class CGasAdsCollectedData;
+
+// Told of every change of the collected data.
+class CCollectedDataListener {
+ public:
+  virtual ~CCollectedDataListener() = default;
+  virtual void OnCollectedDataChanged(CGasAdsCollectedData& data) = 0;
+};
+
+// The sample mass (g) and density the reduction takes from the sample information.
+class CSampleMassSource {
+ public:
+  virtual ~CSampleMassSource() = default;
+  virtual double GetSampleMass() const = 0;
+  virtual double GetSampleDensity() const = 0;
+};
+
+// The report options' values the reduction uses.
+class CReductionOptions {
+ public:
+  virtual ~CReductionOptions() = default;
+  virtual bool GetThermalTranspiration() const = 0;
+  virtual double GetTranspirationDiameter() const = 0;
+  virtual bool GetSmoothing() const = 0;
+};
+
+namespace NZerith {
+struct SData;
+}
+
+// The isotherm record a report run works on, as the collected data fill it.
+struct SIsothermRecord {
+  double m_densityConversionFactor = 0.0;
+  double m_crossSectionalArea = 0.0;
+  double m_hardSphereDiameter = 0.0;
+  double m_analysisTemperature = 0.0;
+  uint32_t m_adsorptionCount = 0;
+  uint32_t m_desorptionCount = 0;
+  CStr m_gasName;
+  char16_t m_modelLetter = u' ';
+  std::vector<CPressureData> m_points;
+  // Without report options, the record's own thermal-transpiration switch.
+  bool m_thermalTranspiration = false;
+};
+
+struct SFillResult {
+  int m_status = 0;
+  uint32_t m_pointCount = 0;
+};
+
+// Status codes of a recompute.
+enum EReductionStatus : int { kReduced = 0, kNegativeTemperature = 1, kSmoothingFailed = 2, kPoNotPositive = 3 };
+
+class CGasAdsCollectedData : public CollectedDataBase {
+ public:
+  static constexpr uint16_t kSubsetType = 303;
+  static constexpr uint8_t kVersion = 14;
+  static constexpr size_t kMaxListeners = 5;
+  // The older narrow text form's marker, which tells the two version-9 variants apart.
+  static constexpr uint32_t kNarrowTextMarker = 0x5765768;
+  static constexpr size_t kLegacyModelIdWidth = 62;
+
+  CGasAdsCollectedData(const CFileSpec& path, int hubMode);
+  explicit CGasAdsCollectedData(CCoordSubset* owner);
+  ~CGasAdsCollectedData() override;
+
+  uint16_t GetSubsetType() const override { return kSubsetType; }
+  uint8_t GetVersion() const override { return kVersion; }
+  void SetDefaults() override;
+  void SerializeMembers(CDataArchive& archive, uint8_t version) override;
+  bool IsEditState() const override { return false; }
+  void OnCollectedData(const SHVIIdentity& id, int value) override;
+
+  CGasCollPressTable& GetPressureTable() { return m_pressureTable; }
+  const CGasCollPressTable& GetPressureTable() const { return m_pressureTable; }
+  CGasCollPoAndT& GetPoAndT() { return m_poAndT; }
+  CGasCollFreespace& GetFreeSpace() { return m_freeSpace; }
+  const CGasCollFreespace& GetFreeSpace() const { return m_freeSpace; }
+  uint32_t GetPointCount() const { return m_pressureTable.GetPointCount(); }
+  uint16_t GetAdsorptionCount() const { return m_pressureTable.GetAdsorptionCount(); }
+  bool HasNoData() const { return GetAdsorptionCount() == 0 || GetPointCount() == 0; }
+  double GetPortVolume() const { return m_freeSpace.GetPortVolume(); }
+  CScanData GetScanData() const { return m_scanData; }
+  CScanData& ScanData() { return m_scanData; }
+  CCompressibilityDataContainer& GetCompressibilityContainer() { return m_compressibility; }
+  const CStr& GetCompressibilitySourceText() const { return m_compressibilityText; }
+  void SetCompressibilitySourceText(const CStr& text) { m_compressibilityText = text; }
+  CDoubleMatrix& GetMassSpectra() { return m_massSpectra; }
+  CDoubleArray& GetMassList() { return m_massList; }
+  uint16_t GetFreeSpaceOptionWord(int index) const { return m_freeSpace.GetOptionWord(index); }
+  uint16_t GetPoPointWord() const { return m_poAndT.GetPoPointWord(); }
+  bool NeedsPostAnalysisFreeSpace() const;
+
+  double GetFreeSpaceFactor() const { return m_freeSpaceFactor; }
+  void SetFreeSpaceFactor(double factor) { m_freeSpaceFactor = factor; }
+  double GetNonIdealityCorrection() const { return m_nonIdealityCorrection; }
+  void SetNonIdealityCorrection(double value) { m_nonIdealityCorrection = value; }
+  // The stored values after the profile overrides.
+  double GetEffectiveFreeSpaceFactor() const;
+  double GetEffectiveNonIdealityCorrection() const;
+  // The byte flag of a capability of the file's product set, or of the current set for a subset
+  // whose file has none.
+  bool HasCapability(uint32_t id) const;
+
+  void SetSampleInfo(const CSampleMassSource* info) { m_sampleInfo = info; }
+  void SetReportOptions(const CReductionOptions* options) { m_reportOptions = options; }
+  // Hands the adsorptive's saturation-pressure table to the Po and temperature part and, for records
+  // stored before version 10, its compressibility data to the data's own copy.
+  void SetAdsorptive(CAdsorptiveDataSubset* adsorptive);
+  CAdsorptiveDataSubset* GetAdsorptive() const { return m_adsorptive; }
+  // Links a model of the fluid-property library (owned).
+  void SetLinkedCompressibility(std::unique_ptr<CGasCompressibilityBase> model) { m_linkedModel = std::move(model); }
+
+  // Reduction of the points.
+  std::shared_ptr<CPoAndT> GetPoSource() const { return m_poAndT.MakePoSource(); }
+  std::shared_ptr<CFreeSpace> MakeFreeSpaceCalculator() const;
+  double GetPo() const;
+  double GetAnalysisTemperature() const;
+  // The calculator's warm and cold free space.
+  void GetFreeSpaceValues(bool additional, double& warm, double& cold) const;
+  double GetNonIdealityFactor() const;
+  bool HasReferenceModelId() const;
+  bool IsReferenceData() const;
+  // The linked model for reference data when one is linked, otherwise the data's own table.
+  CGasCompressibilityBase* GetCompressibilitySource();
+  int CopyPointsToArrays(bool thermalTranspiration);
+  int RecomputePoints();
+  uint32_t CopyColumnsToArrays(std::vector<double>& pressures, std::vector<double>& relative,
+                               std::vector<double>& adsorbed, bool thermalTranspiration);
+  void ComputeComposition();
+  void DeriveDosedQuantities(double sampleMass);
+  void UpgradeBelowVersion5();
+  void UpgradeBelowVersion7(uint16_t conditionsMethod);
+  SFillResult FillIsothermRecord(SIsothermRecord& record);
+  // The points of a text table (pressures in mmHg or relative, quantities in cm³/g STP); the number of
+  // points afterwards, -1 when they could not be reduced (no Po source or calculator).
+  int ImportTextPoints(bool relative, const std::vector<double>& pressures, const std::vector<double>& quantities);
+  // Reads an isotherm text table; answers the lines parsed (0 when nothing was imported) and shows
+  // what happened.
+  int ImportIsothermText(std::istream& in, const CFileSpec* file);
+
+  // Listeners: at most five; a sixth is ignored.
+  void AddListener(CCollectedDataListener* listener);
+  void RemoveListener(CCollectedDataListener* listener);
+  void BeginUpdate() { ++m_updateNesting; }
+  void EndUpdate();
+  void NotifyListeners();
+  // Setters of the analysis run; each notifies.
+  void SetPoint(uint32_t index, double pressure, double dosed, uint16_t minutes, bool advance);
+  void SetFreeSpaceValues(double first, double second);
+  void SetPoAndTValues(double po, double analysisTemperature, double ambientTemperature);
+
+  // Legacy sources: each fills the header, lets the parts and the pressure table take the record.
+  void ImportKvxRecord(const CRecordBlock& record);
+  void ImportHighPressureRecord(const NZerith::SData& data);
+  void ImportK601K605Record(const CRecordBlock& record);
+  void ImportK606Record(const CRecordBlock& record);
+  void ImportK609Record(const CRecordBlock& record);
+  void ImportVelmacoreRecord(const CRecordBlock& record, bool k609Layout);
+  // The operation of an older record by its file kind ("SI", "SK", "SM") and record kind (3 measured,
+  // 4 entered).
+  void ImportOlderRecord(const SOlderImport& record);
+
+ protected:
+  bool MergeIntoFile(CSubsetFile* file) override;
+
+ public:
+  // Registers the member descriptions of the collected data and its pressure table (scripts, exports).
+  static bool RegisterMemberDescriptions();
+
+ private:
+  void ReadLegacyRecord(CDataArchive& archive, uint8_t version);
+  void ReadBody(CDataArchive& archive, uint8_t version);
+  void WriteBody(CDataArchive& archive);
+  // What every legacy source but the high-pressure one resets.
+  void ResetForLegacySource();
+  double GetSampleMass() const { return m_sampleInfo ? m_sampleInfo->GetSampleMass() : 1.0; }
+  double GetSampleDensity() const { return m_sampleInfo ? m_sampleInfo->GetSampleDensity() : 0.0; }
+  // Quantities adsorbed per gram from dosed quantities and pressures; empty without a Po source or
+  // calculator, or for a sample mass not above 0.
+  std::vector<double> ComputeAdsorbedPerGram(const std::vector<double>& dosed, const std::vector<double>& pressures,
+                                             const std::vector<uint32_t>& times, const CPoAndT& po,
+                                             const CFreeSpace& space);
+  // Dosed quantities from quantities adsorbed (whole sample) by the free-space model run backwards.
+  std::vector<double> DosedFromAdsorbed(const std::vector<double>& adsorbed, const std::vector<double>& pressures,
+                                        const CPoAndT& po, const CFreeSpace& space, bool compressibility);
+
+  CStr m_compressibilityText;
+  CGasCollPressTable m_pressureTable;
+  CGasCollPoAndT m_poAndT;
+  CGasCollFreespace m_freeSpace;
+  const CSampleMassSource* m_sampleInfo = nullptr;
+  const CReductionOptions* m_reportOptions = nullptr;
+  double m_freeSpaceFactor = 0.0075;
+  double m_nonIdealityCorrection = 0.0;
+  std::array<CCollectedDataListener*, kMaxListeners> m_listeners{};
+  uint16_t m_updateNesting = 0;
+  CDoubleArray m_massList;
+  CDoubleMatrix m_massSpectra;
+  CCompressibilityDataContainer m_compressibility;
+  CScanData m_scanData;
+  CAdsorptiveDataSubset* m_adsorptive = nullptr;
+  std::unique_ptr<CGasCompressibilityBase> m_linkedModel;
+};
+
+// The profile values of the free-space factor and the non-ideality correction, read once per process.
+struct SFreeSpaceProfile {
+  bool m_disabled = false;
+  bool m_override = false;
+  double m_factor = 0.003;
+  double m_nonIdeality = 0.0;
+  double ProfileFactor() const { return m_disabled ? 0.0 : m_factor; }
+  double ProfileNonIdeality() const { return m_disabled ? 0.0 : m_nonIdeality; }
+};
+const SFreeSpaceProfile& GetFreeSpaceProfile();
+// Forgets the cached values so that the next use reads the profile again.
+void ResetFreeSpaceProfile();
