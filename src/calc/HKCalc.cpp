@@ -15,16 +15,23 @@ constexpr double kFourPi = 12.5663706;
 constexpr double kHighestPressure = 0.9999998807907104;
 constexpr int kCylinderTerms = 50;
 
+// Term k of the cylinder sum is (1 − x)^(2k) · (alpha(k)·x^10 − beta(k)·x^4), the factors 21/32 and
+// 1/(k + 1) included.
 struct SCylinderSeries {
   std::array<double, kCylinderTerms> alpha{};
   std::array<double, kCylinderTerms> beta{};
   SCylinderSeries() {
-    alpha[0] = beta[0] = 1;
-    for (int k = 1; k < kCylinderTerms; ++k) {
-      const double a = (-4.5 - k) / k;
-      const double b = (-1.5 - k) / k;
-      alpha[k] = a * a * alpha[k - 1];
-      beta[k] = b * b * beta[k - 1];
+    double a = 1;
+    double b = 1;
+    for (int k = 0; k < kCylinderTerms; ++k) {
+      if (k > 0) {
+        const double ra = (-4.5 - k) / k;
+        const double rb = (-1.5 - k) / k;
+        a *= ra * ra;
+        b *= rb * rb;
+      }
+      alpha[static_cast<size_t>(k)] = (21.0 / 32.0) * a / (k + 1);
+      beta[static_cast<size_t>(k)] = b / (k + 1);
     }
   }
 };
@@ -87,6 +94,9 @@ void CHKCalc::SetConstants() {
   m_interaction = ip * 1e32;
   m_d0 = (m_adsorbate.m_diameter + m_adsorbent.m_diameter) / 2;
   m_sigma = (m_adsorbate.m_secondDiameter + m_adsorbent.m_secondDiameter) / 2;
+  m_sigma4 = std::pow(m_sigma, 4);
+  m_sigma10 = std::pow(m_sigma, 10);
+  m_slitWallTerm = -m_sigma4 / (3 * std::pow(m_d0, 3)) + m_sigma10 / (9 * std::pow(m_d0, 9));
   m_slitFactor = m_interaction * kAvogadroNumber / (m_temperature * kGasConstant * std::pow(m_sigma, 4));
   m_cylinderFactor = m_interaction * 5.675734444177655e24 / (m_temperature * 3.325764e8 * std::pow(m_d0, 4));
   m_adsorbentEnergy = AdsorbentConstant(m_adsorbent, m_adsorbate) / (4 * std::pow(m_d0, 6));
@@ -96,26 +106,25 @@ void CHKCalc::SetConstants() {
 double CHKCalc::ModelLogPressure(double l) const {
   switch (m_poreModel) {
     case kSlit: {
-      const double s4 = std::pow(m_sigma, 4);
-      const double s10 = std::pow(m_sigma, 10);
       const double g = l - m_d0;
-      return m_slitFactor *
-             (s4 / (3 * g * g * g) - s10 / (9 * std::pow(g, 9)) - s4 / (3 * std::pow(m_d0, 3)) +
-              s10 / (9 * std::pow(m_d0, 9))) /
-             (l - 2 * m_d0);
+      const double g3 = g * g * g;
+      const double g9 = g3 * g3 * g3;
+      return m_slitFactor * (m_sigma4 / (3 * g3) - m_sigma10 / (9 * g9) + m_slitWallTerm) / (l - 2 * m_d0);
     }
     case kCylinder: {
       const SCylinderSeries& series = CylinderSeries();
       const double x = m_d0 / (l / 2);
-      const double x4 = std::pow(x, 4);
-      const double x10 = std::pow(x, 10);
+      const double x2 = x * x;
+      const double x4 = x2 * x2;
+      const double x10 = x4 * x4 * x2;
       const double q = (1 - x) * (1 - x);
       double power = 1;
       double sum = 0;
       for (int k = 0; k < kCylinderTerms; ++k) {
-        const double term = power * ((21.0 / 32.0) * series.alpha[k] * x10 - series.beta[k] * x4) / (k + 1);
+        const double term =
+            power * (series.alpha[static_cast<size_t>(k)] * x10 - series.beta[static_cast<size_t>(k)] * x4);
         sum += term;
-        if (std::fabs(term / sum) < 1e-7) break;
+        if (std::fabs(term) < 1e-7 * std::fabs(sum)) break;
         power *= q;
       }
       return m_cylinderFactor * sum;
@@ -124,10 +133,14 @@ double CHKCalc::ModelLogPressure(double l) const {
       const double u = (l - m_d0) / l;
       const double b = 1 + u;
       const double c = 1 - u;
-      const double r6 = std::pow(m_d0 / l, 6);
-      const double bracket =
-          ((1 / std::pow(b, 8) - 1 / std::pow(c, 8)) / 80 + (1 / std::pow(c, 9) - 1 / std::pow(b, 9)) / 90) * r6 * r6 -
-          ((1 / (b * b) - 1 / (c * c)) / 8 + (1 / (c * c * c) - 1 / (b * b * b)) / 12) * r6;
+      const double b2 = b * b;
+      const double c2 = c * c;
+      const double b8 = b2 * b2 * b2 * b2;
+      const double c8 = c2 * c2 * c2 * c2;
+      const double q = m_d0 / l;
+      const double r6 = q * q * q * q * q * q;
+      const double bracket = ((1 / b8 - 1 / c8) / 80 + (1 / (c8 * c) - 1 / (b8 * b)) / 90) * r6 * r6 -
+                             ((1 / b2 - 1 / c2) / 8 + (1 / (c2 * c) - 1 / (b2 * b)) / 12) * r6;
       const double g = l - m_d0;
       const double energy = g * g * kFourPi * m_adsorbate.m_density * m_adsorbateEnergy +
                             l * l * kFourPi * m_adsorbent.m_density * m_adsorbentEnergy;

@@ -83,6 +83,9 @@ class CHKCalc {
   double m_interaction = 0;  // ×1e32
   double m_d0 = 0;
   double m_sigma = 0;
+  double m_sigma4 = 0;
+  double m_sigma10 = 0;
+  double m_slitWallTerm = 0;  // the slit terms of d0 alone
   double m_slitFactor = 0;
   double m_cylinderFactor = 0;
   double m_adsorbentEnergy = 0;  // sphere ε_a
