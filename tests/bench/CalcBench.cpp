@@ -1,12 +1,18 @@
 // The calculation engines on N2-77 K-like isotherms of 40, 70 and 130 points.
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include "calc/BETCalculation.h"
 #include "calc/BJHCalc.h"
+#include "calc/DFTCalc.h"
+#include "calc/DFTModelWriter.h"
 #include "calc/HKCalc.h"
 #include "calc/IsostereCalc.h"
 #include "calc/ThicknessFunction.h"
@@ -117,5 +123,59 @@ void BM_Isostere(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Isostere)->Apply(Sizes);
+
+// DFT fits on a kernel of 100 widths by 100 pressures, with λ = 0 and λ > 0 log-spaced.
+struct SDFTBench {
+  SDFTBench() : file(calctest::StepKernel(100, 100, 3.5, 300)) {
+    std::vector<double> areas;
+    for (double w : file.widths) areas.push_back(40 * std::exp(-std::pow((std::log(w) - 3.2) / 0.6, 2)));
+    for (const std::vector<double>& row : file.kernel) {
+      double sum = 0;
+      for (size_t j = 0; j < row.size(); ++j) sum += row[j] * areas[j];
+      quantities.push_back(sum);
+    }
+    path = std::filesystem::temp_directory_path() / ("calcbench" + std::to_string(::getpid()) + ".DF2");
+    std::ofstream(path, std::ios::binary) << file.Bytes();
+  }
+  ~SDFTBench() { std::filesystem::remove(path); }
+  calctest::SDFTModelFile file;
+  std::vector<double> quantities;
+  std::filesystem::path path;
+};
+
+void BM_DFT(benchmark::State& state, double lambda, bool dual) {
+  static const SDFTBench bench;
+  std::istringstream bytes(bench.file.Bytes());
+  CDFTModel model;
+  model.Read(bytes);
+  SDFTInput in;
+  in.m_pressures1 = bench.file.pressures;
+  in.m_quantities1 = bench.quantities;
+  in.m_model1 = SDFTModelHeader(CStr::FromUtf8(bench.path.string()));
+  in.m_gas1 = u"N2";
+  in.m_temperature1 = 77.3;
+  if (dual) {
+    in.m_pressures2 = in.m_pressures1;
+    in.m_quantities2 = in.m_quantities1;
+    in.m_model2 = in.m_model1;
+    in.m_gas2 = in.m_gas1;
+    in.m_temperature2 = in.m_temperature1;
+  }
+  in.m_regularisation = lambda;
+  in.m_logSpacing = lambda > 0;
+  for (auto _ : state) {
+    if (dual) {
+      CDFTCalc calc(in);
+      benchmark::DoNotOptimize(calc.m_roughness);
+    } else {
+      CDFTCalc calc(model, bench.file.pressures, bench.quantities, lambda, lambda > 0);
+      benchmark::DoNotOptimize(calc.m_roughness);
+    }
+  }
+}
+BENCHMARK_CAPTURE(BM_DFT, single_lambda0, 0.0, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DFT, single_log_lambda, 0.05, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DFT, dual_lambda0, 0.0, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DFT, dual_log_lambda, 0.05, true)->Unit(benchmark::kMillisecond);
 
 }  // namespace
