@@ -20,7 +20,7 @@ CThicknessFunction::CThicknessFunction(int32_t type) : m_type(type) { SetDefault
 
 void CThicknessFunction::SetDefaults() {
   if (m_type == kTable) {
-    if (m_pressures.GetCount() >= 2) RebuildTable();
+    RebuildTable();
     return;
   }
   if (m_type < 0 || m_type > kKrukJaroniecSayari) return;
@@ -42,10 +42,16 @@ void CThicknessFunction::SetConstant(int32_t field, double value) {
 void CThicknessFunction::SetTable(const CDoubleArray& pressures, const CDoubleArray& thicknesses) {
   m_pressures = pressures;
   m_thicknesses = thicknesses;
-  if (m_pressures.GetCount() >= 2) RebuildTable();
+  RebuildTable();
 }
 
-void CThicknessFunction::RebuildTable() { m_table.SetPoints(m_pressures, m_thicknesses); }
+// Fewer than two points leave no interpolation: an emptied table must not answer from its old points.
+void CThicknessFunction::RebuildTable() {
+  if (m_pressures.GetCount() >= 2)
+    m_table.SetPoints(m_pressures, m_thicknesses);
+  else
+    m_table.SetPoints(0, nullptr, nullptr);
+}
 
 bool CThicknessFunction::IsUsable() const {
   if (m_type < 0 || m_type > kKrukJaroniecSayari) return false;
