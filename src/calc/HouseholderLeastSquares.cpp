@@ -74,11 +74,19 @@ int32_t CHouseholderLeastSquares::Solve(std::vector<double>& a, uint32_t rows, u
     if (r.factor != 0) {
       v[j] = r.v0;
       const auto apply = [&](double* y) {
-        double dot = 0;
-        for (uint32_t i = j; i < m; ++i) dot += v[i] * y[i];
-        dot *= r.factor;
+        // Four partial sums let the loop run in vector registers.
+        double d0 = 0, d1 = 0, d2 = 0, d3 = 0;
+        uint32_t i = j;
+        for (; i + 4 <= m; i += 4) {
+          d0 += v[i] * y[i];
+          d1 += v[i + 1] * y[i + 1];
+          d2 += v[i + 2] * y[i + 2];
+          d3 += v[i + 3] * y[i + 3];
+        }
+        for (; i < m; ++i) d0 += v[i] * y[i];
+        double dot = ((d0 + d1) + (d2 + d3)) * r.factor;
         if (dot != 0)
-          for (uint32_t i = j; i < m; ++i) y[i] += dot * v[i];
+          for (uint32_t t = j; t < m; ++t) y[t] += dot * v[t];
       };
       for (uint32_t l = j + 1; l < n; ++l) apply(&a[static_cast<size_t>(l) * m]);
       apply(b.data());
@@ -93,9 +101,9 @@ int32_t CHouseholderLeastSquares::Solve(std::vector<double>& a, uint32_t rows, u
   if (k == 0) return 0;
 
   // Second stage: reflections from the right reduce the leading k rows [R11 R12] to [W 0].
-  m_second.assign(static_cast<size_t>(k) * n, 0.0);
   m_factors.assign(k, 0.0);
   if (k < n) {
+    m_second.resize(static_cast<size_t>(k) * n);
     for (uint32_t i = k; i-- > 0;) {
       double rest = 0;
       for (uint32_t l = k; l < n; ++l) rest += at(i, l) * at(i, l);

@@ -64,8 +64,8 @@ void CNumNNLS::SolveFree() {
   for (uint32_t k = 0; k < n; ++k)
     std::copy_n(&m_columns[static_cast<size_t>(m_freeIndex[k]) * m_rows], m_rows,
                 &m_work[static_cast<size_t>(k) * m_rows]);
-  std::vector<double> b = m_rhs;
-  m_solver.Solve(m_work, m_rows, n, b, m_tolerance, m_solution);
+  m_rhsWork = m_rhs;
+  m_solver.Solve(m_work, m_rows, n, m_rhsWork, m_tolerance, m_solution);
   for (uint32_t k = 0; k < n; ++k) m_z[m_freeIndex[k]] = m_solution[k];
 }
 

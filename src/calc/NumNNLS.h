@@ -72,6 +72,7 @@ class CNumNNLS : public CNumLongFunction {
   CHouseholderLeastSquares m_solver;
   std::vector<double> m_work;
   std::vector<double> m_rhs;
+  std::vector<double> m_rhsWork;
   std::vector<double> m_solution;
   std::vector<uint32_t> m_freeIndex;
 };
