@@ -61,12 +61,12 @@ void CNumBETCalculation::Fit() {
   CLeastSquares fit;
   fit.Init(static_cast<int32_t>(m_selectedPressures.GetCount()), m_selectedPressures.Values().data(),
            m_selectedTransform.Values().data(), CLeastSquares::kLine);
-  fit.ScaleByResidualVariance();
-  m_slope = fit.Slope();
-  m_slopeError = std::sqrt(fit.SlopeVariance());
-  m_intercept = fit.Intercept();
-  m_interceptError = std::sqrt(fit.InterceptVariance());
-  m_correlation = fit.Correlation();
+  const SLineFit line = fit.ScaledFit();
+  m_slope = line.slope;
+  m_slopeError = line.slopeError;
+  m_intercept = line.intercept;
+  m_interceptError = line.interceptError;
+  m_correlation = line.correlation;
   if (m_intercept == 0.0) {
     m_status = kZeroIntercept;
     return;

@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "calc/NumNNLS.h"
 
 namespace {
 
 double LogOf(double ratio) { return ratio > 0 ? std::log10(ratio) : 1e-9; }
+
+// A bin of no width (repeated widths) has no density; reports leave it blank.
+constexpr double kNoDensity = std::numeric_limits<double>::quiet_NaN();
 
 }  // namespace
 
@@ -197,7 +201,8 @@ void CDFTCalc::Fit(CDFTModel& model, bool logSpacing) {
     }
     m_fitQuantities.Add(fitted);
   }
-  m_firstModelRows = model.m_firstModelRows > 0 ? model.m_firstModelRows : static_cast<int32_t>(m_fitPressures.GetCount());
+  m_firstModelRows =
+      model.m_firstModelRows > 0 ? model.m_firstModelRows : static_cast<int32_t>(m_fitPressures.GetCount());
 
   // Widths the fit did not use have no solution value.
   uint32_t position = 0;
@@ -245,16 +250,15 @@ void CDFTCalc::Fit(CDFTModel& model, bool logSpacing) {
 double CDFTCalc::PerWidth(const CDoubleArray& values, uint32_t i) const {
   const uint32_t n = m_widths.GetCount();
   if (n < 2 || i >= n) return 0;
-  const double bin = i == 0 ? m_widths[1] - m_widths[0]
+  const double bin = i == 0       ? m_widths[1] - m_widths[0]
                      : i == n - 1 ? m_widths[n - 1] - m_widths[n - 2]
                                   : (m_widths[i + 1] - m_widths[i - 1]) / 2;
-  return bin == 0 ? 0 : values.GetAt(i) / bin;
+  return bin == 0 ? kNoDensity : values.GetAt(i) / bin;
 }
 
-double CDFTCalc::AreaPerLogWidth(uint32_t i) const { return m_areaIncrements.GetAt(i) / LogBinWidth(m_widths, i); }
-
-double CDFTCalc::VolumePerLogWidth(uint32_t i) const {
-  return m_volumeIncrements.GetAt(i) / LogBinWidth(m_widths, i);
+double CDFTCalc::PerLogWidth(const CDoubleArray& values, uint32_t i) const {
+  const double bin = LogBinWidth(m_widths, i);
+  return bin == 0 ? kNoDensity : values.GetAt(i) / bin;
 }
 
 double CDFTCalc::TotalVolume() const {

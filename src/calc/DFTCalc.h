@@ -61,8 +61,8 @@ class CDFTCalc {
   const std::vector<double>& GetModelWidths() const { return m_modelWidths; }
   double AreaPerWidth(uint32_t i) const { return PerWidth(m_areaIncrements, i); }
   double VolumePerWidth(uint32_t i) const { return PerWidth(m_volumeIncrements, i); }
-  double AreaPerLogWidth(uint32_t i) const;
-  double VolumePerLogWidth(uint32_t i) const;
+  double AreaPerLogWidth(uint32_t i) const { return PerLogWidth(m_areaIncrements, i); }
+  double VolumePerLogWidth(uint32_t i) const { return PerLogWidth(m_volumeIncrements, i); }
   double TotalVolume() const;
   double TotalArea() const;
   double FitStandardDeviation() const;
@@ -93,7 +93,9 @@ class CDFTCalc {
   double m_roughness = 0;
 
  private:
+  // Increment over the bin width; NaN for a bin of no width.
   double PerWidth(const CDoubleArray& values, uint32_t i) const;
+  double PerLogWidth(const CDoubleArray& values, uint32_t i) const;
   void Fit(CDFTModel& model, bool logSpacing);
 };
 

@@ -10,6 +10,7 @@
 #include "persistence/containers/DataContainer.h"
 #include "reports/render/tables/ReportLabelValueTable.h"
 
+// NOLINTNEXTLINE(readability-identifier-naming): the name callers know
 class Equation : public CDataContainer, public CThicknessFunction {
  public:
   static constexpr uint8_t kVersion = 4;
@@ -44,6 +45,7 @@ class Equation : public CDataContainer, public CThicknessFunction {
 // Writes the text form (without a terminating NUL).
 std::wostream& operator<<(std::wostream& out, const Equation& equation);
 
+// NOLINTNEXTLINE(readability-identifier-naming): the name callers know
 class HalseyEquation : public Equation {
  public:
   HalseyEquation() : Equation(kHalsey, 5041) {}
@@ -52,6 +54,7 @@ class HalseyEquation : public Equation {
   CStr GetText() const override;
 };
 
+// NOLINTNEXTLINE(readability-identifier-naming): the name callers know
 class HarkinsEquation : public Equation {
  public:
   HarkinsEquation() : Equation(kHarkinsJura, 5040) {}
@@ -68,6 +71,7 @@ class CCarbonEquation : public Equation {
   CStr GetText() const override;
 };
 
+// NOLINTNEXTLINE(readability-identifier-naming): the name callers know
 class BroekhoffDeBoerEquation : public Equation {
  public:
   BroekhoffDeBoerEquation() : Equation(kBroekhoffDeBoer, 5048) {}
@@ -76,6 +80,7 @@ class BroekhoffDeBoerEquation : public Equation {
   CStr GetText() const override;
 };
 
+// NOLINTNEXTLINE(readability-identifier-naming): the name callers know
 class KrukJaroniecSayariEquation : public Equation {
  public:
   KrukJaroniecSayariEquation() : Equation(kKrukJaroniecSayari, 5050) {}

@@ -41,12 +41,16 @@ const SCylinderSeries& CylinderSeries() {
   return series;
 }
 
-double AdsorbentConstant(const CPhysParameterBase& a, const CPhysParameterBase& A) {
-  return 4.9098e-6 * a.m_polarizability * A.m_polarizability /
-         (a.m_polarizability / a.m_susceptibility + A.m_polarizability / A.m_susceptibility);
+// A_a of the adsorbent with the adsorbate, and A_A of the adsorbate (Kirkwood-Müller).
+double AdsorbentConstant(const CPhysParameterBase& adsorbent, const CPhysParameterBase& adsorbate) {
+  return 4.9098e-6 * adsorbent.m_polarizability * adsorbate.m_polarizability /
+         (adsorbent.m_polarizability / adsorbent.m_susceptibility +
+          adsorbate.m_polarizability / adsorbate.m_susceptibility);
 }
 
-double AdsorbateConstant(const CPhysParameterBase& A) { return 1.22745e-6 * A.m_polarizability * A.m_susceptibility; }
+double AdsorbateConstant(const CPhysParameterBase& adsorbate) {
+  return 1.22745e-6 * adsorbate.m_polarizability * adsorbate.m_susceptibility;
+}
 
 }  // namespace
 
@@ -214,7 +218,7 @@ bool CHKCalc::FindWidths() {
       }
       j += k;
       model = std::exp(ModelLogPressure(j) - c);
-    } while (std::fabs(model / p - 1) > 0.001);
+    } while (!(std::fabs(model / p - 1) <= 0.001));  // a model without a value never meets p
     m_widths[i] = j;
     if (i > 0 && j < previous) m_widthsNotIncreasing = 1;
   }

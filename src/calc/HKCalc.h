@@ -7,7 +7,8 @@
 #include "persistence/containers/DoubleArray.h"
 
 // One physical parameter set of an adsorbent or an adsorbate.
-struct CPhysParameterBase {
+class CPhysParameterBase {
+ public:
   double m_diameter = 2.0;          // d, Å
   double m_secondDiameter = 1.0;    // s, Å
   double m_density = 1e14;          // N, molecules per cm²

@@ -49,8 +49,8 @@ CIsostereCalc::CIsostereCalc(const SIsostereInput& input) : m_quantity(input.m_q
     fit.AddPoint(m_points.back().first, m_points.back().second);
   }
   if (m_points.size() < 2) return;
-  fit.ScaleByResidualVariance();
-  m_slope = fit.Slope();
-  m_slopeError = std::sqrt(fit.SlopeVariance());
-  m_intercept = fit.Intercept();
+  const SLineFit line = fit.ScaledFit();
+  m_slope = line.slope;
+  m_slopeError = line.slopeError;
+  m_intercept = line.intercept;
 }

@@ -118,3 +118,14 @@ void CLeastSquares::ScaleByResidualVariance() {
   m_sumYY /= c;
   m_sumXY /= c;
 }
+
+SLineFit CLeastSquares::ScaledFit() {
+  ScaleByResidualVariance();
+  SLineFit line;
+  line.slope = Slope();
+  line.slopeError = std::sqrt(SlopeVariance());
+  line.intercept = Intercept();
+  line.interceptError = std::sqrt(InterceptVariance());
+  line.correlation = Correlation();
+  return line;
+}

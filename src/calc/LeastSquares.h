@@ -3,6 +3,15 @@
 
 #include <cstdint>
 
+// A fitted line with the standard errors of its slope and intercept.
+struct SLineFit {
+  double slope = 0;
+  double slopeError = 0;
+  double intercept = 0;
+  double interceptError = 0;
+  double correlation = 0;
+};
+
 class CLeastSquares {
  public:
   enum EMode : int32_t { kLine = 0, kThroughOrigin = 1 };
@@ -27,6 +36,8 @@ class CLeastSquares {
   // so that the variances become those of the fitted parameters. A fit without residual, or with no
   // degree of freedom, gets variances of 0.
   void ScaleByResidualVariance();
+  // Scales by the residual variance, then answers the line with the square roots of the variances.
+  SLineFit ScaledFit();
 
   int32_t GetCount() const { return m_count; }
   int32_t GetMode() const { return m_mode; }

@@ -37,12 +37,12 @@ CTPlotCalc::CTPlotCalc(const STPlotInput& input)
     m_status = kTooFewInRange;
     return;
   }
-  fit.ScaleByResidualVariance();
-  m_slope = fit.Slope();
-  m_slopeError = std::sqrt(fit.SlopeVariance());
-  m_intercept = fit.Intercept();
-  m_interceptError = std::sqrt(fit.InterceptVariance());
-  m_correlation = fit.Correlation();
+  const SLineFit line = fit.ScaledFit();
+  m_slope = line.slope;
+  m_slopeError = line.slopeError;
+  m_intercept = line.intercept;
+  m_interceptError = line.interceptError;
+  m_correlation = line.correlation;
 
   const double areaPerSlope = m_densityFactor * 1e10 / (m_areaCorrection * 1e6);
   m_externalArea = areaPerSlope * m_slope;

@@ -4,6 +4,7 @@
 #include "calc/Equation.h"
 #include "gas/HVPoint.h"
 
+// NOLINTNEXTLINE(readability-identifier-naming): the name callers know
 class UserDefinedEquation : public Equation {
  public:
   UserDefinedEquation() : Equation(kTable) {}

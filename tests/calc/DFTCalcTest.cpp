@@ -1,3 +1,4 @@
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -103,12 +104,16 @@ TEST(DFTCalcTest, ChecksOfTheModelFile) {
   in.m_pressures1 = file.pressures;
   in.m_quantities1 = q;
   SDFTModelFile repeated = file;
-  repeated.widths[4] = repeated.widths[3];
+  repeated.widths[7] = repeated.widths[6];
   in.m_model1 = write("r.DF2", repeated);
   const CDFTCalc withRepeat(in);
   EXPECT_EQ(withRepeat.m_status, CDFTCalc::kRepeatedWidth);
   EXPECT_TRUE(withRepeat.IsValid());
   EXPECT_FALSE(withRepeat.GetWidths().IsEmpty());
+  ASSERT_EQ(withRepeat.GetWidths().GetCount(), 8u);
+  EXPECT_TRUE(std::isnan(withRepeat.AreaPerLogWidth(7))) << "a bin of no width has no density";
+  EXPECT_TRUE(std::isnan(withRepeat.VolumePerWidth(7)));
+  EXPECT_TRUE(std::isfinite(withRepeat.AreaPerWidth(1)));
 
   // The dual calculation fits both isotherms through one merged kernel.
   in.m_model1 = write("a.DF2", file);

@@ -116,6 +116,19 @@ TEST(HKCalcTest, ChengYangCorrection) {
   EXPECT_EQ(CHKCalc(in).m_status, CHKCalc::kTooFewFitPoints);
 }
 
+// A search that never meets its pressure (here a model without a value) fails on its own status.
+TEST(HKCalcTest, EndlessSearchFailsWithoutHalfMadeWidths) {
+  SHKInput in = CarbonNitrogen(CHKCalc::kSlit);
+  in.m_adsorbent.m_density = std::nan("");
+  in.m_pressures = {0.01, 0.1};
+  in.m_quantities = {1, 2};
+  const CHKCalc calc(in);
+  EXPECT_EQ(calc.m_status, CHKCalc::kSearchFailed);
+  EXPECT_EQ(calc.m_widths, CDoubleArray({0, 0}));
+  EXPECT_EQ(calc.m_totalVolume, 0);
+  EXPECT_EQ(calc.m_medianWidth, 0);
+}
+
 TEST(HKCalcTest, InteractionParameter) {
   const SHKInput in = CarbonNitrogen(CHKCalc::kSlit);
   const double aa = 4.9098e-6 * 1.02e-24 * 1.46e-24 / (1.02e-24 / 1.35e-29 + 1.46e-24 / 2.0e-29);
