@@ -61,12 +61,7 @@ void CNumBETCalculation::Fit() {
   CLeastSquares fit;
   fit.Init(static_cast<int32_t>(m_selectedPressures.GetCount()), m_selectedPressures.Values().data(),
            m_selectedTransform.Values().data(), CLeastSquares::kLine);
-  const SLineFit line = fit.ScaledFit();
-  m_slope = line.slope;
-  m_slopeError = line.slopeError;
-  m_intercept = line.intercept;
-  m_interceptError = line.interceptError;
-  m_correlation = line.correlation;
+  StoreFittedLine(fit.ScaledFit(), *this);
   if (m_intercept == 0.0) {
     m_status = kZeroIntercept;
     return;

@@ -56,3 +56,13 @@ class CLeastSquares {
   int32_t m_mode = kLine;
   bool m_exact = false;  // set by the scaling when the points lie on the line
 };
+
+// Copies a fitted line into the like-named result fields of an engine.
+template <typename TEngine>
+void StoreFittedLine(const SLineFit& line, TEngine& engine) {
+  engine.m_slope = line.slope;
+  engine.m_slopeError = line.slopeError;
+  engine.m_intercept = line.intercept;
+  engine.m_interceptError = line.interceptError;
+  engine.m_correlation = line.correlation;
+}

@@ -37,12 +37,7 @@ CTPlotCalc::CTPlotCalc(const STPlotInput& input)
     m_status = kTooFewInRange;
     return;
   }
-  const SLineFit line = fit.ScaledFit();
-  m_slope = line.slope;
-  m_slopeError = line.slopeError;
-  m_intercept = line.intercept;
-  m_interceptError = line.interceptError;
-  m_correlation = line.correlation;
+  StoreFittedLine(fit.ScaledFit(), *this);
 
   const double areaPerSlope = m_densityFactor * 1e10 / (m_areaCorrection * 1e6);
   m_externalArea = areaPerSlope * m_slope;
