@@ -40,3 +40,6 @@ class CDoubleArray {
 // stream before anything is allocated; a failed read leaves the array unchanged.
 void RealArrayRead(std::istream& in, CDoubleArray& values);
 void RealArrayWrite(std::ostream& out, const CDoubleArray& values);
+// Sets the count, keeping the values that remain and adding zeros.
+inline void RealArrayResize(CDoubleArray& values, uint32_t count) { values.SetCount(count); }
+inline void RealArrayAssign(CDoubleArray& target, const CDoubleArray& source) { target = source; }
