@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "calc/NumNNLS.h"
 #include "gas/GasLaw.h"
 #include "sample/GasAdsCollectedData.h"
-#include "sample/NonNegativeLeastSquares.h"
 #include "sample/PeakAndValley.h"
 
 namespace {
@@ -188,17 +188,20 @@ void CGasAdsCollectedData::ComputeComposition() {
   const CMassSpecList& components = table.GetComponents();
   const uint32_t k = components.GetCount();
   if (k == 0) return;
-  std::vector<std::vector<double>> reference(masses, std::vector<double>(k));
+  CDoubleMatrix reference(masses, k);
   for (uint32_t j = 0; j < masses; ++j)
     for (uint32_t c = 0; c < k; ++c)
-      reference[j][c] = components.GetAt(static_cast<int32_t>(c)).RelativeIntensity(m_massList[j]);
+      reference.SetAt(j, c, components.GetAt(static_cast<int32_t>(c)).RelativeIntensity(m_massList[j]));
   for (uint32_t i = 0; i < table.GetCount(); ++i) {
     const std::vector<double>& measured = m_massSpectra.GetRow(i).Values();
-    std::vector<double> x = SolveNonNegativeLeastSquares(reference, measured);
+    CNumNNLS nnls(&reference, &m_massSpectra.GetRow(i));
+    nnls.Run();
+    std::vector<double> x = nnls.GetSolution().Values();
+    if (x.size() != k) x.assign(k, 0.0);
     double chi = 0.0;
     for (uint32_t j = 0; j < masses; ++j) {
       double fitted = 0.0;
-      for (uint32_t c = 0; c < k; ++c) fitted += reference[j][c] * x[c];
+      for (uint32_t c = 0; c < k; ++c) fitted += reference.GetAt(j, c) * x[c];
       chi += (fitted - measured[j]) * (fitted - measured[j]) / measured[j];
     }
     double sum = 0.0;
