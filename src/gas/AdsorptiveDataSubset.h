@@ -1,0 +1,113 @@
+// The persistent form of one adsorptive gas: a subset that owns its property record, stored inside
+// another document or as the main subset of an "*.ADP" file.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+
+#include "foundation/files/FileSpec.h"
+#include "foundation/text/Str.h"
+#include "gas/AdsorptiveData.h"
+#include "persistence/subsets/CoordSubset.h"
+
+class CGasCompressibilityBase;
+
+class CAdsorptiveDataSubset : public CCoordSubset {
+ public:
+  static constexpr uint16_t kSubsetType = 320;
+  static constexpr uint8_t kRecordVersion = 16;
+  static constexpr int kEditorTemplateId = 1380;
+
+  enum ECompressibilityCorrection : uint16_t { kCompressibilityData = 0, kNonIdealityFactor = 1 };
+  enum EVaporPressureRelation : uint16_t { kPsatTable = 0, kAntoine = 1 };
+
+  // Bound to the file.
+  CAdsorptiveDataSubset(const CFileSpec& path, int openMode, uint16_t subsetType, const CStr& defaultMnemonic);
+  // Held inside the owner.
+  CAdsorptiveDataSubset(CCoordSubset* owner, uint16_t subsetType, const CStr& defaultMnemonic);
+  ~CAdsorptiveDataSubset() override;
+
+  uint16_t GetSubsetType() const override { return m_subsetType; }
+  void SetDefaults() override;
+  uint8_t GetVersion() const override { return kRecordVersion; }
+  bool ReadMembers(std::istream& in) override;
+  bool WriteMembers(std::ostream& out) override;
+  virtual int GetEditorTemplateId() const { return kEditorTemplateId; }
+
+  SAdsorptiveData& GetProperties() { return *m_record; }
+  const SAdsorptiveData& GetProperties() const { return *m_record; }
+  void CopyPropertiesFrom(const CAdsorptiveDataSubset& other) { *m_record = *other.m_record; }
+  // The mnemonic ("N2").
+  CStr GetGasName() const { return m_record->mnemonic; }
+  void SetMnemonic(const CStr& mnemonic) { m_record->mnemonic = mnemonic; }
+  const CStr& GetFullName() const { return m_record->gasName; }
+  void SetName(const CStr& name) { m_record->gasName = name; }
+  uint16_t GetDosingMode() const { return m_record->dosingMode; }
+  // The stored value, below 0.975 times the saturation pressure of the compressibility table at T.
+  DManifoldPress GetMaxManifoldPressure(double temperature) const;
+  const DNonIdeality& GetNonIdealityFactor() const { return m_record->nonIdeality; }
+  double GetNonIdealityFactorValue() const { return m_record->nonIdeality.GetValue(); }
+  const DDCF& GetDensityConversionFactorMember() const { return m_record->densityConversionFactor; }
+  // The record's factor with the non-ideality factor correction and no fluid-library model; else the
+  // model's liquid molar volume at T / 22414, never negative.
+  double GetDensityConversionFactor(double temperature, CGasCompressibilityBase& model) const;
+  double GetHardSphereDiameter() const { return m_record->hardSphereDiameter; }
+  const DAdsorbateCSArea& GetCrossSectionalArea() const { return m_record->crossSectionalArea; }
+  double GetCrossSectionalAreaValue() const { return m_record->crossSectionalArea.GetValue(); }
+  const DAdsorbateMolWeight& GetMolecularWeight() const { return m_record->molecularWeight; }
+  void SetMolecularWeight(double value) { m_record->molecularWeight.SetValue(value); }
+  double GetMolarMass() const { return m_record->molecularWeight.GetValue(); }
+  void SetMolarMass(double value) { SetMolecularWeight(value); }
+  bool IsNonCondensable() const { return m_record->nonCondensable != 0; }
+  bool IsPropertyFlagSet() const { return IsNonCondensable(); }
+  uint16_t GetType() const { return m_record->compressibilityCorrection; }
+  bool IsModeFlagSet() const { return m_record->compressibilityCorrection == kNonIdealityFactor; }
+  void SetCompressibilityCorrection(bool factor) {
+    m_record->compressibilityCorrection = factor ? kNonIdealityFactor : kCompressibilityData;
+  }
+  CCompressibilityDataContainer& GetCompressibilityContainer() { return m_record->compressibility; }
+  const CCompressibilityDataContainer& GetCompressibilityContainer() const { return m_record->compressibility; }
+  CGasCompressibilityTable& GetCompressibilityTable() { return m_record->compressibility.GetTable(); }
+  const CGasCompressibilityTable& GetCompressibilityTable() const { return m_record->compressibility.GetTable(); }
+  void ResetCompressibilityTable() { m_record->compressibility.GetTable() = CGasCompressibilityTable(); }
+  const CStr& GetCompressibilityText() const { return m_record->compressibilityText; }
+  CPsatVsTDC& GetPsatTable() { return m_record->psatTable; }
+  const CPsatVsTDC& GetPsatTable() const { return m_record->psatTable; }
+  CMassSpecList& GetMassSpecList() { return m_record->massSpecList; }
+  const CMassSpecList& GetMassSpecList() const { return m_record->massSpecList; }
+  bool IsBlend() const { return m_record->blend != 0; }
+  // Set once collected data attached the fluid-library model of the gas.
+  bool IsFluidLibraryAttached() const { return m_fluidLibrary; }
+  void SetFluidLibraryAttached(bool attached) { m_fluidLibrary = attached; }
+
+ protected:
+  std::unique_ptr<SAdsorptiveData> m_record;
+  CStr m_defaultMnemonic;
+
+ private:
+  uint16_t m_subsetType;
+  bool m_fluidLibrary = false;
+};
+
+// The gas-adsorption adsorptive: the subset of "*.ADP" documents and of the analysis conditions.
+class CGasAdsAdsorptiveData : public CAdsorptiveDataSubset {
+ public:
+  using CAdsorptiveDataSubset::CAdsorptiveDataSubset;
+};
+
+// The adsorptive of the Po and temperature options: type 336, gas "N2"; it answers 320 while it is
+// read from or saved to an "*.ADP" file.
+class CPsatAdsorptiveData : public CGasAdsAdsorptiveData {
+ public:
+  static constexpr uint16_t kPsatSubsetType = 336;
+
+  explicit CPsatAdsorptiveData(CCoordSubset* owner);
+  uint16_t GetSubsetType() const override { return m_asAdp ? kSubsetType : kPsatSubsetType; }
+  // Read or save as the main record of an "*.ADP" file (type 320).
+  bool LoadFromAdp(const CFileSpec& path, int openMode);
+  bool SaveToAdp(const CFileSpec& path);
+
+ private:
+  bool m_asAdp = false;
+};

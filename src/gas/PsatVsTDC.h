@@ -1,0 +1,25 @@
+// The persistent saturation-pressure table, built with the default nitrogen points.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+
+#include "gas/PsatVsT.h"
+#include "persistence/containers/DataContainer.h"
+
+class CPsatVsTDC : public CDataContainer, public CPsatVsT {
+ public:
+  CPsatVsTDC() { SetDefaults(); }
+  CPsatVsTDC(const CPsatVsTDC&) = default;
+  CPsatVsTDC& operator=(const CPsatVsTDC&) = default;
+
+  // The ten default nitrogen points.
+  void SetDefaults() override;
+  uint8_t GetVersion() const override { return 2; }
+  // Version 2: a 32-bit count, then pressure and temperature per point. Version 1: the old point
+  // table (x pressure, y temperature). At most the first ten points are kept.
+  bool ReadMembers(std::istream& in) override;
+  bool WriteMembers(std::ostream& out) override;
+
+  void Assign(const CPsatVsT& other) { m_points = other.Points(); }
+};
