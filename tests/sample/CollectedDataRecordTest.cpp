@@ -1,0 +1,304 @@
+#include <cstdlib>
+#include <ctime>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "sample/GasAdsCollectedData.h"
+#include "sample/PythonFixture.h"
+
+namespace {
+
+using sampletest::kPythonHelpers;
+using sampletest::PythonBytes;
+
+// 1999-12-31 23:59:59 and 2000-01-01 01:02:03 UTC.
+constexpr int64_t kStart = 946684799;
+constexpr int64_t kEnd = 946688523;
+
+std::string Hex(const std::string& bytes) {
+  static const char digits[] = "0123456789abcdef";
+  std::string hex;
+  for (unsigned char c : bytes) {
+    hex.push_back(digits[c >> 4]);
+    hex.push_back(digits[c & 15]);
+  }
+  return hex;
+}
+
+// The record of collected data of a version, built from the layout tables. The compressibility
+// container's bytes are the gas record's own.
+// Without the spare values, the fields this program never sets are empty.
+std::string RecordScript(int version, int headerVersion, bool v9Text, const std::string& compressibility,
+                         bool spare = true) {
+  return std::string(kPythonHelpers) + "spare = " + (spare ? "True" : "False") +
+         "\nversion, hv, v9text = " + std::to_string(version) + ", " + std::to_string(headerVersion) + ", " +
+         (v9Text ? "True" : "False") + "\ncomp = bytes.fromhex('" + compressibility + "')\n" + R"(
+def date(s, mi, h, d, mo, y, wd, yd):
+    return struct.pack('<9h', s, mi, h, d, mo, y, wd, yd, 0)
+start = date(59, 59, 23, 31, 11, 99, 5, 364)
+end = date(3, 2, 1, 1, 0, 100, 6, 0)
+def narrow(s):
+    return struct.pack('<Ii', 0x5765768, len(s)) + s + b'\0'
+def fixed(s, n):
+    return s + bytes(n - len(s))
+def header(hv):
+    if hv == 1:
+        return struct.pack('<BH', 3, 2) + fixed(b'SN-1', 24) + struct.pack('<H', 1) + start + end
+    h = struct.pack('<BHBHH', 0xE0, hv, 3, 2, 4) + cstr('K618') + cstr('Aldrane') + cstr('SN-1')
+    if hv >= 4: h += cstr('ana')
+    h += struct.pack('<H', 1) + start + end
+    if hv >= 3: h += struct.pack('<II', 7, 8) + start if spare else bytes(26)
+    if hv >= 5: h += cstr('RH' if spare else '')
+    return h
+def po_part():
+    return bytes([1]) + struct.pack('<3H4d', 1, 0, 2, 750.0, 77.35, 298.0, 0.0) + struct.pack('<IdI', 1, 750.0, 60000) + struct.pack('<II', 0, 0)
+def fs_part():
+    return bytes([1]) + struct.pack('<3H4dH2dH', 2, 1, 1, 10.5, 20.5, 0.0, 0.0, 0, 0.0, 0.0, 0)
+pts = bytes([3]) + table([point([10.0, 0, 1.5, 10.0], 2), point([20.0, 0, 2.5, 20.0], 4)]) + struct.pack('<HH', 2, 0)
+out += bytes([version]) + header(hv) + pts + po_part() + fs_part()
+if version <= 12:
+    out += fixed(b'BODYMODEL', 62) if version <= 10 else cstr('BODYMODEL')
+    out += struct.pack('<H', 9)
+if version >= 4: out += struct.pack('<d', 0.004)
+if version >= 8: out += struct.pack('<d', 0.25)
+if 6 <= version <= 12: out += cstr('BodyApp')
+spectra = version >= 10 or (version == 9 and not v9text)
+if version >= 10: out += cstr('Z-table')
+elif version == 9 and v9text: out += narrow(b'Z-table')
+if spectra: out += struct.pack('<II4d', 2, 2, 1.0, 2.0, 3.0, 4.0) + struct.pack('<I2d', 2, 28.0, 32.0)
+if version >= 12: out += comp
+if version == 14: out += bytes([1]) + struct.pack('<Id', 1, 5.0) + struct.pack('<I', 0)
+)";
+}
+
+class CollectedDataRecord : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("TZ", "UTC", 1);
+    tzset();
+    ResetFreeSpaceProfile();
+  }
+  void TearDown() override { ResetFreeSpaceProfile(); }
+
+  // The collected data of the fixtures: the values every version holds, in the current layout.
+  static void Fill(CGasAdsCollectedData& data) {
+    data.SetModelLetterCode(3);
+    data.SetUnitNumber(2);
+    data.SetPortNumber(4);
+    data.SetModelId(CStr(u"K618"));
+    data.SetApplicationName(CStr(u"Aldrane"));
+    data.SetSerialNumber(CStr(u"SN-1"));
+    data.SetAnalyst(CStr(u"ana"));
+    data.SetNoticeFlag(1);
+    data.SetStart(kStart);
+    data.SetEnd(kEnd);
+    data.SetPoint(0, 10.0, 1.5, 2, true);
+    data.SetPoint(1, 20.0, 2.5, 4, true);
+    data.GetPoAndT().SetPoSourceCode(1);
+    data.GetPoAndT().SetPoOptionWord(2);
+    data.GetPoAndT().SetPoValue(750.0);
+    data.GetPoAndT().SetPoTable({{750.0, 60000}});
+    data.GetFreeSpace().SetMethodCode(2);
+    data.GetFreeSpace().SetOptionWords(1, 1);
+    data.GetFreeSpace().SetVolumes(10.5, 20.5);
+    data.SetFreeSpaceFactor(0.004);
+    data.SetNonIdealityCorrection(0.25);
+    data.SetCompressibilitySourceText(CStr(u"Z-table"));
+    data.GetMassSpectra().Resize(2, 2);
+    data.GetMassSpectra().SetAt(0, 0, 1.0);
+    data.GetMassSpectra().SetAt(0, 1, 2.0);
+    data.GetMassSpectra().SetAt(1, 0, 3.0);
+    data.GetMassSpectra().SetAt(1, 1, 4.0);
+    data.GetMassList() = CDoubleArray{28.0, 32.0};
+    data.ScanData().Pressures().Add(5.0);
+  }
+  std::string Compressibility() {
+    CCompressibilityDataContainer container;
+    std::ostringstream out;
+    container.Write(out);
+    return Hex(out.str());
+  }
+};
+
+TEST_F(CollectedDataRecord, CurrentRecordEqualsItsLayout) {
+  const std::string expected = PythonBytes(RecordScript(14, 5, false, Compressibility(), false));
+  ASSERT_FALSE(expected.empty()) << "python3 did not run";
+  CGasAdsCollectedData data(static_cast<CCoordSubset*>(nullptr));
+  Fill(data);
+  std::ostringstream out;
+  ASSERT_TRUE(data.Write(out));
+  EXPECT_EQ(Hex(out.str()), Hex(expected));
+
+  // The spare values and the report-header text travel with the record.
+  const std::string full = PythonBytes(RecordScript(14, 5, false, Compressibility()));
+  CGasAdsCollectedData read(static_cast<CCoordSubset*>(nullptr));
+  std::istringstream in(full);
+  ASSERT_TRUE(read.Read(in));
+  std::ostringstream again;
+  read.Write(again);
+  EXPECT_EQ(again.str(), full);
+  EXPECT_EQ(read.GetStartText().IsEmpty(), false);
+  EXPECT_EQ(read.GetReportHeaderText(), CStr(u"RH"));
+}
+
+struct SVersionCase {
+  int version;
+  bool v9Text;
+  const char16_t* modelId;
+  uint16_t port;
+  double factor;
+  double nonIdeality;
+  const char16_t* application;
+  const char16_t* compressibilityText;
+  uint32_t spectraRows;
+};
+
+class CollectedDataVersions : public CollectedDataRecord, public ::testing::WithParamInterface<SVersionCase> {};
+
+TEST_P(CollectedDataVersions, ReadsAsSpecified) {
+  const SVersionCase& c = GetParam();
+  const std::string bytes = PythonBytes(RecordScript(c.version, 5, c.v9Text, Compressibility()));
+  ASSERT_FALSE(bytes.empty());
+  CGasAdsCollectedData data(static_cast<CCoordSubset*>(nullptr));
+  std::istringstream in(bytes);
+  ASSERT_TRUE(data.Read(in)) << c.version;
+  EXPECT_EQ(in.peek(), std::char_traits<char>::eof()) << "every byte read";
+  EXPECT_EQ(data.GetModelId(), CStr(c.modelId));
+  EXPECT_EQ(data.GetPortNumber(), c.port);
+  EXPECT_DOUBLE_EQ(data.GetFreeSpaceFactor(), c.factor);
+  EXPECT_DOUBLE_EQ(data.GetNonIdealityCorrection(), c.nonIdeality);
+  EXPECT_EQ(data.GetApplicationName(), CStr(c.application));
+  EXPECT_EQ(data.GetCompressibilitySourceText(), CStr(c.compressibilityText));
+  EXPECT_EQ(data.GetMassSpectra().GetRowCount(), c.spectraRows);
+  EXPECT_EQ(data.GetMassList().GetCount(), c.spectraRows);
+  EXPECT_EQ(data.GetPointCount(), 2u);
+  EXPECT_EQ(data.GetFreeSpace().GetVolume(1), 20.5);
+  EXPECT_EQ(data.GetScanData().Pressures().GetCount(), c.version == 14 ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Versions, CollectedDataVersions,
+    ::testing::Values(SVersionCase{13, false, u"K618", 4, 0.004, 0.25, u"Aldrane", u"Z-table", 2},
+                      SVersionCase{12, false, u"BODYMODEL", 9, 0.004, 0.25, u"BodyApp", u"Z-table", 2},
+                      SVersionCase{11, false, u"BODYMODEL", 9, 0.004, 0.25, u"BodyApp", u"Z-table", 2},
+                      SVersionCase{10, false, u"BODYMODEL", 9, 0.004, 0.25, u"BodyApp", u"Z-table", 2},
+                      SVersionCase{9, true, u"BODYMODEL", 9, 0.004, 0.25, u"BodyApp", u"Z-table", 0},
+                      SVersionCase{9, false, u"BODYMODEL", 9, 0.004, 0.25, u"BodyApp", u"", 2},
+                      SVersionCase{8, false, u"BODYMODEL", 9, 0.004, 0.25, u"BodyApp", u"", 0},
+                      SVersionCase{7, false, u"BODYMODEL", 9, 0.004, 0.0, u"BodyApp", u"", 0},
+                      SVersionCase{5, false, u"BODYMODEL", 9, 0.004, 0.0, u"", u"", 0},
+                      SVersionCase{3, false, u"BODYMODEL", 9, 0.003, 0.0, u"", u"", 0}));
+
+TEST_F(CollectedDataRecord, OlderHeadersLeaveTheirMissingFieldsEmpty) {
+  struct SCase {
+    int headerVersion;
+    uint16_t port;
+    const char16_t* analyst;
+    const char16_t* reportHeader;
+    bool spare;
+  };
+  for (const SCase& c : {SCase{1, 0, u"", u"", false}, SCase{2, 4, u"", u"", false}, SCase{3, 4, u"", u"", true},
+                         SCase{4, 4, u"ana", u"", true}}) {
+    const std::string bytes = PythonBytes(RecordScript(13, c.headerVersion, false, Compressibility()));
+    CGasAdsCollectedData data(static_cast<CCoordSubset*>(nullptr));
+    std::istringstream in(bytes);
+    ASSERT_TRUE(data.Read(in)) << c.headerVersion;
+    EXPECT_EQ(data.GetSerialNumber(), CStr(u"SN-1"));
+    EXPECT_EQ(data.GetModelLetter(), u'D');
+    EXPECT_EQ(data.GetPortNumber(), c.port);
+    EXPECT_EQ(data.GetAnalyst(), CStr(c.analyst));
+    EXPECT_EQ(data.GetReportHeaderText(), CStr(c.reportHeader));
+    EXPECT_EQ(data.GetModelId().IsEmpty(), c.headerVersion == 1);
+    EXPECT_EQ(data.GetEndText().IsEmpty(), false);
+  }
+}
+
+TEST_F(CollectedDataRecord, LegacyRecordsDeriveTheAdsorptionCount) {
+  // Version 1: the first pressures rise, fall and rise to the same maximum again.
+  const std::string script = std::string(kPythonHelpers) + R"(
+def date(s):
+    return struct.pack('<9h', s, 0, 12, 1, 0, 95, 0, 0, 0)
+def body(version, count=None):
+    b = bytes([version]) + struct.pack('<HHdd', 0, 1, 10.5, 20.5) + struct.pack('<BH', 5, 3) + b'LEGACY' + bytes(18)
+    b += struct.pack('<H', 1) + date(1) + date(2)
+    b += bytes([1]) + struct.pack('<I', 0)
+    b += table([point([p]) for p in (10.0, 50.0, 30.0, 50.0, 20.0)])
+    if count is not None: b += struct.pack('<H', count)
+    return b
+out += body(1) if mode == 1 else body(2, 2)
+)";
+  for (int mode : {1, 2}) {
+    const std::string bytes = PythonBytes("mode = " + std::to_string(mode) + "\n" + script);
+    CGasAdsCollectedData data(static_cast<CCoordSubset*>(nullptr));
+    data.GetPoAndT().SetPoSourceCode(1);
+    std::istringstream in(bytes);
+    ASSERT_TRUE(data.Read(in)) << mode;
+    EXPECT_EQ(data.GetAdsorptionCount(), mode == 1 ? 4 : 2);
+    EXPECT_EQ(data.GetSerialNumber(), CStr(u"LEGACY"));
+    EXPECT_EQ(data.GetModelLetterCode(), 5);
+    EXPECT_EQ(data.GetPortNumber(), 1);
+    EXPECT_DOUBLE_EQ(data.GetFreeSpaceFactor(), 0.003);
+    EXPECT_EQ(data.GetFreeSpace().GetVolume(0), 20.5);  // the stored volumes change places
+    EXPECT_EQ(data.GetFreeSpace().GetOptionWord(1), 1);
+    EXPECT_EQ(data.GetPoAndT().GetPoSourceCode(), 0);  // an empty Po table turns source 1 to 0
+  }
+}
+
+TEST_F(CollectedDataRecord, OversizedSpectraAndUnknownVersionsAreRefused) {
+  std::string bytes = PythonBytes(RecordScript(14, 5, false, Compressibility()));
+  CGasAdsCollectedData data(static_cast<CCoordSubset*>(nullptr));
+  {
+    std::string newer = bytes;
+    newer[0] = 15;
+    std::istringstream in(newer);
+    EXPECT_FALSE(data.Read(in));
+  }
+  // A matrix row count above the stored limit fails the record; the defaults come back.
+  const std::string marker = PythonBytes("out += struct.pack('<II4d', 2, 2, 1.0, 2.0, 3.0, 4.0)");
+  const size_t at = bytes.find(marker);
+  ASSERT_NE(at, std::string::npos);
+  bytes.replace(at, 4, PythonBytes("out += struct.pack('<I', 357913942)"));
+  std::istringstream in(bytes);
+  EXPECT_FALSE(data.Read(in));
+  EXPECT_EQ(data.GetPointCount(), 0u);
+  EXPECT_EQ(data.GetPortNumber(), 1);
+}
+
+TEST(CollectedDataHeader, ModelLetters) {
+  CGasAdsCollectedData data(static_cast<CCoordSubset*>(nullptr));
+  for (const auto& [code, letter] : {std::pair{3, u'D'}, {80, u'P'}, {200, u'Z'}, {32, u' '}, {7, u'H'}}) {
+    data.SetModelLetterCode(static_cast<uint8_t>(code));
+    EXPECT_EQ(data.GetModelLetter(), letter) << code;
+  }
+}
+
+struct SCountingListener : CCollectedDataListener {
+  int count = 0;
+  void OnCollectedDataChanged(CGasAdsCollectedData&) override { ++count; }
+};
+
+TEST(CollectedDataListeners, FivePlacesAndNestedUpdates) {
+  CGasAdsCollectedData data(static_cast<CCoordSubset*>(nullptr));
+  SCountingListener listeners[6];
+  for (auto& l : listeners) data.AddListener(&l);
+  data.SetPoint(0, 1.0, 1.0, 0, true);
+  EXPECT_EQ(listeners[4].count, 1);
+  EXPECT_EQ(listeners[5].count, 0);  // a sixth is ignored
+  data.RemoveListener(&listeners[1]);
+  data.AddListener(&listeners[5]);
+  data.BeginUpdate();
+  data.BeginUpdate();
+  data.NotifyListeners();
+  data.SetFreeSpaceValues(1.0, 2.0);
+  data.EndUpdate();
+  EXPECT_EQ(listeners[0].count, 1);
+  data.EndUpdate();
+  data.EndUpdate();  // nothing at 0
+  EXPECT_EQ(listeners[0].count, 2);
+  EXPECT_EQ(listeners[1].count, 1);
+  EXPECT_EQ(listeners[5].count, 1);
+}
+
+}  // namespace
