@@ -142,7 +142,11 @@ CStr NewSampleIDControl::MakeFileName(const CStr& text) const {
   CStr name = text.IsEmpty() ? m_fileNameTemplate : text;
   if (name.FindChar(u'$') < 0) name.AppendText(u" $");
   name.ReplaceUntilGone(CStr(u"$"), MakeSampleId());
-  return name;
+  // A name, not a path: separators and control characters made by the templates become "_".
+  std::u16string safe = name.Text();
+  for (char16_t& c : safe)
+    if (c == u'/' || c == u'\\' || c < 0x20 || c == 0x7F) c = u'_';
+  return CStr(std::move(safe));
 }
 
 CStr NewSampleIDControl::GetTargetDirectory() const {

@@ -56,7 +56,7 @@ class NewSampleIDControl : public CCoordSubset {
   // The next counter; past the template's digit positions it wraps to 0 with message 1812.
   uint32_t IncrementCounter();
   // The template (the file-name template when empty) with every "$" made the identification; a
-  // template without "$" gets " $" appended.
+  // template without "$" gets " $" appended. Path separators and control characters become "_".
   CStr MakeFileName(const CStr& text = CStr()) const;
   // The folder for new sample files (message 3084 when the own folder is missing).
   CStr GetTargetDirectory() const;

@@ -103,6 +103,8 @@ TEST_F(SampleIdControlTest, FileNamesFromTemplates) {
   EXPECT_EQ(control.MakeFileName(u"Run"), CStr(u"Run 005"));
   EXPECT_EQ(control.MakeFileName(u"$-$"), CStr(u"005-005"));
   EXPECT_EQ(control.MakeFileName(), CStr(u"005"));
+  control.SetIdTemplateText(u"a/~\\~\t~");
+  EXPECT_EQ(control.MakeFileName(u"../$"), CStr(u".._a_0_0_5"));
 }
 
 TEST_F(SampleIdControlTest, CountersOfOtherFilesAreKept) {

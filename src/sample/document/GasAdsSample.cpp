@@ -1,0 +1,273 @@
+#include "sample/document/GasAdsSample.h"
+
+#include "app/FileSubsystem.h"
+#include "gas/AdsorptiveDataSubset.h"
+#include "persistence/files/FileManager.h"
+#include "persistence/subsetfile/SubsetFile.h"
+#include "sample/degascond/DegasCond.h"
+#include "sample/document/SamplePart.h"
+#include "sample/idcontrol/SampleIdControl.h"
+#include "sample/info/GasAdsSmpInfo.h"
+#include "sample/log/SampleLog.h"
+#include "sample/tube/SampleTube.h"
+
+namespace {
+
+CStr StatusText(uint16_t status) { return CStr::FromUtf8(std::to_string(status)); }
+
+bool IsMethodFile(const CSubsetFile& file) { return file.GetFileSpec().IsSameExtension(CFileSpec(CStr(u"*.MTH"))); }
+
+// The default document of type 300 that the file subsystem keeps, when it is a gas-adsorption sample.
+CGasAdsSample* DefaultSample() {
+  const CFileSubsystem* files = GetFileSubsystem();
+  return files ? dynamic_cast<CGasAdsSample*>(files->GetFileTypeInfo(CGasAdsSample::kSubsetType).defaultSubset)
+               : nullptr;
+}
+
+template <typename T, typename... Args>
+std::unique_ptr<CCoordSubset> Make(Args&&... args) {
+  return std::make_unique<T>(std::forward<Args>(args)...);
+}
+
+}  // namespace
+
+// The sample information's mass and density for the reduction of the collected data.
+class CGasAdsSample::CMassSource : public CSampleMassSource {
+ public:
+  explicit CMassSource(const CGasAdsSmpInfo& info) : m_info(info) {}
+  double GetSampleMass() const override { return m_info.GetSampleMass().GetValue(); }
+  double GetSampleDensity() const override { return m_info.GetMass().density.GetValue(); }
+
+ private:
+  const CGasAdsSmpInfo& m_info;
+};
+
+CGasAdsSample::CGasAdsSample(const CFileSpec& path, int hubMode, SDeferred) : CSampleDocument(path, hubMode, false) {}
+
+CGasAdsSample::CGasAdsSample(const CFileSpec& path, int hubMode) : CGasAdsSample(path, hubMode, SDeferred()) {
+  CreateParts();
+}
+
+CGasAdsSample::~CGasAdsSample() {
+  m_massSource.reset();
+  m_info.reset();
+  m_tube.reset();
+  m_degas.reset();
+  m_analysisConditions.reset();
+  m_collectedData.reset();
+  m_reportOptions.reset();
+}
+
+void CGasAdsSample::CreateParts() {
+  InitFromFile();
+  AskHubOnCreate();
+  // A part that cannot be loaded ends the chain: the later parts stay absent.
+  m_info = std::make_unique<CGasAdsSmpInfo>(this);
+  if (m_info->IsLoaded()) m_tube = std::make_unique<CSampleTube>(this);
+  if (m_tube && m_tube->IsLoaded()) m_degas = std::make_unique<CDegasCond>(this);
+  if (m_degas && m_degas->IsLoaded()) m_analysisConditions = CreateSamplePart(kAnalysisConditionsType, this);
+  if (m_analysisConditions && m_analysisConditions->IsLoaded())
+    m_collectedData = std::make_unique<CGasAdsCollectedData>(this);
+  if (m_collectedData && m_collectedData->IsLoaded()) m_reportOptions = CreateSamplePart(kReportOptionsType, this);
+  m_complete = m_reportOptions && m_reportOptions->IsLoaded() && CreateSampleLog();
+  if (!m_complete) {
+    MarkUnusable(kLoadPartMissing);
+    return;
+  }
+  m_info->SetSampleLog(GetSampleLog());
+  m_info->SetSampleTube(m_tube.get());
+  m_massSource = std::make_unique<CMassSource>(*m_info);
+  m_collectedData->SetSampleInfo(m_massSource.get());
+  // Read again as a whole, now that every part exists: a damaged part shows here.
+  CSubsetFile* file = GetSubsetFile();
+  if (file && file->HasStream()) ReadFromFile(file);
+}
+
+CSampleInformationBase* CGasAdsSample::GetSampleInfo() { return m_info.get(); }
+const CSampleInformationBase* CGasAdsSample::GetSampleInfo() const { return m_info.get(); }
+
+void CGasAdsSample::SetDefaults() {
+  CSampleDocument::SetDefaults();
+  for (CCoordSubset* part : std::initializer_list<CCoordSubset*>{m_info.get(), m_analysisConditions.get(),
+                                                                 m_reportOptions.get(), m_collectedData.get()})
+    if (part) part->SetDefaults();
+  CSubsetFile* file = GetSubsetFile();
+  CFileManager* manager = GetFileManager();
+  if (file && manager && file->GetAttribute(kAttrProduct).IsEmpty())
+    file->SetAttribute(kAttrProduct, manager->GetFamilyName(GetSubsetType()));
+}
+
+bool CGasAdsSample::ReadPart(CCoordSubset* part, CSubsetFile* file) {
+  if (!part || !file) return false;
+  const bool stored = file->HasSubset(part->GetSubsetType());
+  const bool ok = part->ReadFromFile(file);
+  if (stored && !ok) MarkUnusable(kLoadReadFailed);
+  return ok;
+}
+
+bool CGasAdsSample::ReadSampleParts(CSubsetFile* file) {
+  if (!m_complete) return false;
+  bool ok = CSampleDocument::ReadFromFile(file);
+  for (CCoordSubset* part :
+       std::initializer_list<CCoordSubset*>{m_info.get(), m_tube.get(), m_degas.get(), m_analysisConditions.get()})
+    ok = ok && ReadPart(part, file);
+  for (CCoordSubset* part :
+       std::initializer_list<CCoordSubset*>{m_reportOptions.get(), m_collectedData.get(), GetSampleLog().get()})
+    ok = ok && ReadPart(part, file);
+  return ok;
+}
+
+bool CGasAdsSample::ReadFromFile(CSubsetFile* file) {
+  const bool ok = ReadSampleParts(file);
+  if (!ok) SetDefaults();
+  return ok;
+}
+
+bool CGasAdsSample::WriteSettingParts(CSubsetFile* file) {
+  if (!m_complete || !CSampleBase::WriteToFile(file)) return false;
+  for (CCoordSubset* part : std::initializer_list<CCoordSubset*>{m_info.get(), m_tube.get(), m_degas.get(),
+                                                                 m_analysisConditions.get(), m_reportOptions.get()})
+    if (!part->WriteToFile(file)) return false;
+  return true;
+}
+
+bool CGasAdsSample::WriteIdControl(CSubsetFile* file) { return GetIdControl() && file->WriteSubset(*GetIdControl()); }
+
+bool CGasAdsSample::ReadIdControl(CSubsetFile* file) {
+  NewSampleIDControl* control = GetIdControl();
+  return control && ReadPart(control, file);
+}
+
+bool CGasAdsSample::WriteParts(CSubsetFile* file) {
+  CSubsetFile* own = GetSubsetFile();
+  if (own && own != file && own->HasStream() && !own->CopyDynamicSubsets(*this, *file)) return false;
+  if (!WriteSettingParts(file) || !m_collectedData->WriteToFile(file) || !GetSampleLog()->WriteToFile(file))
+    return false;
+  if (IsTopSubset()) {
+    CFileManager* manager = GetFileManager();
+    const CStr family = manager ? manager->GetFamilyName(GetSubsetType()) : CStr();
+    if (own && CFileManager::IsQuintaraFamilyName(family)) {
+      if (own->GetAttribute(kAttrFamily).IsEmpty()) own->SetAttribute(kAttrFamily, own->GetAttribute(kAttrProduct));
+      file->SetAttribute(kAttrFamily, own->GetAttribute(kAttrFamily));
+    }
+    uint16_t status = GetStatus();
+    if (status == kSampleAnalysing && GetHubState() != kHVIExclusive4 && file == own)
+      status = m_collectedData->GetPointCount() > 0 ? kSampleComplete : kSampleNoData;
+    file->SetAttribute(kAttrRecordVersion, StatusText(status));
+    file->SetAttribute(kAttrKind, CStr(u"Sample"));
+    file->SetAttribute(kAttrProduct, family);
+    file->SetAttribute(kAttrDescription, GetDescription());
+  }
+  return true;
+}
+
+bool CGasAdsSample::WriteCollectedData(CSubsetFile* file) {
+  return m_collectedData && file && m_collectedData->WriteToFile(file);
+}
+
+bool CGasAdsSample::SaveAsFile(const CFileSpec& path) {
+  if (!IsLoaded() || IsUnusable()) return false;
+  if (path.IsEmpty()) {
+    CSubsetFile* own = GetSubsetFile();
+    const int state = GetHubState();
+    if (state == kHVIExclusive5 || state == kHVIWritable) return WriteToFile(own);
+    if (state == kHVIExclusive4) {
+      if (!m_complete || !m_collectedData->WriteToFile(own) || !GetSampleLog()->WriteToFile(own) ||
+          !m_reportOptions->WriteToFile(own))
+        return false;
+      return !IsTopSubset() || own->SaveAttributes();
+    }
+  }
+  return CSampleDocument::SaveAsFile(path);
+}
+
+bool CGasAdsSample::CopyPartsFromFile(const CFileSpec& path, bool forced) {
+  if (!m_complete) return false;
+  if (!forced && GetStatus() != kSampleNoData && GetStatus() != kSampleDegassed) return false;
+  const uint16_t prepDegas = m_info->GetPrepDegasFlag();
+  const uint16_t dataType = m_info->GetDataTypeValue();
+  bool ok = true;
+  for (CCoordSubset* part : std::initializer_list<CCoordSubset*>{m_info.get(), m_tube.get(), m_degas.get(),
+                                                                 m_analysisConditions.get(), m_reportOptions.get()})
+    ok = ok && part->CopyFromFile(path, kHVIReading);
+  m_info->SetPrepDegasFlag(prepDegas);
+  m_info->SetDataType(dataType);
+  GetIdControl()->CopyFromFile(path, kHVIReading);
+  return ok;
+}
+
+CGasAdsMethod::CGasAdsMethod(const CFileSpec& path, int hubMode) : CGasAdsSample(path, hubMode, SDeferred()) {
+  CreateParts();
+}
+
+bool CGasAdsMethod::ReadFromFile(CSubsetFile* file) {
+  const bool ok = ReadIdControl(file) && ReadSampleParts(file);
+  if (!ok) SetDefaults();
+  return ok;
+}
+
+bool CGasAdsMethod::WriteParts(CSubsetFile* file) {
+  if (!WriteIdControl(file) || !WriteSettingParts(file)) return false;
+  bool ok = true;
+  if (IsMethodFile(*file)) {
+    CGasAdsSample* defaults = DefaultSample();
+    if (defaults && defaults->HasAllParts()) {
+      ok = file->WriteSubset(*defaults->GetCollectedData()) && file->WriteSubset(*defaults->GetSampleLog());
+    } else {
+      // Without a default sample: empty collected data and log of the method's own defaults.
+      CGasAdsCollectedData empty(nullptr);
+      CSampleLog log(nullptr);
+      ok = file->WriteSubset(empty) && file->WriteSubset(log);
+    }
+    SetStatus(kSampleNoData);
+    file->SetAttribute(kAttrKind, CStr(u"Method"));
+  } else {
+    ok = GetCollectedData()->WriteToFile(file) && GetSampleLog()->WriteToFile(file);
+  }
+  if (ok && IsTopSubset()) {
+    CFileManager* manager = GetFileManager();
+    file->SetAttribute(kAttrProduct, manager ? manager->GetFamilyName(GetSubsetType()) : CStr());
+    file->SetAttribute(kAttrDescription, GetDescription());
+  }
+  return ok;
+}
+
+CGasAdsDefaultSample::CGasAdsDefaultSample(const CFileSpec& path, int hubMode)
+    : CGasAdsSample(path, hubMode, SDeferred()) {
+  CreateParts();
+}
+
+bool CGasAdsDefaultSample::ReadFromFile(CSubsetFile* file) {
+  bool ok = HasAllParts() && CSampleDocument::ReadFromFile(file);
+  for (CCoordSubset* part : std::initializer_list<CCoordSubset*>{GetGasAdsSmpInfo(), GetAnalysisConditions(),
+                                                                 GetReportOptions(), GetIdControl()})
+    ok = ok && ReadPart(part, file);
+  if (!ok) SetDefaults();
+  return ok;
+}
+
+bool CGasAdsDefaultSample::WriteParts(CSubsetFile* file) {
+  return WriteIdControl(file) && CGasAdsSample::WriteParts(file);
+}
+
+std::unique_ptr<CCoordSubset> NewGasAdsSample(const CFileSpec& path, EHVIState hubMode) {
+  return std::make_unique<CGasAdsSample>(path, hubMode);
+}
+
+std::unique_ptr<CCoordSubset> NewGasAdsMethod(const CFileSpec& path, EHVIState hubMode) {
+  return std::make_unique<CGasAdsMethod>(path, hubMode);
+}
+
+void RegisterGasAdsSubsetTypes(SubsetFactory adsorptiveFactory) {
+  RegisterSubsetType(CGasAdsSample::kSubsetType, NewGasAdsSample, 3);
+  RegisterSubsetType(
+      CSampleTube::kSubsetType, [](const CFileSpec& path, EHVIState mode) { return Make<CSampleTube>(path, mode); }, 1);
+  RegisterSubsetType(
+      CDegasCond::kSubsetType, [](const CFileSpec& path, EHVIState mode) { return Make<CDegasCond>(path, mode); }, 1);
+  if (!adsorptiveFactory)
+    adsorptiveFactory = [](const CFileSpec& path, EHVIState mode) {
+      return Make<CAdsorptiveDataSubset>(path, mode, CAdsorptiveDataSubset::kSubsetType, CStr(u"N2"));
+    };
+  RegisterSubsetType(CAdsorptiveDataSubset::kSubsetType, std::move(adsorptiveFactory), 1);
+  RegisterSubsetType(CGasAdsMethod::kSubsetType, NewGasAdsMethod, 4);
+}
