@@ -84,6 +84,31 @@ class CSampleDocument : public CSampleBase {
   std::shared_ptr<CSampleLog> GetSampleLog() const { return m_log; }
   NewSampleIDControl* GetIdControl() const { return m_idControl.get(); }
 
+  // New samples: identification and file names.
+  // Replaces the "$" of information lines 1 to 3 by the text, or by the made identification.
+  void SetSampleId(const CStr& text = CStr());
+  void SetInfoLine2(const CStr& text);
+  void SetInfoLine3(const CStr& text);
+  // Advancing saves the document in place; then the file name made from the template (the own
+  // file-name template when empty).
+  CStr NextSampleId(bool advance, const CStr& fileTemplate = CStr());
+  // The free file name for the spec: names are made by the counter document's control from the
+  // template document's file-name template, advancing past names that exist. Null documents stand
+  // for the default sample. The answer is the counter document's counter.
+  static uint32_t FindFreeSampleFileName(CFileSpec& spec, CSampleDocument* counterDoc, CSampleDocument* templateDoc);
+  static uint32_t SetFileSpecDefaultsForType(CFileSpec& spec, uint16_t type);
+  // The method description becomes text 1833 and the counter follows the default document's file.
+  void UseDefaultMethod();
+  void CopyIdSettingsFrom(const NewSampleIDControl& other);
+  void ResetIdDirectory();
+  // Copies the parts of the file (a method or another sample) and sets up the identification.
+  bool PrepareFromMethod(const CFileSpec& source, bool numbering);
+  virtual bool CopyPartsFromFile(const CFileSpec& path, bool forced);
+  // The control a new sample at the target takes from the source (a method or the default sample).
+  virtual std::unique_ptr<NewSampleIDControl> MakeSampleIdControl(const CFileSpec& target, const CFileSpec& source);
+  // The default document the file subsystem keeps for the type (300 for type 0), when it is a sample.
+  static CSampleDocument* GetDefaultDocument(uint16_t type);
+
   // Appends message 3020 and CR LF to the error text unless attribute 8 names a known family.
   bool CheckFamily(CStr& errorText) const;
   bool HasModelAttribute(const CStr& text) const;

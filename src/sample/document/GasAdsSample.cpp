@@ -196,6 +196,44 @@ bool CGasAdsSample::CopyPartsFromFile(const CFileSpec& path, bool forced) {
   return ok;
 }
 
+std::unique_ptr<NewSampleIDControl> CGasAdsSample::MakeSampleIdControl(const CFileSpec& target,
+                                                                       const CFileSpec& source) {
+  auto control = std::make_unique<NewSampleIDControl>();
+  const auto take = [&control](const NewSampleIDControl& other) {
+    control->SetCounter(other.GetCounter());
+    control->CopySettingsFrom(other);
+  };
+  CSampleDocument* defaults = GetDefaultDocument(0);
+  CFileSpec spec = target;
+  CFileSpec counterFile;
+  uint32_t counter = 0;
+  if (source.IsSameExtension(CFileSpec(CStr(u"*.MTH")))) {
+    CGasAdsMethod method(source, kHVIEditing);
+    if (!method.IsLoaded() || !method.HasAllParts()) return control;
+    take(*method.GetIdControl());
+    spec.SetFolder(control->GetTargetDirectory());
+    if (control->IsOwnNumbering() && control->IsUseOwnDirectory()) {
+      counter = FindFreeSampleFileName(spec, &method, &method);
+      counterFile = source;
+      if (!target.GetExtension().IsEmpty()) {
+        method.GetIdControl()->SetCounterForFile(source, counter + 1);
+        method.SaveAsFile(CFileSpec());
+      }
+    } else {
+      if (defaults) control->SetIdTemplate(*defaults->GetIdControl());
+      counter = FindFreeSampleFileName(spec, defaults, &method);
+      if (defaults) counterFile = defaults->GetFileName();
+    }
+  } else if (defaults && source.IsSamePath(defaults->GetFileName())) {
+    spec.SetFolder(NewSampleIDControl::GetSampleFolder());
+    counter = SetFileSpecDefaultsForType(spec, defaults->GetSubsetType());
+    take(*defaults->GetIdControl());
+    counterFile = defaults->GetFileName();
+  }
+  control->SetCounterForFile(counterFile, counter);
+  return control;
+}
+
 CGasAdsMethod::CGasAdsMethod(const CFileSpec& path, int hubMode) : CGasAdsSample(path, hubMode, SDeferred()) {
   CreateParts();
 }

@@ -44,7 +44,10 @@ class CGasAdsSample : public CSampleDocument {
 
   // Copies a method's or another sample's parts into this sample (only while the status is 8 or 64
   // unless forced); whether all six parts were read.
-  bool CopyPartsFromFile(const CFileSpec& path, bool forced);
+  bool CopyPartsFromFile(const CFileSpec& path, bool forced) override;
+  // A method with its own numbering and folder numbers its samples itself (its counter is saved in
+  // the method file); otherwise the numbers come from the default sample.
+  std::unique_ptr<NewSampleIDControl> MakeSampleIdControl(const CFileSpec& target, const CFileSpec& source) override;
 
  protected:
   // Tag for the derived documents: they make the parts after their own set-up.
