@@ -5,6 +5,7 @@
 #include "persistence/files/FileManager.h"
 #include "persistence/subsetfile/SubsetFile.h"
 #include "sample/degascond/DegasCond.h"
+#include "sample/document/SampleDictionary.h"
 #include "sample/document/SamplePart.h"
 #include "sample/idcontrol/SampleIdControl.h"
 #include "sample/info/GasAdsSmpInfo.h"
@@ -194,6 +195,32 @@ bool CGasAdsSample::CopyPartsFromFile(const CFileSpec& path, bool forced) {
   m_info->SetDataType(dataType);
   GetIdControl()->CopyFromFile(path, kHVIReading);
   return ok;
+}
+
+namespace {
+CGasAdsSample::IsothermSource& InstalledIsothermSource() {
+  static CGasAdsSample::IsothermSource source;
+  return source;
+}
+std::string Narrow(const CStr& text) { return std::string(text.GetAnsi()); }
+}  // namespace
+
+void CGasAdsSample::SetIsothermSource(IsothermSource source) { InstalledIsothermSource() = std::move(source); }
+
+void CGasAdsSample::ExportToPython(CSampleDictionary& dictionary) const {
+  dictionary.SetText("sample description", Narrow(GetDescription()));
+  dictionary.SetFloat("sample mass", m_info ? m_info->GetSampleMass().GetValue() : 0.0);
+  // The adsorptive belongs to the analysis conditions, whose class is not here yet.
+  dictionary.SetText("analysis gas", std::string());
+  dictionary.SetFloat("average temperature", 0.0);
+  dictionary.SetText("model id", m_collectedData ? Narrow(m_collectedData->GetModelId()) : std::string());
+  dictionary.SetText("serial number", m_collectedData ? Narrow(m_collectedData->GetSerialNumber()) : std::string());
+  dictionary.SetInt("port number", m_collectedData ? m_collectedData->GetPortNumber() : 0);
+  SIsothermLists lists;
+  if (!InstalledIsothermSource() || !InstalledIsothermSource()(*this, lists)) return;
+  dictionary.SetFloatList("relative pressure", lists.relativePressure);
+  dictionary.SetFloatList("absolute pressure", lists.absolutePressure);
+  dictionary.SetFloatList("quantity adsorbed", lists.quantityAdsorbed);
 }
 
 std::unique_ptr<NewSampleIDControl> CGasAdsSample::MakeSampleIdControl(const CFileSpec& target,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "persistence/subsets/SubsetRegistry.h"
@@ -11,6 +12,8 @@
 #include "sample/SampleDocument.h"
 
 class CDegasCond;
+class CSampleDictionary;
+struct SIsothermLists;
 class CGasAdsSmpInfo;
 class CSampleTube;
 
@@ -39,6 +42,11 @@ class CGasAdsSample : public CSampleDocument {
   CCoordSubset* GetAnalysisConditions() const { return m_analysisConditions.get(); }
   CCoordSubset* GetReportOptions() const { return m_reportOptions.get(); }
   CGasAdsCollectedData* GetCollectedData() const { return m_collectedData.get(); }
+  // Fills the dictionary of user-defined reports: the scalar keys in order, then the three point lists
+  // when the isotherm can be made.
+  void ExportToPython(CSampleDictionary& dictionary) const;
+  using IsothermSource = std::function<bool(const CGasAdsSample& sample, SIsothermLists& lists)>;
+  static void SetIsothermSource(IsothermSource source);
   // Whether every part and the log were made.
   bool HasAllParts() const { return m_complete; }
 

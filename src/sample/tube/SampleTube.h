@@ -3,6 +3,7 @@
 // the system volumes (first layout) or its free spaces and non-ideality (the other layouts).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <iosfwd>
 
@@ -23,10 +24,10 @@ class CSampleTubeSystemData : public CDataContainer {
   bool operator==(const CSampleTubeSystemData& other) const;
 
   DSampleTubeVolume ambientVolume;
-  DSampleTubeVolume ambientStemVolume[kStemSizeCount];
-  DSampleTubeVolume coldStemVolume[kStemSizeCount];
-  DSampleTubeVolume ambientExtraVolume[kStemSizeCount];
-  DSampleTubeVolume coldExtraVolume[kStemSizeCount];
+  std::array<DSampleTubeVolume, kStemSizeCount> ambientStemVolume;
+  std::array<DSampleTubeVolume, kStemSizeCount> coldStemVolume;
+  std::array<DSampleTubeVolume, kStemSizeCount> ambientExtraVolume;
+  std::array<DSampleTubeVolume, kStemSizeCount> coldExtraVolume;
 };
 
 class CSampleTubeData : public CDataContainer, public CLinkSubsetOptions {

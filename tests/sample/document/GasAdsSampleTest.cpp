@@ -1,3 +1,5 @@
+#include <map>
+
 #include <gtest/gtest.h>
 
 #include "common/FakeLogUI.h"
@@ -6,6 +8,7 @@
 #include "persistence/subsetfile/SubsetFile.h"
 #include "sample/degascond/DegasCond.h"
 #include "sample/document/GasAdsSample.h"
+#include "sample/document/SampleDictionary.h"
 #include "sample/document/SamplePart.h"
 #include "sample/idcontrol/SampleIdControl.h"
 #include "sample/info/GasAdsSmpInfo.h"
@@ -157,6 +160,59 @@ TEST_F(GasAdsSampleTest, KeptPartsSurviveAReadAndWrite) {
   ASSERT_TRUE(kept);
   EXPECT_EQ(kept->GetBytes(), stored);
   EXPECT_EQ(sample.GetGasAdsSmpInfo()->GetTextField(2), CStr(u"edited"));
+}
+
+}  // namespace
+
+namespace {
+
+struct CRecordingDictionary : CSampleDictionary {
+  std::vector<std::string> keys;
+  std::map<std::string, std::string> texts;
+  std::map<std::string, double> floats;
+  std::map<std::string, std::vector<double>> lists;
+  void SetText(const char* key, const std::string& text) override {
+    keys.push_back(key);
+    texts[key] = text;
+  }
+  void SetFloat(const char* key, double value) override {
+    keys.push_back(key);
+    floats[key] = value;
+  }
+  void SetInt(const char* key, int64_t value) override {
+    keys.push_back(key);
+    floats[key] = static_cast<double>(value);
+  }
+  void SetFloatList(const char* key, const std::vector<double>& values) override {
+    keys.push_back(key);
+    lists[key] = values;
+  }
+};
+
+TEST_F(GasAdsSampleTest, DictionaryKeysInOrder) {
+  CGasAdsSample sample(Path("dict.SMP"), kHVIEditing);
+  sample.GetGasAdsSmpInfo()->SetLineText(1, u"Zwölf");
+  sample.GetGasAdsSmpInfo()->GetMass().sampleMass = DSampleMass(0.25);
+  CRecordingDictionary scalars;
+  sample.ExportToPython(scalars);
+  EXPECT_EQ(scalars.keys,
+            (std::vector<std::string>{"sample description", "sample mass", "analysis gas", "average temperature",
+                                      "model id", "serial number", "port number"}));
+  EXPECT_EQ(scalars.texts["sample description"], "Zw\xF6lf");
+  EXPECT_EQ(scalars.floats["sample mass"], 0.25);
+
+  CGasAdsSample::SetIsothermSource([](const CGasAdsSample&, SIsothermLists& lists) {
+    lists.relativePressure = {0.1};
+    lists.absolutePressure = {76.0};
+    lists.quantityAdsorbed = {3.5};
+    return true;
+  });
+  CRecordingDictionary full;
+  sample.ExportToPython(full);
+  CGasAdsSample::SetIsothermSource(nullptr);
+  ASSERT_EQ(full.keys.size(), 10u);
+  EXPECT_EQ(full.keys[7], "relative pressure");
+  EXPECT_EQ(full.lists["quantity adsorbed"], std::vector<double>{3.5});
 }
 
 }  // namespace
