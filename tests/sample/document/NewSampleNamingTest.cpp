@@ -128,3 +128,23 @@ TEST_F(NewSampleNamingTest, SampleIdWithoutTokensChangesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(NewSampleNamingTest, MethodHoldsTheDefaultSamplesDataAndLog) {
+  ASSERT_TRUE(m_defaults->AddLogEntry(1700000000, u"default entry"));
+  const CFileSpec path = Path("held.MTH");
+  {
+    CGasAdsMethod method(path, kHVIEditing);
+    ASSERT_TRUE(method.AddLogEntry(1700000001, u"own entry"));
+    method.SetStatus(kSampleComplete);
+    ASSERT_TRUE(method.SaveAsFile(CFileSpec()));
+    EXPECT_EQ(method.GetStatus(), kSampleNoData);
+  }
+  CGasAdsMethod reread(path, kHVIReading);
+  ASSERT_EQ(reread.GetLogEntries().size(), 1u);
+  EXPECT_EQ(reread.GetLogEntries()[0].text, CStr(u"default entry"));
+  EXPECT_EQ(GetFileManager()->GetAttributeText(path, kAttrKind), CStr(u"Method"));
+}
+
+}  // namespace
