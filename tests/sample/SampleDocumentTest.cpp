@@ -36,6 +36,7 @@ class CPartsSample : public CSampleDocument {
   CGasAdsSmpInfo& Info() { return *m_info; }
   CSampleTube& Tube() { return *m_tube; }
 
+  void AskCreate() { AskHubOnCreate(); }
   bool failTube = false;
 
  protected:
@@ -165,6 +166,31 @@ TEST_F(SampleDocumentTest, StateNoticeGoesToTheOtherCopy) {
   sample.SetStatus(kSampleDegassed);
   EXPECT_EQ(listener.heard, std::vector<uint16_t>{kSampleDegassed});
   GetFileManager()->RemoveParticipant(&listener);
+}
+
+TEST_F(SampleDocumentTest, RefusedChangeInStateFourKeepsAttributeThree) {
+  const CFileSpec path = Path("r.SMP");
+  MakeSample(path);
+  struct CRefuser : CBaseHVI {
+    EHVIResponse AskOnSampleChange(const SHVIIdentity&, uint16_t) override { return kHVIRefused; }
+    EHVIResponse AskOnSampleCreate(const SHVIIdentity&) override { return kHVIRefused; }
+  } refuser;
+  GetFileManager()->JoinSubset(&refuser, 300, path, kHVIReading);
+  CPartsSample sample(path, kHVIExclusive4);
+  ASSERT_EQ(sample.GetHubState(), kHVIExclusive4);
+  sample.SetStatus(kSampleAnalysing);
+  EXPECT_EQ(sample.GetStatus(), kSampleAnalysing);
+  EXPECT_EQ(sample.GetSubsetFile()->GetAttribute(kAttrRecordVersion), CStr(u"1"));
+
+  // A new file the hub refuses stays unusable and cannot be saved.
+  const CFileSpec fresh = Path("refused.SMP");
+  GetFileManager()->JoinSubset(&refuser, 300, fresh, kHVIReading);
+  CPartsSample refused(fresh, kHVIEditing);
+  refused.AskCreate();
+  EXPECT_EQ(refused.GetLoadStatus(), CSampleDocument::kLoadRefusedByHub);
+  EXPECT_TRUE(refused.IsUnusable());
+  EXPECT_FALSE(refused.SaveAsFile(CFileSpec()));
+  GetFileManager()->RemoveParticipant(&refuser);
 }
 
 TEST_F(SampleDocumentTest, FailingPartAnswersFalseAndTheFileReopensAsBefore) {
