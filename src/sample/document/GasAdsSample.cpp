@@ -315,12 +315,34 @@ bool CGasAdsDefaultSample::WriteParts(CSubsetFile* file) {
   return WriteIdControl(file) && CGasAdsSample::WriteParts(file);
 }
 
+void CGasAdsSample::ConvertModelAttributes() {
+  CSubsetFile* file = GetSubsetFile();
+  if (!IsLoaded() || !m_complete || !file) return;
+  const CStr& model = m_collectedData->GetModelId();
+  const auto rename = [this, file](const char16_t* name) {
+    SetProductCaps(CStr(name));
+    file->SetAttribute(kAttrProduct, CStr(name));
+    file->SetAttribute(kAttrFamily, CStr(name));
+  };
+  if (HasModelAttribute(CStr(u"K601")) && model.FindText(CStr(u"Aldrane")) >= 0) {
+    rename(u"K610");
+    m_tube->GetData().SetTubeType(CSampleTubeData::kTypeK610);
+  } else if ((HasModelAttribute(CStr(u"K601")) || HasModelAttribute(CStr(u"K603"))) &&
+             model.FindText(CStr(u"Pellion")) >= 0) {
+    rename(u"Pellion");
+  }
+}
+
 std::unique_ptr<CCoordSubset> NewGasAdsSample(const CFileSpec& path, EHVIState hubMode) {
-  return std::make_unique<CGasAdsSample>(path, hubMode);
+  auto sample = std::make_unique<CGasAdsSample>(path, hubMode);
+  sample->ConvertModelAttributes();
+  return sample;
 }
 
 std::unique_ptr<CCoordSubset> NewGasAdsMethod(const CFileSpec& path, EHVIState hubMode) {
-  return std::make_unique<CGasAdsMethod>(path, hubMode);
+  auto method = std::make_unique<CGasAdsMethod>(path, hubMode);
+  method->ConvertModelAttributes();
+  return method;
 }
 
 void RegisterGasAdsSubsetTypes(SubsetFactory adsorptiveFactory) {

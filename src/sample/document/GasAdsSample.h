@@ -42,6 +42,10 @@ class CGasAdsSample : public CSampleDocument {
   CCoordSubset* GetAnalysisConditions() const { return m_analysisConditions.get(); }
   CCoordSubset* GetReportOptions() const { return m_reportOptions.get(); }
   CGasAdsCollectedData* GetCollectedData() const { return m_collectedData.get(); }
+  // Files of the older product names whose data came from the newer instruments take those names:
+  // "K601" with data of an Aldrane instrument becomes "K610" (tube layout 0), "K601" or "K603" with
+  // data of a Pellion instrument becomes "Pellion".
+  void ConvertModelAttributes();
   // Fills the dictionary of user-defined reports: the scalar keys in order, then the three point lists
   // when the isotherm can be made.
   void ExportToPython(CSampleDictionary& dictionary) const;

@@ -112,6 +112,39 @@ TEST_F(GasAdsSampleTest, MethodKeepsItsControlAndWritesEmptyData) {
   EXPECT_TRUE(method->GetLogEntries().empty());
 }
 
+TEST_F(GasAdsSampleTest, OlderModelNamesFollowTheirInstrument) {
+  struct SCase {
+    const char16_t* stamped;
+    const char16_t* instrument;
+    const char16_t* opened;
+  };
+  const SCase cases[] = {{u"K601", u"Aldrane 2020", u"K610"},
+                         {u"K603", u"Pellion 12", u"Pellion"},
+                         {u"K603", u"Aldrane 2020", u"K603"},
+                         {u"K614", u"Pellion 12", u"K614"}};
+  int n = 0;
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(CStr(c.stamped).ToUtf8());
+    const CFileSpec path = Path("model" + std::to_string(++n) + ".SMP");
+    {
+      CGasAdsSample sample(path, kHVIEditing);
+      sample.GetCollectedData()->SetModelId(c.instrument);
+      sample.GetSampleTube()->GetData().SetTubeType(CSampleTubeData::kTypeK614);
+      ASSERT_TRUE(sample.SaveAsFile(CFileSpec()));
+      sample.GetSubsetFile()->SetAttribute(kAttrProduct, c.stamped);
+      sample.GetSubsetFile()->SetAttribute(kAttrFamily, c.stamped);
+      ASSERT_TRUE(sample.GetSubsetFile()->SaveAttributes());
+    }
+    auto opened = OpenSubsetFile(path, kHVIReading, false);
+    auto* sample = dynamic_cast<CGasAdsSample*>(opened.get());
+    ASSERT_TRUE(sample);
+    EXPECT_EQ(sample->GetSubsetFile()->GetAttribute(kAttrProduct), CStr(c.opened));
+    EXPECT_EQ(sample->GetSubsetFile()->GetAttribute(kAttrFamily), CStr(c.opened));
+    EXPECT_EQ(sample->GetSampleTube()->GetData().tubeType,
+              CStr(c.opened) == CStr(u"K610") ? CSampleTubeData::kTypeK610 : CSampleTubeData::kTypeK614);
+  }
+}
+
 TEST_F(GasAdsSampleTest, DamagedPartMakesTheSampleUnusableAndTheFileStays) {
   const CFileSpec path = Path("d.SMP");
   Make<CGasAdsSample>(path);
