@@ -64,6 +64,7 @@ class CDoc : public CSampleDocument {
   CDoc(uint16_t type, const CFileSpec& path, int count = 2)
       : CSampleDocument(path, kHVIEditing, false), pageCount(count), m_type(type) {
     InitFromFile();
+    CreateSampleLog();
   }
   uint16_t GetSubsetType() const override { return m_type; }
   void SetDefaults() override { value = 0; }

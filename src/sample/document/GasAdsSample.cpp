@@ -1,0 +1,360 @@
+#include "sample/document/GasAdsSample.h"
+
+#include "app/FileSubsystem.h"
+#include "gas/AdsorptiveDataSubset.h"
+#include "persistence/files/FileManager.h"
+#include "persistence/subsetfile/SubsetFile.h"
+#include "sample/degascond/DegasCond.h"
+#include "sample/document/SampleDictionary.h"
+#include "sample/document/SamplePart.h"
+#include "sample/idcontrol/SampleIdControl.h"
+#include "sample/info/GasAdsSmpInfo.h"
+#include "sample/log/SampleLog.h"
+#include "sample/tube/SampleTube.h"
+
+namespace {
+
+CStr StatusText(uint16_t status) { return CStr::FromUtf8(std::to_string(status)); }
+
+bool IsMethodFile(const CSubsetFile& file) { return file.GetFileSpec().IsSameExtension(CFileSpec(CStr(u"*.MTH"))); }
+
+// The default document of type 300 that the file subsystem keeps, when it is a gas-adsorption sample.
+CGasAdsSample* DefaultSample() {
+  const CFileSubsystem* files = GetFileSubsystem();
+  return files ? dynamic_cast<CGasAdsSample*>(files->GetFileTypeInfo(CGasAdsSample::kSubsetType).defaultSubset)
+               : nullptr;
+}
+
+template <typename T, typename... Args>
+std::unique_ptr<CCoordSubset> Make(Args&&... args) {
+  return std::make_unique<T>(std::forward<Args>(args)...);
+}
+
+}  // namespace
+
+// The sample information's mass and density for the reduction of the collected data.
+class CGasAdsSample::CMassSource : public CSampleMassSource {
+ public:
+  explicit CMassSource(const CGasAdsSmpInfo& info) : m_info(info) {}
+  double GetSampleMass() const override { return m_info.GetSampleMass().GetValue(); }
+  double GetSampleDensity() const override { return m_info.GetMass().density.GetValue(); }
+
+ private:
+  const CGasAdsSmpInfo& m_info;
+};
+
+CGasAdsSample::CGasAdsSample(const CFileSpec& path, int hubMode, SDeferred) : CSampleDocument(path, hubMode, false) {}
+
+CGasAdsSample::CGasAdsSample(const CFileSpec& path, int hubMode) : CGasAdsSample(path, hubMode, SDeferred()) {
+  CreateParts();
+}
+
+CGasAdsSample::~CGasAdsSample() {
+  m_massSource.reset();
+  m_info.reset();
+  m_tube.reset();
+  m_degas.reset();
+  m_analysisConditions.reset();
+  m_collectedData.reset();
+  m_reportOptions.reset();
+}
+
+void CGasAdsSample::CreateParts() {
+  InitFromFile();
+  AskHubOnCreate();
+  // A part that cannot be loaded ends the chain: the later parts stay absent.
+  m_info = std::make_unique<CGasAdsSmpInfo>(this);
+  if (m_info->IsLoaded()) m_tube = std::make_unique<CSampleTube>(this);
+  if (m_tube && m_tube->IsLoaded()) m_degas = std::make_unique<CDegasCond>(this);
+  if (m_degas && m_degas->IsLoaded()) m_analysisConditions = CreateSamplePart(kAnalysisConditionsType, this);
+  if (m_analysisConditions && m_analysisConditions->IsLoaded())
+    m_collectedData = std::make_unique<CGasAdsCollectedData>(this);
+  if (m_collectedData && m_collectedData->IsLoaded()) m_reportOptions = CreateSamplePart(kReportOptionsType, this);
+  m_complete = m_reportOptions && m_reportOptions->IsLoaded() && CreateSampleLog();
+  if (!m_complete) {
+    MarkUnusable(kLoadPartMissing);
+    return;
+  }
+  m_info->SetSampleLog(GetSampleLog());
+  m_info->SetSampleTube(m_tube.get());
+  m_massSource = std::make_unique<CMassSource>(*m_info);
+  m_collectedData->SetSampleInfo(m_massSource.get());
+  // Read again as a whole, now that every part exists: a damaged part shows here.
+  CSubsetFile* file = GetSubsetFile();
+  if (file && file->HasStream()) ReadFromFile(file);
+}
+
+CSampleInformationBase* CGasAdsSample::GetSampleInfo() { return m_info.get(); }
+const CSampleInformationBase* CGasAdsSample::GetSampleInfo() const { return m_info.get(); }
+
+void CGasAdsSample::SetDefaults() {
+  CSampleDocument::SetDefaults();
+  for (CCoordSubset* part : std::initializer_list<CCoordSubset*>{m_info.get(), m_analysisConditions.get(),
+                                                                 m_reportOptions.get(), m_collectedData.get()})
+    if (part) part->SetDefaults();
+  CSubsetFile* file = GetSubsetFile();
+  CFileManager* manager = GetFileManager();
+  if (file && manager && file->GetAttribute(kAttrProduct).IsEmpty())
+    file->SetAttribute(kAttrProduct, manager->GetFamilyName(GetSubsetType()));
+}
+
+bool CGasAdsSample::ReadPart(CCoordSubset* part, CSubsetFile* file) {
+  if (!part || !file) return false;
+  const bool stored = file->HasSubset(part->GetSubsetType());
+  const bool ok = part->ReadFromFile(file);
+  if (stored && !ok) MarkUnusable(kLoadReadFailed);
+  return ok;
+}
+
+bool CGasAdsSample::ReadSampleParts(CSubsetFile* file) {
+  if (!m_complete) return false;
+  bool ok = CSampleDocument::ReadFromFile(file);
+  for (CCoordSubset* part :
+       std::initializer_list<CCoordSubset*>{m_info.get(), m_tube.get(), m_degas.get(), m_analysisConditions.get()})
+    ok = ok && ReadPart(part, file);
+  for (CCoordSubset* part :
+       std::initializer_list<CCoordSubset*>{m_reportOptions.get(), m_collectedData.get(), GetSampleLog().get()})
+    ok = ok && ReadPart(part, file);
+  return ok;
+}
+
+bool CGasAdsSample::ReadFromFile(CSubsetFile* file) {
+  const bool ok = ReadSampleParts(file);
+  if (!ok) SetDefaults();
+  return ok;
+}
+
+bool CGasAdsSample::WriteSettingParts(CSubsetFile* file) {
+  if (!m_complete || !CSampleBase::WriteToFile(file)) return false;
+  for (CCoordSubset* part : std::initializer_list<CCoordSubset*>{m_info.get(), m_tube.get(), m_degas.get(),
+                                                                 m_analysisConditions.get(), m_reportOptions.get()})
+    if (!part->WriteToFile(file)) return false;
+  return true;
+}
+
+bool CGasAdsSample::WriteIdControl(CSubsetFile* file) { return GetIdControl() && file->WriteSubset(*GetIdControl()); }
+
+bool CGasAdsSample::ReadIdControl(CSubsetFile* file) {
+  NewSampleIDControl* control = GetIdControl();
+  return control && ReadPart(control, file);
+}
+
+bool CGasAdsSample::WriteParts(CSubsetFile* file) {
+  CSubsetFile* own = GetSubsetFile();
+  if (own && own != file && own->HasStream() && !own->CopyDynamicSubsets(*this, *file)) return false;
+  if (!WriteSettingParts(file) || !m_collectedData->WriteToFile(file) || !GetSampleLog()->WriteToFile(file))
+    return false;
+  if (IsTopSubset()) {
+    CFileManager* manager = GetFileManager();
+    const CStr family = manager ? manager->GetFamilyName(GetSubsetType()) : CStr();
+    if (own && CFileManager::IsQuintaraFamilyName(family)) {
+      if (own->GetAttribute(kAttrFamily).IsEmpty()) own->SetAttribute(kAttrFamily, own->GetAttribute(kAttrProduct));
+      file->SetAttribute(kAttrFamily, own->GetAttribute(kAttrFamily));
+    }
+    uint16_t status = GetStatus();
+    if (status == kSampleAnalysing && GetHubState() != kHVIExclusive4 && file == own)
+      status = m_collectedData->GetPointCount() > 0 ? kSampleComplete : kSampleNoData;
+    file->SetAttribute(kAttrRecordVersion, StatusText(status));
+    file->SetAttribute(kAttrKind, CStr(u"Sample"));
+    file->SetAttribute(kAttrProduct, family);
+    file->SetAttribute(kAttrDescription, GetDescription());
+  }
+  return true;
+}
+
+bool CGasAdsSample::WriteCollectedData(CSubsetFile* file) {
+  return m_collectedData && file && m_collectedData->WriteToFile(file);
+}
+
+bool CGasAdsSample::SaveAsFile(const CFileSpec& path) {
+  if (!IsLoaded() || IsUnusable()) return false;
+  if (path.IsEmpty()) {
+    CSubsetFile* own = GetSubsetFile();
+    const int state = GetHubState();
+    if (state == kHVIExclusive5 || state == kHVIWritable) return WriteToFile(own);
+    if (state == kHVIExclusive4) {
+      if (!m_complete || !m_collectedData->WriteToFile(own) || !GetSampleLog()->WriteToFile(own) ||
+          !m_reportOptions->WriteToFile(own))
+        return false;
+      return !IsTopSubset() || own->SaveAttributes();
+    }
+  }
+  return CSampleDocument::SaveAsFile(path);
+}
+
+bool CGasAdsSample::CopyPartsFromFile(const CFileSpec& path, bool forced) {
+  if (!m_complete) return false;
+  if (!forced && GetStatus() != kSampleNoData && GetStatus() != kSampleDegassed) return false;
+  const uint16_t prepDegas = m_info->GetPrepDegasFlag();
+  const uint16_t dataType = m_info->GetDataTypeValue();
+  bool ok = true;
+  for (CCoordSubset* part : std::initializer_list<CCoordSubset*>{m_info.get(), m_tube.get(), m_degas.get(),
+                                                                 m_analysisConditions.get(), m_reportOptions.get()})
+    ok = ok && part->CopyFromFile(path, kHVIReading);
+  m_info->SetPrepDegasFlag(prepDegas);
+  m_info->SetDataType(dataType);
+  GetIdControl()->CopyFromFile(path, kHVIReading);
+  return ok;
+}
+
+namespace {
+CGasAdsSample::IsothermSource& InstalledIsothermSource() {
+  static CGasAdsSample::IsothermSource source;
+  return source;
+}
+std::string Narrow(const CStr& text) { return std::string(text.GetAnsi()); }
+}  // namespace
+
+void CGasAdsSample::SetIsothermSource(IsothermSource source) { InstalledIsothermSource() = std::move(source); }
+
+void CGasAdsSample::ExportToPython(CSampleDictionary& dictionary) const {
+  dictionary.SetText("sample description", Narrow(GetDescription()));
+  dictionary.SetFloat("sample mass", m_info ? m_info->GetSampleMass().GetValue() : 0.0);
+  // The adsorptive belongs to the analysis conditions, whose class is not here yet.
+  dictionary.SetText("analysis gas", std::string());
+  dictionary.SetFloat("average temperature", 0.0);
+  dictionary.SetText("model id", m_collectedData ? Narrow(m_collectedData->GetModelId()) : std::string());
+  dictionary.SetText("serial number", m_collectedData ? Narrow(m_collectedData->GetSerialNumber()) : std::string());
+  dictionary.SetInt("port number", m_collectedData ? m_collectedData->GetPortNumber() : 0);
+  SIsothermLists lists;
+  if (!InstalledIsothermSource() || !InstalledIsothermSource()(*this, lists)) return;
+  dictionary.SetFloatList("relative pressure", lists.relativePressure);
+  dictionary.SetFloatList("absolute pressure", lists.absolutePressure);
+  dictionary.SetFloatList("quantity adsorbed", lists.quantityAdsorbed);
+}
+
+std::unique_ptr<NewSampleIDControl> CGasAdsSample::MakeSampleIdControl(const CFileSpec& target,
+                                                                       const CFileSpec& source) {
+  auto control = std::make_unique<NewSampleIDControl>();
+  const auto take = [&control](const NewSampleIDControl& other) {
+    control->SetCounter(other.GetCounter());
+    control->CopySettingsFrom(other);
+  };
+  CSampleDocument* defaults = GetDefaultDocument(0);
+  CFileSpec spec = target;
+  CFileSpec counterFile;
+  uint32_t counter = 0;
+  if (source.IsSameExtension(CFileSpec(CStr(u"*.MTH")))) {
+    CGasAdsMethod method(source, kHVIEditing);
+    if (!method.IsLoaded() || !method.HasAllParts()) return control;
+    take(*method.GetIdControl());
+    spec.SetFolder(control->GetTargetDirectory());
+    if (control->IsOwnNumbering() && control->IsUseOwnDirectory()) {
+      counter = FindFreeSampleFileName(spec, &method, &method);
+      counterFile = source;
+      if (!target.GetExtension().IsEmpty()) {
+        method.GetIdControl()->SetCounterForFile(source, counter + 1);
+        method.SaveAsFile(CFileSpec());
+      }
+    } else {
+      if (defaults) control->SetIdTemplate(*defaults->GetIdControl());
+      counter = FindFreeSampleFileName(spec, defaults, &method);
+      if (defaults) counterFile = defaults->GetFileName();
+    }
+  } else if (defaults && source.IsSamePath(defaults->GetFileName())) {
+    spec.SetFolder(NewSampleIDControl::GetSampleFolder());
+    counter = SetFileSpecDefaultsForType(spec, defaults->GetSubsetType());
+    take(*defaults->GetIdControl());
+    counterFile = defaults->GetFileName();
+  }
+  control->SetCounterForFile(counterFile, counter);
+  return control;
+}
+
+CGasAdsMethod::CGasAdsMethod(const CFileSpec& path, int hubMode) : CGasAdsSample(path, hubMode, SDeferred()) {
+  CreateParts();
+}
+
+bool CGasAdsMethod::ReadFromFile(CSubsetFile* file) {
+  const bool ok = ReadIdControl(file) && ReadSampleParts(file);
+  if (!ok) SetDefaults();
+  return ok;
+}
+
+bool CGasAdsMethod::WriteParts(CSubsetFile* file) {
+  if (!WriteIdControl(file) || !WriteSettingParts(file)) return false;
+  bool ok = true;
+  if (IsMethodFile(*file)) {
+    CGasAdsSample* defaults = DefaultSample();
+    if (defaults && defaults->HasAllParts()) {
+      ok = file->WriteSubset(*defaults->GetCollectedData()) && file->WriteSubset(*defaults->GetSampleLog());
+    } else {
+      // Without a default sample: empty collected data and log of the method's own defaults.
+      CGasAdsCollectedData empty(nullptr);
+      CSampleLog log(nullptr);
+      ok = file->WriteSubset(empty) && file->WriteSubset(log);
+    }
+    SetStatus(kSampleNoData);
+    file->SetAttribute(kAttrKind, CStr(u"Method"));
+  } else {
+    ok = GetCollectedData()->WriteToFile(file) && GetSampleLog()->WriteToFile(file);
+  }
+  if (ok && IsTopSubset()) {
+    CFileManager* manager = GetFileManager();
+    file->SetAttribute(kAttrProduct, manager ? manager->GetFamilyName(GetSubsetType()) : CStr());
+    file->SetAttribute(kAttrDescription, GetDescription());
+  }
+  return ok;
+}
+
+CGasAdsDefaultSample::CGasAdsDefaultSample(const CFileSpec& path, int hubMode)
+    : CGasAdsSample(path, hubMode, SDeferred()) {
+  CreateParts();
+}
+
+bool CGasAdsDefaultSample::ReadFromFile(CSubsetFile* file) {
+  bool ok = HasAllParts() && CSampleDocument::ReadFromFile(file);
+  for (CCoordSubset* part : std::initializer_list<CCoordSubset*>{GetGasAdsSmpInfo(), GetAnalysisConditions(),
+                                                                 GetReportOptions(), GetIdControl()})
+    ok = ok && ReadPart(part, file);
+  if (!ok) SetDefaults();
+  return ok;
+}
+
+bool CGasAdsDefaultSample::WriteParts(CSubsetFile* file) {
+  return WriteIdControl(file) && CGasAdsSample::WriteParts(file);
+}
+
+void CGasAdsSample::ConvertModelAttributes() {
+  CSubsetFile* file = GetSubsetFile();
+  if (!IsLoaded() || !m_complete || !file) return;
+  const CStr& model = m_collectedData->GetModelId();
+  const auto rename = [this, file](const char16_t* name) {
+    SetProductCaps(CStr(name));
+    file->SetAttribute(kAttrProduct, CStr(name));
+    file->SetAttribute(kAttrFamily, CStr(name));
+  };
+  if (HasModelAttribute(CStr(u"K601")) && model.FindText(CStr(u"Aldrane")) >= 0) {
+    rename(u"K610");
+    m_tube->GetData().SetTubeType(CSampleTubeData::kTypeK610);
+  } else if ((HasModelAttribute(CStr(u"K601")) || HasModelAttribute(CStr(u"K603"))) &&
+             model.FindText(CStr(u"Pellion")) >= 0) {
+    rename(u"Pellion");
+  }
+}
+
+std::unique_ptr<CCoordSubset> NewGasAdsSample(const CFileSpec& path, EHVIState hubMode) {
+  auto sample = std::make_unique<CGasAdsSample>(path, hubMode);
+  sample->ConvertModelAttributes();
+  return sample;
+}
+
+std::unique_ptr<CCoordSubset> NewGasAdsMethod(const CFileSpec& path, EHVIState hubMode) {
+  auto method = std::make_unique<CGasAdsMethod>(path, hubMode);
+  method->ConvertModelAttributes();
+  return method;
+}
+
+void RegisterGasAdsSubsetTypes(SubsetFactory adsorptiveFactory) {
+  RegisterSubsetType(CGasAdsSample::kSubsetType, NewGasAdsSample, 3);
+  RegisterSubsetType(
+      CSampleTube::kSubsetType, [](const CFileSpec& path, EHVIState mode) { return Make<CSampleTube>(path, mode); }, 1);
+  RegisterSubsetType(
+      CDegasCond::kSubsetType, [](const CFileSpec& path, EHVIState mode) { return Make<CDegasCond>(path, mode); }, 1);
+  if (!adsorptiveFactory)
+    adsorptiveFactory = [](const CFileSpec& path, EHVIState mode) {
+      return Make<CAdsorptiveDataSubset>(path, mode, CAdsorptiveDataSubset::kSubsetType, CStr(u"N2"));
+    };
+  RegisterSubsetType(CAdsorptiveDataSubset::kSubsetType, std::move(adsorptiveFactory), 1);
+  RegisterSubsetType(CGasAdsMethod::kSubsetType, NewGasAdsMethod, 4);
+}

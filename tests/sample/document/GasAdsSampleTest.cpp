@@ -1,0 +1,251 @@
+#include <map>
+
+#include <gtest/gtest.h>
+
+#include "common/FakeLogUI.h"
+#include "common/TempFolder.h"
+#include "persistence/files/FileManager.h"
+#include "persistence/subsetfile/SubsetFile.h"
+#include "sample/degascond/DegasCond.h"
+#include "sample/document/GasAdsSample.h"
+#include "sample/document/SampleDictionary.h"
+#include "sample/document/SamplePart.h"
+#include "sample/idcontrol/SampleIdControl.h"
+#include "sample/info/GasAdsSmpInfo.h"
+#include "sample/log/SampleLog.h"
+#include "sample/RecordFixtures.h"
+#include "sample/tube/SampleTube.h"
+
+namespace {
+
+// A stored record given as its bytes, version byte included.
+class CRawRecord : public CFileHVI {
+ public:
+  CRawRecord(uint16_t type, std::string bytes) : m_type(type), m_bytes(std::move(bytes)) {}
+  uint16_t GetSubsetType() const override { return m_type; }
+  void SetDefaults() override {}
+  bool Write(std::ostream& out) override { return static_cast<bool>(out.write(m_bytes.data(), m_bytes.size())); }
+
+ private:
+  uint16_t m_type;
+  std::string m_bytes;
+};
+
+class GasAdsSampleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sampletest::PinTimeZone();
+    ResetUserMessagesForTest();
+    m_log = InstallFakeLog(m_record);
+    CreateFileManager(u"Aldrane K618");
+    ClearSubsetTypeRegistry();
+    RegisterGasAdsSubsetTypes();
+  }
+  void TearDown() override {
+    ClearSubsetTypeRegistry();
+    DestroyFileManager();
+    ResetUserMessagesForTest();
+  }
+  CFileSpec Path(const std::string& name) const { return CFileSpec(CStr::FromUtf8((m_tmp.Path() / name).string())); }
+  static CStr Attribute(const CFileSpec& path, uint16_t id) { return GetFileManager()->GetAttributeText(path, id); }
+
+  template <typename T>
+  void Make(const CFileSpec& path) {
+    T doc(path, kHVIEditing);
+    ASSERT_TRUE(doc.HasAllParts());
+    doc.GetGasAdsSmpInfo()->SetLineText(1, u"S-7");
+    doc.GetGasAdsSmpInfo()->SetMethodDescription(u"Method 7");
+    doc.GetSampleTube()->GetData().description = u"Tube 7";
+    doc.GetDegasConditions()->description = u"Degas 7";
+    doc.GetIdControl()->SetCounter(128);
+    ASSERT_TRUE(doc.AddLogEntry(1700000000, u"entry 7"));
+    ASSERT_TRUE(doc.SaveAsFile(CFileSpec()));
+  }
+  static void WriteRaw(const CFileSpec& path, uint16_t type, const std::string& bytes) {
+    auto file = GetFileManager()->OpenFile(nullptr, path, kHVIEditing, false, CSubsetFile::kModeReadWrite);
+    ASSERT_TRUE(file);
+    CRawRecord raw(type, bytes);
+    ASSERT_TRUE(file->WriteSubset(raw));
+    GetFileManager()->CloseFile(nullptr, file);
+  }
+
+  testsupport::TempFolder m_tmp{"gasads-", "/tmp"};
+  CFakeLogUI* m_log = nullptr;
+  std::shared_ptr<SFakeLogRecord> m_record;
+};
+
+TEST_F(GasAdsSampleTest, SampleSavesAndReopensWithEveryPart) {
+  const CFileSpec path = Path("a.SMP");
+  Make<CGasAdsSample>(path);
+  auto opened = OpenSubsetFile(path, kHVIReading, false);
+  auto* sample = dynamic_cast<CGasAdsSample*>(opened.get());
+  ASSERT_TRUE(sample);
+  EXPECT_EQ(dynamic_cast<CGasAdsMethod*>(sample), nullptr);
+  ASSERT_TRUE(sample->HasAllParts());
+  EXPECT_FALSE(sample->IsUnusable());
+  EXPECT_EQ(sample->GetDescription(), CStr(u"S-7"));
+  EXPECT_EQ(sample->GetSampleTube()->GetData().description, CStr(u"Tube 7"));
+  EXPECT_EQ(sample->GetDegasConditions()->description, CStr(u"Degas 7"));
+  ASSERT_EQ(sample->GetLogEntries().size(), 1u);
+  EXPECT_EQ(sample->GetLogEntries()[0].text, CStr(u"entry 7"));
+  EXPECT_EQ(sample->GetStatus(), kSampleNoData);
+  EXPECT_EQ(Attribute(path, kAttrRecordVersion), CStr(u"8"));
+  EXPECT_EQ(Attribute(path, kAttrKind), CStr(u"Sample"));
+  EXPECT_EQ(Attribute(path, kAttrDescription), CStr(u"S-7"));
+  EXPECT_EQ(Attribute(path, kAttrListingText), CStr(u"Method 7"));
+  // A sample does not keep its identification control.
+  EXPECT_FALSE(sample->GetSubsetFile()->HasSubset(NewSampleIDControl::kSubsetType));
+  for (uint16_t type : {301, 1021, 725, 302, 304, 303, 705}) EXPECT_TRUE(sample->GetSubsetFile()->HasSubset(type));
+}
+
+TEST_F(GasAdsSampleTest, MethodKeepsItsControlAndWritesEmptyData) {
+  const CFileSpec path = Path("m.MTH");
+  Make<CGasAdsMethod>(path);
+  EXPECT_EQ(Attribute(path, kAttrKind), CStr(u"Method"));
+  EXPECT_EQ(Attribute(path, kAttrRecordVersion), CStr(u"8"));
+  auto opened = OpenSubsetFile(path, kHVIReading, false);
+  auto* method = dynamic_cast<CGasAdsMethod*>(opened.get());
+  ASSERT_TRUE(method);
+  EXPECT_EQ(method->GetIdControl()->GetCounter(), 128u);
+  EXPECT_EQ(method->GetDescription(), CStr(u"S-7"));
+  // The method holds the (empty) log of the default data, not its own.
+  EXPECT_TRUE(method->GetLogEntries().empty());
+}
+
+TEST_F(GasAdsSampleTest, OlderModelNamesFollowTheirInstrument) {
+  struct SCase {
+    const char16_t* stamped;
+    const char16_t* instrument;
+    const char16_t* opened;
+  };
+  const SCase cases[] = {{u"K601", u"Aldrane 2020", u"K610"},
+                         {u"K603", u"Pellion 12", u"Pellion"},
+                         {u"K603", u"Aldrane 2020", u"K603"},
+                         {u"K614", u"Pellion 12", u"K614"}};
+  int n = 0;
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(CStr(c.stamped).ToUtf8());
+    const CFileSpec path = Path("model" + std::to_string(++n) + ".SMP");
+    {
+      CGasAdsSample sample(path, kHVIEditing);
+      sample.GetCollectedData()->SetModelId(c.instrument);
+      sample.GetSampleTube()->GetData().SetTubeType(CSampleTubeData::kTypeK614);
+      ASSERT_TRUE(sample.SaveAsFile(CFileSpec()));
+      sample.GetSubsetFile()->SetAttribute(kAttrProduct, c.stamped);
+      sample.GetSubsetFile()->SetAttribute(kAttrFamily, c.stamped);
+      ASSERT_TRUE(sample.GetSubsetFile()->SaveAttributes());
+    }
+    auto opened = OpenSubsetFile(path, kHVIReading, false);
+    auto* sample = dynamic_cast<CGasAdsSample*>(opened.get());
+    ASSERT_TRUE(sample);
+    EXPECT_EQ(sample->GetSubsetFile()->GetAttribute(kAttrProduct), CStr(c.opened));
+    EXPECT_EQ(sample->GetSubsetFile()->GetAttribute(kAttrFamily), CStr(c.opened));
+    EXPECT_EQ(sample->GetSampleTube()->GetData().tubeType,
+              CStr(c.opened) == CStr(u"K610") ? CSampleTubeData::kTypeK610 : CSampleTubeData::kTypeK614);
+  }
+}
+
+TEST_F(GasAdsSampleTest, DamagedPartMakesTheSampleUnusableAndTheFileStays) {
+  const CFileSpec path = Path("d.SMP");
+  Make<CGasAdsSample>(path);
+  WriteRaw(path, CSampleTube::kSubsetType, sampletest::Record("tube_v5_cut"));
+  {
+    CGasAdsSample sample(path, kHVIEditing);
+    EXPECT_TRUE(sample.IsUnusable());
+    EXPECT_FALSE(sample.SaveAsFile(CFileSpec()));
+  }
+  // The stored parts were not written over with defaults.
+  CGasAdsSample reread(path, kHVIReading);
+  EXPECT_TRUE(reread.IsUnusable());
+  CGasAdsSmpInfo info(nullptr);
+  ASSERT_TRUE(reread.GetSubsetFile()->ReadSubsetFromFile(info));
+  EXPECT_EQ(info.GetTextField(1), CStr(u"S-7"));
+  EXPECT_EQ(Attribute(path, kAttrDescription), CStr(u"S-7"));
+}
+
+TEST_F(GasAdsSampleTest, CopyPartsOnlyIntoASampleWithoutData) {
+  const CFileSpec method = Path("copy.MTH");
+  Make<CGasAdsMethod>(method);
+  CGasAdsSample sample(Path("new.SMP"), kHVIEditing);
+  sample.GetGasAdsSmpInfo()->SetPrepDegasFlag(1);
+  sample.SetStatus(kSampleComplete);
+  EXPECT_FALSE(sample.CopyPartsFromFile(method, false));
+  EXPECT_NE(sample.GetSampleTube()->GetData().description, CStr(u"Tube 7"));
+  ASSERT_TRUE(sample.CopyPartsFromFile(method, true));
+  EXPECT_EQ(sample.GetSampleTube()->GetData().description, CStr(u"Tube 7"));
+  EXPECT_EQ(sample.GetGasAdsSmpInfo()->GetPrepDegasFlag(), 1);
+  EXPECT_EQ(sample.GetIdControl()->GetCounter(), 0u);
+}
+
+TEST_F(GasAdsSampleTest, KeptPartsSurviveAReadAndWrite) {
+  const CFileSpec path = Path("k.SMP");
+  Make<CGasAdsSample>(path);
+  const std::string stored = std::string("\x05stored conditions", 18);
+  WriteRaw(path, CGasAdsSample::kAnalysisConditionsType, stored);
+  {
+    CGasAdsSample sample(path, kHVIEditing);
+    ASSERT_FALSE(sample.IsUnusable());
+    sample.GetGasAdsSmpInfo()->SetLineText(2, u"edited");
+    ASSERT_TRUE(sample.SaveAsFile(CFileSpec()));
+  }
+  CGasAdsSample sample(path, kHVIReading);
+  auto* kept = dynamic_cast<CKeptRecordPart*>(sample.GetAnalysisConditions());
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->GetBytes(), stored);
+  EXPECT_EQ(sample.GetGasAdsSmpInfo()->GetTextField(2), CStr(u"edited"));
+}
+
+}  // namespace
+
+namespace {
+
+struct CRecordingDictionary : CSampleDictionary {
+  std::vector<std::string> keys;
+  std::map<std::string, std::string> texts;
+  std::map<std::string, double> floats;
+  std::map<std::string, std::vector<double>> lists;
+  void SetText(const char* key, const std::string& text) override {
+    keys.push_back(key);
+    texts[key] = text;
+  }
+  void SetFloat(const char* key, double value) override {
+    keys.push_back(key);
+    floats[key] = value;
+  }
+  void SetInt(const char* key, int64_t value) override {
+    keys.push_back(key);
+    floats[key] = static_cast<double>(value);
+  }
+  void SetFloatList(const char* key, const std::vector<double>& values) override {
+    keys.push_back(key);
+    lists[key] = values;
+  }
+};
+
+TEST_F(GasAdsSampleTest, DictionaryKeysInOrder) {
+  CGasAdsSample sample(Path("dict.SMP"), kHVIEditing);
+  sample.GetGasAdsSmpInfo()->SetLineText(1, u"Zwölf");
+  sample.GetGasAdsSmpInfo()->GetMass().sampleMass = DSampleMass(0.25);
+  CRecordingDictionary scalars;
+  sample.ExportToPython(scalars);
+  EXPECT_EQ(scalars.keys,
+            (std::vector<std::string>{"sample description", "sample mass", "analysis gas", "average temperature",
+                                      "model id", "serial number", "port number"}));
+  EXPECT_EQ(scalars.texts["sample description"], "Zw\xF6lf");
+  EXPECT_EQ(scalars.floats["sample mass"], 0.25);
+
+  CGasAdsSample::SetIsothermSource([](const CGasAdsSample&, SIsothermLists& lists) {
+    lists.relativePressure = {0.1};
+    lists.absolutePressure = {76.0};
+    lists.quantityAdsorbed = {3.5};
+    return true;
+  });
+  CRecordingDictionary full;
+  sample.ExportToPython(full);
+  CGasAdsSample::SetIsothermSource(nullptr);
+  ASSERT_EQ(full.keys.size(), 10u);
+  EXPECT_EQ(full.keys[7], "relative pressure");
+  EXPECT_EQ(full.lists["quantity adsorbed"], std::vector<double>{3.5});
+}
+
+}  // namespace
