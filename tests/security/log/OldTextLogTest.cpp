@@ -8,19 +8,11 @@
 
 #include "security/log/LogTestSupport.h"
 #include "security/log/OldTextLog.h"
+#include "security/log/Utf16Bytes.h"
 
 namespace {
 
 namespace sfs = std::filesystem;
-
-std::string Utf16Le(std::u16string_view text) {
-  std::string bytes;
-  for (char16_t c : text) {
-    bytes += static_cast<char>(c & 0xFF);
-    bytes += static_cast<char>(c >> 8);
-  }
-  return bytes;
-}
 
 // Local times are read in a zone with daylight-saving time (UTC-5, UTC-4 in summer).
 class CPinnedZone {
@@ -78,7 +70,7 @@ TEST(OldTextLog, EntriesOfTheOldFormat) {
       {"digits before the date run into it", u"v21/5/09 3:04:05 x", {}},
   };
   for (const auto& c : cases) {
-    std::vector<SOldLogEntry> entries = NOldTextLog::Parse(Utf16Le(c.text));
+    std::vector<SOldLogEntry> entries = NOldTextLog::Parse(Utf16LeBytes(c.text));
     ASSERT_EQ(entries.size(), c.entries.size()) << c.what;
     for (size_t i = 0; i < entries.size(); ++i) {
       EXPECT_EQ(entries[i].time, c.entries[i].first) << c.what;
@@ -90,7 +82,7 @@ TEST(OldTextLog, EntriesOfTheOldFormat) {
 TEST(OldTextLog, MegabyteLinesConvert) {
   CPinnedZone zone;
   std::u16string big(1 << 20, u'x');
-  std::string bytes = Utf16Le(u"1/5/09 3:04:05 PM " + big + u"\n" + big + u"\n");
+  std::string bytes = Utf16LeBytes(u"1/5/09 3:04:05 PM " + big + u"\n" + big + u"\n");
   bytes += '\x41';  // an odd last byte
   std::vector<SOldLogEntry> entries = NOldTextLog::Parse(bytes);
   ASSERT_EQ(entries.size(), 1u);
@@ -103,7 +95,7 @@ using COldLogConversion = CLogFixture;
 TEST_F(COldLogConversion, ConvertedWhenTheTableIsMadeAndThenDeleted) {
   CPinnedZone zone;
   const sfs::path oldLog = Folder() / "Aldrane.LOG";
-  std::ofstream(oldLog, std::ios::binary) << Utf16Le(u"intro\n1/5/09 3:04:05 PM first\r\nnext\r\n");
+  std::ofstream(oldLog, std::ios::binary) << Utf16LeBytes(u"intro\n1/5/09 3:04:05 PM first\r\nnext\r\n");
   auto log = OpenLog();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].kind, kMessageOkCancel);
@@ -119,7 +111,7 @@ TEST_F(COldLogConversion, ConvertedWhenTheTableIsMadeAndThenDeleted) {
   EXPECT_TRUE(rows[1].userName.IsEmpty());
 
   // Once the table is there the old log is not looked at again.
-  std::ofstream(oldLog, std::ios::binary) << Utf16Le(u"1/5/09 3:04:05 PM again");
+  std::ofstream(oldLog, std::ios::binary) << Utf16LeBytes(u"1/5/09 3:04:05 PM again");
   log = OpenLog();
   EXPECT_TRUE(sfs::exists(oldLog));
   EXPECT_EQ(log->GetRowCount(), 2);
@@ -127,7 +119,7 @@ TEST_F(COldLogConversion, ConvertedWhenTheTableIsMadeAndThenDeleted) {
 
 TEST_F(COldLogConversion, DeclinedConversionKeepsTheOldLog) {
   const sfs::path oldLog = Folder() / "Aldrane.LOG";
-  std::ofstream(oldLog, std::ios::binary) << Utf16Le(u"1/5/09 3:04:05 PM first");
+  std::ofstream(oldLog, std::ios::binary) << Utf16LeBytes(u"1/5/09 3:04:05 PM first");
   boxReply = SMessageReply::kCancel;
   auto log = OpenLog();
   EXPECT_EQ(boxes.size(), 1u);
