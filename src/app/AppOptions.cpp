@@ -56,3 +56,79 @@ void CAppOptions::Save(const CFileSpec& settingsFile) const {
 }
 
 bool IsSplashOn(const CFileSpec& settingsFile) { return ReadInt(settingsFile, u"ShowSplash", 0) == 1; }
+
+namespace {
+
+// The user type and restriction a user-type command sets; the current restriction decides whether the
+// options password is asked.
+struct SUserTypeCommand {
+  unsigned id;
+  int32_t userType;  // -1: toggled
+  uint16_t restrictUser;
+  bool askWhenRestricted;
+};
+
+const SUserTypeCommand kUserTypeCommands[] = {
+    {1092, -1, 0xFFFF, true}, {1093, 0, 1, false}, {1094, 0, 0, true}, {1095, 1, 0, true}};
+
+void Toggle(uint8_t& value) { value = value != 0 ? 0 : 1; }
+
+void ToggleOptional(std::optional<uint8_t>& value, int flag) {
+  value = value.value_or(0) != 0 ? 0 : 1;
+  COptionKeyNotify::SetOptionKey(flag, *value);
+}
+
+}  // namespace
+
+bool CAppOptions::RunCommand(unsigned id, const CFileSpec& settingsFile, const PasswordCheck& askPassword) {
+  for (const SUserTypeCommand& command : kUserTypeCommands) {
+    if (command.id != id) continue;
+    bool guarded = command.askWhenRestricted == (restrictUser != 0);
+    if (guarded && !(askPassword && askPassword())) return true;
+    userType = command.userType < 0 ? (userType == 1 ? 0 : 1) : command.userType;
+    if (command.restrictUser != 0xFFFF) restrictUser = command.restrictUser;
+    settingsFile.WriteProfileInt(kPrivate, u"UserType", userType);
+    settingsFile.WriteProfileInt(kPrivate, u"RestrictUser", restrictUser);
+    return true;
+  }
+  switch (id) {
+    case 1096: settingsFile.WriteProfileInt(kPrivate, u"ShowSplash", IsSplashOn(settingsFile) ? 0 : 1); return true;
+    case 1102:
+      Toggle(alwaysOpenEditView);
+      settingsFile.WriteProfileInt(kPrivate, u"AlwaysOpenEditView", alwaysOpenEditView);
+      return true;
+    case 1103:
+      ToggleOptional(showCupProperties, COptionKeyNotify::kShowCupProperties);
+      settingsFile.WriteProfileInt(kPrivate, u"ShowCupProperties", *showCupProperties);
+      return true;
+    case 1104:
+      ToggleOptional(showAsphaltOption, COptionKeyNotify::kShowAsphaltOption);
+      settingsFile.WriteProfileInt(kPrivate, u"ShowAsphaltOption", *showAsphaltOption);
+      return true;
+    case 1183:
+      Toggle(showDegasConditions);
+      settingsFile.WriteProfileInt(kPrivate, u"ShowDegasConditions", showDegasConditions);
+      return true;
+    case 1184:
+      Toggle(warnIfNoShield);
+      settingsFile.WriteProfileInt(kPrivate, u"WarnIfNoShield", warnIfNoShield);
+      return true;
+    default: return false;
+  }
+}
+
+bool CAppOptions::IsChecked(unsigned id, const CFileSpec& settingsFile) const {
+  switch (id) {
+    case 1092: return userType == 1;
+    case 1093: return restrictUser != 0;
+    case 1094: return restrictUser == 0 && userType == 0;
+    case 1095: return restrictUser == 0 && userType == 1;
+    case 1096: return IsSplashOn(settingsFile);
+    case 1102: return alwaysOpenEditView != 0;
+    case 1103: return showCupProperties.value_or(0) != 0;
+    case 1104: return showAsphaltOption.value_or(0) != 0;
+    case 1183: return showDegasConditions != 0;
+    case 1184: return warnIfNoShield != 0;
+    default: return false;
+  }
+}

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "foundation/files/FileSpec.h"
@@ -15,6 +16,15 @@ class CAppOptions {
 
   void Load(const CFileSpec& settingsFile);
   void Save(const CFileSpec& settingsFile) const;
+
+  // The option commands of the main menu (1092 to 1096, 1102 to 1104, 1183, 1184): each changes its
+  // option and writes it at once. The user-type commands ask the options password first where the
+  // restriction guards them; a refused (or, without a dialog, unasked) password changes nothing.
+  // False for any other command.
+  using PasswordCheck = std::function<bool()>;
+  bool RunCommand(unsigned id, const CFileSpec& settingsFile, const PasswordCheck& askPassword);
+  // The menu item's check mark.
+  bool IsChecked(unsigned id, const CFileSpec& settingsFile) const;
 
   int32_t userType = 0;
   uint16_t restrictUser = 0;

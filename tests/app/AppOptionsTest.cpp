@@ -94,6 +94,60 @@ TEST_F(CAppOptionsTest, RoundTripThroughTheSettingsFile) {
   EXPECT_EQ(read.destinations[CAppOptions::kExportDest], 0);
 }
 
+TEST_F(CAppOptionsTest, UserTypeCommandsAskThePasswordWhereTheRestrictionGuardsThem) {
+  const struct {
+    unsigned id;
+    uint16_t restrictBefore;
+    bool accept;
+    int asked;
+    int32_t userType;
+    uint16_t restrictAfter;
+  } cases[] = {{1092, 0, false, 0, 1, 0}, {1092, 1, false, 1, 0, 1}, {1092, 1, true, 1, 1, 1},
+               {1093, 0, false, 1, 0, 0}, {1093, 0, true, 1, 0, 1},  {1093, 1, false, 0, 0, 1},
+               {1094, 1, false, 1, 0, 1}, {1094, 1, true, 1, 0, 0},  {1095, 0, false, 0, 1, 0},
+               {1095, 1, true, 1, 1, 0}};
+  for (const auto& c : cases) {
+    CFileSpec settings = Settings("RestrictUser=" + std::to_string(c.restrictBefore) + "\n");
+    CAppOptions options;
+    options.Load(settings);
+    int asked = 0;
+    ASSERT_TRUE(options.RunCommand(c.id, settings, [&] {
+      ++asked;
+      return c.accept;
+    }));
+    EXPECT_EQ(asked, c.asked) << c.id << " " << c.restrictBefore;
+    EXPECT_EQ(options.userType, c.userType) << c.id << " " << c.restrictBefore;
+    EXPECT_EQ(options.restrictUser, c.restrictAfter) << c.id << " " << c.restrictBefore;
+    CAppOptions stored;
+    stored.Load(settings);
+    EXPECT_EQ(stored.userType, options.userType) << c.id;
+    EXPECT_EQ(stored.restrictUser, options.restrictUser) << c.id;
+    EXPECT_TRUE(options.IsChecked(c.id, settings) || (c.asked && !c.accept)) << c.id;
+  }
+}
+
+TEST_F(CAppOptionsTest, DisplayCommandsToggleAndWriteAtOnce) {
+  CFileSpec settings = Settings("");
+  CAppOptions options;
+  options.Load(settings);
+  for (unsigned id : {1096u, 1102u, 1103u, 1183u, 1184u}) ASSERT_TRUE(options.RunCommand(id, settings, nullptr));
+  EXPECT_FALSE(options.RunCommand(1105, settings, nullptr));
+  CAppOptions stored;
+  stored.Load(settings);
+  EXPECT_TRUE(IsSplashOn(settings));
+  EXPECT_EQ(stored.alwaysOpenEditView, 1);
+  EXPECT_EQ(stored.showCupProperties, std::optional<uint8_t>(1));  // created by its first use
+  EXPECT_FALSE(stored.showAsphaltOption.has_value());
+  EXPECT_EQ(stored.showDegasConditions, 0);
+  EXPECT_EQ(stored.warnIfNoShield, 0);
+  EXPECT_EQ(COptionKeyNotify::GetOptionKey(COptionKeyNotify::kShowCupProperties), 1);
+  EXPECT_TRUE(options.IsChecked(1103, settings));
+  options.RunCommand(1103, settings, nullptr);
+  EXPECT_EQ(COptionKeyNotify::GetOptionKey(COptionKeyNotify::kShowCupProperties), 0);
+  options.RunCommand(1096, settings, nullptr);
+  EXPECT_FALSE(IsSplashOn(settings));
+}
+
 TEST_F(CAppOptionsTest, FileSubsystemLoadsRecordsAndOptionsAndWritesThemBack) {
   CAppDefaults defaults(Settings("UserType=1\n"));
   {
