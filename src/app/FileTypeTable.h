@@ -1,10 +1,14 @@
-// The file subsystem of the shell: the table of the registered file and subset types and the settings
-// the document containers read. It is the process-wide file subsystem while it exists.
+// The file subsystem of the shell: the table of the registered file and subset types, the settings
+// the document containers read, the directory records and the application options. It is the
+// process-wide file subsystem while it exists; once loaded, it writes the options and records back to
+// the settings file when it goes.
 #pragma once
 
 #include <cstdint>
 #include <map>
 
+#include "app/AppOptions.h"
+#include "app/DirectoryRecords.h"
 #include "app/FileSubsystem.h"
 
 class CFileTypeTable : public CFileSubsystem {
@@ -24,6 +28,13 @@ class CFileTypeTable : public CFileSubsystem {
   int32_t NextUntitledNumber() override { return ++m_untitledCounter; }
   int32_t GetUntitledCounter() const override { return m_untitledCounter; }
 
+  // Builds the directory records and reads the options from the defaults' settings file.
+  void LoadDirectoryInfo();
+  bool IsReady() const { return m_ready != 0; }
+  CAppOptions& GetOptions() { return m_options; }
+  CDirectoryRecords& GetDirectories() { return m_directories; }
+  bool IsAlwaysOpenEditView() const { return m_options.alwaysOpenEditView != 0; }
+
  private:
   std::map<uint16_t, SFileTypeInfo> m_types;
   SFileTypeInfo m_default;
@@ -31,4 +42,7 @@ class CFileTypeTable : public CFileSubsystem {
   int32_t m_defaultView = 0;
   uint8_t m_restricted = 0;
   int32_t m_untitledCounter = 0;
+  uint16_t m_ready = 0;
+  CAppOptions m_options;
+  CDirectoryRecords m_directories;
 };

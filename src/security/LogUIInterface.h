@@ -19,8 +19,8 @@ class CLogUIInterface {
   // failure.
   virtual std::vector<SMessageItem> Query(const CStr& file, int64_t start, int64_t end,
                                           const std::vector<int32_t>& severities) = 0;
-  // True when the newest stored entry is not the closing entry of a normal end (also when the log
-  // cannot be read).
+  // True when the newest stored entry is not the closing entry of a normal end (also for an empty log);
+  // false when the log cannot be read.
   virtual bool LastSessionUnclosed() = 0;
   // Stores the item and shows it: kinds 1, 2 and 7 in non-modal message windows, every item as a line
   // of the log view. True when the entry was stored.

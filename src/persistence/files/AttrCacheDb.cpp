@@ -1,10 +1,8 @@
 #include "persistence/files/AttrCacheDb.h"
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <thread>
 
 #include <boost/filesystem/operations.hpp>
 #include <boost/filesystem/path.hpp>
@@ -105,16 +103,7 @@ bool ReadFile(const CAttrCacheDb::FileReader& reader, const CFileSpec& file, CFA
 
 template <typename F>
 int WithBusyRetry(F attempt) {
-  const SDbBusyWait& wait = Hooks().busy;
-  int rc = attempt();
-  for (int tries = 0; rc == SQLITE_BUSY && tries < wait.maxRetries; ++tries) {
-    if (wait.sleep)
-      wait.sleep(wait.intervalMs);
-    else
-      std::this_thread::sleep_for(std::chrono::milliseconds(wait.intervalMs));
-    rc = attempt();
-  }
-  return rc;
+  return RetryWhileBusy(Hooks().busy, SQLITE_BUSY, attempt);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/files/FileSpec.h"
+#include "persistence/files/DbBusyWait.h"
 #include "persistence/subsetfile/FAttrTable.h"
 
 // One listed file.
@@ -23,14 +24,6 @@ struct SFileListEntry {
   bool flag1 = false;
   bool flag2 = false;
   CStr text;
-};
-
-// How a busy database is waited for: every busy step is tried again after the interval, at most
-// maxRetries times. The sleeper is the thread's own sleep unless one is set (tests count instead).
-struct SDbBusyWait {
-  int intervalMs = 100;
-  int maxRetries = 500;
-  std::function<void(int ms)> sleep;
 };
 
 class CAttrCacheDb : public CFileSpec {
