@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/Defaults.h"
 #include "common/TempFolder.h"
+#include "common/TestDefaults.h"
 #include "gas/NISTRefProp.h"
 #include "gas/NISTRefPropCompressibility.h"
 
@@ -15,22 +15,10 @@ namespace fs = std::filesystem;
 
 constexpr double kKPaPerMmHg = 0.1333224;
 
-class CFolderDefaults : public CDefaults {
- public:
-  explicit CFolderDefaults(const fs::path& folder) : m_folder(CStr::FromUtf8(folder.string() + "/")) {}
-  CFileSpec GetIniFileSpec() const override { return CFileSpec(m_folder + CStr(u"aldrane.ini")); }
-  CFileSpec GetSettingsDirectory() const override { return CFileSpec(m_folder); }
-
- private:
-  CStr m_folder;
-};
 
 // A settings directory of its own, with the program's fluid files copied into "fluids/" on request.
 class NISTRefPropTest : public ::testing::Test {
  protected:
-  void SetUp() override { CDefaults::Install(&m_defaults); }
-  void TearDown() override { CDefaults::Uninstall(&m_defaults); }
-
   fs::path Fluids() const { return m_tmp.Path() / "fluids"; }
   void CopyFluids() {
     fs::create_directory(Fluids());
@@ -40,7 +28,7 @@ class NISTRefPropTest : public ::testing::Test {
   }
 
   testsupport::TempFolder m_tmp{"refprop-"};
-  CFolderDefaults m_defaults{m_tmp.Path()};
+  testsupport::CTestDefaults m_defaults{m_tmp.Path() / "aldrane.ini"};
 };
 
 TEST_F(NISTRefPropTest, WithoutAFluidsFolderNothingIsLoadedAndEveryCallFails) {

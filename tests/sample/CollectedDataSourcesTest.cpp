@@ -11,6 +11,7 @@
 #include "app/Defaults.h"
 #include "common/RunProgram.h"
 #include "common/TempFolder.h"
+#include "common/TestDefaults.h"
 #include "conditions/RecordBytes.h"
 #include "platform/resources/Resources.h"
 #include "sample/GasAdsCollectedData.h"
@@ -121,16 +122,8 @@ TEST_F(CollectedDataSources, HighPressureKeepsWhatTheDataHeld) {
 }
 
 // The settings file of the test.
-class CTestDefaults : public CDefaults {
- public:
-  explicit CTestDefaults(const std::filesystem::path& ini) : m_ini(CStr::FromUtf8(ini.string())) { Install(this); }
-  ~CTestDefaults() override { Uninstall(this); }
-  CFileSpec GetIniFileSpec() const override { return m_ini; }
-  CFileSpec GetSettingsDirectory() const override { return CFileSpec(); }
+using testsupport::CTestDefaults;
 
- private:
-  CFileSpec m_ini;
-};
 
 TEST(CollectedDataProfile, OverridesOfTheFreeSpaceFactor) {
   testsupport::TempFolder dir("profile");
