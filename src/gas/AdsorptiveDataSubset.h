@@ -33,6 +33,15 @@ class CAdsorptiveDataSubset : public CCoordSubset {
   uint8_t GetVersion() const override { return kRecordVersion; }
   bool ReadMembers(std::istream& in) override;
   bool WriteMembers(std::ostream& out) override;
+  // Records of versions 5 to 8 keep their compressibility data in a subset of their own.
+  bool ReadFromFile(CSubsetFile* file) override;
+  // The main subset of its own file also sets the file's attributes 0, 1, 2, 4, 6, 10 and 11.
+  bool WriteToFile(CSubsetFile* file) override;
+  // While the gas name is the placeholder, takes the record of the first "*.ADP" file of the default
+  // folder whose mnemonic attribute is the given one (unless that file's gas name is the placeholder).
+  void LoadDefaultGas(const CStr& mnemonic);
+  // Whether the document has the product capability.
+  bool HasCapability(uint32_t id) const;
   virtual int GetEditorTemplateId() const { return kEditorTemplateId; }
 
   SAdsorptiveData& GetProperties() { return *m_record; }
@@ -86,6 +95,8 @@ class CAdsorptiveDataSubset : public CCoordSubset {
   CStr m_defaultMnemonic;
 
  private:
+  bool IsMainSubsetOfOwnFile() const { return GetOwner() == nullptr && GetSubsetFile() != nullptr; }
+
   uint16_t m_subsetType;
   bool m_fluidLibrary = false;
 };
