@@ -28,6 +28,7 @@ CAdsorptiveDataSubset::CAdsorptiveDataSubset(CCoordSubset* owner, uint16_t subse
       m_defaultMnemonic(defaultMnemonic),
       m_subsetType(subsetType) {
   SetDefaults();
+  InitFromFile();
   if (!ReadFromFile(GetSubsetFile())) LoadDefaultGas(defaultMnemonic);
 }
 
