@@ -187,6 +187,13 @@ def fixture(name):
         body = record(16)
         marker = struct.pack('<I', 2) + struct.pack('<HH', 28, 14)
         return body.replace(marker, struct.pack('<I', 0x7FFFFFFF) + struct.pack('<HH', 28, 14), 1)
+    if name == 'fpi-signed':
+        # A body signed with the prefix given as the next argument, its digest line carrying a note.
+        import hashlib
+        import base64
+        body = sys.argv[3].encode('cp1252')
+        digest = base64.b64encode(hashlib.sha3_256(sys.argv[2].encode('cp1252') + body).digest())
+        return b'\n  ' + digest + b' signed copy\n' + body
     if name.startswith('record-v'):
         return record(int(name[8:]))
     raise SystemExit('unknown fixture ' + name)
