@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "gas/CompressibilityData.h"
 #include "gas/GasCompressibilityBase.h"
@@ -122,19 +123,52 @@ double CAdsorptiveDataSubset::GetDensityConversionFactor(double temperature, CGa
   return value < 0 ? 0.0 : value;
 }
 
+void CAdsorptiveDataSubset::AttachFluidLibraryModel(CGasCompressibilityBase& model, double analysisTemperature) {
+  m_fluidLibrary = true;
+  if (m_record->nonCondensable != 0) return;
+  double p = 0;
+  if (analysisTemperature >= model.GetCriticalTemperature() ||
+      !model.CalcSaturationPressure(p, analysisTemperature, false))
+    m_record->nonCondensable = 1;
+}
+
+int CGasAdsAdsorptiveData::GetEditorTemplateId() const {
+  static constexpr std::pair<uint32_t, int> kTemplates[] = {
+      {0x405, 5369}, {0x2001, 5177}, {0x2007, 5176}, {0x200A, 5177}, {0x41C, 5181}};
+  for (const auto& [capability, id] : kTemplates)
+    if (HasCapability(capability)) return id;
+  return 5178;
+}
+
+std::unique_ptr<CGasAdsAdsorptiveData> MakeGasAdsAdsorptiveSubset(const CFileSpec& path, int openMode) {
+  return std::make_unique<CGasAdsAdsorptiveData>(path, openMode, CAdsorptiveDataSubset::kSubsetType,
+                                                 CStr::FromUtf8("N2"));
+}
+
+std::shared_ptr<CGasAdsAdsorptiveData> MakeSharedGasAdsAdsorptive(const CFileSpec& path, int openMode) {
+  return MakeGasAdsAdsorptiveSubset(path, openMode);
+}
+
 CPsatAdsorptiveData::CPsatAdsorptiveData(CCoordSubset* owner)
     : CGasAdsAdsorptiveData(owner, kPsatSubsetType, CStr::FromUtf8("N2")) {}
 
-bool CPsatAdsorptiveData::LoadFromAdp(const CFileSpec& path, int openMode) {
-  m_asAdp = true;
-  bool ok = LoadFromFile(path, openMode);
+namespace {
+bool IsAdpFile(const CSubsetFile* file) {
+  static const CFileSpec kAdp(u"*.ADP");
+  return file && file->GetFileSpec().IsSameExtension(kAdp);
+}
+}  // namespace
+
+bool CPsatAdsorptiveData::ReadFromFile(CSubsetFile* file) {
+  m_asAdp = IsAdpFile(file);
+  bool ok = CGasAdsAdsorptiveData::ReadFromFile(file);
   m_asAdp = false;
   return ok;
 }
 
-bool CPsatAdsorptiveData::SaveToAdp(const CFileSpec& path) {
-  m_asAdp = true;
-  bool ok = SaveAsFile(path);
+bool CPsatAdsorptiveData::WriteToFile(CSubsetFile* file) {
+  m_asAdp = IsAdpFile(file);
+  bool ok = CGasAdsAdsorptiveData::WriteToFile(file);
   m_asAdp = false;
   return ok;
 }

@@ -47,6 +47,11 @@ class CAdsorptiveDataSubset : public CCoordSubset {
   SAdsorptiveData& GetProperties() { return *m_record; }
   const SAdsorptiveData& GetProperties() const { return *m_record; }
   void CopyPropertiesFrom(const CAdsorptiveDataSubset& other) { *m_record = *other.m_record; }
+  // Copies the property record only; type, file binding and flags stay.
+  CAdsorptiveDataSubset& Assign(const CAdsorptiveDataSubset& other) {
+    if (this != &other) CopyPropertiesFrom(other);
+    return *this;
+  }
   // The mnemonic ("N2").
   CStr GetGasName() const { return m_record->mnemonic; }
   void SetMnemonic(const CStr& mnemonic) { m_record->mnemonic = mnemonic; }
@@ -86,6 +91,19 @@ class CAdsorptiveDataSubset : public CCoordSubset {
   CMassSpecList& GetMassSpecList() { return m_record->massSpecList; }
   const CMassSpecList& GetMassSpecList() const { return m_record->massSpecList; }
   bool IsBlend() const { return m_record->blend != 0; }
+  // Collected data attach the fluid-library model of the gas for the analysis temperature: the flag is
+  // set and, while still 0, the non-condensable flag becomes 1 when T is not below the model's critical
+  // temperature or the model has no vapour pressure at T.
+  void AttachFluidLibraryModel(CGasCompressibilityBase& model, double analysisTemperature);
+  // The model the adsorptive uses at that temperature (not owned); null when none is linked.
+  void UseLinkedCompressibility(CGasCompressibilityBase* model, double analysisTemperature) {
+    m_linkedModel = model;
+    m_linkedTemperature = analysisTemperature;
+  }
+  CGasCompressibilityBase* GetLinkedCompressibility() const { return m_linkedModel; }
+  double GetLinkedTemperature() const { return m_linkedTemperature; }
+  // Name used by callers elsewhere.
+  void FillUnsetGas(const CStr& mnemonic) { LoadDefaultGas(mnemonic); }
   // Set once collected data attached the fluid-library model of the gas.
   bool IsFluidLibraryAttached() const { return m_fluidLibrary; }
   void SetFluidLibraryAttached(bool attached) { m_fluidLibrary = attached; }
@@ -99,25 +117,32 @@ class CAdsorptiveDataSubset : public CCoordSubset {
 
   uint16_t m_subsetType;
   bool m_fluidLibrary = false;
+  CGasCompressibilityBase* m_linkedModel = nullptr;
+  double m_linkedTemperature = 0;
 };
 
-// The gas-adsorption adsorptive: the subset of "*.ADP" documents and of the analysis conditions.
+// The gas-adsorption adsorptive: the subset of "*.ADP" documents and of the analysis conditions. Its
+// editor template follows the document's product capabilities.
 class CGasAdsAdsorptiveData : public CAdsorptiveDataSubset {
  public:
   using CAdsorptiveDataSubset::CAdsorptiveDataSubset;
+  int GetEditorTemplateId() const override;
 };
 
+// The factory of subset type 320 (default mnemonic "N2"), under single and shared ownership.
+std::unique_ptr<CGasAdsAdsorptiveData> MakeGasAdsAdsorptiveSubset(const CFileSpec& path, int openMode);
+std::shared_ptr<CGasAdsAdsorptiveData> MakeSharedGasAdsAdsorptive(const CFileSpec& path, int openMode);
+
 // The adsorptive of the Po and temperature options: type 336, gas "N2"; it answers 320 while it is
-// read from or saved to an "*.ADP" file.
+// read from or written to a file with the extension of "*.ADP".
 class CPsatAdsorptiveData : public CGasAdsAdsorptiveData {
  public:
   static constexpr uint16_t kPsatSubsetType = 336;
 
   explicit CPsatAdsorptiveData(CCoordSubset* owner);
   uint16_t GetSubsetType() const override { return m_asAdp ? kSubsetType : kPsatSubsetType; }
-  // Read or save as the main record of an "*.ADP" file (type 320).
-  bool LoadFromAdp(const CFileSpec& path, int openMode);
-  bool SaveToAdp(const CFileSpec& path);
+  bool ReadFromFile(CSubsetFile* file) override;
+  bool WriteToFile(CSubsetFile* file) override;
 
  private:
   bool m_asAdp = false;

@@ -1,0 +1,150 @@
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "common/FakeLogUI.h"
+#include "common/RunProgram.h"
+#include "common/TempFolder.h"
+#include "foundation/messages/UserMessage.h"
+#include "gas/AdsorptiveDataSubset.h"
+#include "persistence/files/FileManager.h"
+#include "persistence/subsetfile/SubsetFile.h"
+#include "persistence/subsets/CoordSubset.h"
+#include "persistence/subsets/ProductCaps.h"
+#include "persistence/subsets/SubsetRegistry.h"
+
+namespace {
+
+namespace sfs = std::filesystem;
+
+// A document holding a saturation-pressure adsorptive as its part.
+class CHolder : public CCoordSubset {
+ public:
+  CHolder(const CFileSpec& path, int mode) : CCoordSubset(path, mode, false), psat(this) { InitFromFile(); }
+  uint16_t GetSubsetType() const override { return 302; }
+  void SetDefaults() override {}
+  bool WriteToFile(CSubsetFile* file) override { return CCoordSubset::WriteToFile(file) && psat.WriteToFile(file); }
+  bool ReadFromFile(CSubsetFile* file) override {
+    bool ok = CCoordSubset::ReadFromFile(file);
+    return psat.ReadFromFile(file) && ok;
+  }
+  CPsatAdsorptiveData psat;
+};
+
+class AdsorptiveDataSubsetTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetUserMessagesForTest();
+    m_log = InstallFakeLog(m_record);
+    CreateFileManager(u"Aldrane K618");
+    ClearSubsetTypeRegistry();
+    RegisterSubsetType(
+        320, [](const CFileSpec& path, EHVIState mode) { return MakeGasAdsAdsorptiveSubset(path, mode); }, 1);
+    ClearProductCaps();
+  }
+  void TearDown() override {
+    ClearSubsetTypeRegistry();
+    ClearProductCaps();
+    DestroyFileManager();
+    ResetUserMessagesForTest();
+  }
+  CFileSpec Path(const std::string& name) const { return CFileSpec(CStr::FromUtf8((m_dir / name).string())); }
+
+  testsupport::TempFolder m_tmp{"gas-", "/tmp"};
+  sfs::path m_dir = m_tmp.Path();
+  CFakeLogUI* m_log = nullptr;
+  std::shared_ptr<SFakeLogRecord> m_record;
+};
+
+}  // namespace
+
+TEST_F(AdsorptiveDataSubsetTest, AdsorptiveDocumentReopensEveryMemberAndCachesItsAttributes) {
+  SAdsorptiveData saved;
+  {
+    CGasAdsAdsorptiveData doc(Path("argon.ADP"), kHVIEditing, 320, CStr(u"N2"));
+    SAdsorptiveData& r = doc.GetProperties();
+    r.gasName = CStr(u"Argon");
+    r.mnemonic = CStr(u"Ar");
+    r.blend = 1;
+    r.dosingMode = kDosingVapor;
+    r.molecularWeight.SetValue(39.948);
+    r.componentNames[3] = CStr(u"Kr");
+    r.spectrumMasses.emplace_back(static_cast<unsigned short>(40));
+    r.spectrumIntensities.emplace_back(static_cast<unsigned short>(9999));
+    CDoubleMatrix z(2, 2);
+    ASSERT_TRUE(doc.GetCompressibilityTable().SetGrid({0, 760}, {77, 87}, z));
+    ASSERT_TRUE(doc.SaveAsFile(CFileSpec()));
+    saved = r;
+    saved.mfcGasConstant = r.mfcGasConstant;
+  }
+  std::unique_ptr<CCoordSubset> reopened = OpenSubsetFile(Path("argon.ADP"), kHVIEditing, true);
+  auto* doc = dynamic_cast<CGasAdsAdsorptiveData*>(reopened.get());
+  ASSERT_NE(doc, nullptr);
+  EXPECT_TRUE(doc->GetProperties() == saved);
+  CSubsetFile* file = doc->GetSubsetFile();
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(file->GetAttribute(1).ToUtf8(), "V01.00");
+  EXPECT_EQ(file->GetAttribute(2).ToUtf8(), "AdsProp");
+  EXPECT_EQ(file->GetAttribute(4).ToUtf8(), "Argon");
+  EXPECT_EQ(file->GetAttribute(6).ToUtf8(), "Ar");
+  EXPECT_EQ(file->GetAttribute(10).ToUtf8(), "1");
+  EXPECT_EQ(file->GetAttribute(11).ToUtf8(), "3");
+  EXPECT_EQ(GetFileManager()->GetAttributeText(Path("argon.ADP"), 6).ToUtf8(), "Ar");
+
+  // The folder's attribute cache, read with the sqlite3 program.
+  const std::string database = (m_dir / "HVLDIR.DB3").string();
+  ASSERT_TRUE(sfs::exists(database));
+  testsupport::ProgramResult ids =
+      testsupport::RunProgram({"sqlite3", database,
+                               "SELECT DISTINCT AttributeID FROM Attributes WHERE FileName LIKE '%argon.ADP' "
+                               "ORDER BY AttributeID;"});
+  ASSERT_EQ(ids.exitCode, 0);
+  for (const char* id : {"0\n", "1\n", "2\n", "4\n", "6\n", "10\n", "11\n"})
+    EXPECT_NE(("\n" + ids.output).find(std::string("\n") + id), std::string::npos) << id << ids.output;
+}
+
+TEST_F(AdsorptiveDataSubsetTest, PsatAdsorptiveStoresAs320OnlyInAdsorptiveFiles) {
+  {
+    CHolder holder(Path("cond.SMP"), kHVIEditing);
+    holder.psat.GetProperties().gasName = CStr(u"Krypton");
+    EXPECT_EQ(holder.psat.GetSubsetType(), 336);
+    ASSERT_TRUE(holder.SaveAsFile(CFileSpec()));
+  }
+  {
+    CHolder holder(Path("cond.SMP"), kHVIEditing);
+    EXPECT_EQ(holder.psat.GetFullName().ToUtf8(), "Krypton");
+    CSubsetFile* file = holder.GetSubsetFile();
+    ASSERT_NE(file, nullptr);
+    EXPECT_TRUE(file->HasSubset(336));
+    EXPECT_FALSE(file->HasSubset(320));
+  }
+  {
+    CGasAdsAdsorptiveData doc(Path("a.adp"), kHVIEditing, 320, CStr(u"N2"));
+    doc.GetProperties().gasName = CStr(u"Xenon");
+    ASSERT_TRUE(doc.SaveAsFile(CFileSpec()));
+  }
+  CHolder holder(Path("other.SMP"), kHVIEditing);
+  std::unique_ptr<CCoordSubset> adp = OpenSubsetFile(Path("a.adp"), kHVIEditing, true);
+  ASSERT_NE(adp, nullptr);
+  ASSERT_TRUE(holder.psat.ReadFromFile(adp->GetSubsetFile()));
+  EXPECT_EQ(holder.psat.GetFullName().ToUtf8(), "Xenon");
+  EXPECT_EQ(holder.psat.GetSubsetType(), 336);
+  holder.psat.GetProperties().gasName = CStr(u"Neon");
+  ASSERT_TRUE(holder.psat.WriteToFile(adp->GetSubsetFile()));
+  EXPECT_TRUE(adp->GetSubsetFile()->HasSubset(320));
+  EXPECT_FALSE(adp->GetSubsetFile()->HasSubset(336));
+}
+
+TEST_F(AdsorptiveDataSubsetTest, EditorTemplatesFollowTheCapabilities) {
+  CGasAdsAdsorptiveData gas(Path("t.ADP"), kHVIEditing, 320, CStr(u"N2"));
+  EXPECT_EQ(gas.GetEditorTemplateId(), 5178);
+  EXPECT_EQ(static_cast<CAdsorptiveDataSubset&>(gas).CAdsorptiveDataSubset::GetEditorTemplateId(), 1380);
+  CGasAdsAdsorptiveData other(Path("u.ADP"), kHVIEditing, 320, CStr(u"N2"));
+  other.GetProperties().gasName = CStr(u"Helium");
+  gas.Assign(other);
+  EXPECT_EQ(gas.GetFullName().ToUtf8(), "Helium");
+  EXPECT_EQ(gas.GetSubsetType(), 320);
+}
