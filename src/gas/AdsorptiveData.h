@@ -12,6 +12,7 @@
 #include "gas/CompressibilityDataContainer.h"
 #include "gas/MassSpecList.h"
 #include "gas/PsatVsTDC.h"
+#include "persistence/containers/DataArchive.h"
 #include "persistence/containers/DoubleArray.h"
 
 enum EDosingMode : uint16_t {
@@ -45,6 +46,8 @@ struct SAdsorptiveData {
   // composition, spectrum and thermal conductivity.
   static void MergePureGasProperties(SAdsorptiveData& target, const SAdsorptiveData& source);
   bool operator==(const SAdsorptiveData& other) const;
+  // The vapour-pressure relation and the five Antoine values, in either direction.
+  void TransferAntoine(CDataArchive& archive);
 
   CStr gasName;
   CStr mnemonic;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
+#include <vector>
 
 #include "foundation/files/FileSpec.h"
 #include "foundation/text/Str.h"
@@ -40,6 +41,16 @@ class CAdsorptiveDataSubset : public CCoordSubset {
   // While the gas name is the placeholder, takes the record of the first "*.ADP" file of the default
   // folder whose mnemonic attribute is the given one (unless that file's gas name is the placeholder).
   void LoadDefaultGas(const CStr& mnemonic);
+  // Imports from foreign data files (the message text collects what the user is told).
+  // Three header constants; the library is not searched.
+  void SetImportedConstants(CStr& message, float crossSectionalArea, float densityConversionFactor, float nonIdeality);
+  // The gas named by an isotherm file, from the default folder, else from the file's own values.
+  void SetImportedGasFromIsothermFile(CStr& message, const CStr& gasText, double molarMass, bool condensable);
+  void SetImportedGasByName(CStr& message, const CStr& gasText);
+  void SetImportedGasFromCodeA(CStr& message, uint16_t code);
+  void SetImportedGasFromCodeB(CStr& message, uint16_t code, double hardSphereDiameter);
+  // Gas name 8235, mnemonic "??".
+  void SetUnidentifiedGas();
   // Whether the document has the product capability.
   bool HasCapability(uint32_t id) const;
   virtual int GetEditorTemplateId() const { return kEditorTemplateId; }
@@ -128,6 +139,10 @@ class CGasAdsAdsorptiveData : public CAdsorptiveDataSubset {
   using CAdsorptiveDataSubset::CAdsorptiveDataSubset;
   int GetEditorTemplateId() const override;
 };
+
+// Every "*.ADP" file of the adsorptive library folders, opened as a type-320 adsorptive; empty when the
+// adsorptive folder is not an existing library file.
+std::vector<std::shared_ptr<CGasAdsAdsorptiveData>> LoadAdsorptiveLibrary(int openMode);
 
 // The factory of subset type 320 (default mnemonic "N2"), under single and shared ownership.
 std::unique_ptr<CGasAdsAdsorptiveData> MakeGasAdsAdsorptiveSubset(const CFileSpec& path, int openMode);

@@ -73,6 +73,15 @@ bool HasWideVersion6Mnemonic(std::istream& in, CPsatVsTDC& table) {
 
 }  // namespace
 
+void SAdsorptiveData::TransferAntoine(CDataArchive& archive) {
+  archive.Transfer(vaporPressureRelation);
+  TransferTypedValue(archive, antoineA);
+  TransferTypedValue(archive, antoineB);
+  TransferTypedValue(archive, antoineC);
+  TransferTypedValue(archive, antoineLowTemperature);
+  TransferTypedValue(archive, antoineHighTemperature);
+}
+
 bool SAdsorptiveData::ReadBody(std::istream& in, uint8_t v, const std::function<bool(uint32_t)>& has) {
   auto capability = [&](uint32_t id) { return has && has(id); };
   CDataArchive archive(in);
@@ -131,14 +140,7 @@ bool SAdsorptiveData::ReadBody(std::istream& in, uint8_t v, const std::function<
       compressibilityCorrection = 1;
     }
   }
-  if (v >= 15) {
-    archive.Transfer(vaporPressureRelation);
-    TransferTypedValue(archive, antoineA);
-    TransferTypedValue(archive, antoineB);
-    TransferTypedValue(archive, antoineC);
-    TransferTypedValue(archive, antoineLowTemperature);
-    TransferTypedValue(archive, antoineHighTemperature);
-  }
+  if (v >= 15) TransferAntoine(archive);
   if (v >= 7) {
     archive.Transfer(massSpecList);
     if (archive.IsGood()) {
@@ -217,12 +219,7 @@ bool SAdsorptiveData::WriteBody(std::ostream& out) {
   archive.Transfer(psatTable);
   archive.Transfer(compressibilityText);
   archive.Transfer(compressibilityCorrection);
-  archive.Transfer(vaporPressureRelation);
-  TransferTypedValue(archive, antoineA);
-  TransferTypedValue(archive, antoineB);
-  TransferTypedValue(archive, antoineC);
-  TransferTypedValue(archive, antoineLowTemperature);
-  TransferTypedValue(archive, antoineHighTemperature);
+  TransferAntoine(archive);
   archive.Transfer(massSpecList);
   archive.Transfer(referenceFactors);
   archive.Transfer(compressibility);

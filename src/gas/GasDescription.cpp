@@ -15,6 +15,16 @@ CStr ReadTrimmedText(CDataArchive& archive, size_t width) {
   return text;
 }
 
+// The members that version 7 added, in either direction.
+void TransferVersion7(CDataArchive& archive, SAdsorptiveData& r) {
+  archive.Transfer(r.blend);
+  TransferTypedValue(archive, r.crossSectionalArea);
+  TransferTypedValue(archive, r.molecularWeight);
+  TransferTypedValue(archive, r.thermalConductivity);
+  archive.Transfer(r.compressibilityText);
+  r.TransferAntoine(archive);
+}
+
 }  // namespace
 
 const GasDescription& GetDefaultGasDescription() {
@@ -83,19 +93,7 @@ bool GasDescription::Read(std::istream& in) {
     archive.Transfer(r.activeGasName);
     archive.Transfer(r.balanceGasName);
   }
-  if (v >= 7) {
-    archive.Transfer(r.blend);
-    TransferTypedValue(archive, r.crossSectionalArea);
-    TransferTypedValue(archive, r.molecularWeight);
-    TransferTypedValue(archive, r.thermalConductivity);
-    archive.Transfer(r.compressibilityText);
-    archive.Transfer(r.vaporPressureRelation);
-    TransferTypedValue(archive, r.antoineA);
-    TransferTypedValue(archive, r.antoineB);
-    TransferTypedValue(archive, r.antoineC);
-    TransferTypedValue(archive, r.antoineLowTemperature);
-    TransferTypedValue(archive, r.antoineHighTemperature);
-  }
+  if (v >= 7) TransferVersion7(archive, r);
   return archive.IsGood();
 }
 
@@ -115,16 +113,6 @@ bool GasDescription::Write(std::ostream& out) const {
   archive.Transfer(r.compressibility);
   archive.Transfer(r.activeGasName);
   archive.Transfer(r.balanceGasName);
-  archive.Transfer(r.blend);
-  TransferTypedValue(archive, r.crossSectionalArea);
-  TransferTypedValue(archive, r.molecularWeight);
-  TransferTypedValue(archive, r.thermalConductivity);
-  archive.Transfer(r.compressibilityText);
-  archive.Transfer(r.vaporPressureRelation);
-  TransferTypedValue(archive, r.antoineA);
-  TransferTypedValue(archive, r.antoineB);
-  TransferTypedValue(archive, r.antoineC);
-  TransferTypedValue(archive, r.antoineLowTemperature);
-  TransferTypedValue(archive, r.antoineHighTemperature);
+  TransferVersion7(archive, r);
   return archive.IsGood();
 }

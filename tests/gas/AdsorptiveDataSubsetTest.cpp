@@ -9,6 +9,7 @@
 #include "common/RunProgram.h"
 #include "common/TempFolder.h"
 #include "foundation/messages/UserMessage.h"
+#include "foundation/text/Format.h"
 #include "gas/AdsorptiveDataSubset.h"
 #include "persistence/files/FileManager.h"
 #include "persistence/subsetfile/SubsetFile.h"
@@ -147,4 +148,40 @@ TEST_F(AdsorptiveDataSubsetTest, EditorTemplatesFollowTheCapabilities) {
   gas.Assign(other);
   EXPECT_EQ(gas.GetFullName().ToUtf8(), "Helium");
   EXPECT_EQ(gas.GetSubsetType(), 320);
+}
+
+TEST_F(AdsorptiveDataSubsetTest, ImportedGasesWithoutALibrary) {
+  CGasAdsAdsorptiveData gas(Path("i.ADP"), kHVIEditing, 320, CStr(u"N2"));
+  CStr message;
+  gas.SetImportedConstants(message, 0.142f, 0.0015f, 76.0f);
+  EXPECT_DOUBLE_EQ(gas.GetNonIdealityFactorValue(), 0.001);
+  EXPECT_DOUBLE_EQ(gas.GetCrossSectionalAreaValue(), static_cast<double>(0.142f));
+  EXPECT_TRUE(message.IsEmpty());
+
+  gas.SetImportedGasFromCodeA(message, 1);
+  EXPECT_EQ(gas.GetGasName().ToUtf8(), "??");
+  EXPECT_EQ(gas.GetFullName(), CStr::CStrFromId(8235));
+  EXPECT_EQ(message, CStr::CStrFromId(6597));
+
+  message = CStr();
+  gas.SetImportedGasFromCodeA(message, 7);
+  EXPECT_EQ(message, FormatId(6600, CStr()));
+  message = CStr();
+  gas.SetImportedGasByName(message, CStr(u"Ar"));
+  EXPECT_EQ(message, FormatId(6600, CStr(u"Ar")));
+
+  message = CStr();
+  gas.SetImportedGasFromCodeB(message, 0, 3.4);
+  EXPECT_EQ(message, CStr::CStrFromId(6597));
+  EXPECT_EQ(gas.GetHardSphereDiameter(), 3.4);
+
+  CDoubleMatrix z(2, 2);
+  ASSERT_TRUE(gas.GetCompressibilityTable().SetGrid({0, 760}, {77, 87}, z));
+  gas.SetImportedGasFromIsothermFile(message, CStr(u"CO2"), 44.01, false);
+  EXPECT_EQ(gas.GetGasName().ToUtf8(), "CO2");
+  EXPECT_EQ(gas.GetFullName().ToUtf8(), "CO2");
+  EXPECT_EQ(gas.GetMolarMass(), 44.01);
+  EXPECT_TRUE(gas.IsNonCondensable());
+  EXPECT_TRUE(gas.GetCompressibilityTable().IsTableEmpty());
+  EXPECT_FALSE(gas.IsModeFlagSet());
 }
