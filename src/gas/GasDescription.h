@@ -9,6 +9,7 @@
 #include "foundation/text/Str.h"
 #include "gas/AdsorptiveData.h"
 
+// NOLINTNEXTLINE(readability-identifier-naming): the name the callers use.
 class GasDescription : public CBaseDataContainer {
  public:
   static constexpr uint8_t kMarker = 0xE0;

@@ -11,6 +11,7 @@
 #include "foundation/files/BaseDataContainer.h"
 #include "gas/GasDescription.h"
 
+// NOLINTNEXTLINE(readability-identifier-naming): the name the callers use.
 class StoichiometryItem : public CBaseDataContainer {
  public:
   StoichiometryItem() = default;
