@@ -13,6 +13,8 @@
 #include "persistence/subsets/CoordSubset.h"
 
 class CGasCompressibilityBase;
+class CReportDataItemBase;
+class CReportPageData;
 
 class CAdsorptiveDataSubset : public CCoordSubset {
  public:
@@ -41,6 +43,10 @@ class CAdsorptiveDataSubset : public CCoordSubset {
   // While the gas name is the placeholder, takes the record of the first "*.ADP" file of the default
   // folder whose mnemonic attribute is the given one (unless that file's gas name is the placeholder).
   void LoadDefaultGas(const CStr& mnemonic);
+  // The gas's description as a label/value table placed after the previous item (with the saturation
+  // table below it when the document shows one); answers the last item added.
+  CReportDataItemBase* WriteReport(CReportPageData* page, bool showTitle, CReportDataItemBase* previous) const;
+
   // Imports from foreign data files (the message text collects what the user is told).
   // Three header constants; the library is not searched.
   void SetImportedConstants(CStr& message, float crossSectionalArea, float densityConversionFactor, float nonIdeality);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -16,6 +17,10 @@
 #include "persistence/subsets/CoordSubset.h"
 #include "persistence/subsets/ProductCaps.h"
 #include "persistence/subsets/SubsetRegistry.h"
+#include "reports/render/model/ReportPageData.h"
+#include "reports/render/tables/DataSetColumn.h"
+#include "reports/render/tables/ReportTableData.h"
+#include "reports/render/tables/TableColumnInfo.h"
 
 namespace {
 
@@ -184,4 +189,23 @@ TEST_F(AdsorptiveDataSubsetTest, ImportedGasesWithoutALibrary) {
   EXPECT_TRUE(gas.IsNonCondensable());
   EXPECT_TRUE(gas.GetCompressibilityTable().IsTableEmpty());
   EXPECT_FALSE(gas.IsModeFlagSet());
+}
+
+TEST_F(AdsorptiveDataSubsetTest, ReportRowsFollowTheRecord) {
+  CGasAdsAdsorptiveData gas(Path("r.ADP"), kHVIEditing, 320, CStr(u"N2"));
+  gas.GetProperties().gasName = CStr(u"Nitrogen");
+  gas.GetProperties().mnemonic = CStr(u"N2");
+  gas.GetProperties().vaporPressureRelation = CAdsorptiveDataSubset::kAntoine;
+  CReportPageData page{u"page"};
+  auto* item = dynamic_cast<CReportTableData*>(gas.WriteReport(&page, true, nullptr));
+  ASSERT_NE(item, nullptr);
+  ASSERT_EQ(item->GetColumnCount(), 2u);
+  std::vector<std::string> labels;
+  for (size_t row = 0; row < item->GetColumn(0)->GetData()->GetCount(); ++row)
+    labels.push_back(item->GetColumn(0)->GetCellText(row).ToUtf8());
+  ASSERT_FALSE(labels.empty());
+  EXPECT_EQ(labels.front(), CStr::CStrFromId(3203).ToUtf8());
+  EXPECT_EQ(item->GetColumn(1)->GetCellText(0).ToUtf8(), "Nitrogen (N2)");
+  EXPECT_EQ(labels.back(), CStr::CStrFromId(3731).ToUtf8());
+  EXPECT_EQ(std::count(labels.begin(), labels.end(), CStr::CStrFromId(3207).ToUtf8()), 1);
 }
