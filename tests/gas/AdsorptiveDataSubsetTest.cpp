@@ -12,6 +12,7 @@
 #include "foundation/messages/UserMessage.h"
 #include "foundation/text/Format.h"
 #include "gas/AdsorptiveDataSubset.h"
+#include "GasFixtures.h"
 #include "persistence/files/FileManager.h"
 #include "persistence/subsetfile/SubsetFile.h"
 #include "persistence/subsets/CoordSubset.h"
@@ -208,4 +209,71 @@ TEST_F(AdsorptiveDataSubsetTest, ReportRowsFollowTheRecord) {
   EXPECT_EQ(item->GetColumn(1)->GetCellText(0).ToUtf8(), "Nitrogen (N2)");
   EXPECT_EQ(labels.back(), CStr::CStrFromId(3731).ToUtf8());
   EXPECT_EQ(std::count(labels.begin(), labels.end(), CStr::CStrFromId(3207).ToUtf8()), 1);
+}
+
+namespace {
+
+// A stored subset of any type whose payload is given bytes after its version byte.
+class CRawSubset : public CCoordSubset {
+ public:
+  CRawSubset(CCoordSubset* owner, uint16_t type, uint8_t version, std::string body)
+      : CCoordSubset(owner), m_type(type), m_version(version), m_body(std::move(body)) {}
+  uint16_t GetSubsetType() const override { return m_type; }
+  void SetDefaults() override {}
+  uint8_t GetVersion() const override { return m_version; }
+  bool WriteMembers(std::ostream& out) override {
+    out.write(m_body.data(), static_cast<std::streamsize>(m_body.size()));
+    return out.good();
+  }
+
+ private:
+  uint16_t m_type;
+  uint8_t m_version;
+  std::string m_body;
+};
+
+// An old adsorptive file: the version-6 record and, when asked, its compressibility subsets.
+class COldFile : public CCoordSubset {
+ public:
+  COldFile(const CFileSpec& path, bool withCompressibility) : CCoordSubset(path, kHVIEditing, false) {
+    m_parts.push_back(std::make_unique<CRawSubset>(this, 320, 6, gastest::Fixture("record-v6-narrow")));
+    if (withCompressibility) {
+      m_parts.push_back(std::make_unique<CRawSubset>(this, 1090, 6, gastest::Fixture("legacy-1090")));
+      for (uint16_t k = 0; k < 9; ++k)
+        m_parts.push_back(std::make_unique<CRawSubset>(this, static_cast<uint16_t>(1091 + k), 1,
+                                                       gastest::Fixture("legacy-seg-" + std::to_string(k))));
+    }
+    InitFromFile();
+  }
+  uint16_t GetSubsetType() const override { return 1; }
+  void SetDefaults() override {}
+  bool WriteToFile(CSubsetFile* file) override {
+    for (auto& part : m_parts)
+      if (!file->WriteSubset(*part)) return false;
+    return true;
+  }
+
+ private:
+  std::vector<std::unique_ptr<CRawSubset>> m_parts;
+};
+
+}  // namespace
+
+TEST_F(AdsorptiveDataSubsetTest, OlderRecordsTakeTheirCompressibilityFromItsOwnSubsets) {
+  ASSERT_TRUE(COldFile(Path("old.ADP"), true).SaveAsFile(CFileSpec()));
+  {
+    CGasAdsAdsorptiveData gas(Path("old.ADP"), kHVIEditing, 320, CStr(u"N2"));
+    EXPECT_EQ(gas.GetFullName().ToUtf8(), "Nitrogen");
+    EXPECT_TRUE(gas.ReadFromFile(gas.GetSubsetFile()));
+    const CGasCompressibilityTable& table = gas.GetCompressibilityTable();
+    ASSERT_EQ(table.GetZMatrix().GetRowCount(), 2u);
+    EXPECT_EQ(table.GetZMatrix().GetAt(1, 2), 0.97);
+    EXPECT_EQ(table.GetSaturationPressures().GetAt(1), 760.0);
+    EXPECT_EQ(table.GetSublimationPressures().GetAt(0), 0.0);
+    EXPECT_TRUE(gas.GetCompressibilityContainer().IsCorrectFreeSpaceSet());
+  }
+  ASSERT_TRUE(COldFile(Path("bare.ADP"), false).SaveAsFile(CFileSpec()));
+  CGasAdsAdsorptiveData bare(Path("bare.ADP"), kHVIEditing, 320, CStr(u"N2"));
+  EXPECT_EQ(bare.GetFullName().ToUtf8(), "Nitrogen");
+  EXPECT_FALSE(bare.ReadFromFile(bare.GetSubsetFile()));
 }

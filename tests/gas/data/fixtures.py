@@ -194,6 +194,18 @@ def fixture(name):
         body = sys.argv[3].encode('cp1252')
         digest = base64.b64encode(hashlib.sha3_256(sys.argv[2].encode('cp1252') + body).digest())
         return b'\n  ' + digest + b' signed copy\n' + body
+    if name == 'legacy-1090':
+        # Body of the older compressibility subset, version 6: a text, the axes, three curves, the flag.
+        return (cstr('old table') + darray([0.0, 760.0]) + darray([70.0, 77.0, 80.0]) +
+                darray([300.0, 760.0, 1100.0]) + darray([10.0, 9.0, 8.0]) + darray([33.0, 34.5, 35.0]) +
+                struct.pack('<H', 1))
+    if name.startswith('legacy-seg-'):
+        # Segment k of a 2 x 3 matrix: nine segments of 2 // 9 = 0 rows, the last one taking both.
+        k = int(name[11:])
+        out = struct.pack('<HH', 2, 3) if k == 0 else b''
+        rows = [[1.0, 1.0, 1.0], [0.95, 0.96, 0.97]] if k == 8 else []
+        out += struct.pack('<HH', len(rows), 0)
+        return out + b''.join(darray(r) for r in rows)
     if name.startswith('record-v'):
         return record(int(name[8:]))
     raise SystemExit('unknown fixture ' + name)
