@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libboost-dev libboost-filesystem-dev libboost-iostreams-dev
   libicu-dev rapidjson-dev libpugixml-dev
-  libsqlite3-dev sqlite3
+  libsqlite3-dev sqlite3 libcrypto++-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev fonts-dejavu-core
   poppler-utils python3-xlrd python3-olefile libreoffice-calc-nogui

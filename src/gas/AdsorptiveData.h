@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <iosfwd>
 #include <vector>
 
 #include "foundation/numbers/TypedNumberDefs.h"
@@ -10,6 +12,7 @@
 #include "gas/CompressibilityDataContainer.h"
 #include "gas/MassSpecList.h"
 #include "gas/PsatVsTDC.h"
+#include "persistence/containers/DataArchive.h"
 #include "persistence/containers/DoubleArray.h"
 
 enum EDosingMode : uint16_t {
@@ -20,6 +23,9 @@ enum EDosingMode : uint16_t {
   kDosingFifthMode = 4,
 };
 
+// The placeholder name of a gas never filled in.
+CStr UnsetGasName();
+
 struct SAdsorptiveData {
   static constexpr size_t kBlendComponents = 4;
   static constexpr uint32_t kReferenceFactors = 5;
@@ -28,6 +34,20 @@ struct SAdsorptiveData {
   // Copies every member but the MFC gas constant.
   SAdsorptiveData(const SAdsorptiveData& other);
   SAdsorptiveData& operator=(const SAdsorptiveData& other);
+
+  // The values of a new gas; the mass-spectrum reference list is left as it is.
+  void SetDefaults();
+  // Reads the body of the stored record version (1 to 16); hasCapability answers for the document's
+  // product capabilities. True when the stream is still good.
+  bool ReadBody(std::istream& in, uint8_t version, const std::function<bool(uint32_t)>& hasCapability);
+  // The version-16 body.
+  bool WriteBody(std::ostream& out);
+  // A blend whose base gas changes takes the physical data of the pure source and keeps its identity,
+  // composition, spectrum and thermal conductivity.
+  static void MergePureGasProperties(SAdsorptiveData& target, const SAdsorptiveData& source);
+  bool operator==(const SAdsorptiveData& other) const;
+  // The vapour-pressure relation and the five Antoine values, in either direction.
+  void TransferAntoine(CDataArchive& archive);
 
   CStr gasName;
   CStr mnemonic;

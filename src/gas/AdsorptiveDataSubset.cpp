@@ -1,8 +1,15 @@
 #include "gas/AdsorptiveDataSubset.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
+#include "gas/CompressibilityData.h"
 #include "gas/GasCompressibilityBase.h"
+#include "persistence/files/FileManager.h"
+#include "persistence/subsetfile/SubsetFile.h"
+#include "persistence/subsets/SubsetOptions.h"
+#include "ui/fileselect/FileSelectorInfo.h"
 
 CAdsorptiveDataSubset::CAdsorptiveDataSubset(const CFileSpec& path, int openMode, uint16_t subsetType,
                                              const CStr& defaultMnemonic)
@@ -12,6 +19,8 @@ CAdsorptiveDataSubset::CAdsorptiveDataSubset(const CFileSpec& path, int openMode
       m_subsetType(subsetType) {
   SetDefaults();
   InitFromFile();
+  LoadDefaultGas(defaultMnemonic);
+  ReadFromFile(GetSubsetFile());
 }
 
 CAdsorptiveDataSubset::CAdsorptiveDataSubset(CCoordSubset* owner, uint16_t subsetType, const CStr& defaultMnemonic)
@@ -20,19 +29,81 @@ CAdsorptiveDataSubset::CAdsorptiveDataSubset(CCoordSubset* owner, uint16_t subse
       m_defaultMnemonic(defaultMnemonic),
       m_subsetType(subsetType) {
   SetDefaults();
+  InitFromFile();
+  if (!ReadFromFile(GetSubsetFile())) LoadDefaultGas(defaultMnemonic);
 }
 
 CAdsorptiveDataSubset::~CAdsorptiveDataSubset() = default;
 
+namespace {
+constexpr char16_t kVersionAttribute[] = u"V01.00";
+constexpr char16_t kKindAttribute[] = u"AdsProp";
+// The file-kind key of adsorptive property files.
+constexpr int32_t kAdsorptiveKindKey = 0;
+}  // namespace
+
+bool CAdsorptiveDataSubset::HasCapability(uint32_t id) const { return GetSharedState().HasCapability(id) != 0; }
+
 void CAdsorptiveDataSubset::SetDefaults() {
   m_fluidLibrary = false;
-  *m_record = SAdsorptiveData();
-  m_record->mnemonic = m_defaultMnemonic;
+  m_record->SetDefaults();
+  if (HasCapability(0x2012)) m_record->maxManifoldPressure.SetValue(1050.0);
+  if (IsMainSubsetOfOwnFile()) {
+    CSubsetFile* file = GetSubsetFile();
+    if (file->GetAttribute(0).IsEmpty())
+      if (CFileManager* manager = CFileManager::GetFileManager())
+        file->SetAttribute(0, manager->GetFamilyName(GetSubsetType()));
+    file->SetAttribute(1, kVersionAttribute);
+    file->SetAttribute(2, kKindAttribute);
+  }
+  m_record->compressibilityCorrection = HasCapability(0x2011) ? kNonIdealityFactor : kCompressibilityData;
 }
 
-// The record body is not stored yet: neither direction claims success.
-bool CAdsorptiveDataSubset::ReadMembers(std::istream& /*in*/) { return false; }
-bool CAdsorptiveDataSubset::WriteMembers(std::ostream& /*out*/) { return false; }
+bool CAdsorptiveDataSubset::ReadMembers(std::istream& in) {
+  return m_record->ReadBody(in, GetStoredVersion(), [this](uint32_t id) { return HasCapability(id); });
+}
+
+bool CAdsorptiveDataSubset::WriteMembers(std::ostream& out) { return m_record->WriteBody(out); }
+
+bool CAdsorptiveDataSubset::ReadFromFile(CSubsetFile* file) {
+  if (!file) return false;
+  bool ok = file->ReadSubset(*this, true);
+  if (!ok) SetDefaults();
+  uint8_t version = GetStoredVersion();
+  if (version <= 4) {
+    m_record->compressibility.SetDefaults();
+  } else if (version <= 8) {
+    CCompressibilityData legacy(this, m_record->compressibility, CCompressibilityData::kAdsorptiveType);
+    ok = ok && legacy.ReadFromFile(file, version);
+  }
+  return ok;
+}
+
+bool CAdsorptiveDataSubset::WriteToFile(CSubsetFile* file) {
+  if (!file || !file->WriteSubset(*this)) return false;
+  if (IsMainSubsetOfOwnFile() && file == GetSubsetFile()) {
+    if (CFileManager* manager = CFileManager::GetFileManager())
+      file->SetAttribute(0, manager->GetFamilyName(GetSubsetType()));
+    file->SetAttribute(1, kVersionAttribute);
+    file->SetAttribute(2, kKindAttribute);
+    file->SetAttribute(4, m_record->gasName);
+    file->SetAttribute(6, m_record->mnemonic);
+    file->SetAttribute(10, CStr::FromUtf8(std::to_string(m_record->blend)));
+    file->SetAttribute(11, CStr::FromUtf8(std::to_string(m_record->dosingMode)));
+    return file->SaveAttributes();
+  }
+  return true;
+}
+
+void CAdsorptiveDataSubset::LoadDefaultGas(const CStr& mnemonic) {
+  if (!(m_record->gasName == UnsetGasName())) return;
+  CFileSpec found = FindKindFileInFolder(kAdsorptiveKindKey, 6, mnemonic);
+  if (found.IsEmpty()) return;
+  CFileManager* manager = CFileManager::GetFileManager();
+  if (!manager || manager->GetAttributeText(found, 4) == UnsetGasName()) return;
+  CGasAdsAdsorptiveData other(found, 2, kSubsetType, CStr::FromUtf8("N2"));
+  if (other.IsLoaded()) *m_record = *other.m_record;
+}
 
 DManifoldPress CAdsorptiveDataSubset::GetMaxManifoldPressure(double temperature) const {
   DManifoldPress result = m_record->maxManifoldPressure;
@@ -52,19 +123,52 @@ double CAdsorptiveDataSubset::GetDensityConversionFactor(double temperature, CGa
   return value < 0 ? 0.0 : value;
 }
 
+void CAdsorptiveDataSubset::AttachFluidLibraryModel(CGasCompressibilityBase& model, double analysisTemperature) {
+  m_fluidLibrary = true;
+  if (m_record->nonCondensable != 0) return;
+  double p = 0;
+  if (analysisTemperature >= model.GetCriticalTemperature() ||
+      !model.CalcSaturationPressure(p, analysisTemperature, false))
+    m_record->nonCondensable = 1;
+}
+
+int CGasAdsAdsorptiveData::GetEditorTemplateId() const {
+  static constexpr std::pair<uint32_t, int> kTemplates[] = {
+      {0x405, 5369}, {0x2001, 5177}, {0x2007, 5176}, {0x200A, 5177}, {0x41C, 5181}};
+  for (const auto& [capability, id] : kTemplates)
+    if (HasCapability(capability)) return id;
+  return 5178;
+}
+
+std::unique_ptr<CGasAdsAdsorptiveData> MakeGasAdsAdsorptiveSubset(const CFileSpec& path, int openMode) {
+  return std::make_unique<CGasAdsAdsorptiveData>(path, openMode, CAdsorptiveDataSubset::kSubsetType,
+                                                 CStr::FromUtf8("N2"));
+}
+
+std::shared_ptr<CGasAdsAdsorptiveData> MakeSharedGasAdsAdsorptive(const CFileSpec& path, int openMode) {
+  return MakeGasAdsAdsorptiveSubset(path, openMode);
+}
+
 CPsatAdsorptiveData::CPsatAdsorptiveData(CCoordSubset* owner)
     : CGasAdsAdsorptiveData(owner, kPsatSubsetType, CStr::FromUtf8("N2")) {}
 
-bool CPsatAdsorptiveData::LoadFromAdp(const CFileSpec& path, int openMode) {
-  m_asAdp = true;
-  bool ok = LoadFromFile(path, openMode);
+namespace {
+bool IsAdpFile(const CSubsetFile* file) {
+  static const CFileSpec kAdp(u"*.ADP");
+  return file && file->GetFileSpec().IsSameExtension(kAdp);
+}
+}  // namespace
+
+bool CPsatAdsorptiveData::ReadFromFile(CSubsetFile* file) {
+  m_asAdp = IsAdpFile(file);
+  bool ok = CGasAdsAdsorptiveData::ReadFromFile(file);
   m_asAdp = false;
   return ok;
 }
 
-bool CPsatAdsorptiveData::SaveToAdp(const CFileSpec& path) {
-  m_asAdp = true;
-  bool ok = SaveAsFile(path);
+bool CPsatAdsorptiveData::WriteToFile(CSubsetFile* file) {
+  m_asAdp = IsAdpFile(file);
+  bool ok = CGasAdsAdsorptiveData::WriteToFile(file);
   m_asAdp = false;
   return ok;
 }

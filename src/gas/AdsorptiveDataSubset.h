@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
+#include <vector>
 
 #include "foundation/files/FileSpec.h"
 #include "foundation/text/Str.h"
@@ -12,6 +13,8 @@
 #include "persistence/subsets/CoordSubset.h"
 
 class CGasCompressibilityBase;
+class CReportDataItemBase;
+class CReportPageData;
 
 class CAdsorptiveDataSubset : public CCoordSubset {
  public:
@@ -33,11 +36,39 @@ class CAdsorptiveDataSubset : public CCoordSubset {
   uint8_t GetVersion() const override { return kRecordVersion; }
   bool ReadMembers(std::istream& in) override;
   bool WriteMembers(std::ostream& out) override;
+  // Records of versions 5 to 8 keep their compressibility data in a subset of their own.
+  bool ReadFromFile(CSubsetFile* file) override;
+  // The main subset of its own file also sets the file's attributes 0, 1, 2, 4, 6, 10 and 11.
+  bool WriteToFile(CSubsetFile* file) override;
+  // While the gas name is the placeholder, takes the record of the first "*.ADP" file of the default
+  // folder whose mnemonic attribute is the given one (unless that file's gas name is the placeholder).
+  void LoadDefaultGas(const CStr& mnemonic);
+  // The gas's description as a label/value table placed after the previous item (with the saturation
+  // table below it when the document shows one); answers the last item added.
+  CReportDataItemBase* WriteReport(CReportPageData* page, bool showTitle, CReportDataItemBase* previous) const;
+
+  // Imports from foreign data files (the message text collects what the user is told).
+  // Three header constants; the library is not searched.
+  void SetImportedConstants(CStr& message, float crossSectionalArea, float densityConversionFactor, float nonIdeality);
+  // The gas named by an isotherm file, from the default folder, else from the file's own values.
+  void SetImportedGasFromIsothermFile(CStr& message, const CStr& gasText, double molarMass, bool condensable);
+  void SetImportedGasByName(CStr& message, const CStr& gasText);
+  void SetImportedGasFromCodeA(CStr& message, uint16_t code);
+  void SetImportedGasFromCodeB(CStr& message, uint16_t code, double hardSphereDiameter);
+  // Gas name 8235, mnemonic "??".
+  void SetUnidentifiedGas();
+  // Whether the document has the product capability.
+  bool HasCapability(uint32_t id) const;
   virtual int GetEditorTemplateId() const { return kEditorTemplateId; }
 
   SAdsorptiveData& GetProperties() { return *m_record; }
   const SAdsorptiveData& GetProperties() const { return *m_record; }
   void CopyPropertiesFrom(const CAdsorptiveDataSubset& other) { *m_record = *other.m_record; }
+  // Copies the property record only; type, file binding and flags stay.
+  CAdsorptiveDataSubset& Assign(const CAdsorptiveDataSubset& other) {
+    if (this != &other) CopyPropertiesFrom(other);
+    return *this;
+  }
   // The mnemonic ("N2").
   CStr GetGasName() const { return m_record->mnemonic; }
   void SetMnemonic(const CStr& mnemonic) { m_record->mnemonic = mnemonic; }
@@ -77,6 +108,19 @@ class CAdsorptiveDataSubset : public CCoordSubset {
   CMassSpecList& GetMassSpecList() { return m_record->massSpecList; }
   const CMassSpecList& GetMassSpecList() const { return m_record->massSpecList; }
   bool IsBlend() const { return m_record->blend != 0; }
+  // Collected data attach the fluid-library model of the gas for the analysis temperature: the flag is
+  // set and, while still 0, the non-condensable flag becomes 1 when T is not below the model's critical
+  // temperature or the model has no vapour pressure at T.
+  void AttachFluidLibraryModel(CGasCompressibilityBase& model, double analysisTemperature);
+  // The model the adsorptive uses at that temperature (not owned); null when none is linked.
+  void UseLinkedCompressibility(CGasCompressibilityBase* model, double analysisTemperature) {
+    m_linkedModel = model;
+    m_linkedTemperature = analysisTemperature;
+  }
+  CGasCompressibilityBase* GetLinkedCompressibility() const { return m_linkedModel; }
+  double GetLinkedTemperature() const { return m_linkedTemperature; }
+  // Name used by callers elsewhere.
+  void FillUnsetGas(const CStr& mnemonic) { LoadDefaultGas(mnemonic); }
   // Set once collected data attached the fluid-library model of the gas.
   bool IsFluidLibraryAttached() const { return m_fluidLibrary; }
   void SetFluidLibraryAttached(bool attached) { m_fluidLibrary = attached; }
@@ -86,27 +130,40 @@ class CAdsorptiveDataSubset : public CCoordSubset {
   CStr m_defaultMnemonic;
 
  private:
+  bool IsMainSubsetOfOwnFile() const { return GetOwner() == nullptr && GetSubsetFile() != nullptr; }
+
   uint16_t m_subsetType;
   bool m_fluidLibrary = false;
+  CGasCompressibilityBase* m_linkedModel = nullptr;
+  double m_linkedTemperature = 0;
 };
 
-// The gas-adsorption adsorptive: the subset of "*.ADP" documents and of the analysis conditions.
+// The gas-adsorption adsorptive: the subset of "*.ADP" documents and of the analysis conditions. Its
+// editor template follows the document's product capabilities.
 class CGasAdsAdsorptiveData : public CAdsorptiveDataSubset {
  public:
   using CAdsorptiveDataSubset::CAdsorptiveDataSubset;
+  int GetEditorTemplateId() const override;
 };
 
+// Every "*.ADP" file of the adsorptive library folders, opened as a type-320 adsorptive; empty when the
+// adsorptive folder is not an existing library file.
+std::vector<std::shared_ptr<CGasAdsAdsorptiveData>> LoadAdsorptiveLibrary(int openMode);
+
+// The factory of subset type 320 (default mnemonic "N2"), under single and shared ownership.
+std::unique_ptr<CGasAdsAdsorptiveData> MakeGasAdsAdsorptiveSubset(const CFileSpec& path, int openMode);
+std::shared_ptr<CGasAdsAdsorptiveData> MakeSharedGasAdsAdsorptive(const CFileSpec& path, int openMode);
+
 // The adsorptive of the Po and temperature options: type 336, gas "N2"; it answers 320 while it is
-// read from or saved to an "*.ADP" file.
+// read from or written to a file with the extension of "*.ADP".
 class CPsatAdsorptiveData : public CGasAdsAdsorptiveData {
  public:
   static constexpr uint16_t kPsatSubsetType = 336;
 
   explicit CPsatAdsorptiveData(CCoordSubset* owner);
   uint16_t GetSubsetType() const override { return m_asAdp ? kSubsetType : kPsatSubsetType; }
-  // Read or save as the main record of an "*.ADP" file (type 320).
-  bool LoadFromAdp(const CFileSpec& path, int openMode);
-  bool SaveToAdp(const CFileSpec& path);
+  bool ReadFromFile(CSubsetFile* file) override;
+  bool WriteToFile(CSubsetFile* file) override;
 
  private:
   bool m_asAdp = false;

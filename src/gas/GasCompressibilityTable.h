@@ -57,6 +57,11 @@ class CGasCompressibilityTable : public CGasCompressibilityBase, public NMeta::I
   // the matrix is not pressures x temperatures.
   bool SetGrid(const CDoubleArray& pressures, const CDoubleArray& temperatures, const CDoubleMatrix& z);
 
+  // Replaces Z; false, changing nothing, when it is not pressures x temperatures.
+  bool SetZMatrix(const CDoubleMatrix& z) {
+    return SetGrid(CDoubleArray(m_pressures), CDoubleArray(m_temperatures), z);
+  }
+
   int32_t GetAtoms() const { return m_atoms; }
   void SetNumberOfAtoms(int32_t atoms) { m_atoms = atoms; }
   double GetMolarMassValue() const { return m_molarMass; }

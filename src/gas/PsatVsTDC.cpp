@@ -2,9 +2,14 @@
 
 #include <istream>
 #include <ostream>
+#include <string>
 
+#include "foundation/numbers/TypedNumberDefs.h"
+#include "foundation/text/Format.h"
 #include "gas/HVPoint.h"
 #include "persistence/containers/DataArchive.h"
+#include "reports/render/tables/ReportColumnTable.h"
+#include "reports/render/tables/TableColumnInfo.h"
 
 void CPsatVsTDC::SetDefaults() {
   static constexpr NPsatVsT::SElement kNitrogen[] = {
@@ -47,4 +52,21 @@ bool CPsatVsTDC::WriteMembers(std::ostream& out) {
     archive.Transfer(point.temperature);
   }
   return archive.IsGood();
+}
+
+CReportTableData* CPsatVsTDC::AddReportTable(CReportPageData* page, CReportDataItemBase* previous,
+                                             bool showTitle) const {
+  CReportColumnTable table(showTitle, page, CStr::CStrFromId(3232), 3, 75, 775);
+  const auto& pressure = DPoPress::Definition();
+  const auto& temperature = DPsatTemperature::Definition();
+  table.SetColumnHeadingText(0, CStr());
+  table.SetColumnHeadingText(1, FormatId(3233, pressure.GetUnitLabelText()));
+  table.SetColumnHeadingText(2, FormatId(3234, temperature.GetUnitLabelText()));
+  for (uint16_t i = 0; i < 3; ++i) table.GetColumnInfo(i)->alignment = 2;
+  for (uint32_t n = 0; n < Count(); ++n) {
+    table.AppendCellText(0, CStr::FromUtf8(std::to_string(n + 1)));
+    table.AppendCellText(1, pressure.FormatDoubleText(GetPressureAt(n)));
+    table.AppendCellText(2, temperature.FormatDoubleText(GetTemperatureAt(n)));
+  }
+  return table.PlaceAfter(previous);
 }

@@ -7,6 +7,10 @@
 #include "gas/PsatVsT.h"
 #include "persistence/containers/DataContainer.h"
 
+class CReportDataItemBase;
+class CReportPageData;
+class CReportTableData;
+
 class CPsatVsTDC : public CDataContainer, public CPsatVsT {
  public:
   CPsatVsTDC() { SetDefaults(); }
@@ -22,4 +26,8 @@ class CPsatVsTDC : public CDataContainer, public CPsatVsT {
   bool WriteMembers(std::ostream& out) override;
 
   void Assign(const CPsatVsT& other) { m_points = other.Points(); }
+
+  // A right-aligned table of the points (number, pressure, temperature in the display units) placed
+  // after the previous item of the page; the title shows when asked.
+  CReportTableData* AddReportTable(CReportPageData* page, CReportDataItemBase* previous, bool showTitle) const;
 };

@@ -1,9 +1,13 @@
 #include <cmath>
+#include <fstream>
 #include <sstream>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
 
+#include "common/RunProgram.h"
+#include "common/TempFolder.h"
 #include "gas/GasCompressibilityTable.h"
 #include "GasFixtures.h"
 
@@ -118,4 +122,70 @@ TEST(GasCompressibilityTableTest, RefusesAMatrixThatDoesNotMatchItsAxes) {
   EXPECT_FALSE(table.ReadBinary(in));
   EXPECT_EQ(table.GetPressures().GetCount(), 3u);
   EXPECT_FALSE(table.SetGrid({0, 1}, {70}, CDoubleMatrix(3, 1)));
+}
+
+TEST(GasCompressibilityTableTest, JsonFormRestoresTheZeroPressureRow) {
+  CGasCompressibilityTable table = MakeTable({{1, 1, 1}, {0.9, 0.95, 0.98}, {0.8, 0.9, 0.96}});
+  table.SetNumberOfAtoms(2);
+  table.SetCriticalPoint(126.19, 25000);
+  table.GetSaturationPressures() = {100, 200, 400};
+  rapidjson::Document document;
+  table.WriteJson(document, document.GetAllocator());
+  ASSERT_EQ(document["pressure"].Size(), 2u);
+  ASSERT_EQ(document["compressibility"].Size(), 2u);
+  CGasCompressibilityTable back;
+  ASSERT_TRUE(back.ReadJson(document));
+  EXPECT_TRUE(back.HasSameData(table));
+
+  // Without "compressibility" only the first three members are taken.
+  rapidjson::Document small;
+  small.Parse(R"({"use Kalrez": true, "number of atoms": 3, "specific heat capacity": 2.5, "Tcrit": 1})");
+  ASSERT_TRUE(back.ReadJson(small));
+  EXPECT_EQ(back.GetUseKalrez(), 1);
+  EXPECT_EQ(back.GetAtoms(), 3);
+  EXPECT_EQ(back.GetCriticalTemperatureValue(), 126.19);
+  EXPECT_EQ(back.GetPressures().GetCount(), 3u);
+
+  rapidjson::Document wrong;
+  wrong.Parse(R"({"number of atoms": 2, "temperature": [70, 80], "pressure": [100],
+                  "compressibility": [[1, "x"]]})");
+  EXPECT_FALSE(back.ReadJson(wrong));
+  EXPECT_EQ(back.GetAtoms(), 3);
+}
+
+TEST(GasCompressibilityTableTest, InstrumentBlockDecodesInPython) {
+  CDoubleArray p;
+  CDoubleArray t;
+  for (uint32_t i = 0; i < 250; ++i) p.Add(i * 4.0);
+  for (uint32_t j = 0; j < 150; ++j) t.Add(50.0 + j);
+  CDoubleMatrix z(250, 150);
+  for (uint32_t i = 0; i < 250; ++i)
+    for (uint32_t j = 0; j < 150; ++j) z.SetAt(i, j, 1.0 - i * 1e-4 + j * 1e-6);
+  CGasCompressibilityTable table;
+  ASSERT_TRUE(table.SetGrid(p, t, z));
+  table.GetLiquidMolarVolumes().SetAt(149, 42.5);
+  std::vector<unsigned char> block(CGasCompressibilityTable::kPackedSize, 0xAB);
+  ASSERT_TRUE(table.PackForInstrument(block.data()));
+
+  testsupport::TempFolder folder("gas-pack-");
+  std::string path = (folder.Path() / "block.bin").string();
+  {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(block.data()), static_cast<std::streamsize>(block.size()));
+  }
+  std::string script =
+      "import struct,sys\n"
+      "b=open(sys.argv[1],'rb').read()\n"
+      "n,m=struct.unpack_from('<II',b,0)\n"
+      "z=struct.unpack_from('<f',b,4008+600*249+4*149)[0]\n"
+      "print(len(b),n,m,struct.unpack_from('<f',b,8+4*249)[0],struct.unpack_from('<f',b,1008+4*149)[0],"
+      "struct.unpack_from('<f',b,3408+4*149)[0],abs(z-(1-249e-4+149e-6))<1e-6)\n";
+  testsupport::ProgramResult result = testsupport::RunProgram({testsupport::kSystemPython, "-c", script, path});
+  ASSERT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.output, "154008 250 150 996.0 199.0 42.5 True\n");
+
+  ASSERT_TRUE(table.SetGrid(CDoubleArray(std::vector<double>(251, 1.0)), t, CDoubleMatrix(251, 150)));
+  std::vector<unsigned char> untouched(CGasCompressibilityTable::kPackedSize, 0xAB);
+  EXPECT_FALSE(table.PackForInstrument(untouched.data()));
+  EXPECT_EQ(untouched, std::vector<unsigned char>(CGasCompressibilityTable::kPackedSize, 0xAB));
 }

@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/numbers/TypedNumberDefs.h"
 #include "gas/PsatVsTDC.h"
 #include "GasFixtures.h"
+#include "reports/render/model/ReportPageData.h"
+#include "reports/render/tables/ReportTableData.h"
+#include "reports/render/tables/TableColumnInfo.h"
 
 TEST(PsatVsTTest, DefaultNitrogenTableFitsTheLeastSquaresValues) {
   CPsatVsTDC table;
@@ -83,4 +87,20 @@ TEST(PsatVsTTest, StoredVersionsOneAndTwo) {
   std::istringstream cut(out.str().substr(0, out.str().size() - 3));
   EXPECT_FALSE(back.Read(cut));
   EXPECT_EQ(back.Count(), 10u);  // defaults after a failed read
+}
+
+TEST(PsatVsTTest, ReportTableListsThePoints) {
+  CReportPageData page{u"page"};
+  CPsatVsTDC table;
+  table.Clear();
+  table.Add(700, 76.8);
+  table.Add(760, 77.4);
+  CReportTableData* item = table.AddReportTable(&page, nullptr, true);
+  ASSERT_NE(item, nullptr);
+  ASSERT_EQ(item->GetColumnCount(), 3u);
+  EXPECT_EQ(item->GetTitleText().ToUtf8(), "Saturation pressure table");
+  EXPECT_EQ(item->GetColumn(0)->GetCellText(1).ToUtf8(), "2");
+  EXPECT_EQ(item->GetColumn(1)->GetCellText(0), DPoPress::Definition().FormatDoubleText(700));
+  EXPECT_EQ(item->GetColumn(2)->alignment, 2);
+  EXPECT_NE(item->GetColumn(1)->GetHeadingText(false).ToUtf8().find("Pressure ("), std::string::npos);
 }

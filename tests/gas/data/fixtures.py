@@ -61,6 +61,89 @@ def table(version):
     return out
 
 
+def narrow(text):
+    data = text.encode('cp1252')
+    return struct.pack('<Ii', 0x05765768, len(data)) + data + b'\0'
+
+
+def fixed(text, width):
+    return text.encode('cp1252').ljust(width, b'\0')
+
+
+DEFAULT_PSAT = [(600.193, 75.4), (634.512, 75.85), (674.383, 76.35), (720.42, 76.9), (742.119, 77.15),
+                (759.833, 77.35), (777.867, 77.55), (805.525, 77.85), (853.268, 78.35), (903.122, 78.85)]
+
+
+def psat(points):
+    return struct.pack('<BI', 2, len(points)) + b''.join(struct.pack('<dd', p, t) for p, t in points)
+
+
+def massspec_list(entries):
+    out = struct.pack('<BH', 1, len(entries))
+    for name, intensities, masses in entries:
+        out += cstr(name) + darray(intensities) + darray(masses)
+    return out
+
+
+def container(table_bytes, flag):
+    return struct.pack('<B', 1) + table_bytes + struct.pack('<H', flag)
+
+
+def record(v, dosing=2, mnemonic_width=None, correction=0, correction_putback=False):
+    """The body of an adsorptive record of version v (no version byte)."""
+    out = b''
+    if v == 1:
+        out += fixed('Nitrogen', 40)
+    elif v <= 7:
+        out += fixed('Nitrogen', 41)
+    else:
+        out += cstr('Nitrogen')
+    if v >= 8:
+        out += cstr('N2')
+    else:
+        width = mnemonic_width or (4 if v <= 6 else 6)
+        out += fixed('N2', width)
+    out += struct.pack('<H', dosing)
+    out += struct.pack('<d', 900.0)
+    if v >= 4:
+        out += struct.pack('<H', 1)
+    out += struct.pack('<dddd', 7e-5, 0.0015, 3.5, 0.17)
+    if v >= 11:
+        out += struct.pack('<d', 39.95)
+    if v >= 13:
+        out += struct.pack('<d', 1.4)
+    out += psat(DEFAULT_PSAT)
+    if v >= 5:
+        out += narrow('table text') if (v == 6 and mnemonic_width == 6) else cstr('table text')
+    if correction_putback:
+        # Correction bytes 01 00, then a zero byte: they are read again as a list of version 1 and
+        # count 0, and the factors follow.
+        return out + b'\x01\x00\x00' + darray([1.0, 2.0, 3.0])
+    if v >= 6:
+        out += struct.pack('<H', correction)
+    if v >= 15:
+        out += struct.pack('<H', 1) + struct.pack('<ddddd', 7.1, 300.5, -5.25, 60.0, 90.0)
+    if v >= 7:
+        out += massspec_list([('N2', [100.0, 5.0] + [0.0] * 8, [28.0, 14.0] + [0.0] * 8)])
+        out += darray([1.0, 2.0, 3.0, 4.0, 5.0] if v == 16 else [1.0, 2.0, 3.0])
+    if v >= 9:
+        out += container(table(7), 1)
+    if (v == 10 or v >= 12):
+        out += struct.pack('<HHH', 1, 1, 1) + struct.pack('<d', 30.0)
+    if v >= 14:
+        out += struct.pack('<d', 2.5)
+    if v == 16:
+        out += struct.pack('<I', 2) + struct.pack('<HH', 28, 14)
+        out += struct.pack('<I', 2) + struct.pack('<HH', 9999, 500)
+    if v >= 14:
+        out += struct.pack('<H', 1) + struct.pack('<d', 12.5) + cstr('He') + cstr('N2')
+    if v == 16:
+        out += struct.pack('<I', 4) + struct.pack('<HHHH', 1, 0, 0, 0)
+        out += struct.pack('<I', 4) + cstr('Ar') + cstr('') + cstr('') + cstr('')
+        out += struct.pack('<I', 4) + struct.pack('<dddd', 3.5, 0.0, 0.0, 0.0)
+    return out
+
+
 def fixture(name):
     if name == 'point-nan-negzero':
         return point(float('nan'), -0.0)
@@ -90,6 +173,41 @@ def fixture(name):
         return struct.pack('<B', 1) + struct.pack('<H', 2) + entry + invalid
     if name == 'massspec-40000':
         return struct.pack('<B', 1) + struct.pack('<H', 40000)
+    if name == 'record-v6-wide':
+        return record(6, mnemonic_width=6)
+    if name == 'record-v6-narrow':
+        return record(6, mnemonic_width=4)
+    if name == 'record-v9-dosing2':
+        return record(9, dosing=2)
+    if name == 'record-v2-dosing5':
+        return record(2, dosing=5)
+    if name == 'record-v7-putback':
+        return record(7, correction=0x0000, correction_putback=True)
+    if name == 'record-v16-huge-list':
+        body = record(16)
+        marker = struct.pack('<I', 2) + struct.pack('<HH', 28, 14)
+        return body.replace(marker, struct.pack('<I', 0x7FFFFFFF) + struct.pack('<HH', 28, 14), 1)
+    if name == 'fpi-signed':
+        # A body signed with the prefix given as the next argument, its digest line carrying a note.
+        import hashlib
+        import base64
+        body = sys.argv[3].encode('cp1252')
+        digest = base64.b64encode(hashlib.sha3_256(sys.argv[2].encode('cp1252') + body).digest())
+        return b'\n  ' + digest + b' signed copy\n' + body
+    if name == 'legacy-1090':
+        # Body of the older compressibility subset, version 6: a text, the axes, three curves, the flag.
+        return (cstr('old table') + darray([0.0, 760.0]) + darray([70.0, 77.0, 80.0]) +
+                darray([300.0, 760.0, 1100.0]) + darray([10.0, 9.0, 8.0]) + darray([33.0, 34.5, 35.0]) +
+                struct.pack('<H', 1))
+    if name.startswith('legacy-seg-'):
+        # Segment k of a 2 x 3 matrix: nine segments of 2 // 9 = 0 rows, the last one taking both.
+        k = int(name[11:])
+        out = struct.pack('<HH', 2, 3) if k == 0 else b''
+        rows = [[1.0, 1.0, 1.0], [0.95, 0.96, 0.97]] if k == 8 else []
+        out += struct.pack('<HH', len(rows), 0)
+        return out + b''.join(darray(r) for r in rows)
+    if name.startswith('record-v'):
+        return record(int(name[8:]))
     raise SystemExit('unknown fixture ' + name)
 
 
