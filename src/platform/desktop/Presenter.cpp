@@ -189,17 +189,17 @@ void Presenter::OnWindowChange(const win::WindowChange& c) {
   using Kind = win::WindowChangeKind;
   Impl& d = *impl_;
   switch (c.kind) {
-    case Kind::kCreate: d.Create(*this, c.hwnd); break;
-    case Kind::kDestroy:
+    case Kind::Create: d.Create(*this, c.hwnd); break;
+    case Kind::Destroy:
       d.surfaces.erase(c.hwnd);
       d.canvases.erase(c.hwnd);
       break;
-    case Kind::kShow: d.SyncVisible(c.hwnd); break;
-    case Kind::kMove:
-    case Kind::kSize:
-    case Kind::kStyle: d.SyncGeometry(c.hwnd); break;
-    case Kind::kText: d.SyncTitle(c.hwnd); break;
-    case Kind::kInvalidate:
+    case Kind::Show: d.SyncVisible(c.hwnd); break;
+    case Kind::Move:
+    case Kind::Size:
+    case Kind::Style: d.SyncGeometry(c.hwnd); break;
+    case Kind::Text: d.SyncTitle(c.hwnd); break;
+    case Kind::Invalidate:
       if (Surface* s = d.Find(d.system.GetTopLevel(c.hwnd))) s->update();
       break;
     default: break;

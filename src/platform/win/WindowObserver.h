@@ -8,24 +8,24 @@
 namespace platform::win {
 
 enum class WindowChangeKind {
-  kCreate,      // after WM_CREATE succeeded
-  kDestroy,     // before the window leaves the model (its data still readable)
-  kShow,        // WS_VISIBLE set (flag true) or cleared
-  kMove,        // rect: the new rectangle in the parent (screen for top-level windows)
-  kSize,        // rect, as for kMove
-  kZOrder,      // the window moved among its siblings
-  kEnable,      // flag: enabled
-  kText,        // the window text changed
-  kStyle,       // style or extended style changed (also the menu bar and scroll bars)
-  kInvalidate,  // rect: the part of the client area that waits for a paint
-  kFocus,       // hwnd: the window with the focus now (none allowed), other: the one before
-  kActivate,    // hwnd: the active top-level window now, other: the one before
-  kCapture,     // hwnd: the window with the mouse capture now (none allowed), other: the one before
-  kCursor,      // value: the cursor id set
+  Create,      // after WM_CREATE succeeded
+  Destroy,     // before the window leaves the model (its data still readable)
+  Show,        // WS_VISIBLE set (flag true) or cleared
+  Move,        // rect: the new rectangle in the parent (screen for top-level windows)
+  Size,        // rect, as for Move
+  ZOrder,      // the window moved among its siblings
+  Enable,      // flag: enabled
+  Text,        // the window text changed
+  Style,       // style or extended style changed (also the menu bar and scroll bars)
+  Invalidate,  // rect: the part of the client area that waits for a paint
+  Focus,       // hwnd: the window with the focus now (none allowed), other: the one before
+  Activate,    // hwnd: the active top-level window now, other: the one before
+  Capture,     // hwnd: the window with the mouse capture now (none allowed), other: the one before
+  Cursor,      // value: the cursor id set
 };
 
 struct WindowChange {
-  WindowChangeKind kind = WindowChangeKind::kCreate;
+  WindowChangeKind kind = WindowChangeKind::Create;
   Hwnd hwnd = kNoWindow;
   Hwnd other = kNoWindow;
   Rect rect;

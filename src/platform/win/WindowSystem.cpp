@@ -112,7 +112,7 @@ Hwnd WindowSystem::CreateWindowEx(const CreateParams& p) {
     return kNoWindow;
   }
   if (!IsWindow(h)) return kNoWindow;
-  Report(WindowChangeKind::kCreate, h);
+  Report(WindowChangeKind::Create, h);
   Rect c = GetClientRect(h);
   SendMessage(h, WM_SIZE, SIZE_RESTORED, MakeLParam(c.Width(), c.Height()));
   SendMessage(h, WM_MOVE, 0, MakeLParam(p.rect.left, p.rect.top));
@@ -148,7 +148,7 @@ bool WindowSystem::DestroyWindow(Hwnd h) {
     SendMessage(old, WM_KILLFOCUS, ToWParam(next), 0);
     if (focus_ == old) {
       focus_ = kNoWindow;
-      Report(WindowChangeKind::kFocus, kNoWindow, old);
+      Report(WindowChangeKind::Focus, kNoWindow, old);
     }
   }
   const Hwnd parent = w->parent;
@@ -201,18 +201,18 @@ void WindowSystem::SendNcDestroy(Hwnd h) {
     c.erase(std::remove(c.begin(), c.end(), h), c.end());
   }
   topLevel_.erase(std::remove(topLevel_.begin(), topLevel_.end(), h), topLevel_.end());
-  Report(WindowChangeKind::kDestroy, h);
+  Report(WindowChangeKind::Destroy, h);
   if (focus_ == h) {
     focus_ = kNoWindow;
-    Report(WindowChangeKind::kFocus, kNoWindow, h);
+    Report(WindowChangeKind::Focus, kNoWindow, h);
   }
   if (active_ == h) {
     active_ = kNoWindow;
-    Report(WindowChangeKind::kActivate, kNoWindow, h);
+    Report(WindowChangeKind::Activate, kNoWindow, h);
   }
   if (capture_ == h) {
     capture_ = kNoWindow;
-    Report(WindowChangeKind::kCapture, kNoWindow, h);
+    Report(WindowChangeKind::Capture, kNoWindow, h);
   }
   if (grab_ == h) grab_ = kNoWindow;
   if (d->menu != kNoMenu) DestroyMenu(d->menu);
@@ -377,19 +377,19 @@ void WindowSystem::SetStyle(Hwnd h, std::uint32_t style) {
   WindowData* w = Find(h);
   if (!w || w->style == style) return;
   w->style = style;
-  Report(WindowChangeKind::kStyle, h);
+  Report(WindowChangeKind::Style, h);
 }
 
 void WindowSystem::SetExStyle(Hwnd h, std::uint32_t exStyle) {
   WindowData* w = Find(h);
   if (!w || w->exStyle == exStyle) return;
   w->exStyle = exStyle;
-  Report(WindowChangeKind::kStyle, h);
+  Report(WindowChangeKind::Style, h);
 }
 
 int WindowSystem::SetCursor(int cursor) {
   const int old = std::exchange(cursor_, cursor);
-  if (old != cursor) Report(WindowChangeKind::kCursor, kNoWindow, kNoWindow, {}, false, cursor);
+  if (old != cursor) Report(WindowChangeKind::Cursor, kNoWindow, kNoWindow, {}, false, cursor);
   return old;
 }
 
@@ -428,7 +428,7 @@ bool WindowSystem::EnableWindow(Hwnd h, bool enable) {
     w->style &= ~WS_DISABLED;
   else
     w->style |= WS_DISABLED;
-  Report(WindowChangeKind::kEnable, h, kNoWindow, {}, enable);
+  Report(WindowChangeKind::Enable, h, kNoWindow, {}, enable);
   SendMessage(h, WM_ENABLE, enable ? 1 : 0, 0);
   InvalidateRect(h, nullptr, true);
   return wasDisabled;
@@ -476,11 +476,11 @@ bool WindowSystem::ShowWindow(Hwnd h, int cmd) {
     if ((w = Find(h)) == nullptr) return;
     if (on) {
       w->style |= WS_VISIBLE;
-      Report(WindowChangeKind::kShow, h, kNoWindow, {}, true);
+      Report(WindowChangeKind::Show, h, kNoWindow, {}, true);
       InvalidateRect(h, nullptr, true);
     } else {
       w->style &= ~WS_VISIBLE;
-      Report(WindowChangeKind::kShow, h, kNoWindow, {}, false);
+      Report(WindowChangeKind::Show, h, kNoWindow, {}, false);
       w->invalid = false;
       if (WindowData* p = Find(w->parent)) {
         Rect r = w->rect;
@@ -511,8 +511,8 @@ bool WindowSystem::ShowWindow(Hwnd h, int cmd) {
     }
     const Rect before = w->rect;
     w->rect = r;
-    if (before.left != r.left || before.top != r.top) Report(WindowChangeKind::kMove, h, kNoWindow, r);
-    if (before.Width() != r.Width() || before.Height() != r.Height()) Report(WindowChangeKind::kSize, h, kNoWindow, r);
+    if (before.left != r.left || before.top != r.top) Report(WindowChangeKind::Move, h, kNoWindow, r);
+    if (before.Width() != r.Width() || before.Height() != r.Height()) Report(WindowChangeKind::Size, h, kNoWindow, r);
     Rect c = GetClientRect(h);
     SendMessage(h, WM_SIZE, static_cast<WParam>(sizeType), MakeLParam(c.Width(), c.Height()));
     if ((w = Find(h)) != nullptr) InvalidateRect(h, nullptr, true);
@@ -568,7 +568,7 @@ Hwnd WindowSystem::SetFocus(Hwnd h) {
   }
   if (h != kNoWindow && !IsWindow(h)) return old;
   focus_ = h;
-  Report(WindowChangeKind::kFocus, h, old);
+  Report(WindowChangeKind::Focus, h, old);
   if (h != kNoWindow) {
     SetLastFocus(GetTopLevel(h), h);
     SendMessage(h, WM_SETFOCUS, ToWParam(IsWindow(old) ? old : kNoWindow), 0);
@@ -594,9 +594,9 @@ void WindowSystem::Activate(Hwnd h, bool byFocus) {
   auto it = std::find(topLevel_.begin(), topLevel_.end(), h);
   if (it != topLevel_.end() && it != topLevel_.begin()) {
     std::rotate(topLevel_.begin(), it, it + 1);
-    Report(WindowChangeKind::kZOrder, h);
+    Report(WindowChangeKind::ZOrder, h);
   }
-  Report(WindowChangeKind::kActivate, h, old);
+  Report(WindowChangeKind::Activate, h, old);
   SendMessage(h, WM_NCACTIVATE, 1, 0);
   // The default activation handling gives the window the focus unless a focus change is under way.
   SendMessage(h, WM_ACTIVATE, MakeWParam(byFocus ? WA_CLICKACTIVE : WA_ACTIVE, IsIconic(h)), ToLParam(old));

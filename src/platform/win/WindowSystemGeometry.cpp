@@ -134,8 +134,8 @@ void WindowSystem::SetRect(Hwnd h, const Rect& r, bool repaint) {
   }
   w->rect = r;
   if (w->state == kNormal) w->normalRect = r;
-  if (old.left != r.left || old.top != r.top) Report(WindowChangeKind::kMove, h, kNoWindow, r);
-  if (old.Width() != r.Width() || old.Height() != r.Height()) Report(WindowChangeKind::kSize, h, kNoWindow, r);
+  if (old.left != r.left || old.top != r.top) Report(WindowChangeKind::Move, h, kNoWindow, r);
+  if (old.Width() != r.Width() || old.Height() != r.Height()) Report(WindowChangeKind::Size, h, kNoWindow, r);
   if (old.left != r.left || old.top != r.top) SendMessage(h, WM_MOVE, 0, MakeLParam(r.left, r.top));
   if (!IsWindow(h)) return;
   if (old.Width() != r.Width() || old.Height() != r.Height()) {
@@ -166,7 +166,7 @@ void WindowSystem::ZOrder(Hwnd h, Hwnd after) {
     auto a = std::find(sibs.begin(), sibs.end(), after);
     sibs.insert(a == sibs.end() ? sibs.end() : a + 1, h);
   }
-  Report(WindowChangeKind::kZOrder, h);
+  Report(WindowChangeKind::ZOrder, h);
 }
 
 bool WindowSystem::SetWindowPos(Hwnd h, Hwnd insertAfter, int x, int y, int cx, int cy, unsigned flags) {

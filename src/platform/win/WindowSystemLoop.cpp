@@ -214,7 +214,7 @@ Hwnd WindowSystem::SetCapture(Hwnd h) {
   const Hwnd old = GetCapture();
   if (!IsWindow(h) || h == old) return old;
   capture_ = h;
-  Report(WindowChangeKind::kCapture, h, old);
+  Report(WindowChangeKind::Capture, h, old);
   if (old != kNoWindow) SendMessage(old, WM_CAPTURECHANGED, 0, ToLParam(h));
   return old;
 }
@@ -223,7 +223,7 @@ bool WindowSystem::ReleaseCapture() {
   const Hwnd old = GetCapture();
   capture_ = kNoWindow;
   if (old == kNoWindow) return true;
-  Report(WindowChangeKind::kCapture, kNoWindow, old);
+  Report(WindowChangeKind::Capture, kNoWindow, old);
   SendMessage(old, WM_CAPTURECHANGED, 0, 0);
   return true;
 }

@@ -106,7 +106,7 @@ LResult WindowSystem::DefWindowProc(const Message& m) {
   switch (m.msg) {
     case WM_SETTEXT:
       w->text = m.lParam ? *reinterpret_cast<const std::u16string*>(m.lParam) : std::u16string();
-      Report(WindowChangeKind::kText, m.hwnd);
+      Report(WindowChangeKind::Text, m.hwnd);
       InvalidateRect(m.hwnd, nullptr, true);
       return 1;
     case WM_GETTEXT:

@@ -20,7 +20,7 @@ bool WindowSystem::SetMenu(Hwnd h, Hmenu menu) {
   if (!w || w->parent != kNoWindow || (menu != kNoMenu && !IsMenu(menu))) return false;
   const bool changed = (w->menu == kNoMenu) != (menu == kNoMenu);
   w->menu = menu;
-  Report(WindowChangeKind::kStyle, h);
+  Report(WindowChangeKind::Style, h);
   if (changed) {
     const Rect c = GetClientRect(h);
     SendMessage(h, WM_SIZE, SIZE_RESTORED, MakeLParam(c.Width(), c.Height()));
@@ -100,7 +100,7 @@ bool WindowSystem::ShowScrollBar(Hwnd h, int bar, bool show) {
     w->style = show ? (w->style | bit) : (w->style & ~bit);
   }
   if (changed) {
-    Report(WindowChangeKind::kStyle, h);
+    Report(WindowChangeKind::Style, h);
     const Rect c = GetClientRect(h);
     const int type = w->state == kMaximized ? SIZE_MAXIMIZED : w->state == kMinimized ? SIZE_MINIMIZED : SIZE_RESTORED;
     SendMessage(h, WM_SIZE, static_cast<WParam>(type), MakeLParam(c.Width(), c.Height()));

@@ -116,6 +116,9 @@ TEST_F(PresenterTest, TheLayersPaintsAndTheSystemsPartsComeOntoTheCanvas) {
     for (int y = 0; y < 18 && !dark; ++y) dark = (at(edit, x, y) & 0xFF) < 0x60;
   EXPECT_TRUE(dark);
   EXPECT_NE(at(list, 20, 13 + 3), at(list, 20, 3));  // the selected second item is highlighted
+  const int box = (s.GetClientRect(check).Height() - 13) / 2;
+  EXPECT_EQ(at(check, 0, box + 6), 0xFF333333u);  // the check box's edge
+  EXPECT_EQ(at(check, 1, box + 1), 0xFFFFFFFFu);  // and its white inside
   // A repaint of the dialog brings its children back over it.
   s.InvalidateRect(dlg, nullptr, true);
   presenter.PaintNow();

@@ -24,30 +24,30 @@ struct Mirror : WindowObserver {
   int cursor = kArrowCursor;
   void OnWindowChange(const WindowChange& c) override {
     WindowSystem& s = System();
-    const bool global = c.kind == WindowChangeKind::kFocus || c.kind == WindowChangeKind::kActivate ||
-                        c.kind == WindowChangeKind::kCapture || c.kind == WindowChangeKind::kCursor;
+    const bool global = c.kind == WindowChangeKind::Focus || c.kind == WindowChangeKind::Activate ||
+                        c.kind == WindowChangeKind::Capture || c.kind == WindowChangeKind::Cursor;
     if (!global && (s.GetStyle(c.hwnd) & WS_CHILD)) {
-      if (c.kind == WindowChangeKind::kInvalidate) log.push_back("invalidate child");
+      if (c.kind == WindowChangeKind::Invalidate) log.push_back("invalidate child");
       return;
     }
     switch (c.kind) {
-      case WindowChangeKind::kCreate:
+      case WindowChangeKind::Create:
         windows[c.hwnd] =
             State{s.GetWindowRect(c.hwnd), (s.GetStyle(c.hwnd) & WS_VISIBLE) != 0, true, s.GetWindowText(c.hwnd), {}};
         break;
-      case WindowChangeKind::kDestroy: windows.erase(c.hwnd); break;
-      case WindowChangeKind::kShow: windows[c.hwnd].visible = c.flag; break;
-      case WindowChangeKind::kMove:
-      case WindowChangeKind::kSize: windows[c.hwnd].rect = c.rect; break;
-      case WindowChangeKind::kEnable: windows[c.hwnd].enabled = c.flag; break;
-      case WindowChangeKind::kText: windows[c.hwnd].text = s.GetWindowText(c.hwnd); break;
-      case WindowChangeKind::kInvalidate: windows[c.hwnd].invalid = c.rect; break;
-      case WindowChangeKind::kFocus: focus = c.hwnd; break;
-      case WindowChangeKind::kActivate: active = c.hwnd; break;
-      case WindowChangeKind::kCapture: capture = c.hwnd; break;
-      case WindowChangeKind::kCursor: cursor = c.value; break;
-      case WindowChangeKind::kZOrder:
-      case WindowChangeKind::kStyle: break;
+      case WindowChangeKind::Destroy: windows.erase(c.hwnd); break;
+      case WindowChangeKind::Show: windows[c.hwnd].visible = c.flag; break;
+      case WindowChangeKind::Move:
+      case WindowChangeKind::Size: windows[c.hwnd].rect = c.rect; break;
+      case WindowChangeKind::Enable: windows[c.hwnd].enabled = c.flag; break;
+      case WindowChangeKind::Text: windows[c.hwnd].text = s.GetWindowText(c.hwnd); break;
+      case WindowChangeKind::Invalidate: windows[c.hwnd].invalid = c.rect; break;
+      case WindowChangeKind::Focus: focus = c.hwnd; break;
+      case WindowChangeKind::Activate: active = c.hwnd; break;
+      case WindowChangeKind::Capture: capture = c.hwnd; break;
+      case WindowChangeKind::Cursor: cursor = c.value; break;
+      case WindowChangeKind::ZOrder:
+      case WindowChangeKind::Style: break;
     }
     log.push_back(std::to_string(static_cast<int>(c.kind)));
   }

@@ -239,6 +239,18 @@ LResult ComboProc(WindowSystem& s, const Message& m) {
       if (DeviceContext* dc = s.BeginPaint(m.hwnd)) {
         PaintBackground(m.hwnd, *dc, WM_CTLCOLOREDIT, COLOR_WINDOW);
         Rect r = s.GetClientRect(m.hwnd);
+        if ((s.GetStyle(m.hwnd) & 0x3) != CBS_SIMPLE) {
+          // The drop-down button at the right end.
+          const Rect button{std::max(0, r.right - SM_CXVSCROLL), r.top, r.right, r.bottom};
+          dc->FillRect(button, Rgb(225, 225, 225));
+          dc->FrameRect(r, Rgb(122, 122, 122));
+          dc->SetBkMode(TRANSPARENT);
+          Rect arrow = button;
+          dc->DrawText(u"\u25BE", arrow, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+          r.right = button.left;
+        }
+        r.left += 3;
+        dc->SetTextColor(GetSysColor(s.IsWindowEnabled(m.hwnd) ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
         dc->DrawText(s.GetWindowText(m.hwnd), r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
       }
       s.EndPaint(m.hwnd);

@@ -60,10 +60,10 @@ Rect Span(const Rect& bar, bool vertical, int from, int to) {
 
 unsigned CodeOf(scrollbar::Part p) {
   switch (p) {
-    case scrollbar::Part::kLineUp: return SB_LINEUP;
-    case scrollbar::Part::kPageUp: return SB_PAGEUP;
-    case scrollbar::Part::kPageDown: return SB_PAGEDOWN;
-    case scrollbar::Part::kLineDown: return SB_LINEDOWN;
+    case scrollbar::Part::LineUp: return SB_LINEUP;
+    case scrollbar::Part::PageUp: return SB_PAGEUP;
+    case scrollbar::Part::PageDown: return SB_PAGEDOWN;
+    case scrollbar::Part::LineDown: return SB_LINEDOWN;
     default: return SB_ENDSCROLL;
   }
 }
@@ -90,8 +90,8 @@ LResult BarProc(WindowSystem& s, const Message& m) {
       const ScrollInfo si = InfoOf(m.hwnd, SB_CTL);
       const scrollbar::Layout l = scrollbar::Parts(bar, vertical, si);
       const scrollbar::Part part = scrollbar::HitPart(l, p);
-      if (part == scrollbar::Part::kNone) return 0;
-      if (part == scrollbar::Part::kThumb) {
+      if (part == scrollbar::Part::None) return 0;
+      if (part == scrollbar::Part::Thumb) {
         d->dragging = true;
         d->grabOffset = vertical ? p.y - l.thumb.top : p.x - l.thumb.left;
         d->trackPos = si.pos;
@@ -157,12 +157,12 @@ Layout Parts(const Rect& bar, bool vertical, const ScrollInfo& info) {
 }
 
 Part HitPart(const Layout& l, Point p) {
-  if (l.lineUp.Contains(p)) return Part::kLineUp;
-  if (l.lineDown.Contains(p)) return Part::kLineDown;
-  if (l.thumb.Contains(p)) return Part::kThumb;
-  if (l.pageUp.Contains(p)) return Part::kPageUp;
-  if (l.pageDown.Contains(p)) return Part::kPageDown;
-  return Part::kNone;
+  if (l.lineUp.Contains(p)) return Part::LineUp;
+  if (l.lineDown.Contains(p)) return Part::LineDown;
+  if (l.thumb.Contains(p)) return Part::Thumb;
+  if (l.pageUp.Contains(p)) return Part::PageUp;
+  if (l.pageDown.Contains(p)) return Part::PageDown;
+  return Part::None;
 }
 
 int PositionAt(const Rect& bar, bool vertical, const ScrollInfo& info, int offset) {
@@ -184,10 +184,10 @@ Rect WindowBarRect(Hwnd h, int bar) {
 
 Part PressWindowBar(Hwnd h, int bar, Point clientPoint) {
   const Rect r = WindowBarRect(h, bar);
-  if (r.IsEmpty()) return Part::kNone;
+  if (r.IsEmpty()) return Part::None;
   const bool vertical = bar == SB_VERT;
   const Part part = HitPart(Parts(r, vertical, InfoOf(h, bar)), clientPoint);
-  if (part == Part::kNone || part == Part::kThumb) return part;
+  if (part == Part::None || part == Part::Thumb) return part;
   SendScroll(h, vertical, CodeOf(part), 0, kNoWindow);
   if (S().IsWindow(h)) SendScroll(h, vertical, SB_ENDSCROLL, 0, kNoWindow);
   return part;

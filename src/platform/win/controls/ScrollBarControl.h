@@ -18,7 +18,7 @@ void RegisterScrollBarClass(WindowSystem& s);
 
 namespace scrollbar {
 
-enum class Part { kNone, kLineUp, kPageUp, kThumb, kPageDown, kLineDown };
+enum class Part { None, LineUp, PageUp, Thumb, PageDown, LineDown };
 
 // The parts of a bar in its rectangle: square arrows at both ends (shared out when the bar is shorter),
 // the thumb as long as the page is of the range (at least kMinThumb; an arrow's length without a page)

@@ -72,7 +72,7 @@ TEST_F(ScrollBarControlTest, AWindowsBarShowsWhileItCanScrollAndTakesClientSpace
   s.SetScrollInfo(dlg, SB_VERT, Info(0, 99, 20, 0));
   const Rect bar = scrollbar::WindowBarRect(dlg, SB_VERT);
   log.clear();
-  EXPECT_EQ(scrollbar::PressWindowBar(dlg, SB_VERT, Point{bar.left + 3, bar.bottom - 3}), scrollbar::Part::kLineDown);
+  EXPECT_EQ(scrollbar::PressWindowBar(dlg, SB_VERT, Point{bar.left + 3, bar.bottom - 3}), scrollbar::Part::LineDown);
   EXPECT_EQ(log, (Log{"v 1/0", "v 8/0"}));
 }
 
@@ -85,7 +85,7 @@ TEST_F(ScrollBarControlTest, PartsFollowThePageAndThePosition) {
   EXPECT_EQ(l.lineDown, (Rect{0, 100, 17, 117}));
   l = scrollbar::Parts(bar, true, Info(0, 99, 20, 80));
   EXPECT_EQ(l.thumb, (Rect{0, 84, 17, 100}));
-  EXPECT_EQ(scrollbar::HitPart(l, Point{5, 50}), scrollbar::Part::kPageUp);
+  EXPECT_EQ(scrollbar::HitPart(l, Point{5, 50}), scrollbar::Part::PageUp);
   EXPECT_EQ(scrollbar::PositionAt(bar, true, Info(0, 99, 20, 0), 84), 80);
   EXPECT_EQ(scrollbar::PositionAt(bar, true, Info(0, 99, 20, 0), 17 + 33), 39);  // 33 * 80 / 67, rounded
   EXPECT_EQ(scrollbar::PositionAt(bar, true, Info(0, 99, 20, 0), 500), 80);
