@@ -39,6 +39,9 @@ struct WindowSystem::WindowData {
   std::unique_ptr<ControlData> data;
   bool destroying = false;
   Hwnd lastFocus = kNoWindow;
+  Hmenu menu = kNoMenu;                  // the menu bar of a top-level window
+  ScrollInfo scroll[3];                  // SB_HORZ, SB_VERT, SB_CTL
+  bool scrollShown[2] = {false, false};  // the window's own bars take non-client space while shown
   bool modal = false;
   bool ended = false;
   int result = -1;

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/win/controls/Controls.h"
+#include "platform/win/mdi/MdiClient.h"
+#include "platform/win/menus/Menu.h"
 #include "platform/win/WindowData.h"
 
 namespace platform::win {
@@ -21,6 +23,7 @@ WindowSystem::WindowSystem() {
 WindowSystem::~WindowSystem() = default;
 
 void WindowSystem::Reset() {
+  observers_.clear();
   losingFocus_ = kNoWindow;
   std::vector<Hwnd> tops = topLevel_;
   for (Hwnd h : tops) DestroyWindow(h);
@@ -37,6 +40,7 @@ void WindowSystem::Reset() {
   ticks_ = 0;
   mods_ = 0;
   cursor_ = kArrowCursor;
+  capture_ = grab_ = kNoWindow;
   screen_ = Rect{0, 0, 1280, 1024};
   dcFactory_ = nullptr;
   registeredMessages_.clear();
@@ -108,6 +112,7 @@ Hwnd WindowSystem::CreateWindowEx(const CreateParams& p) {
     return kNoWindow;
   }
   if (!IsWindow(h)) return kNoWindow;
+  Report(WindowChangeKind::Create, h);
   Rect c = GetClientRect(h);
   SendMessage(h, WM_SIZE, SIZE_RESTORED, MakeLParam(c.Width(), c.Height()));
   SendMessage(h, WM_MOVE, 0, MakeLParam(p.rect.left, p.rect.top));
@@ -141,9 +146,15 @@ bool WindowSystem::DestroyWindow(Hwnd h) {
     Hwnd old = focus_;
     ++focusChanges_;
     SendMessage(old, WM_KILLFOCUS, ToWParam(next), 0);
-    if (focus_ == old) focus_ = kNoWindow;
+    if (focus_ == old) {
+      focus_ = kNoWindow;
+      Report(WindowChangeKind::Focus, kNoWindow, old);
+    }
   }
+  const Hwnd parent = w->parent;
   DestroyTree(h);
+  if (IsWindow(parent) && GetClassName(parent) == kMdiClientClass)
+    SendMessage(parent, WM_PARENTNOTIFY, WM_DESTROY, ToLParam(h));
   if (wasActive) {
     active_ = kNoWindow;
     if (IsWindow(owner) && IsWindowVisible(owner)) Activate(owner, false);
@@ -190,8 +201,21 @@ void WindowSystem::SendNcDestroy(Hwnd h) {
     c.erase(std::remove(c.begin(), c.end(), h), c.end());
   }
   topLevel_.erase(std::remove(topLevel_.begin(), topLevel_.end(), h), topLevel_.end());
-  if (focus_ == h) focus_ = kNoWindow;
-  if (active_ == h) active_ = kNoWindow;
+  Report(WindowChangeKind::Destroy, h);
+  if (focus_ == h) {
+    focus_ = kNoWindow;
+    Report(WindowChangeKind::Focus, kNoWindow, h);
+  }
+  if (active_ == h) {
+    active_ = kNoWindow;
+    Report(WindowChangeKind::Activate, kNoWindow, h);
+  }
+  if (capture_ == h) {
+    capture_ = kNoWindow;
+    Report(WindowChangeKind::Capture, kNoWindow, h);
+  }
+  if (grab_ == h) grab_ = kNoWindow;
+  if (d->menu != kNoMenu) DestroyMenu(d->menu);
   std::unique_ptr<WindowData> gone = std::move(windows_[h]);
   windows_.erase(h);
   // Each handler hears once, after the window is gone; it may delete itself.
@@ -350,11 +374,40 @@ std::uint32_t WindowSystem::GetExStyle(Hwnd h) const {
 }
 
 void WindowSystem::SetStyle(Hwnd h, std::uint32_t style) {
-  if (WindowData* w = Find(h)) w->style = style;
+  WindowData* w = Find(h);
+  if (!w || w->style == style) return;
+  w->style = style;
+  Report(WindowChangeKind::Style, h);
 }
 
 void WindowSystem::SetExStyle(Hwnd h, std::uint32_t exStyle) {
-  if (WindowData* w = Find(h)) w->exStyle = exStyle;
+  WindowData* w = Find(h);
+  if (!w || w->exStyle == exStyle) return;
+  w->exStyle = exStyle;
+  Report(WindowChangeKind::Style, h);
+}
+
+int WindowSystem::SetCursor(int cursor) {
+  const int old = std::exchange(cursor_, cursor);
+  if (old != cursor) Report(WindowChangeKind::Cursor, kNoWindow, kNoWindow, {}, false, cursor);
+  return old;
+}
+
+void WindowSystem::AddObserver(WindowObserver* observer) {
+  if (observer && std::find(observers_.begin(), observers_.end(), observer) == observers_.end())
+    observers_.push_back(observer);
+}
+
+void WindowSystem::RemoveObserver(WindowObserver* observer) {
+  observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
+}
+
+void WindowSystem::Report(WindowChangeKind kind, Hwnd h, Hwnd other, Rect r, bool flag, int value) {
+  if (observers_.empty()) return;
+  const WindowChange change{kind, h, other, r, flag, value};
+  const std::vector<WindowObserver*> observers = observers_;
+  for (WindowObserver* o : observers)
+    if (std::find(observers_.begin(), observers_.end(), o) != observers_.end()) o->OnWindowChange(change);
 }
 
 ControlData* WindowSystem::GetControlData(Hwnd h) const {
@@ -375,6 +428,7 @@ bool WindowSystem::EnableWindow(Hwnd h, bool enable) {
     w->style &= ~WS_DISABLED;
   else
     w->style |= WS_DISABLED;
+  Report(WindowChangeKind::Enable, h, kNoWindow, {}, enable);
   SendMessage(h, WM_ENABLE, enable ? 1 : 0, 0);
   InvalidateRect(h, nullptr, true);
   return wasDisabled;
@@ -422,9 +476,11 @@ bool WindowSystem::ShowWindow(Hwnd h, int cmd) {
     if ((w = Find(h)) == nullptr) return;
     if (on) {
       w->style |= WS_VISIBLE;
+      Report(WindowChangeKind::Show, h, kNoWindow, {}, true);
       InvalidateRect(h, nullptr, true);
     } else {
       w->style &= ~WS_VISIBLE;
+      Report(WindowChangeKind::Show, h, kNoWindow, {}, false);
       w->invalid = false;
       if (WindowData* p = Find(w->parent)) {
         Rect r = w->rect;
@@ -444,7 +500,7 @@ bool WindowSystem::ShowWindow(Hwnd h, int cmd) {
     if (s == kNormal) {
       r = w->normalRect;
     } else if (s == kMaximized) {
-      Rect in = NonClientInsets(w->style, w->exStyle);
+      Rect in = Insets(*w);
       r = Rect{area.left - in.left, area.top - in.top, area.right + in.right, area.bottom + in.bottom};
       sizeType = SIZE_MAXIMIZED;
     } else {
@@ -453,7 +509,10 @@ bool WindowSystem::ShowWindow(Hwnd h, int cmd) {
       r = Rect{p.x, p.y, p.x + 160, p.y + SM_CYCAPTION + 2 * SM_CXFRAME};
       sizeType = SIZE_MINIMIZED;
     }
+    const Rect before = w->rect;
     w->rect = r;
+    if (before.left != r.left || before.top != r.top) Report(WindowChangeKind::Move, h, kNoWindow, r);
+    if (before.Width() != r.Width() || before.Height() != r.Height()) Report(WindowChangeKind::Size, h, kNoWindow, r);
     Rect c = GetClientRect(h);
     SendMessage(h, WM_SIZE, static_cast<WParam>(sizeType), MakeLParam(c.Width(), c.Height()));
     if ((w = Find(h)) != nullptr) InvalidateRect(h, nullptr, true);
@@ -509,6 +568,7 @@ Hwnd WindowSystem::SetFocus(Hwnd h) {
   }
   if (h != kNoWindow && !IsWindow(h)) return old;
   focus_ = h;
+  Report(WindowChangeKind::Focus, h, old);
   if (h != kNoWindow) {
     SetLastFocus(GetTopLevel(h), h);
     SendMessage(h, WM_SETFOCUS, ToWParam(IsWindow(old) ? old : kNoWindow), 0);
@@ -532,7 +592,11 @@ void WindowSystem::Activate(Hwnd h, bool byFocus) {
   if (!IsWindow(h)) return;
   active_ = h;
   auto it = std::find(topLevel_.begin(), topLevel_.end(), h);
-  if (it != topLevel_.end()) std::rotate(topLevel_.begin(), it, it + 1);
+  if (it != topLevel_.end() && it != topLevel_.begin()) {
+    std::rotate(topLevel_.begin(), it, it + 1);
+    Report(WindowChangeKind::ZOrder, h);
+  }
+  Report(WindowChangeKind::Activate, h, old);
   SendMessage(h, WM_NCACTIVATE, 1, 0);
   // The default activation handling gives the window the focus unless a focus change is under way.
   SendMessage(h, WM_ACTIVATE, MakeWParam(byFocus ? WA_CLICKACTIVE : WA_ACTIVE, IsIconic(h)), ToLParam(old));

@@ -24,6 +24,7 @@
 #include "platform/win/DeviceContext.h"
 #include "platform/win/RecordingDeviceContext.h"
 #include "platform/win/WindowHandler.h"
+#include "platform/win/WindowObserver.h"
 #include "platform/win/WindowTypes.h"
 
 namespace platform::win {
@@ -67,7 +68,18 @@ struct DropFiles {
 };
 
 // Cursor ids of SetCursor.
-enum CursorId { kArrowCursor = 32512, kWaitCursor = 32514 };
+enum CursorId {
+  kArrowCursor = 32512,
+  kIBeamCursor = 32513,
+  kWaitCursor = 32514,
+  kCrossCursor = 32515,
+  kSizeNwseCursor = 32642,
+  kSizeNeswCursor = 32643,
+  kSizeWeCursor = 32644,
+  kSizeNsCursor = 32645,
+  kSizeAllCursor = 32646,
+  kHandCursor = 32649,
+};
 
 class WindowSystem {
  public:
@@ -155,11 +167,16 @@ class WindowSystem {
   Point ClientToScreen(Hwnd h, Point p) const;
   Point ScreenToClient(Hwnd h, Point p) const;
   Rect MapRect(Hwnd from, Hwnd to, Rect r) const;  // client coordinates of one window to another's
+  // The visible window at a screen point: the topmost top-level window whose rectangle holds it, then
+  // its deepest visible child whose rectangle holds it (disabled ones included, as Win32).
+  Hwnd WindowFromPoint(Point screen) const;
   bool MoveWindow(Hwnd h, const Rect& rectInParent, bool repaint = true);
   bool SetWindowPos(Hwnd h, Hwnd insertAfter, int x, int y, int cx, int cy, unsigned flags);
   // Non-client insets of a style: the window rectangle is the client rectangle grown by them.
   static Rect NonClientInsets(std::uint32_t style, std::uint32_t exStyle);
   static Rect AdjustWindowRectEx(Rect client, std::uint32_t style, std::uint32_t exStyle);
+  // The insets of this window: those of its style, its menu bar and its shown scroll bars.
+  Rect GetNonClientInsets(Hwnd h) const;
   WindowPlacement GetWindowPlacement(Hwnd h) const;
   bool SetWindowPlacement(Hwnd h, const WindowPlacement& wp);
   void SetScreenRect(const Rect& r) { screen_ = r; }
@@ -240,12 +257,40 @@ class WindowSystem {
   void DropFilesOn(Hwnd h, std::vector<std::u16string> paths);
   bool IsKeyDown(unsigned vk) const;  // Shift, Ctrl, Alt state of the current input
 
+  // Mouse capture: while set, mouse input goes to the capturing window in its client coordinates. The
+  // window losing the capture gets WM_CAPTURECHANGED (lParam: the new one).
+  Hwnd SetCapture(Hwnd h);
+  bool ReleaseCapture();
+  Hwnd GetCapture() const { return IsWindow(capture_) ? capture_ : kNoWindow; }
+  // Menus and drop-down lists take the keyboard while they are open, without taking the focus.
+  Hwnd SetKeyboardGrab(Hwnd h);
+  Hwnd GetKeyboardGrab() const { return IsWindow(grab_) ? grab_ : kNoWindow; }
+
+  // The menu bar of a top-level window (menus/Menu.h); it takes SM_CYMENU of the non-client area. The
+  // window's menu is destroyed with it.
+  bool SetMenu(Hwnd h, Hmenu menu);
+  Hmenu GetMenu(Hwnd h) const;
+
+  // Scroll bars of a window (SB_HORZ, SB_VERT) and of a scroll-bar control (SB_CTL). The position is kept
+  // within min .. max - page + 1. A window's bar is shown while its range exceeds its page, or always with
+  // SIF_DISABLENOSCROLL; a window starts with its bars hidden. SetScrollInfo answers the new position.
+  int SetScrollInfo(Hwnd h, int bar, const ScrollInfo& info, bool redraw = true);
+  bool GetScrollInfo(Hwnd h, int bar, ScrollInfo& info) const;
+  int SetScrollPos(Hwnd h, int bar, int pos, bool redraw = true);
+  int GetScrollPos(Hwnd h, int bar) const;
+  bool ShowScrollBar(Hwnd h, int bar, bool show);
+  bool IsScrollBarShown(Hwnd h, int bar) const;
+
   // Cursor.
-  int SetCursor(int cursor) { return std::exchange(cursor_, cursor); }
+  int SetCursor(int cursor);
   int GetCursor() const { return cursor_; }
 
   // The default procedure of every window class.
   LResult DefWindowProc(const Message& m);
+
+  // The change feed (WindowObserver.h); observers are not owned and must be removed before they go.
+  void AddObserver(WindowObserver* observer);
+  void RemoveObserver(WindowObserver* observer);
 
   // Dialog bookkeeping used by the dialog manager.
   Hwnd LastFocusOf(Hwnd topLevel) const;
@@ -280,7 +325,11 @@ class WindowSystem {
   int RunLoop(Hwnd modal);
   bool IdlePass(long count);
   void PostInput(Hwnd h, unsigned msg, WParam w, LParam l, char16_t translated = 0, bool front = false);
-  bool TakesMouse(Hwnd h) const;  // visible, and neither it nor an ancestor disabled
+  bool TakesMouse(Hwnd h) const;              // visible, and neither it nor an ancestor disabled
+  bool MouseTarget(Hwnd& h, Point& p) const;  // redirects to the capture; false when no window takes it
+  Hwnd KeyTarget() const;
+  Rect Insets(const WindowData& w) const;
+  void Report(WindowChangeKind kind, Hwnd h, Hwnd other = kNoWindow, Rect r = {}, bool flag = false, int value = 0);
 
   std::map<Hwnd, std::unique_ptr<WindowData>> windows_;
   std::vector<Hwnd> topLevel_;  // z-order, top first
@@ -303,6 +352,9 @@ class WindowSystem {
   std::uint64_t ticks_ = 0;
   unsigned mods_ = 0;
   int cursor_ = kArrowCursor;
+  std::vector<WindowObserver*> observers_;
+  Hwnd capture_ = kNoWindow;
+  Hwnd grab_ = kNoWindow;
   Rect screen_{0, 0, 1280, 1024};
   DcFactory dcFactory_;
 };

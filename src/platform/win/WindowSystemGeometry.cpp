@@ -25,6 +25,19 @@ Rect WindowSystem::AdjustWindowRectEx(Rect client, std::uint32_t style, std::uin
   return Rect{client.left - in.left, client.top - in.top, client.right + in.right, client.bottom + in.bottom};
 }
 
+Rect WindowSystem::Insets(const WindowData& w) const {
+  Rect in = NonClientInsets(w.style, w.exStyle);
+  if (w.menu != kNoMenu && w.parent == kNoWindow) in.top += SM_CYMENU;
+  if (w.scrollShown[SB_VERT]) in.right += SM_CXVSCROLL;
+  if (w.scrollShown[SB_HORZ]) in.bottom += SM_CYHSCROLL;
+  return in;
+}
+
+Rect WindowSystem::GetNonClientInsets(Hwnd h) const {
+  WindowData* w = Find(h);
+  return w ? Insets(*w) : Rect{};
+}
+
 Rect WindowSystem::GetRectInParent(Hwnd h) const {
   WindowData* w = Find(h);
   return w ? w->rect : Rect{};
@@ -33,7 +46,7 @@ Rect WindowSystem::GetRectInParent(Hwnd h) const {
 Rect WindowSystem::GetClientRect(Hwnd h) const {
   WindowData* w = Find(h);
   if (!w) return {};
-  Rect in = NonClientInsets(w->style, w->exStyle);
+  Rect in = Insets(*w);
   return Rect{0, 0, std::max(0, w->rect.Width() - in.left - in.right),
               std::max(0, w->rect.Height() - in.top - in.bottom)};
 }
@@ -41,7 +54,7 @@ Rect WindowSystem::GetClientRect(Hwnd h) const {
 Point WindowSystem::ClientToScreen(Hwnd h, Point p) const {
   WindowData* w = Find(h);
   while (w) {
-    Rect in = NonClientInsets(w->style, w->exStyle);
+    Rect in = Insets(*w);
     p.x += w->rect.left + in.left;
     p.y += w->rect.top + in.top;
     w = w->parent != kNoWindow ? Find(w->parent) : nullptr;
@@ -72,6 +85,33 @@ Rect WindowSystem::MapRect(Hwnd from, Hwnd to, Rect r) const {
   return r;
 }
 
+Hwnd WindowSystem::WindowFromPoint(Point screen) const {
+  // Topmost windows first, then the rest, each in z-order.
+  std::vector<Hwnd> order;
+  for (bool topmost : {true, false})
+    for (Hwnd t : topLevel_)
+      if (((GetExStyle(t) & WS_EX_TOPMOST) != 0) == topmost) order.push_back(t);
+  for (Hwnd t : order) {
+    if (!IsWindowVisible(t) || !GetWindowRect(t).Contains(screen)) continue;
+    Hwnd at = t;
+    for (bool deeper = true; deeper;) {
+      deeper = false;
+      const Point p = ScreenToClient(at, screen);
+      if (!GetClientRect(at).Contains(p)) break;
+      for (Hwnd c : Children(at)) {
+        WindowData* w = Find(c);
+        if (w && (w->style & WS_VISIBLE) && w->rect.Contains(p)) {
+          at = c;
+          deeper = true;
+          break;
+        }
+      }
+    }
+    return at;
+  }
+  return kNoWindow;
+}
+
 void WindowSystem::ApplyMinMax(Hwnd h, int& cx, int& cy) {
   WindowData* w = Find(h);
   if (!w || (!(w->style & WS_THICKFRAME) && w->parent != kNoWindow)) return;
@@ -94,6 +134,8 @@ void WindowSystem::SetRect(Hwnd h, const Rect& r, bool repaint) {
   }
   w->rect = r;
   if (w->state == kNormal) w->normalRect = r;
+  if (old.left != r.left || old.top != r.top) Report(WindowChangeKind::Move, h, kNoWindow, r);
+  if (old.Width() != r.Width() || old.Height() != r.Height()) Report(WindowChangeKind::Size, h, kNoWindow, r);
   if (old.left != r.left || old.top != r.top) SendMessage(h, WM_MOVE, 0, MakeLParam(r.left, r.top));
   if (!IsWindow(h)) return;
   if (old.Width() != r.Width() || old.Height() != r.Height()) {
@@ -124,6 +166,7 @@ void WindowSystem::ZOrder(Hwnd h, Hwnd after) {
     auto a = std::find(sibs.begin(), sibs.end(), after);
     sibs.insert(a == sibs.end() ? sibs.end() : a + 1, h);
   }
+  Report(WindowChangeKind::ZOrder, h);
 }
 
 bool WindowSystem::SetWindowPos(Hwnd h, Hwnd insertAfter, int x, int y, int cx, int cy, unsigned flags) {

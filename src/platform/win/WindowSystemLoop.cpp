@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "platform/win/Dialog.h"
+#include "platform/win/mdi/MdiClient.h"
 #include "platform/win/WindowData.h"
 #include "platform/win/WindowSystem.h"
 
@@ -30,6 +31,13 @@ bool WindowSystem::ServeOne() {
   for (Hwnd x = m.hwnd; x != kNoWindow; x = Find(x) ? Find(x)->parent : kNoWindow) {
     for (WindowHandler* hd : Handlers(x))
       if (hd->PreTranslateMessage(m)) return true;
+    if (!IsWindow(m.hwnd)) return true;
+  }
+  if (m.msg == WM_LBUTTONDOWN || m.msg == WM_RBUTTONDOWN || m.msg == WM_LBUTTONDBLCLK) {
+    // A press inside an inactive MDI child activates it first.
+    Hwnd client = kNoWindow;
+    const Hwnd child = mdi::ChildFrameOf(m.hwnd, &client);
+    if (child != kNoWindow && mdi::GetActive(client) != child) mdi::Activate(client, child);
     if (!IsWindow(m.hwnd)) return true;
   }
   Hwnd top = GetTopLevel(m.hwnd);
@@ -191,8 +199,48 @@ bool WindowSystem::IsKeyDown(unsigned vk) const {
   }
 }
 
+Hwnd WindowSystem::KeyTarget() const {
+  if (IsWindow(grab_)) return grab_;
+  return focus_ != kNoWindow ? focus_ : active_;
+}
+
+Hwnd WindowSystem::SetKeyboardGrab(Hwnd h) {
+  const Hwnd old = GetKeyboardGrab();
+  grab_ = IsWindow(h) ? h : kNoWindow;
+  return old;
+}
+
+Hwnd WindowSystem::SetCapture(Hwnd h) {
+  const Hwnd old = GetCapture();
+  if (!IsWindow(h) || h == old) return old;
+  capture_ = h;
+  Report(WindowChangeKind::Capture, h, old);
+  if (old != kNoWindow) SendMessage(old, WM_CAPTURECHANGED, 0, ToLParam(h));
+  return old;
+}
+
+bool WindowSystem::ReleaseCapture() {
+  const Hwnd old = GetCapture();
+  capture_ = kNoWindow;
+  if (old == kNoWindow) return true;
+  Report(WindowChangeKind::Capture, kNoWindow, old);
+  SendMessage(old, WM_CAPTURECHANGED, 0, 0);
+  return true;
+}
+
+bool WindowSystem::MouseTarget(Hwnd& h, Point& p) const {
+  const Hwnd c = GetCapture();
+  if (c == kNoWindow || c == h) return TakesMouse(h);
+  if (IsWindow(h)) {
+    const Point screen = ClientToScreen(h, p);
+    p = ScreenToClient(c, screen);
+  }
+  h = c;
+  return true;
+}
+
 void WindowSystem::PressKey(unsigned vk, unsigned mods) {
-  Hwnd target = focus_ != kNoWindow ? focus_ : active_;
+  Hwnd target = KeyTarget();
   if (target == kNoWindow) return;
   const bool alt = (mods & kAlt) != 0;
   const LParam context = alt ? kAltContextBit : 0;
@@ -205,7 +253,7 @@ void WindowSystem::PressKey(unsigned vk, unsigned mods) {
 
 void WindowSystem::TypeText(std::u16string_view text) {
   for (char16_t c : text) {
-    Hwnd target = focus_ != kNoWindow ? focus_ : active_;
+    Hwnd target = KeyTarget();
     if (target == kNoWindow) return;
     PostInput(target, WM_CHAR, c, 1);
     DispatchPending();
@@ -219,7 +267,7 @@ bool WindowSystem::TakesMouse(Hwnd h) const {
 }
 
 void WindowSystem::Click(Hwnd h, Point p) {
-  if (!TakesMouse(h)) return;
+  if (!MouseTarget(h, p)) return;
   PostInput(h, WM_LBUTTONDOWN, 1, MakeLParam(p.x, p.y));
   PostInput(h, WM_LBUTTONUP, 0, MakeLParam(p.x, p.y));
   DispatchPending();
@@ -231,14 +279,14 @@ void WindowSystem::Click(Hwnd h) {
 }
 
 void WindowSystem::RightClick(Hwnd h, Point p) {
-  if (!TakesMouse(h)) return;
+  if (!MouseTarget(h, p)) return;
   PostInput(h, WM_RBUTTONDOWN, 2, MakeLParam(p.x, p.y));
   PostInput(h, WM_RBUTTONUP, 0, MakeLParam(p.x, p.y));
   DispatchPending();
 }
 
 void WindowSystem::DoubleClick(Hwnd h, Point p) {
-  if (!TakesMouse(h)) return;
+  if (!MouseTarget(h, p)) return;
   PostInput(h, WM_LBUTTONDOWN, 1, MakeLParam(p.x, p.y));
   PostInput(h, WM_LBUTTONUP, 0, MakeLParam(p.x, p.y));
   PostInput(h, WM_LBUTTONDBLCLK, 1, MakeLParam(p.x, p.y));

@@ -1,6 +1,9 @@
 // WindowSystem: sent and posted messages, notifications and the default procedure.
 #include <algorithm>
 
+#include "platform/win/mdi/MdiClient.h"
+#include "platform/win/menus/Menu.h"
+#include "platform/win/menus/MenuTracking.h"
 #include "platform/win/WindowData.h"
 #include "platform/win/WindowSystem.h"
 
@@ -103,6 +106,7 @@ LResult WindowSystem::DefWindowProc(const Message& m) {
   switch (m.msg) {
     case WM_SETTEXT:
       w->text = m.lParam ? *reinterpret_cast<const std::u16string*>(m.lParam) : std::u16string();
+      Report(WindowChangeKind::Text, m.hwnd);
       InvalidateRect(m.hwnd, nullptr, true);
       return 1;
     case WM_GETTEXT:
@@ -134,6 +138,19 @@ LResult WindowSystem::DefWindowProc(const Message& m) {
         case SC_MINIMIZE: ShowWindow(m.hwnd, SW_MINIMIZE); break;
         case SC_MAXIMIZE: ShowWindow(m.hwnd, SW_SHOWMAXIMIZED); break;
         case SC_RESTORE: ShowWindow(m.hwnd, SW_RESTORE); break;
+        case SC_KEYMENU: {
+          // Alt+key opens the menu bar's item of that mnemonic; Alt alone (no key) the first item.
+          const Hmenu bar = GetMenu(m.hwnd);
+          const char16_t key = static_cast<char16_t>(m.lParam);
+          const char16_t up = (key >= u'a' && key <= u'z') ? static_cast<char16_t>(key - 32) : key;
+          for (int i = 0; bar != kNoMenu && i < GetMenuItemCount(bar); ++i) {
+            if (key == 0 || menu::Mnemonic(GetMenuString(bar, static_cast<unsigned>(i), MF_BYPOSITION)) == up) {
+              TrackMenuBar(m.hwnd, i);
+              break;
+            }
+          }
+          break;
+        }
         default: break;
       }
       return 0;
@@ -144,8 +161,14 @@ LResult WindowSystem::DefWindowProc(const Message& m) {
       }
       return 1;
     case WM_PAINT: EndPaint(m.hwnd); return 0;
-    case WM_NOTIFY:
-    case WM_COMMAND: return 0;
+    case WM_COMMAND:
+      // A menu command the frame leaves goes on to its active MDI child.
+      if (m.lParam == 0 && HiWord(m.wParam) <= 1) {
+        const Hwnd child = mdi::GetActive(mdi::ClientOf(m.hwnd));
+        if (child != kNoWindow) return SendMessage(child, WM_COMMAND, m.wParam, m.lParam);
+      }
+      return 0;
+    case WM_NOTIFY: return 0;
     case WM_VKEYTOITEM:
     case WM_CHARTOITEM: return -1;
     case WM_GETDLGCODE: return 0;

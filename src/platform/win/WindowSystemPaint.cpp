@@ -14,6 +14,7 @@ void WindowSystem::InvalidateRect(Hwnd h, const Rect* r, bool erase) {
   w->invalidRect = w->invalid ? w->invalidRect.Union(add) : add;
   w->invalid = true;
   w->erase = w->erase || erase;
+  Report(WindowChangeKind::Invalidate, h, kNoWindow, add);
 }
 
 void WindowSystem::ValidateRect(Hwnd h) {

@@ -103,6 +103,41 @@ struct WindowPlacement {
   friend bool operator==(const WindowPlacement&, const WindowPlacement&) = default;
 };
 
+// A menu handle (menus/Menu.h). Handles are never reused within a process.
+enum class Hmenu : std::uint32_t { None = 0 };
+inline constexpr Hmenu kNoMenu = Hmenu::None;
+
+// Scroll bars: which bar, which fields of ScrollInfo count, and the scroll codes of WM_HSCROLL / WM_VSCROLL.
+enum : int { SB_HORZ = 0, SB_VERT = 1, SB_CTL = 2, SB_BOTH = 3 };
+enum : unsigned {
+  SIF_RANGE = 0x1,
+  SIF_PAGE = 0x2,
+  SIF_POS = 0x4,
+  SIF_DISABLENOSCROLL = 0x8,
+  SIF_TRACKPOS = 0x10,
+  SIF_ALL = 0x17
+};
+enum : unsigned {
+  SB_LINEUP = 0,
+  SB_LINEDOWN = 1,
+  SB_PAGEUP = 2,
+  SB_PAGEDOWN = 3,
+  SB_THUMBPOSITION = 4,
+  SB_THUMBTRACK = 5,
+  SB_TOP = 6,
+  SB_BOTTOM = 7,
+  SB_ENDSCROLL = 8,
+};
+struct ScrollInfo {
+  unsigned mask = SIF_ALL;
+  int min = 0;
+  int max = 0;
+  unsigned page = 0;
+  int pos = 0;
+  int trackPos = 0;
+  friend bool operator==(const ScrollInfo&, const ScrollInfo&) = default;
+};
+
 // WM_DRAWITEM record (owner-drawn list items, tabs, buttons).
 class DeviceContext;
 struct DrawItemStruct {
@@ -139,6 +174,7 @@ enum : unsigned {
   WM_SHOWWINDOW = 0x0018,
   WM_SETCURSOR = 0x0020,
   WM_MOUSEACTIVATE = 0x0021,
+  WM_CHILDACTIVATE = 0x0022,
   WM_GETMINMAXINFO = 0x0024,
   WM_DRAWITEM = 0x002B,
   WM_MEASUREITEM = 0x002C,
@@ -148,6 +184,7 @@ enum : unsigned {
   WM_GETFONT = 0x0031,
   WM_WINDOWPOSCHANGED = 0x0047,
   WM_NOTIFY = 0x004E,
+  WM_CONTEXTMENU = 0x007B,
   WM_NCCREATE = 0x0081,
   WM_NCDESTROY = 0x0082,
   WM_NCACTIVATE = 0x0086,
@@ -164,6 +201,9 @@ enum : unsigned {
   WM_TIMER = 0x0113,
   WM_HSCROLL = 0x0114,
   WM_VSCROLL = 0x0115,
+  WM_INITMENU = 0x0116,
+  WM_INITMENUPOPUP = 0x0117,
+  WM_MENUSELECT = 0x011F,
   WM_CTLCOLOREDIT = 0x0133,
   WM_CTLCOLORLISTBOX = 0x0134,
   WM_CTLCOLORBTN = 0x0135,
@@ -176,8 +216,20 @@ enum : unsigned {
   WM_RBUTTONDOWN = 0x0204,
   WM_RBUTTONUP = 0x0205,
   WM_MOUSEWHEEL = 0x020A,
+  WM_PARENTNOTIFY = 0x0210,
+  WM_ENTERMENULOOP = 0x0211,
+  WM_EXITMENULOOP = 0x0212,
+  WM_CAPTURECHANGED = 0x0215,
+  WM_MDICREATE = 0x0220,
+  WM_MDIDESTROY = 0x0221,
   WM_MDIACTIVATE = 0x0222,
   WM_MDIRESTORE = 0x0223,
+  WM_MDINEXT = 0x0224,
+  WM_MDIMAXIMIZE = 0x0225,
+  WM_MDITILE = 0x0226,
+  WM_MDICASCADE = 0x0227,
+  WM_MDIICONARRANGE = 0x0228,
+  WM_MDIGETACTIVE = 0x0229,
   WM_DROPFILES = 0x0233,
   WM_CUT = 0x0300,
   WM_COPY = 0x0301,
@@ -492,6 +544,9 @@ enum : int {
   SM_CXFRAME = 4,
   SM_CYCAPTION = 23,
   kStatusBarHeight = 23,
+  SM_CYMENU = 20,     // the menu bar
+  SM_CXVSCROLL = 17,  // width of a vertical scroll bar, height of its arrows
+  SM_CYHSCROLL = 17,
   kComboEditExtra = 8,
 };
 

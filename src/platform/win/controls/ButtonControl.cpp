@@ -54,6 +54,78 @@ void ButtonClicked(Hwnd h) {
   S().NotifyParent(h, BN_CLICKED);
 }
 
+bool IsCheckKind(unsigned kind) {
+  return kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX || kind == BS_3STATE || kind == BS_AUTO3STATE;
+}
+bool IsRadioKind(unsigned kind) { return kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON; }
+
+// A flat look: a box or circle beside the caption for check boxes and radio buttons, a framed face for
+// push buttons (blue for the default one), a frame with the caption on its top edge for group boxes.
+void PaintButton(WindowSystem& s, Hwnd h, DeviceContext& dc) {
+  PaintBackground(h, dc, WM_CTLCOLORBTN, COLOR_BTNFACE);
+  const Rect c = s.GetClientRect(h);
+  const unsigned kind = Kind(h);
+  const bool enabled = s.IsWindowEnabled(h);
+  const bool focused = s.GetFocus() == h;
+  const int check = Bd(h) ? Bd(h)->check : BST_UNCHECKED;
+  const std::u16string text = StripFirstAmpersand(s.GetWindowText(h));
+  const ColorRef edge = enabled ? Rgb(51, 51, 51) : Rgb(191, 191, 191);
+  dc.SetBkMode(TRANSPARENT);
+  dc.SetTextColor(GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+  if (kind == BS_GROUPBOX) {
+    const int th = dc.GetTextMetrics().height;
+    dc.FrameRect(Rect{0, th / 2, c.right, c.bottom}, Rgb(220, 220, 220));
+    if (!text.empty()) {
+      Rect t{6, 0, std::min(c.right, 6 + dc.GetTextExtent(text).cx + 4), th};
+      dc.FillSysColor(t, COLOR_BTNFACE);
+      t.left += 2;
+      dc.DrawText(text, t, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
+    }
+    return;
+  }
+  if (IsCheckKind(kind) || IsRadioKind(kind)) {
+    constexpr int kBox = 13;
+    const Rect box{0, (c.Height() - kBox) / 2, kBox, (c.Height() - kBox) / 2 + kBox};
+    const Pen oldPen = dc.SelectPen(MakePen(PS_SOLID, 1, edge));
+    const Brush oldBrush = dc.SelectBrush(SolidBrush(Rgb(255, 255, 255)));
+    if (IsRadioKind(kind)) {
+      dc.Ellipse(box);
+      if (check == BST_CHECKED) {
+        dc.SelectBrush(SolidBrush(edge));
+        dc.Ellipse(Rect{box.left + 4, box.top + 4, box.right - 4, box.bottom - 4});
+      }
+    } else {
+      dc.Rectangle(box);
+      if (check == BST_CHECKED) {
+        dc.SelectPen(MakePen(PS_SOLID, 2, edge));
+        const Point mark[] = {{box.left + 3, box.top + 6}, {box.left + 5, box.top + 9}, {box.left + 10, box.top + 3}};
+        dc.Polyline(mark);
+      } else if (check == BST_INDETERMINATE) {
+        dc.FillRect(Rect{box.left + 3, box.top + 3, box.right - 3, box.bottom - 3}, edge);
+      }
+    }
+    dc.SelectPen(oldPen);
+    dc.SelectBrush(oldBrush);
+    Rect t{kBox + 4, 0, c.right, c.bottom};
+    dc.DrawText(text, t, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    if (focused && !text.empty()) {
+      Rect f = t;
+      dc.DrawText(text, f, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_CALCRECT);
+      const int top = (c.Height() - f.Height()) / 2;
+      dc.DrawFocusRect(Rect{t.left - 1, top, t.left + f.Width() + 1, top + f.Height()});
+    }
+    return;
+  }
+  const bool isDefault = kind == BS_DEFPUSHBUTTON;
+  const bool pushed = Bd(h) && Bd(h)->pushed;
+  dc.FillRect(Rect{1, 1, c.right - 1, c.bottom - 1}, pushed ? Rgb(204, 228, 247) : Rgb(225, 225, 225));
+  dc.FrameRect(c, enabled ? (isDefault ? Rgb(0, 120, 215) : Rgb(173, 173, 173)) : Rgb(191, 191, 191));
+  if (isDefault && enabled) dc.FrameRect(Rect{1, 1, c.right - 1, c.bottom - 1}, Rgb(0, 120, 215));
+  Rect t = c;
+  dc.DrawText(text, t, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  if (focused) dc.DrawFocusRect(Rect{3, 3, c.right - 3, c.bottom - 3});
+}
+
 LResult ButtonProc(WindowSystem& s, const Message& m) {
   ButtonData* d = Bd(m.hwnd);
   switch (m.msg) {
@@ -119,9 +191,7 @@ LResult ButtonProc(WindowSystem& s, const Message& m) {
           if (Hwnd p = ParentOf(m.hwnd); p != kNoWindow)
             s.SendMessage(p, WM_DRAWITEM, di.ctlId, reinterpret_cast<LParam>(&di));
         } else {
-          PaintBackground(m.hwnd, *dc, WM_CTLCOLORBTN, COLOR_BTNFACE);
-          Rect r = s.GetClientRect(m.hwnd);
-          dc->DrawText(StripFirstAmpersand(s.GetWindowText(m.hwnd)), r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+          PaintButton(s, m.hwnd, *dc);
         }
       }
       s.EndPaint(m.hwnd);

@@ -1,6 +1,7 @@
 #include "platform/win/controls/ComboBoxControl.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/win/controls/ControlHelpers.h"
 #include "platform/win/controls/EditControl.h"
@@ -23,13 +24,35 @@ struct ComboData : ControlData {
   bool dropped = false;
   int droppedHeight = 0;
   int limit = edit::kDefaultLimit;
+  Hwnd list = kNoWindow;  // the drop-down list window while dropped
+};
+
+// The drop-down list window: a pop-up under (or over) the combo showing its items, with the mouse capture.
+struct DropListData : ControlData {
+  Hwnd combo = kNoWindow;
+  int top = 0;  // the first item shown
+  int hot = -1;
 };
 
 ComboData* Cd(Hwnd h) { return S().Data<ComboData>(h); }
+DropListData* Ld(Hwnd h) { return S().Data<DropListData>(h); }
+int ItemHeight(Hwnd combo) { return FontHeight(combo) + 2; }
 bool EditPart(Hwnd h) { return (S().GetStyle(h) & 0x3) != CBS_DROPDOWNLIST; }
 
 void SetComboText(Hwnd h, const std::u16string& text) {
   S().DefWindowProc(Message{h, WM_SETTEXT, 0, reinterpret_cast<LParam>(&text)});
+}
+
+// Keeps the list's highlight on the selection and the selection in view.
+void SyncList(Hwnd h) {
+  ComboData* d = Cd(h);
+  DropListData* l = d ? Ld(d->list) : nullptr;
+  if (!l) return;
+  const int rows = std::max(1, S().GetClientRect(d->list).Height() / ItemHeight(h));
+  l->hot = d->cur;
+  if (d->cur >= 0 && d->cur < l->top) l->top = d->cur;
+  if (d->cur >= l->top + rows) l->top = d->cur - rows + 1;
+  S().InvalidateRect(d->list, nullptr, true);
 }
 
 void ComboUserSelect(Hwnd h, int i) {
@@ -37,7 +60,95 @@ void ComboUserSelect(Hwnd h, int i) {
   if (!d || i < 0 || i >= static_cast<int>(d->items.size())) return;
   d->cur = i;
   SetComboText(h, d->items[i].text);
+  SyncList(h);
   S().NotifyParent(h, CBN_SELCHANGE);
+}
+
+// Ends a drop-down from the list or the keyboard: CBN_SELENDOK or CBN_SELENDCANCEL, then close-up.
+void EndDropDown(Hwnd h, bool ok) {
+  S().NotifyParent(h, ok ? CBN_SELENDOK : CBN_SELENDCANCEL);
+  combobox::ShowDropDown(h, false);
+}
+
+Hwnd OpenList(Hwnd h) {
+  WindowSystem& s = S();
+  ComboData* d = Cd(h);
+  const Rect combo = s.GetWindowRect(h);
+  const int itemH = ItemHeight(h);
+  const int n = std::max(1, static_cast<int>(d->items.size()));
+  const int room = std::max(itemH, d->droppedHeight - combo.Height() - 2);
+  const int height = std::min(n * itemH, room / itemH * itemH) + 2;
+  const Rect screen = s.GetScreenRect();
+  int top = combo.bottom;
+  if (top + height > screen.bottom && combo.top - height >= screen.top) top = combo.top - height;
+  CreateParams p;
+  p.className = kComboListClass;
+  p.style = WS_POPUP | WS_BORDER;
+  p.exStyle = WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE;
+  p.rect = Rect{combo.left, top, combo.right, top + height};
+  p.parent = h;
+  const Hwnd list = s.CreateWindowEx(p);
+  if (DropListData* l = Ld(list)) l->combo = h;
+  return list;
+}
+
+int ListItemAt(Hwnd list, Point p) {
+  DropListData* l = Ld(list);
+  ComboData* d = l ? Cd(l->combo) : nullptr;
+  if (!d || !S().GetClientRect(list).Contains(p)) return -1;
+  const int i = l->top + p.y / ItemHeight(l->combo);
+  return i < static_cast<int>(d->items.size()) ? i : -1;
+}
+
+LResult ListProc(WindowSystem& s, const Message& m) {
+  DropListData* l = Ld(m.hwnd);
+  if (!l || !s.IsWindow(l->combo)) return s.DefWindowProc(m);
+  const Hwnd combo = l->combo;
+  const Point p{controls::X(m.lParam), controls::Y(m.lParam)};
+  switch (m.msg) {
+    case WM_MOUSEMOVE:
+      if (const int i = ListItemAt(m.hwnd, p); i >= 0 && i != l->hot) {
+        l->hot = i;
+        s.InvalidateRect(m.hwnd, nullptr, true);
+      }
+      return 0;
+    case WM_LBUTTONDOWN:
+      // A press outside the list closes it; the press goes no further.
+      if (!s.GetClientRect(m.hwnd).Contains(p)) EndDropDown(combo, false);
+      return 0;
+    case WM_LBUTTONUP:
+      if (const int i = ListItemAt(m.hwnd, p); i >= 0) {
+        ComboUserSelect(combo, i);
+        if (s.IsWindow(combo)) EndDropDown(combo, true);
+      }
+      return 0;
+    case WM_CAPTURECHANGED:
+      if (Cd(combo) && Cd(combo)->list == m.hwnd) EndDropDown(combo, false);
+      return 0;
+    case WM_PAINT: {
+      if (DeviceContext* dc = s.BeginPaint(m.hwnd)) {
+        const ComboData* d = Cd(combo);
+        const Rect c = s.GetClientRect(m.hwnd);
+        dc->FillSysColor(c, COLOR_WINDOW);
+        dc->SelectFont(s.GetFont(combo));
+        dc->SetBkMode(TRANSPARENT);
+        const int itemH = ItemHeight(combo);
+        for (int i = l->top; d && i < static_cast<int>(d->items.size()); ++i) {
+          Rect r{0, (i - l->top) * itemH, c.right, (i - l->top + 1) * itemH};
+          if (r.top >= c.bottom) break;
+          const bool hot = i == l->hot;
+          if (hot) dc->FillSysColor(r, COLOR_HIGHLIGHT);
+          dc->SetTextColor(GetSysColor(hot ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+          r.left += 2;
+          dc->DrawText(d->items[i].text, r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        }
+      }
+      s.EndPaint(m.hwnd);
+      return 0;
+    }
+    case WM_ERASEBKGND: return 1;
+    default: return s.DefWindowProc(m);
+  }
 }
 
 LResult ComboProc(WindowSystem& s, const Message& m) {
@@ -95,6 +206,10 @@ LResult ComboProc(WindowSystem& s, const Message& m) {
       return 0;
     }
     case WM_KEYDOWN: {
+      if (d && d->dropped && (m.wParam == VK_RETURN || m.wParam == VK_ESCAPE)) {
+        EndDropDown(m.hwnd, m.wParam == VK_RETURN);
+        return 0;
+      }
       if (!d || d->items.empty()) return 0;
       const int n = static_cast<int>(d->items.size());
       if (m.wParam == VK_DOWN)
@@ -115,11 +230,27 @@ LResult ComboProc(WindowSystem& s, const Message& m) {
       return 0;
     case WM_SETFOCUS: s.NotifyParent(m.hwnd, CBN_SETFOCUS); return 0;
     case WM_GETDLGCODE:
-      return DLGC_WANTARROWS | DLGC_WANTCHARS | (EditPart(m.hwnd) ? static_cast<int>(DLGC_HASSETSEL) : 0);
+      return DLGC_WANTARROWS | DLGC_WANTCHARS | (EditPart(m.hwnd) ? static_cast<int>(DLGC_HASSETSEL) : 0) |
+             (d && d->dropped ? static_cast<int>(DLGC_WANTALLKEYS) : 0);
+    case WM_DESTROY:
+      if (d && s.IsWindow(d->list)) s.DestroyWindow(std::exchange(d->list, kNoWindow));
+      return s.DefWindowProc(m);
     case WM_PAINT: {
       if (DeviceContext* dc = s.BeginPaint(m.hwnd)) {
         PaintBackground(m.hwnd, *dc, WM_CTLCOLOREDIT, COLOR_WINDOW);
         Rect r = s.GetClientRect(m.hwnd);
+        if ((s.GetStyle(m.hwnd) & 0x3) != CBS_SIMPLE) {
+          // The drop-down button at the right end.
+          const Rect button{std::max(0, r.right - SM_CXVSCROLL), r.top, r.right, r.bottom};
+          dc->FillRect(button, Rgb(225, 225, 225));
+          dc->FrameRect(r, Rgb(122, 122, 122));
+          dc->SetBkMode(TRANSPARENT);
+          Rect arrow = button;
+          dc->DrawText(u"\u25BE", arrow, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+          r.right = button.left;
+        }
+        r.left += 3;
+        dc->SetTextColor(GetSysColor(s.IsWindowEnabled(m.hwnd) ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
         dc->DrawText(s.GetWindowText(m.hwnd), r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
       }
       s.EndPaint(m.hwnd);
@@ -133,6 +264,7 @@ LResult ComboProc(WindowSystem& s, const Message& m) {
 
 void RegisterComboBoxClass(WindowSystem& s) {
   s.RegisterClass(kComboBoxClass, ComboProc, controls::MakeData<ComboData>());
+  s.RegisterClass(kComboListClass, ListProc, controls::MakeData<DropListData>());
 }
 
 namespace combobox {
@@ -212,13 +344,28 @@ int GetCurSel(Hwnd h) {
 void ShowDropDown(Hwnd h, bool show) {
   ComboData* d = Cd(h);
   if (!d || d->dropped == show) return;
+  WindowSystem& s = S();
   if (show) {
-    S().NotifyParent(h, CBN_DROPDOWN);
-    if ((d = Cd(h)) != nullptr) d->dropped = true;
+    s.NotifyParent(h, CBN_DROPDOWN);
+    if ((d = Cd(h)) == nullptr || d->dropped) return;
+    d->dropped = true;
+    const Hwnd list = OpenList(h);
+    if ((d = Cd(h)) == nullptr) return;
+    d->list = list;
+    SyncList(h);
+    s.ShowWindow(list, SW_SHOWNA);
+    s.SetCapture(list);
   } else {
     d->dropped = false;
-    S().NotifyParent(h, CBN_CLOSEUP);
+    const Hwnd list = std::exchange(d->list, kNoWindow);
+    if (s.GetCapture() == list) s.ReleaseCapture();
+    s.DestroyWindow(list);
+    s.NotifyParent(h, CBN_CLOSEUP);
   }
+}
+Hwnd GetDroppedList(Hwnd h) {
+  ComboData* d = Cd(h);
+  return d && S().IsWindow(d->list) ? d->list : kNoWindow;
 }
 bool GetDroppedState(Hwnd h) {
   ComboData* d = Cd(h);

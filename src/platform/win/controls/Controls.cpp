@@ -10,8 +10,11 @@
 #include "platform/win/controls/ComboBoxControl.h"
 #include "platform/win/controls/EditControl.h"
 #include "platform/win/controls/ListBoxControl.h"
+#include "platform/win/controls/ScrollBarControl.h"
 #include "platform/win/controls/StaticControl.h"
 #include "platform/win/grid/GridCtrl.h"
+#include "platform/win/mdi/MdiClient.h"
+#include "platform/win/menus/MenuTracking.h"
 
 namespace platform::win {
 
@@ -28,6 +31,9 @@ void RegisterStandardClasses(WindowSystem& s) {
   RegisterStatusBarClass(s);
   RegisterGridClass(s);
   RegisterTooltipClass(s);
+  RegisterScrollBarClass(s);
+  RegisterMenuClasses(s);
+  RegisterMdiClientClass(s);
 }
 
 }  // namespace platform::win

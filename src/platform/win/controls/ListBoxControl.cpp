@@ -126,6 +126,7 @@ void PaintItems(Hwnd h, DeviceContext& dc, const std::vector<ListItem>& items, i
       if (!s.IsWindow(h)) return;
     } else {
       if (sel) dc.FillSysColor(r, COLOR_HIGHLIGHT);
+      dc.SetBkMode(TRANSPARENT);
       dc.SetTextColor(GetSysColor(sel ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
       dc.DrawText(items[i].text, r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     }

@@ -1,0 +1,277 @@
+#include "platform/desktop/Presenter.h"
+
+#include <algorithm>
+#include <map>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QScreen>
+
+#include "platform/desktop/Surface.h"
+#include "platform/desktop/WindowDeviceContext.h"
+#include "platform/picture/GuiApplication.h"
+#include "platform/picture/PainterDeviceContext.h"
+#include "platform/win/controls/ScrollBarControl.h"
+#include "platform/win/menus/MenuTracking.h"
+
+namespace platform::desktop {
+
+namespace win = platform::win;
+using win::Hwnd;
+using win::Point;
+using win::Rect;
+
+namespace {
+
+bool Decorated(std::uint32_t style) { return (style & win::WS_CAPTION) == win::WS_CAPTION; }
+
+QString ToQString(const std::u16string& text) {
+  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+struct Presenter::Impl {
+  explicit Impl(win::WindowSystem& s) : system(s) {}
+  win::WindowSystem& system;
+  std::map<Hwnd, std::unique_ptr<Surface>> surfaces;
+  std::map<Hwnd, std::unique_ptr<win::PainterDeviceContext>> canvases;
+  int syncing = 0;  // > 0 while the layer's state is being copied onto a surface
+
+  bool Presents(Hwnd h) const {
+    const std::vector<Hwnd> tops = system.TopLevelWindows();
+    return std::find(tops.begin(), tops.end(), h) != tops.end();
+  }
+  Surface* Find(Hwnd h) const {
+    auto it = surfaces.find(h);
+    return it == surfaces.end() ? nullptr : it->second.get();
+  }
+  void Create(Presenter& p, Hwnd h) {
+    if (surfaces.count(h) || !Presents(h)) return;
+    auto surface = std::make_unique<Surface>(p, h, !Decorated(system.GetStyle(h)));
+    const Hwnd owner = system.GetOwner(h);
+    if (Surface* o = Find(owner)) surface->setTransientParent(o);
+    surfaces[h] = std::move(surface);
+    SyncGeometry(h);
+    SyncTitle(h);
+    SyncVisible(h);
+  }
+  // The canvas of a top-level window, made again (and everything invalidated) when its size changed.
+  win::PainterDeviceContext* Canvas(Hwnd top) {
+    if (!Find(top)) return nullptr;
+    const Rect r = SurfaceRect(system, top);
+    const int w = std::max(1, r.Width());
+    const int h = std::max(1, r.Height());
+    auto& c = canvases[top];
+    if (!c || c->GetDeviceSize() != win::Size{w, h}) {
+      c = win::PainterDeviceContext::OverImage(w, h, win::GetSysColor(win::COLOR_BTNFACE));
+      InvalidateTree(top);
+    }
+    return c.get();
+  }
+  void InvalidateTree(Hwnd h) {
+    system.InvalidateRect(h, nullptr, true);
+    for (Hwnd c : system.Children(h)) InvalidateTree(c);
+  }
+  // Where a window's client (0, 0) lies on its top-level window's canvas.
+  Point Origin(Hwnd h) const {
+    const Rect s = SurfaceRect(system, system.GetTopLevel(h));
+    const Point p = system.ClientToScreen(h, Point{0, 0});
+    return Point{p.x - s.left, p.y - s.top};
+  }
+  // The part of a window's client area inside every ancestor's, in its client coordinates.
+  Rect Visible(Hwnd h) const {
+    Rect v = system.GetClientRect(h);
+    for (Hwnd a = h; system.GetStyle(a) & win::WS_CHILD;) {
+      a = system.GetParent(a);
+      const Rect c = system.MapRect(a, h, system.GetClientRect(a));
+      v = Rect{std::max(v.left, c.left), std::max(v.top, c.top), std::min(v.right, c.right),
+               std::min(v.bottom, c.bottom)};
+    }
+    if (v.IsEmpty()) v = Rect{};
+    return v;
+  }
+  std::unique_ptr<win::DeviceContext> WindowDc(Hwnd h) {
+    win::PainterDeviceContext* canvas = Canvas(system.GetTopLevel(h));
+    if (!canvas) return std::make_unique<win::RecordingDeviceContext>();
+    // The children lie over a window being painted: they paint again after it.
+    if (system.GetUpdateRect(h, nullptr))
+      for (Hwnd c : system.Children(h)) InvalidateTree(c);
+    return std::make_unique<WindowDeviceContext>(*canvas, Origin(h), Visible(h));
+  }
+  // What the system draws: borders, shown scroll bars, the menu bar, a frameless pop-up's frame.
+  void PaintNonClient(Hwnd h, win::PainterDeviceContext& canvas) {
+    if (!(system.GetStyle(h) & win::WS_VISIBLE)) return;
+    const bool top = !(system.GetStyle(h) & win::WS_CHILD);
+    const Point o = Origin(h);
+    const Rect c = system.GetClientRect(h);
+    const Rect style = win::WindowSystem::NonClientInsets(system.GetStyle(h), system.GetExStyle(h));
+    if ((!top || !Decorated(system.GetStyle(h))) && style.left > 0) {
+      const Rect in = system.GetNonClientInsets(h);
+      const Rect outer{-in.left, -in.top, c.right + in.right, c.bottom + in.bottom};
+      Rect clip = outer;
+      if (!top) {
+        const Hwnd parent = system.GetParent(h);
+        Rect p = Visible(parent);
+        p = system.MapRect(parent, h, p);
+        clip = Rect{std::max(clip.left, p.left), std::max(clip.top, p.top), std::min(clip.right, p.right),
+                    std::min(clip.bottom, p.bottom)};
+      }
+      if (!clip.IsEmpty()) {
+        WindowDeviceContext dc(canvas, o, clip);
+        dc.FrameRect(outer, win::Rgb(122, 122, 122));
+      }
+    }
+    for (int bar : {win::SB_VERT, win::SB_HORZ}) {
+      const Rect r = win::scrollbar::WindowBarRect(h, bar);
+      if (r.IsEmpty()) continue;
+      win::ScrollInfo si;
+      system.GetScrollInfo(h, bar, si);
+      WindowDeviceContext dc(canvas, o, r);
+      win::scrollbar::Paint(dc, r, bar == win::SB_VERT, si, system.IsWindowEnabled(h));
+    }
+    if (top && system.GetMenu(h) != win::kNoMenu) {
+      WindowDeviceContext dc(canvas, Point{o.x, o.y - win::SM_CYMENU}, Rect{0, 0, c.right, win::SM_CYMENU});
+      win::menu::PaintMenuBar(h, dc);
+    }
+    for (Hwnd k : system.Children(h)) PaintNonClient(k, canvas);
+  }
+  void SyncGeometry(Hwnd h) {
+    Surface* s = Find(h);
+    if (!s) return;
+    const Rect r = SurfaceRect(system, h);
+    const QRect want(r.left, r.top, std::max(1, r.Width()), std::max(1, r.Height()));
+    if (s->geometry() == want) return;
+    ++syncing;
+    s->setGeometry(want);
+    --syncing;
+  }
+  void SyncTitle(Hwnd h) {
+    if (Surface* s = Find(h)) s->setTitle(ToQString(system.GetWindowText(h)));
+  }
+  void SyncVisible(Hwnd h) {
+    Surface* s = Find(h);
+    if (!s) return;
+    const bool visible = (system.GetStyle(h) & win::WS_VISIBLE) != 0;
+    if (s->isVisible() == visible) return;
+    ++syncing;
+    s->setVisible(visible);
+    --syncing;
+  }
+};
+
+Presenter::Presenter(win::WindowSystem& system) : impl_(std::make_unique<Impl>(system)) {
+  picture::EnsureGuiApplication();
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect a = screen->availableGeometry();
+    system.SetScreenRect(Rect{a.left(), a.top(), a.left() + a.width(), a.top() + a.height()});
+  }
+  for (Hwnd h : system.TopLevelWindows()) impl_->Create(*this, h);
+  system.AddObserver(this);
+  system.SetDcFactory([d = impl_.get()](Hwnd h) { return d->WindowDc(h); });
+}
+
+Presenter::~Presenter() {
+  impl_->system.RemoveObserver(this);
+  impl_->system.SetDcFactory(nullptr);
+}
+
+Rect Presenter::SurfaceRect(const win::WindowSystem& system, Hwnd h) {
+  Rect r = system.GetWindowRect(h);
+  const std::uint32_t style = system.GetStyle(h);
+  if (!Decorated(style)) return r;
+  const Rect in = win::WindowSystem::NonClientInsets(style, system.GetExStyle(h));
+  return Rect{r.left + in.left, r.top + in.top, r.right - in.right, r.bottom - in.bottom};
+}
+
+void Presenter::OnWindowChange(const win::WindowChange& c) {
+  using Kind = win::WindowChangeKind;
+  Impl& d = *impl_;
+  switch (c.kind) {
+    case Kind::Create: d.Create(*this, c.hwnd); break;
+    case Kind::Destroy:
+      d.surfaces.erase(c.hwnd);
+      d.canvases.erase(c.hwnd);
+      break;
+    case Kind::Show: d.SyncVisible(c.hwnd); break;
+    case Kind::Move:
+    case Kind::Size:
+    case Kind::Style: d.SyncGeometry(c.hwnd); break;
+    case Kind::Text: d.SyncTitle(c.hwnd); break;
+    case Kind::Invalidate:
+      if (Surface* s = d.Find(d.system.GetTopLevel(c.hwnd))) s->update();
+      break;
+    default: break;
+  }
+}
+
+std::optional<Presenter::SurfaceState> Presenter::StateOf(Hwnd h) const {
+  const Surface* s = impl_->Find(h);
+  if (!s) return std::nullopt;
+  const QRect g = s->geometry();
+  const QString t = s->title();
+  return SurfaceState{Rect{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()},
+                      std::u16string(reinterpret_cast<const char16_t*>(t.utf16()), static_cast<std::size_t>(t.size())),
+                      s->isVisible(), s->Frameless()};
+}
+
+std::size_t Presenter::SurfaceCount() const { return impl_->surfaces.size(); }
+
+void Presenter::PlaceSurface(Hwnd h, const Rect& rect) {
+  if (Surface* s = impl_->Find(h)) {
+    s->setGeometry(QRect(rect.left, rect.top, rect.Width(), rect.Height()));
+    SurfaceGeometryChanged(h);
+  }
+}
+
+void Presenter::ProcessEvents() { QCoreApplication::processEvents(); }
+
+void Presenter::PaintNow() {
+  Impl& d = *impl_;
+  for (auto& [h, s] : d.surfaces) d.Canvas(h);
+  d.system.PaintAll();
+  for (auto& [h, canvas] : d.canvases) d.PaintNonClient(h, *canvas);
+}
+
+bool Presenter::SaveScreenshot(Hwnd h, const std::string& path) {
+  auto it = impl_->canvases.find(h);
+  return it != impl_->canvases.end() && it->second->SavePng(path);
+}
+
+std::uint32_t Presenter::CanvasPixel(Hwnd h, win::Point p) const {
+  auto it = impl_->canvases.find(h);
+  return it == impl_->canvases.end() ? 0 : it->second->Bits().Pixel(p.x, p.y);
+}
+
+void Presenter::PaintSurface(Hwnd h, void* qpainter) {
+  PaintNow();
+  auto it = impl_->canvases.find(h);
+  if (it == impl_->canvases.end()) return;
+  const picture::Image bits = it->second->Bits();
+  const QImage image(reinterpret_cast<const uchar*>(bits.Pixels().data()), bits.Width(), bits.Height(),
+                     QImage::Format_ARGB32);
+  static_cast<QPainter*>(qpainter)->drawImage(QPoint(0, 0), image);
+}
+
+void Presenter::SurfaceGeometryChanged(Hwnd h) {
+  Impl& d = *impl_;
+  Surface* s = d.Find(h);
+  if (!s || d.syncing > 0) return;
+  const QRect g = s->geometry();
+  const Rect want{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+  const Rect now = SurfaceRect(d.system, h);
+  if (want == now) return;
+  // The surface lies inside the window by the non-client insets the desktop draws.
+  const Rect window = d.system.GetWindowRect(h);
+  const Rect r{window.left + want.left - now.left, window.top + want.top - now.top,
+               window.right + want.right - now.right, window.bottom + want.bottom - now.bottom};
+  d.system.SetWindowPos(h, win::kNoWindow, r.left, r.top, r.Width(), r.Height(),
+                        win::SWP_NOZORDER | win::SWP_NOACTIVATE);
+}
+
+void Presenter::SurfaceCloseRequested(Hwnd h) {
+  if (impl_->system.IsWindow(h)) impl_->system.PostMessage(h, win::WM_SYSCOMMAND, win::SC_CLOSE, 0);
+}
+
+}  // namespace platform::desktop

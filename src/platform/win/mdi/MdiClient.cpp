@@ -1,0 +1,272 @@
+#include "platform/win/mdi/MdiClient.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/win/controls/ControlHelpers.h"
+
+namespace platform::win {
+
+using controls::S;
+
+namespace {
+
+struct ClientData : ControlData {
+  Hwnd active = kNoWindow;
+};
+
+ClientData* Cd(Hwnd h) { return S().Data<ClientData>(h); }
+bool IsClient(Hwnd h) { return S().IsWindow(h) && S().GetClassName(h) == kMdiClientClass; }
+
+std::vector<Hwnd> Arrangeable(Hwnd client, bool minimized, bool skipDisabled = false) {
+  std::vector<Hwnd> out;
+  for (Hwnd c : S().Children(client))
+    if (S().IsWindowVisible(c) && S().IsIconic(c) == minimized && (!skipDisabled || S().IsWindowEnabled(c)))
+      out.push_back(c);
+  return out;
+}
+
+void ActivateChild(Hwnd client, Hwnd child) {
+  WindowSystem& s = S();
+  ClientData* d = Cd(client);
+  if (!d || (child != kNoWindow && s.GetParent(child) != client)) return;
+  const Hwnd old = s.IsWindow(d->active) ? d->active : kNoWindow;
+  if (child == old) return;
+  const bool wasMaximized = old != kNoWindow && s.IsZoomed(old);
+  d->active = child;
+  if (old != kNoWindow) {
+    s.SendMessage(old, WM_NCACTIVATE, 0, 0);
+    s.SendMessage(old, WM_MDIACTIVATE, ToWParam(old), ToLParam(child));
+  }
+  if (child == kNoWindow || !s.IsWindow(child) || (d = Cd(client)) == nullptr || d->active != child) return;
+  s.SetWindowPos(child, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  if (wasMaximized) {
+    s.ShowWindow(child, SW_SHOWMAXIMIZED);
+    if (s.IsWindow(old)) s.ShowWindow(old, SW_RESTORE);
+  }
+  const Hwnd focus = s.GetFocus();
+  if (focus != child && !s.IsChild(child, focus)) s.SetFocus(child);
+  if (!s.IsWindow(child)) return;
+  s.SendMessage(child, WM_NCACTIVATE, 1, 0);
+  s.SendMessage(child, WM_MDIACTIVATE, ToWParam(old), ToLParam(child));
+}
+
+void OnChildGone(Hwnd client, Hwnd child) {
+  ClientData* d = Cd(client);
+  if (!d || d->active != child) return;
+  d->active = kNoWindow;
+  for (Hwnd c : S().Children(client))
+    if (c != child && S().IsWindowVisible(c)) return ActivateChild(client, c);
+}
+
+void NextChild(Hwnd client, bool previous) {
+  WindowSystem& s = S();
+  ClientData* d = Cd(client);
+  std::vector<Hwnd> kids = Arrangeable(client, false);
+  for (Hwnd c : Arrangeable(client, true)) kids.push_back(c);
+  if (!d || kids.size() < 2) return;
+  std::sort(kids.begin(), kids.end(), [&](Hwnd a, Hwnd b) {
+    const auto z = s.Children(client);
+    return std::find(z.begin(), z.end(), a) < std::find(z.begin(), z.end(), b);
+  });
+  const Hwnd current = d->active;
+  const Hwnd target = previous ? kids.back() : (kids.front() == current ? kids[1] : kids.front());
+  ActivateChild(client, target);
+  if (!previous && s.IsWindow(current))
+    s.SetWindowPos(current, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void RestoreActiveIfMaximized(Hwnd client) {
+  const Hwnd a = mdi::GetActive(client);
+  if (a != kNoWindow && S().IsZoomed(a)) S().ShowWindow(a, SW_RESTORE);
+}
+
+void CascadeChildren(Hwnd client) {
+  WindowSystem& s = S();
+  RestoreActiveIfMaximized(client);
+  std::vector<Hwnd> kids = Arrangeable(client, false);
+  std::reverse(kids.begin(), kids.end());
+  const Rect area = s.GetClientRect(client);
+  const int step = SM_CYCAPTION + SM_CXFRAME;
+  const int w = area.Width() * 3 / 4;
+  const int h = area.Height() * 3 / 4;
+  const int fit = std::max(1, std::min((area.Width() - w) / step, (area.Height() - h) / step) + 1);
+  for (std::size_t i = 0; i < kids.size(); ++i) {
+    const int at = static_cast<int>(i % static_cast<std::size_t>(fit)) * step;
+    s.SetWindowPos(kids[i], HWND_TOP, at, at, w, h, SWP_NOACTIVATE);
+  }
+}
+
+void TileChildren(Hwnd client, unsigned how) {
+  WindowSystem& s = S();
+  RestoreActiveIfMaximized(client);
+  const std::vector<Hwnd> kids = Arrangeable(client, false, (how & MDITILE_SKIPDISABLED) != 0);
+  const int n = static_cast<int>(kids.size());
+  if (n == 0) return;
+  Rect area = s.GetClientRect(client);
+  if (!Arrangeable(client, true).empty()) area.bottom -= SM_CYCAPTION + 2 * SM_CXFRAME;  // room for the icons
+  const bool columns = (how & MDITILE_HORIZONTAL) == 0;
+  const int across = n <= 3 ? n : static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
+  const int extent = columns ? area.Width() : area.Height();
+  const int depth = columns ? area.Height() : area.Width();
+  int placed = 0;
+  for (int a = 0; a < across; ++a) {
+    // The first lanes take the smaller share; the rest one more each.
+    const int inLane = n / across + (a >= across - n % across ? 1 : 0);
+    const int a0 = extent * a / across;
+    const int a1 = extent * (a + 1) / across;
+    for (int k = 0; k < inLane && placed < n; ++k, ++placed) {
+      const int d0 = depth * k / inLane;
+      const int d1 = depth * (k + 1) / inLane;
+      const Rect r = columns ? Rect{a0, d0, a1, d1} : Rect{d0, a0, d1, a1};
+      s.SetWindowPos(kids[placed], kNoWindow, r.left, r.top, r.Width(), r.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+  }
+}
+
+void ArrangeIcons(Hwnd client) {
+  WindowSystem& s = S();
+  const Rect area = s.GetClientRect(client);
+  const int w = 160;
+  const int h = SM_CYCAPTION + 2 * SM_CXFRAME;
+  const int perRow = std::max(1, area.Width() / w);
+  int i = 0;
+  for (Hwnd c : Arrangeable(client, true)) {
+    const int x = (i % perRow) * w;
+    const int y = area.bottom - h * (1 + i / perRow);
+    s.SetWindowPos(c, kNoWindow, x, y, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+    ++i;
+  }
+}
+
+LResult ClientProc(WindowSystem& s, const Message& m) {
+  ClientData* d = Cd(m.hwnd);
+  if (!d) return s.DefWindowProc(m);
+  const Hwnd child = HwndFrom(m.wParam);
+  switch (m.msg) {
+    case WM_MDIACTIVATE: ActivateChild(m.hwnd, child); return 0;
+    case WM_MDIGETACTIVE: {
+      const Hwnd a = s.IsWindow(d->active) ? d->active : kNoWindow;
+      if (m.lParam) *reinterpret_cast<bool*>(m.lParam) = a != kNoWindow && s.IsZoomed(a);
+      return ToLParam(a);
+    }
+    case WM_MDINEXT: NextChild(m.hwnd, m.lParam != 0); return 0;
+    case WM_MDIMAXIMIZE:
+      if (s.GetParent(child) == m.hwnd) {
+        s.ShowWindow(child, SW_SHOWMAXIMIZED);
+        ActivateChild(m.hwnd, child);
+      }
+      return 0;
+    case WM_MDIRESTORE:
+      if (s.GetParent(child) == m.hwnd) {
+        s.ShowWindow(child, SW_RESTORE);
+        ActivateChild(m.hwnd, child);
+      }
+      return 0;
+    case WM_MDIDESTROY:
+      if (s.GetParent(child) == m.hwnd) s.DestroyWindow(child);
+      return 0;
+    case WM_MDICASCADE: CascadeChildren(m.hwnd); return 1;
+    case WM_MDITILE: TileChildren(m.hwnd, static_cast<unsigned>(m.wParam)); return 1;
+    case WM_MDIICONARRANGE: ArrangeIcons(m.hwnd); return 0;
+    case WM_PARENTNOTIFY:
+      if (LoWord(m.wParam) == WM_DESTROY) OnChildGone(m.hwnd, HwndFrom(m.lParam));
+      return 0;
+    case WM_SIZE: {
+      const Hwnd a = d->active;
+      if (s.IsWindow(a) && s.IsZoomed(a)) {
+        const Rect in = s.GetNonClientInsets(a);
+        const Rect c = s.GetClientRect(m.hwnd);
+        s.SetWindowPos(a, kNoWindow, -in.left, -in.top, c.Width() + in.left + in.right, c.Height() + in.top + in.bottom,
+                       SWP_NOZORDER | SWP_NOACTIVATE);
+      }
+      return 0;
+    }
+    case WM_ERASEBKGND:
+      if (m.wParam) reinterpret_cast<DeviceContext*>(m.wParam)->FillSysColor(s.GetClientRect(m.hwnd), COLOR_BTNSHADOW);
+      return 1;
+    default: return s.DefWindowProc(m);
+  }
+}
+
+}  // namespace
+
+void RegisterMdiClientClass(WindowSystem& s) {
+  s.RegisterClass(kMdiClientClass, ClientProc, controls::MakeData<ClientData>());
+}
+
+namespace mdi {
+
+Hwnd CreateClient(Hwnd frame, int id) {
+  WindowSystem& s = S();
+  CreateParams p;
+  p.className = kMdiClientClass;
+  p.style = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
+  p.exStyle = WS_EX_CLIENTEDGE;
+  p.parent = frame;
+  p.id = id;
+  const Rect c = s.GetClientRect(frame);
+  p.rect = c;
+  return s.CreateWindowEx(p);
+}
+
+void FitToFrame(Hwnd client) {
+  WindowSystem& s = S();
+  if (!IsClient(client)) return;
+  s.MoveWindow(client, s.GetClientRect(s.GetParent(client)));
+}
+
+Hwnd ClientOf(Hwnd frame) {
+  for (Hwnd c : S().Children(frame))
+    if (IsClient(c)) return c;
+  return kNoWindow;
+}
+
+Hwnd CreateChild(Hwnd client, CreateParams p) {
+  WindowSystem& s = S();
+  if (!IsClient(client)) return kNoWindow;
+  bool maximized = false;
+  GetActive(client, &maximized);
+  p.parent = client;
+  p.style = (p.style | WS_CHILD) & ~static_cast<std::uint32_t>(WS_VISIBLE | WS_POPUP);
+  p.exStyle |= WS_EX_MDICHILD;
+  const Hwnd h = s.CreateWindowEx(p);
+  if (h == kNoWindow) return kNoWindow;
+  s.ShowWindow(h, maximized ? SW_SHOWMAXIMIZED : SW_SHOW);
+  if (s.IsWindow(h)) ActivateChild(client, h);
+  return s.IsWindow(h) ? h : kNoWindow;
+}
+
+std::vector<Hwnd> Children(Hwnd client) { return IsClient(client) ? S().Children(client) : std::vector<Hwnd>{}; }
+
+Hwnd GetActive(Hwnd client, bool* maximized) {
+  bool m = false;
+  const Hwnd a = IsClient(client) ? HwndFrom(S().SendMessage(client, WM_MDIGETACTIVE, 0, reinterpret_cast<LParam>(&m)))
+                                  : kNoWindow;
+  if (maximized) *maximized = m;
+  return a;
+}
+
+void Activate(Hwnd client, Hwnd child) { S().SendMessage(client, WM_MDIACTIVATE, ToWParam(child), 0); }
+void Next(Hwnd client, bool previous) { S().SendMessage(client, WM_MDINEXT, 0, previous ? 1 : 0); }
+void Maximize(Hwnd client, Hwnd child) { S().SendMessage(client, WM_MDIMAXIMIZE, ToWParam(child), 0); }
+void Restore(Hwnd client, Hwnd child) { S().SendMessage(client, WM_MDIRESTORE, ToWParam(child), 0); }
+void Cascade(Hwnd client) { S().SendMessage(client, WM_MDICASCADE, 0, 0); }
+void Tile(Hwnd client, unsigned how) { S().SendMessage(client, WM_MDITILE, how, 0); }
+void IconArrange(Hwnd client) { S().SendMessage(client, WM_MDIICONARRANGE, 0, 0); }
+
+Hwnd ChildFrameOf(Hwnd h, Hwnd* client) {
+  WindowSystem& s = S();
+  for (Hwnd x = h; x != kNoWindow; x = s.GetParent(x)) {
+    const Hwnd p = s.GetParent(x);
+    if (IsClient(p)) {
+      if (client) *client = p;
+      return x;
+    }
+  }
+  return kNoWindow;
+}
+
+}  // namespace mdi
+
+}  // namespace platform::win
