@@ -21,7 +21,7 @@ class CTestDefaults : public CDefaults {
   bool IsValid() const override { return true; }
   CFileSpec GetProgramFileSpec() const override { return CFileSpec(m_folder + CStr(u"aldrane")); }
   CFileSpec GetIniFileSpec() const override { return m_ini; }
-  CFileSpec GetSettingsDirectory() const override { return m_folder; }
+  CFileSpec GetSettingsDirectory() const override { return CFileSpec(m_folder); }
   const SFileSpecWithFlag* GetSettingsStore() const override { return nullptr; }
   CFileSpec GetDefaultSampleFileSpec() const override { return CFileSpec(m_folder + CStr(u"aldrane.SMP")); }
   CStr GetDefaultFileForType(uint16_t) const override { return CStr(u"*.$$$"); }
@@ -30,7 +30,7 @@ class CTestDefaults : public CDefaults {
 
  private:
   CFileSpec m_ini;
-  CFileSpec m_folder;
+  CStr m_folder;
 };
 
 }  // namespace testsupport

@@ -53,6 +53,7 @@ class CollectedDataReduction : public ::testing::Test {
     data.SetReportOptions(&options);
     adsorptive.GetProperties().nonIdeality.SetValue(6.6e-5);
     adsorptive.GetProperties().hardSphereDiameter = 3.54;
+    adsorptive.SetMnemonic(CStr(u"N2"));  // no adsorptive library here to give the default gas
     data.SetAdsorptive(&adsorptive);
     data.GetPoAndT().SetPoValue(750.0);
     data.GetFreeSpace().SetVolumes(15.0, 25.0);
