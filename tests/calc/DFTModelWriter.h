@@ -32,7 +32,9 @@ struct SDFTModelFile {
 
   std::string Bytes() const {
     std::ostringstream out;
-    const auto raw = [&](const void* p, size_t n) { out.write(static_cast<const char*>(p), static_cast<std::streamsize>(n)); };
+    const auto raw = [&](const void* p, size_t n) {
+      out.write(static_cast<const char*>(p), static_cast<std::streamsize>(n));
+    };
     const auto u16 = [&](uint16_t v) { raw(&v, 2); };
     const auto u32 = [&](uint32_t v) { raw(&v, 4); };
     const auto f64 = [&](double v) { raw(&v, 8); };
@@ -66,7 +68,8 @@ struct SDFTModelFile {
 };
 
 // A kernel of sharp filling steps: pore w fills near p = exp(−12/w), with a thin film before.
-inline SDFTModelFile StepKernel(uint32_t pressureCount, uint32_t widthCount, double smallest = 4, double largest = 200) {
+inline SDFTModelFile StepKernel(uint32_t pressureCount, uint32_t widthCount, double smallest = 4,
+                                double largest = 200) {
   SDFTModelFile file;
   file.rhoMin = 0.06;  // about half filled
   for (uint32_t i = 0; i < pressureCount; ++i)

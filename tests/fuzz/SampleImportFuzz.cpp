@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "FuzzSupport.h"
 #include "conditions/GasCollFreespace.h"
 #include "conditions/GasCollPoAndT.h"
 #include "foundation/text/TextEncoding.h"
+#include "FuzzSupport.h"
 #include "sample/ForeignImport.h"
 #include "sample/GasCollPressTable.h"
 #include "sample/HighPressureImport.h"
@@ -79,9 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CFuzzTarget target;
   CStr errors;
   switch (data[0] % 4) {
-    case 0:
-      ImportForeignFile(target, errors, Spec(NFuzz::WriteTempFile("a.KVX", bytes)), 0);
-      break;
+    case 0: ImportForeignFile(target, errors, Spec(NFuzz::WriteTempFile("a.KVX", bytes)), 0); break;
     case 1:
       ImportForeignFile(target, errors, Spec(NFuzz::WriteTempFile("SM01.DAT", bytes)), 0);
       ImportForeignFile(target, errors, Spec(NFuzz::WriteTempFile("SI01.DAT", bytes)), 0);

@@ -15,7 +15,6 @@ namespace fs = std::filesystem;
 
 constexpr double kKPaPerMmHg = 0.1333224;
 
-
 // A settings directory of its own, with the program's fluid files copied into "fluids/" on request.
 class NISTRefPropTest : public ::testing::Test {
  protected:

@@ -124,7 +124,6 @@ TEST_F(CollectedDataSources, HighPressureKeepsWhatTheDataHeld) {
 // The settings file of the test.
 using testsupport::CTestDefaults;
 
-
 TEST(CollectedDataProfile, OverridesOfTheFreeSpaceFactor) {
   testsupport::TempFolder dir("profile");
   const auto ini = dir.Path() / "settings.ini";
