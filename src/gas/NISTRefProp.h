@@ -51,6 +51,8 @@ class CNISTRefProp {
 
 // The folder "fluids/" exists in the settings directory.
 bool IsRefPropAvailable();
+// The name other subsystems ask by.
+inline bool IsFluidLibraryUsable() { return IsRefPropAvailable(); }
 // The process-wide binding, made on first use.
 CNISTRefProp& GetRefProp();
 CStr FindFluidFile(const CStr& gasName);

@@ -1,5 +1,6 @@
 // The legacy sources of collected data: KVX isotherm records, high-pressure files and the older
 // 3072-byte records.
+#include "gas/NISTRefProp.h"
 #include "sample/GasAdsCollectedData.h"
 #include "sample/HighPressureData.h"
 #include "sample/LegacyDateTime.h"
@@ -78,7 +79,7 @@ void CGasAdsCollectedData::ImportKvxRecord(const CRecordBlock& record) {
 
 void CGasAdsCollectedData::ImportHighPressureRecord(const NZerith::SData& data) {
   SetModelId(CStr::CStrFromId(kReferenceModelText));
-  SetSerialNumber(CStr(u"NIST REFPROP 8.0"));
+  SetSerialNumber(GetFluidLibraryVersionText());
   SetStart(data.m_collectionTime);
   m_compressibility.SetCorrectFreeSpace(0);
   m_poAndT.FillFromHighPressure(data.m_po, data.m_analysisTemperature, data.m_heliumTemperature);

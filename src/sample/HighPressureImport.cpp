@@ -7,6 +7,8 @@
 #include <string>
 
 #include "foundation/text/Format.h"
+#include "gas/NISTRefProp.h"
+#include "gas/NISTRefPropCompressibility.h"
 #include "sample/CompanionFile.h"
 
 namespace NZerith {
@@ -43,10 +45,34 @@ CStr Compact(const CFileSpec& file) { return file.GetCompactPath(kCompactLength)
 
 }  // namespace
 
+namespace {
+
+// A gas answered by the fluid-property evaluator.
+class CFluidLibraryGasModel : public CHighPressureGasModel {
+ public:
+  explicit CFluidLibraryGasModel(const CStr& gasName) : m_model(gasName) {}
+  CStr GetFluidName() const override { return m_model.GetFluid(); }
+  double GetCompressibilityFactor(double pressure, double temperature) const override {
+    return m_model.CalcCompressibility(pressure, temperature);
+  }
+  bool GetSaturationPressure(double& pressure, double temperature) const override {
+    return m_model.CalcSaturationPressure(pressure, temperature, false);
+  }
+  double GetMolarMass() const override { return m_model.GetMolarMass(); }
+  double GetCriticalTemperature() const override { return m_model.GetCriticalTemperature(); }
+
+ private:
+  mutable CNISTRefPropCompressibility m_model;
+};
+
+}  // namespace
+
 void SetGasModelFactory(GasModelFactory factory) { Factory() = std::move(factory); }
 
 std::unique_ptr<CHighPressureGasModel> MakeRefPropModel(const CStr& gasName) {
-  return Factory() ? Factory()(gasName) : nullptr;
+  if (Factory()) return Factory()(gasName);
+  if (!IsRefPropAvailable()) return nullptr;
+  return std::make_unique<CFluidLibraryGasModel>(gasName);
 }
 
 double GasVolumeAtSTP(double pressure, double volume, double temperature, const CHighPressureGasModel& gas) {

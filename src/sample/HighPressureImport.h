@@ -24,8 +24,8 @@ class CHighPressureGasModel {
   virtual double GetCriticalTemperature() const = 0;
 };
 
-// Makes the model of a gas name; null when none can be made. Without a factory the fluid-property
-// library counts as unusable.
+// Makes the model of a gas name; null when none can be made. Without an installed factory the model
+// comes from the fluid-property evaluator, when it is available.
 using GasModelFactory = std::function<std::unique_ptr<CHighPressureGasModel>(const CStr& gasName)>;
 void SetGasModelFactory(GasModelFactory factory);
 std::unique_ptr<CHighPressureGasModel> MakeRefPropModel(const CStr& gasName);

@@ -13,6 +13,7 @@
 #include "common/TempFolder.h"
 #include "common/TestDefaults.h"
 #include "conditions/RecordBytes.h"
+#include "gas/NISTRefProp.h"
 #include "platform/resources/Resources.h"
 #include "sample/GasAdsCollectedData.h"
 #include "sample/HighPressureData.h"
@@ -112,7 +113,7 @@ TEST_F(CollectedDataSources, HighPressureKeepsWhatTheDataHeld) {
   data.ImportHighPressureRecord(hp);
   EXPECT_EQ(data.GetModelId(), CStr(u"Reference data"));
   EXPECT_TRUE(data.HasReferenceModelId());
-  EXPECT_EQ(data.GetSerialNumber(), CStr(u"NIST REFPROP 8.0"));
+  EXPECT_EQ(data.GetSerialNumber(), GetFluidLibraryVersionText());
   EXPECT_EQ(data.GetNoticeFlag(), 1);
   EXPECT_EQ(data.GetFreeSpaceFactor(), 0.5);
   EXPECT_EQ(data.GetApplicationName(), CStr(u"Aldrane"));

@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "common/RunProgram.h"
 #include "common/TempFolder.h"
+#include "common/TestDefaults.h"
 #include "platform/resources/Resources.h"
 #include "sample/HighPressureImport.h"
 #include "sample/PythonFixture.h"
@@ -175,6 +177,28 @@ TEST_F(HighPressureImport, FailuresGiveTheirResultsAndMessages) {
   EXPECT_EQ(
       ReadHighPressureData(CFileSpec(CStr::FromUtf8((m_dir.Path() / "none.HIsh").string())), 0).m_data.m_dataResult,
       kFileMissing);
+}
+
+}  // namespace
+
+namespace {
+
+// Without an installed factory the gas models come from the fluid-property evaluator, once the settings
+// folder holds the fluid files.
+TEST(HighPressureGasModels, ComeFromTheFluidEvaluatorWhenItsFilesAreThere) {
+  testsupport::TempFolder folder("hpgas-");
+  testsupport::CTestDefaults defaults(folder.Path() / "aldrane.ini");
+  EXPECT_EQ(NZerith::MakeRefPropModel(CStr(u"He")), nullptr);
+  std::filesystem::create_directory(folder.Path() / "fluids");
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::filesystem::path(ALDRANE_SOURCE_DIR) / "resources/fluids"))
+    std::filesystem::copy_file(entry.path(), folder.Path() / "fluids" / entry.path().filename());
+  const auto helium = NZerith::MakeRefPropModel(CStr(u"He"));
+  ASSERT_NE(helium, nullptr);
+  EXPECT_FALSE(helium->GetFluidName().IsBlank());
+  EXPECT_NEAR(helium->GetMolarMass(), 4.0026, 1e-3);
+  EXPECT_NEAR(helium->GetCompressibilityFactor(1e-3, 300.0), 1.0, 1e-6);
+  EXPECT_TRUE(NZerith::MakeRefPropModel(CStr(u"Xx"))->GetFluidName().IsBlank());
 }
 
 }  // namespace
