@@ -352,8 +352,8 @@ void RegisterGasAdsSubsetTypes(SubsetFactory adsorptiveFactory) {
   RegisterSubsetType(
       CDegasCond::kSubsetType, [](const CFileSpec& path, EHVIState mode) { return Make<CDegasCond>(path, mode); }, 1);
   if (!adsorptiveFactory)
-    adsorptiveFactory = [](const CFileSpec& path, EHVIState mode) {
-      return Make<CAdsorptiveDataSubset>(path, mode, CAdsorptiveDataSubset::kSubsetType, CStr(u"N2"));
+    adsorptiveFactory = [](const CFileSpec& path, EHVIState mode) -> std::unique_ptr<CCoordSubset> {
+      return MakeGasAdsAdsorptiveSubset(path, mode);
     };
   RegisterSubsetType(CAdsorptiveDataSubset::kSubsetType, std::move(adsorptiveFactory), 1);
   RegisterSubsetType(CGasAdsMethod::kSubsetType, NewGasAdsMethod, 4);
