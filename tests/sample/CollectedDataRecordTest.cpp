@@ -191,7 +191,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SVersionCase{8, false, u"BODYMODEL", 9, 0.004, 0.25, u"BodyApp", u"", 0},
                       SVersionCase{7, false, u"BODYMODEL", 9, 0.004, 0.0, u"BodyApp", u"", 0},
                       SVersionCase{5, false, u"BODYMODEL", 9, 0.004, 0.0, u"", u"", 0},
-                      SVersionCase{3, false, u"BODYMODEL", 9, 0.003, 0.0, u"", u"", 0}));
+                      SVersionCase{3, false, u"BODYMODEL", 9, 0.003, 0.0, u"", u"", 0}),
+    [](const ::testing::TestParamInfo<SVersionCase>& param) { return std::to_string(param.index); });
 
 TEST_F(CollectedDataRecord, OlderHeadersLeaveTheirMissingFieldsEmpty) {
   struct SCase {

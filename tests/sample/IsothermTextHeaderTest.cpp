@@ -47,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
         SHeaderCase{"Absolute Pressure (mmHg) (cm3/g) (mmol/g)\n0.5 1\n", false, 0, 0},
         SHeaderCase{"Absolute Pressure (mmHg) (cm3/g) (cm\xC2\xB3/g)\n0.5 1\n", false, 0, 0},
         SHeaderCase{"relative pressure (cm3/g)\n0.5 1\n", false, 0, 0},  // lower-case r is not found
-        SHeaderCase{"Pressure (mmHg) (cm3/g)\n0.5 1\n", false, 0, 0}));  // a unit needs "Absolute"
+        SHeaderCase{"Pressure (mmHg) (cm3/g)\n0.5 1\n", false, 0, 0}),   // a unit needs "Absolute"
+    [](const ::testing::TestParamInfo<SHeaderCase>& param) { return std::to_string(param.index); });
 
 TEST(IsothermTextUnits, NistFactorsAndMolarVolume) {
   EXPECT_DOUBLE_EQ(QuantityToCm3PerGram(1.0, kMmolPerGram), 22.414);
