@@ -69,7 +69,8 @@ void ReadMassSpecDefinitions(std::istream& text, CMassSpecList& list) {
     if (fields.empty()) return;
     if (fields[0][0] == '#') continue;
     SMassSpecTableEntry entry;
-    entry.name = CStr::FromAnsi(fields[0]);
+    // A name ends at a NUL character, as the stored form of a name does.
+    entry.name = CStr::FromAnsi(fields[0].substr(0, fields[0].find('\0')));
     std::string second;
     if (!ParseTen(fields, 1, entry.masses) || !ReadLine(text, second) ||
         !ParseTen(SplitFields(second), 0, entry.intensities))

@@ -17,7 +17,7 @@ SMassSpecTableEntry Entry(const char* name, std::vector<double> intensities, std
   return entry;
 }
 
-std::string Line(const char* name, double first) {
+std::string Line(const std::string& name, double first) {
   std::string line = name;
   for (int k = 0; k < 10; ++k) line += "\t" + std::to_string(k == 0 ? first : 0.0);
   return line + "\n";
@@ -98,6 +98,8 @@ TEST(MassSpecListTest, DefinitionsFile) {
       {"# comment\n" + Line("A", 1) + "# comment\n" + Intensities(10), {}},
       {Line("A", 1) + Intensities(10) + "\n" + Line("B", 2) + Intensities(10), {"A"}},
       {"\t\t" + Line("A", 1) + Intensities(10), {"A"}},
+      {Line(std::string("AB\0C", 4), 1) + Intensities(10), {"AB"}},  // a name ends at a NUL
+      {Line(std::string("\0C", 2), 1) + Intensities(10), {}},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.text);
