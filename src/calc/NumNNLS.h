@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "calc/HouseholderLeastSquares.h"
 #include "calc/NumLongFunction.h"
+#include "foundation/numbers/HouseholderLeastSquares.h"
 #include "gas/DoubleMatrix.h"
 #include "persistence/containers/DoubleArray.h"
 

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "gas/LeastSquaresQR.h"
+#include "foundation/numbers/HouseholderLeastSquares.h"
 
 namespace {
 
 constexpr size_t kMaxTerms = 5;
+// Diagonal values at or below this share of the first are taken as zero (the rank is short).
+constexpr double kRankTolerance = 1e-20;
 constexpr double kSearchTolerance = 1e-5;
 
 double Term(size_t k, double t) {
@@ -55,21 +57,23 @@ uint32_t CPsatVsT::SetTemperatureAt(uint32_t index, double temperature) {
 
 SPsatFit CPsatVsT::Fit() const {
   SPsatFit fit;
-  size_t rows = m_points.size();
-  size_t terms = std::min(rows, kMaxTerms);
-  std::vector<double> design;
+  const size_t rows = m_points.size();
+  const size_t terms = std::min(rows, kMaxTerms);
+  // The design matrix column after column.
+  std::vector<double> design(rows * terms);
   std::vector<double> rhs;
-  for (const NPsatVsT::SElement& point : m_points) {
-    for (size_t k = 0; k < terms; ++k) design.push_back(Term(k, point.temperature));
-    rhs.push_back(std::log(point.pressure));
+  for (size_t i = 0; i < rows; ++i) {
+    for (size_t k = 0; k < terms; ++k) design[k * rows + i] = Term(k, m_points[i].temperature);
+    rhs.push_back(std::log(m_points[i].pressure));
   }
   bool finite = true;
   for (double v : design) finite = finite && std::isfinite(v);
   for (double v : rhs) finite = finite && std::isfinite(v);
-  if (finite) {
-    fit.solved = SolveLeastSquaresQR(design, rows, terms, rhs, fit.coefficients);
-  } else {
-    fit.coefficients.assign(terms, 0.0);
+  fit.coefficients.assign(terms, 0.0);
+  if (finite && rows > 0) {
+    CHouseholderLeastSquares solver;
+    fit.solved = solver.Solve(design, static_cast<uint32_t>(rows), static_cast<uint32_t>(terms), rhs, kRankTolerance,
+                              fit.coefficients) > 0;
   }
   return fit;
 }

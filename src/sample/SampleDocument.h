@@ -92,10 +92,10 @@ class CSampleDocument : public CSampleBase {
   // Advancing saves the document in place; then the file name made from the template (the own
   // file-name template when empty).
   CStr NextSampleId(bool advance, const CStr& fileTemplate = CStr());
-  // The free file name for the spec: names are made by the counter document's control from the
+  // A free file name, set into file: names are made by the counter document's control from the
   // template document's file-name template, advancing past names that exist. Null documents stand
   // for the default sample. The answer is the counter document's counter.
-  static uint32_t FindFreeSampleFileName(CFileSpec& spec, CSampleDocument* counterDoc, CSampleDocument* templateDoc);
+  static uint32_t FindFreeSampleFileName(CFileSpec& file, CSampleDocument* counterDoc, CSampleDocument* templateDoc);
   static uint32_t SetFileSpecDefaultsForType(CFileSpec& spec, uint16_t type);
   // The method description becomes text 1833 and the counter follows the default document's file.
   void UseDefaultMethod();

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "calc/HouseholderLeastSquares.h"
 #include "calc/PythonReference.h"
 #include "common/RunProgram.h"
+#include "foundation/numbers/HouseholderLeastSquares.h"
 
 namespace {
 

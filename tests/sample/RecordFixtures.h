@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <map>
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -11,6 +12,7 @@
 
 #include "common/RunProgram.h"
 #include "persistence/containers/DataContainer.h"
+#include "persistence/files/FileHVI.h"
 
 namespace sampletest {
 
@@ -56,5 +58,18 @@ inline void PinTimeZone() {
   ::setenv("TZ", "UTC", 1);
   ::tzset();
 }
+
+// A stored record given as its bytes, version byte included.
+class CRawRecord : public CFileHVI {
+ public:
+  CRawRecord(uint16_t type, std::string bytes) : m_type(type), m_bytes(std::move(bytes)) {}
+  uint16_t GetSubsetType() const override { return m_type; }
+  void SetDefaults() override {}
+  bool Write(std::ostream& out) override { return static_cast<bool>(out.write(m_bytes.data(), m_bytes.size())); }
+
+ private:
+  uint16_t m_type;
+  std::string m_bytes;
+};
 
 }  // namespace sampletest

@@ -72,7 +72,7 @@ inline int ResolveFileLocation(const CFileSpec& spec, std::vector<CFileSpec>& fo
   return CollectLibraryFolders(spec, folders);
 }
 // A plain folder for a location: a library's default save folder (else its first existing folder),
-// any other spec's folder.
+// any other location's folder.
 CStr ResolveLinkedFileSpec(const CFileSpec& location);
 CStr ResolveLinkedFileSpec(const CFileSelectorInfo& info);
 // A location text as a spec: a library file keeps its path, anything else is a folder.

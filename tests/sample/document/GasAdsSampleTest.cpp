@@ -18,18 +18,7 @@
 
 namespace {
 
-// A stored record given as its bytes, version byte included.
-class CRawRecord : public CFileHVI {
- public:
-  CRawRecord(uint16_t type, std::string bytes) : m_type(type), m_bytes(std::move(bytes)) {}
-  uint16_t GetSubsetType() const override { return m_type; }
-  void SetDefaults() override {}
-  bool Write(std::ostream& out) override { return static_cast<bool>(out.write(m_bytes.data(), m_bytes.size())); }
-
- private:
-  uint16_t m_type;
-  std::string m_bytes;
-};
+using sampletest::CRawRecord;
 
 class GasAdsSampleTest : public ::testing::Test {
  protected:

@@ -1,4 +1,4 @@
-#include "calc/HouseholderLeastSquares.h"
+#include "foundation/numbers/HouseholderLeastSquares.h"
 
 #include <algorithm>
 #include <cmath>
