@@ -4,7 +4,11 @@
 #include <string>
 #include <utility>
 
+#include <rapidjson/document.h>
+
+#include "foundation/runtime/DateTime.h"
 #include "gas/CompressibilityData.h"
+#include "gas/FpiWriter.h"
 #include "gas/GasCompressibilityBase.h"
 #include "persistence/files/FileManager.h"
 #include "persistence/subsetfile/SubsetFile.h"
@@ -172,3 +176,11 @@ bool CPsatAdsorptiveData::WriteToFile(CSubsetFile* file) {
   m_asAdp = false;
   return ok;
 }
+
+std::string CAdsorptiveDataSubset::GetFpiText(const CStr& timeText) const {
+  rapidjson::Document document;
+  BuildFpiDocument(document, *m_record, timeText, GetFileName().GetFullPath());
+  return FpiDocumentText(document);
+}
+
+std::string CAdsorptiveDataSubset::GetFpiText() const { return GetFpiText(CDateTime().FormatLocal()); }

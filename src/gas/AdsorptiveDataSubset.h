@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "foundation/files/FileSpec.h"
@@ -46,6 +47,14 @@ class CAdsorptiveDataSubset : public CCoordSubset {
   // The gas's description as a label/value table placed after the previous item (with the saturation
   // table below it when the document shows one); answers the last item added.
   CReportDataItemBase* WriteReport(CReportPageData* page, bool showTitle, CReportDataItemBase* previous) const;
+
+  // The gas as the exchange file's JSON document (no digest line): the gas, then its composition or
+  // its properties; the note names the time text and the file that holds this subset.
+  std::string GetFpiText(const CStr& timeText) const;
+  // The same, noted with the current local date and time.
+  std::string GetFpiText() const;
+  // The gas's JSON document as narrow text, for scripts.
+  void WriteJsonText(std::string& out) const { out = GetFpiText(); }
 
   // Imports from foreign data files (the message text collects what the user is told).
   // Three header constants; the library is not searched.

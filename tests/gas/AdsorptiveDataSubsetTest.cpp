@@ -277,3 +277,22 @@ TEST_F(AdsorptiveDataSubsetTest, OlderRecordsTakeTheirCompressibilityFromItsOwnS
   EXPECT_EQ(bare.GetFullName().ToUtf8(), "Nitrogen");
   EXPECT_FALSE(bare.ReadFromFile(bare.GetSubsetFile()));
 }
+
+TEST_F(AdsorptiveDataSubsetTest, ExchangeTextNamesTheFileThatHoldsTheGas) {
+  CGasAdsAdsorptiveData doc(Path("krypton.ADP"), kHVIEditing, 320, CStr(u"N2"));
+  doc.GetProperties().gasName = CStr(u"Krypton");
+  CDoubleMatrix z(2, 2);
+  ASSERT_TRUE(doc.GetCompressibilityTable().SetGrid({0, 760}, {77, 87}, z));
+  const std::string text = doc.GetFpiText(CStr(u"12/17/2026 09:00"));
+  std::string json;
+  doc.WriteJsonText(json);
+  EXPECT_EQ(json.substr(0, 40), text.substr(0, 40));
+  const std::string script =
+      "import json,sys\n"
+      "d=json.loads(sys.argv[1])\n"
+      "print(d['name'], '|', d['note'], '|', 'composition' in d, 'molecular weight' in d)\n";
+  testsupport::ProgramResult shown = testsupport::RunProgram({testsupport::kSystemPython, "-c", script, text});
+  ASSERT_EQ(shown.exitCode, 0);
+  EXPECT_EQ(shown.output,
+            "Krypton | Saved 12/17/2026 09:00 from " + (m_dir / "krypton.ADP").string() + " | False True\n");
+}
