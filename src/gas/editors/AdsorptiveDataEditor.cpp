@@ -1,6 +1,5 @@
 #include "gas/editors/AdsorptiveDataEditor.h"
 
-#include <cerrno>
 #include <memory>
 #include <string>
 
@@ -9,12 +8,12 @@
 #include "foundation/text/Format.h"
 #include "gas/AdsorptiveData.h"
 #include "gas/AdsorptiveDataSubset.h"
+#include "gas/editors/AdsorptiveFileChooser.h"
 #include "gas/FpiDigest.h"
 #include "gas/FpiReader.h"
 #include "gas/FpiWriter.h"
 #include "gas/NISTRefPropCompressibility.h"
 #include "persistence/subsets/SubsetOptions.h"
-#include "persistence/subsets/SubsetRegistry.h"
 #include "platform/win/WindowSystem.h"
 #include "ui/fields/ButtonField.h"
 #include "ui/fields/CheckField.h"
@@ -28,7 +27,6 @@ namespace win = platform::win;
 
 namespace {
 
-constexpr int kAdsorptiveFileKind = 6;
 constexpr double kVaporPressureLimit = 800.0;
 // Hub states in which the non-ideality and source controls follow the correction in a sample file.
 bool IsFreeState(int state) { return state == 4 || state == 8 || state == kHVINotJoined; }
@@ -124,9 +122,7 @@ bool CAdsorptiveDataEditor::IsSampleFileOutsideEditing() const {
 void CAdsorptiveDataEditor::MakeFields(bool extendedDosing) {
   SAdsorptiveData& r = Record();
   if (HasControl(130)) {
-    auto chooser = MakeFileSelectComboField(130, &GetDirectoryInfoByType(kAdsorptiveFileKind), &m_chosenFile,
-                                            CStr(u"*.ADP"), false, m_displayName);
-    m_fileChooser = Add(std::move(chooser));
+    m_fileChooser = Add(MakeAdsorptiveFileChooser(130, &m_chosenFile, m_displayName));
     if (m_fileChooser) {
       Use({130});
       Lock(m_fileChooser);
@@ -503,13 +499,7 @@ void CAdsorptiveDataEditor::UpdateBlendNote() {
 }
 
 bool CAdsorptiveDataEditor::LoadAdsorptiveFile(const CFileSpec& path) {
-  std::unique_ptr<CCoordSubset> opened = OpenSubsetFile(path, kHVIReading, false);
-  auto* other = dynamic_cast<CAdsorptiveDataSubset*>(opened.get());
-  if (!other) {
-    PopupErrnoMessage(opened ? EINVAL : ENOENT, path.GetFullPath(), 2);
-    return false;
-  }
-  m_subset->CopyPropertiesFrom(*other);
+  if (!LoadAdsorptiveFileInto(*m_subset, path)) return false;
   RefreshAll();
   SetModified(true);
   m_vapor = Record().dosingMode == kDosingVapor;

@@ -4,6 +4,8 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -14,12 +16,15 @@
 #include "foundation/text/Format.h"
 #include "gas/AdsorptiveDataSubset.h"
 #include "gas/editors/AdsorptiveDataEditor.h"
+#include "gas/editors/NoviceAdsDataSubEditor.h"
 #include "gas/FpiDigest.h"
 #include "persistence/files/FileManager.h"
 #include "persistence/subsets/ProductCaps.h"
 #include "persistence/subsets/SubsetOptions.h"
 #include "persistence/subsets/SubsetRegistry.h"
 #include "platform/win/controls/ButtonControl.h"
+#include "platform/win/controls/ComboBoxControl.h"
+#include "platform/win/Dialog.h"
 #include "ui/fields/CheckField.h"
 #include "ui/fields/NumericEditField.h"
 #include "ui/fields/RadioField.h"
@@ -220,4 +225,48 @@ TEST_F(AdsorptiveDataEditorTest, ImportsOnlySignedFilesAndLoadsOnlyReadableOnes)
   }
   EXPECT_TRUE(editor->LoadAdsorptiveFile(Path("kr.ADP")));
   EXPECT_EQ(r.gasName.ToUtf8(), "Krypton");
+}
+
+namespace {
+
+// A host that only records the state locks its fields get.
+class CLockRecordingHost : public CHVEditorBase {
+ public:
+  void AddStateLock(CHVField* field, uint16_t mask) override { locks.emplace_back(field, mask); }
+  std::vector<std::pair<CHVField*, uint16_t>> locks;
+};
+
+}  // namespace
+
+TEST_F(AdsorptiveDataEditorTest, TheShortFormLoadsTheChosenFileIntoTheAdsorptive) {
+  win::DialogTemplate form;
+  form.style |= win::WS_VISIBLE;
+  form.rect = win::DluRect{0, 0, 200, 60};
+  form.items.push_back(win::DialogItemTemplate{10007, win::kComboBoxClass,
+                                               static_cast<uint32_t>(win::WS_VISIBLE) | win::CBS_DROPDOWNLIST, 0,
+                                               win::DluRect{5, 5, 150, 100}, u""});
+  const win::Hwnd dialog = win::CreateDialogIndirect(form, main, nullptr);
+  ASSERT_NE(dialog, win::kNoWindow);
+  CLockRecordingHost host;
+  host.SetEditorWindow(dialog);
+  CGasAdsAdsorptiveData gas(Path("sample-gas.ADP"), kHVIEditing, 320, CStr(u"N2"));
+  gas.GetProperties().gasName = CStr(u"Nitrogen");
+  auto* shortForm = new CNoviceAdsDataSubEditor(&host, &gas, 10007);  // owned by the host
+  ASSERT_NE(shortForm->GetChooser(), nullptr);
+  ASSERT_EQ(host.locks.size(), 1u);
+  EXPECT_EQ(host.locks[0].second, 3);
+  EXPECT_TRUE(host.AttachFields());
+
+  std::ofstream(m_dir / "broken.ADP", std::ios::binary) << "not a subset file";
+  EXPECT_FALSE(shortForm->LoadFile(Path("broken.ADP")));
+  EXPECT_EQ(gas.GetFullName().ToUtf8(), "Nitrogen");
+  EXPECT_FALSE(host.IsModified());
+  {
+    CGasAdsAdsorptiveData other(Path("co2.ADP"), kHVIEditing, 320, CStr(u"N2"));
+    other.GetProperties().gasName = CStr(u"Carbon dioxide");
+    ASSERT_TRUE(other.SaveAsFile(CFileSpec()));
+  }
+  EXPECT_TRUE(shortForm->LoadFile(Path("co2.ADP")));
+  EXPECT_EQ(gas.GetFullName().ToUtf8(), "Carbon dioxide");
+  EXPECT_TRUE(host.IsModified());
 }
