@@ -117,6 +117,10 @@ class CAdsorptiveDataSubset : public CCoordSubset {
   CMassSpecList& GetMassSpecList() { return m_record->massSpecList; }
   const CMassSpecList& GetMassSpecList() const { return m_record->massSpecList; }
   bool IsBlend() const { return m_record->blend != 0; }
+  DThermalConductivity GetThermalConductivity() const { return m_record->thermalConductivity; }
+  // The blend's MFC gas constant and thermal conductivity from its active and balance gases, mixed by
+  // the active-gas share (clamped to 0 to 1); a value that cannot be mixed is left as it was.
+  void ComputeBlendProperties(const CAdsorptiveDataSubset& active, const CAdsorptiveDataSubset& balance);
   // Collected data attach the fluid-library model of the gas for the analysis temperature: the flag is
   // set and, while still 0, the non-condensable flag becomes 1 when T is not below the model's critical
   // temperature or the model has no vapour pressure at T.
