@@ -10,12 +10,14 @@
 #include <gtest/gtest.h>
 
 #include "common/FakeLogUI.h"
+#include "common/InputScript.h"
 #include "common/MainWindowTest.h"
 #include "common/TempFolder.h"
 #include "foundation/messages/UserMessage.h"
 #include "foundation/text/Format.h"
 #include "gas/AdsorptiveDataSubset.h"
 #include "gas/editors/AdsorptiveDataEditor.h"
+#include "gas/editors/BlendEditor.h"
 #include "gas/editors/NoviceAdsDataSubEditor.h"
 #include "gas/FpiDigest.h"
 #include "persistence/files/FileManager.h"
@@ -269,4 +271,42 @@ TEST_F(AdsorptiveDataEditorTest, TheShortFormLoadsTheChosenFileIntoTheAdsorptive
   EXPECT_TRUE(shortForm->LoadFile(Path("co2.ADP")));
   EXPECT_EQ(gas.GetFullName().ToUtf8(), "Carbon dioxide");
   EXPECT_TRUE(host.IsModified());
+}
+
+TEST_F(AdsorptiveDataEditorTest, TheBlendBalanceKeepsOkFromClosingAnOverfullBlend) {
+  CGasAdsAdsorptiveData gas(Path("mix.ADP"), kHVIEditing, 320, CStr(u"N2"));
+  SAdsorptiveData& r = gas.GetProperties();
+  r.blend = 1;
+  struct SCase {
+    double active;
+    std::vector<std::pair<double, const char16_t*>> components;  // in use, with name
+    double balance;
+    uint32_t message;  // 0 for none
+  } cases[] = {
+      {40, {{30, u"Ar"}, {40, u"He"}}, -10, 3789},
+      {100, {}, 0, 0},
+      {50, {{10, u""}}, 40, 3790},
+  };
+  for (const SCase& c : cases) {
+    r.activeGasConcentration.SetValue(c.active);
+    for (int i = 0; i < 4; ++i) {
+      const bool used = i < static_cast<int>(c.components.size());
+      r.componentInUse[i] = used ? 1 : 0;
+      r.componentConcentrations[i].SetValue(used ? c.components[i].first : 0);
+      r.componentNames[i] = used ? CStr(c.components[i].second) : CStr();
+    }
+    bool seen = false;
+    testsupport::InputScript steps;
+    steps.Then([&](win::Hwnd dialog) {
+      EXPECT_EQ(s.IsWindowEnabled(s.GetDlgItem(dialog, 1)), c.message == 0) << c.active;
+      seen = true;
+      s.Click(s.GetDlgItem(dialog, 2));
+    });
+    steps.Install();
+    CBlendEditor blend(main, &gas, CStr(u"Mix"));
+    blend.RunModal();
+    EXPECT_TRUE(seen);
+    EXPECT_DOUBLE_EQ(blend.GetBalance(), c.balance) << c.active;
+    EXPECT_EQ(blend.GetMessage(), c.message ? CStr::CStrFromId(c.message) : CStr()) << c.active;
+  }
 }
