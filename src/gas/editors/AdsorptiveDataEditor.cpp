@@ -9,6 +9,7 @@
 #include "gas/AdsorptiveData.h"
 #include "gas/AdsorptiveDataSubset.h"
 #include "gas/editors/AdsorptiveFileChooser.h"
+#include "gas/editors/BlendEditor.h"
 #include "gas/FpiDigest.h"
 #include "gas/FpiReader.h"
 #include "gas/FpiWriter.h"
@@ -21,6 +22,9 @@
 #include "ui/fields/NumericEditField.h"
 #include "ui/fields/RadioField.h"
 #include "ui/fields/StaticField.h"
+#include "ui/fileselect/FileSelectMode.h"
+#include "ui/fileselect/FileSelector.h"
+#include "ui/fileselect/FileSelectorInfo.h"
 #include "ui/lists/FileSelectComboField.h"
 
 namespace win = platform::win;
@@ -201,6 +205,10 @@ void CAdsorptiveDataEditor::MakeFields(bool extendedDosing) {
     m_exportButton = AddButtonField(121);
     Use({128, 110, 121});
     Lock(m_importButton);
+    if (m_importButton)
+      m_importButton->ClickedEvents().Bind(this, kEventClicked, &CAdsorptiveDataEditor::OnImportButton);
+    if (m_exportButton)
+      m_exportButton->ClickedEvents().Bind(this, kEventClicked, &CAdsorptiveDataEditor::OnExportButton);
   }
   if (Caps(0x2011) && HasControl(117)) {
     m_nonIdeality = AddNumericEditField(r.nonIdeality, 117, 118);
@@ -338,6 +346,7 @@ void CAdsorptiveDataEditor::MakeBlendFields() {
   if (HasControl(188)) {
     m_compositionButton = AddButtonField(188);
     Use({188});
+    m_compositionButton->ClickedEvents().Bind(this, kEventClicked, &CAdsorptiveDataEditor::OnBlendCompositionButton);
     if (m_blend) m_blend->EnableWhenChecked(m_compositionButton);
   }
   if (HasControl(213)) {
@@ -518,6 +527,61 @@ bool CAdsorptiveDataEditor::OnAdsorptiveFileChosen(zEvent*) {
   return false;
 }
 
+namespace {
+
+constexpr int kParameterFileKind = 7;
+
+// The exchange file the user chooses in the parameter files' folder; empty when cancelled.
+CFileSpec ChooseFpiFile(int32_t selectorMode, uint32_t captionId, uint32_t actionId) {
+  SFileSelectMode mode = GetFileSelectMode(selectorMode);
+  mode.SetTitleId(captionId);
+  if (actionId != 0) mode.SetActionTextId(actionId);
+  mode.filter = CStr(u"*.FPI");
+  mode.SetListFlag(false);
+  mode.SetOptionFlag(selectorMode == 1);
+  CFileSelectorInfo& info = GetDirectoryInfoByType(kParameterFileKind);
+  CFileSpec initial;
+  initial.SetFolder(info.GetFolder());
+  initial.SetFileName(CStr(u"*.FPI"));
+  CFileSelector selector(mode, initial, &info, 0, CStr(), nullptr);
+  if (!selector.RunSelection() || selector.GetSelectedFile().IsEmpty()) return CFileSpec();
+  return CFileSpec(selector.GetSelectedFile());
+}
+
+}  // namespace
+
+int CAdsorptiveDataEditor::ImportFpiFile() {
+  const CFileSpec file = ChooseFpiFile(1, 3242, 2421);
+  if (!file.IsEmpty()) ImportFpiFileFrom(file);
+  return 1;
+}
+
+int CAdsorptiveDataEditor::ExportFpiFile() {
+  if (Record().compressibility.GetTable().IsTableEmpty()) return 1;
+  const CFileSpec file = ChooseFpiFile(2, 3243, 0);
+  if (!file.IsEmpty()) ExportFpiFileTo(file);
+  return 1;
+}
+
+bool CAdsorptiveDataEditor::OnImportButton(zEvent*) {
+  ImportFpiFile();
+  return true;
+}
+
+bool CAdsorptiveDataEditor::OnExportButton(zEvent*) {
+  ExportFpiFile();
+  return true;
+}
+
+bool CAdsorptiveDataEditor::OnBlendCompositionButton(zEvent*) {
+  CBlendEditor dialog(GetSafeHwnd(), m_subset, m_displayName);
+  if (dialog.RunModal() && !dialog.IsCancelled()) {
+    RefreshAll();
+    SetModified(true);
+  }
+  return true;
+}
+
 CStr CAdsorptiveDataEditor::ImportFpiFileFrom(const CFileSpec& path) {
   const std::optional<std::string> prefix = FpiDigestPrefix();
   const std::string body = prefix ? VerifyFpiDigest(path, *prefix) : std::string();
@@ -541,8 +605,8 @@ CStr CAdsorptiveDataEditor::ImportFpiFileFrom(const CFileSpec& path) {
 }
 
 int CAdsorptiveDataEditor::ExportFpiFileTo(const CFileSpec& path) {
-  const int error = ExportFpiFile(path.GetFullPath().ToUtf8(), Record(), CDateTime().FormatLocal(),
-                                  m_subset->GetFileName().GetFullPath());
+  const int error = ::ExportFpiFile(path.GetFullPath().ToUtf8(), Record(), CDateTime().FormatLocal(),
+                                    m_subset->GetFileName().GetFullPath());
   if (error != 0) PopupErrnoMessage(error, path.GetFullPath(), 2);
   return error;
 }

@@ -37,6 +37,9 @@ class CAdsorptiveDataEditor : public CHVEditor {
   void RefreshAll();
   void RefreshFields() override;
 
+  // The import and export commands: the user chooses the exchange file; both answer 1 (handled).
+  int ImportFpiFile();
+  int ExportFpiFile();
   // Imports a signed exchange file into the record (all or nothing); answers the message shown, empty
   // on success.
   CStr ImportFpiFileFrom(const CFileSpec& path);
@@ -55,6 +58,10 @@ class CAdsorptiveDataEditor : public CHVEditor {
   bool UpdateVaporTemperatureRange(zEvent* event);
   bool OnBlendChanged(zEvent* event);
   bool OnAdsorptiveFileChosen(zEvent* event);
+  bool OnImportButton(zEvent* event);
+  bool OnExportButton(zEvent* event);
+  // Runs the blend composition dialog; OK refreshes the fields and marks the editor modified.
+  bool OnBlendCompositionButton(zEvent* event);
   void UpdateSourceText();
   void UpdateFpiButtons();
 

@@ -18,6 +18,7 @@
 #include "gas/AdsorptiveDataSubset.h"
 #include "gas/editors/AdsorptiveDataEditor.h"
 #include "gas/editors/BlendEditor.h"
+#include "gas/editors/GasAdsAdsorptiveDataEditor.h"
 #include "gas/editors/NoviceAdsDataSubEditor.h"
 #include "gas/FpiDigest.h"
 #include "persistence/files/FileManager.h"
@@ -69,7 +70,8 @@ class AdsorptiveDataEditorTest : public testsupport::MainWindowTest {
   CFileSpec Path(const std::string& name) const { return CFileSpec(CStr::FromUtf8((m_dir / name).string())); }
 
   // Opens the editor on a new adsorptive document of a product with the analyzers' flags and the changes.
-  void Open(const std::map<uint32_t, uint8_t>& changes = {}, uint16_t dosingMode = 0) {
+  // With byDocument the document makes the editor on the template its capabilities choose.
+  void Open(const std::map<uint32_t, uint8_t>& changes = {}, uint16_t dosingMode = 0, bool byDocument = false) {
     auto caps = std::make_shared<CSubsetOptions>();
     for (auto [id, flag] : kAnalyzerFlags) caps->SetFlag(id, flag);
     for (auto [id, flag] : changes) caps->SetFlag(id, flag);
@@ -78,7 +80,9 @@ class AdsorptiveDataEditorTest : public testsupport::MainWindowTest {
     doc = std::make_unique<CGasAdsAdsorptiveData>(Path("n2.ADP"), kHVIEditing, 320, CStr(u"N2"));
     doc->SetProductFamily(product);
     doc->GetProperties().dosingMode = dosingMode;
-    editor = new CAdsorptiveDataEditor(1380, doc.get(), nullptr, main, false, CStr());
+    editor = byDocument ? CreateGasAdsAdsorptiveEditor(*doc, main)
+                        : new CAdsorptiveDataEditor(1380, doc.get(), nullptr, main, false, CStr());
+    ASSERT_NE(editor, nullptr);
   }
   win::Hwnd Item(int id) const { return s.GetDlgItem(editor->GetSafeHwnd(), id); }
   bool Enabled(int id) const { return s.IsWindowEnabled(Item(id)); }
@@ -100,7 +104,8 @@ class AdsorptiveDataEditorTest : public testsupport::MainWindowTest {
 }  // namespace
 
 TEST_F(AdsorptiveDataEditorTest, TheAnalyzersSeeExactlyTheirControls) {
-  Open();
+  Open({}, 0, true);
+  EXPECT_EQ(editor->GetTemplateId(), 5176u);
   std::set<int> shown;
   for (win::Hwnd c = s.GetWindow(editor->GetSafeHwnd(), win::GW_CHILD); c != win::kNoWindow;
        c = s.GetWindow(c, win::GW_HWNDNEXT))
