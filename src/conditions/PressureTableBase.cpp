@@ -76,12 +76,12 @@ void ExpandTargetSteps(const std::vector<STargetStep>& steps, SExpandedTargets& 
   if (out.adsorptionCount > out.absolute.size()) out.adsorptionCount = static_cast<uint16_t>(out.absolute.size());
 }
 
-CPressureTableBase::CPressureTableBase(const CReportListBase* reports) { CopyReportList(reports); }
+CPressureTableBase::CPressureTableBase(const CReportListFace* reports) { CopyReportList(reports); }
 
 CPressureTableBase::CPressureTableBase(const CPressureTableBase& other)
     : CDataContainer(other), TDynamicTableBase<CPressureData, 0>(other), CAssignmentTable(other) {
   m_absolute = other.m_absolute;
-  m_reports = other.m_reports;
+  CopyReportList(other.m_reports.get());
   m_gases.CopyFrom(other.m_gases);
 }
 
@@ -92,7 +92,19 @@ CPressureTableBase& CPressureTableBase::operator=(const CPressureTableBase& othe
 
 CPressureTableBase::~CPressureTableBase() = default;
 
-void CPressureTableBase::CopyReportList(const CReportListBase* /*reports*/) { m_reports.reset(); }
+void CPressureTableBase::CopyReportList(const CReportListFace* reports) {
+  m_reports = reports ? reports->Clone() : nullptr;
+  if (!m_reports) return;
+  for (int i = 0; i < m_reports->GetCount(); ++i) {
+    const CReportTypeFace* type = m_reports->GetAt(i);
+    if (!type || !type->AcceptsPointAssignments()) m_reports->RemoveAt(i--);
+  }
+}
+
+int CPressureTableBase::FindReportEntry(int reportTypeId) const {
+  const int entry = m_reports ? m_reports->IndexOfReportTypeId(reportTypeId) : -1;
+  return entry <= CPressureData::kLastFlag ? entry : -1;
+}
 
 void CPressureTableBase::Assign(const CPressureTableBase& other) {
   if (this == &other) return;
@@ -102,7 +114,7 @@ void CPressureTableBase::Assign(const CPressureTableBase& other) {
   m_column = other.m_column;
   m_marker = other.m_marker;
   m_absolute = other.m_absolute;
-  m_reports = other.m_reports;
+  CopyReportList(other.m_reports.get());
   m_gases.Clear();
   m_gases.CopyFrom(other.m_gases);
 }

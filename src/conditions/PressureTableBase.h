@@ -13,8 +13,7 @@
 #include "gas/HVPoint.h"
 #include "persistence/containers/DataContainer.h"
 #include "persistence/containers/DynamicTable.h"
-
-class CReportListBase;
+#include "reports/framework/ReportListFace.h"
 
 // The assignment face of a table: which report column is being looked at, and a marker byte.
 class CAssignmentTable {
@@ -62,7 +61,7 @@ void ExpandTargetSteps(const std::vector<STargetStep>& steps, SExpandedTargets& 
 class CPressureTableBase : public CDataContainer, public TDynamicTableBase<CPressureData, 0>, public CAssignmentTable {
  public:
   // Copies the report types of the list that accept point assignments.
-  explicit CPressureTableBase(const CReportListBase* reports = nullptr);
+  explicit CPressureTableBase(const CReportListFace* reports = nullptr);
   CPressureTableBase(const CPressureTableBase& other);
   CPressureTableBase& operator=(const CPressureTableBase& other);
   ~CPressureTableBase() override;
@@ -108,7 +107,9 @@ class CPressureTableBase : public CDataContainer, public TDynamicTableBase<CPres
   void SyncMassSpecGases(const CMassSpecList& gases);
   const CMassSpecList& GetMassSpecGases() const { return m_gases; }
 
-  const CReportListBase* GetReportList() const { return m_reports.get(); }
+  const CReportListFace* GetReportList() const { return m_reports.get(); }
+  // Entry of a report type in the table's report list; -1 when absent or beyond bit 30.
+  int FindReportEntry(int reportTypeId) const;
 
  protected:
   // Hook called by both readers after the points and the flag.
@@ -121,9 +122,9 @@ class CPressureTableBase : public CDataContainer, public TDynamicTableBase<CPres
   virtual STargetStep GetTargetStep(uint16_t index) const;
 
  private:
-  void CopyReportList(const CReportListBase* reports);
+  void CopyReportList(const CReportListFace* reports);
 
   uint16_t m_absolute = 1;
-  std::shared_ptr<CReportListBase> m_reports;
+  std::unique_ptr<CReportListFace> m_reports;
   CMassSpecList m_gases;
 };

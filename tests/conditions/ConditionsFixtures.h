@@ -48,3 +48,54 @@ inline std::string WriteFramed(CDataContainer& record) {
 }
 
 }  // namespace conditionstest
+
+#include <vector>
+
+#include "reports/framework/ReportListFace.h"
+
+namespace conditionstest {
+
+// A report type of a test: an id and whether points may be assigned to it.
+class CTestReportType : public CReportTypeFace {
+ public:
+  CTestReportType(int id, bool accepts) : m_id(id), m_accepts(accepts) {}
+  int GetReportTypeId() const override { return m_id; }
+  CStr GetReportDisplayName() const override { return CStr::FromUtf8(std::to_string(m_id)); }
+  bool IsFeatureEnabled() const override { return true; }
+  bool AcceptsPointAssignments() const override { return m_accepts; }
+  bool HasPressureRange() const override { return false; }
+  SReportPressureRange GetReportPressureRange() const override { return {}; }
+  void SetReportPressureRange(const SReportPressureRange&) override {}
+  void SetReportValue(int, double) override {}
+
+ private:
+  int m_id;
+  bool m_accepts;
+};
+
+// A list over report types it does not own.
+class CTestReportList : public CReportListFace {
+ public:
+  explicit CTestReportList(std::vector<CReportTypeFace*> types) : m_types(std::move(types)) {}
+  int GetCount() const override { return static_cast<int>(m_types.size()); }
+  CReportTypeFace* GetAt(int index) const override {
+    return index >= 0 && index < GetCount() ? m_types[static_cast<size_t>(index)] : nullptr;
+  }
+  int IndexOfReportTypeId(int id) const override {
+    for (int i = 0; i < GetCount(); ++i)
+      if (m_types[static_cast<size_t>(i)]->GetReportTypeId() == id) return i;
+    return -1;
+  }
+  CReportTypeFace* FindByReportTypeId(int id) const override { return GetAt(IndexOfReportTypeId(id)); }
+  bool RemoveAt(int index) override {
+    if (index < 0 || index >= GetCount()) return false;
+    m_types.erase(m_types.begin() + index);
+    return true;
+  }
+  std::unique_ptr<CReportListFace> Clone() const override { return std::make_unique<CTestReportList>(m_types); }
+
+ private:
+  std::vector<CReportTypeFace*> m_types;
+};
+
+}  // namespace conditionstest

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "conditions/ConditionsFixtures.h"
 #include "conditions/PressureTableBase.h"
 #include "gas/MassSpecList.h"
 
@@ -155,6 +156,27 @@ TEST(PressureTableBase, CurvePointsPairAColumnWithColumn4) {
   table.MakeCurvePoints(points, 3);
   ASSERT_EQ(points.GetCount(), 2);
   EXPECT_EQ(points.GetAt(1), CHVPoint(500.0, 12.0));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PressureTableBase, KeepsOnlyReportTypesThatAcceptPointsInItsOwnCopy) {
+  using conditionstest::CTestReportType;
+  CTestReportType summary(100, true), options(1, false), other(2, false), bet(103, true);
+  conditionstest::CTestReportList list({&options, &other, &summary, &bet});
+  CPressureTableBase table(&list);
+  ASSERT_NE(table.GetReportList(), nullptr);
+  EXPECT_EQ(table.GetReportList()->GetCount(), 2);
+  EXPECT_EQ(table.FindReportEntry(103), 1);
+  EXPECT_EQ(table.FindReportEntry(1), -1);
+  EXPECT_EQ(list.GetCount(), 4);
+
+  CPressureTableBase copy;
+  copy.Assign(table);
+  ASSERT_NE(copy.GetReportList(), table.GetReportList());
+  EXPECT_EQ(copy.FindReportEntry(100), 0);
 }
 
 }  // namespace
