@@ -42,7 +42,12 @@ SNumberFormat FormatRangedNumber(const TFormattedNumeric<double>& number) {
 }
 
 void ExpandTargetSteps(const std::vector<STargetStep>& steps, SExpandedTargets& out) {
-  out = SExpandedTargets{};
+  // Cleared, not replaced: a caller that expands again keeps the lists' storage.
+  out.absolute.clear();
+  out.relative.clear();
+  out.dose.clear();
+  out.equilibration.clear();
+  out.adsorptionCount = 0;
   if (steps.empty()) return;
   CTargetEmitter emitter(out);
   double prev = steps.front().start;
