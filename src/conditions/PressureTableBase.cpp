@@ -3,8 +3,10 @@
 #include <istream>
 #include <ostream>
 
+#include "foundation/text/Format.h"
 #include "gas/MassSpecTable.h"
 #include "persistence/containers/DataArchive.h"
+#include "reports/render/tables/ReportColumnTable.h"
 
 namespace {
 
@@ -253,4 +255,80 @@ void CPressureTableBase::SyncMassSpecGases(const CMassSpecList& gases, const CMa
 
 void CPressureTableBase::SyncMassSpecGases(const CMassSpecList& gases) {
   SyncMassSpecGases(gases, GetMassSpecTable().GetList());
+}
+
+namespace {
+
+CStr PressureText(double stored, bool absolute) {
+  return absolute ? DPressureAbs(stored * 1000.0).FormatValue() : DPressureRel(stored).FormatValue();
+}
+
+}  // namespace
+
+CReportDataItemBase* CPressureTableBase::AddTargetPressureReport(CReportPageData* page, CReportDataItemBase* previous,
+                                                                 bool absolute, bool withDosing,
+                                                                 const SPressureReportOptions* options) const {
+  if (!options) return previous;
+  const uint16_t columns = withDosing ? 5 : 3;
+  CReportColumnTable table(options->showTitle != 0, page, CStr::CStrFromId(6293), columns, 75, 775);
+  const CStr unit = absolute ? DPressureAbs().GetUnitLabel() : DPressureRel().GetUnitLabel();
+  table.SetColumnHeadingText(0, FormatId(8628, unit));
+  table.SetColumnHeadingText(1, FormatId(8630, unit));
+  if (withDosing) {
+    table.SetColumnHeadingText(2, FormatId(6311, DVolumeAds().GetUnitLabel()));
+    table.SetColumnHeadingText(3, CStr::CStrFromId(6312));
+  }
+  const uint16_t last = columns - 1;
+  table.SetColumnHeadingText(last, FormatId(8629, unit));
+  for (uint16_t i = 0; i < GetCount(); ++i) {
+    const STargetStep step = GetTargetStep(i);
+    table.AppendCellText(0, PressureText(step.start, absolute));
+    table.AppendCellText(1, step.increment > 0.0 ? PressureText(step.increment, absolute) : CStr());
+    if (withDosing) {
+      table.AppendCellText(2, step.dose > 0.0 ? DDoseIncrement(step.dose).FormatValue() : CStr(u" "));
+      table.AppendCellText(3, step.interval != 0 ? UIEquilibrationInterval(step.interval).FormatValue() : CStr());
+    }
+    table.AppendCellText(last, PressureText(step.target, absolute));
+  }
+  return table.PlaceAfter(previous);
+}
+
+CReportDataItemBase* CPressureTableBase::AddCollectedPressureReport(CReportPageData* page,
+                                                                    CReportDataItemBase* previous, bool titleFlag,
+                                                                    const SPressureReportOptions* options) const {
+  if (!options) return previous;
+  enum EColumn { kAbsolute, kRelative, kDosed, kAdsorbed, kWord };
+  std::vector<EColumn> chosen;
+  const bool relative = HasRelativePressures();
+  if (options->details || (options->pressures && !relative)) chosen.push_back(kAbsolute);
+  if (options->pressures && relative) chosen.push_back(kRelative);
+  if (options->details) chosen.push_back(kDosed);
+  if (options->pressures) chosen.push_back(kAdsorbed);
+  if (options->details) chosen.push_back(kWord);
+  if (chosen.empty()) return previous;
+  CReportColumnTable table(options->showTitle != 0, page, CStr::CStrFromId(titleFlag ? 6297 : 6296),
+                           static_cast<uint16_t>(chosen.size()), 75, 775);
+  for (uint16_t c = 0; c < chosen.size(); ++c) {
+    switch (chosen[c]) {
+      case kAbsolute: table.SetColumnHeadingText(c, FormatId(6300, DPressureAbs().GetUnitLabel())); break;
+      case kRelative: table.SetColumnHeadingText(c, FormatId(6295, DPressureRel().GetUnitLabel())); break;
+      case kDosed: table.SetColumnHeadingText(c, FormatId(6309, DQuantityDosed().GetUnitLabel())); break;
+      case kAdsorbed: table.SetColumnHeadingText(c, FormatId(6301, DVolumeAds().GetUnitLabel())); break;
+      case kWord:
+        table.SetColumnHeadingText(c, FormatStr(CStr(u"%1% (%2%)"), CStr::CStrFromId(6294), CStr::CStrFromId(10279)));
+        break;
+    }
+  }
+  for (const CPressureData& point : m_elements) {
+    for (uint16_t c = 0; c < chosen.size(); ++c) {
+      switch (chosen[c]) {
+        case kAbsolute: table.AppendCellText(c, DPressureAbs(point.GetValue(3)).FormatValue()); break;
+        case kRelative: table.AppendCellText(c, DPressureRel(point.GetValue(1)).FormatValue()); break;
+        case kDosed: table.AppendCellText(c, DQuantityDosed(point.GetValue(2)).FormatValue()); break;
+        case kAdsorbed: table.AppendCellText(c, DVolumeAds(point.GetValue(4)).FormatValue()); break;
+        case kWord: table.AppendCellText(c, FormatStr(CStr(u"%1%"), point.GetMinutes())); break;
+      }
+    }
+  }
+  return table.PlaceAfter(previous);
 }

@@ -58,6 +58,17 @@ SNumberFormat FormatRangedNumber(const TFormattedNumeric<double>& number);
 constexpr size_t kMaxExpandedTargets = 2000;
 void ExpandTargetSteps(const std::vector<STargetStep>& steps, SExpandedTargets& out);
 
+class CReportDataItemBase;
+class CReportPageData;
+
+// What a report asks of a pressure table section: a shown title, and for collected points whether
+// pressures and details are listed.
+struct SPressureReportOptions {
+  uint8_t showTitle = 1;
+  bool pressures = true;
+  bool details = false;
+};
+
 class CPressureTableBase : public CDataContainer, public TDynamicTableBase<CPressureData, 0>, public CAssignmentTable {
  public:
   // Copies the report types of the list that accept point assignments.
@@ -106,6 +117,14 @@ class CPressureTableBase : public CDataContainer, public TDynamicTableBase<CPres
   void SyncMassSpecGases(const CMassSpecList& gases, const CMassSpecList& reference);
   void SyncMassSpecGases(const CMassSpecList& gases);
   const CMassSpecList& GetMassSpecGases() const { return m_gases; }
+
+  // The target table of the conditions report: start, increment, (dose, interval,) target. Without
+  // options nothing is built and the previous item is answered.
+  CReportDataItemBase* AddTargetPressureReport(CReportPageData* page, CReportDataItemBase* previous, bool absolute,
+                                               bool withDosing, const SPressureReportOptions* options) const;
+  // The collected points of a data report, in the columns the options choose.
+  CReportDataItemBase* AddCollectedPressureReport(CReportPageData* page, CReportDataItemBase* previous, bool titleFlag,
+                                                  const SPressureReportOptions* options) const;
 
   const CReportListFace* GetReportList() const { return m_reports.get(); }
   // Entry of a report type in the table's report list; -1 when absent or beyond bit 30.

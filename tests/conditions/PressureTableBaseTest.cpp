@@ -1,4 +1,5 @@
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -6,6 +7,9 @@
 #include "conditions/ConditionsFixtures.h"
 #include "conditions/PressureTableBase.h"
 #include "gas/MassSpecList.h"
+#include "reports/render/model/ReportPageData.h"
+#include "reports/render/tables/DataSetColumn.h"
+#include "reports/render/tables/ReportTableData.h"
 
 namespace {
 
@@ -177,6 +181,47 @@ TEST(PressureTableBase, KeepsOnlyReportTypesThatAcceptPointsInItsOwnCopy) {
   copy.Assign(table);
   ASSERT_NE(copy.GetReportList(), table.GetReportList());
   EXPECT_EQ(copy.FindReportEntry(100), 0);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> Cells(CReportDataItemBase* item, size_t column) {
+  auto* table = dynamic_cast<CReportTableData*>(item);
+  std::vector<std::string> cells;
+  for (size_t row = 0; table && row < table->GetColumn(column)->GetData()->GetCount(); ++row)
+    cells.push_back(table->GetColumn(column)->GetCellText(row).ToUtf8());
+  return cells;
+}
+
+TEST(PressureTableBase, ReportTablesNeedOptionsAndFollowTheirSwitches) {
+  CPressureTableBase table;
+  table.Resize(2);
+  table.GetPtrAt(0)->SetValue(1, 0.2);
+  table.GetPtrAt(1)->SetValue(1, 0.76);
+  table.GetPtrAt(1)->SetValue(3, 500.0);
+  table.GetPtrAt(1)->SetMinutes(12);
+  CReportPageData page{u"page"};
+  EXPECT_EQ(table.AddTargetPressureReport(&page, nullptr, false, false, nullptr), nullptr);
+
+  SPressureReportOptions options;
+  auto* target = dynamic_cast<CReportTableData*>(table.AddTargetPressureReport(&page, nullptr, true, true, &options));
+  ASSERT_NE(target, nullptr);
+  EXPECT_EQ(target->GetColumnCount(), 5u);
+  EXPECT_EQ(Cells(target, 4).back(), DPressureAbs(760.0).FormatValue().ToUtf8());
+  EXPECT_EQ(Cells(target, 1).back(), "");
+
+  table.SetAbsolute(1);
+  options.details = true;
+  auto* collected = dynamic_cast<CReportTableData*>(table.AddCollectedPressureReport(&page, nullptr, false, &options));
+  ASSERT_NE(collected, nullptr);
+  EXPECT_EQ(collected->GetColumnCount(), 4u);  // absolute, dosed, adsorbed, time word
+  EXPECT_EQ(Cells(collected, 0).back(), DPressureAbs(500.0).FormatValue().ToUtf8());
+  EXPECT_EQ(Cells(collected, 3).back(), "12");
+  options.pressures = false;
+  options.details = false;
+  EXPECT_EQ(table.AddCollectedPressureReport(&page, collected, false, &options), collected);
 }
 
 }  // namespace
