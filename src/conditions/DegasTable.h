@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <iosfwd>
 
+#include "conditions/ConditionsDescriptions.h"
 #include "foundation/numbers/TypedNumberDefs.h"
 #include "foundation/text/Str.h"
 #include "persistence/containers/DataContainer.h"
@@ -41,7 +42,7 @@ class CDegasTable : public CDataContainer {
   static constexpr uint8_t kVersion = 3;
   static constexpr uint16_t kMaxSteps = 5;
 
-  explicit CDegasTable(int16_t kind = 3) : m_kind(kind) {}
+  explicit CDegasTable(int16_t kind = 3) : m_kind(kind) { RegisterConditionsDescriptions(); }
 
   // One default step.
   void SetDefaults() override;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <iosfwd>
 
+#include "conditions/ConditionsDescriptions.h"
 #include "foundation/text/Str.h"
 #include "persistence/containers/DataContainer.h"
 #include "persistence/subsets/CoordSubset.h"
@@ -20,7 +21,9 @@ class CGasAdsAnalysisBackf : public CDataContainer, public CLinkSubsetOptions {
   static constexpr int kNarrowNameBytes = 16;
 
   CGasAdsAnalysisBackf(CCoordSubset* owner, const CTermBackfillAdsorptiveData* terminationGas)
-      : CLinkSubsetOptions(owner), m_terminationGas(terminationGas) {}
+      : CLinkSubsetOptions(owner), m_terminationGas(terminationGas) {
+    RegisterConditionsDescriptions();
+  }
 
   void SetDefaults() override;
   uint8_t GetVersion() const override { return kVersion; }

@@ -7,6 +7,7 @@
 #include <iosfwd>
 #include <vector>
 
+#include "conditions/ConditionsDescriptions.h"
 #include "persistence/containers/DataContainer.h"
 #include "persistence/subsets/CoordSubset.h"
 
@@ -30,6 +31,7 @@ class CGasAdsAnalysisEquil : public CDataContainer, public CLinkSubsetOptions {
   static constexpr uint16_t kDefaultInterval = 5;
 
   explicit CGasAdsAnalysisEquil(CCoordSubset* owner = nullptr) : CLinkSubsetOptions(owner) {
+    RegisterConditionsDescriptions();
     CGasAdsAnalysisEquil::SetDefaults();
   }
 

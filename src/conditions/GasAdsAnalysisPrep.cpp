@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "conditions/BackfillAdsorptiveData.h"
+#include "conditions/ConditionsDescriptions.h"
 #include "persistence/containers/DataArchive.h"
 #include "persistence/subsets/SubsetOptions.h"
 #include "reports/render/tables/ReportLabelValueTable.h"
@@ -30,6 +31,7 @@ uint32_t ElevatorOperationReportText(int32_t operation) {
 
 CGasAdsAnalysisPrep::CGasAdsAnalysisPrep(CCoordSubset* owner, const CPrepBackfillAdsorptiveData* backfillGas)
     : CLinkSubsetOptions(owner), VacuumSetpointPressure(&PrepVacuumTargetDef()), m_backfillGas(backfillGas) {
+  RegisterConditionsDescriptions();
   CGasAdsAnalysisPrep::SetDefaults();
 }
 

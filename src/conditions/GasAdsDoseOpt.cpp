@@ -4,6 +4,7 @@
 #include <istream>
 #include <ostream>
 
+#include "conditions/ConditionsDescriptions.h"
 #include "foundation/text/Format.h"
 #include "persistence/containers/DataArchive.h"
 #include "persistence/subsets/SubsetOptions.h"
@@ -66,7 +67,10 @@ CStr CGasAdsDoseOptEntry::FormatEntryLine(bool absolute) const {
   return m_pressure.FormatForField() + CStr(u"\t    \t") + Printf("%7.3lf", m_alternate);
 }
 
-CGasAdsDoseOpt::CGasAdsDoseOpt(CCoordSubset* owner) : CLinkSubsetOptions(owner) { CGasAdsDoseOpt::SetDefaults(); }
+CGasAdsDoseOpt::CGasAdsDoseOpt(CCoordSubset* owner) : CLinkSubsetOptions(owner) {
+  RegisterConditionsDescriptions();
+  CGasAdsDoseOpt::SetDefaults();
+}
 
 CGasAdsDoseOpt::CGasAdsDoseOpt(const CGasAdsDoseOpt& other) : CDataContainer(other), CLinkSubsetOptions(other) {
   *this = other;

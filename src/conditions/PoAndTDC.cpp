@@ -3,6 +3,7 @@
 #include <istream>
 #include <ostream>
 
+#include "conditions/ConditionsDescriptions.h"
 #include "foundation/text/Format.h"
 #include "gas/AdsorptiveDataSubset.h"
 #include "persistence/containers/DataArchive.h"
@@ -39,6 +40,7 @@ uint32_t TempEnumText(uint16_t option) {
 
 PoAndTDC::PoAndTDC(CCoordSubset* owner, const CPsatAdsorptiveData* psatAdsorptive)
     : CLinkSubsetOptions(owner), m_psatAdsorptive(psatAdsorptive) {
+  RegisterConditionsDescriptions();
   PoAndTDC::SetDefaults();
 }
 
