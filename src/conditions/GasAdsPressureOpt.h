@@ -1,0 +1,33 @@
+// The pressure-related dosing options of the analysis conditions: two alternative low-pressure dosing
+// switches with their doses, a volume increment limit, the pressure tolerances, a pressure range with a
+// decant limit and the high-pressure equilibration delay.
+#pragma once
+
+#include <cstdint>
+
+#include "persistence/containers/DataContainer.h"
+
+class CGasAdsPressureOpt : public CDataContainer {
+ public:
+  static constexpr uint8_t kVersion = 5;
+  static constexpr double kDefaultDose = 0.01;
+  static constexpr double kDefaultDecants = 6.0;
+  static constexpr double kDefaultDelay = 600.0;
+
+  void SetDefaults() override;
+  uint8_t GetVersion() const override { return kVersion; }
+  void SerializeMembers(CDataArchive& archive, uint8_t version) override;
+
+  uint16_t m_lowPressureDoseSwitch = 0;
+  double m_lowPressureDose = kDefaultDose;
+  uint16_t m_volumeIncrementSwitch = 0;
+  double m_maxVolumeIncrement = 25.0;
+  double m_absoluteTolerance = 5.0;
+  double m_relativeTolerance = 5.0;
+  uint16_t m_secondDoseSwitch = 0;
+  double m_secondDose = kDefaultDose;
+  double m_rangeStart = 0.0;
+  double m_rangeEnd = 999.0;
+  double m_maxDecants = kDefaultDecants;
+  double m_highPressureDelay = kDefaultDelay;
+};
