@@ -50,6 +50,11 @@ class CPressureData {
   const std::vector<uint16_t>& GetAssignedIds() const { return m_ids; }
   // On: appends an absent id while the list has room; off: removes it keeping the others' order.
   void SetAssignedId(uint16_t reportType, bool on);
+  // No ids and no bits.
+  void ClearAssignments() {
+    m_ids.clear();
+    m_flags = 0;
+  }
   // The bits from the ids against a report list (the report-type ids in list order); ids the list does
   // not hold set nothing and stay listed.
   void BitsFromIds(const std::vector<uint16_t>& reportList);
