@@ -1,5 +1,5 @@
 // libFuzzer target: the first byte picks a record of the analysis conditions (pressure point in its
-// four layouts, point with flag, quasi-equilibrium entry, scan subset, Po and temperature part, pressure
+// four layouts, point with flag, target pressure table, scan subset, Po and temperature part, pressure
 // options, free-space options) and the rest is read as that record. A record that reads must write and
 // read back to the same bytes.
 #include <cstdint>
@@ -11,7 +11,6 @@
 #include "conditions/GasAdsPressureOpt.h"
 #include "conditions/GasCollPoAndT.h"
 #include "conditions/PressureData.h"
-#include "conditions/QuasiPellionPoint.h"
 #include "conditions/ScanRecord.h"
 
 namespace {
@@ -56,7 +55,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       point.ReadPointWithFlag(in);
       break;
     }
-    case 2: RoundTripPoint<CQuasiPellionPoint>(in); break;
+    case 2: {
+      CPressureTable table;
+      table.SetReportTypes({100, 103, 105});
+      if (table.ReadTargetRecord(in, static_cast<uint8_t>(size > 1 ? data[1] % 8 : 7))) {
+        std::ostringstream out;
+        if (!table.WriteTargetRecord(out)) std::abort();
+      }
+      break;
+    }
     case 3: ReadScanRecords(in); break;
     case 4: RoundTripRecord<CGasCollPoAndT>(in); break;
     case 5: RoundTripRecord<CGasAdsPressureOpt>(in); break;
