@@ -1,6 +1,9 @@
 #include "conditions/GasAdsFreespace.h"
 
+#include "foundation/numbers/TypedNumberDefs.h"
 #include "persistence/containers/DataArchive.h"
+#include "persistence/subsets/SubsetOptions.h"
+#include "reports/render/tables/ReportLabelValueTable.h"
 
 namespace {
 
@@ -54,4 +57,44 @@ void CGasAdsFreespace::SerializeMembers(CDataArchive& archive, uint8_t version) 
     uint16_t dropped = 0;
     archive.Transfer(dropped);
   }
+}
+
+CReportDataItemBase* CGasAdsFreespace::AddReportItems(CReportPageData* page, CReportDataItemBase* previous,
+                                                      bool showTitle) const {
+  const CSubsetOptions& caps = GetSharedState();
+  const bool coldOnly = caps.HasCapability(kCapColdOnly) != 0;
+  const bool volumeLabels = caps.HasCapability(kCapVolumeLabels) != 0;
+  CReportOptionsTable table(showTitle, page, CStr::CStrFromId(6730), 75, 775);
+  auto heading = [&table](uint32_t id) { table.AddTextRow(CStr::CStrFromId(id), CStr()); };
+  switch (m_type) {
+    case 0:
+      heading(6687);
+      if (!coldOnly) {
+        table.AddYesNoRow(6695, m_evacuateSwitch != 0);
+        table.AddTextRowById(6671, DEvacuationTime(m_evacuationTime).FormatWithUnit());
+        table.AddYesNoRow(6696, m_outgasSwitch != 0);
+        if (m_outgasSwitch != 0) table.AddTextRowById(6697, DOutgasDuration(m_outgasDuration).FormatWithUnit());
+      }
+      break;
+    case 1:
+      heading(8249);
+      table.AddTextRowById(6671, DEvacuationTime(m_secondEvacuationTime).FormatWithUnit());
+      table.AddTextRowById(8250, DFreespaceVolume(m_secondWarm).FormatWithUnit());
+      table.AddTextRowById(8251, DFreespaceVolume(m_secondCold).FormatWithUnit());
+      break;
+    case 2:
+      heading(6692);
+      if (!coldOnly) {
+        table.AddTextRowById(volumeLabels ? 6720 : 6693, DFreespaceVolume(m_warm).FormatWithUnit());
+        table.AddTextRowById(volumeLabels ? 6721 : 6694, DFreespaceVolume(m_cold).FormatWithUnit());
+      }
+      break;
+    case 3: heading(6690); break;
+    case 4:
+    case 5: heading(6691); break;
+    case 6: heading(6701); break;
+    case 7: heading(6700); break;
+    default: break;
+  }
+  return table.PlaceAfter(previous);
 }

@@ -5,18 +5,28 @@
 #include <cstdint>
 
 #include "persistence/containers/DataContainer.h"
+#include "persistence/subsets/CoordSubset.h"
 
-class CGasAdsFreespace : public CDataContainer {
+class CReportDataItemBase;
+class CReportPageData;
+
+class CGasAdsFreespace : public CDataContainer, public CLinkSubsetOptions {
  public:
   static constexpr uint8_t kVersion = 5;
   static constexpr double kDefaultEvacuation = 0.1;
   static constexpr double kDefaultOutgas = 180.0;
   static constexpr double kDefaultWarm = 16.0;
   static constexpr double kDefaultCold = 45.0;
+  static constexpr uint32_t kCapColdOnly = 1031;
+  static constexpr uint32_t kCapVolumeLabels = 8208;
+
+  explicit CGasAdsFreespace(CCoordSubset* owner = nullptr) : CLinkSubsetOptions(owner) {}
 
   void SetDefaults() override;
   uint8_t GetVersion() const override { return kVersion; }
   void SerializeMembers(CDataArchive& archive, uint8_t version) override;
+  // The free-space table of the conditions listing (rows by type), placed after the previous item.
+  CReportDataItemBase* AddReportItems(CReportPageData* page, CReportDataItemBase* previous, bool showTitle) const;
 
   // The second volumes for type 1, else the first.
   double GetWarmVolume() const { return m_type == 1 ? m_secondWarm : m_warm; }

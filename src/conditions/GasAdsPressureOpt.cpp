@@ -1,6 +1,12 @@
 #include "conditions/GasAdsPressureOpt.h"
 
+#include <cstdio>
+
+#include "foundation/numbers/TypedNumberDefs.h"
+#include "foundation/text/Format.h"
 #include "persistence/containers/DataArchive.h"
+#include "persistence/subsets/SubsetOptions.h"
+#include "reports/render/tables/ReportLabelValueTable.h"
 
 void CGasAdsPressureOpt::SetDefaults() {
   m_lowPressureDoseSwitch = 0;
@@ -39,4 +45,43 @@ void CGasAdsPressureOpt::SerializeMembers(CDataArchive& archive, uint8_t version
   }
   if (v >= 5) archive.Transfer(m_maxDecants);
   if (v >= 4) archive.Transfer(m_highPressureDelay);
+}
+
+CStr CGasAdsPressureOpt::ToleranceText() const {
+  char relative[64];
+  std::snprintf(relative, sizeof relative, "%0.1f", m_relativeTolerance);
+  return CStr::FromUtf8(relative) + CStr(u"% or ") + DAbsPressTolerance(m_absoluteTolerance).FormatWithUnit();
+}
+
+CReportDataItemBase* CGasAdsPressureOpt::AddReportItems(CReportPageData* page, CReportDataItemBase* previous,
+                                                        bool absolute, bool showTitle) const {
+  const CSubsetOptions& caps = GetSharedState();
+  const bool noLowPressureDose = caps.HasCapability(kCapNoLowPressureDose) != 0;
+  CReportOptionsTable table(showTitle, page, CStr::CStrFromId(6651), 75, 775);
+  if (!noLowPressureDose) {
+    table.AddYesNoRow(6652, m_lowPressureDoseSwitch != 0);
+    if (m_lowPressureDoseSwitch != 0) table.AddTextRowById(6653, DLowPressDose(m_lowPressureDose).FormatWithUnit());
+    table.AddYesNoRow(6654, m_volumeIncrementSwitch != 0);
+    if (m_volumeIncrementSwitch != 0) table.AddTextRowById(6655, DMaxVolumeInc(m_maxVolumeIncrement).FormatWithUnit());
+  }
+  table.AddTextRowById(6656, ToleranceText());
+  if (caps.HasCapability(kCapHighPressure) != 0) {
+    bool rangeRows = noLowPressureDose;
+    if (noLowPressureDose) {
+      if (!absolute)
+        table.AddTextRow(FormatId(6704, DPressureRel(1.0).FormatValue()),
+                         DHighPressureEquilDelay(m_highPressureDelay).FormatWithUnit());
+    } else {
+      table.AddYesNoRow(6661, m_secondDoseSwitch != 0);
+      if (m_secondDoseSwitch != 0) table.AddTextRowById(6662, DLowPressDose(m_secondDose).FormatWithUnit());
+      rangeRows = m_secondDoseSwitch != 0;
+    }
+    if (rangeRows) {
+      const CStr unit = CStr::CStrFromId(10277);
+      table.AddNumberRow(6663, 2, m_rangeStart, unit);
+      table.AddNumberRow(6664, 2, m_rangeEnd, unit);
+      if (m_secondDoseSwitch != 0) table.AddTextRowById(6668, DMaxDecants(m_maxDecants).FormatValue());
+    }
+  }
+  return table.PlaceAfter(previous);
 }
