@@ -44,6 +44,7 @@ app/OptionKeyNotify.h
 security/LogUIInterface.h
 security/UserSecurity.h
 sample/SampleBase.h
+sample/GasAdsCollectedDataFace.h
 sample/SampleFileTypes.h
 sample/SampleReportOpener.h
 reports/framework/UDRParameterBuilder.h
