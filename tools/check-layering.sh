@@ -48,6 +48,10 @@ sample/GasAdsCollectedDataFace.h
 sample/SampleFileTypes.h
 sample/SampleReportOpener.h
 reports/framework/UDRParameterBuilder.h
+reports/framework/ReportTypeFace.h
+reports/framework/ReportListFace.h
+reports/framework/ReportOptionsFace.h
+reports/framework/ReportRunner.h
 reports/editors/Notebook.h
 python/UDRType.h
 python/UDRReportRunner.h
