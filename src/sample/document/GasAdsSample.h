@@ -81,6 +81,9 @@ class CGasAdsSample : public CSampleDocument {
   bool ReadSampleParts(CSubsetFile* file);
   bool WriteIdControl(CSubsetFile* file);
   bool ReadIdControl(CSubsetFile* file);
+  // The isotherm's adsorption points: the installed source's, else the collected data's isotherm record;
+  // false when it cannot be made.
+  bool FillIsothermLists(SIsothermLists& lists) const;
   // A part's record: false when it is missing; a stored record that fails marks the sample unusable.
   bool ReadPart(CCoordSubset* part, CSubsetFile* file);
   // The title when titles are on, then the section; answers the last item added.

@@ -9,10 +9,12 @@
 #include "persistence/files/FileManager.h"
 #include "persistence/subsets/ProductCaps.h"
 #include "persistence/subsets/SubsetOptions.h"
+#include "reports/framework/ReportOptionsFace.h"
 #include "reports/render/model/ReportPageData.h"
 #include "reports/render/tables/ReportTableData.h"
 #include "reports/render/text/ReportTextData.h"
 #include "sample/document/GasAdsSample.h"
+#include "sample/document/SamplePart.h"
 #include "sample/info/GasAdsSmpInfo.h"
 #include "sample/log/SampleLog.h"
 #include "sample/RecordFixtures.h"
@@ -138,6 +140,47 @@ TEST_F(OptionsReportTest, CollectedDataAndLogByStatusAndFlags) {
   sample.AddOptionsReport(m_page, dataAndLog, nullptr);
   EXPECT_EQ(Outline(m_page),
             (std::vector<std::string>{Text(1916), "[" + Text(7012), "[" + Text(6687), Text(3313), logRow}));
+}
+
+// Report options whose optional value the options report type shows.
+class CFakeReportOptions : public CKeptRecordPart, public CReportOptionsFace {
+ public:
+  explicit CFakeReportOptions(CCoordSubset* sample) : CKeptRecordPart(304, sample) {}
+  CReportListFace& GetReportListFace() override { return *m_list; }
+  bool IsReportSelected(int) const override { return false; }
+  uint16_t SelectReport(int) override { return 0; }
+  uint16_t DeselectReport(int) override { return 0; }
+  int CountSelectedReports() const override { return 0; }
+  double GetOptionalValue() const override { return 1.25; }
+  uint16_t GetOptionalValueOn() const override { return on; }
+  bool EditReportOptions(CWnd*) override { return false; }
+
+  static inline uint16_t on = 0;
+
+ private:
+  CReportListFace* m_list = nullptr;  // not asked by the options report
+};
+
+TEST_F(OptionsReportTest, OptionalValueWithItsCapabilityAndSwitch) {
+  SetSamplePartFactory(304, [](CCoordSubset* sample) { return std::make_unique<CFakeReportOptions>(sample); });
+  CGasAdsSample sample(Path("a.SMP"), kHVIEditing);
+  SetSamplePartFactory(304, nullptr);
+  ASSERT_NE(AsReportOptions(sample.GetReportOptions()), nullptr);
+  const std::vector<std::string> parts{Text(1821), Text(6961), Text(8323), Text(1835)};
+  for (const bool capability : {false, true})
+    for (const uint16_t on : {0, 1}) {
+      CFakeReportOptions::on = on;
+      if (capability) UseCapabilities(sample, {0x2014});
+      CReportPageData page{u"p"};
+      CReportDataItemBase* last = sample.AddPartsOptionsReport(page, CExportOptions(), nullptr);
+      std::vector<std::string> expected = parts;
+      if (capability && on != 0) {
+        expected.push_back(Text(1898));
+        expected.push_back("[" + Text(6715));
+        EXPECT_EQ(dynamic_cast<CReportTableData*>(last)->GetTitle().templateText, CStr::CStrFromId(6972));
+      }
+      EXPECT_EQ(Outline(page), expected) << capability << on;
+    }
 }
 
 // The free-space lines by method code and capability 0x407.
