@@ -86,6 +86,8 @@ class CGasAdsSample : public CSampleDocument {
   bool FillIsothermLists(SIsothermLists& lists) const;
   // A part's record: false when it is missing; a stored record that fails marks the sample unusable.
   bool ReadPart(CCoordSubset* part, CSubsetFile* file);
+  // Whether the sample information's collected-data type is 0 (collected, not entered).
+  bool HasCollectedDataType() const;
   // The title when titles are on, then the section; answers the last item added.
   CReportDataItemBase* AddTitledPart(uint32_t titleId, bool titles, CReportPageData& page,
                                      CReportDataItemBase* previous,

@@ -67,11 +67,12 @@ void SetPartSection(uint16_t subsetType, PartReportSection section) {
     Sections().erase(subsetType);
 }
 
-CReportDataItemBase* AddPartSection(CCoordSubset* part, CReportPageData& page, CReportDataItemBase* previous) {
+CReportDataItemBase* AddPartSection(CCoordSubset* part, CReportPageData& page, CReportDataItemBase* previous,
+                                    bool collectedData) {
   if (part == nullptr) return previous;
   auto it = Sections().find(part->GetSubsetType());
   if (it == Sections().end()) return previous;
-  CReportDataItemBase* last = it->second(*part, page, previous);
+  CReportDataItemBase* last = it->second(*part, page, previous, collectedData);
   return last != nullptr ? last : previous;
 }
 
@@ -87,6 +88,8 @@ CReportDataItemBase* AddSectionTitle(uint32_t stringId, CReportPageData& page, C
 
 }  // namespace NOptionsReport
 
+bool CGasAdsSample::HasCollectedDataType() const { return !m_info || m_info->GetDataType() == kDataAutomatic; }
+
 CReportDataItemBase* CGasAdsSample::AddTitledPart(
     uint32_t titleId, bool titles, CReportPageData& page, CReportDataItemBase* previous,
     const std::function<CReportDataItemBase*(CReportDataItemBase*)>& section) const {
@@ -98,8 +101,11 @@ CReportDataItemBase* CGasAdsSample::AddTitledPart(
 CReportDataItemBase* CGasAdsSample::AddPartSections(CReportPageData& page, bool titles, bool tubeByCapability,
                                                     CReportDataItemBase* previous) const {
   using NOptionsReport::AddPartSection;
+  const bool collected = HasCollectedDataType();
   auto part = [&](CCoordSubset* subset) {
-    return [&page, subset](CReportDataItemBase* after) { return AddPartSection(subset, page, after); };
+    return [&page, subset, collected](CReportDataItemBase* after) {
+      return AddPartSection(subset, page, after, collected);
+    };
   };
   CReportDataItemBase* last = previous;
   if (m_info) last = AddTitledPart(kInformationTitle, titles, page, last, part(m_info.get()));
@@ -121,12 +127,11 @@ CReportDataItemBase* CGasAdsSample::AddOptionsReport(CReportPageData& page, cons
   if (options.ShowsSetupParts()) {
     last = AddPartSections(page, titles, true, last);
     last = AddTitledPart(kReportOptionsTitle, titles, page, last, [&](CReportDataItemBase* after) {
-      return NOptionsReport::AddPartSection(m_reportOptions.get(), page, after);
+      return NOptionsReport::AddPartSection(m_reportOptions.get(), page, after, HasCollectedDataType());
     });
   }
   if (m_collectedData && HasCollectedStatus(GetStatus()) && options.ShowsCollectedData()) {
-    const bool automatic = !m_info || m_info->GetDataType() == kDataAutomatic;
-    last = AddTitledPart(automatic ? kAutomaticDataTitle : kManualDataTitle, titles, page, last,
+    last = AddTitledPart(HasCollectedDataType() ? kAutomaticDataTitle : kManualDataTitle, titles, page, last,
                          [&](CReportDataItemBase* after) { return m_collectedData->AddReportListing(page, after); });
   }
   if (options.ShowsSampleLog()) {

@@ -16,15 +16,17 @@ CExportOptions DefaultOptionsReportOptions();
 CExportOptions PartsOptionsReportOptions();
 
 // The section of a part that another subsystem lists (analysis conditions, report options): given the
-// part, the page and the previous item, answers the last item added (the previous one when none).
-using PartReportSection =
-    std::function<CReportDataItemBase*(CCoordSubset& part, CReportPageData& page, CReportDataItemBase* previous)>;
+// part, the page, the previous item and whether the sample's data are collected (not entered), answers
+// the last item added (the previous one when none).
+using PartReportSection = std::function<CReportDataItemBase*(CCoordSubset& part, CReportPageData& page,
+                                                             CReportDataItemBase* previous, bool collectedData)>;
 
 namespace NOptionsReport {
 
 // Installed by the owner of the part's subset type; a type without one adds its title only.
 void SetPartSection(uint16_t subsetType, PartReportSection section);
-CReportDataItemBase* AddPartSection(CCoordSubset* part, CReportPageData& page, CReportDataItemBase* previous);
+CReportDataItemBase* AddPartSection(CCoordSubset* part, CReportPageData& page, CReportDataItemBase* previous,
+                                    bool collectedData);
 
 // A title text item (kind 2) at (30, 25, 775, 20), below the previous item or placed freely.
 CReportDataItemBase* AddSectionTitle(uint32_t stringId, CReportPageData& page, CReportDataItemBase* previous);

@@ -101,15 +101,18 @@ TEST_F(OptionsReportTest, DefaultReportOfASampleWithoutDataIsEmpty) {
 TEST_F(OptionsReportTest, PartsInOrderAndTheTubeByCapability) {
   CGasAdsSample sample(Path("a.SMP"), kHVIEditing);
   CCoordSubset* seen = nullptr;
-  NOptionsReport::SetPartSection(CGasAdsSmpInfo::kSubsetType,
-                                 [&](CCoordSubset& part, CReportPageData& page, CReportDataItemBase* previous) {
-                                   seen = &part;
-                                   CReportDataItemBase* item = page.AddTextItem();
-                                   item->AnchorTo(previous, 0);
-                                   return item;
-                                 });
+  bool collected = false;
+  NOptionsReport::SetPartSection(CGasAdsSmpInfo::kSubsetType, [&](CCoordSubset& part, CReportPageData& page,
+                                                                  CReportDataItemBase* previous, bool collectedData) {
+    seen = &part;
+    collected = collectedData;
+    CReportDataItemBase* item = page.AddTextItem();
+    item->AnchorTo(previous, 0);
+    return item;
+  });
   CReportDataItemBase* last = sample.AddOptionsReport(m_page, Options(1, 0, 1, 0), nullptr);
   EXPECT_EQ(seen, sample.GetGasAdsSmpInfo());
+  EXPECT_TRUE(collected);
   // Without capability 0x40b no tube; without an adsorptive no adsorptive section.
   EXPECT_EQ(Outline(m_page), (std::vector<std::string>{Text(1821), "", Text(8323), Text(1835), Text(1898)}));
   EXPECT_EQ(last, m_page.GetItems().back().get());
@@ -124,6 +127,9 @@ TEST_F(OptionsReportTest, PartsInOrderAndTheTubeByCapability) {
   UseCapabilities(sample, {0x40b});
   sample.AddOptionsReport(m_page, Options(0, 0, 1, 0), nullptr);
   EXPECT_EQ(Outline(m_page), std::vector<std::string>{""});  // no titles: the information section only
+  sample.GetGasAdsSmpInfo()->SetDataType(kDataManual);
+  sample.AddOptionsReport(m_page, Options(0, 0, 1, 0), nullptr);
+  EXPECT_FALSE(collected);
 }
 
 TEST_F(OptionsReportTest, CollectedDataAndLogByStatusAndFlags) {
