@@ -108,9 +108,12 @@ CReportDataItemBase* CGasAdsSample::AddPartSections(CReportPageData& page, bool 
     };
   };
   CReportDataItemBase* last = previous;
-  if (m_info) last = AddTitledPart(kInformationTitle, titles, page, last, part(m_info.get()));
+  if (m_info)
+    last = AddTitledPart(kInformationTitle, titles, page, last,
+                         [&](CReportDataItemBase* after) { return m_info->AddReportBlock(page, titles, after); });
   if (m_tube && (!tubeByCapability || GetSharedState().HasCapability(kCapabilityTubeSection) != 0))
-    last = AddTitledPart(kTubeTitle, titles, page, last, part(m_tube.get()));
+    last = AddTitledPart(kTubeTitle, titles, page, last,
+                         [&](CReportDataItemBase* after) { return m_tube->AddReportItems(page, titles, after); });
   if (m_degas) last = AddTitledPart(kDegasTitle, titles, page, last, part(m_degas.get()));
   if (m_analysisConditions)
     last = AddTitledPart(kConditionsTitle, titles, page, last, part(m_analysisConditions.get()));

@@ -18,6 +18,7 @@
 #include "sample/info/GasAdsSmpInfo.h"
 #include "sample/log/SampleLog.h"
 #include "sample/RecordFixtures.h"
+#include "sample/tube/SampleTube.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ class OptionsReportTest : public ::testing::Test {
     ASSERT_EQ(Text(1821), "Sample Information");  // the outlines compare texts
   }
   void TearDown() override {
-    NOptionsReport::SetPartSection(CGasAdsSmpInfo::kSubsetType, nullptr);
+    NOptionsReport::SetPartSection(CGasAdsSample::kAnalysisConditionsType, nullptr);
     ClearProductCaps();
     ClearSubsetTypeRegistry();
     DestroyFileManager();
@@ -100,36 +101,89 @@ TEST_F(OptionsReportTest, DefaultReportOfASampleWithoutDataIsEmpty) {
 
 TEST_F(OptionsReportTest, PartsInOrderAndTheTubeByCapability) {
   CGasAdsSample sample(Path("a.SMP"), kHVIEditing);
+  sample.GetGasAdsSmpInfo()->SetMethodDescription(CStr());
   CCoordSubset* seen = nullptr;
   bool collected = false;
-  NOptionsReport::SetPartSection(CGasAdsSmpInfo::kSubsetType, [&](CCoordSubset& part, CReportPageData& page,
-                                                                  CReportDataItemBase* previous, bool collectedData) {
-    seen = &part;
-    collected = collectedData;
-    CReportDataItemBase* item = page.AddTextItem();
-    item->AnchorTo(previous, 0);
-    return item;
-  });
+  NOptionsReport::SetPartSection(
+      CGasAdsSample::kAnalysisConditionsType,
+      [&](CCoordSubset& part, CReportPageData& page, CReportDataItemBase* previous, bool collectedData) {
+        seen = &part;
+        collected = collectedData;
+        CReportDataItemBase* item = page.AddTextItem();
+        item->AnchorTo(previous, 0);
+        return item;
+      });
   CReportDataItemBase* last = sample.AddOptionsReport(m_page, Options(1, 0, 1, 0), nullptr);
-  EXPECT_EQ(seen, sample.GetGasAdsSmpInfo());
+  EXPECT_EQ(seen, sample.GetAnalysisConditions());
   EXPECT_TRUE(collected);
   // Without capability 0x40b no tube; without an adsorptive no adsorptive section.
-  EXPECT_EQ(Outline(m_page), (std::vector<std::string>{Text(1821), "", Text(8323), Text(1835), Text(1898)}));
+  const std::string info = "[" + sample.GetGasAdsSmpInfo()->GetLineLabel(1).ToUtf8();
+  EXPECT_EQ(Outline(m_page), (std::vector<std::string>{Text(1821), info, Text(8323), Text(1835), "", Text(1898)}));
   EXPECT_EQ(last, m_page.GetItems().back().get());
   for (size_t i = 1; i < m_page.GetItemCount(); ++i)
     EXPECT_EQ(m_page.GetItems()[i]->GetAnchor(), m_page.GetItems()[i - 1].get()) << i;
 
   m_page.ClearItems();
   sample.AddPartsOptionsReport(m_page, CExportOptions(), nullptr);
-  EXPECT_EQ(Outline(m_page), (std::vector<std::string>{Text(1821), "", Text(6961), Text(8323), Text(1835)}));
+  EXPECT_EQ(Outline(m_page),
+            (std::vector<std::string>{Text(1821), info, Text(6961), "[" + Text(7591), Text(8323), Text(1835), ""}));
 
   m_page.ClearItems();
   UseCapabilities(sample, {0x40b});
   sample.AddOptionsReport(m_page, Options(0, 0, 1, 0), nullptr);
-  EXPECT_EQ(Outline(m_page), std::vector<std::string>{""});  // no titles: the information section only
+  // No titles: the information and tube tables and the conditions' section.
+  const auto outline = Outline(m_page);
+  ASSERT_EQ(outline.size(), 3u);
+  EXPECT_EQ(outline[0][0], '[');
+  EXPECT_EQ(outline[1][0], '[');
+  EXPECT_EQ(outline[2], "");
   sample.GetGasAdsSmpInfo()->SetDataType(kDataManual);
   sample.AddOptionsReport(m_page, Options(0, 0, 1, 0), nullptr);
   EXPECT_FALSE(collected);
+}
+
+// The rows of the information block and of the tube's section.
+TEST_F(OptionsReportTest, InformationAndTubeRows) {
+  CGasAdsSample sample(Path("a.SMP"), kHVIEditing);
+  CGasAdsSmpInfo& info = *sample.GetGasAdsSmpInfo();
+  info.SetLineLabel(1, u"L1");
+  info.SetLineLabel(2, u"L2");
+  info.SetLineLabel(3, u"L3");
+  info.SetLineLabel(4, u"L4");
+  info.SetLineHidden(3, true);
+  info.SetLineHidden(4, false);
+  info.SetMethodDescription(u"M");
+  info.GetMass().massType = CSampleMass::kFromTubeMasses;
+  info.GetMass().sampleMass = DSampleMass(0.125);
+  const std::vector<std::string> rows{Text(3090), "L1",       "L2",       "L4",       Text(3092), Text(3096),
+                                      Text(3095), Text(3091), Text(3097), Text(1824), Text(1831), Text(10346)};
+  CReportDataItemBase* block = info.AddReportBlock(m_page, true, nullptr);
+  EXPECT_EQ(Labels(block), rows);
+  const auto* table = dynamic_cast<const CReportTableData*>(block);
+  EXPECT_EQ(table->GetColumn(1)->GetCellText(4).ToUtf8(), Text(3094));  // mass from the tube masses
+  EXPECT_EQ(table->GetColumn(1)->GetCellText(9).ToUtf8(), Text(1825));  // collected data
+
+  CSampleTubeData& tube = sample.GetSampleTube()->GetData();
+  struct SCase {
+    uint16_t type;
+    uint16_t seal;
+    std::vector<uint32_t> labels;
+    uint32_t sealText;
+  };
+  const SCase cases[] = {{CSampleTubeData::kTypeK610, 0, {7591, 7590, 7601, 7602, 7603}, 0},
+                         {CSampleTubeData::kTypeK614, 2, {7591, 6995, 6996, 7602, 7603, 7000}, 7003}};
+  for (const SCase& c : cases) {
+    tube.tubeType = c.type;
+    tube.sealType = c.seal;
+    CReportDataItemBase* section = sample.GetSampleTube()->AddReportItems(m_page, true, nullptr);
+    std::vector<std::string> expected;
+    for (uint32_t id : c.labels) expected.push_back(Text(id));
+    EXPECT_EQ(Labels(section), expected) << c.type;
+    if (c.sealText != 0) {
+      EXPECT_EQ(dynamic_cast<const CReportTableData*>(section)->GetColumn(1)->GetCellText(5).ToUtf8(),
+                Text(c.sealText));
+    }
+  }
 }
 
 TEST_F(OptionsReportTest, CollectedDataAndLogByStatusAndFlags) {
@@ -172,7 +226,9 @@ TEST_F(OptionsReportTest, OptionalValueWithItsCapabilityAndSwitch) {
   CGasAdsSample sample(Path("a.SMP"), kHVIEditing);
   SetSamplePartFactory(304, nullptr);
   ASSERT_NE(AsReportOptions(sample.GetReportOptions()), nullptr);
-  const std::vector<std::string> parts{Text(1821), Text(6961), Text(8323), Text(1835)};
+  sample.GetGasAdsSmpInfo()->SetMethodDescription(u"M");
+  const std::vector<std::string> parts{Text(1821),       "[" + Text(3090), Text(6961),
+                                       "[" + Text(7591), Text(8323),       Text(1835)};
   for (const bool capability : {false, true})
     for (const uint16_t on : {0, 1}) {
       CFakeReportOptions::on = on;
