@@ -95,6 +95,7 @@ def main(folder):
         "overlay_v3.bin": overlay_v3([f"N{i}.SMP" for i in range(8)], [f"c{i}" for i in range(8)]),
         "overlay_v4.bin": b"\x04" + b"".join(cstr(f"W{i}.SMP") + cstr("") for i in range(8)),
         "options_v4.bin": options(4, 4, [102, 123, 103], "Mine", overlay_v5(["/data/O1.SMP"])),
+        "options_v4_written.bin": options(4, 4, [102, 103], "Mine", overlay_v5(["/data/O1.SMP"])),
         "options_v4_count40.bin": options(4, 4, [102], "Many", overlay_v5([]), count=40),
         "options_v2.bin": options(2, None, [103], "abc", overlay_v1(["V2.SMP"])),
         "options_v1.bin": options_v1([103, 102, 103], "one"),
