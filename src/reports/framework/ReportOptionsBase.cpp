@@ -197,3 +197,18 @@ uint16_t CReportOptionsBase::CountEnabledSelected() const {
     if (IsSelectedAt(i) && m_reportList.GetTypeAt(i)->IsOptionKeyOn()) ++count;
   return count;
 }
+
+CStr CReportOptionsBase::GetReportName(int32_t index) const {
+  const CReportTypeBase* type = m_reportList.GetTypeAt(index);
+  return type ? type->GetDisplayName() : CStr();
+}
+
+uint16_t CReportOptionsBase::GetReportTypeId(int32_t index) const {
+  const CReportTypeBase* type = m_reportList.GetTypeAt(index);
+  return type ? static_cast<uint16_t>(type->GetReportTypeId()) : 0;
+}
+
+bool CReportOptionsBase::IsReportFeatureEnabled(int32_t index) const {
+  const CReportTypeBase* type = m_reportList.GetTypeAt(index);
+  return type && type->IsOptionKeyOn();
+}

@@ -10,10 +10,11 @@
 #include "reports/framework/OverlayList.h"
 #include "reports/framework/ReportListBase.h"
 #include "reports/framework/ReportOptionsFace.h"
+#include "reports/render/viewer/ReportSelectOptions.h"
 
 class CReportTypeBase;
 
-class CReportOptionsBase : public CCoordSubset, public CReportOptionsFace {
+class CReportOptionsBase : public CCoordSubset, public CReportOptionsFace, public CReportSelectOptions {
  public:
   static constexpr uint16_t kMaxSelected = 30;
 
@@ -58,6 +59,14 @@ class CReportOptionsBase : public CCoordSubset, public CReportOptionsFace {
   double GetOptionalValue() const override { return 0.0; }
   uint16_t GetOptionalValueOn() const override { return 0; }
   bool EditReportOptions(CWnd* /*parent*/) override { return false; }
+
+  // Face of the report selection dialog.
+  int32_t GetReportCount() const override { return m_reportList.GetCount(); }
+  CStr GetReportName(int32_t index) const override;
+  uint16_t GetReportTypeId(int32_t index) const override;
+  bool IsReportFeatureEnabled(int32_t index) const override;
+  void SelectReport(uint16_t reportTypeId) override { SelectReport(static_cast<int>(reportTypeId)); }
+  void DeselectReport(uint16_t reportTypeId) override { DeselectReport(static_cast<int>(reportTypeId)); }
 
  protected:
   // The fields from the sub-version to the overlay list; V the container version.
