@@ -7,6 +7,7 @@
 
 #include "app/OptionKeyTable.h"
 #include "common/FakeLogUI.h"
+#include "common/MainWindowTest.h"
 #include "common/TempFolder.h"
 #include "foundation/messages/UserMessage.h"
 #include "foundation/text/Format.h"
@@ -14,6 +15,8 @@
 #include "persistence/subsets/SubsetRegistry.h"
 #include "reports/framework/GasAdsReportGen.h"
 #include "reports/framework/GasAdsReportOpt.h"
+#include "reports/framework/ReportModelFrame.h"
+#include "reports/framework/SampleReportRunner.h"
 #include "reports/framework/StandInReportTypes.h"
 #include "reports/render/model/ReportModel.h"
 #include "reports/render/text/ReportHeaderData.h"
@@ -221,6 +224,29 @@ TEST_F(GasAdsReportGenTest, PointFlagsTravelAtTheEndOfATypeRecord) {
     std::istringstream hugeIn(huge);
     EXPECT_FALSE(bet->Read(hugeIn));
   }
+}
+
+TEST_F(GasAdsReportGenTest, ReportCommandOpensAReportWindowOrSaysThereIsNothing) {
+  testsupport::CreateMainWindow();
+  InstallReportFramework();
+  const CFileSpec path = Path("RUN.SMP");
+  MakeSample(path, 1, u"short", {}, {102});
+  auto opened = Open(path);
+  ASSERT_TRUE(opened);
+  CPreviewDest preview;
+  EXPECT_TRUE(RunSampleReport(*opened, preview, nullptr));
+  ASSERT_EQ(CReportModelFrame::GetOpenFrames().size(), 1u);
+  CloseAllReportWindows();
+  platform::win::System().DispatchPending();
+  EXPECT_TRUE(CReportModelFrame::GetOpenFrames().empty());
+
+  const CFileSpec none = Path("EMPTY.SMP");
+  MakeSample(none, 1, u"short", {}, {});
+  auto empty = Open(none);
+  ASSERT_TRUE(empty);
+  EXPECT_FALSE(RunSampleReport(*empty, preview, nullptr));
+  EXPECT_TRUE(CReportModelFrame::GetOpenFrames().empty());
+  CReportRunner::Uninstall(CReportRunner::Get());
 }
 
 }  // namespace
