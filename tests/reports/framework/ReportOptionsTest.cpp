@@ -12,6 +12,7 @@
 #include "persistence/subsets/SubsetRegistry.h"
 #include "reports/framework/GasAdsReportOpt.h"
 #include "reports/framework/StandInReportTypes.h"
+#include "sample/RecordFixtures.h"
 
 namespace {
 
@@ -220,22 +221,6 @@ TEST_F(ReportOptionsFileTest, ReportOptionsFileStampsItsAttributesAndReadsEveryT
   EXPECT_EQ(TypeOf(*options, 102)->m_value, 7);
 }
 
-// A stored record given as its bytes.
-class CRawRecord : public CFileHVI {
- public:
-  CRawRecord(uint16_t type, std::string bytes) : m_type(type), m_bytes(std::move(bytes)) {}
-  uint16_t GetSubsetType() const override { return m_type; }
-  void SetDefaults() override {}
-  bool Write(std::ostream& out) override {
-    out.write(m_bytes.data(), static_cast<std::streamsize>(m_bytes.size()));
-    return out.good();
-  }
-
- private:
-  uint16_t m_type;
-  std::string m_bytes;
-};
-
 TEST_F(ReportOptionsFileTest, MissingTypeRecordGetsDefaultsAndAnUnreadableOneFailsTheRead) {
   const CFileSpec path = Path("b.RPO");
   {
@@ -256,7 +241,7 @@ TEST_F(ReportOptionsFileTest, MissingTypeRecordGetsDefaultsAndAnUnreadableOneFai
   // The isotherm's record holds only its version byte: the read fails there and later types keep theirs.
   CSubsetFile* file = options->GetSubsetFile();
   ASSERT_TRUE(file);
-  CRawRecord damaged(313, std::string(1, '\x01'));
+  sampletest::CRawRecord damaged(313, std::string(1, '\x01'));
   ASSERT_TRUE(file->WriteSubset(damaged));
   TypeOf(*options, 104)->m_value = 1;
   EXPECT_FALSE(options->ReadFromFile(file));
