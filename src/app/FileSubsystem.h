@@ -35,6 +35,9 @@ class CFileSubsystem : public TServiceSlot<CFileSubsystem> {
   // When set, named report views are not offered first.
   virtual uint8_t GetRestricted() const = 0;
   virtual void SetRestricted(uint8_t restricted) = 0;
+  // The "RestrictUser" application option: while it is set, the graphs of interactive editing are not
+  // interactive. Not pure, so that implementations that do not keep the option answer off.
+  virtual bool IsRestrictUser() const { return false; }
   // The number of the next untitled document: the counter is incremented for every new one.
   virtual int32_t NextUntitledNumber() = 0;
   virtual int32_t GetUntitledCounter() const = 0;
