@@ -10,6 +10,7 @@
 #include "gas/AdsorptiveDataSubset.h"
 #include "gas/editors/AdsorptiveFileChooser.h"
 #include "gas/editors/BlendEditor.h"
+#include "gas/editors/MassSpectrumModalEditor.h"
 #include "gas/FpiDigest.h"
 #include "gas/FpiReader.h"
 #include "gas/FpiWriter.h"
@@ -352,6 +353,7 @@ void CAdsorptiveDataEditor::MakeBlendFields() {
   if (HasControl(213)) {
     m_spectrumButton = AddButtonField(213);
     Use({213});
+    m_spectrumButton->ClickedEvents().Bind(this, kEventClicked, &CAdsorptiveDataEditor::OnMassSpectrumButton);
   }
 }
 
@@ -575,6 +577,15 @@ bool CAdsorptiveDataEditor::OnExportButton(zEvent*) {
 
 bool CAdsorptiveDataEditor::OnBlendCompositionButton(zEvent*) {
   CBlendEditor dialog(GetSafeHwnd(), m_subset, m_displayName);
+  if (dialog.RunModal() && !dialog.IsCancelled()) {
+    RefreshAll();
+    SetModified(true);
+  }
+  return true;
+}
+
+bool CAdsorptiveDataEditor::OnMassSpectrumButton(zEvent*) {
+  CMassSpectrumModalEditor dialog(GetSafeHwnd(), m_subset);
   if (dialog.RunModal() && !dialog.IsCancelled()) {
     RefreshAll();
     SetModified(true);

@@ -62,6 +62,8 @@ class CAdsorptiveDataEditor : public CHVEditor {
   bool OnExportButton(zEvent* event);
   // Runs the blend composition dialog; OK refreshes the fields and marks the editor modified.
   bool OnBlendCompositionButton(zEvent* event);
+  // Shows the gas's mass spectrum.
+  bool OnMassSpectrumButton(zEvent* event);
   void UpdateSourceText();
   void UpdateFpiButtons();
 

@@ -19,6 +19,7 @@
 #include "gas/editors/AdsorptiveDataEditor.h"
 #include "gas/editors/BlendEditor.h"
 #include "gas/editors/GasAdsAdsorptiveDataEditor.h"
+#include "gas/editors/MassSpectrumModalEditor.h"
 #include "gas/editors/NoviceAdsDataSubEditor.h"
 #include "gas/FpiDigest.h"
 #include "persistence/files/FileManager.h"
@@ -313,5 +314,46 @@ TEST_F(AdsorptiveDataEditorTest, TheBlendBalanceKeepsOkFromClosingAnOverfullBlen
     EXPECT_TRUE(seen);
     EXPECT_DOUBLE_EQ(blend.GetBalance(), c.balance) << c.active;
     EXPECT_EQ(blend.GetMessage(), c.message ? CStr::CStrFromId(c.message) : CStr()) << c.active;
+  }
+}
+
+TEST_F(AdsorptiveDataEditorTest, TheSpectrumDialogShowsEveryPeakReadOnly) {
+  CGasAdsAdsorptiveData gas(Path("n2.ADP"), kHVIEditing, 320, CStr(u"N2"));
+  SAdsorptiveData& r = gas.GetProperties();
+  r.mnemonic = CStr(u"N2");
+  for (auto [mass, intensity] : {std::pair<short, short>{28, 9999}, {14, 500}, {29, 70}}) {
+    r.spectrumMasses.emplace_back(mass);
+    r.spectrumIntensities.emplace_back(intensity);
+  }
+  r.spectrumIntensities.pop_back();  // a mass without intensity is not shown
+  for (size_t peaks : {size_t{2}, size_t{0}}) {
+    if (peaks == 0) {
+      r.spectrumMasses.clear();
+      r.spectrumIntensities.clear();
+    }
+    int rows = -1;
+    std::u16string title;
+    std::u16string firstMass;
+    bool readOnly = false;
+    CMassSpectrumModalEditor spectrum(main, &gas);
+    testsupport::InputScript steps;
+    steps.Then([&](win::Hwnd dialog) {
+      title = s.GetWindowText(dialog);
+      rows = spectrum.GetTable()->GetGrid()->GetRowCount();
+      if (peaks) {
+        firstMass = CStr(spectrum.GetTable()->GetCellText(0, 0)).c_str();
+        readOnly = spectrum.GetTable()->GetGrid()->GetCell(1, 1)->IsReadOnly() &&
+                   spectrum.GetTable()->GetGrid()->GetCell(1, 2)->IsReadOnly();
+      }
+      s.Click(s.GetDlgItem(dialog, 1));
+    });
+    steps.Install();
+    spectrum.RunModal();
+    EXPECT_EQ(title, FormatId(3791, CStr(u"N2")).c_str());
+    EXPECT_EQ(rows, static_cast<int>(peaks) + 1) << peaks;
+    if (peaks) {
+      EXPECT_EQ(firstMass, u"28");
+      EXPECT_TRUE(readOnly);
+    }
   }
 }
