@@ -11,6 +11,7 @@
 #include "gas/editors/AdsorptiveFileChooser.h"
 #include "gas/editors/BlendEditor.h"
 #include "gas/editors/MassSpectrumModalEditor.h"
+#include "gas/editors/PSatTableEditor.h"
 #include "gas/FpiDigest.h"
 #include "gas/FpiReader.h"
 #include "gas/FpiWriter.h"
@@ -67,7 +68,11 @@ CAdsorptiveDataEditor::CAdsorptiveDataEditor(uint32_t templateId, CAdsorptiveDat
   ApplyHubStateLocks();
 }
 
-CAdsorptiveDataEditor::~CAdsorptiveDataEditor() = default;
+CAdsorptiveDataEditor::~CAdsorptiveDataEditor() {
+  // The table editor works on this record's table: it does not outlive this editor.
+  if (m_psatEditorWindow != win::kNoWindow && win::System().IsWindow(m_psatEditorWindow))
+    win::System().DestroyWindow(m_psatEditorWindow);
+}
 
 SAdsorptiveData& CAdsorptiveDataEditor::Record() const { return m_subset->GetProperties(); }
 
@@ -144,6 +149,7 @@ void CAdsorptiveDataEditor::MakeFields(bool extendedDosing) {
   if (HasControl(119)) {
     m_psatButton = AddButtonField(119);
     Use({119});
+    m_psatButton->ClickedEvents().Bind(this, kEventClicked, &CAdsorptiveDataEditor::OnPsatTableButton);
     if (m_subset->IsFluidLibraryAttached() || limitedCorrection || !Caps(0x2006)) m_psatButton->Hide();
   }
   if (HasControl(116)) {
@@ -581,6 +587,18 @@ bool CAdsorptiveDataEditor::OnBlendCompositionButton(zEvent*) {
     RefreshAll();
     SetModified(true);
   }
+  return true;
+}
+
+bool CAdsorptiveDataEditor::OnPsatTableButton(zEvent*) {
+  // One table editor at a time; it lives as long as its window.
+  if (m_psatEditorWindow != win::kNoWindow && win::System().IsWindow(m_psatEditorWindow)) {
+    win::System().ShowWindow(m_psatEditorWindow, win::SW_SHOW);
+    return true;
+  }
+  auto* editor = new PSatTableEditor(Record().psatTable, win::System().GetMainWindow(), m_subset->GetFullName(),
+                                     m_subset->GetFileName());
+  m_psatEditorWindow = editor->GetSafeHwnd();
   return true;
 }
 

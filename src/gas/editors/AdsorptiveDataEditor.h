@@ -62,6 +62,8 @@ class CAdsorptiveDataEditor : public CHVEditor {
   bool OnExportButton(zEvent* event);
   // Runs the blend composition dialog; OK refreshes the fields and marks the editor modified.
   bool OnBlendCompositionButton(zEvent* event);
+  // Opens the saturation-pressure table editor on the record's table, or shows the one already open.
+  bool OnPsatTableButton(zEvent* event);
   // Shows the gas's mass spectrum.
   bool OnMassSpectrumButton(zEvent* event);
   void UpdateSourceText();
@@ -105,6 +107,7 @@ class CAdsorptiveDataEditor : public CHVEditor {
   CStr m_chosenFile;
   CHVTextEditField* m_mnemonic = nullptr;
   CHVButtonField* m_psatButton = nullptr;
+  platform::win::Hwnd m_psatEditorWindow = platform::win::kNoWindow;
   CHVCheckField* m_nonCondensable = nullptr;
   CHVNumericEditField<double>* m_maxPressure = nullptr;
   CHVNumericEditField<double>* m_hardSphere = nullptr;

@@ -357,3 +357,18 @@ TEST_F(AdsorptiveDataEditorTest, TheSpectrumDialogShowsEveryPeakReadOnly) {
     }
   }
 }
+
+TEST_F(AdsorptiveDataEditorTest, ThePsatButtonOpensOneTableEditor) {
+  Open();
+  auto tableEditors = [&] {
+    int n = 0;
+    for (win::Hwnd c = s.GetWindow(main, win::GW_CHILD); c != win::kNoWindow; c = s.GetWindow(c, win::GW_HWNDNEXT))
+      if (s.GetWindowText(c).rfind(u"Saturation Pressure Table", 0) == 0) ++n;
+    return n;
+  };
+  EXPECT_EQ(tableEditors(), 0);
+  Click(119);
+  EXPECT_EQ(tableEditors(), 1);
+  Click(119);  // shows the same editor again
+  EXPECT_EQ(tableEditors(), 1);
+}
