@@ -32,6 +32,7 @@
 #include "ui/fields/CheckField.h"
 #include "ui/fields/NumericEditField.h"
 #include "ui/fields/RadioField.h"
+#include "ui/lists/FileSelectComboField.h"
 
 namespace {
 
@@ -92,6 +93,7 @@ class AdsorptiveDataEditorTest : public testsupport::MainWindowTest {
     return dynamic_cast<F*>(editor->FindFieldById(id));
   }
   void Click(int id) { win::button::Click(Item(id)); }
+  bool IsControlShownIn(int id) const { return editor->IsControlShown(id); }
 
   testsupport::TempFolder m_tmp{"gasedit-", "/tmp"};
   sfs::path m_dir = m_tmp.Path();
@@ -371,4 +373,40 @@ TEST_F(AdsorptiveDataEditorTest, ThePsatButtonOpensOneTableEditor) {
   EXPECT_EQ(tableEditors(), 1);
   Click(119);  // shows the same editor again
   EXPECT_EQ(tableEditors(), 1);
+}
+
+TEST_F(AdsorptiveDataEditorTest, ABlendTakesOnlyPureNormallyDosedComponents) {
+  auto save = [&](const char* name, const char16_t* mnemonic, uint16_t blend, uint16_t dosing, double weight) {
+    CGasAdsAdsorptiveData gas(Path(name), kHVIEditing, 320, CStr(u"N2"));
+    gas.GetProperties().mnemonic = CStr(mnemonic);
+    gas.GetProperties().blend = blend;
+    gas.GetProperties().dosingMode = dosing;
+    gas.GetProperties().molecularWeight.SetValue(weight);
+    ASSERT_TRUE(gas.SaveAsFile(CFileSpec()));
+  };
+  save("co2.ADP", u"CO2", 0, kDosingNormal, 44.01);
+  save("mix.ADP", u"MIX", 1, kDosingNormal, 20.0);
+  save("h2o.ADP", u"H2O", 0, kDosingVapor, 18.02);
+  save("he.ADP", u"He", 0, kDosingNormal, 4.0);
+  Open({{0x2003, 1}, {0x2001, 1}});
+  SAdsorptiveData& r = doc->GetProperties();
+  r.blend = 1;
+  ASSERT_NE(Field<CFileSelectComboField>(167), nullptr);
+  EXPECT_TRUE(IsControlShownIn(160) && IsControlShownIn(165) && IsControlShownIn(188));
+
+  for (const char* bad : {"mix.ADP", "h2o.ADP"}) {
+    EXPECT_FALSE(editor->ChooseActiveGas(Path(bad))) << bad;
+    EXPECT_EQ(Field<CFileSelectComboField>(167)->GetErrorCode(), kFieldInconsistent) << bad;
+    EXPECT_EQ(editor->GetMessageText(), CStr::CStrFromId(3365)) << bad;
+    EXPECT_FALSE(Enabled(188)) << bad;
+  }
+  EXPECT_TRUE(editor->ChooseActiveGas(Path("co2.ADP")));
+  EXPECT_EQ(Field<CFileSelectComboField>(167)->GetErrorCode(), kFieldValid);
+  EXPECT_TRUE(editor->GetMessageText().IsEmpty());
+  EXPECT_TRUE(Enabled(188));
+  // The active gas's properties were merged into the blend: no note while the weights agree.
+  EXPECT_DOUBLE_EQ(r.molecularWeight.GetValue(), 44.01);
+  EXPECT_TRUE(editor->GetNoteText().IsEmpty());
+  EXPECT_TRUE(editor->ChooseBalanceGas(Path("he.ADP")));
+  EXPECT_TRUE(editor->GetMessageText().IsEmpty());
 }
