@@ -10,6 +10,8 @@
 #include "gas/AdsorptiveDataSubset.h"
 #include "gas/editors/AdsorptiveFileChooser.h"
 #include "gas/editors/BlendEditor.h"
+#include "gas/editors/MassSpectrumModalEditor.h"
+#include "gas/editors/PSatTableEditor.h"
 #include "gas/FpiDigest.h"
 #include "gas/FpiReader.h"
 #include "gas/FpiWriter.h"
@@ -66,7 +68,11 @@ CAdsorptiveDataEditor::CAdsorptiveDataEditor(uint32_t templateId, CAdsorptiveDat
   ApplyHubStateLocks();
 }
 
-CAdsorptiveDataEditor::~CAdsorptiveDataEditor() = default;
+CAdsorptiveDataEditor::~CAdsorptiveDataEditor() {
+  // The table editor works on this record's table: it does not outlive this editor.
+  if (m_psatEditorWindow != win::kNoWindow && win::System().IsWindow(m_psatEditorWindow))
+    win::System().DestroyWindow(m_psatEditorWindow);
+}
 
 SAdsorptiveData& CAdsorptiveDataEditor::Record() const { return m_subset->GetProperties(); }
 
@@ -143,6 +149,7 @@ void CAdsorptiveDataEditor::MakeFields(bool extendedDosing) {
   if (HasControl(119)) {
     m_psatButton = AddButtonField(119);
     Use({119});
+    m_psatButton->ClickedEvents().Bind(this, kEventClicked, &CAdsorptiveDataEditor::OnPsatTableButton);
     if (m_subset->IsFluidLibraryAttached() || limitedCorrection || !Caps(0x2006)) m_psatButton->Hide();
   }
   if (HasControl(116)) {
@@ -224,7 +231,7 @@ void CAdsorptiveDataEditor::MakeFields(bool extendedDosing) {
   MakeBlendFields();
   for (int id : {122, 102, 132, 107}) {
     if (auto* field = dynamic_cast<CHVNumericEditField<double>*>(FindFieldById(id)))
-      field->ChangedEvents().Bind(this, kEventValueChanged, &CAdsorptiveDataEditor::OnBlendChanged);
+      field->ChangedEvents().Bind(this, kEventValueChanged, &CAdsorptiveDataEditor::OnPropertyChanged);
   }
   // A control of the template that no field uses is hidden; the note controls stay.
   const win::Hwnd window = GetEditorWindow();
@@ -343,6 +350,20 @@ void CAdsorptiveDataEditor::MakeBlendFields() {
     if (m_blend) m_blend->EnableWhenChecked(m_activeConcentration);
     m_activeConcentration->ChangedEvents().Bind(this, kEventValueChanged, &CAdsorptiveDataEditor::OnBlendChanged);
   }
+  if (HasControl(165)) {
+    m_balanceChooser = Add(MakeAdsBlendCombo(165, &r.balanceGasName));
+    Use({165, 166});
+    Lock(m_balanceChooser);
+    if (m_blend) m_blend->EnableWhenChecked(m_balanceChooser);
+    m_balanceChooser->SelChangedEvents().Bind(this, kEventSelChanged, &CAdsorptiveDataEditor::OnBalanceGasChosen);
+  }
+  if (HasControl(167)) {
+    m_activeChooser = Add(MakeAdsBlendCombo(167, &r.activeGasName));
+    Use({167, 168});
+    Lock(m_activeChooser);
+    if (m_blend) m_blend->EnableWhenChecked(m_activeChooser);
+    m_activeChooser->SelChangedEvents().Bind(this, kEventSelChanged, &CAdsorptiveDataEditor::OnActiveGasChosen);
+  }
   if (HasControl(188)) {
     m_compositionButton = AddButtonField(188);
     Use({188});
@@ -352,7 +373,13 @@ void CAdsorptiveDataEditor::MakeBlendFields() {
   if (HasControl(213)) {
     m_spectrumButton = AddButtonField(213);
     Use({213});
+    m_spectrumButton->ClickedEvents().Bind(this, kEventClicked, &CAdsorptiveDataEditor::OnMassSpectrumButton);
   }
+}
+
+void CAdsorptiveDataEditor::ShowMessage(const CStr& text) {
+  m_message = text;
+  ShowFieldMessage(text);
 }
 
 bool CAdsorptiveDataEditor::OnMnemonicChanged(zEvent*) {
@@ -361,9 +388,9 @@ bool CAdsorptiveDataEditor::OnMnemonicChanged(zEvent*) {
   text.Trim();
   if (text.IsEmpty()) {
     m_mnemonic->UpdateValidation(false, kFieldEmpty, true);
-    ShowFieldMessage(CStr::CStrFromId(1713));
+    ShowMessage(CStr::CStrFromId(1713));
   } else {
-    ShowFieldMessage(CStr());
+    ShowMessage(CStr());
   }
   return false;
 }
@@ -489,13 +516,73 @@ bool CAdsorptiveDataEditor::OnBlendChanged(zEvent*) {
     r.activeGasConcentration.SetValue(0);
     if (m_activeConcentration) m_activeConcentration->UpdateControl();
   }
-  UpdateBlendNote();
+  ChooseGas(true, CFileSpec());
+  ChooseGas(false, CFileSpec());
   return false;
 }
 
+bool CAdsorptiveDataEditor::OnPropertyChanged(zEvent*) {
+  const SAdsorptiveData& r = Record();
+  if (r.blend == 0 || !m_activeGas) return false;
+  SAdsorptiveData& gas = m_activeGas->GetProperties();
+  gas.hardSphereDiameter = r.hardSphereDiameter;
+  gas.crossSectionalArea = r.crossSectionalArea;
+  gas.molecularWeight = r.molecularWeight;
+  gas.mfcGasConstant = r.mfcGasConstant;
+  if (m_balanceGas) m_subset->ComputeBlendProperties(*m_activeGas, *m_balanceGas);
+  return false;
+}
+
+bool CAdsorptiveDataEditor::OnActiveGasChosen(zEvent*) {
+  CFileSpec file;
+  if (m_activeChooser) m_activeChooser->ApplySelectionForced(file);
+  ChooseGas(true, file);
+  return false;
+}
+
+bool CAdsorptiveDataEditor::OnBalanceGasChosen(zEvent*) {
+  CFileSpec file;
+  if (m_balanceChooser) m_balanceChooser->ApplySelectionForced(file);
+  ChooseGas(false, file);
+  return false;
+}
+
+bool CAdsorptiveDataEditor::ChooseActiveGas(const CFileSpec& path) { return ChooseGas(true, path); }
+bool CAdsorptiveDataEditor::ChooseBalanceGas(const CFileSpec& path) { return ChooseGas(false, path); }
+
+bool CAdsorptiveDataEditor::ChooseGas(bool active, const CFileSpec& path) {
+  SAdsorptiveData& r = Record();
+  std::unique_ptr<CAdsorptiveDataSubset>& gas = active ? m_activeGas : m_balanceGas;
+  if (!path.IsEmpty()) gas = OpenAdsorptiveFile(path);
+  if (active && r.blend != 0 && m_activeGas) SAdsorptiveData::MergePureGasProperties(r, m_activeGas->GetProperties());
+  if (r.blend != 0 && m_activeGas && m_balanceGas) m_subset->ComputeBlendProperties(*m_activeGas, *m_balanceGas);
+  if (active) UpdateBlendNote();
+  if (m_thermalConductivity) m_thermalConductivity->UpdateControl();
+  if (m_mfcConstant) m_mfcConstant->UpdateControl();
+  // A component must be a pure gas dosed normally.
+  const bool valid =
+      r.blend == 0 || !gas || (gas->GetProperties().blend == 0 && gas->GetProperties().dosingMode == kDosingNormal);
+  if (CFileSelectComboField* chooser = active ? m_activeChooser : m_balanceChooser) {
+    if (valid) {
+      if (chooser->GetErrorCode() == kFieldInconsistent) chooser->UpdateValidation(true, kFieldValid, true);
+    } else {
+      chooser->UpdateValidation(false, kFieldInconsistent, true);
+    }
+  }
+  const auto inError = [](CFileSelectComboField* c) { return c && c->GetErrorCode() == kFieldInconsistent; };
+  const bool anyError = inError(m_activeChooser) || inError(m_balanceChooser);
+  ShowMessage(anyError ? CStr::CStrFromId(3365) : CStr());
+  if (m_compositionButton) m_compositionButton->Enable(r.blend != 0 && !anyError);
+  if (!path.IsEmpty()) SetModified(true);
+  return valid;
+}
+
 void CAdsorptiveDataEditor::UpdateBlendNote() {
-  // Without loaded component gases there is nothing to compare the blend with.
+  const SAdsorptiveData& r = Record();
   m_noteText = CStr();
+  if (r.blend != 0 && m_activeGas &&
+      r.molecularWeight.GetValue() != m_activeGas->GetProperties().molecularWeight.GetValue())
+    m_noteText = FormatId(3361, m_activeGas->GetGasName());
   for (int id : {10013, 10014, 10015})
     if (const win::Hwnd h = win::System().GetDlgItem(GetEditorWindow(), id); h != win::kNoWindow)
       win::System().SetWindowText(h, m_noteText.c_str());
@@ -575,6 +662,27 @@ bool CAdsorptiveDataEditor::OnExportButton(zEvent*) {
 
 bool CAdsorptiveDataEditor::OnBlendCompositionButton(zEvent*) {
   CBlendEditor dialog(GetSafeHwnd(), m_subset, m_displayName);
+  if (dialog.RunModal() && !dialog.IsCancelled()) {
+    RefreshAll();
+    SetModified(true);
+  }
+  return true;
+}
+
+bool CAdsorptiveDataEditor::OnPsatTableButton(zEvent*) {
+  // One table editor at a time; it lives as long as its window.
+  if (m_psatEditorWindow != win::kNoWindow && win::System().IsWindow(m_psatEditorWindow)) {
+    win::System().ShowWindow(m_psatEditorWindow, win::SW_SHOW);
+    return true;
+  }
+  auto* editor = new PSatTableEditor(Record().psatTable, win::System().GetMainWindow(), m_subset->GetFullName(),
+                                     m_subset->GetFileName());
+  m_psatEditorWindow = editor->GetSafeHwnd();
+  return true;
+}
+
+bool CAdsorptiveDataEditor::OnMassSpectrumButton(zEvent*) {
+  CMassSpectrumModalEditor dialog(GetSafeHwnd(), m_subset);
   if (dialog.RunModal() && !dialog.IsCancelled()) {
     RefreshAll();
     SetModified(true);

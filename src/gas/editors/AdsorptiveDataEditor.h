@@ -62,6 +62,21 @@ class CAdsorptiveDataEditor : public CHVEditor {
   bool OnExportButton(zEvent* event);
   // Runs the blend composition dialog; OK refreshes the fields and marks the editor modified.
   bool OnBlendCompositionButton(zEvent* event);
+  // Opens the saturation-pressure table editor on the record's table, or shows the one already open.
+  bool OnPsatTableButton(zEvent* event);
+  // Shows the gas's mass spectrum.
+  bool OnMassSpectrumButton(zEvent* event);
+  // For a blend with its active gas loaded, the edited properties go to that gas and the blend is mixed.
+  bool OnPropertyChanged(zEvent* event);
+  bool OnActiveGasChosen(zEvent* event);
+  bool OnBalanceGasChosen(zEvent* event);
+  // Loads the component gas of the blend from the file (an empty path keeps the loaded one) and
+  // applies the blend rules; answers whether the chooser is valid.
+  bool ChooseActiveGas(const CFileSpec& path);
+  bool ChooseBalanceGas(const CFileSpec& path);
+  const CStr& GetNoteText() const { return m_noteText; }
+  // The editor's message line.
+  const CStr& GetMessageText() const { return m_message; }
   void UpdateSourceText();
   void UpdateFpiButtons();
 
@@ -88,6 +103,8 @@ class CAdsorptiveDataEditor : public CHVEditor {
   void MakeBlendFields();
   void LayoutDosingControls();
   void UpdateBlendNote();
+  void ShowMessage(const CStr& text);
+  bool ChooseGas(bool active, const CFileSpec& path);
   bool IsSampleFileOutsideEditing() const;
   void Revalidate(CHVField* field);
 
@@ -95,6 +112,7 @@ class CAdsorptiveDataEditor : public CHVEditor {
   CStr m_displayName;
   CStr m_noteText;
   CStr m_sourceText;
+  CStr m_message;
   bool m_vapor = false;
   uint16_t m_lockMask = 7;
   std::set<int> m_used;
@@ -103,6 +121,7 @@ class CAdsorptiveDataEditor : public CHVEditor {
   CStr m_chosenFile;
   CHVTextEditField* m_mnemonic = nullptr;
   CHVButtonField* m_psatButton = nullptr;
+  platform::win::Hwnd m_psatEditorWindow = platform::win::kNoWindow;
   CHVCheckField* m_nonCondensable = nullptr;
   CHVNumericEditField<double>* m_maxPressure = nullptr;
   CHVNumericEditField<double>* m_hardSphere = nullptr;
@@ -133,5 +152,9 @@ class CAdsorptiveDataEditor : public CHVEditor {
   CHVCheckField* m_blend = nullptr;
   CHVNumericEditField<double>* m_activeConcentration = nullptr;
   CHVButtonField* m_compositionButton = nullptr;
+  CFileSelectComboField* m_balanceChooser = nullptr;
+  CFileSelectComboField* m_activeChooser = nullptr;
+  std::unique_ptr<CAdsorptiveDataSubset> m_activeGas;
+  std::unique_ptr<CAdsorptiveDataSubset> m_balanceGas;
   CHVButtonField* m_spectrumButton = nullptr;
 };

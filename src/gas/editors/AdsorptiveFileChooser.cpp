@@ -17,11 +17,25 @@ std::unique_ptr<CFileSelectComboField> MakeAdsorptiveFileChooser(int controlId, 
                                   false, displayName);
 }
 
-bool LoadAdsorptiveFileInto(CAdsorptiveDataSubset& subset, const CFileSpec& path) {
+std::unique_ptr<CFileSelectComboField> MakeAdsBlendCombo(int controlId, CStr* boundName) {
+  auto chooser = MakeAdsorptiveFileChooser(controlId, boundName, CStr());
+  chooser->AddAttributeFilter(10, CStr(u"0"), true);
+  chooser->AddAttributeFilter(11, CStr(u"3"), false);
+  return chooser;
+}
+
+std::unique_ptr<CAdsorptiveDataSubset> OpenAdsorptiveFile(const CFileSpec& path) {
   std::unique_ptr<CCoordSubset> opened = OpenSubsetFile(path, kHVIReading, false);
-  auto* other = dynamic_cast<CAdsorptiveDataSubset*>(opened.get());
+  auto* gas = dynamic_cast<CAdsorptiveDataSubset*>(opened.get());
+  if (!gas) return nullptr;
+  opened.release();
+  return std::unique_ptr<CAdsorptiveDataSubset>(gas);
+}
+
+bool LoadAdsorptiveFileInto(CAdsorptiveDataSubset& subset, const CFileSpec& path) {
+  std::unique_ptr<CAdsorptiveDataSubset> other = OpenAdsorptiveFile(path);
   if (!other) {
-    PopupErrnoMessage(opened ? EINVAL : ENOENT, path.GetFullPath(), 2);
+    PopupErrnoMessage(path.FileExists() ? EINVAL : ENOENT, path.GetFullPath(), 2);
     return false;
   }
   subset.CopyPropertiesFrom(*other);

@@ -14,6 +14,13 @@ class CFileSpec;
 std::unique_ptr<CFileSelectComboField> MakeAdsorptiveFileChooser(int controlId, CStr* boundText,
                                                                  const CStr& displayName);
 
+// The chooser of a blend component: pure gases (attribute 10 "0") not dosed as vapour (attribute 11 not
+// "3"); a file without the attribute passes.
+std::unique_ptr<CFileSelectComboField> MakeAdsBlendCombo(int controlId, CStr* boundName);
+
+// The adsorptive of the file, or null when it does not open as one.
+std::unique_ptr<CAdsorptiveDataSubset> OpenAdsorptiveFile(const CFileSpec& path);
+
 // Copies the adsorptive properties of the file into the subset. A file that does not open as an
 // adsorptive leaves the subset as it was and shows the file's error; answers whether it read.
 bool LoadAdsorptiveFileInto(CAdsorptiveDataSubset& subset, const CFileSpec& path);

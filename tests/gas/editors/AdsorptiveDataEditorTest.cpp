@@ -19,6 +19,7 @@
 #include "gas/editors/AdsorptiveDataEditor.h"
 #include "gas/editors/BlendEditor.h"
 #include "gas/editors/GasAdsAdsorptiveDataEditor.h"
+#include "gas/editors/MassSpectrumModalEditor.h"
 #include "gas/editors/NoviceAdsDataSubEditor.h"
 #include "gas/FpiDigest.h"
 #include "persistence/files/FileManager.h"
@@ -31,6 +32,7 @@
 #include "ui/fields/CheckField.h"
 #include "ui/fields/NumericEditField.h"
 #include "ui/fields/RadioField.h"
+#include "ui/lists/FileSelectComboField.h"
 
 namespace {
 
@@ -91,6 +93,7 @@ class AdsorptiveDataEditorTest : public testsupport::MainWindowTest {
     return dynamic_cast<F*>(editor->FindFieldById(id));
   }
   void Click(int id) { win::button::Click(Item(id)); }
+  bool IsControlShownIn(int id) const { return editor->IsControlShown(id); }
 
   testsupport::TempFolder m_tmp{"gasedit-", "/tmp"};
   sfs::path m_dir = m_tmp.Path();
@@ -314,4 +317,96 @@ TEST_F(AdsorptiveDataEditorTest, TheBlendBalanceKeepsOkFromClosingAnOverfullBlen
     EXPECT_DOUBLE_EQ(blend.GetBalance(), c.balance) << c.active;
     EXPECT_EQ(blend.GetMessage(), c.message ? CStr::CStrFromId(c.message) : CStr()) << c.active;
   }
+}
+
+TEST_F(AdsorptiveDataEditorTest, TheSpectrumDialogShowsEveryPeakReadOnly) {
+  CGasAdsAdsorptiveData gas(Path("n2.ADP"), kHVIEditing, 320, CStr(u"N2"));
+  SAdsorptiveData& r = gas.GetProperties();
+  r.mnemonic = CStr(u"N2");
+  for (auto [mass, intensity] : {std::pair<short, short>{28, 9999}, {14, 500}, {29, 70}}) {
+    r.spectrumMasses.emplace_back(mass);
+    r.spectrumIntensities.emplace_back(intensity);
+  }
+  r.spectrumIntensities.pop_back();  // a mass without intensity is not shown
+  for (size_t peaks : {size_t{2}, size_t{0}}) {
+    if (peaks == 0) {
+      r.spectrumMasses.clear();
+      r.spectrumIntensities.clear();
+    }
+    int rows = -1;
+    std::u16string title;
+    std::u16string firstMass;
+    bool readOnly = false;
+    CMassSpectrumModalEditor spectrum(main, &gas);
+    testsupport::InputScript steps;
+    steps.Then([&](win::Hwnd dialog) {
+      title = s.GetWindowText(dialog);
+      rows = spectrum.GetTable()->GetGrid()->GetRowCount();
+      if (peaks) {
+        firstMass = CStr(spectrum.GetTable()->GetCellText(0, 0)).c_str();
+        readOnly = spectrum.GetTable()->GetGrid()->GetCell(1, 1)->IsReadOnly() &&
+                   spectrum.GetTable()->GetGrid()->GetCell(1, 2)->IsReadOnly();
+      }
+      s.Click(s.GetDlgItem(dialog, 1));
+    });
+    steps.Install();
+    spectrum.RunModal();
+    EXPECT_EQ(title, FormatId(3791, CStr(u"N2")).c_str());
+    EXPECT_EQ(rows, static_cast<int>(peaks) + 1) << peaks;
+    if (peaks) {
+      EXPECT_EQ(firstMass, u"28");
+      EXPECT_TRUE(readOnly);
+    }
+  }
+}
+
+TEST_F(AdsorptiveDataEditorTest, ThePsatButtonOpensOneTableEditor) {
+  Open();
+  auto tableEditors = [&] {
+    int n = 0;
+    for (win::Hwnd c = s.GetWindow(main, win::GW_CHILD); c != win::kNoWindow; c = s.GetWindow(c, win::GW_HWNDNEXT))
+      if (s.GetWindowText(c).rfind(u"Saturation Pressure Table", 0) == 0) ++n;
+    return n;
+  };
+  EXPECT_EQ(tableEditors(), 0);
+  Click(119);
+  EXPECT_EQ(tableEditors(), 1);
+  Click(119);  // shows the same editor again
+  EXPECT_EQ(tableEditors(), 1);
+}
+
+TEST_F(AdsorptiveDataEditorTest, ABlendTakesOnlyPureNormallyDosedComponents) {
+  auto save = [&](const char* name, const char16_t* mnemonic, uint16_t blend, uint16_t dosing, double weight) {
+    CGasAdsAdsorptiveData gas(Path(name), kHVIEditing, 320, CStr(u"N2"));
+    gas.GetProperties().mnemonic = CStr(mnemonic);
+    gas.GetProperties().blend = blend;
+    gas.GetProperties().dosingMode = dosing;
+    gas.GetProperties().molecularWeight.SetValue(weight);
+    ASSERT_TRUE(gas.SaveAsFile(CFileSpec()));
+  };
+  save("co2.ADP", u"CO2", 0, kDosingNormal, 44.01);
+  save("mix.ADP", u"MIX", 1, kDosingNormal, 20.0);
+  save("h2o.ADP", u"H2O", 0, kDosingVapor, 18.02);
+  save("he.ADP", u"He", 0, kDosingNormal, 4.0);
+  Open({{0x2003, 1}, {0x2001, 1}});
+  SAdsorptiveData& r = doc->GetProperties();
+  r.blend = 1;
+  ASSERT_NE(Field<CFileSelectComboField>(167), nullptr);
+  EXPECT_TRUE(IsControlShownIn(160) && IsControlShownIn(165) && IsControlShownIn(188));
+
+  for (const char* bad : {"mix.ADP", "h2o.ADP"}) {
+    EXPECT_FALSE(editor->ChooseActiveGas(Path(bad))) << bad;
+    EXPECT_EQ(Field<CFileSelectComboField>(167)->GetErrorCode(), kFieldInconsistent) << bad;
+    EXPECT_EQ(editor->GetMessageText(), CStr::CStrFromId(3365)) << bad;
+    EXPECT_FALSE(Enabled(188)) << bad;
+  }
+  EXPECT_TRUE(editor->ChooseActiveGas(Path("co2.ADP")));
+  EXPECT_EQ(Field<CFileSelectComboField>(167)->GetErrorCode(), kFieldValid);
+  EXPECT_TRUE(editor->GetMessageText().IsEmpty());
+  EXPECT_TRUE(Enabled(188));
+  // The active gas's properties were merged into the blend: no note while the weights agree.
+  EXPECT_DOUBLE_EQ(r.molecularWeight.GetValue(), 44.01);
+  EXPECT_TRUE(editor->GetNoteText().IsEmpty());
+  EXPECT_TRUE(editor->ChooseBalanceGas(Path("he.ADP")));
+  EXPECT_TRUE(editor->GetMessageText().IsEmpty());
 }
