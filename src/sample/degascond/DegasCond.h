@@ -12,6 +12,10 @@
 #include "persistence/subsets/CoordSubset.h"
 #include "sample/degascond/DegasStepTable.h"
 
+class CExportOptions;
+class CReportDataItemBase;
+class CReportPageData;
+
 class CDegasCond : public CCoordSubset {
  public:
   static constexpr uint16_t kSubsetType = 725;
@@ -46,6 +50,9 @@ class CDegasCond : public CCoordSubset {
   uint16_t GetRampRateKind() const { return m_rampRateKind; }
   CDegasStepTable& GetDegasTable() { return *m_table; }
   const CDegasStepTable& GetDegasTable() const { return *m_table; }
+  // The tables of a sample's options report below the previous item; answers the last one.
+  CReportDataItemBase* AddToOptionsReport(CReportPageData& page, const CExportOptions& options,
+                                          CReportDataItemBase* previous) const;
   // The editor template the capabilities choose.
   uint32_t GetEditorTemplateId() const;
 

@@ -114,7 +114,12 @@ CReportDataItemBase* CGasAdsSample::AddPartSections(CReportPageData& page, bool 
   if (m_tube && (!tubeByCapability || GetSharedState().HasCapability(kCapabilityTubeSection) != 0))
     last = AddTitledPart(kTubeTitle, titles, page, last,
                          [&](CReportDataItemBase* after) { return m_tube->AddReportItems(page, titles, after); });
-  if (m_degas) last = AddTitledPart(kDegasTitle, titles, page, last, part(m_degas.get()));
+  if (m_degas) {
+    CExportOptions options;
+    options.m_headings = titles ? 1 : 0;
+    last = AddTitledPart(kDegasTitle, titles, page, last,
+                         [&](CReportDataItemBase* after) { return m_degas->AddToOptionsReport(page, options, after); });
+  }
   if (m_analysisConditions)
     last = AddTitledPart(kConditionsTitle, titles, page, last, part(m_analysisConditions.get()));
   if (CAdsorptiveDataSubset* adsorptive = m_collectedData ? m_collectedData->GetAdsorptive() : nullptr)

@@ -13,6 +13,7 @@
 #include "reports/render/model/ReportPageData.h"
 #include "reports/render/tables/ReportTableData.h"
 #include "reports/render/text/ReportTextData.h"
+#include "sample/degascond/DegasCond.h"
 #include "sample/document/GasAdsSample.h"
 #include "sample/document/SamplePart.h"
 #include "sample/info/GasAdsSmpInfo.h"
@@ -23,6 +24,17 @@
 namespace {
 
 std::string Text(uint32_t id) { return CStr::CStrFromId(id).ToUtf8(); }
+
+// The outline of a degas section of layout 0 with titles.
+std::vector<std::string> DegasOutline() {
+  return {"[" + Text(8321), "[" + Text(8338), "[" + Text(8344), "[" + Text(8347), "[" + Text(8348)};
+}
+
+std::vector<std::string> Joined(std::initializer_list<std::vector<std::string>> parts) {
+  std::vector<std::string> out;
+  for (const auto& part : parts) out.insert(out.end(), part.begin(), part.end());
+  return out;
+}
 
 // The page as lines: a title's text, or "[" and a table's first label.
 std::vector<std::string> Outline(const CReportPageData& page) {
@@ -118,7 +130,7 @@ TEST_F(OptionsReportTest, PartsInOrderAndTheTubeByCapability) {
   EXPECT_TRUE(collected);
   // Without capability 0x40b no tube; without an adsorptive no adsorptive section.
   const std::string info = "[" + sample.GetGasAdsSmpInfo()->GetLineLabel(1).ToUtf8();
-  EXPECT_EQ(Outline(m_page), (std::vector<std::string>{Text(1821), info, Text(8323), Text(1835), "", Text(1898)}));
+  EXPECT_EQ(Outline(m_page), Joined({{Text(1821), info, Text(8323)}, DegasOutline(), {Text(1835), "", Text(1898)}}));
   EXPECT_EQ(last, m_page.GetItems().back().get());
   for (size_t i = 1; i < m_page.GetItemCount(); ++i)
     EXPECT_EQ(m_page.GetItems()[i]->GetAnchor(), m_page.GetItems()[i - 1].get()) << i;
@@ -126,17 +138,16 @@ TEST_F(OptionsReportTest, PartsInOrderAndTheTubeByCapability) {
   m_page.ClearItems();
   sample.AddPartsOptionsReport(m_page, CExportOptions(), nullptr);
   EXPECT_EQ(Outline(m_page),
-            (std::vector<std::string>{Text(1821), info, Text(6961), "[" + Text(7591), Text(8323), Text(1835), ""}));
+            Joined({{Text(1821), info, Text(6961), "[" + Text(7591), Text(8323)}, DegasOutline(), {Text(1835), ""}}));
 
   m_page.ClearItems();
   UseCapabilities(sample, {0x40b});
   sample.AddOptionsReport(m_page, Options(0, 0, 1, 0), nullptr);
-  // No titles: the information and tube tables and the conditions' section.
+  // No titles: the information, tube and five degas tables and the conditions' section.
   const auto outline = Outline(m_page);
-  ASSERT_EQ(outline.size(), 3u);
-  EXPECT_EQ(outline[0][0], '[');
-  EXPECT_EQ(outline[1][0], '[');
-  EXPECT_EQ(outline[2], "");
+  ASSERT_EQ(outline.size(), 8u);
+  for (size_t i = 0; i < 7; ++i) EXPECT_EQ(outline[i][0], '[') << i;
+  EXPECT_EQ(outline[7], "");
   sample.GetGasAdsSmpInfo()->SetDataType(kDataManual);
   sample.AddOptionsReport(m_page, Options(0, 0, 1, 0), nullptr);
   EXPECT_FALSE(collected);
@@ -227,8 +238,8 @@ TEST_F(OptionsReportTest, OptionalValueWithItsCapabilityAndSwitch) {
   SetSamplePartFactory(304, nullptr);
   ASSERT_NE(AsReportOptions(sample.GetReportOptions()), nullptr);
   sample.GetGasAdsSmpInfo()->SetMethodDescription(u"M");
-  const std::vector<std::string> parts{Text(1821),       "[" + Text(3090), Text(6961),
-                                       "[" + Text(7591), Text(8323),       Text(1835)};
+  const std::vector<std::string> parts =
+      Joined({{Text(1821), "[" + Text(3090), Text(6961), "[" + Text(7591), Text(8323)}, DegasOutline(), {Text(1835)}});
   for (const bool capability : {false, true})
     for (const uint16_t on : {0, 1}) {
       CFakeReportOptions::on = on;
@@ -283,6 +294,47 @@ TEST_F(OptionsReportTest, FreeSpaceLinesFollowTheMethod) {
   const auto* table = dynamic_cast<const CReportTableData*>(data.AddFreeSpaceReportItems(page, nullptr));
   EXPECT_EQ(Labels(table), (std::vector<std::string>{Text(6687), Text(6720), Text(6721), Text(8148)}));
   EXPECT_EQ(table->GetColumn(1)->GetCellText(3), DFreespaceVolume(3.25).FormatWithUnit());
+}
+
+}  // namespace
+
+namespace {
+
+// The degas conditions' tables by layout: each table's title (or "-" when hidden) and first label.
+TEST_F(OptionsReportTest, DegasSectionsFollowTheLayout) {
+  CGasAdsSample sample(Path("a.SMP"), kHVIEditing);
+  auto tables = [&](bool titles) {
+    CReportPageData page{u"p"};
+    CExportOptions options;
+    options.m_headings = titles ? 1 : 0;
+    sample.GetDegasConditions()->AddToOptionsReport(page, options, nullptr);
+    std::vector<std::string> out;
+    for (const auto& item : page) {
+      const auto* table = dynamic_cast<const CReportTableData*>(item.get());
+      if (!table) continue;
+      const auto labels = Labels(table);
+      out.push_back((table->IsTitleShown() ? table->GetTitle().templateText.ToUtf8() : std::string("-")) + "|" +
+                    (labels.empty() ? std::string() : labels[0]));
+    }
+    return out;
+  };
+  ASSERT_EQ(sample.GetDegasConditions()->GetLayout(), 0);
+  EXPECT_EQ(tables(true),
+            (std::vector<std::string>{"|" + Text(8321), Text(8349) + "|" + Text(8338), Text(8350) + "|" + Text(8344),
+                                      Text(8351) + "|" + Text(8347), Text(8474) + "|" + Text(8348)}));
+  // Heating and hold keep their titles when the others are hidden.
+  const auto hidden = tables(false);
+  ASSERT_EQ(hidden.size(), 5u);
+  EXPECT_EQ(hidden[1].substr(0, 2), "-|");
+  EXPECT_EQ(hidden[2].substr(0, Text(8350).size()), Text(8350));
+  EXPECT_EQ(hidden[3].substr(0, Text(8351).size()), Text(8351));
+
+  UseCapabilities(sample, {3072});
+  ASSERT_EQ(sample.GetDegasConditions()->GetLayout(), 2);
+  const auto combined = tables(true);
+  ASSERT_EQ(combined.size(), 3u);
+  EXPECT_EQ(combined[1], Text(8337) + "|" + Text(8348));
+  EXPECT_EQ(combined[2].substr(0, Text(8350).size()), Text(8350));  // the step table
 }
 
 }  // namespace
