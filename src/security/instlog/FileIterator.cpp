@@ -8,7 +8,7 @@ using NInstLog::SInstLogEntry;
 
 CFileIterator::CFileIterator(std::istream& in, int32_t maxCount, const NInstLog::SInstLogFilter& filter) {
   NInstLog::SInstLogRecord record;
-  while (NInstLog::ReadInstLogRecord(in, record) == NInstLog::EReadResult::kRecord) {
+  while (NInstLog::ReadInstLogRecord(in, record) == NInstLog::EReadResult::Record) {
     if (!filter.Admits(record.code, record.time)) continue;
     SInstLogEntry entry;
     entry.desc = NInstLog::FindEventDesc(record.code, -1);

@@ -91,9 +91,9 @@ bool CInstLogFile::Maintain() {
     if (!in) return false;
     NInstLog::SInstLogRecord record;
     NInstLog::EReadResult result;
-    while ((result = NInstLog::ReadInstLogRecord(in, record)) == NInstLog::EReadResult::kRecord)
+    while ((result = NInstLog::ReadInstLogRecord(in, record)) == NInstLog::EReadResult::Record)
       records.push_back(record);
-    if (result != NInstLog::EReadResult::kEnd) return false;
+    if (result != NInstLog::EReadResult::End) return false;
   }
 
   std::ostringstream out(std::ios::binary);

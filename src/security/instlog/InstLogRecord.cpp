@@ -23,20 +23,20 @@ void WriteU16(std::ostream& out, uint16_t value) {
 }  // namespace
 
 EReadResult ReadInstLogRecord(std::istream& in, SInstLogRecord& record) {
-  if (!in.good() || in.peek() == std::char_traits<char>::eof()) return in.bad() ? EReadResult::kBad : EReadResult::kEnd;
+  if (!in.good() || in.peek() == std::char_traits<char>::eof()) return in.bad() ? EReadResult::Bad : EReadResult::End;
   uint16_t version = 0;
-  if (!ReadU16(in, version) || version > kRecordVersion) return EReadResult::kBad;
+  if (!ReadU16(in, version) || version > kRecordVersion) return EReadResult::Bad;
   record.text.Empty();
   if (version == 1) {
     uint16_t count = 0;
-    if (!ReadU16(in, count)) return EReadResult::kBad;
+    if (!ReadU16(in, count)) return EReadResult::Bad;
     record.text.ReadNarrowChars(in, count);
   } else {
-    if (!CStr::PeekWideMarker(in) && !CStr::PeekNarrowMarker(in)) return EReadResult::kBad;
+    if (!CStr::PeekWideMarker(in) && !CStr::PeekNarrowMarker(in)) return EReadResult::Bad;
     record.text.ReadBinary(in);
   }
-  if (!in.good() || !ReadU16(in, record.code) || !record.time.ReadBinary(in) || !in.good()) return EReadResult::kBad;
-  return EReadResult::kRecord;
+  if (!in.good() || !ReadU16(in, record.code) || !record.time.ReadBinary(in) || !in.good()) return EReadResult::Bad;
+  return EReadResult::Record;
 }
 
 bool WriteInstLogRecord(std::ostream& out, uint16_t code, const CStr& text, const CDateTime& time) {

@@ -20,9 +20,9 @@ struct SInstLogRecord {
 };
 
 enum class EReadResult {
-  kRecord,  // a whole record was read
-  kEnd,     // the stream ended where a record would begin
-  kBad,     // a newer version, a cut record or a text in no binary form: reading stops
+  Record,  // a whole record was read
+  End,     // the stream ended where a record would begin
+  Bad,     // a newer version, a cut record or a text in no binary form: reading stops
 };
 
 EReadResult ReadInstLogRecord(std::istream& in, SInstLogRecord& record);
