@@ -1,5 +1,7 @@
 #include "security/log/LogUI.h"
 
+#include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -10,7 +12,11 @@
 
 #include "foundation/text/Format.h"
 #include "platform/os/Clock.h"
+#include "platform/win/WindowSystem.h"
+#include "security/log/ErrorLogFrame.h"
+#include "security/log/MessagePost.h"
 #include "security/log/OldTextLog.h"
+#include "ui/dialogs/DialogFont.h"
 
 namespace {
 
@@ -42,6 +48,7 @@ CLogUI* g_currentLog = nullptr;
 struct SLogHooks {
   CLogUI::BoxPresenter presenter;
   SDbBusyWait busy;
+  CStr applicationName;
 };
 
 SLogHooks& Hooks() {
@@ -125,6 +132,8 @@ int StepStatement(sqlite3_stmt* statement) {
 
 void CLogUI::SetBoxPresenter(BoxPresenter presenter) { Hooks().presenter = std::move(presenter); }
 void CLogUI::SetBusyWait(SDbBusyWait wait) { Hooks().busy = std::move(wait); }
+void CLogUI::SetApplicationName(const CStr& name) { Hooks().applicationName = name; }
+const CStr& CLogUI::GetApplicationName() { return Hooks().applicationName; }
 
 CLogUI::CLogUI(const CFileSpec& settingsFile) : m_settingsFile(settingsFile), m_databasePath(settingsFile) {
   m_databasePath.SetExtension(u"DB3");
@@ -133,6 +142,7 @@ CLogUI::CLogUI(const CFileSpec& settingsFile) : m_settingsFile(settingsFile), m_
 
 CLogUI::~CLogUI() {
   if (g_currentLog == this) g_currentLog = nullptr;
+  DestroyWindows();
   CloseDatabase();
 }
 
@@ -306,8 +316,14 @@ bool CLogUI::WriteRow(const SMessageItem& item, bool sizeCheck) {
 }
 
 bool CLogUI::Add(const SMessageItem& item) {
-  m_keptMessages.push_back(item);
-  if (m_keptMessages.size() > kKeptMessageCount) m_keptMessages.pop_front();
+  if (item.kind == kMessageNotify || item.kind == kMessagePopup || item.kind == kMessageUpdate)
+    ShowInMessageWindow(item);
+  if (m_logWindow && m_logWindow->GetView()) {
+    m_logWindow->GetView()->AddLine(FormatLogLine(item));
+  } else {
+    m_keptMessages.push_back(item);
+    if (m_keptMessages.size() > kKeptMessageCount) m_keptMessages.pop_front();
+  }
   return WriteRow(item, true);
 }
 
@@ -318,10 +334,92 @@ int32_t CLogUI::ShowBox(const SMessageItem& item, CWnd* owner) {
   box.owner = owner;
   box.kind = item.kind;
   box.topmost = owner == nullptr;
+  RestoreMainWindow();
   m_boxShowing = true;
   int32_t reply = PresentBox(box);
   m_boxShowing = false;
   return reply;
+}
+
+// ---- windows ----
+
+void CLogUI::RestoreMainWindow() {
+  platform::win::WindowSystem& s = platform::win::System();
+  const platform::win::Hwnd main = s.GetMainWindow();
+  if (main != platform::win::kNoWindow && s.IsIconic(main)) s.ShowWindow(main, platform::win::SW_SHOWNORMAL);
+}
+
+void CLogUI::ShowInMessageWindow(const SMessageItem& item) {
+  if (item.kind != kMessagePopup) {
+    for (CMessagePost* window : m_messageWindows) {
+      const bool match = item.context == 0 ? window->GetContext() == 0 && window->GetText() == item.text
+                                           : window->GetContext() == item.context;
+      if (!match) continue;
+      window->SetText(item.text);
+      return;
+    }
+    if (item.kind == kMessageUpdate) return;
+  }
+  RestoreMainWindow();
+  auto* window = new CMessagePost(item.text, item.context, this, item.severity == kSeverityNormal);
+  if (!window->CreateModeless(platform::win::System().GetMainWindow())) delete window;
+}
+
+void CLogUI::AddMessageWindow(CMessagePost* window) {
+  if (std::find(m_messageWindows.begin(), m_messageWindows.end(), window) == m_messageWindows.end())
+    m_messageWindows.push_back(window);
+}
+
+void CLogUI::RemoveMessageWindow(const CMessagePost* window) { std::erase(m_messageWindows, window); }
+
+CStr CLogUI::FormatLogLine(const SMessageItem& item) {
+  std::tm fields{};
+  CStr stamp;
+  if (platform::clock::LocalTime(item.time, fields))
+    stamp = CStr(platform::clock::FormatFields(fields, "%m/%d/%Y %H:%M:%S"));
+  return stamp + CStr(u"  ") + item.text;
+}
+
+void CLogUI::ShowLogWindow(bool show) {
+  platform::win::WindowSystem& s = platform::win::System();
+  if (!m_logWindow) {
+    const SDialogExtent extent = MeasureDialogTemplate(CErrorLogView::kTemplateId);
+    auto* frame = new CErrorLogFrame(this);
+    m_logWindow = frame;
+    if (!frame->CreateFrame(platform::win::Rect{0, 0, extent.width, extent.height})) {
+      m_logWindow = nullptr;  // the frame is gone
+      return;
+    }
+    s.ShowWindow(frame->GetSafeHwnd(), platform::win::SW_HIDE);
+    for (const SMessageItem& item : m_keptMessages) frame->GetView()->AddLine(FormatLogLine(item));
+    m_keptMessages.clear();
+  }
+  s.ShowWindow(m_logWindow->GetSafeHwnd(), show ? platform::win::SW_SHOWNORMAL : platform::win::SW_HIDE);
+}
+
+void CLogUI::ForgetLogWindow(const CErrorLogFrame* frame) {
+  if (m_logWindow == frame) m_logWindow = nullptr;
+}
+
+void CLogUI::DestroyWindows() {
+  platform::win::WindowSystem& s = platform::win::System();
+  while (!m_messageWindows.empty()) {
+    CMessagePost* window = m_messageWindows.back();
+    m_messageWindows.pop_back();
+    delete window;
+  }
+  if (m_logWindow) {
+    CErrorLogFrame* frame = m_logWindow;
+    m_logWindow = nullptr;
+    if (s.IsWindow(frame->GetSafeHwnd()))
+      s.DestroyWindow(frame->GetSafeHwnd());
+    else
+      delete frame;
+  }
+}
+
+void ShowLogWindow(bool show) {
+  if (CLogUI* log = CLogUI::GetCurrent()) log->ShowLogWindow(show);
 }
 
 // ---- archiving ----

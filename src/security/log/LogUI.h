@@ -15,6 +15,8 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+class CErrorLogFrame;
+class CMessagePost;
 
 class CLogUI : public CLogUIInterface {
  public:
@@ -37,6 +39,10 @@ class CLogUI : public CLogUIInterface {
 
   // How a busy database is waited for (every 100 ms, at most 500 times, unless set).
   static void SetBusyWait(SDbBusyWait wait);
+
+  // The caption of boxes and the title of message windows.
+  static void SetApplicationName(const CStr& name);
+  static const CStr& GetApplicationName();
 
   // The settings (INI) file names the database and holds the row limit.
   explicit CLogUI(const CFileSpec& settingsFile);
@@ -65,7 +71,23 @@ class CLogUI : public CLogUIInterface {
   // The newest items added while no log window exists, oldest first.
   const std::deque<SMessageItem>& GetKeptMessages() const { return m_keptMessages; }
 
+  // The log window: made hidden on first use with the kept messages as its lines, then shown or hidden.
+  void ShowLogWindow(bool show);
+  CErrorLogFrame* GetLogWindow() const { return m_logWindow; }
+  void ForgetLogWindow(const CErrorLogFrame* frame);
+  // The line of the log window for an item: its local time "%m/%d/%Y %H:%M:%S", two blanks, its text.
+  static CStr FormatLogLine(const SMessageItem& item);
+
+  // The open message windows, oldest first; each adds and removes itself.
+  const std::vector<CMessagePost*>& GetMessageWindows() const { return m_messageWindows; }
+  void AddMessageWindow(CMessagePost* window);
+  void RemoveMessageWindow(const CMessagePost* window);
+
  private:
+  void ShowInMessageWindow(const SMessageItem& item);
+  // Restores the main window when it is minimised.
+  static void RestoreMainWindow();
+  void DestroyWindows();
   bool CheckResult(int rc, bool show = true);
   void ShowDatabaseError(const CFileSpec& file, const CStr& detail) const;
   int StepWithRetry(sqlite3_stmt* statement);
@@ -87,9 +109,14 @@ class CLogUI : public CLogUIInterface {
 
   bool m_boxShowing = false;
   std::deque<SMessageItem> m_keptMessages;
+  CErrorLogFrame* m_logWindow = nullptr;
+  std::vector<CMessagePost*> m_messageWindows;
   sqlite3* m_db = nullptr;
   CFileSpec m_settingsFile;
   CFileSpec m_databasePath;
   int32_t m_rowCount = 0;
   int32_t m_rowLimit = 0;
 };
+
+// Shows (true) or hides the log window of the current log, making it first; nothing without a log.
+void ShowLogWindow(bool show);
