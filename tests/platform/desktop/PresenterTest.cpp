@@ -4,6 +4,7 @@
 #include "platform/desktop/DialogScreenshots.h"
 #include "platform/desktop/Presenter.h"
 #include "platform/resources/ResourceTemplates.h"
+#include "platform/win/Clipboard.h"
 #include "platform/win/commoncontrols/HeaderControl.h"
 #include "platform/win/commoncontrols/ListViewControl.h"
 #include "platform/win/commoncontrols/SpinControl.h"
@@ -184,6 +185,25 @@ TEST_F(PresenterTest, TheCommonControlsPaintTheirPartsAndStates) {
   EXPECT_EQ(at(edit, caret, 10) & 0xFFFFFF, 0u);
   EXPECT_EQ(at(edit, caret + 2, 10), 0xFFFFFFFFu);
   EXPECT_TRUE(presenter.SaveScreenshot(dlg, ShotFolder() + "/common-controls.png"));
+}
+
+// While the presenter lives, copy and paste go through the desktop's clipboard; the layer's own store is
+// left as it was.
+TEST_F(PresenterTest, CopyAndPasteUseTheDesktopsClipboardWhileThePresenterLives) {
+  clipboard::SetText(u"layer's own");
+  const Hwnd dlg = TopLevel(u"Clip");
+  const Hwnd from = Child(dlg, u"Edit", 3, WS_TABSTOP, Rect{10, 10, 110, 30}, u"copied");
+  const Hwnd to = Child(dlg, u"Edit", 4, WS_TABSTOP, Rect{10, 40, 110, 60});
+  {
+    Presenter presenter(s);
+    edit::SetSel(from, 0, -1);
+    s.SendMessage(from, WM_COPY);
+    EXPECT_EQ(clipboard::GetText(), std::optional<std::u16string>(u"copied"));
+    s.SendMessage(to, WM_PASTE);
+    EXPECT_EQ(s.GetWindowText(to), u"copied");
+  }
+  EXPECT_EQ(clipboard::GetText(), std::optional<std::u16string>(u"layer's own"));
+  clipboard::Clear();
 }
 
 // With the real fonts, no static, button, check box or radio button of a template clips its caption.
