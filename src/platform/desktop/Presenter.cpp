@@ -2,16 +2,26 @@
 
 #include <algorithm>
 #include <map>
+#include <QAbstractEventDispatcher>
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMimeData>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 
+#include "platform/desktop/KeyMap.h"
 #include "platform/desktop/Surface.h"
 #include "platform/desktop/WindowDeviceContext.h"
 #include "platform/picture/GuiApplication.h"
 #include "platform/picture/PainterDeviceContext.h"
+#include "platform/picture/PainterFontMetrics.h"
+#include "platform/win/Clipboard.h"
 #include "platform/win/controls/ScrollBarControl.h"
 #include "platform/win/menus/MenuTracking.h"
 
@@ -30,14 +40,36 @@ QString ToQString(const std::u16string& text) {
   return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+const picture::PainterFontMetrics& RealFontMetrics() {
+  static const picture::PainterFontMetrics metrics;
+  return metrics;
+}
+
+win::clipboard::Provider DesktopClipboard() {
+  win::clipboard::Provider p;
+  p.setText = [](const std::u16string& text) { QGuiApplication::clipboard()->setText(ToQString(text)); };
+  p.getText = []() -> std::optional<std::u16string> {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (data == nullptr || !data->hasText()) return std::nullopt;
+    return data->text().toStdU16String();
+  };
+  p.clear = [] { QGuiApplication::clipboard()->clear(); };
+  return p;
+}
+
 }  // namespace
 
 struct Presenter::Impl {
   explicit Impl(win::WindowSystem& s) : system(s) {}
   win::WindowSystem& system;
   std::map<Hwnd, std::unique_ptr<Surface>> surfaces;
+  std::vector<std::unique_ptr<Surface>> gone;  // hidden, deleted when no surface's event is on the stack
+  int inEvents = 0;
   std::map<Hwnd, std::unique_ptr<win::PainterDeviceContext>> canvases;
   int syncing = 0;  // > 0 while the layer's state is being copied onto a surface
+  std::unique_ptr<QTimer> tick;
+  QElapsedTimer clock;
+  int limitMs = 0;
 
   bool Presents(Hwnd h) const {
     const std::vector<Hwnd> tops = system.TopLevelWindows();
@@ -167,14 +199,85 @@ Presenter::Presenter(win::WindowSystem& system) : impl_(std::make_unique<Impl>(s
     const QRect a = screen->availableGeometry();
     system.SetScreenRect(Rect{a.left(), a.top(), a.left() + a.width(), a.top() + a.height()});
   }
+  win::SetFontMetricsModel(&RealFontMetrics());
+  win::clipboard::SetProvider(DesktopClipboard());
   for (Hwnd h : system.TopLevelWindows()) impl_->Create(*this, h);
   system.AddObserver(this);
   system.SetDcFactory([d = impl_.get()](Hwnd h) { return d->WindowDc(h); });
 }
 
 Presenter::~Presenter() {
-  impl_->system.RemoveObserver(this);
-  impl_->system.SetDcFactory(nullptr);
+  win::WindowSystem& s = impl_->system;
+  s.RemoveObserver(this);
+  s.SetDcFactory(nullptr);
+  if (impl_->tick) {
+    s.SetInputDriver(nullptr);
+    s.SetWakeUp(nullptr);
+  }
+  win::clipboard::SetProvider({});
+  win::SetFontMetricsModel(nullptr);
+}
+
+void Presenter::DriveLoops(int limitMs) {
+  Impl& d = *impl_;
+  d.tick = std::make_unique<QTimer>();
+  d.tick->setInterval(100);
+  QObject::connect(d.tick.get(), &QTimer::timeout, [&s = d.system] { s.Tick(); });
+  d.tick->start();
+  d.clock.start();
+  d.limitMs = limitMs;
+  QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+  d.system.SetWakeUp([dispatcher] {
+    if (dispatcher) dispatcher->wakeUp();
+  });
+  // The tick wakes a waiting loop at least every 100 ms, so the limit is seen in time.
+  d.system.SetInputDriver([&d] {
+    if (d.inEvents == 0) d.gone.clear();
+    if (d.limitMs > 0 && d.clock.elapsed() >= d.limitMs) return false;
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return true;
+  });
+}
+
+std::uintptr_t Presenter::NativeId(Hwnd h) const {
+  Surface* s = impl_->Find(h);
+  return s ? static_cast<std::uintptr_t>(s->winId()) : 0;
+}
+
+void Presenter::SurfaceKey(Hwnd h, bool down, int qtKey, int qtModifiers, char16_t typed) {
+  win::WindowSystem& s = impl_->system;
+  if (!s.IsWindow(h)) return;
+  const unsigned vk = VirtualKeyOf(qtKey);
+  s.SetModifiers(ModifiersOf(qtModifiers));
+  if (!down) {
+    if (vk != 0) s.KeyUp(vk);
+    return;
+  }
+  // The desktop gives Delete a character; the layer's keyboard does not.
+  if (vk == win::VK_DELETE || typed == 0x7F) typed = 0;
+  if (vk != 0)
+    s.KeyDown(vk, typed);
+  else if (typed != 0)
+    s.CharInput(typed);
+}
+
+void Presenter::SurfaceMouse(Hwnd h, unsigned msg, Point local, unsigned buttons, int qtModifiers, int delta) {
+  win::WindowSystem& s = impl_->system;
+  if (!s.IsWindow(h)) return;
+  const Rect r = SurfaceRect(s, h);
+  s.SetModifiers(ModifiersOf(qtModifiers));
+  s.MouseInput(msg, Point{r.left + local.x, r.top + local.y}, buttons, delta);
+}
+
+void Presenter::EnterSurfaceEvent() { ++impl_->inEvents; }
+
+void Presenter::LeaveSurfaceEvent() { --impl_->inEvents; }
+
+void Presenter::SurfaceActivated(Hwnd h) {
+  win::WindowSystem& s = impl_->system;
+  if (!s.IsWindow(h) || s.GetActiveWindow() == h || !s.IsWindowEnabled(h)) return;
+  if (s.GetExStyle(h) & win::WS_EX_NOACTIVATE) return;
+  s.SetActiveWindow(h);
 }
 
 Rect Presenter::SurfaceRect(const win::WindowSystem& system, Hwnd h) {
@@ -191,7 +294,12 @@ void Presenter::OnWindowChange(const win::WindowChange& c) {
   switch (c.kind) {
     case Kind::Create: d.Create(*this, c.hwnd); break;
     case Kind::Destroy:
-      d.surfaces.erase(c.hwnd);
+      if (auto it = d.surfaces.find(c.hwnd); it != d.surfaces.end()) {
+        it->second->hide();
+        d.gone.push_back(std::move(it->second));
+        d.surfaces.erase(it);
+        if (d.inEvents == 0) d.gone.clear();
+      }
       d.canvases.erase(c.hwnd);
       break;
     case Kind::Show: d.SyncVisible(c.hwnd); break;
@@ -202,6 +310,21 @@ void Presenter::OnWindowChange(const win::WindowChange& c) {
     case Kind::Invalidate:
       if (Surface* s = d.Find(d.system.GetTopLevel(c.hwnd))) s->update();
       break;
+    case Kind::Activate:
+      if (Surface* s = d.Find(c.hwnd); s && s->isVisible() && !s->Frameless()) s->requestActivate();
+      break;
+    case Kind::Capture:
+      // The capture keeps the mouse on its surface even outside it.
+      if (Surface* s = d.Find(d.system.GetTopLevel(c.other)); s && c.other != win::kNoWindow && s->isVisible())
+        s->setMouseGrabEnabled(false);
+      if (Surface* s = d.Find(d.system.GetTopLevel(c.hwnd)); s && c.hwnd != win::kNoWindow && s->isVisible())
+        s->setMouseGrabEnabled(true);
+      break;
+    case Kind::Cursor: {
+      const QCursor cursor(static_cast<Qt::CursorShape>(CursorShapeOf(c.value)));
+      for (auto& [h, s] : d.surfaces) s->setCursor(cursor);
+      break;
+    }
     default: break;
   }
 }
@@ -213,7 +336,7 @@ std::optional<Presenter::SurfaceState> Presenter::StateOf(Hwnd h) const {
   const QString t = s->title();
   return SurfaceState{Rect{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()},
                       std::u16string(reinterpret_cast<const char16_t*>(t.utf16()), static_cast<std::size_t>(t.size())),
-                      s->isVisible(), s->Frameless()};
+                      s->isVisible(), s->Frameless(), s->isExposed()};
 }
 
 std::size_t Presenter::SurfaceCount() const { return impl_->surfaces.size(); }

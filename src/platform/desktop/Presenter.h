@@ -41,6 +41,7 @@ class Presenter : public win::WindowObserver {
     std::u16string title;
     bool visible = false;
     bool frameless = false;
+    bool exposed = false;  // the desktop shows it
   };
   std::optional<SurfaceState> StateOf(win::Hwnd h) const;
   std::size_t SurfaceCount() const;
@@ -58,8 +59,23 @@ class Presenter : public win::WindowObserver {
   // The colour of a pixel of a surface's canvas (surface coordinates, 0xAARRGGBB); 0 outside it.
   std::uint32_t CanvasPixel(win::Hwnd h, win::Point p) const;
 
+  // Drives the layer's loops from Qt: the shared tick from a 100 ms timer; a loop with nothing left to do
+  // waits for Qt's events (input, timers, wake-ups) and serves them. A positive limit ends a waiting loop
+  // once that many milliseconds have passed since this call (as input running out does).
+  void DriveLoops(int limitMs = 0);
+  // The native id of a layer window's surface (for desktop tools); 0 when it has none.
+  std::uintptr_t NativeId(win::Hwnd h) const;
+
   // From the surfaces.
   void PaintSurface(win::Hwnd h, void* qpainter);
+  void SurfaceKey(win::Hwnd h, bool down, int qtKey, int qtModifiers, char16_t typed);
+  // local: the point in the surface; msg: WM_LBUTTONDOWN ... WM_MOUSEWHEEL (delta: the wheel's).
+  void SurfaceMouse(win::Hwnd h, unsigned msg, win::Point local, unsigned buttons, int qtModifiers, int delta = 0);
+  void SurfaceActivated(win::Hwnd h);
+  // Around every event a surface handles: a surface whose window goes meanwhile is hidden at once and
+  // deleted only once no surface's event is being handled (a window may go from its own click).
+  void EnterSurfaceEvent();
+  void LeaveSurfaceEvent();
   void SurfaceGeometryChanged(win::Hwnd h);
   void SurfaceCloseRequested(win::Hwnd h);
 

@@ -1,11 +1,31 @@
 #include "platform/desktop/Surface.h"
 
+#include <cmath>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QStyleHints>
+#include <QWheelEvent>
 
 #include "platform/desktop/Presenter.h"
 
 namespace platform::desktop {
+
+namespace {
+
+unsigned ButtonsOf(Qt::MouseButtons b) {
+  unsigned out = 0;
+  if (b & Qt::LeftButton) out |= win::MK_LBUTTON;
+  if (b & Qt::RightButton) out |= win::MK_RBUTTON;
+  if (b & Qt::MiddleButton) out |= win::MK_MBUTTON;
+  return out;
+}
+
+win::Point PointOf(const QPointF& p) { return win::Point{static_cast<int>(p.x()), static_cast<int>(p.y())}; }
+
+}  // namespace
 
 Surface::Surface(Presenter& presenter, win::Hwnd hwnd, bool frameless)
     : presenter_(presenter), hwnd_(hwnd), frameless_(frameless) {
@@ -27,6 +47,60 @@ void Surface::resizeEvent(QResizeEvent* event) {
   presenter_.SurfaceGeometryChanged(hwnd_);
 }
 
+void Surface::keyPressEvent(QKeyEvent* event) {
+  const QString text = event->text();
+  presenter_.SurfaceKey(hwnd_, true, event->key(), static_cast<int>(event->modifiers()),
+                        text.size() == 1 ? static_cast<char16_t>(text.at(0).unicode()) : u'\0');
+}
+
+void Surface::keyReleaseEvent(QKeyEvent* event) {
+  presenter_.SurfaceKey(hwnd_, false, event->key(), static_cast<int>(event->modifiers()), u'\0');
+}
+
+void Surface::Mouse(QMouseEvent* event, unsigned leftMsg, unsigned rightMsg) {
+  const unsigned msg = event->button() == Qt::LeftButton ? leftMsg : event->button() == Qt::RightButton ? rightMsg : 0u;
+  if (msg != 0)
+    presenter_.SurfaceMouse(hwnd_, msg, PointOf(event->position()), ButtonsOf(event->buttons()),
+                            static_cast<int>(event->modifiers()));
+}
+
+void Surface::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) {
+    const QStyleHints* hints = QGuiApplication::styleHints();
+    const QPointF d = event->position() - lastPressAt_;
+    const bool near =
+        std::abs(d.x()) <= hints->mouseDoubleClickDistance() && std::abs(d.y()) <= hints->mouseDoubleClickDistance();
+    const bool second = !lastWasDouble_ && lastPressTime_ != 0 && near &&
+                        event->timestamp() - lastPressTime_ < static_cast<quint64>(hints->mouseDoubleClickInterval());
+    lastPressTime_ = event->timestamp();
+    lastPressAt_ = event->position();
+    lastWasDouble_ = second;
+    Mouse(event, second ? win::WM_LBUTTONDBLCLK : win::WM_LBUTTONDOWN, win::WM_RBUTTONDOWN);
+    return;
+  }
+  Mouse(event, win::WM_LBUTTONDOWN, win::WM_RBUTTONDOWN);
+}
+
+void Surface::mouseReleaseEvent(QMouseEvent* event) { Mouse(event, win::WM_LBUTTONUP, win::WM_RBUTTONUP); }
+
+// Qt sends the second press as a press too; mousePressEvent has told it already.
+void Surface::mouseDoubleClickEvent(QMouseEvent* /*event*/) {}
+
+void Surface::mouseMoveEvent(QMouseEvent* event) {
+  presenter_.SurfaceMouse(hwnd_, win::WM_MOUSEMOVE, PointOf(event->position()), ButtonsOf(event->buttons()),
+                          static_cast<int>(event->modifiers()));
+}
+
+void Surface::wheelEvent(QWheelEvent* event) {
+  presenter_.SurfaceMouse(hwnd_, win::WM_MOUSEWHEEL, PointOf(event->position()), ButtonsOf(event->buttons()),
+                          static_cast<int>(event->modifiers()), event->angleDelta().y());
+}
+
+void Surface::focusInEvent(QFocusEvent* event) {
+  QRasterWindow::focusInEvent(event);
+  presenter_.SurfaceActivated(hwnd_);
+}
+
 bool Surface::event(QEvent* event) {
   if (event->type() == QEvent::Close) {
     // The layer decides: a frame may refuse to close.
@@ -34,7 +108,10 @@ bool Surface::event(QEvent* event) {
     presenter_.SurfaceCloseRequested(hwnd_);
     return true;
   }
-  return QRasterWindow::event(event);
+  presenter_.EnterSurfaceEvent();
+  const bool handled = QRasterWindow::event(event);
+  presenter_.LeaveSurfaceEvent();
+  return handled;
 }
 
 }  // namespace platform::desktop

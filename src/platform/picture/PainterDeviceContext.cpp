@@ -17,9 +17,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/picture/FontFamily.h"
 #include "platform/picture/GuiApplication.h"
 #include "platform/picture/ImageDeviceContext.h"
+#include "platform/picture/PainterFontMetrics.h"
 
 namespace platform::win {
 
@@ -55,20 +55,6 @@ picture::Image FromQImage(const QImage& image) {
     for (int col = 0; col < out.Width(); ++col) out.SetPixel(col, row, line[col]);
   }
   return out;
-}
-
-QFont ToQFont(const Font& font) {
-  QFont q(ToQString(picture::InstalledFontFamily(font.desc.face)));
-  q.setPixelSize(std::max(1, font.PixelHeight()));
-  const int weight = font.desc.weight <= 0 ? 400 : std::clamp(font.desc.weight, 1, 1000);
-  q.setWeight(static_cast<QFont::Weight>(weight));
-  q.setItalic(font.desc.italic);
-  q.setUnderline(font.desc.underline);
-  q.setStrikeOut(font.desc.strikeOut);
-  // Advances that scale with the size, so that a page measures alike on screen, printer and PDF.
-  q.setHintingPreference(QFont::PreferNoHinting);
-  q.setKerning(false);
-  return q;
 }
 
 // The dash patterns of 1-pixel pens, in pixels (on, off, ...).
@@ -142,7 +128,7 @@ struct PainterDeviceContext::Impl {
 
   const QFont& CurrentQFont() const {
     if (qfontOf != state->font) {
-      qfont = ToQFont(*state->font);
+      qfont = picture::ToQFont(*state->font);
       qfontOf = state->font;
     }
     return qfont;

@@ -211,6 +211,28 @@ Hwnd GetNextDlgTabItem(Hwnd dialog, Hwnd control, bool previous) {
   return kNoWindow;
 }
 
+Hwnd GetNextDlgGroupItem(Hwnd dialog, Hwnd control, bool previous) {
+  WindowSystem& s = System();
+  const Hwnd parent = s.GetParent(control);
+  if (!s.IsWindow(control) || (parent != dialog && !s.IsChild(dialog, parent))) return kNoWindow;
+  const std::vector<Hwnd> sibs = s.Children(parent);
+  auto it = std::find(sibs.begin(), sibs.end(), control);
+  auto first = it;
+  while (first != sibs.begin() && !(s.GetStyle(*first) & WS_GROUP)) --first;
+  std::vector<Hwnd> group;
+  for (auto x = first; x != sibs.end(); ++x) {
+    if (x != first && (s.GetStyle(*x) & WS_GROUP)) break;
+    group.push_back(*x);
+  }
+  const int n = static_cast<int>(group.size());
+  const int at = static_cast<int>(std::find(group.begin(), group.end(), control) - group.begin());
+  for (int step = 1; step < n; ++step) {
+    const Hwnd h = group[static_cast<std::size_t>(previous ? (at - step + n) % n : (at + step) % n)];
+    if (s.IsWindowVisible(h) && s.IsWindowEnabled(h)) return h;
+  }
+  return control;
+}
+
 char16_t MnemonicOf(std::u16string_view text) {
   for (std::size_t i = 0; i + 1 < text.size(); ++i) {
     if (text[i] != u'&') continue;
@@ -309,6 +331,17 @@ bool IsDialogMessage(Hwnd dialog, const Message& m) {
         }
         if (target != kNoWindow && (!s.IsWindowEnabled(target) || !s.IsWindowVisible(target))) return true;
         s.SendMessage(dialog, WM_COMMAND, MakeWParam(static_cast<unsigned>(id), BN_CLICKED), ToLParam(target));
+        return true;
+      }
+      if ((vk == VK_LEFT || vk == VK_UP || vk == VK_RIGHT || vk == VK_DOWN) && !(code & DLGC_WANTARROWS) &&
+          m.hwnd != dialog) {
+        // Arrows walk the group; a radio button reached is checked.
+        const Hwnd next = GetNextDlgGroupItem(dialog, m.hwnd, vk == VK_LEFT || vk == VK_UP);
+        if (next == kNoWindow || next == m.hwnd) return true;
+        FocusControl(s, next);
+        const LResult nextCode = s.SendMessage(next, WM_GETDLGCODE, 0, 0);
+        if ((nextCode & DLGC_RADIOBUTTON) && (s.GetStyle(next) & BS_TYPEMASK) == BS_AUTORADIOBUTTON)
+          button::Click(next);
         return true;
       }
       if (vk == VK_ESCAPE) {

@@ -65,6 +65,10 @@ bool IsDialogMessage(Hwnd dialog, const Message& m);
 // wrapping; with no control the first (or last). Zero-size tab stops count. kNoWindow when none.
 Hwnd GetNextDlgTabItem(Hwnd dialog, Hwnd control, bool previous);
 
+// The next (or previous) visible, enabled control of the control's group (from the nearest WS_GROUP
+// sibling at or before it to the next one), wrapping within the group; the control itself when alone.
+Hwnd GetNextDlgGroupItem(Hwnd dialog, Hwnd control, bool previous);
+
 // The dialog-unit conversion of a dialog (from its font: x by average width / 4, y by height / 8).
 Rect MapDialogRect(Hwnd dialog, const DluRect& r);
 Size DialogBaseUnits(const FontDesc& font);

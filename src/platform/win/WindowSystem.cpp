@@ -38,7 +38,13 @@ void WindowSystem::Reset() {
   idleHooks_.clear();
   tickHooks_.clear();
   ticks_ = 0;
-  mods_ = 0;
+  mods_ = held_ = 0;
+  thread_ = std::this_thread::get_id();
+  {
+    std::lock_guard<std::mutex> lock(inboxMutex_);
+    inbox_.clear();
+    wake_ = nullptr;
+  }
   cursor_ = kArrowCursor;
   capture_ = grab_ = kNoWindow;
   screen_ = Rect{0, 0, 1280, 1024};

@@ -16,8 +16,10 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -257,6 +259,23 @@ class WindowSystem {
   void DropFilesOn(Hwnd h, std::vector<std::u16string> paths);
   bool IsKeyDown(unsigned vk) const;  // Shift, Ctrl, Alt state of the current input
 
+  // Input as a real keyboard and mouse deliver it (the presentation backend feeds these; tests may too):
+  // each event is posted and served at once. Shift, Ctrl and Alt stay held from their key-down to their
+  // key-up, or as SetModifiers last said.
+  void KeyDown(unsigned vk, char16_t typed = 0);  // typed: the character it makes (WM_CHAR, WM_SYSCHAR with Alt)
+  void KeyUp(unsigned vk);
+  void CharInput(char16_t c);  // a character that comes without a key (an input method)
+  void SetModifiers(unsigned mods);
+  unsigned HeldModifiers() const { return held_; }
+  // A mouse event at a screen point, to the capture or else the window under it, in its client coordinates
+  // (WM_MOUSEWHEEL: screen coordinates and the delta in the high word, positive away from the user). A
+  // press activates the top-level window it falls in. Answers the window that got it, if any.
+  Hwnd MouseInput(unsigned msg, Point screen, unsigned buttons = 0, int delta = 0);
+
+  // PostMessage is safe from any thread: from another one the message waits in an inbox that the loops of
+  // the window system's thread take in, and the wake-up (the backend's) rouses a loop that waits for input.
+  void SetWakeUp(std::function<void()> wake);
+
   // Mouse capture: while set, mouse input goes to the capturing window in its client coordinates. The
   // window losing the capture gets WM_CAPTURECHANGED (lParam: the new one).
   Hwnd SetCapture(Hwnd h);
@@ -324,6 +343,7 @@ class WindowSystem {
   bool ServeOne();
   int RunLoop(Hwnd modal);
   bool IdlePass(long count);
+  void TakeInbox();
   void PostInput(Hwnd h, unsigned msg, WParam w, LParam l, char16_t translated = 0, bool front = false);
   bool TakesMouse(Hwnd h) const;              // visible, and neither it nor an ancestor disabled
   bool MouseTarget(Hwnd& h, Point& p) const;  // redirects to the capture; false when no window takes it
@@ -351,6 +371,11 @@ class WindowSystem {
   int nextHook_ = 1;
   std::uint64_t ticks_ = 0;
   unsigned mods_ = 0;
+  unsigned held_ = 0;
+  std::thread::id thread_ = std::this_thread::get_id();
+  mutable std::mutex inboxMutex_;
+  std::vector<Message> inbox_;
+  std::function<void()> wake_;
   int cursor_ = kArrowCursor;
   std::vector<WindowObserver*> observers_;
   Hwnd capture_ = kNoWindow;

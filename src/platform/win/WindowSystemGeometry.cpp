@@ -100,7 +100,9 @@ Hwnd WindowSystem::WindowFromPoint(Point screen) const {
       if (!GetClientRect(at).Contains(p)) break;
       for (Hwnd c : Children(at)) {
         WindowData* w = Find(c);
-        if (w && (w->style & WS_VISIBLE) && w->rect.Contains(p)) {
+        // A group box is transparent to the mouse: the controls it frames lie under it in z-order.
+        const bool groupBox = w && w->className == u"Button" && (w->style & BS_TYPEMASK) == BS_GROUPBOX;
+        if (w && !groupBox && (w->style & WS_VISIBLE) && w->rect.Contains(p)) {
           at = c;
           deeper = true;
           break;

@@ -49,7 +49,24 @@ bool WindowSystem::ServeOne() {
   return true;
 }
 
+void WindowSystem::TakeInbox() {
+  std::vector<Message> in;
+  {
+    std::lock_guard<std::mutex> lock(inboxMutex_);
+    in.swap(inbox_);
+  }
+  // A window may have gone since another thread posted to it.
+  for (const Message& m : in)
+    if (m.hwnd == kNoWindow || IsWindow(m.hwnd)) queue_.push_back(Queued{m, 0});
+}
+
+void WindowSystem::SetWakeUp(std::function<void()> wake) {
+  std::lock_guard<std::mutex> lock(inboxMutex_);
+  wake_ = std::move(wake);
+}
+
 std::size_t WindowSystem::DispatchPending() {
+  TakeInbox();
   std::size_t n = 0;
   while (!queue_.empty() && !quit_) {
     ServeOne();
@@ -86,6 +103,7 @@ int WindowSystem::RunLoop(Hwnd modal) {
       quit_ = false;
       return quitCode_;
     }
+    TakeInbox();
     if (!queue_.empty()) {
       ServeOne();
       continue;
@@ -191,12 +209,81 @@ char16_t Translate(unsigned vk, unsigned mods) {
 }  // namespace
 
 bool WindowSystem::IsKeyDown(unsigned vk) const {
+  const unsigned mods = mods_ | held_;
   switch (vk) {
-    case VK_SHIFT: return (mods_ & kShift) != 0;
-    case VK_CONTROL: return (mods_ & kCtrl) != 0;
-    case VK_MENU: return (mods_ & kAlt) != 0;
+    case VK_SHIFT: return (mods & kShift) != 0;
+    case VK_CONTROL: return (mods & kCtrl) != 0;
+    case VK_MENU: return (mods & kAlt) != 0;
     default: return false;
   }
+}
+
+namespace {
+unsigned ModifierOf(unsigned vk) {
+  switch (vk) {
+    case VK_SHIFT: return kShift;
+    case VK_CONTROL: return kCtrl;
+    case VK_MENU: return kAlt;
+    default: return 0;
+  }
+}
+}  // namespace
+
+void WindowSystem::SetModifiers(unsigned mods) { held_ = mods & (kShift | kCtrl | kAlt); }
+
+void WindowSystem::KeyDown(unsigned vk, char16_t typed) {
+  held_ |= ModifierOf(vk);
+  const Hwnd target = KeyTarget();
+  if (target == kNoWindow) return;
+  // Alt makes system keys, unless Ctrl is held too (AltGr types characters).
+  const bool sys = (held_ & kAlt) != 0 && (held_ & kCtrl) == 0;
+  PostInput(target, sys ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, (sys ? kAltContextBit : 0) | 1, typed);
+  DispatchPending();
+}
+
+void WindowSystem::KeyUp(unsigned vk) {
+  // Alt's own key-up is a system key too.
+  const unsigned held = held_ | ModifierOf(vk);
+  const bool sys = (held & kAlt) != 0 && (held & kCtrl) == 0;
+  held_ &= ~ModifierOf(vk);
+  const Hwnd target = KeyTarget();
+  if (target == kNoWindow) return;
+  PostInput(target, sys ? WM_SYSKEYUP : WM_KEYUP, vk,
+            (sys ? kAltContextBit : 0) | 1 | (LParam{1} << 30) | (LParam{1} << 31));
+  DispatchPending();
+}
+
+void WindowSystem::CharInput(char16_t c) {
+  const Hwnd target = KeyTarget();
+  if (target == kNoWindow) return;
+  PostInput(target, WM_CHAR, c, 1);
+  DispatchPending();
+}
+
+Hwnd WindowSystem::MouseInput(unsigned msg, Point screen, unsigned buttons, int delta) {
+  Hwnd h = GetCapture();
+  if (h == kNoWindow) {
+    h = WindowFromPoint(screen);
+    if (h == kNoWindow || !TakesMouse(h)) return kNoWindow;
+  }
+  const bool press = msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN || msg == WM_LBUTTONDBLCLK;
+  if (press) {
+    const Hwnd top = GetTopLevel(h);
+    if (top != active_ && !(GetExStyle(top) & WS_EX_NOACTIVATE) && IsWindowEnabled(top)) SetActiveWindow(top);
+    if (!IsWindow(h)) return kNoWindow;
+  }
+  unsigned keys = buttons & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON);
+  if (held_ & kShift) keys |= MK_SHIFT;
+  if (held_ & kCtrl) keys |= MK_CONTROL;
+  if (msg == WM_MOUSEWHEEL) {
+    PostInput(h, msg, MakeWParam(keys, static_cast<std::uint16_t>(static_cast<std::int16_t>(delta))),
+              MakeLParam(screen.x, screen.y));
+  } else {
+    const Point p = ScreenToClient(h, screen);
+    PostInput(h, msg, keys, MakeLParam(p.x, p.y));
+  }
+  DispatchPending();
+  return h;
 }
 
 Hwnd WindowSystem::KeyTarget() const {

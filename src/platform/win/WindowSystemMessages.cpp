@@ -70,6 +70,17 @@ LResult WindowSystem::CallFrom(const MessageCall& from, std::size_t index, const
 }
 
 bool WindowSystem::PostMessage(Hwnd h, unsigned msg, WParam w, LParam l) {
+  if (std::this_thread::get_id() != thread_) {
+    // The model is not read from another thread: the window is checked when the inbox is taken in.
+    std::function<void()> wake;
+    {
+      std::lock_guard<std::mutex> lock(inboxMutex_);
+      inbox_.push_back(Message{h, msg, w, l});
+      wake = wake_;
+    }
+    if (wake) wake();
+    return true;
+  }
   if (h != kNoWindow && !IsWindow(h)) return false;
   queue_.push_back(Queued{Message{h, msg, w, l}, 0});
   return true;
@@ -164,13 +175,24 @@ LResult WindowSystem::DefWindowProc(const Message& m) {
     case WM_COMMAND:
       // A menu command the frame leaves goes on to its active MDI child.
       if (m.lParam == 0 && HiWord(m.wParam) <= 1) {
+        if (mdi::ActivateFromCommand(mdi::ClientOf(m.hwnd), LoWord(m.wParam))) return 0;
         const Hwnd child = mdi::GetActive(mdi::ClientOf(m.hwnd));
         if (child != kNoWindow) return SendMessage(child, WM_COMMAND, m.wParam, m.lParam);
       }
       return 0;
     case WM_NOTIFY: return 0;
+    case WM_INITMENUPOPUP: {
+      const Hwnd client = mdi::ClientOf(m.hwnd);
+      if (client != kNoWindow && static_cast<Hmenu>(m.wParam) == mdi::GetWindowMenu(client))
+        mdi::RefreshWindowMenu(client);
+      return 0;
+    }
     case WM_VKEYTOITEM:
     case WM_CHARTOITEM: return -1;
+    case WM_MOUSEWHEEL:
+      // A child that does not scroll passes the wheel on to its parent.
+      if (w->parent != kNoWindow) return SendMessage(w->parent, m.msg, m.wParam, m.lParam);
+      return 0;
     case WM_GETDLGCODE: return 0;
     default: return 0;
   }

@@ -259,9 +259,17 @@ enum : unsigned {
   VK_UP = 0x26,
   VK_RIGHT = 0x27,
   VK_DOWN = 0x28,
+  VK_INSERT = 0x2D,
   VK_DELETE = 0x2E,
+  VK_APPS = 0x5D,
+  VK_F1 = 0x70,
   VK_F4 = 0x73,
+  VK_F10 = 0x79,
+  VK_F12 = 0x7B,
 };
+// Key and button state in the wParam of mouse messages; one notch of the wheel.
+enum : unsigned { MK_LBUTTON = 0x1, MK_RBUTTON = 0x2, MK_SHIFT = 0x4, MK_CONTROL = 0x8, MK_MBUTTON = 0x10 };
+inline constexpr int WHEEL_DELTA = 120;
 enum KeyModifiers : unsigned { kNoMods = 0, kShift = 1, kCtrl = 2, kAlt = 4 };
 // Context bit of WM_SYSCHAR / WM_SYSKEYDOWN: Alt held.
 inline constexpr LParam kAltContextBit = 0x20000000;

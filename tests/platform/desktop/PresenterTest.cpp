@@ -4,15 +4,32 @@
 #include "platform/desktop/DialogScreenshots.h"
 #include "platform/desktop/Presenter.h"
 #include "platform/resources/ResourceTemplates.h"
+#include "platform/win/Clipboard.h"
+#include "platform/win/commoncontrols/HeaderControl.h"
+#include "platform/win/commoncontrols/ListViewControl.h"
+#include "platform/win/commoncontrols/SpinControl.h"
+#include "platform/win/commoncontrols/StatusBarControl.h"
+#include "platform/win/commoncontrols/TabControl.h"
 #include "platform/win/controls/ButtonControl.h"
+#include "platform/win/controls/EditControl.h"
 #include "platform/win/controls/ListBoxControl.h"
+#include "platform/win/controls/StaticControl.h"
+#include "platform/win/grid/GridCtrl.h"
 
 namespace wintest {
 namespace {
 
 using platform::desktop::Presenter;
 
-class PresenterTest : public WindowTest {};
+class PresenterTest : public WindowTest {
+ protected:
+  // The canvas pixel of a top-level window's surface at a point of one of its windows.
+  std::uint32_t At(const Presenter& presenter, Hwnd top, Hwnd h, int x, int y) {
+    const Rect surface = Presenter::SurfaceRect(s, top);
+    const Point p = s.ClientToScreen(h, Point{x, y});
+    return presenter.CanvasPixel(top, Point{p.x - surface.left, p.y - surface.top});
+  }
+};
 
 TEST_F(PresenterTest, SurfacesFollowTheLayersWindowsThroughTheFeed) {
   const Hwnd before = TopLevel(u"Before");
@@ -103,11 +120,7 @@ TEST_F(PresenterTest, TheLayersPaintsAndTheSystemsPartsComeOntoTheCanvas) {
   button::SetCheck(check, BST_CHECKED);
   s.SetFocus(edit);
   presenter.PaintNow();
-  const Rect surface = Presenter::SurfaceRect(s, dlg);
-  auto at = [&](Hwnd h, int x, int y) {
-    const Point p = s.ClientToScreen(h, Point{x, y});
-    return presenter.CanvasPixel(dlg, Point{p.x - surface.left, p.y - surface.top});
-  };
+  auto at = [&](Hwnd h, int x, int y) { return At(presenter, dlg, h, x, y); };
   EXPECT_EQ(at(edit, -1, -1), 0xFF7A7A7Au);   // the border the system draws
   EXPECT_EQ(at(edit, 95, 2), 0xFFFFFFFFu);    // the edit's own white face
   EXPECT_EQ(at(dlg, 200, 200), 0xFFF0F0F0u);  // the dialog's face
@@ -126,6 +139,97 @@ TEST_F(PresenterTest, TheLayersPaintsAndTheSystemsPartsComeOntoTheCanvas) {
   const std::string png = ShotFolder() + "/controls.png";
   EXPECT_TRUE(presenter.SaveScreenshot(dlg, png));
   EXPECT_GT(std::filesystem::file_size(png), 100u);
+}
+
+// A container page: tabs, a list view with a sorted header, a grid, a spin and a status bar, each painted.
+TEST_F(PresenterTest, TheCommonControlsPaintTheirPartsAndStates) {
+  Presenter presenter(s);
+  const Hwnd dlg = TopLevel(u"Container");
+  const Hwnd tabs = Child(dlg, kTabClass, 10, WS_TABSTOP, Rect{5, 5, 390, 230});
+  for (const char16_t* t : {u"Conditions", u"Report"}) tab::InsertItem(tabs, -1, t);
+  const Hwnd view = Child(dlg, kListViewClass, 11, LVS_REPORT | WS_BORDER, Rect{15, 40, 200, 140});
+  listview::InsertColumn(view, 0, u"Name", 90);
+  listview::InsertColumn(view, 1, u"Size", 60);
+  for (const char16_t* t : {u"alpha", u"beta"}) listview::InsertItem(view, -1, t);
+  listview::SetItemState(view, 1, listview::LVIS_SELECTED, listview::LVIS_SELECTED);
+  header::SetItemFormat(listview::GetHeader(view), 0, header::HDF_SORTUP);
+  GridCtrl grid;
+  ASSERT_TRUE(grid.Create(Rect{210, 40, 380, 140}, dlg, 12));
+  grid.SetColumnCount(3);
+  grid.SetRowCount(4);
+  grid.SetFixedRowCount(1);
+  grid.SetItemText(1, 1, u"42");
+  const Hwnd edit = Child(dlg, u"Edit", 13, WS_BORDER, Rect{15, 160, 80, 180}, u"12");
+  const Hwnd spin = Child(dlg, kUpDownClass, 14, 0, Rect{80, 160, 96, 180});
+  const Hwnd status = Child(dlg, kStatusBarClass, 15, CCS_NORESIZE, Rect{0, 240, 390, 263});
+  statusbar::SetSimple(status, true);
+  statusbar::SetText(status, statusbar::SB_SIMPLEID, u"Ready");
+  s.SetFocus(view);
+  presenter.PaintNow();
+  auto at = [&](Hwnd h, int x, int y) { return At(presenter, dlg, h, x, y); };
+  const int headerHeight = listview::GetHeaderHeight(view);
+  const int row = listview::GetRowHeight(view);
+  EXPECT_EQ(at(view, 3, headerHeight / 2), 0xFFF0F0F0u);              // the header's face
+  EXPECT_EQ(at(view, 130, headerHeight + row / 2), 0xFFFFFFFFu);      // an unselected cell
+  EXPECT_NE(at(view, 3, headerHeight + row + row / 2), 0xFFFFFFFFu);  // the selected row
+  EXPECT_EQ(at(status, 200, 12), 0xFFF0F0F0u);                        // the status bar's face
+  const ColorRef shadow = GetSysColor(COLOR_BTNSHADOW);
+  EXPECT_EQ(at(status, 200, 0),  // its top line
+            0xFF000000u | ((shadow & 0xFF) << 16) | (shadow & 0xFF00) | ((shadow >> 16) & 0xFF));
+  EXPECT_NE(at(spin, 8, 5), 0xFFF0F0F0u);  // the spin's up arrow
+  // The edit with the focus shows its caret after the text.
+  s.SetFocus(edit);
+  edit::SetSel(edit, 2, 2);
+  presenter.PaintNow();
+  const int caret = s.TextWidthIn(edit, u"12") + 1;
+  EXPECT_EQ(at(edit, caret, 10) & 0xFFFFFF, 0u);
+  EXPECT_EQ(at(edit, caret + 2, 10), 0xFFFFFFFFu);
+  EXPECT_TRUE(presenter.SaveScreenshot(dlg, ShotFolder() + "/common-controls.png"));
+}
+
+// While the presenter lives, copy and paste go through the desktop's clipboard; the layer's own store is
+// left as it was.
+TEST_F(PresenterTest, CopyAndPasteUseTheDesktopsClipboardWhileThePresenterLives) {
+  clipboard::SetText(u"layer's own");
+  const Hwnd dlg = TopLevel(u"Clip");
+  const Hwnd from = Child(dlg, u"Edit", 3, WS_TABSTOP, Rect{10, 10, 110, 30}, u"copied");
+  const Hwnd to = Child(dlg, u"Edit", 4, WS_TABSTOP, Rect{10, 40, 110, 60});
+  {
+    Presenter presenter(s);
+    edit::SetSel(from, 0, -1);
+    s.SendMessage(from, WM_COPY);
+    EXPECT_EQ(clipboard::GetText(), std::optional<std::u16string>(u"copied"));
+    s.SendMessage(to, WM_PASTE);
+    EXPECT_EQ(s.GetWindowText(to), u"copied");
+  }
+  EXPECT_EQ(clipboard::GetText(), std::optional<std::u16string>(u"layer's own"));
+  clipboard::Clear();
+}
+
+// With the real fonts, no static, button, check box or radio button of a template clips its caption.
+TEST_F(PresenterTest, TheRealFontsCaptionsFitTheirControls) {
+  Presenter presenter(s);
+  for (std::uint32_t id : platform::resources::DialogTemplateIds()) {
+    auto t = platform::resources::FindDialogTemplate(id);
+    ASSERT_TRUE(t);
+    t->style = (t->style & ~static_cast<std::uint32_t>(WS_CHILD)) | WS_POPUP;
+    const Hwnd dlg = CreateDialogIndirect(*t, kNoWindow, nullptr);
+    ASSERT_NE(dlg, kNoWindow) << id;
+    for (Hwnd c : s.Children(dlg)) {
+      const std::u16string cls = s.GetClassName(c);
+      const unsigned kind = s.GetStyle(c) & BS_TYPEMASK;
+      if ((cls != u"Static" && cls != u"Button") || (cls == u"Button" && kind == BS_GROUPBOX)) continue;
+      const std::u16string text = StripFirstAmpersand(s.GetWindowText(c));
+      // Check boxes and radio buttons give their box 13 pixels and a gap of 4; push buttons keep 2 each side.
+      const bool boxed = cls == u"Button" && kind != BS_PUSHBUTTON && kind != BS_DEFPUSHBUTTON;
+      const int room = s.GetClientRect(c).Width() - (boxed ? 17 : cls == u"Button" ? 4 : 0);
+      const int line = GetFontMetricsModel().Metrics(*s.GetFont(c)).height;
+      const bool wraps = cls == u"Static" && s.GetClientRect(c).Height() >= 2 * line;
+      if (wraps) continue;
+      EXPECT_LE(s.TextWidthIn(c, text), room) << "dialog " << id << " control " << s.GetDlgCtrlID(c);
+    }
+    s.DestroyWindow(dlg);
+  }
 }
 
 TEST_F(PresenterTest, EveryDialogTemplateGetsAScreenshot) {

@@ -21,7 +21,57 @@ struct HeaderData : ControlData {
 };
 HeaderData* Hd(Hwnd h) { return S().Data<HeaderData>(h); }
 
-LResult HeaderProc(WindowSystem& s, const Message& m) { return s.DefWindowProc(m); }
+int HeadingAt(Hwnd h, int x) {
+  HeaderData* d = Hd(h);
+  int left = 0;
+  for (int i = 0; d && i < static_cast<int>(d->items.size()); ++i) {
+    left += d->items[static_cast<std::size_t>(i)].width;
+    if (x < left) return i;
+  }
+  return -1;
+}
+
+// Flat headings on the button face, each closed by a shadow line, with a sort arrow when one is set.
+void PaintHeader(WindowSystem& s, Hwnd h, DeviceContext& dc) {
+  const Rect c = s.GetClientRect(h);
+  dc.FillSysColor(c, COLOR_BTNFACE);
+  dc.FillSysColor(Rect{c.left, c.bottom - 1, c.right, c.bottom}, COLOR_BTNSHADOW);
+  HeaderData* d = Hd(h);
+  dc.SetBkMode(TRANSPARENT);
+  dc.SetTextColor(GetSysColor(COLOR_BTNTEXT));
+  int left = 0;
+  for (std::size_t i = 0; d && i < d->items.size() && left < c.right; ++i) {
+    const HeaderItem& item = d->items[i];
+    const Rect cell{left, c.top, left + item.width, c.bottom - 1};
+    const bool sorted = (item.fmt & (header::HDF_SORTUP | header::HDF_SORTDOWN)) != 0;
+    Rect text{cell.left + 6, cell.top, cell.right - (sorted ? 18 : 6), cell.bottom};
+    const unsigned align = (item.fmt & 3) == header::HDF_RIGHT    ? DT_RIGHT
+                           : (item.fmt & 3) == header::HDF_CENTER ? DT_CENTER
+                                                                  : DT_LEFT;
+    dc.DrawText(item.text, text, align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+    if (sorted)
+      controls::PaintArrow(dc, Point{cell.right - 11, (cell.top + cell.bottom) / 2},
+                           (item.fmt & header::HDF_SORTUP) != 0, 4, GetSysColor(COLOR_BTNSHADOW));
+    dc.FillSysColor(Rect{cell.right - 1, cell.top + 3, cell.right, cell.bottom - 3}, COLOR_BTNSHADOW);
+    left = cell.right;
+  }
+}
+
+LResult HeaderProc(WindowSystem& s, const Message& m) {
+  if (m.msg == WM_ERASEBKGND) return 1;
+  if (m.msg == WM_PAINT) return controls::PaintWith(m.hwnd, [&](DeviceContext& dc) { PaintHeader(s, m.hwnd, dc); });
+  if (m.msg == WM_LBUTTONDOWN) {
+    const int item = HeadingAt(m.hwnd, controls::X(m.lParam));
+    if (item >= 0) {
+      NmHeader nm;
+      nm.hdr.code = HDN_ITEMCLICK;
+      nm.iItem = item;
+      s.SendNotify(m.hwnd, nm.hdr);
+    }
+    return 0;
+  }
+  return s.DefWindowProc(m);
+}
 
 }  // namespace
 

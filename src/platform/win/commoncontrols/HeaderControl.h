@@ -1,4 +1,4 @@
-// The header control: the column headings of a list view.
+// The header control: the column headings of a list view. A click on a heading raises HDN_ITEMCLICK.
 #pragma once
 
 #include <string>
@@ -9,6 +9,13 @@ namespace platform::win {
 
 inline constexpr const char16_t* kHeaderClass = u"SysHeader32";
 void RegisterHeaderClass(WindowSystem& s);
+
+// HDN_ITEMCLICK record: a left click on a heading, sent to the header's parent.
+struct NmHeader {
+  NmHdr hdr;
+  int iItem = -1;
+  int iButton = 0;
+};
 
 // The height of a header beyond its font's (pixels).
 enum : int { kHeaderExtra = 8 };

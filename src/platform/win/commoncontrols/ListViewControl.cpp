@@ -77,6 +77,14 @@ int LvColumnAt(Hwnd h, int x) {
   return -1;
 }
 
+void LvColumnClick(Hwnd h, int col) {
+  if (col < 0 || (S().GetStyle(h) & LVS_NOSORTHEADER)) return;
+  listview::NmListView nm;
+  nm.hdr.code = LVN_COLUMNCLICK;
+  nm.iSubItem = col;
+  S().SendNotify(h, nm.hdr);
+}
+
 void LvClickNotify(Hwnd h, int code, int item, LParam l) {
   listview::NmListView nm;
   nm.hdr.code = code;
@@ -86,9 +94,49 @@ void LvClickNotify(Hwnd h, int code, int item, LParam l) {
   S().SendNotify(h, nm.hdr);
 }
 
+// The rows below the header: each item's texts in its columns, selected rows highlighted (greyed while
+// another window has the focus, hidden then unless LVS_SHOWSELALWAYS), the focused row framed.
+void PaintListView(WindowSystem& s, Hwnd h, DeviceContext& dc) {
+  ListViewData* d = Lv(h);
+  const Rect c = s.GetClientRect(h);
+  controls::PaintBackground(h, dc, WM_CTLCOLOREDIT, COLOR_WINDOW);
+  if (!d) return;
+  const int rowHeight = std::max(1, listview::GetRowHeight(h));
+  const bool focused = s.GetFocus() == h;
+  const bool showSel = focused || (s.GetStyle(h) & LVS_SHOWSELALWAYS);
+  const int columns = std::max(1, header::GetItemCount(d->header));
+  dc.SetBkMode(TRANSPARENT);
+  int y = listview::GetHeaderHeight(h);
+  for (int i = std::max(0, d->top); i < static_cast<int>(d->items.size()) && y < c.bottom; ++i, y += rowHeight) {
+    const LvItem& item = d->items[static_cast<std::size_t>(i)];
+    const bool selected = showSel && (item.state & listview::LVIS_SELECTED);
+    int left = 0;
+    for (int col = 0; col < columns; ++col) {
+      const int width = header::GetItemCount(d->header) > 0 ? header::GetItemWidth(d->header, col) : c.Width();
+      const Rect cell{left, y, left + width, y + rowHeight};
+      if (selected && (col == 0 || (d->exStyle & LVS_EX_FULLROWSELECT)))
+        dc.FillSysColor(cell, focused ? COLOR_HIGHLIGHT : COLOR_BTNFACE);
+      dc.SetTextColor(GetSysColor(selected && focused && (col == 0 || (d->exStyle & LVS_EX_FULLROWSELECT))
+                                      ? COLOR_HIGHLIGHTTEXT
+                                      : COLOR_WINDOWTEXT));
+      Rect text{cell.left + 6, cell.top, cell.right - 6, cell.bottom};
+      if (static_cast<std::size_t>(col) < item.texts.size())
+        dc.DrawText(item.texts[static_cast<std::size_t>(col)], text,
+                    DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+      left = cell.right;
+    }
+    if (focused && (item.state & listview::LVIS_FOCUSED))
+      dc.DrawFocusRect(Rect{0, y, std::max(left, 1), y + rowHeight});
+  }
+}
+
 LResult ListViewProc(WindowSystem& s, const Message& m) {
   ListViewData* d = Lv(m.hwnd);
   switch (m.msg) {
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: return controls::PaintWith(m.hwnd, [&](DeviceContext& dc) { PaintListView(s, m.hwnd, dc); });
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: s.InvalidateRect(m.hwnd, nullptr, false); return s.DefWindowProc(m);
     case WM_CREATE: {
       CreateParams p;
       p.className = kHeaderClass;
@@ -107,15 +155,7 @@ LResult ListViewProc(WindowSystem& s, const Message& m) {
       const int y = Y(m.lParam);
       const int hh = listview::GetHeaderHeight(m.hwnd);
       if (y < hh) {
-        if (m.msg == WM_LBUTTONDOWN) {
-          int col = LvColumnAt(m.hwnd, X(m.lParam));
-          if (col >= 0 && !(s.GetStyle(m.hwnd) & LVS_NOSORTHEADER)) {
-            listview::NmListView nm;
-            nm.hdr.code = LVN_COLUMNCLICK;
-            nm.iSubItem = col;
-            s.SendNotify(m.hwnd, nm.hdr);
-          }
-        }
+        if (m.msg == WM_LBUTTONDOWN) LvColumnClick(m.hwnd, LvColumnAt(m.hwnd, X(m.lParam)));
         return 0;
       }
       int row = d->top + (y - hh) / std::max(1, listview::GetRowHeight(m.hwnd));
@@ -126,6 +166,13 @@ LResult ListViewProc(WindowSystem& s, const Message& m) {
       }
       if (row >= 0) LvUserSelect(m.hwnd, row);
       LvClickNotify(m.hwnd, m.msg == WM_LBUTTONDOWN ? NM_CLICK : NM_RCLICK, row, m.lParam);
+      return 0;
+    }
+    case WM_NOTIFY: {
+      // A click on the header child's heading is the list view's column click.
+      const auto* hdr = reinterpret_cast<const NmHdr*>(m.lParam);
+      if (hdr && d && hdr->hwndFrom == d->header && hdr->code == HDN_ITEMCLICK)
+        LvColumnClick(m.hwnd, reinterpret_cast<const NmHeader*>(m.lParam)->iItem);
       return 0;
     }
     case WM_KEYDOWN: {

@@ -54,8 +54,35 @@ void SpinStep(Hwnd h, int delta) {
                     MakeWParam(spin::SB_THUMBPOSITION, static_cast<unsigned>(p)), ToLParam(h));
 }
 
+// Two flat buttons, each with its arrow (greyed when disabled).
+void PaintSpin(WindowSystem& s, Hwnd h, DeviceContext& dc) {
+  const Rect c = s.GetClientRect(h);
+  dc.FillSysColor(c, COLOR_BTNFACE);
+  dc.FrameRect(c, GetSysColor(COLOR_BTNSHADOW));
+  const bool horz = (s.GetStyle(h) & UDS_HORZ) != 0;
+  const ColorRef ink = GetSysColor(s.IsWindowEnabled(h) ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
+  const int size = std::max(2, std::min(c.Width(), c.Height()) / 4);
+  if (horz) {
+    dc.FillSysColor(Rect{c.Width() / 2, c.top + 2, c.Width() / 2 + 1, c.bottom - 2}, COLOR_BTNSHADOW);
+    // Left and right arrows: rows of a triangle lying on its side.
+    for (const bool right : {false, true}) {
+      const Point centre{right ? c.Width() * 3 / 4 : c.Width() / 4, c.Height() / 2};
+      for (int col = 0; col < size; ++col) {
+        const int x = right ? centre.x + size / 2 - col : centre.x - size / 2 + col;
+        dc.FillRect(Rect{x, centre.y - col, x + 1, centre.y + col + 1}, ink);
+      }
+    }
+    return;
+  }
+  dc.FillSysColor(Rect{c.left + 2, c.Height() / 2, c.right - 2, c.Height() / 2 + 1}, COLOR_BTNSHADOW);
+  controls::PaintArrow(dc, Point{c.Width() / 2, c.Height() / 4}, true, size, ink);
+  controls::PaintArrow(dc, Point{c.Width() / 2, c.Height() * 3 / 4}, false, size, ink);
+}
+
 LResult SpinProc(WindowSystem& s, const Message& m) {
   switch (m.msg) {
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: return controls::PaintWith(m.hwnd, [&](DeviceContext& dc) { PaintSpin(s, m.hwnd, dc); });
     case WM_CREATE:
       if (s.GetStyle(m.hwnd) & UDS_AUTOBUDDY) spin::SetBuddy(m.hwnd, s.GetWindow(m.hwnd, GW_HWNDPREV));
       return 0;

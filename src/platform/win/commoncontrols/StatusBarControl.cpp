@@ -18,8 +18,34 @@ struct StatusData : ControlData {
 };
 StatusData* Sb(Hwnd h) { return S().Data<StatusData>(h); }
 
+// The button face under a shadow line; the simple text, or each part's text closed by a separator.
+void PaintStatus(WindowSystem& s, Hwnd h, DeviceContext& dc) {
+  const Rect c = s.GetClientRect(h);
+  dc.FillSysColor(c, COLOR_BTNFACE);
+  dc.FillSysColor(Rect{c.left, c.top, c.right, c.top + 1}, COLOR_BTNSHADOW);
+  StatusData* d = Sb(h);
+  if (!d) return;
+  dc.SetBkMode(TRANSPARENT);
+  dc.SetTextColor(GetSysColor(COLOR_BTNTEXT));
+  if (d->simple) {
+    Rect r{c.left + 4, c.top + 1, c.right - 4, c.bottom};
+    dc.DrawText(d->simpleText, r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+    return;
+  }
+  int left = c.left;
+  for (std::size_t i = 0; i < d->parts.size() && i < d->texts.size(); ++i) {
+    const int right = d->parts[i] < 0 ? c.right : std::min(c.right, d->parts[i]);
+    Rect r{left + 4, c.top + 1, right - 4, c.bottom};
+    dc.DrawText(d->texts[i], r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+    if (right < c.right) dc.FillSysColor(Rect{right - 1, c.top + 4, right, c.bottom - 3}, COLOR_BTNSHADOW);
+    left = right;
+  }
+}
+
 LResult StatusProc(WindowSystem& s, const Message& m) {
   switch (m.msg) {
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: return controls::PaintWith(m.hwnd, [&](DeviceContext& dc) { PaintStatus(s, m.hwnd, dc); });
     case WM_CREATE:
       if (!(s.GetStyle(m.hwnd) & CCS_NORESIZE)) {
         Rect pc = s.GetClientRect(s.GetParent(m.hwnd));

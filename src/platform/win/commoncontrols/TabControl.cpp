@@ -73,6 +73,12 @@ LResult TabProc(WindowSystem& s, const Message& m) {
       if (dc && d) {
         Hwnd parent = ParentOf(m.hwnd);
         const bool owner = (s.GetStyle(m.hwnd) & TCS_OWNERDRAWFIXED) != 0;
+        // The page's frame under the tabs; the selected tab opens into it.
+        Rect page = tab::AdjustRect(m.hwnd, false, s.GetClientRect(m.hwnd));
+        page = Rect{page.left - 1, page.top - 1, page.right + 1, page.bottom + 1};
+        dc->FrameRect(page, GetSysColor(COLOR_BTNSHADOW));
+        dc->SetBkMode(TRANSPARENT);
+        dc->SetTextColor(GetSysColor(COLOR_BTNTEXT));
         for (int i = 0; i < static_cast<int>(d->items.size()); ++i) {
           Rect r = tab::GetItemRect(m.hwnd, i);
           if (owner && parent != kNoWindow) {
@@ -89,7 +95,17 @@ LResult TabProc(WindowSystem& s, const Message& m) {
             s.SendMessage(parent, WM_DRAWITEM, di.ctlId, reinterpret_cast<LParam>(&di));
             if ((d = Td(m.hwnd)) == nullptr) break;
           } else {
-            dc->DrawText(StripFirstAmpersand(d->items[i].text), r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+            const bool selected = i == d->cur;
+            const Rect face{r.left, r.top - (selected ? 2 : 0), r.right, r.bottom + (selected ? 2 : 0)};
+            dc->FillSysColor(face, selected ? COLOR_WINDOW : COLOR_BTNFACE);
+            const ColorRef edge = GetSysColor(COLOR_BTNSHADOW);
+            dc->FillRect(Rect{face.left, face.top, face.right, face.top + 1}, edge);
+            dc->FillRect(Rect{face.left, face.top, face.left + 1, r.bottom}, edge);
+            dc->FillRect(Rect{face.right - 1, face.top, face.right, r.bottom}, edge);
+            Rect text = r;
+            dc->DrawText(StripFirstAmpersand(d->items[i].text), text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+            if (selected && s.GetFocus() == m.hwnd)
+              dc->DrawFocusRect(Rect{r.left + 3, r.top + 1, r.right - 3, r.bottom - 2});
           }
         }
       }

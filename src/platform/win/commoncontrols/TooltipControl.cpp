@@ -15,12 +15,28 @@ struct TooltipData : ControlData {
 };
 TooltipData* Tt(Hwnd h) { return S().Data<TooltipData>(h); }
 
+// The tip shown: its window text on the pale info colour (the desktop's frame is drawn around pop-ups).
+LResult TooltipProc(WindowSystem& s, const Message& m) {
+  switch (m.msg) {
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT:
+      return controls::PaintWith(m.hwnd, [&](DeviceContext& dc) {
+        Rect c = s.GetClientRect(m.hwnd);
+        dc.FillRect(c, Rgb(255, 255, 225));
+        dc.SetBkMode(TRANSPARENT);
+        dc.SetTextColor(GetSysColor(COLOR_WINDOWTEXT));
+        c.left += 4;
+        c.right -= 4;
+        dc.DrawText(s.GetWindowText(m.hwnd), c, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+      });
+    default: return s.DefWindowProc(m);
+  }
+}
+
 }  // namespace
 
 void RegisterTooltipClass(WindowSystem& s) {
-  s.RegisterClass(
-      kTooltipClass, [](WindowSystem& ws, const Message& m) { return ws.DefWindowProc(m); },
-      controls::MakeData<TooltipData>());
+  s.RegisterClass(kTooltipClass, TooltipProc, controls::MakeData<TooltipData>());
 }
 
 namespace tooltip {

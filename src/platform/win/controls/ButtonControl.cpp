@@ -156,14 +156,21 @@ LResult ButtonProc(WindowSystem& s, const Message& m) {
       if (Kind(m.hwnd) != BS_GROUPBOX) {
         s.SetFocus(m.hwnd);
         if (d) d->pushed = true;
+        s.InvalidateRect(m.hwnd, nullptr, false);
       }
       return 0;
     case WM_LBUTTONUP:
       if (d && d->pushed) {
         d->pushed = false;
+        s.InvalidateRect(m.hwnd, nullptr, false);
         ButtonClicked(m.hwnd);
       }
       return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      // The focus rectangle comes and goes.
+      s.InvalidateRect(m.hwnd, nullptr, false);
+      return s.DefWindowProc(m);
     case WM_KEYUP:
       if (m.wParam == VK_SPACE) ButtonClicked(m.hwnd);
       return 0;

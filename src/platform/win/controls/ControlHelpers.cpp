@@ -17,4 +17,18 @@ void PaintBackground(Hwnd h, DeviceContext& dc, unsigned ctlColorMsg, int defaul
   dc.FillRect(S().GetClientRect(h), c ? *c : GetSysColor(defaultColor));
 }
 
+LResult PaintWith(Hwnd h, const std::function<void(DeviceContext&)>& draw) {
+  if (DeviceContext* dc = S().BeginPaint(h)) draw(*dc);
+  S().EndPaint(h);
+  return 0;
+}
+
+void PaintArrow(DeviceContext& dc, Point centre, bool up, int size, ColorRef color) {
+  // Row by row, from the point to the base.
+  for (int row = 0; row < size; ++row) {
+    const int y = up ? centre.y - size / 2 + row : centre.y + size / 2 - row;
+    dc.FillRect(Rect{centre.x - row, y, centre.x + row + 1, y + 1}, color);
+  }
+}
+
 }  // namespace platform::win::controls

@@ -1,6 +1,7 @@
 // Shortcuts shared by the procedures and operations of the standard controls.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "platform/win/WindowSystem.h"
@@ -20,6 +21,12 @@ bool Shift();
 
 // Background of a control from its parent's colour answer (reflected to the control first).
 void PaintBackground(Hwnd h, DeviceContext& dc, unsigned ctlColorMsg, int defaultColor);
+
+// A WM_PAINT: the draw function paints on the paint's device context (when there is one), then the paint ends.
+LResult PaintWith(Hwnd h, const std::function<void(DeviceContext&)>& draw);
+
+// A filled triangle pointing up or down (size: half its base) around a centre.
+void PaintArrow(DeviceContext& dc, Point centre, bool up, int size, ColorRef color);
 
 // The factory of a class's per-window state.
 template <class T>

@@ -20,6 +20,7 @@ struct EditData : ControlData {
   int selEnd = 0;
   int limit = edit::kDefaultLimit;
   bool modified = false;
+  int scroll = 0;  // pixels of a single line's text scrolled out on the left
 };
 
 EditData* Ed(Hwnd h) { return S().Data<EditData>(h); }
@@ -83,6 +84,42 @@ void EditDelete(Hwnd h, bool backward) {
   EditInsert(h, u"", true);
 }
 
+// A single left-aligned line: scrolled so that the caret shows, the selection highlighted while the edit
+// has the focus (or ES_NOHIDESEL), and the caret as a bar at the selection's end.
+void PaintSingleLine(Hwnd h, DeviceContext& dc, EditData& d, const std::u16string& text, Rect r) {
+  const int len = static_cast<int>(text.size());
+  const int a = std::clamp(std::min(d.selStart, d.selEnd), 0, len);
+  const int b = std::clamp(std::max(d.selStart, d.selEnd), 0, len);
+  const int caret = std::clamp(d.selEnd, 0, len);
+  auto x = [&](int chars) { return dc.GetTextExtent(std::u16string_view(text).substr(0, chars)).cx; };
+  const int width = std::max(1, r.Width() - 1);
+  const int caretX = x(caret);
+  if (caretX - d.scroll > width) d.scroll = caretX - width;
+  if (caretX < d.scroll) d.scroll = caretX;
+  d.scroll = std::max(0, std::min(d.scroll, std::max(0, x(len) - width)));
+  Rect line = r;
+  line.left -= d.scroll;
+  dc.DrawText(text, line, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  const bool focused = S().GetFocus() == h;
+  const int height = dc.GetTextMetrics().height;
+  const int top = r.top + (r.Height() - height) / 2;
+  if (a < b && (focused || (S().GetStyle(h) & ES_NOHIDESEL))) {
+    Rect sel{r.left - d.scroll + x(a), top, r.left - d.scroll + x(b), top + height};
+    dc.FillSysColor(sel, COLOR_HIGHLIGHT);
+    const ColorRef old = dc.SetTextColor(GetSysColor(COLOR_HIGHLIGHTTEXT));
+    const int mode = dc.SetBkMode(TRANSPARENT);
+    Rect selText{sel.left, r.top, sel.right, r.bottom};
+    dc.DrawText(std::u16string_view(text).substr(static_cast<std::size_t>(a), static_cast<std::size_t>(b - a)), selText,
+                DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    dc.SetBkMode(mode);
+    dc.SetTextColor(old);
+  }
+  if (focused && S().IsWindowEnabled(h) && !(S().GetStyle(h) & ES_READONLY)) {
+    const int cx = r.left - d.scroll + caretX;
+    dc.FillRect(Rect{cx, top, cx + 1, top + height}, GetSysColor(COLOR_WINDOWTEXT));
+  }
+}
+
 LResult EditProc(WindowSystem& s, const Message& m) {
   EditData* d = Ed(m.hwnd);
   switch (m.msg) {
@@ -144,8 +181,14 @@ LResult EditProc(WindowSystem& s, const Message& m) {
     }
     case WM_CLEAR: EditInsert(m.hwnd, u"", true); return 0;
     case WM_ERASEBKGND: return 1;  // the background is painted with the colour answer in WM_PAINT
-    case WM_SETFOCUS: s.NotifyParent(m.hwnd, EN_SETFOCUS); return 0;
-    case WM_KILLFOCUS: s.NotifyParent(m.hwnd, EN_KILLFOCUS); return 0;
+    case WM_SETFOCUS:
+      s.InvalidateRect(m.hwnd, nullptr, false);
+      s.NotifyParent(m.hwnd, EN_SETFOCUS);
+      return 0;
+    case WM_KILLFOCUS:
+      s.InvalidateRect(m.hwnd, nullptr, false);
+      s.NotifyParent(m.hwnd, EN_KILLFOCUS);
+      return 0;
     case WM_LBUTTONDOWN: s.SetFocus(m.hwnd); return 0;
     case WM_GETDLGCODE: {
       LResult code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
@@ -164,12 +207,16 @@ LResult EditProc(WindowSystem& s, const Message& m) {
         Rect r = s.GetClientRect(m.hwnd);
         r.left += 1;
         r.right -= 1;
-        unsigned fmt = (st & ES_MULTILINE) ? DT_WORDBREAK : (DT_SINGLELINE | DT_VCENTER);
-        if (st & ES_RIGHT)
-          fmt |= DT_RIGHT;
-        else if (st & ES_CENTER)
-          fmt |= DT_CENTER;
-        dc->DrawText(text, r, fmt | DT_NOPREFIX);
+        if (!(st & (ES_MULTILINE | ES_RIGHT | ES_CENTER)) && d) {
+          PaintSingleLine(m.hwnd, *dc, *d, text, r);
+        } else {
+          unsigned fmt = (st & ES_MULTILINE) ? DT_WORDBREAK : (DT_SINGLELINE | DT_VCENTER);
+          if (st & ES_RIGHT)
+            fmt |= DT_RIGHT;
+          else if (st & ES_CENTER)
+            fmt |= DT_CENTER;
+          dc->DrawText(text, r, fmt | DT_NOPREFIX);
+        }
       }
       s.EndPaint(m.hwnd);
       return 0;

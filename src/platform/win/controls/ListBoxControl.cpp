@@ -184,6 +184,19 @@ LResult ListProc(WindowSystem& s, const Message& m) {
       if (Valid(d, target)) ListUserSelect(m.hwnd, target, false);
       return 0;
     }
+    case WM_MOUSEWHEEL: {
+      // Three items a notch, as far as the last item shows at the bottom.
+      if (!d) return 0;
+      const int delta = static_cast<std::int16_t>(HiWord(m.wParam));
+      const int rows = std::max(1, s.GetClientRect(m.hwnd).Height() / std::max(1, ItemHeightOf(m.hwnd, d)));
+      const int last = std::max(0, static_cast<int>(d->items.size()) - rows);
+      const int top = std::clamp(d->top - delta * 3 / WHEEL_DELTA, 0, last);
+      if (top != d->top) {
+        d->top = top;
+        s.InvalidateRect(m.hwnd, nullptr, true);
+      }
+      return 0;
+    }
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_PAINT: {
       if (DeviceContext* dc = s.BeginPaint(m.hwnd); dc && d)

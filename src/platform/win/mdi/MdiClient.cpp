@@ -13,6 +13,9 @@ namespace {
 
 struct ClientData : ControlData {
   Hwnd active = kNoWindow;
+  Hmenu windowMenu = kNoMenu;
+  unsigned firstId = mdi::kFirstChildId;
+  std::vector<Hwnd> listed;  // the children the Window menu lists now, in its order
 };
 
 ClientData* Cd(Hwnd h) { return S().Data<ClientData>(h); }
@@ -265,6 +268,56 @@ Hwnd ChildFrameOf(Hwnd h, Hwnd* client) {
     }
   }
   return kNoWindow;
+}
+
+void SetWindowMenu(Hwnd client, Hmenu menu, unsigned firstChildId) {
+  ClientData* d = IsClient(client) ? Cd(client) : nullptr;
+  if (!d) return;
+  d->windowMenu = menu;
+  d->firstId = firstChildId;
+  d->listed.clear();
+}
+
+Hmenu GetWindowMenu(Hwnd client) {
+  ClientData* d = IsClient(client) ? Cd(client) : nullptr;
+  return d && IsMenu(d->windowMenu) ? d->windowMenu : kNoMenu;
+}
+
+void RefreshWindowMenu(Hwnd client) {
+  const Hmenu menu = GetWindowMenu(client);
+  if (menu == kNoMenu) return;
+  ClientData* d = Cd(client);
+  // Out with the old list and its separator.
+  for (std::size_t i = 0; i < d->listed.size(); ++i)
+    DeleteMenu(menu, d->firstId + static_cast<unsigned>(i), MF_BYCOMMAND);
+  const int count = GetMenuItemCount(menu);
+  if (!d->listed.empty() && count > 0 &&
+      (GetMenuState(menu, static_cast<unsigned>(count - 1), MF_BYPOSITION) & MF_SEPARATOR))
+    DeleteMenu(menu, static_cast<unsigned>(count - 1), MF_BYPOSITION);
+  // Handles grow with each window made: their order is the order of making.
+  std::vector<Hwnd> children = Children(client);
+  std::sort(children.begin(), children.end());
+  if (children.size() > 9) children.resize(9);
+  d->listed = children;
+  if (children.empty()) return;
+  AppendMenu(menu, MF_SEPARATOR);
+  const Hwnd active = GetActive(client);
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    const std::u16string text =
+        u"&" + std::u16string(1, static_cast<char16_t>(u'1' + i)) + u" " + S().GetWindowText(children[i]);
+    AppendMenu(menu, MF_STRING | (children[i] == active ? MF_CHECKED : MF_UNCHECKED),
+               d->firstId + static_cast<unsigned>(i), text);
+  }
+}
+
+bool ActivateFromCommand(Hwnd client, unsigned id) {
+  ClientData* d = IsClient(client) ? Cd(client) : nullptr;
+  if (!d || id < d->firstId || id >= d->firstId + d->listed.size()) return false;
+  const Hwnd child = d->listed[id - d->firstId];
+  if (!S().IsWindow(child) || S().GetParent(child) != client) return false;
+  if (S().IsIconic(child)) Restore(client, child);
+  Activate(client, child);
+  return true;
 }
 
 }  // namespace mdi

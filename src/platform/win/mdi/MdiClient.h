@@ -8,6 +8,9 @@
 //  - a mouse press inside an inactive child activates it first;
 //  - a menu command (WM_COMMAND with lParam 0) the frame leaves to its default procedure goes on to the
 //    active child.
+// The Window menu: a pop-up in which the client lists its children (after a separator, "&1 title" ... in the
+// order they were made, at most nine, the active one checked, command ids from the first child id). The
+// frame's default procedure lists them afresh when the pop-up opens and activates the child of a chosen id.
 // Cascade places the children (not minimised, bottom first, so the active one ends in front) a caption
 // height apart, each three quarters of the client area; tiling divides the area into columns
 // (MDITILE_VERTICAL) or rows (MDITILE_HORIZONTAL) of near-equal parts, at most ceil(sqrt(n)) across
@@ -16,6 +19,7 @@
 
 #include <vector>
 
+#include "platform/win/menus/Menu.h"
 #include "platform/win/WindowSystem.h"
 
 namespace platform::win {
@@ -42,6 +46,12 @@ void Restore(Hwnd client, Hwnd child);
 void Cascade(Hwnd client);
 void Tile(Hwnd client, unsigned how = MDITILE_VERTICAL);
 void IconArrange(Hwnd client);
+inline constexpr unsigned kFirstChildId = 0xFF00;
+void SetWindowMenu(Hwnd client, Hmenu menu, unsigned firstChildId = kFirstChildId);
+Hmenu GetWindowMenu(Hwnd client);
+void RefreshWindowMenu(Hwnd client);
+// Activates the child a Window menu command names; false when the id names none.
+bool ActivateFromCommand(Hwnd client, unsigned id);
 // The MDI child that holds a window (or is it), and its client; none when the window is in no MDI child.
 Hwnd ChildFrameOf(Hwnd h, Hwnd* client = nullptr);
 }  // namespace mdi

@@ -168,5 +168,37 @@ TEST_F(MdiClientTest, APressActivatesItsChildAndMenuCommandsReachTheActiveChild)
   EXPECT_TRUE(s.IsWindow(b));
 }
 
+TEST_F(MdiClientTest, TheWindowMenuListsTheChildrenWhenItOpensAndActivatesTheOneChosen) {
+  const Hmenu window = CreatePopupMenu();
+  AppendMenu(window, MF_STRING, 700, u"&Cascade");
+  mdi::SetWindowMenu(client, window);
+  const Hwnd a = AddChild();
+  const Hwnd b = AddChild();
+  s.SetWindowText(a, u"Sample A");
+  s.SetWindowText(b, u"Sample B");
+  auto items = [&] {
+    std::vector<std::string> out;
+    for (int i = 0; i < GetMenuItemCount(window); ++i) {
+      const unsigned st = GetMenuState(window, static_cast<unsigned>(i), MF_BYPOSITION);
+      const std::u16string t = GetMenuString(window, static_cast<unsigned>(i), MF_BYPOSITION);
+      out.push_back((st & MF_SEPARATOR) ? "-" : std::string(t.begin(), t.end()) + ((st & MF_CHECKED) ? " *" : ""));
+    }
+    return out;
+  };
+  s.SendMessage(frame, WM_INITMENUPOPUP, static_cast<WParam>(window), 0);
+  EXPECT_EQ(items(), (std::vector<std::string>{"&Cascade", "-", "&1 Sample A", "&2 Sample B *"}));
+  // Choosing an entry activates its child; the list is made afresh, not added to, the next time.
+  s.SendMessage(frame, WM_COMMAND, MakeWParam(mdi::kFirstChildId, 0), 0);
+  EXPECT_EQ(mdi::GetActive(client), a);
+  s.DestroyWindow(b);
+  s.SendMessage(frame, WM_INITMENUPOPUP, static_cast<WParam>(window), 0);
+  EXPECT_EQ(items(), (std::vector<std::string>{"&Cascade", "-", "&1 Sample A *"}));
+  s.DestroyWindow(a);
+  s.SendMessage(frame, WM_INITMENUPOPUP, static_cast<WParam>(window), 0);
+  EXPECT_EQ(items(), (std::vector<std::string>{"&Cascade"}));
+  EXPECT_FALSE(mdi::ActivateFromCommand(client, mdi::kFirstChildId));
+  DestroyMenu(window);
+}
+
 }  // namespace
 }  // namespace wintest

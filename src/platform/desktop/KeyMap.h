@@ -1,0 +1,13 @@
+// What the desktop's keys, modifiers and cursors are in the window layer's terms.
+#pragma once
+
+namespace platform::desktop {
+
+// The virtual key of a Qt key code (Qt::Key); 0 for a key the layer has no code for.
+unsigned VirtualKeyOf(int qtKey);
+// The layer's modifier bits (kShift, kCtrl, kAlt) of Qt keyboard modifiers.
+unsigned ModifiersOf(int qtModifiers);
+// The Qt cursor shape (Qt::CursorShape) of a layer cursor id (SetCursor).
+int CursorShapeOf(int cursorId);
+
+}  // namespace platform::desktop

@@ -1,0 +1,431 @@
+// Real windows under an X server of the test's own: the parent test starts Xvfb on a free display, runs
+// the child tests of this file in a process of their own on it, and ends the server.
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "common/WindowTestSupport.h"
+#include "platform/desktop/Presenter.h"
+#include "platform/resources/ResourceTemplates.h"
+#include "platform/win/commoncontrols/ListViewControl.h"
+#include "platform/win/controls/ButtonControl.h"
+#include "platform/win/controls/ListBoxControl.h"
+
+extern char** environ;
+
+namespace wintest {
+namespace {
+
+using platform::desktop::Presenter;
+
+std::string OnPath(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::stringstream dirs(path ? path : "/usr/bin:/bin");
+  for (std::string dir; std::getline(dirs, dir, ':');)
+    if (!dir.empty() && ::access((dir + "/" + name).c_str(), X_OK) == 0) return dir + "/" + name;
+  return {};
+}
+
+// A started program, ended (and reaped) when this goes.
+class Process {
+ public:
+  Process(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
+          const std::string& outputFile = {}, int passFd = -1) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<std::string> env(extraEnv);
+    for (char** e = environ; *e; ++e) env.emplace_back(*e);  // the first of a name wins in getenv
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!outputFile.empty()) {
+      posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    }
+    (void)passFd;  // inherited as it is (not close-on-exec)
+    if (::posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  ~Process() {
+    if (pid_ <= 0 || exited_) return;
+    ::kill(pid_, SIGTERM);
+    if (Wait(5000) == kStillRunning) {
+      ::kill(pid_, SIGKILL);
+      Wait(5000);
+    }
+  }
+  Process(const Process&) = delete;
+  Process& operator=(const Process&) = delete;
+  bool Started() const { return pid_ > 0; }
+  static constexpr int kStillRunning = -1000;
+  // The exit code (-1 when it did not exit normally), or kStillRunning after the limit.
+  int Wait(int limitMs) {
+    if (exited_) return code_;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    while (true) {
+      int status = 0;
+      const pid_t r = ::waitpid(pid_, &status, WNOHANG);
+      if (r == pid_) {
+        exited_ = true;
+        code_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return code_;
+      }
+      if (r < 0 || std::chrono::steady_clock::now() >= end) return r < 0 ? -1 : kStillRunning;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));  // waits on the process, not for time
+    }
+  }
+
+ private:
+  pid_t pid_ = -1;
+  bool exited_ = false;
+  int code_ = -1;
+};
+
+// Xvfb on a display number it picks itself (-displayfd), ended with this.
+class XServer {
+ public:
+  XServer() {
+    const std::string xvfb = OnPath("Xvfb");
+    int fds[2];
+    if (xvfb.empty() || ::pipe(fds) != 0) return;
+    server_ = std::make_unique<Process>(std::vector<std::string>{xvfb, "-displayfd", std::to_string(fds[1]), "-screen",
+                                                                 "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"},
+                                        std::vector<std::string>{}, ALDRANE_BINARY_DIR "/xvfb.log", fds[1]);
+    ::close(fds[1]);
+    pollfd p{fds[0], POLLIN, 0};
+    std::string number;
+    while (server_->Started() && ::poll(&p, 1, 20000) > 0) {
+      char c = 0;
+      if (::read(fds[0], &c, 1) != 1 || c == '\n') break;
+      number += c;
+    }
+    ::close(fds[0]);
+    if (!number.empty()) display_ = ":" + number;
+  }
+  const std::string& Display() const { return display_; }
+
+ private:
+  std::unique_ptr<Process> server_;
+  std::string display_;
+};
+
+TEST(DisplayTest, RealDialogsTakeTheDesktopsInputUnderTheirOwnXServer) {
+  if (OnPath("Xvfb").empty() || OnPath("xdotool").empty())
+    GTEST_SKIP() << "Xvfb and xdotool are needed (tools/install-deps.sh installs them)";
+  XServer x;
+  ASSERT_FALSE(x.Display().empty()) << "Xvfb did not start (see xvfb.log in the build folder)";
+  const std::string log = ALDRANE_BINARY_DIR "/display-child.log";
+  Process child({"/proc/self/exe", "--gtest_filter=DisplayChild.*"},
+                {"DISPLAY=" + x.Display(), "QT_QPA_PLATFORM=xcb", "ALDRANE_DISPLAY_CHILD=1"}, log);
+  ASSERT_TRUE(child.Started());
+  const int code = child.Wait(120000);
+  std::ifstream in(log);
+  const std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(code, 0) << output;
+  EXPECT_EQ(output.find("[  SKIPPED ]"), std::string::npos) << output;
+}
+
+class DisplayChild : public WindowTest {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("ALDRANE_DISPLAY_CHILD")) GTEST_SKIP() << "run by DisplayTest on its own X server";
+    WindowTest::SetUp();
+  }
+};
+
+// What the dialog and its edit hear of the input, in order.
+struct InputLog {
+  std::vector<std::string> lines;
+  Spy dialog{nullptr};
+  Spy edit{nullptr};
+  InputLog() {
+    dialog.onMessage = [this](const MessageCall& c, LResult&) {
+      if (c.msg.msg == WM_COMMAND)
+        lines.push_back("command " + std::to_string(LoWord(c.msg.wParam)) + "/" + std::to_string(HiWord(c.msg.wParam)));
+      return false;
+    };
+    edit.onMessage = [this](const MessageCall& c, LResult&) {
+      const unsigned m = c.msg.msg;
+      if (m == WM_KEYDOWN || m == WM_KEYUP || m == WM_SYSKEYDOWN || m == WM_SYSKEYUP || m == WM_CHAR || m == WM_SYSCHAR)
+        lines.push_back("edit " + std::to_string(m) + " " + std::to_string(c.msg.wParam));
+      if (m == WM_SETFOCUS || m == WM_KILLFOCUS) lines.push_back("edit " + std::to_string(m));
+      return false;
+    };
+  }
+  // The lines up to the OK command (what follows depends on when the desktop's last key-up comes).
+  std::vector<std::string> UpToOk() const {
+    std::vector<std::string> out;
+    for (const std::string& l : lines) {
+      out.push_back(l);
+      if (l == "command 1/0") break;
+    }
+    return out;
+  }
+};
+
+constexpr char kTyped[] = "9600 n 8 1";
+
+// The same input as the desktop's, fed headlessly: a click on the serial-port radio, an arrow away and
+// back, Alt+A to the parameters, the text, Enter.
+void FeedHeadless(WindowSystem& s, Hwnd dlg) {
+  const Hwnd serial = s.GetDlgItem(dlg, 101);
+  const Rect r = s.GetWindowRect(serial);
+  const Point at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  s.MouseInput(WM_LBUTTONDOWN, at, MK_LBUTTON);
+  s.MouseInput(WM_LBUTTONUP, at);
+  auto key = [&](unsigned vk, char16_t typed) {
+    s.KeyDown(vk, typed);
+    s.KeyUp(vk);
+  };
+  key(VK_UP, 0);
+  key(VK_DOWN, 0);
+  s.KeyDown(VK_MENU);  // xdotool lets Alt go before the letter
+  s.KeyDown('A', u'a');
+  s.KeyUp(VK_MENU);
+  s.KeyUp('A');
+  for (const char* c = kTyped; *c; ++c) {
+    const char up = (*c >= 'a' && *c <= 'z') ? static_cast<char>(*c - 32) : *c;
+    key(*c == ' ' ? VK_SPACE : static_cast<unsigned>(up), static_cast<char16_t>(*c));
+  }
+  key(VK_RETURN, u'\r');
+}
+
+TEST_F(DisplayChild, ARealDialogTakesClicksAndKeysAsTheHeadlessLayerDoes) {
+  auto t = platform::resources::FindDialogTemplate(1385);
+  ASSERT_TRUE(t);
+  std::vector<std::string> realLog;
+  std::u16string realText;
+  int realResult = 0;
+  int ticksInModal = 0;
+  std::vector<std::thread::id> posted;
+  const std::string shot = ALDRANE_BINARY_DIR "/screenshots/display-balance.png";
+  std::filesystem::create_directories(ALDRANE_BINARY_DIR "/screenshots");
+  {
+    Presenter presenter(s);
+    presenter.DriveLoops(60000);
+    // The modal dialog is opened from a modeless frame.
+    Spy frameSpy(nullptr);
+    frameSpy.onMessage = [&](const MessageCall& c, LResult&) {
+      if (c.msg.msg == WM_APP) posted.push_back(std::this_thread::get_id());
+      return false;
+    };
+    const Hwnd frame = TopLevel(u"Frame", &frameSpy);
+    InputLog log;
+    Hwnd dlg = kNoWindow;
+    std::unique_ptr<Process> xdotool;
+    std::thread worker;
+    const int hook = s.AddTickHook([&] {
+      if (dlg == kNoWindow || !s.IsInModalLoop(dlg)) return;
+      ++ticksInModal;
+      const auto state = presenter.StateOf(dlg);
+      if (xdotool || !state || !state->exposed) return;
+      log.lines.clear();
+      // Once the dialog shows: the desktop's input through xdotool, and a worker's post.
+      presenter.PaintNow();
+      const Hwnd serial = s.GetDlgItem(dlg, 101);
+      const Rect surface = Presenter::SurfaceRect(s, dlg);
+      const Rect r = s.GetWindowRect(serial);
+      const int x = (r.left + r.right) / 2 - surface.left;
+      const int y = (r.top + r.bottom) / 2 - surface.top;
+      const std::string id = std::to_string(presenter.NativeId(dlg));
+      xdotool = std::make_unique<Process>(std::vector<std::string>{OnPath("xdotool"),
+                                                                   "windowfocus",
+                                                                   "--sync",
+                                                                   id,
+                                                                   "mousemove",
+                                                                   "--window",
+                                                                   id,
+                                                                   std::to_string(x),
+                                                                   std::to_string(y),
+                                                                   "click",
+                                                                   "1",
+                                                                   "key",
+                                                                   "--delay",
+                                                                   "40",
+                                                                   "Up",
+                                                                   "Down",
+                                                                   "alt+a",
+                                                                   "9",
+                                                                   "6",
+                                                                   "0",
+                                                                   "0",
+                                                                   "space",
+                                                                   "n",
+                                                                   "space",
+                                                                   "8",
+                                                                   "space",
+                                                                   "1",
+                                                                   "Return"},
+                                          std::vector<std::string>{}, ALDRANE_BINARY_DIR "/xdotool.log");
+      worker = std::thread([&s = s, frame] { s.PostMessage(frame, WM_APP); });
+    });
+    Spy init(nullptr);
+    init.onMessage = [&](const MessageCall& c, LResult&) {
+      if (c.msg.msg == WM_INITDIALOG) {
+        dlg = c.msg.hwnd;
+        s.Attach(dlg, &log.dialog);
+        s.Attach(s.GetDlgItem(dlg, 103), &log.edit);
+      }
+      if (c.msg.msg == WM_COMMAND && LoWord(c.msg.wParam) == IDOK) {
+        realText = s.GetWindowText(s.GetDlgItem(dlg, 103));
+        presenter.PaintNow();
+        EXPECT_TRUE(presenter.SaveScreenshot(dlg, shot));
+        EndDialog(dlg, IDOK);  // as the form framework's dialogs do
+      }
+      return false;
+    };
+    realResult = DialogBoxIndirect(*t, frame, &init);
+    s.RemoveTickHook(hook);
+    if (worker.joinable()) worker.join();
+    s.DispatchPending();
+    if (xdotool) {
+      EXPECT_EQ(xdotool->Wait(10000), 0);
+    }
+    realLog = log.UpToOk();
+    s.DestroyWindow(frame);
+  }
+  std::string joined;
+  for (const std::string& l : realLog) joined += l + "; ";
+  EXPECT_EQ(realResult, IDOK) << joined;
+  EXPECT_EQ(realText, u"9600 n 8 1");
+  EXPECT_GT(ticksInModal, 0);  // the tick ran inside the modal loop
+  EXPECT_EQ(posted, (std::vector<std::thread::id>{std::this_thread::get_id()}));
+  EXPECT_TRUE(std::filesystem::exists(shot));
+
+  // The same input fed to the headless layer gives the same messages in the same order.
+  s.Reset();
+  InputLog log;
+  t->style |= WS_VISIBLE;
+  const Hwnd dlg = CreateDialogIndirect(*t, kNoWindow, nullptr);
+  s.Attach(dlg, &log.dialog);
+  s.Attach(s.GetDlgItem(dlg, 103), &log.edit);
+  FeedHeadless(s, dlg);
+  EXPECT_EQ(log.UpToOk(), realLog);
+  EXPECT_EQ(s.GetWindowText(s.GetDlgItem(dlg, 103)), u"9600 n 8 1");
+  EXPECT_EQ(button::GetCheck(s.GetDlgItem(dlg, 101)), BST_CHECKED);
+}
+
+// The mouse of the desktop: a double click and the wheel on a list box, a drag with the capture, a click on
+// a list view's header; then a window that a click on its own button destroys goes without harm.
+TEST_F(DisplayChild, TheDesktopsMouseClicksDragsScrollsAndClosesAWindowFromItsOwnButton) {
+  Presenter presenter(s);
+  presenter.DriveLoops(60000);
+  std::vector<std::string> log;
+  Spy spy(nullptr);
+  Hwnd top = kNoWindow;
+  spy.onMessage = [&](const MessageCall& c, LResult&) {
+    const Message& m = c.msg;
+    if (m.msg == WM_COMMAND)
+      log.push_back("command " + std::to_string(LoWord(m.wParam)) + "/" + std::to_string(HiWord(m.wParam)));
+    const auto* hdr = m.msg == WM_NOTIFY ? reinterpret_cast<const NmHdr*>(m.lParam) : nullptr;
+    if (hdr && hdr->code == LVN_COLUMNCLICK)
+      log.push_back("column " + std::to_string(reinterpret_cast<const listview::NmListView*>(hdr)->iSubItem));
+    if (m.msg == WM_COMMAND && LoWord(m.wParam) == 9) {
+      log.push_back("top " + std::to_string(listbox::GetTopIndex(s.GetDlgItem(top, 5))));
+      s.DestroyWindow(top);  // from inside the surface's own mouse event
+      s.PostQuitMessage(7);
+    }
+    return false;
+  };
+  top = TopLevel(u"Mouse", &spy);
+  const Hwnd list = Child(top, u"ListBox", 5, LBS_NOTIFY | WS_BORDER, Rect{10, 10, 150, 90});
+  for (int i = 0; i < 20; ++i) listbox::AddString(list, u"item " + std::u16string(1, static_cast<char16_t>(u'a' + i)));
+  std::vector<std::string> drag;
+  Spy dragger(nullptr);
+  dragger.onMessage = [&](const MessageCall& c, LResult&) {
+    const Message& m = c.msg;
+    if (m.msg == WM_LBUTTONDOWN) s.SetCapture(m.hwnd);
+    if (m.msg == WM_LBUTTONUP) s.ReleaseCapture();
+    if (m.msg == WM_LBUTTONUP || (m.msg == WM_MOUSEMOVE && (m.wParam & MK_LBUTTON)))
+      drag.push_back(std::to_string(m.msg) + " " + std::to_string(static_cast<short>(LoWord(m.lParam))) + "," +
+                     std::to_string(static_cast<short>(HiWord(m.lParam))));
+    return false;
+  };
+  const Hwnd pad = Child(top, kPlainWindowClass, 6, 0, Rect{170, 10, 220, 60}, {}, &dragger);
+  const Hwnd view = Child(top, kListViewClass, 7, LVS_REPORT, Rect{10, 110, 250, 200});
+  listview::InsertColumn(view, 0, u"Name", 100);
+  listview::InsertColumn(view, 1, u"Size", 80);
+  const Hwnd close = Child(top, u"Button", 9, BS_PUSHBUTTON, Rect{260, 220, 340, 245}, u"Close");
+  std::unique_ptr<Process> xdotool;
+  const int hook = s.AddTickHook([&] {
+    const auto state = presenter.StateOf(top);
+    if (xdotool || !state || !state->exposed) return;
+    const Rect surface = Presenter::SurfaceRect(s, top);
+    auto x = [&](Hwnd h, int cx) { return std::to_string(s.ClientToScreen(h, Point{cx, 0}).x - surface.left); };
+    auto y = [&](Hwnd h, int cy) { return std::to_string(s.ClientToScreen(h, Point{0, cy}).y - surface.top); };
+    const std::string id = std::to_string(presenter.NativeId(top));
+    const int row = listview::GetRowHeight(view) / 2;
+    xdotool = std::make_unique<Process>(std::vector<std::string>{OnPath("xdotool"),
+                                                                 "mousemove",
+                                                                 "--window",
+                                                                 id,
+                                                                 x(list, 30),
+                                                                 y(list, 5),
+                                                                 "click",
+                                                                 "--repeat",
+                                                                 "2",
+                                                                 "--delay",
+                                                                 "60",
+                                                                 "1",
+                                                                 "click",
+                                                                 "5",
+                                                                 "mousemove",
+                                                                 "--window",
+                                                                 id,
+                                                                 x(pad, 10),
+                                                                 y(pad, 10),
+                                                                 "mousedown",
+                                                                 "1",
+                                                                 "mousemove",
+                                                                 "--window",
+                                                                 id,
+                                                                 x(pad, 120),
+                                                                 y(pad, 5),
+                                                                 "mouseup",
+                                                                 "1",
+                                                                 "mousemove",
+                                                                 "--window",
+                                                                 id,
+                                                                 x(view, 130),
+                                                                 y(view, row / 2),
+                                                                 "click",
+                                                                 "1",
+                                                                 "mousemove",
+                                                                 "--window",
+                                                                 id,
+                                                                 x(close, 20),
+                                                                 y(close, 10),
+                                                                 "click",
+                                                                 "1"},
+                                        std::vector<std::string>{}, ALDRANE_BINARY_DIR "/xdotool-mouse.log");
+  });
+  const int code = s.RunMessageLoop();
+  s.RemoveTickHook(hook);
+  EXPECT_EQ(code, 7);  // WM_QUIT ended the loop
+  EXPECT_FALSE(s.IsWindow(top));
+  EXPECT_EQ(presenter.SurfaceCount(), 0u);
+  ASSERT_TRUE(xdotool);
+  EXPECT_EQ(xdotool->Wait(10000), 0);
+  EXPECT_EQ(log, (std::vector<std::string>{"command 5/1", "command 5/2", "column 1", "command 9/0", "top 3"}));
+  ASSERT_GE(drag.size(), 2u);  // the move outside the pad came to it through the capture
+  EXPECT_EQ(drag.front(), "512 120,5");
+  EXPECT_EQ(drag.back(), "514 120,5");
+  presenter.PaintNow();
+}
+
+}  // namespace
+}  // namespace wintest
