@@ -2,19 +2,51 @@
 
 #include <utility>
 
+#include "foundation/messages/UserMessage.h"
+#include "foundation/text/Format.h"
+#include "platform/os/ReplaceFile.h"
+#include "platform/picture/PainterDeviceContext.h"
+#include "platform/text/Text.h"
 #include "platform/win/WindowSystem.h"
 #include "reports/render/model/ReportModel.h"
+#include "reports/render/viewer/ReportPageWin.h"
 
 using namespace platform::win;
 
 namespace {
 constexpr const char16_t* kViewClass = u"CReportModelView";
+constexpr int kCompactPathLength = 54;
+
+// Disables the main window and shows the wait cursor for the duration of an export.
+class CExportScope {
+ public:
+  CExportScope() : m_main(System().GetMainWindow()), m_cursor(System().SetCursor(kWaitCursor)) {
+    if (m_main != kNoWindow) {
+      System().EnableWindow(m_main, false);
+      System().UpdateWindow(m_main);
+    }
+  }
+  ~CExportScope() {
+    if (m_main != kNoWindow && System().IsWindow(m_main)) {
+      System().EnableWindow(m_main, true);
+      System().UpdateWindow(m_main);
+    }
+    System().SetCursor(m_cursor);
+  }
+  CExportScope(const CExportScope&) = delete;
+  CExportScope& operator=(const CExportScope&) = delete;
+
+ private:
+  Hwnd m_main;
+  int m_cursor;
+};
 }  // namespace
 
 CReportModelView::CReportModelView(std::shared_ptr<CReportModel> model, const CFileSpec& proposedFile)
     : m_model(std::move(model)), m_proposedFile(proposedFile) {}
 
 CReportModelView::~CReportModelView() {
+  m_printLayouts.clear();
   if (m_hwnd != kNoWindow && System().IsWindow(m_hwnd)) System().DestroyWindow(m_hwnd);
 }
 
@@ -24,6 +56,7 @@ bool CReportModelView::Create(Hwnd parent, const Rect& rect, int32_t id) {
     system.RegisterClass(kViewClass, [](WindowSystem& s, const Message& m) { return s.DefWindowProc(m); });
   CreateParams params;
   params.className = kViewClass;
+  params.text = u"Report View";
   params.style = WS_CHILD | WS_VISIBLE;
   params.rect = rect;
   params.parent = parent;
@@ -37,9 +70,126 @@ void CReportModelView::ShowPage(CReportPageData*) {}
 
 void CReportModelView::LayoutChildren() {}
 
-bool CReportModelView::ExportReportModel(const CFileSpec&) { return false; }
+void CReportModelView::SetPrinterTarget(const PrinterTarget& target) {
+  m_printerTarget = std::make_unique<PrinterTarget>(target);
+}
 
-bool CReportModelView::PrintToDefaultPrinter() { return false; }
+CReportModelView::EExportFormat CReportModelView::FormatOfFile(const CFileSpec& file) {
+  const CStr extension = file.GetExtension();
+  struct SEntry {
+    const char16_t* extension;
+    EExportFormat format;
+  };
+  for (const SEntry& entry : {SEntry{u".XLS", kFormatXls}, SEntry{u".XML", kFormatXml}, SEntry{u".TXT", kFormatTxt},
+                              SEntry{u".ECD", kFormatEcd}, SEntry{u".PDF", kFormatPdf}})
+    if (extension.CompareNoCaseText(entry.extension) == 0) return entry.format;
+  return kFormatNone;
+}
+
+bool CReportModelView::ConfirmWritable(const CFileSpec& file) {
+  while (!file.CanWrite(true))
+    if (AskOkCancel(FormatId(kAskReadOnly, file.GetCompactPath(kCompactPathLength)), nullptr, kSeverityNormal)
+            .IsCancel())
+      return false;
+  return true;
+}
+
+void CReportModelView::ReportWriteFailure(const CFileSpec& file, int error) {
+  ShowMessageBox(FormatId(kMsgWriteFailed, file.GetFullPath(), WindowsErrorText(error)), nullptr, kSeverityNormal);
+}
+
+bool CReportModelView::WriteReplacing(const CFileSpec& file, const std::string& bytes) {
+  const int error = platform::WriteFileReplacing(file.GetFullPath().ToUtf8(), bytes);
+  if (error != 0) ReportWriteFailure(file, error);
+  return error == 0;
+}
+
+bool CReportModelView::ExportReportModel(const CFileSpec& file) {
+  if (m_model->IsOutputLocked()) {
+    ShowMessageBox(CStr::CStrFromId(kMsgOutputLocked), nullptr, kSeverityNormal);
+    return false;
+  }
+  const EExportFormat format = FormatOfFile(file);
+  if (format == kFormatNone) {
+    ShowMessageBox(FormatId(kMsgUnknownExtension, file.GetFullPath()), nullptr, kSeverityNormal);
+    return false;
+  }
+  if (!ConfirmWritable(file)) return false;
+  CExportScope scope;
+  switch (format) {
+    case kFormatTxt: return ExportText(file);
+    case kFormatEcd: return ExportEcd(file);
+    case kFormatPdf: return ExportPdf(file);
+    default:
+      // The workbook and XML writers are not part of this viewer yet.
+      ShowMessageBox(FormatId(kMsgUnknownExtension, file.GetFullPath()), nullptr, kSeverityNormal);
+      return false;
+  }
+}
+
+std::unique_ptr<CReportPageWin> CReportModelView::MakeExportWindow(const CStr& title) const {
+  auto window = std::make_unique<CReportPageWin>(CReportPageWin::kAllItems);
+  window->CreatePageWindow(title, {}, m_hwnd);
+  return window;
+}
+
+bool CReportModelView::ExportText(const CFileSpec& file) {
+  std::unique_ptr<CReportPageWin> window = MakeExportWindow(u"AsciiOutTempReportWin");
+  std::u16string text(1, u'\xFEFF');
+  for (const auto& page : *m_model) {
+    window->Attach(page.get());
+    window->WriteText(text);
+  }
+  window->Attach(nullptr);
+  std::string bytes;
+  bytes.reserve(text.size() * 2);
+  for (const char16_t c : text) {
+    bytes += static_cast<char>(c & 0xFF);
+    bytes += static_cast<char>(c >> 8);
+  }
+  return WriteReplacing(file, bytes);
+}
+
+bool CReportModelView::ExportEcd(const CFileSpec& file) {
+  std::unique_ptr<CReportPageWin> window = MakeExportWindow(u"ECDOutTempReportWin");
+  std::u16string text;
+  for (const auto& page : *m_model) {
+    window->Attach(page.get());
+    window->WriteEcd(text);
+  }
+  window->Attach(nullptr);
+  // Text mode: every line feed becomes CR LF; characters outside Windows-1252 become "?".
+  std::u16string lines;
+  lines.reserve(text.size());
+  for (const char16_t c : text) {
+    if (c == u'\n') lines += u'\r';
+    lines += c;
+  }
+  return WriteReplacing(file, platform::text::Utf16ToAnsi(lines));
+}
+
+bool CReportModelView::PrintToDefaultPrinter() {
+  if (m_model->IsOutputLocked()) {
+    ShowMessageBox(CStr::CStrFromId(kMsgOutputLocked), nullptr, kSeverityNormal);
+    return false;
+  }
+  if (m_printing) return false;
+  m_printing = true;
+  const PrinterTarget target = m_printerTarget ? *m_printerTarget : PrinterTarget{};
+  std::unique_ptr<PainterDeviceContext> dc = PainterDeviceContext::OverPrinter(target);
+  bool ok = false;
+  if (dc && dc->StartDoc(m_model->GetTitle().View())) {
+    const int32_t sheets = CountPrintPages(*dc);
+    ok = sheets > 0 && DrawPrintPages(*dc, sheets);
+    ok = dc->EndDoc() && ok;
+  }
+  if (!ok && dc)
+    ShowMessageBox(FormatId(kMsgWriteFailed, CStr(target.printerName), CStr(dc->LastError())), nullptr,
+                   kSeverityNormal);
+  EndPrinting();
+  m_printing = false;
+  return ok;
+}
 
 LResult CReportModelView::OnMessage(const MessageCall& call) {
   if (call.Msg() == WM_NCDESTROY) m_hwnd = kNoWindow;
