@@ -10,6 +10,7 @@
 #include "platform/win/WindowSystem.h"
 #include "reports/render/model/ReportModel.h"
 #include "reports/render/viewer/ReportPageWin.h"
+#include "reports/render/viewer/ReportXmlExport.h"
 
 using namespace platform::win;
 
@@ -121,7 +122,7 @@ bool CReportModelView::ExportReportModel(const CFileSpec& file) {
     case kFormatEcd: return ExportEcd(file);
     case kFormatPdf: return ExportPdf(file);
     default:
-      // The workbook and XML writers are not part of this viewer yet.
+      // The workbook writer is not part of this viewer yet.
       ShowMessageBox(FormatId(kMsgUnknownExtension, file.GetFullPath()), nullptr, kSeverityNormal);
       return false;
   }
