@@ -8,9 +8,15 @@
 #include "platform/picture/PainterDeviceContext.h"
 #include "platform/text/Text.h"
 #include "platform/win/WindowSystem.h"
+#include "reports/render/graph/ReportGraphData.h"
 #include "reports/render/model/ReportModel.h"
+#include "reports/render/viewer/ReportModelSplitterWnd.h"
+#include "reports/render/viewer/ReportModelViewToolBar.h"
 #include "reports/render/viewer/ReportPageWin.h"
 #include "reports/render/viewer/ReportXmlExport.h"
+#include "ui/fileselect/FileKindInfo.h"
+#include "ui/fileselect/FileSelectMode.h"
+#include "ui/fileselect/FileSelector.h"
 
 using namespace platform::win;
 
@@ -44,10 +50,13 @@ class CExportScope {
 }  // namespace
 
 CReportModelView::CReportModelView(std::shared_ptr<CReportModel> model, const CFileSpec& proposedFile)
-    : m_model(std::move(model)), m_proposedFile(proposedFile) {}
+    : m_model(std::move(model)),
+      m_proposedFile(proposedFile),
+      m_toolBar(std::make_unique<CReportModelViewToolBar>(*this)) {}
 
 CReportModelView::~CReportModelView() {
   m_printLayouts.clear();
+  m_splitter.reset();
   if (m_hwnd != kNoWindow && System().IsWindow(m_hwnd)) System().DestroyWindow(m_hwnd);
 }
 
@@ -67,9 +76,55 @@ bool CReportModelView::Create(Hwnd parent, const Rect& rect, int32_t id) {
   return m_hwnd != kNoWindow;
 }
 
-void CReportModelView::ShowPage(CReportPageData*) {}
+void CReportModelView::OnCreate() {
+  m_toolBar->Create(m_hwnd);
+  if (m_model->IsPreviewOnly())
+    for (const int32_t id : {CReportModelViewToolBar::kExportPdf, CReportModelViewToolBar::kExportExcel,
+                             CReportModelViewToolBar::kExportText, CReportModelViewToolBar::kPrint})
+      System().EnableWindow(m_toolBar->GetButton(id), false);
+  m_splitter = std::make_unique<CReportModelSplitterWnd>(m_hwnd);
+  m_splitter->SetPage(nullptr);
+  for (const auto& page : *m_model) {
+    for (const auto& item : *page)
+      if (auto* graph = dynamic_cast<CReportGraphData*>(item.get())) graph->StoreAxisRanges();
+    m_toolBar->AppendTab(page.get());
+    if (m_toolBar->GetCurrentTab() < 0) m_toolBar->SetCurrentTab(0);
+  }
+  m_toolBar->Repaint();
+  ShowPage(m_model->IsEmpty() ? nullptr : m_model->begin()->get());
+  LayoutChildren();
+}
 
-void CReportModelView::LayoutChildren() {}
+void CReportModelView::ShowPage(CReportPageData* page) {
+  m_splitter.reset();
+  if (!page || m_hwnd == kNoWindow) return;
+  m_splitter = std::make_unique<CReportModelSplitterWnd>(m_hwnd);
+  m_splitter->SetPage(page);
+  LayoutChildren();
+}
+
+void CReportModelView::LayoutChildren() {
+  if (m_hwnd == kNoWindow) return;
+  WindowSystem& system = System();
+  const Rect client = system.GetClientRect(m_hwnd);
+  const Hwnd toolBar = m_toolBar->GetHwnd();
+  const int32_t h = toolBar != kNoWindow ? system.GetClientRect(toolBar).Height() : 0;
+  if (toolBar != kNoWindow) system.MoveWindow(toolBar, {client.left, client.top, client.right, client.top + h});
+  if (m_splitter && m_splitter->GetHwnd() != kNoWindow)
+    system.MoveWindow(m_splitter->GetHwnd(), {client.left, client.top + h, client.right, client.bottom});
+}
+
+void CReportModelView::ExportWithFileDialog(int32_t fileKind) {
+  if (m_exporting) return;
+  CFileSpec proposed = m_proposedFile;
+  const CStr& pattern = FindFileKindInfo(fileKind).pattern;
+  proposed.SetExtension(pattern.Mid(pattern.FindChar(u'.') + 1));
+  SFileSelectMode mode = GetFileSelectMode(2);
+  CFileSelector selector(mode, proposed, nullptr, 0, CStr(), nullptr);
+  selector.SetFilterKinds({fileKind}, CStr());
+  if (!selector.RunSelection() || selector.GetSelectedFile().IsEmpty()) return;
+  ExportReportModel(CFileSpec(selector.GetSelectedFile()));
+}
 
 void CReportModelView::SetPrinterTarget(const PrinterTarget& target) {
   m_printerTarget = std::make_unique<PrinterTarget>(target);
@@ -193,6 +248,27 @@ bool CReportModelView::PrintToDefaultPrinter() {
 }
 
 LResult CReportModelView::OnMessage(const MessageCall& call) {
-  if (call.Msg() == WM_NCDESTROY) m_hwnd = kNoWindow;
-  return call.Default();
+  switch (call.Msg()) {
+    case WM_CREATE: {
+      const LResult result = call.Default();
+      if (result == -1) return -1;
+      m_hwnd = call.Window();
+      OnCreate();
+      return result;
+    }
+    case WM_SIZE: {
+      const LResult result = call.Default();
+      LayoutChildren();
+      return result;
+    }
+    case WM_SETFOCUS:
+      if (m_splitter && m_splitter->GetHwnd() != kNoWindow)
+        System().SendMessage(m_splitter->GetHwnd(), WM_SETFOCUS, call.msg.wParam, 0);
+      return 0;
+    case WM_NCDESTROY:
+      m_splitter.reset();
+      m_hwnd = kNoWindow;
+      return call.Default();
+    default: return call.Default();
+  }
 }

@@ -21,6 +21,8 @@ struct PrinterTarget;
 class CReportModel;
 class CReportPageData;
 class CReportPageWin;
+class CReportModelSplitterWnd;
+class CReportModelViewToolBar;
 
 class CReportModelView : public platform::win::WindowHandler {
  public:
@@ -30,6 +32,10 @@ class CReportModelView : public platform::win::WindowHandler {
   static constexpr uint32_t kMsgUnknownExtension = 21401;
   static constexpr uint32_t kMsgWriteFailed = 21402;
   static constexpr uint32_t kMsgOutputLocked = 21403;
+  // File kinds of the export buttons.
+  static constexpr int32_t kKindPdf = 28;
+  static constexpr int32_t kKindText = 29;
+  static constexpr int32_t kKindExcel = 31;
   // The export file formats, by extension.
   enum EExportFormat : int32_t { kFormatNone, kFormatXls, kFormatXml, kFormatTxt, kFormatEcd, kFormatPdf };
 
@@ -50,6 +56,9 @@ class CReportModelView : public platform::win::WindowHandler {
   // ignoring case); false when nothing was written (refused, cancelled, unknown extension or failure,
   // each reported to the user with the path).
   bool ExportReportModel(const CFileSpec& file);
+  // The export buttons' command: the file chosen in the file selector (the proposed file with the kind's
+  // extension first), then ExportReportModel.
+  void ExportWithFileDialog(int32_t fileKind);
   // Prints every page on the default printer without the print dialog; false when nothing was printed.
   bool PrintToDefaultPrinter();
   // Where printing goes; tests set a PDF file in place of the printer.
@@ -74,6 +83,8 @@ class CReportModelView : public platform::win::WindowHandler {
   void SetSelectedPages(std::vector<CReportPageData*> pages) { m_selectedPages = std::move(pages); }
   const std::vector<CReportPageData*>& GetSelectedPages() const { return m_selectedPages; }
 
+  CReportModelViewToolBar& GetToolBar() const { return *m_toolBar; }
+  CReportModelSplitterWnd* GetSplitter() const { return m_splitter.get(); }
   const std::shared_ptr<CReportModel>& GetModel() const { return m_model; }
   const CFileSpec& GetProposedFile() const { return m_proposedFile; }
   bool IsExporting() const { return m_exporting; }
@@ -85,7 +96,8 @@ class CReportModelView : public platform::win::WindowHandler {
   // Writes the bytes by way of a temporary file renamed over the target; reports a failure.
   static bool WriteReplacing(const CFileSpec& file, const std::string& bytes);
   static void ReportWriteFailure(const CFileSpec& file, int error);
-  // Lays out the page in a fresh hidden page window and hands it to the writer.
+  void OnCreate();
+  // A fresh hidden page window for an export.
   std::unique_ptr<CReportPageWin> MakeExportWindow(const CStr& title) const;
 
   std::shared_ptr<CReportModel> m_model;
@@ -97,4 +109,6 @@ class CReportModelView : public platform::win::WindowHandler {
   std::vector<CReportPageData*> m_selectedPages;
   std::deque<std::shared_ptr<CReportPageWin>> m_printLayouts;
   std::unique_ptr<platform::win::PrinterTarget> m_printerTarget;
+  std::unique_ptr<CReportModelViewToolBar> m_toolBar;
+  std::unique_ptr<CReportModelSplitterWnd> m_splitter;
 };
