@@ -1,6 +1,7 @@
 #include "reports/render/itemwin/ReportItemWindow.h"
 
 #include "platform/win/WindowSystem.h"
+#include "reports/render/itemwin/ReportWindowClass.h"
 
 using namespace platform::win;
 
@@ -44,16 +45,12 @@ void CReportItemWindow::FitWindowToRect() {
 
 bool CReportItemWindow::CreateItemWindow(CReportDataItemBase* item, Hwnd parent) {
   AttachToParent(item, parent);
-  WindowSystem& system = System();
-  if (!system.IsClassRegistered(kItemWindowClass))
-    system.RegisterClass(kItemWindowClass, [](WindowSystem& s, const Message& m) { return s.DefWindowProc(m); });
   CreateParams params;
-  params.className = kItemWindowClass;
   params.style = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_BORDER | WS_TABSTOP;
   params.rect = item ? GetScaledRect() : Rect{};
   params.parent = parent;
   params.handler = this;
-  m_hwnd = system.CreateWindowEx(params);
+  m_hwnd = CreateReportWindow(kItemWindowClass, params);
   return m_hwnd != kNoWindow;
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/win/DeviceContext.h"
 #include "platform/win/WindowSystem.h"
+#include "reports/render/itemwin/ReportWindowClass.h"
 #include "reports/render/model/ReportPageData.h"
 #include "reports/render/style/ReportStyle.h"
 #include "reports/render/viewer/ReportPageWin.h"
@@ -18,17 +19,13 @@ int32_t HighWord(LParam l) { return static_cast<int16_t>((l >> 16) & 0xFFFF); }
 }  // namespace
 
 CReportModelSplitterWnd::CReportModelSplitterWnd(Hwnd parent) : m_splitRatio(::GetSplitRatio()) {
-  WindowSystem& system = System();
-  if (!system.IsClassRegistered(kSplitterClass))
-    system.RegisterClass(kSplitterClass, [](WindowSystem& s, const Message& m) { return s.DefWindowProc(m); });
   CreateParams params;
-  params.className = kSplitterClass;
   params.text = u"CReportPageWinFrame";
   params.style = WS_CHILD | WS_VISIBLE;
   params.parent = parent;
   params.id = kSplitterId;
   params.handler = this;
-  m_hwnd = system.CreateWindowEx(params);
+  m_hwnd = CreateReportWindow(kSplitterClass, params);
 }
 
 CReportModelSplitterWnd::~CReportModelSplitterWnd() {

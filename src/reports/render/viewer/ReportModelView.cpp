@@ -9,7 +9,9 @@
 #include "platform/text/Text.h"
 #include "platform/win/WindowSystem.h"
 #include "reports/render/graph/ReportGraphData.h"
+#include "reports/render/itemwin/ReportWindowClass.h"
 #include "reports/render/model/ReportModel.h"
+#include "reports/render/viewer/ReportExcelExport.h"
 #include "reports/render/viewer/ReportModelSplitterWnd.h"
 #include "reports/render/viewer/ReportModelViewToolBar.h"
 #include "reports/render/viewer/ReportPageWin.h"
@@ -61,18 +63,14 @@ CReportModelView::~CReportModelView() {
 }
 
 bool CReportModelView::Create(Hwnd parent, const Rect& rect, int32_t id) {
-  WindowSystem& system = System();
-  if (!system.IsClassRegistered(kViewClass))
-    system.RegisterClass(kViewClass, [](WindowSystem& s, const Message& m) { return s.DefWindowProc(m); });
   CreateParams params;
-  params.className = kViewClass;
   params.text = u"Report View";
   params.style = WS_CHILD | WS_VISIBLE;
   params.rect = rect;
   params.parent = parent;
   params.id = id;
   params.handler = this;
-  m_hwnd = system.CreateWindowEx(params);
+  m_hwnd = CreateReportWindow(kViewClass, params);
   return m_hwnd != kNoWindow;
 }
 
@@ -176,10 +174,9 @@ bool CReportModelView::ExportReportModel(const CFileSpec& file) {
     case kFormatTxt: return ExportText(file);
     case kFormatEcd: return ExportEcd(file);
     case kFormatPdf: return ExportPdf(file);
-    default:
-      // The workbook writer is not part of this viewer yet.
-      ShowMessageBox(FormatId(kMsgUnknownExtension, file.GetFullPath()), nullptr, kSeverityNormal);
-      return false;
+    case kFormatXls: return WriteReportModelExcel(*m_model, file.GetFullPath());
+    case kFormatXml: return WriteReplacing(file, ReportModelXml(*m_model));
+    default: return false;
   }
 }
 

@@ -5,6 +5,7 @@
 #include "platform/win/controls/ButtonControl.h"
 #include "platform/win/DeviceContext.h"
 #include "platform/win/WindowSystem.h"
+#include "reports/render/itemwin/ReportWindowClass.h"
 #include "reports/render/model/ReportPageData.h"
 #include "reports/render/viewer/ReportModelView.h"
 #include "reports/render/viewer/ReportStyleDialogRunner.h"
@@ -39,16 +40,12 @@ CReportModelViewToolBar::~CReportModelViewToolBar() {
 }
 
 bool CReportModelViewToolBar::Create(Hwnd parent) {
-  WindowSystem& system = System();
-  if (!system.IsClassRegistered(kToolBarClass))
-    system.RegisterClass(kToolBarClass, [](WindowSystem& s, const Message& m) { return s.DefWindowProc(m); });
   CreateParams params;
-  params.className = kToolBarClass;
   params.style = WS_CHILD | WS_VISIBLE;
   params.rect = {0, 0, 400, kHeight};
   params.parent = parent;
   params.handler = this;
-  m_hwnd = system.CreateWindowEx(params);
+  m_hwnd = CreateReportWindow(kToolBarClass, params);
   if (m_hwnd == kNoWindow) return false;
   int32_t x = 8;
   for (size_t i = 0; i < std::size(kButtonOrder); ++i) {
@@ -59,7 +56,7 @@ bool CReportModelViewToolBar::Create(Hwnd parent) {
     button.rect = {x, kButtonTop, x + kButtonWidth, kButtonTop + 30};
     button.parent = m_hwnd;
     button.id = kButtonOrder[i];
-    system.CreateWindowEx(button);
+    System().CreateWindowEx(button);
     if (kButtonOrder[i] != kReopen) x += kButtonWidth + 4;
   }
   LayoutButtons();

@@ -7,6 +7,7 @@
 #include "platform/win/WindowSystem.h"
 #include "reports/render/itemwin/MakeItemWindow.h"
 #include "reports/render/itemwin/ReportItemWindow.h"
+#include "reports/render/itemwin/ReportWindowClass.h"
 #include "reports/render/text/ReportHeaderData.h"
 
 using namespace platform::win;
@@ -34,11 +35,7 @@ CReportPageWin::~CReportPageWin() {
 bool CReportPageWin::HasWindow() const { return m_hwnd != kNoWindow && System().IsWindow(m_hwnd); }
 
 bool CReportPageWin::CreatePageWindow(const CStr& title, const Rect& rect, Hwnd parent) {
-  WindowSystem& system = System();
-  if (!system.IsClassRegistered(kPageWindowClass))
-    system.RegisterClass(kPageWindowClass, [](WindowSystem& s, const Message& m) { return s.DefWindowProc(m); });
   CreateParams params;
-  params.className = kPageWindowClass;
   params.text = title.Text();
   params.style = WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_VSCROLL | WS_HSCROLL;
   if (parent != kNoWindow) params.style |= WS_CHILD | WS_VISIBLE;
@@ -46,7 +43,7 @@ bool CReportPageWin::CreatePageWindow(const CStr& title, const Rect& rect, Hwnd 
   params.parent = parent;
   params.id = kPageWindowId;
   params.handler = this;
-  m_hwnd = system.CreateWindowEx(params);
+  m_hwnd = CreateReportWindow(kPageWindowClass, params);
   return m_hwnd != kNoWindow;
 }
 

@@ -7,11 +7,7 @@
 #include <string>
 
 #include "foundation/files/FileSpec.h"
-
-namespace platform::win {
-class DeviceContext;
-class PainterDeviceContext;
-}  // namespace platform::win
+#include "platform/picture/PainterDeviceContext.h"
 
 class CReportPdfWriter {
  public:

@@ -1,3 +1,4 @@
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "reports/render/itemwin/MakeItemWindow.h"
 #include "reports/render/itemwin/ReportTableWin.h"
 #include "reports/render/itemwin/ReportTextWin.h"
+#include "reports/render/itemwin/TableCell.h"
 #include "reports/render/itemwin/TableTextColumn.h"
 #include "reports/render/tables/ReportTableData.h"
 #include "reports/render/text/ReportTextData.h"
@@ -206,6 +208,35 @@ TEST(ReportTextWinTest, HeightFollowsTheWrappedTextAndTextIsFramedByLineBreaks) 
   window.WriteText(out);
   EXPECT_EQ(out, u"\r\nA & B\r\n");
   EXPECT_FALSE(window.CanTakeFocus());
+}
+
+TEST(TableCellTest, NumbersOfCentredColumnsStandOnTheirDecimalPoint) {
+  auto data = CDataSetColumn::Create();
+  const double values[] = {12.5, 3.25, std::numeric_limits<double>::quiet_NaN()};
+  data->SetNumbers(values, 3);
+  CTableColumnInfo column(u"N", data, nullptr);
+  column.ResetUnits(2);
+  column.alignment = 1;
+  RecordingDeviceContext dc(96);
+  const Rect cell{100, 0, 200, 20};
+  for (size_t row = 0; row < 2; ++row) DrawCell(dc, cell, column, row);
+  std::vector<RecordingDeviceContext::Call> texts;
+  for (const auto& call : dc.Calls())
+    if (call.op == RecordingDeviceContext::Op::Text) texts.push_back(call);
+  ASSERT_EQ(texts.size(), 4U);
+  EXPECT_EQ(texts[0].text, u"12");
+  EXPECT_EQ(texts[1].text, u".50");
+  EXPECT_EQ(texts[2].text, u"3");
+  EXPECT_EQ(texts[3].text, u".25");
+  // The whole parts end where the fractions begin, in the middle of the cell.
+  EXPECT_EQ(texts[0].rect.right, texts[2].rect.right);
+  EXPECT_EQ(texts[1].rect.left, texts[3].rect.left);
+  EXPECT_LE(texts[0].rect.right, 150);
+  EXPECT_GE(texts[1].rect.left, 150);
+  dc.Clear();
+  DrawCell(dc, cell, column, 2);
+  EXPECT_TRUE(dc.Calls().empty()) << "NaN draws nothing";
+  EXPECT_EQ(MeasureCell(dc, cell, column, 2), 0);
 }
 
 TEST(MakeItemWindowTest, WindowClassFollowsTheItemClass) {

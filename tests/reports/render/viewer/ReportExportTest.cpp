@@ -106,6 +106,15 @@ TEST_F(ReportExportTest, EcdFileIsWindows1252WithCrLfAndOnlyTableData) {
             "22\r\n?\r\n");
 }
 
+TEST_F(ReportExportTest, WorkbookAndXmlGoThroughTheSameDispatch) {
+  AddTable(*m_model->AddPage(u"Page"), 0, {u"1"});
+  for (const char* name : {"report.Xml", "report.XLS"}) {
+    EXPECT_TRUE(Export(PathOf(name))) << name;
+    EXPECT_GT(fs::file_size(PathOf(name)), 0U) << name;
+  }
+  EXPECT_TRUE(m_record->boxes.empty());
+}
+
 TEST_F(ReportExportTest, RefusedExportsWriteNothingAndSaySo) {
   m_model->AddPage(u"Page");
   // An extension of no format.
