@@ -44,9 +44,14 @@ app/OptionKeyNotify.h
 security/LogUIInterface.h
 security/UserSecurity.h
 sample/SampleBase.h
+sample/GasAdsCollectedDataFace.h
 sample/SampleFileTypes.h
 sample/SampleReportOpener.h
 reports/framework/UDRParameterBuilder.h
+reports/framework/ReportTypeFace.h
+reports/framework/ReportListFace.h
+reports/framework/ReportOptionsFace.h
+reports/framework/ReportRunner.h
 reports/editors/Notebook.h
 python/UDRType.h
 python/UDRReportRunner.h

@@ -18,6 +18,8 @@ bool CMainFrame::HasModelessOwner(platform::win::Hwnd window) const {
   return std::find(m_modelessOwners.begin(), m_modelessOwners.end(), window) != m_modelessOwners.end();
 }
 
+bool CMainFrame::IsFileOpen(const CFileSpec& /*file*/) const { return false; }
+
 void CMainFrame::RememberFile(const CStr& path) {
   if (!IsRememberedFile(path)) m_knownFiles.push_back(path);
 }

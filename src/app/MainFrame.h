@@ -22,6 +22,9 @@ class CMainFrame : public CMainFrameBase {
   bool HasModelessOwner(platform::win::Hwnd window) const override;
   const std::vector<platform::win::Hwnd>& GetModelessOwners() const override { return m_modelessOwners; }
 
+  // False so far: the document windows come with the shell's document windows.
+  bool IsFileOpen(const CFileSpec& file) const override;
+
   void RememberFile(const CStr& path) override;
   bool IsRememberedFile(const CStr& path) const override;
 

@@ -12,6 +12,7 @@
 
 class CContainer;
 class CCoordSubset;
+class CFileSpec;
 
 class CMainFrameBase : public TServiceSlot<CMainFrameBase> {
  public:
@@ -33,6 +34,9 @@ class CMainFrameBase : public TServiceSlot<CMainFrameBase> {
   virtual void RemoveModelessOwner(platform::win::Hwnd window) = 0;
   virtual bool HasModelessOwner(platform::win::Hwnd window) const = 0;
   virtual const std::vector<platform::win::Hwnd>& GetModelessOwners() const = 0;
+
+  // Whether a document window of the frame shows the file.
+  virtual bool IsFileOpen(const CFileSpec& file) const = 0;
 
   // The set of known file paths; a path already there is not added again.
   virtual void RememberFile(const CStr& path) = 0;

@@ -1,5 +1,7 @@
-// One point of a pressure table and the table itself: eleven value columns, the minutes since the
-// start, a mark word and 31 per-report flag bits; the table's report list maps entry n to bit n.
+// One point of a pressure table: eleven value columns, the minutes since the start, a point flag, the
+// report-type ids the point is assigned to with their bits in the current report list (entry n owns
+// bit n), and the point's dosing step (start, relative pressure, dose increment, equilibration interval).
+// Its stored form has four layouts; the reader tells them apart.
 #pragma once
 
 #include <array>
@@ -7,13 +9,16 @@
 #include <iosfwd>
 #include <vector>
 
-#include "gas/MassSpecList.h"
 #include "persistence/containers/DataContainer.h"
 
 class CPressureData {
  public:
   static constexpr int kColumnCount = 11;
   static constexpr int kLastFlag = 30;
+  static constexpr size_t kMaxIds = 31;
+  static constexpr uint16_t kPointVersion = 5;
+  static constexpr uint8_t kMarker = 0xE0;
+  static constexpr uint16_t kDefaultInterval = 5;
 
   CPressureData() { m_values.fill(0.0); }
   // (absolute pressure, relative pressure, second relative-pressure value, dose increment, flags).
@@ -36,6 +41,42 @@ class CPressureData {
   // Bits above 30 are ignored.
   void SetFlag(int bit, bool on);
 
+  // The point flag (the collected table's default selection); stored as one byte.
+  uint8_t GetPointFlag() const { return static_cast<uint8_t>(m_mark != 0 ? 1 : 0); }
+  void SetPointFlag(bool on) { m_mark = on ? 1 : 0; }
+  void SetAllFlags(bool on) { m_flags = on ? 0x7FFFFFFFu : 0u; }
+
+  // The assigned report-type ids in the order they were added; at most 31.
+  const std::vector<uint16_t>& GetAssignedIds() const { return m_ids; }
+  // On: appends an absent id while the list has room; off: removes it keeping the others' order.
+  void SetAssignedId(uint16_t reportType, bool on);
+  // No ids and no bits.
+  void ClearAssignments() {
+    m_ids.clear();
+    m_flags = 0;
+  }
+  // The bits from the ids against a report list (the report-type ids in list order); ids the list does
+  // not hold set nothing and stay listed.
+  void BitsFromIds(const std::vector<uint16_t>& reportList);
+  // The ids from the bits: each listed type gains or loses its id; ids of unlisted types stay.
+  void IdsFromBits(const std::vector<uint16_t>& reportList);
+
+  double GetStepStart() const { return m_stepStart; }
+  void SetStepStart(double value) { m_stepStart = value; }
+  double GetStepPressure() const { return m_stepPressure; }
+  void SetStepPressure(double value) { m_stepPressure = value; }
+  double GetDoseIncrement() const { return m_doseIncrement; }
+  void SetDoseIncrement(double value) { m_doseIncrement = value; }
+  uint16_t GetEquilibrationInterval() const { return m_interval; }
+  void SetEquilibrationInterval(uint16_t seconds) { m_interval = seconds; }
+
+  // The point record of a pressure table (66 + 2 × ids bytes written); each answers the stream's state.
+  // A short read leaves the fields read so far and fails the stream.
+  bool ReadPoint(std::istream& in);
+  bool WritePoint(std::ostream& out) const;
+  // ReadPoint, then one more byte into the point flag (tables of versions 3 and 4).
+  bool ReadPointWithFlag(std::istream& in);
+
   void Transfer(CDataArchive& archive);
   bool operator==(const CPressureData& other) const = default;
 
@@ -46,57 +87,12 @@ class CPressureData {
   uint16_t m_minutes = 0;
   uint16_t m_mark = 0;
   uint32_t m_flags = 0;
+  std::vector<uint16_t> m_ids;
+  double m_stepStart = 0.0;
+  double m_stepPressure = 0.0;
+  double m_doseIncrement = 0.0;
+  uint16_t m_interval = kDefaultInterval;
 };
 
-class CPressureTable : public CDataContainer {
- public:
-  static constexpr uint8_t kVersion = 4;
-  // Bytes of one stored point.
-  static constexpr uint64_t kStoredPointSize = CPressureData::kColumnCount * 8 + 2 + 2 + 4;
-
-  void SetDefaults() override;
-  uint8_t GetVersion() const override { return kVersion; }
-  void SerializeMembers(CDataArchive& archive, uint8_t version) override;
-
-  uint32_t GetCount() const { return static_cast<uint32_t>(m_points.size()); }
-  // Drops later points or appends default points.
-  void SetCount(uint32_t count) { m_points.resize(count); }
-  void RemoveAll() { m_points.clear(); }
-  void RemoveAt(uint32_t index);
-  void Add(const CPressureData& point) { m_points.push_back(point); }
-  // The default point when out of range.
-  const CPressureData& GetPoint(uint32_t index) const;
-  // Null when out of range.
-  CPressureData* PointAt(uint32_t index) { return index < m_points.size() ? &m_points[index] : nullptr; }
-  const std::vector<CPressureData>& Points() const { return m_points; }
-
-  // The report types of the report list; entry n owns flag bit n.
-  const std::vector<uint16_t>& GetReportTypes() const { return m_reportTypes; }
-  void SetReportTypes(std::vector<uint16_t> types) { m_reportTypes = std::move(types); }
-  // Entry of a report type in the report list; -1 when absent or beyond bit 30.
-  int FindReportEntry(uint16_t reportType) const;
-
-  bool HasValidRelativePressures() const { return m_validRelative; }
-  void SetValidRelativePressures(bool valid) { m_validRelative = valid; }
-  uint16_t GetStoredSwitch() const { return m_storedSwitch; }
-  void SetStoredSwitch(uint16_t value) { m_storedSwitch = value; }
-
-  // The components of the mass-spectrum composition.
-  const CMassSpecList& GetComponents() const { return m_components; }
-  void SetComponents(const CMassSpecList& components) { m_components.CopyFrom(components); }
-
- private:
-  std::vector<CPressureData> m_points;
-  std::vector<uint16_t> m_reportTypes;
-  CMassSpecList m_components;
-  bool m_validRelative = false;
-  uint16_t m_storedSwitch = 0;
-};
-
-// Layouts whose per-point selection bits map into report flags.
-enum class ELegacySelectionLayout { K601K605, K606, K609 };
-
-// Sets the report flags of the first points from one selection byte per point (bits 1, 2, 4, 8, 16 as
-// the layout assigns them to report types).
-void MapLegacyPointSelections(CPressureTable& table, ELegacySelectionLayout layout,
-                              const std::vector<uint8_t>& selections);
+// The table is declared beside the point for the code that includes only this header.
+#include "conditions/PressureTable.h"  // IWYU pragma: export

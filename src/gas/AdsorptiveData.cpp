@@ -1,9 +1,11 @@
 #include "gas/AdsorptiveData.h"
 
+#include "gas/GasMemberDescriptions.h"
+
 SAdsorptiveData::SAdsorptiveData()
-    : componentInUse(kBlendComponents, 0),
-      componentNames(kBlendComponents),
-      componentConcentrations(kBlendComponents) {}
+    : componentInUse(kBlendComponents, 0), componentNames(kBlendComponents), componentConcentrations(kBlendComponents) {
+  RegisterGasMemberDescriptions();
+}
 
 SAdsorptiveData::SAdsorptiveData(const SAdsorptiveData& other) : SAdsorptiveData() { *this = other; }
 

@@ -1,10 +1,15 @@
 #include "gas/AdsorptiveDataSubset.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 
+#include <rapidjson/document.h>
+
+#include "foundation/runtime/DateTime.h"
 #include "gas/CompressibilityData.h"
+#include "gas/FpiWriter.h"
 #include "gas/GasCompressibilityBase.h"
 #include "persistence/files/FileManager.h"
 #include "persistence/subsetfile/SubsetFile.h"
@@ -172,3 +177,47 @@ bool CPsatAdsorptiveData::WriteToFile(CSubsetFile* file) {
   m_asAdp = false;
   return ok;
 }
+
+void CAdsorptiveDataSubset::ComputeBlendProperties(const CAdsorptiveDataSubset& active,
+                                                   const CAdsorptiveDataSubset& balance) {
+  const SAdsorptiveData& a = *active.m_record;
+  const SAdsorptiveData& b = *balance.m_record;
+  const double share = std::clamp(m_record->activeGasConcentration.GetValue() * 0.01, 0.0, 1.0);
+  const double cA = a.mfcGasConstant.GetValue();
+  const double cB = b.mfcGasConstant.GetValue();
+  if (share >= 1)
+    m_record->mfcGasConstant.SetValue(cA);
+  else if (share <= 0)
+    m_record->mfcGasConstant.SetValue(cB);
+  else if (cA > 0 && cB > 0)
+    m_record->mfcGasConstant.SetValue(cA * cB / (cA * (1 - share) + cB * share));
+
+  if (share >= 1) {
+    m_record->thermalConductivity = active.GetThermalConductivity();
+    return;
+  }
+  if (share <= 0) {
+    m_record->thermalConductivity = balance.GetThermalConductivity();
+    return;
+  }
+  const double dA = a.hardSphereDiameter;
+  const double dB = b.hardSphereDiameter;
+  const double mA = a.molecularWeight.GetValue();
+  const double mB = b.molecularWeight.GetValue();
+  if (!(dA > 0 && dB > 0 && mA > 0 && mB > 0)) return;
+  const double r = (1 - share) / share;
+  const double kA = active.GetThermalConductivity().GetValue();
+  const double kB = balance.GetThermalConductivity().GetValue();
+  const double sum = dA + dB;
+  const double termB = kB / (1 + (1 / r) * std::pow(sum / (2 * dB), 2) * std::sqrt((mA + mB) / (2 * mA)));
+  const double termA = kA / (1 + r * std::pow(sum / (2 * dA), 2) * std::sqrt((mA + mB) / (2 * mB)));
+  m_record->thermalConductivity.SetValue(termA + termB);
+}
+
+std::string CAdsorptiveDataSubset::GetFpiText(const CStr& timeText) const {
+  rapidjson::Document document;
+  BuildFpiDocument(document, *m_record, timeText, GetFileName().GetFullPath());
+  return FpiDocumentText(document);
+}
+
+std::string CAdsorptiveDataSubset::GetFpiText() const { return GetFpiText(CDateTime().FormatLocal()); }

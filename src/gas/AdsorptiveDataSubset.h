@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "foundation/files/FileSpec.h"
@@ -46,6 +47,14 @@ class CAdsorptiveDataSubset : public CCoordSubset {
   // The gas's description as a label/value table placed after the previous item (with the saturation
   // table below it when the document shows one); answers the last item added.
   CReportDataItemBase* WriteReport(CReportPageData* page, bool showTitle, CReportDataItemBase* previous) const;
+
+  // The gas as the exchange file's JSON document (no digest line): the gas, then its composition or
+  // its properties; the note names the time text and the file that holds this subset.
+  std::string GetFpiText(const CStr& timeText) const;
+  // The same, noted with the current local date and time.
+  std::string GetFpiText() const;
+  // The gas's JSON document as narrow text, for scripts.
+  void WriteJsonText(std::string& out) const { out = GetFpiText(); }
 
   // Imports from foreign data files (the message text collects what the user is told).
   // Three header constants; the library is not searched.
@@ -108,6 +117,10 @@ class CAdsorptiveDataSubset : public CCoordSubset {
   CMassSpecList& GetMassSpecList() { return m_record->massSpecList; }
   const CMassSpecList& GetMassSpecList() const { return m_record->massSpecList; }
   bool IsBlend() const { return m_record->blend != 0; }
+  DThermalConductivity GetThermalConductivity() const { return m_record->thermalConductivity; }
+  // The blend's MFC gas constant and thermal conductivity from its active and balance gases, mixed by
+  // the active-gas share (clamped to 0 to 1); a value that cannot be mixed is left as it was.
+  void ComputeBlendProperties(const CAdsorptiveDataSubset& active, const CAdsorptiveDataSubset& balance);
   // Collected data attach the fluid-library model of the gas for the analysis temperature: the flag is
   // set and, while still 0, the non-condensable flag becomes 1 when T is not below the model's critical
   // temperature or the model has no vapour pressure at T.

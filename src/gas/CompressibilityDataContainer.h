@@ -27,6 +27,7 @@ class CCompressibilityDataContainer : public CDataContainer {
   uint16_t GetCorrectFreeSpace() const { return m_correctFreeSpace; }
   void SetCorrectFreeSpace(uint16_t flag) { m_correctFreeSpace = flag; }
   bool IsCorrectFreeSpaceSet() const { return m_correctFreeSpace != 0; }
+  uint16_t& GetCorrectFreeSpaceMember() { return m_correctFreeSpace; }
 
  private:
   CGasCompressibilityTable m_table;

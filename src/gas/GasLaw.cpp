@@ -36,13 +36,21 @@ double FreeSpaceGasZ(double warm, double cold, double pressure, double warmTempe
   return (pressure / kStandardTemperature) * ((cold - e) / zw + e / zc) * kStandardTemperature / kStandardPressure;
 }
 
+namespace {
+
+// The liquid-volume divisor of the compressibility model; 1 when Z or the temperature is not usable.
+double LiquidVolumeDivisor(double pressure, double coldTemperature, CGasCompressibilityBase& model, double liquidTerm) {
+  const double z = model.GetCompressibilityFactor(pressure, coldTemperature);
+  if (z <= 0 || coldTemperature <= 0) return 1;
+  return 1 - pressure * liquidTerm * kStandardTemperature / (z * kMolarVolume * coldTemperature * kStandardPressure);
+}
+
+}  // namespace
+
 double AdsorbedFromDosedZ(double dosed, double warm, double cold, double pressure, double warmTemperature,
                           double coldTemperature, CGasCompressibilityBase& model, double liquidTerm) {
-  double h = FreeSpaceGasZ(warm, cold, pressure, warmTemperature, coldTemperature, model);
-  double z = model.GetCompressibilityFactor(pressure, coldTemperature);
-  if (z <= 0 || coldTemperature <= 0) return dosed - h;
-  return (dosed - h) /
-         (1 - pressure * liquidTerm * kStandardTemperature / (z * kMolarVolume * coldTemperature * kStandardPressure));
+  const double h = FreeSpaceGasZ(warm, cold, pressure, warmTemperature, coldTemperature, model);
+  return (dosed - h) / LiquidVolumeDivisor(pressure, coldTemperature, model, liquidTerm);
 }
 
 double DosedFromAdsorbedZ(double adsorbed, double warm, double cold, double pressure, double warmTemperature,
@@ -89,4 +97,21 @@ double ColdZonePressure(double pressure, double sizeB, double sizeC, double cold
   }
   if (factor) *factor = f;
   return f * pressure;
+}
+
+double CompressibilityModelQuantities(EGasLawDirection direction, double quantity, double warm, double cold,
+                                      double pressure, double warmTemperature, double coldTemperature,
+                                      CGasCompressibilityBase& model, double liquidTerm) {
+  if (direction == EGasLawDirection::AdsorbedFromDosed)
+    return AdsorbedFromDosedZ(quantity, warm, cold, pressure, warmTemperature, coldTemperature, model, liquidTerm);
+  const double h = FreeSpaceGasZ(warm, cold, pressure, warmTemperature, coldTemperature, model);
+  return quantity * LiquidVolumeDivisor(pressure, coldTemperature, model, liquidTerm) + h;
+}
+
+double FreeSpaceModelTempCorrected(EGasLawDirection direction, double quantity, double warm, double cold,
+                                   double pressure, double temperature, double nonIdeality, double correction,
+                                   double reference) {
+  return direction == EGasLawDirection::AdsorbedFromDosed
+             ? AdsorbedFromDosedFactor(quantity, warm, cold, pressure, temperature, nonIdeality, correction, reference)
+             : DosedFromAdsorbedFactor(quantity, warm, cold, pressure, temperature, nonIdeality, correction, reference);
 }

@@ -46,6 +46,20 @@ double DosedFromAdsorbedFactor(double adsorbed, double warm, double cold, double
 double ColdZonePressure(double pressure, double sizeB, double sizeC, double coldTemperature, double warmTemperature,
                         double* factor = nullptr);
 
+// Which way a gas-law model converts.
+enum class EGasLawDirection { AdsorbedFromDosed, DosedFromAdsorbed };
+
+// The compressibility model both ways. Backwards it undoes the forward conversion exactly, the
+// liquid-volume divisor included (with liquidTerm 0 that is DosedFromAdsorbedZ).
+double CompressibilityModelQuantities(EGasLawDirection direction, double quantity, double warm, double cold,
+                                      double pressure, double warmTemperature, double coldTemperature,
+                                      CGasCompressibilityBase& model, double liquidTerm = 0);
+// The free-space model with the temperature correction (warm zone at 298 K, the non-ideality
+// correction and the reference value applying at 170 K and below) both ways.
+double FreeSpaceModelTempCorrected(EGasLawDirection direction, double quantity, double warm, double cold,
+                                   double pressure, double temperature, double nonIdeality, double correction,
+                                   double reference);
+
 // Names used by callers elsewhere.
 inline double ThermalTranspirationFactor(double pressure, double a, double b, double t1, double t2,
                                          double* factor = nullptr) {

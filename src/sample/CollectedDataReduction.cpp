@@ -5,7 +5,10 @@
 #include <cmath>
 
 #include "calc/NumNNLS.h"
+#include "foundation/text/Format.h"
 #include "gas/GasLaw.h"
+#include "gas/NISTRefProp.h"
+#include "gas/NISTRefPropCompressibility.h"
 #include "sample/GasAdsCollectedData.h"
 #include "sample/PeakAndValley.h"
 
@@ -15,6 +18,7 @@ constexpr uint32_t kCapabilitySimpleModel = 0x407;
 constexpr uint32_t kCapabilityReferenceData = 0x2010;
 constexpr uint32_t kCapabilityTemperatureCorrected = 0x2011;
 constexpr uint32_t kReferenceModelText = 8621;
+constexpr uint32_t kFluidLibraryMissingText = 6637;
 constexpr double kTranspirationLimit = 0.99;
 constexpr uint32_t kMsPerMinute = 60000;
 constexpr int kMaxComponents = 5;
@@ -63,6 +67,37 @@ bool CGasAdsCollectedData::IsReferenceData() const {
   return HasCapability(kCapabilityReferenceData) || HasReferenceModelId();
 }
 
+CStr CGasAdsCollectedData::GetCompressibilitySourceText() const {
+  if (!m_linkedModel) return CStr::CStrFromId(kFluidLibraryMissingText);
+  return FormatStr(CStr(u"%1%  (%2%)"), m_linkedFluid, CStr(u"NIST REFPROP 8.0"));
+}
+
+bool CGasAdsCollectedData::MakeLinkedCompressibility() {
+  if (!IsFluidLibraryUsable()) {
+    SetLinkedCompressibility(nullptr);
+    return false;
+  }
+  return MakeLinkedCompressibility(GetRefProp());
+}
+
+void CGasAdsCollectedData::SetLinkedCompressibility(std::unique_ptr<CGasCompressibilityBase> model, const CStr& fluid) {
+  // The adsorptive must not keep using a model that goes away.
+  if (m_adsorptive != nullptr && m_linkedModel && m_adsorptive->GetLinkedCompressibility() == m_linkedModel.get())
+    m_adsorptive->UseLinkedCompressibility(nullptr, 0.0);
+  m_linkedModel = std::move(model);
+  m_linkedFluid = fluid;
+}
+
+bool CGasAdsCollectedData::MakeLinkedCompressibility(CNISTRefProp& binding) {
+  SetLinkedCompressibility(nullptr);
+  if (m_adsorptive == nullptr) return false;
+  auto model = std::make_unique<CNISTRefPropCompressibility>(m_adsorptive->GetGasName(), binding);
+  const CStr fluid = model->GetFluid();
+  SetLinkedCompressibility(std::move(model), fluid);
+  m_adsorptive->UseLinkedCompressibility(m_linkedModel.get(), GetAnalysisTemperature());
+  return true;
+}
+
 CGasCompressibilityBase* CGasAdsCollectedData::GetCompressibilitySource() {
   if (HasReferenceModelId() && m_linkedModel) return m_linkedModel.get();
   return &m_compressibility.GetTable();
@@ -102,6 +137,29 @@ std::vector<double> CGasAdsCollectedData::ComputeAdsorbedPerGram(const std::vect
     adsorbed[i] = total / mass;
   }
   return adsorbed;
+}
+
+namespace {
+IsothermSmoother& InstalledSmoother() {
+  static IsothermSmoother smoother;
+  return smoother;
+}
+}  // namespace
+
+void CGasAdsCollectedData::SetIsothermSmoother(IsothermSmoother smoother) { InstalledSmoother() = std::move(smoother); }
+
+bool CGasAdsCollectedData::SmoothPressures(std::vector<double>& pressures, const std::vector<double>& adsorbed,
+                                           double po) {
+  const IsothermSmoother& smoother = InstalledSmoother();
+  if (!smoother) return false;
+  std::vector<std::pair<double, double>> points;
+  const size_t n = std::min(pressures.size(), adsorbed.size());
+  for (size_t i = 0; i < n; ++i) points.emplace_back(pressures[i], adsorbed[i]);
+  if (!smoother(po, points)) return false;
+  // Only a smoothing that went through changes the pressures used for the reduction.
+  pressures.resize(points.size());
+  for (size_t i = 0; i < points.size(); ++i) pressures[i] = points[i].first;
+  return true;
 }
 
 int CGasAdsCollectedData::CopyPointsToArrays(bool thermalTranspiration) {
@@ -146,10 +204,9 @@ int CGasAdsCollectedData::CopyPointsToArrays(bool thermalTranspiration) {
 
   const auto space = MakeFreeSpaceCalculator();
   const std::vector<double> a = space ? ComputeAdsorbedPerGram(q, p, t, *po, *space) : std::vector<double>();
-  if (m_reportOptions != nullptr && m_reportOptions->GetSmoothing() && status == kReduced) {
-    // The smoothing of the low-pressure points is not available here: it fails as with too few points.
+  if (m_reportOptions != nullptr && m_reportOptions->GetSmoothing() && !SmoothPressures(x, a, po->GetPo()) &&
+      status == kReduced)
     status = kSmoothingFailed;
-  }
   for (uint32_t i = 0; i < r.size(); ++i) {
     CPressureData& point = *table.PointAt(i);
     point.SetValue(1, r[i]);

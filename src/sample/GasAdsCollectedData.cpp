@@ -5,7 +5,9 @@
 
 #include "app/Defaults.h"
 #include "foundation/messages/UserMessage.h"
+#include "gas/CompressibilityData.h"
 #include "persistence/files/FileManager.h"
+#include "persistence/subsetfile/SeqFileSegment.h"
 #include "persistence/subsetfile/SubsetFile.h"
 #include "persistence/subsets/ProductCaps.h"
 #include "sample/IsothermTextImport.h"
@@ -60,6 +62,7 @@ CGasAdsCollectedData::CGasAdsCollectedData(const CFileSpec& path, int hubMode) :
   CGasAdsCollectedData::SetDefaults();
   InitFromFile();
   DecideForeignCopy();
+  m_psatAdsorptive = std::make_unique<CCollPsatAdsorptiveData>(this);
 }
 
 CGasAdsCollectedData::CGasAdsCollectedData(CCoordSubset* owner) : CollectedDataBase(owner) {
@@ -68,6 +71,7 @@ CGasAdsCollectedData::CGasAdsCollectedData(CCoordSubset* owner) : CollectedDataB
   CGasAdsCollectedData::SetDefaults();
   InitFromFile();
   DecideForeignCopy();
+  m_psatAdsorptive = std::make_unique<CCollPsatAdsorptiveData>(this);
 }
 
 CGasAdsCollectedData::~CGasAdsCollectedData() = default;
@@ -165,6 +169,25 @@ void CGasAdsCollectedData::ReadBody(CDataArchive& archive, uint8_t version) {
   if (version >= 14) archive.Transfer(m_scanData);
 }
 
+bool CGasAdsCollectedData::ReadFromFile(CSubsetFile* file) {
+  bool ok = CCoordSubset::ReadFromFile(file);
+  const uint8_t version = GetStoredVersion();
+  if (ok && version < 9) {
+    m_compressibility.SetDefaults();
+  } else if (ok && version < 12) {
+    CCompressibilityData legacy(this, m_compressibility, CCompressibilityData::kCollectedDataType);
+    ok = legacy.ReadFromFile(file, version);
+  }
+  if (file != nullptr && file->HasSubset(CCollPsatAdsorptiveData::kCollPsatSubsetType))
+    ok = m_psatAdsorptive->ReadFromFile(file) && ok;
+  return ok;
+}
+
+bool CGasAdsCollectedData::WriteToFile(CSubsetFile* file) {
+  const bool ok = CollectedDataBase::WriteToFile(file);
+  return m_psatAdsorptive->WriteToFile(file) && ok;
+}
+
 void CGasAdsCollectedData::ReadLegacyRecord(CDataArchive& archive, uint8_t version) {
   uint16_t skipped = 0;
   uint16_t freeSpaceWord = 0;
@@ -219,6 +242,13 @@ bool CGasAdsCollectedData::HasCapability(uint32_t id) const {
   if (!(own == CSubsetOptions())) return own.HasCapability(id) != 0;
   const auto& current = GetCurrentProductCaps();
   return current && current->HasCapability(id) != 0;
+}
+
+std::shared_ptr<CReadSegment> CGasAdsCollectedData::OpenScanSegment(uint16_t subsetType) {
+  CSubsetFile* file = GetSubsetFile();
+  if (file == nullptr || !file->HasSubset(subsetType)) return nullptr;
+  auto segment = file->OpenReadSegment(this, subsetType, false);
+  return segment && segment->IsUsable() ? segment : nullptr;
 }
 
 void CGasAdsCollectedData::AddListener(CCollectedDataListener* listener) {

@@ -5,8 +5,10 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "conditions/GasCollFreespace.h"
@@ -21,10 +23,13 @@
 #include "gas/PoAndT.h"
 #include "persistence/containers/DoubleArray.h"
 #include "sample/CollectedDataBase.h"
+#include "sample/CollPsatAdsorptiveData.h"
 #include "sample/ForeignImport.h"
+#include "sample/GasAdsCollectedDataFace.h"
 #include "sample/GasCollPressTable.h"
 
 class CGasAdsCollectedData;
+class CNISTRefProp;
 
 // Told of every change of the collected data.
 class CCollectedDataListener {
@@ -48,6 +53,15 @@ class CReductionOptions {
   virtual bool GetThermalTranspiration() const = 0;
   virtual double GetTranspirationDiameter() const = 0;
   virtual bool GetSmoothing() const = 0;
+};
+
+class CReportDataItemBase;
+class CReportPageData;
+
+// What the report listing of collected data holds.
+struct SListingOptions {
+  bool m_headerLines = true;
+  bool m_conditions = true;
 };
 
 namespace NZerith {
@@ -74,10 +88,14 @@ struct SFillResult {
   uint32_t m_pointCount = 0;
 };
 
+// The smoothing of an isotherm's low-pressure points: (Po, points of (pressure, quantity adsorbed)) ->
+// whether it smoothed; it changes pressures only and keeps the number of points.
+using IsothermSmoother = std::function<bool(double po, std::vector<std::pair<double, double>>& points)>;
+
 // Status codes of a recompute.
 enum EReductionStatus : int { kReduced = 0, kNegativeTemperature = 1, kSmoothingFailed = 2, kPoNotPositive = 3 };
 
-class CGasAdsCollectedData : public CollectedDataBase {
+class CGasAdsCollectedData : public CollectedDataBase, public CGasAdsCollectedDataFace {
  public:
   static constexpr uint16_t kSubsetType = 303;
   static constexpr uint8_t kVersion = 14;
@@ -94,12 +112,20 @@ class CGasAdsCollectedData : public CollectedDataBase {
   uint8_t GetVersion() const override { return kVersion; }
   void SetDefaults() override;
   void SerializeMembers(CDataArchive& archive, uint8_t version) override;
+  // Records of versions 9 to 11 keep their compressibility data in a subset of their own.
+  // Then the kept adsorptive, when the file holds one.
+  bool ReadFromFile(CSubsetFile* file) override;
+  // The record, then the kept adsorptive; true only when both were written.
+  bool WriteToFile(CSubsetFile* file) override;
   bool IsEditState() const override { return false; }
   void OnCollectedData(const SHVIIdentity& id, int value) override;
 
   CGasCollPressTable& GetPressureTable() { return m_pressureTable; }
   const CGasCollPressTable& GetPressureTable() const { return m_pressureTable; }
-  CGasCollPoAndT& GetPoAndT() { return m_poAndT; }
+  CGasCollPoAndT& GetPoAndT() override { return m_poAndT; }
+  CPressureTable& GetCollectedPoints() override { return m_pressureTable.GetPointTable(); }
+  // The scan subset opened for reading in the data's file; null without a file or such a subset.
+  std::shared_ptr<CReadSegment> OpenScanSegment(uint16_t subsetType) override;
   CGasCollFreespace& GetFreeSpace() { return m_freeSpace; }
   const CGasCollFreespace& GetFreeSpace() const { return m_freeSpace; }
   uint32_t GetPointCount() const { return m_pressureTable.GetPointCount(); }
@@ -108,9 +134,14 @@ class CGasAdsCollectedData : public CollectedDataBase {
   double GetPortVolume() const { return m_freeSpace.GetPortVolume(); }
   CScanData GetScanData() const { return m_scanData; }
   CScanData& ScanData() { return m_scanData; }
+  // The adsorptive with its Po table kept with the data.
+  CCollPsatAdsorptiveData& GetPsatAdsorptive() { return *m_psatAdsorptive; }
   CCompressibilityDataContainer& GetCompressibilityContainer() { return m_compressibility; }
-  const CStr& GetCompressibilitySourceText() const { return m_compressibilityText; }
-  void SetCompressibilitySourceText(const CStr& text) { m_compressibilityText = text; }
+  // The stored description of the compressibility data in use.
+  const CStr& GetCompressibilityText() const { return m_compressibilityText; }
+  void SetCompressibilityText(const CStr& text) { m_compressibilityText = text; }
+  // The linked model's fluid with the library's name, or text 6637 when none is linked.
+  CStr GetCompressibilitySourceText() const;
   CDoubleMatrix& GetMassSpectra() { return m_massSpectra; }
   CDoubleArray& GetMassList() { return m_massList; }
   uint16_t GetFreeSpaceOptionWord(int index) const { return m_freeSpace.GetOptionWord(index); }
@@ -126,7 +157,7 @@ class CGasAdsCollectedData : public CollectedDataBase {
   double GetEffectiveNonIdealityCorrection() const;
   // The byte flag of a capability of the file's product set, or of the current set for a subset
   // whose file has none.
-  bool HasCapability(uint32_t id) const;
+  bool HasCapability(uint32_t id) const override;
 
   void SetSampleInfo(const CSampleMassSource* info) { m_sampleInfo = info; }
   void SetReportOptions(const CReductionOptions* options) { m_reportOptions = options; }
@@ -134,8 +165,13 @@ class CGasAdsCollectedData : public CollectedDataBase {
   // stored before version 10, its compressibility data to the data's own copy.
   void SetAdsorptive(CAdsorptiveDataSubset* adsorptive);
   CAdsorptiveDataSubset* GetAdsorptive() const { return m_adsorptive; }
-  // Links a model of the fluid-property library (owned).
-  void SetLinkedCompressibility(std::unique_ptr<CGasCompressibilityBase> model) { m_linkedModel = std::move(model); }
+  // Links a gas model (owned), named by its fluid.
+  void SetLinkedCompressibility(std::unique_ptr<CGasCompressibilityBase> model, const CStr& fluid = CStr());
+  CGasCompressibilityBase* GetLinkedCompressibility() const { return m_linkedModel.get(); }
+  // Links the fluid-property library's model of the adsorptive's gas and has the adsorptive use it at
+  // the analysis temperature; false (nothing linked) without an adsorptive or a usable library.
+  bool MakeLinkedCompressibility();
+  bool MakeLinkedCompressibility(CNISTRefProp& binding);
 
   // Reduction of the points.
   std::shared_ptr<CPoAndT> GetPoSource() const { return m_poAndT.MakePoSource(); }
@@ -145,11 +181,13 @@ class CGasAdsCollectedData : public CollectedDataBase {
   // The calculator's warm and cold free space.
   void GetFreeSpaceValues(bool additional, double& warm, double& cold) const;
   double GetNonIdealityFactor() const;
-  bool HasReferenceModelId() const;
+  bool HasReferenceModelId() const override;
   bool IsReferenceData() const;
   // The linked model for reference data when one is linked, otherwise the data's own table.
-  CGasCompressibilityBase* GetCompressibilitySource();
+  CGasCompressibilityBase* GetCompressibilitySource() override;
   int CopyPointsToArrays(bool thermalTranspiration);
+  // The smoothing the reduction runs under the report options' switch; without one it fails.
+  static void SetIsothermSmoother(IsothermSmoother smoother);
   int RecomputePoints();
   uint32_t CopyColumnsToArrays(std::vector<double>& pressures, std::vector<double>& relative,
                                std::vector<double>& adsorbed, bool thermalTranspiration);
@@ -165,12 +203,19 @@ class CGasAdsCollectedData : public CollectedDataBase {
   // what happened.
   int ImportIsothermText(std::istream& in, const CFileSpec* file);
 
+  // The free-space table (warm and cold free space by the method, the port volume) below the previous
+  // item; answers the table.
+  CReportDataItemBase* AddFreeSpaceReportItems(CReportPageData& page, CReportDataItemBase* previous) const;
+  // The header lines, the free-space lines, then the points recomputed; answers the last item added.
+  CReportDataItemBase* AddReportListing(CReportPageData& page, CReportDataItemBase* previous,
+                                        const SListingOptions& options = SListingOptions());
+
   // Listeners: at most five; a sixth is ignored.
   void AddListener(CCollectedDataListener* listener);
   void RemoveListener(CCollectedDataListener* listener);
   void BeginUpdate() { ++m_updateNesting; }
   void EndUpdate();
-  void NotifyListeners();
+  void NotifyListeners() override;
   // Setters of the analysis run; each notifies.
   void SetPoint(uint32_t index, double pressure, double dosed, uint16_t minutes, bool advance);
   void SetFreeSpaceValues(double first, double second);
@@ -207,6 +252,8 @@ class CGasAdsCollectedData : public CollectedDataBase {
   std::vector<double> ComputeAdsorbedPerGram(const std::vector<double>& dosed, const std::vector<double>& pressures,
                                              const std::vector<uint32_t>& times, const CPoAndT& po,
                                              const CFreeSpace& space);
+  // Takes the smoothed pressures back into the reduction's pressures; false when the smoothing failed.
+  static bool SmoothPressures(std::vector<double>& pressures, const std::vector<double>& adsorbed, double po);
   // Dosed quantities from quantities adsorbed (whole sample) by the free-space model run backwards.
   std::vector<double> DosedFromAdsorbed(const std::vector<double>& adsorbed, const std::vector<double>& pressures,
                                         const CPoAndT& po, const CFreeSpace& space, bool compressibility);
@@ -227,6 +274,8 @@ class CGasAdsCollectedData : public CollectedDataBase {
   CScanData m_scanData;
   CAdsorptiveDataSubset* m_adsorptive = nullptr;
   std::unique_ptr<CGasCompressibilityBase> m_linkedModel;
+  CStr m_linkedFluid;
+  std::unique_ptr<CCollPsatAdsorptiveData> m_psatAdsorptive;
 };
 
 // The profile values of the free-space factor and the non-ideality correction, read once per process.

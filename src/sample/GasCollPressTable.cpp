@@ -184,6 +184,60 @@ void CGasCollPressTable::FillFromKvxRecord(const CRecordBlock& record) {
     m_table.Add(point);
   }
   m_adsorptionCount = adsorption;
+  MapKvxSelections(record);
+}
+
+void CGasCollPressTable::MapKvxSelections(const CRecordBlock& record) {
+  constexpr size_t kPo = 8524, kSummaryMode = 8334, kSelections = 18604;
+  const float po = record.F32(kPo);
+  const uint8_t mode = record.U8(kSummaryMode);
+  const int first = m_table.FindReportEntry(103), second = m_table.FindReportEntry(104);
+  const int third = m_table.FindReportEntry(105), adsorption = m_table.FindReportEntry(106);
+  const int desorption = m_table.FindReportEntry(107), summary = m_table.FindReportEntry(100);
+  const uint32_t n = m_table.GetCount();
+  auto assign = [this](uint32_t i, int entry) {
+    if (entry >= 0) m_table.PointAt(i)->SetFlag(entry, true);
+  };
+  auto relative = [&](uint32_t i) { return static_cast<float>(m_table.GetPoint(i).GetValue(0)) / po; };
+  for (uint32_t i = 0; i < n; ++i)
+    for (int entry : {first, second, third, adsorption, desorption, summary})
+      if (entry >= 0) m_table.PointAt(i)->SetFlag(entry, false);
+  bool adsorbing = true;
+  for (uint32_t i = 0; i < n; ++i) {
+    const uint8_t bits = record.U8(kSelections + i);
+    if ((bits & 1) != 0 && first >= 0 && second >= 0) {
+      assign(i, first);
+      assign(i, second);
+    }
+    if ((bits & 2) != 0) assign(i, third);
+    const float m = relative(i);
+    if (i > 0 && m < relative(i - 1)) adsorbing = false;
+    if (m < 1.0f) assign(i, adsorbing ? adsorption : desorption);
+  }
+  if (mode == 0 || n == 0) return;
+  int highest = -1;
+  for (uint32_t i = 0; i < n; ++i) {
+    const double p = m_table.GetPoint(i).GetValue(0);
+    if (p > 0.0 && (highest < 0 || p > m_table.GetPoint(static_cast<uint32_t>(highest)).GetValue(0)))
+      highest = static_cast<int>(i);
+  }
+  if (highest < 0) return;
+  int found = -1;
+  if (mode == 1) {
+    for (int i = highest; i >= 0 && found < 0; --i)
+      if (m_table.GetPoint(static_cast<uint32_t>(i)).GetValue(0) < po) found = i;
+  } else if (mode == 2) {
+    for (auto i = static_cast<uint32_t>(highest) + 1; i < n && found < 0; ++i)
+      if (m_table.GetPoint(i).GetValue(0) < po) found = static_cast<int>(i);
+  }
+  if (found < 0) return;
+  assign(static_cast<uint32_t>(found), summary);
+  if (adsorbing && mode == 1 && summary >= 0) {
+    if (relative(n - 1) < 1.0f && found > 0)
+      assign(static_cast<uint32_t>(found - 1), summary);
+    else if (found >= 2)
+      assign(static_cast<uint32_t>(found - 2), summary);
+  }
 }
 
 void CGasCollPressTable::FillFromHighPressureData(const std::vector<double>& pressures,

@@ -76,6 +76,9 @@ class CGasCollPressTable : public CDataContainer {
     ELegacySelectionLayout m_selectionLayout;
   };
   void FillFromOlderRecord(const CRecordBlock& record, const SLayout& layout, double pressureFactor);
+  // The KVX record's point selections: bits 1 and 2 as in the older records, 106 and 107 by branch
+  // below Po, 100 by the record's summary mode.
+  void MapKvxSelections(const CRecordBlock& record);
   void ConvertEntry(int entry, uint16_t reportType, CPointRangeReport& report);
 
   CPressureTable m_table;

@@ -1,5 +1,6 @@
 // The identification and file names of new samples made from methods or from the default sample.
 #include "app/FileSubsystem.h"
+#include "app/MainFrameBase.h"
 #include "persistence/files/FileManager.h"
 #include "persistence/subsetfile/SubsetFile.h"
 #include "sample/idcontrol/SampleIdControl.h"
@@ -10,6 +11,13 @@ namespace {
 
 constexpr uint16_t kSampleType = 300;
 constexpr uint32_t kDefaultMethodText = 1833;
+
+// A name is taken when its file exists or a window of the main frame shows it.
+bool IsNameTaken(const CFileSpec& spec) {
+  if (spec.FileExists()) return true;
+  const CMainFrameBase* frame = CMainFrameBase::GetMainFrame();
+  return frame != nullptr && frame->IsFileOpen(spec);
+}
 
 // Sets the made name as the stem, so that dots inside it stay part of the name.
 void SetStem(CFileSpec& spec, const CStr& name) { spec.SetName(name + CStr(u".x")); }
@@ -53,7 +61,7 @@ uint32_t CSampleDocument::FindFreeSampleFileName(CFileSpec& spec, CSampleDocumen
   const CStr fileTemplate = templateDoc->m_idControl->GetFileNameTemplate();
   SetStem(spec, counterDoc->NextSampleId(false, fileTemplate));
   CFileSpec previous;
-  while (spec.FileExists() && !spec.IsSamePath(previous)) {
+  while (IsNameTaken(spec) && !spec.IsSamePath(previous)) {
     previous = spec;
     SetStem(spec, counterDoc->NextSampleId(true, fileTemplate));
   }

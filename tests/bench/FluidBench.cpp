@@ -13,7 +13,7 @@
 namespace {
 
 platform::fluid::Fluid LoadFluid(const std::string& stem) {
-  const auto path = std::filesystem::path(__FILE__).parent_path() / "../../resources/fluids" / (stem + ".fld");
+  const auto path = std::filesystem::path(ALDRANE_FLUID_DIR) / (stem + ".fld");
   platform::fluid::FluidEquation equation;
   std::string error;
   if (!platform::fluid::ReadFluidFile(path.string(), equation, error)) throw std::runtime_error(error);

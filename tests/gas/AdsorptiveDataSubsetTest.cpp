@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -276,4 +277,58 @@ TEST_F(AdsorptiveDataSubsetTest, OlderRecordsTakeTheirCompressibilityFromItsOwnS
   CGasAdsAdsorptiveData bare(Path("bare.ADP"), kHVIEditing, 320, CStr(u"N2"));
   EXPECT_EQ(bare.GetFullName().ToUtf8(), "Nitrogen");
   EXPECT_FALSE(bare.ReadFromFile(bare.GetSubsetFile()));
+}
+
+TEST_F(AdsorptiveDataSubsetTest, ExchangeTextNamesTheFileThatHoldsTheGas) {
+  CGasAdsAdsorptiveData doc(Path("krypton.ADP"), kHVIEditing, 320, CStr(u"N2"));
+  doc.GetProperties().gasName = CStr(u"Krypton");
+  CDoubleMatrix z(2, 2);
+  ASSERT_TRUE(doc.GetCompressibilityTable().SetGrid({0, 760}, {77, 87}, z));
+  const std::string text = doc.GetFpiText(CStr(u"12/17/2026 09:00"));
+  std::string json;
+  doc.WriteJsonText(json);
+  EXPECT_EQ(json.substr(0, 40), text.substr(0, 40));
+  const std::string script =
+      "import json,sys\n"
+      "d=json.loads(sys.argv[1])\n"
+      "print(d['name'], '|', d['note'], '|', 'composition' in d, 'molecular weight' in d)\n";
+  testsupport::ProgramResult shown = testsupport::RunProgram({testsupport::kSystemPython, "-c", script, text});
+  ASSERT_EQ(shown.exitCode, 0);
+  EXPECT_EQ(shown.output,
+            "Krypton | Saved 12/17/2026 09:00 from " + (m_dir / "krypton.ADP").string() + " | False True\n");
+}
+
+TEST_F(AdsorptiveDataSubsetTest, BlendPropertiesMixTheTwoGases) {
+  CGasAdsAdsorptiveData active(Path("a.ADP"), kHVIEditing, 320, CStr(u"N2"));
+  CGasAdsAdsorptiveData balance(Path("b.ADP"), kHVIEditing, 320, CStr(u"N2"));
+  CGasAdsAdsorptiveData blend(Path("m.ADP"), kHVIEditing, 320, CStr(u"N2"));
+  auto set = [](CGasAdsAdsorptiveData& gas, double c, double k, double d, double m) {
+    gas.GetProperties().mfcGasConstant.SetValue(c);
+    gas.GetProperties().thermalConductivity.SetValue(k);
+    gas.GetProperties().hardSphereDiameter = d;
+    gas.GetProperties().molecularWeight.SetValue(m);
+  };
+  set(active, 0.5, 2.0, 3.0, 40.0);
+  set(balance, 1.5, 10.0, 2.0, 4.0);
+  const double r = 0.6 / 0.4;
+  const double termB = 10.0 / (1 + (1 / r) * std::pow(5.0 / 4.0, 2) * std::sqrt(44.0 / 80.0));
+  const double termA = 2.0 / (1 + r * std::pow(5.0 / 6.0, 2) * std::sqrt(44.0 / 8.0));
+  struct SCase {
+    double concentration, mfc, conductivity;
+  } cases[] = {
+      {100, 0.5, 2.0}, {150, 0.5, 2.0}, {0, 1.5, 10.0}, {40, 0.5 * 1.5 / (0.5 * 0.6 + 1.5 * 0.4), termA + termB}};
+  for (const SCase& c : cases) {
+    set(blend, 1.0, 7.0, 1.0, 1.0);
+    blend.GetProperties().activeGasConcentration.SetValue(c.concentration);
+    blend.ComputeBlendProperties(active, balance);
+    EXPECT_DOUBLE_EQ(blend.GetProperties().mfcGasConstant.GetValue(), c.mfc) << c.concentration;
+    EXPECT_DOUBLE_EQ(blend.GetProperties().thermalConductivity.GetValue(), c.conductivity) << c.concentration;
+  }
+  // Without a hard-sphere diameter the conductivity stays; the MFC constant still mixes.
+  active.GetProperties().hardSphereDiameter = 0;
+  set(blend, 1.0, 7.0, 1.0, 1.0);
+  blend.GetProperties().activeGasConcentration.SetValue(40);
+  blend.ComputeBlendProperties(active, balance);
+  EXPECT_DOUBLE_EQ(blend.GetProperties().thermalConductivity.GetValue(), 7.0);
+  EXPECT_DOUBLE_EQ(blend.GetProperties().mfcGasConstant.GetValue(), 0.5 * 1.5 / (0.5 * 0.6 + 1.5 * 0.4));
 }

@@ -85,3 +85,19 @@ TEST(GasLawTest, CalculatedFreeSpaceLessTheSampleVolume) {
   CCalculatedFreeSpace guarded(failed, 20, 50, 1.0, 2.0, 0.1, 0);
   EXPECT_EQ(guarded.GetColdFreeSpace(false), 50);
 }
+
+TEST(GasLawTest, ModelsBothWaysUndoEachOther) {
+  CFixedZ z(0.9);
+  using enum EGasLawDirection;
+  // With the liquid-volume divisor the way back still gives the dosed quantity.
+  const double adsorbed = CompressibilityModelQuantities(AdsorbedFromDosed, 10, 20, 50, 400, 298, 77.35, z, 2e3);
+  EXPECT_NE(adsorbed, AdsorbedFromDosedZ(10, 20, 50, 400, 298, 77.35, z, 0));
+  EXPECT_DOUBLE_EQ(CompressibilityModelQuantities(DosedFromAdsorbed, adsorbed, 20, 50, 400, 298, 77.35, z, 2e3), 10);
+  EXPECT_DOUBLE_EQ(CompressibilityModelQuantities(DosedFromAdsorbed, 3, 20, 50, 400, 298, 77.35, z),
+                   DosedFromAdsorbedZ(3, 20, 50, 400, 298, 77.35, z));
+  for (double t : {77.0, 170.0, 170.1, 273.0}) {
+    const double a = FreeSpaceModelTempCorrected(AdsorbedFromDosed, 5, 20, 50, 100, t, 1e-4, 0.2, 0.3);
+    EXPECT_DOUBLE_EQ(a, AdsorbedFromDosedFactor(5, 20, 50, 100, t, 1e-4, 0.2, 0.3)) << t;
+    EXPECT_DOUBLE_EQ(FreeSpaceModelTempCorrected(DosedFromAdsorbed, a, 20, 50, 100, t, 1e-4, 0.2, 0.3), 5) << t;
+  }
+}

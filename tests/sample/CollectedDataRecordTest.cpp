@@ -5,10 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include "common/FakeLogUI.h"
+#include "common/RunProgram.h"
+#include "common/TempFolder.h"
+#include "foundation/messages/UserMessage.h"
 #include "persistence/containers/Meta.h"
+#include "persistence/files/FileManager.h"
+#include "persistence/subsetfile/SeqFileSegment.h"
+#include "persistence/subsetfile/SubsetFile.h"
 #include "platform/resources/Resources.h"
 #include "sample/GasAdsCollectedData.h"
 #include "sample/PythonFixture.h"
+#include "sample/RecordFixtures.h"
 
 namespace {
 
@@ -107,7 +115,7 @@ class CollectedDataRecord : public ::testing::Test {
     data.GetFreeSpace().SetVolumes(10.5, 20.5);
     data.SetFreeSpaceFactor(0.004);
     data.SetNonIdealityCorrection(0.25);
-    data.SetCompressibilitySourceText(CStr(u"Z-table"));
+    data.SetCompressibilityText(CStr(u"Z-table"));
     data.GetMassSpectra().Resize(2, 2);
     data.GetMassSpectra().SetAt(0, 0, 1.0);
     data.GetMassSpectra().SetAt(0, 1, 2.0);
@@ -172,7 +180,7 @@ TEST_P(CollectedDataVersions, ReadsAsSpecified) {
   EXPECT_DOUBLE_EQ(data.GetFreeSpaceFactor(), c.factor);
   EXPECT_DOUBLE_EQ(data.GetNonIdealityCorrection(), c.nonIdeality);
   EXPECT_EQ(data.GetApplicationName(), CStr(c.application));
-  EXPECT_EQ(data.GetCompressibilitySourceText(), CStr(c.compressibilityText));
+  EXPECT_EQ(data.GetCompressibilityText(), CStr(c.compressibilityText));
   EXPECT_EQ(data.GetMassSpectra().GetRowCount(), c.spectraRows);
   EXPECT_EQ(data.GetMassList().GetCount(), c.spectraRows);
   EXPECT_EQ(data.GetPointCount(), 2u);
@@ -343,6 +351,131 @@ TEST(CollectedDataDescription, MembersWithTheirLabelsAndTheMatrixForm) {
   EXPECT_EQ(node.members[3].label, CStr(u"Free-space factor"));
   EXPECT_EQ(node.members[3].value, CStr(u"0.0075"));
   EXPECT_EQ(node.members[6].value.ToUtf8(), "Spectra, m/z rows=2 cols=2\n1:1.5,0,\n2:0,4,");
+}
+
+}  // namespace
+
+namespace {
+
+// A sample file holding a stored record of collected data and, when given, the older compressibility
+// subsets: 1600 (version 6, the axes and curves) and its nine segments, the last holding a 2 x 3 matrix.
+class CollectedDataStoredFile : public CollectedDataRecord {
+ protected:
+  void SetUp() override {
+    CollectedDataRecord::SetUp();
+    ResetUserMessagesForTest();
+    InstallFakeLog(m_log);
+    CreateFileManager(u"Aldrane K618");
+  }
+  void TearDown() override {
+    DestroyFileManager();
+    ResetUserMessagesForTest();
+    CollectedDataRecord::TearDown();
+  }
+  CFileSpec Store(int version, bool compressibility) {
+    const CFileSpec path(CStr::FromUtf8((m_dir.Path() / ("v" + std::to_string(version) + ".SMP")).string()));
+    auto file = GetFileManager()->OpenFile(nullptr, path, kHVIEditing, false, CSubsetFile::kModeCreate);
+    if (!file) {
+      ADD_FAILURE() << "no file";
+      return path;
+    }
+    sampletest::CRawRecord record(303, PythonBytes(RecordScript(version, 5, false, Compressibility())));
+    EXPECT_TRUE(file->WriteSubset(record));
+    if (compressibility) {
+      // One line of hex per subset: 1600, then the segments 1601 to 1609, each with its version byte.
+      const auto made = testsupport::RunProgram({testsupport::kSystemPython, "-c", R"(
+import struct
+def cstr(s):
+    b = s.encode('utf-16-le') + b'\0\0'
+    return b'\xe0' + struct.pack('<HI', 1, len(b)) + b
+def darray(v):
+    return struct.pack('<I', len(v)) + b''.join(struct.pack('<d', x) for x in v)
+main = bytes([6]) + cstr('old table') + darray([0.0, 760.0]) + darray([70.0, 77.0, 80.0])
+main += darray([300.0, 760.0, 1100.0]) + darray([10.0, 9.0, 8.0]) + darray([33.0, 34.5, 35.0]) + struct.pack('<H', 1)
+print(main.hex())
+for k in range(9):
+    seg = bytes([1]) + (struct.pack('<HH', 2, 3) if k == 0 else b'')
+    rows = [[1.0, 1.0, 1.0], [0.95, 0.96, 0.97]] if k == 8 else []
+    seg += struct.pack('<HH', len(rows), 0) + b''.join(darray(r) for r in rows)
+    print(seg.hex())
+)"});
+      EXPECT_EQ(made.exitCode, 0);
+      std::istringstream lines(made.output);
+      std::string hex;
+      for (uint16_t type = 1600; lines >> hex; ++type) {
+        std::string bytes;
+        for (size_t i = 0; i + 1 < hex.size(); i += 2)
+          bytes.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+        sampletest::CRawRecord subset(type, bytes);
+        EXPECT_TRUE(file->WriteSubset(subset));
+      }
+    }
+    GetFileManager()->CloseFile(nullptr, file);
+    return path;
+  }
+
+  testsupport::TempFolder m_dir{"colldata-", "/tmp"};
+  std::shared_ptr<SFakeLogRecord> m_log;
+};
+
+TEST_F(CollectedDataStoredFile, RecordsOfVersions9To11TakeTheCompressibilitySubset) {
+  CGasAdsCollectedData data(Store(11, true), kHVIEditing);
+  ASSERT_TRUE(data.ReadFromFile(data.GetSubsetFile()));
+  const CGasCompressibilityTable& table = data.GetCompressibilityContainer().GetTable();
+  ASSERT_EQ(table.GetZMatrix().GetRowCount(), 2u);
+  EXPECT_EQ(table.GetZMatrix().GetAt(1, 2), 0.97);
+  EXPECT_EQ(table.GetSaturationPressures().GetAt(1), 760.0);
+  EXPECT_TRUE(data.GetCompressibilityContainer().IsCorrectFreeSpaceSet());
+
+  CGasAdsCollectedData missing(Store(10, false), kHVIEditing);
+  EXPECT_FALSE(missing.ReadFromFile(missing.GetSubsetFile()));
+
+  // Before version 9 the container takes its defaults, even when the file holds the subset.
+  CGasAdsCollectedData older(Store(8, true), kHVIEditing);
+  older.GetCompressibilityContainer().SetCorrectFreeSpace(1);
+  EXPECT_TRUE(older.ReadFromFile(older.GetSubsetFile()));
+  EXPECT_FALSE(older.GetCompressibilityContainer().IsCorrectFreeSpaceSet());
+  EXPECT_EQ(older.GetCompressibilityContainer().GetTable().GetZMatrix().GetRowCount(), 0u);
+}
+
+TEST_F(CollectedDataStoredFile, KeptAdsorptiveTravelsWithTheDataAndAsAnAdsorptiveFile) {
+  const CFileSpec path(CStr::FromUtf8((m_dir.Path() / "kept.SMP").string()));
+  {
+    CGasAdsCollectedData data(path, kHVIEditing);
+    EXPECT_EQ(data.GetPsatAdsorptive().GetSubsetType(), 337);
+    data.GetPsatAdsorptive().SetMnemonic(CStr(u"Ar"));
+    ASSERT_TRUE(data.SaveAsFile(CFileSpec()));
+    EXPECT_TRUE(data.GetSubsetFile()->HasSubset(337));
+    EXPECT_FALSE(data.GetSubsetFile()->HasSubset(320));
+  }
+  CGasAdsCollectedData reread(path, kHVIEditing);
+  ASSERT_TRUE(reread.ReadFromFile(reread.GetSubsetFile()));
+  EXPECT_EQ(reread.GetPsatAdsorptive().GetGasName(), CStr(u"Ar"));
+
+  const CFileSpec adp(CStr::FromUtf8((m_dir.Path() / "kept.adp").string()));
+  auto file = GetFileManager()->OpenFile(nullptr, adp, kHVIEditing, false, CSubsetFile::kModeCreate);
+  ASSERT_TRUE(file);
+  ASSERT_TRUE(reread.GetPsatAdsorptive().WriteToFile(file.get()));
+  EXPECT_TRUE(file->HasSubset(320));
+  EXPECT_FALSE(file->HasSubset(337));
+  EXPECT_EQ(reread.GetPsatAdsorptive().GetSubsetType(), 337);
+  GetFileManager()->CloseFile(nullptr, file);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CollectedDataStoredFile, ScanSubsetsOpenThroughTheConditionsFace) {
+  const CFileSpec path = Store(14, true);
+  CGasAdsCollectedData data(path, kHVIEditing);
+  CGasAdsCollectedDataFace& face = data;
+  EXPECT_EQ(face.OpenScanSegment(1700), nullptr);
+  const auto segment = face.OpenScanSegment(1600);
+  ASSERT_NE(segment, nullptr);
+  EXPECT_GT(segment->GetPayloadLength(), 0u);
+  CGasAdsCollectedData unbound{static_cast<CCoordSubset*>(nullptr)};
+  EXPECT_EQ(static_cast<CGasAdsCollectedDataFace&>(unbound).OpenScanSegment(1600), nullptr);
 }
 
 }  // namespace

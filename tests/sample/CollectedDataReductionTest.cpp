@@ -1,13 +1,18 @@
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "common/RunProgram.h"
+#include "common/TempFolder.h"
+#include "common/TestDefaults.h"
 #include "gas/GasLaw.h"
+#include "gas/NISTRefProp.h"
 #include "persistence/subsets/ProductCaps.h"
 #include "sample/GasAdsCollectedData.h"
 
@@ -21,9 +26,10 @@ struct SMass : CSampleMassSource {
 
 struct SOptions : CReductionOptions {
   bool transpiration = true;
+  bool smoothing = false;
   bool GetThermalTranspiration() const override { return transpiration; }
   double GetTranspirationDiameter() const override { return 0.01; }
-  bool GetSmoothing() const override { return false; }
+  bool GetSmoothing() const override { return smoothing; }
 };
 
 std::string List(const std::vector<double>& values) {
@@ -118,6 +124,41 @@ TEST_F(CollectedDataReduction, StatusesAndAMassNotAboveZero) {
   EXPECT_FALSE(data.GetPressureTable().GetPointTable().HasValidRelativePressures());
 }
 
+TEST_F(CollectedDataReduction, SmoothingChangesTheReducedPressuresOnly) {
+  options.transpiration = false;
+  options.smoothing = true;
+  SetPoints({10.0, 20.0, 30.0}, {1.0, 2.0, 3.0});
+  EXPECT_EQ(data.RecomputePoints(), kSmoothingFailed);  // no smoothing installed
+  EXPECT_EQ(Column(1, 3), 20.0);
+  EXPECT_DOUBLE_EQ(Column(1, 1), 20.0 / 750.0);
+
+  double seenPo = 0.0;
+  std::vector<std::pair<double, double>> seen;
+  CGasAdsCollectedData::SetIsothermSmoother([&](double po, std::vector<std::pair<double, double>>& points) {
+    seenPo = po;
+    seen = points;
+    for (auto& point : points) point.first += 1.0;
+    return true;
+  });
+  EXPECT_EQ(data.RecomputePoints(), kReduced);
+  EXPECT_EQ(seenPo, 750.0);
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_DOUBLE_EQ(seen[2].second, Column(2, 4));  // the quantities adsorbed per gram
+  EXPECT_EQ(Column(1, 3), 21.0);
+  EXPECT_DOUBLE_EQ(Column(1, 1), 20.0 / 750.0);  // from the unsmoothed pressures
+
+  // A smoothing that declines leaves the pressures; an earlier status stands.
+  CGasAdsCollectedData::SetIsothermSmoother([](double, std::vector<std::pair<double, double>>& points) {
+    for (auto& point : points) point.first = -1.0;
+    return false;
+  });
+  EXPECT_EQ(data.RecomputePoints(), kSmoothingFailed);
+  EXPECT_EQ(Column(1, 3), 20.0);
+  data.GetPoAndT().SetPoValue(0.0);
+  EXPECT_EQ(data.RecomputePoints(), kPoNotPositive);
+  CGasAdsCollectedData::SetIsothermSmoother(nullptr);
+}
+
 TEST_F(CollectedDataReduction, UpgradeBelowVersion5KeepsTheOldQuantities) {
   options.transpiration = false;
   SetPoints({50.0, 300.0, 600.0}, {10.0, 30.0, 55.0});
@@ -208,6 +249,43 @@ for s in rows:
   data.GetPressureTable().GetPointTable().PointAt(0)->SetValue(10, -7.0);
   data.RecomputePoints();
   EXPECT_EQ(Column(0, 10), -7.0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CollectedDataLinkedModel, FluidLibraryModelOfTheAdsorptivesGas) {
+  namespace fs = std::filesystem;
+  testsupport::TempFolder tmp{"linked-"};
+  testsupport::CTestDefaults defaults{tmp.Path() / "aldrane.ini"};
+  ResetFreeSpaceProfile();
+  CGasAdsCollectedData data{static_cast<CCoordSubset*>(nullptr)};
+  CAdsorptiveDataSubset adsorptive{static_cast<CCoordSubset*>(nullptr), 320, CStr(u"N2")};
+  adsorptive.SetMnemonic(CStr(u"N2"));
+  EXPECT_FALSE(data.MakeLinkedCompressibility());  // no adsorptive
+  data.SetAdsorptive(&adsorptive);
+  data.GetPoAndT().SetAnalysisTemperature(87.3);
+  EXPECT_FALSE(data.MakeLinkedCompressibility());  // no fluid library
+  EXPECT_EQ(data.GetLinkedCompressibility(), nullptr);
+  EXPECT_EQ(data.GetCompressibilitySourceText(), CStr::CStrFromId(6637));
+
+  fs::create_directory(tmp.Path() / "fluids");
+  fs::copy_file(fs::path(ALDRANE_SOURCE_DIR) / "resources/fluids/N2.fld", tmp.Path() / "fluids/N2.fld");
+  CNISTRefProp binding;
+  ASSERT_TRUE(data.MakeLinkedCompressibility(binding));
+  ASSERT_NE(data.GetLinkedCompressibility(), nullptr);
+  EXPECT_EQ(adsorptive.GetLinkedCompressibility(), data.GetLinkedCompressibility());
+  EXPECT_EQ(adsorptive.GetLinkedTemperature(), 87.3);
+  EXPECT_EQ(data.GetCompressibilitySourceText().ToUtf8(), "N2  (NIST REFPROP 8.0)");
+  EXPECT_GT(data.GetLinkedCompressibility()->CalcCompressibility(760.0, 298.0), 0.99);
+  // Reference data use the linked model.
+  EXPECT_NE(data.GetCompressibilitySource(), data.GetLinkedCompressibility());
+  data.SetModelId(CStr::CStrFromId(8621));
+  EXPECT_EQ(data.GetCompressibilitySource(), data.GetLinkedCompressibility());
+  // A model that goes away is no longer the adsorptive's.
+  data.SetLinkedCompressibility(nullptr);
+  EXPECT_EQ(adsorptive.GetLinkedCompressibility(), nullptr);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <cstring>
 #include <map>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -262,6 +263,50 @@ TEST(GasCollPressTableFillers, KvxAdsorptionEndsWhereBothPressureAndQuantityFall
   record.U16(8600, 2000);
   table.FillFromKvxRecord(record.Block());
   EXPECT_EQ(table.GetPointCount(), CGasCollPressTable::kKvxCapacity);
+}
+
+// Po 100; pressures rise to 120, then fall: flag bits and the summary mode of the record decide the
+// report flags (103, 104 / 105 / 106 adsorption below Po / 107 desorption below Po / 100 summary).
+TEST(GasCollPressTableFillers, KvxSelectionsFollowTheRecordsRules) {
+  struct SCase {
+    uint8_t mode;
+    std::vector<float> pressures;
+    std::vector<uint8_t> bits;
+    std::vector<std::string> flags;  // per point: one character per report type 103 104 105 106 107 100
+  };
+  const SCase cases[] = {
+      {0, {10, 50, 120, 80}, {1, 2, 3, 0}, {"110100", "001100", "111000", "000010"}},
+      // Mode 1: the point below Po met first going back from the highest pressure.
+      {1, {10, 50, 120, 80}, {0, 0, 0, 0}, {"000100", "000101", "000000", "000010"}},
+      // Mode 2: the first point below Po after the highest.
+      {2, {10, 50, 120, 80}, {0, 0, 0, 0}, {"000100", "000100", "000000", "000011"}},
+      // No desorption branch, last point below Po: the found point and the one before it.
+      {1, {10, 50, 90}, {0, 0, 0}, {"000100", "000101", "000101"}},
+      // No desorption branch, last point at Po: the found point and the one two before it.
+      {1, {10, 30, 50, 100}, {0, 0, 0, 0}, {"000101", "000100", "000101", "000000"}},
+  };
+  const uint16_t types[] = {103, 104, 105, 106, 107, 100};
+  for (const SCase& c : cases) {
+    CRecordBytes record(19604);
+    record.F32(8524, 100.0f);
+    record.Byte(8334, c.mode);
+    record.U16(8600, static_cast<uint16_t>(c.pressures.size()));
+    for (size_t i = 0; i < c.pressures.size(); ++i) {
+      record.F32(8604 + 4 * i, c.pressures[i]);
+      record.F32(12604 + 4 * i, static_cast<float>(i + 1));
+      record.Byte(18604 + i, c.bits[i]);
+    }
+    CGasCollPressTable table;
+    table.GetPointTable().SetReportTypes({103, 104, 105, 106, 107, 100});
+    table.FillFromKvxRecord(record.Block());
+    ASSERT_EQ(table.GetPointCount(), c.pressures.size());
+    for (uint32_t i = 0; i < c.pressures.size(); ++i) {
+      std::string flags;
+      for (uint16_t type : types)
+        flags += table.GetPointTable().GetPoint(i).IsFlagSet(table.GetPointTable().FindReportEntry(type)) ? '1' : '0';
+      EXPECT_EQ(flags, c.flags[i]) << "mode " << int(c.mode) << " point " << i;
+    }
+  }
 }
 
 TEST(GasCollPressTableFillers, HighPressureData) {

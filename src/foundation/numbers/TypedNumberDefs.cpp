@@ -58,6 +58,7 @@ HV_CLASS_DEFINITION(DVaporTemperature, double, GetUT_AbsTempInternalC(), Fix(4, 
 
 // Unit type UT_AbsTempRate
 HV_CLASS_DEFINITION(DHeaterRate, double, GetUT_AbsTempRate(), Fix(4, 1), Fix(0, 1), 0.1, 10, 5)
+HV_CLASS_DEFINITION(DKTRampRate, double, GetUT_AbsTempRate(), Fix(4, 1), Fix(0, 1), 0.1, 10, 10)
 HV_CLASS_DEFINITION(DHeatingMantleRampRate, double, GetUT_AbsTempRate(), Fix(4, 1), Fix(0, 1), 0.1, 20, 10)
 HV_CLASS_DEFINITION(DOXRampRate, double, GetUT_AbsTempRate(), Fix(2, 0), Fix(2, 0), 5, 20, 10)
 HV_CLASS_DEFINITION(DPrepRampRate, double, GetUT_AbsTempRate(), Fix(4, 1), Fix(0, 1), 0.1, 20, 10)
@@ -311,14 +312,14 @@ bool BuildAll(F... definition) {
     &DManifoldTemperature::Definition, &DTemperature::Definition, &DCelsius0::Definition, &DKTRHeaterTemp::Definition,
     &DManifoldTemperatureDegC::Definition, &DQVTempTarget::Definition, &DSoakTemp::Definition,
     &DTempCHeaterDegas::Definition, &DVaporTemperature::Definition, &DHeaterRate::Definition,
-    &DHeatingMantleRampRate::Definition, &DOXRampRate::Definition, &DPrepRampRate::Definition, &DQVRampRate::Definition,
-    &UIRampRate::Definition, &DAdsorbateCSArea::Definition, &DSampleDensity::Definition, &DSurfaceEnergy::Definition,
-    &DFreespaceVolume::Definition, &DFreespaceVolumeCorrection::Definition, &DPortVolume::Definition,
-    &DSampleTubeVolume::Definition, &DDoseAmount::Definition, &DDoseIncrement::Definition, &DLowPressDose::Definition,
-    &DMaxVolumeInc::Definition, &DMonolayerCapacity::Definition, &DVolumeAds::Definition, &DVolumeAdsErr::Definition,
-    &DQuantityDosed::Definition, &DVolAds1::Definition, &DBETTransform::Definition, &DInverseVolume::Definition,
-    &DLnPressureAbs::Definition, &DLogVolumeAds::Definition, &DLogPressureAbs::Definition, &DPoPressure::Definition,
-    &NMCCtrlStdServoValve::DDispServoTarget::Definition, &DAbsPressTolerance::Definition,
+    &DHeatingMantleRampRate::Definition, &DKTRampRate::Definition, &DOXRampRate::Definition, &DPrepRampRate::Definition,
+    &DQVRampRate::Definition, &UIRampRate::Definition, &DAdsorbateCSArea::Definition, &DSampleDensity::Definition,
+    &DSurfaceEnergy::Definition, &DFreespaceVolume::Definition, &DFreespaceVolumeCorrection::Definition,
+    &DPortVolume::Definition, &DSampleTubeVolume::Definition, &DDoseAmount::Definition, &DDoseIncrement::Definition,
+    &DLowPressDose::Definition, &DMaxVolumeInc::Definition, &DMonolayerCapacity::Definition, &DVolumeAds::Definition,
+    &DVolumeAdsErr::Definition, &DQuantityDosed::Definition, &DVolAds1::Definition, &DBETTransform::Definition,
+    &DInverseVolume::Definition, &DLnPressureAbs::Definition, &DLogVolumeAds::Definition, &DLogPressureAbs::Definition,
+    &DPoPressure::Definition, &NMCCtrlStdServoValve::DDispServoTarget::Definition, &DAbsPressTolerance::Definition,
     &DCalibrationPressure::Definition, &DCalManifoldPress::Definition, &DCalPress10Torr::Definition,
     &DCalPressure1000Scale::Definition, &DCalPressure10Scale::Definition, &DEvacPress::Definition, &DiagPressureDef,
     &DKTRCalVacuum::Definition, &DManifoldPress::Definition, &DMC1000Torr::Definition, &DMCServoTarget::Definition,

@@ -34,6 +34,8 @@ HV_TYPED_NUMBER_CLASS(DCelsius0, double);
 HV_TYPED_NUMBER_CLASS(DKTRHeaterTemp, double);
 HV_TYPED_NUMBER_CLASS(DManifoldTemperatureDegC, double);
 HV_TYPED_NUMBER_CLASS(DQVTempTarget, double);
+// The heating target of the preparation options.
+using DKTTempTarget = DQVTempTarget;
 HV_TYPED_NUMBER_CLASS(DSoakTemp, double);
 HV_TYPED_NUMBER_CLASS(DTempCHeaterDegas, double);
 HV_TYPED_NUMBER_CLASS(DVaporTemperature, double);
@@ -41,6 +43,8 @@ HV_TYPED_NUMBER_CLASS(DVaporTemperature, double);
 // Unit type UT_AbsTempRate
 HV_TYPED_NUMBER_CLASS(DHeaterRate, double);
 HV_TYPED_NUMBER_CLASS(DHeatingMantleRampRate, double);
+// The ramp rate of a degas unit's heating step.
+HV_TYPED_NUMBER_CLASS(DKTRampRate, double);
 HV_TYPED_NUMBER_CLASS(DOXRampRate, double);
 HV_TYPED_NUMBER_CLASS(DPrepRampRate, double);
 HV_TYPED_NUMBER_CLASS(DQVRampRate, double);
@@ -115,6 +119,8 @@ HV_TYPED_NUMBER_CLASS(DPressureAbs, double);
 HV_TYPED_NUMBER_CLASS(DPressureAbsFull, double);
 HV_TYPED_NUMBER_CLASS(DPressureAbsHigh, double);
 HV_TYPED_NUMBER_CLASS(DQVHoldPress, double);
+// The hold pressure of the preparation options.
+using DKTHoldPress = DQVHoldPress;
 HV_TYPED_NUMBER_CLASS(DQVUnresEvac, double);
 HV_TYPED_NUMBER_CLASS(DScrServoTarget, double);
 HV_TYPED_NUMBER_CLASS(DServoTarget, double);

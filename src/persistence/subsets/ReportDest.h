@@ -1,50 +1,78 @@
-// The report destination record: where a report goes (preview, printer or file) and its export file. The
-// file selector, the sample documents and the report framework pass it on; the report framework adds the
-// destinations and their dialogs.
+// The report destination: where a report run goes (preview, printer in a number of copies, or an export
+// file of a type in a folder), with the switches and the choice of the editors that embed it. The file
+// selector, the sample documents and the report framework pass it on by value.
 #pragma once
 
 #include <cstdint>
 
 #include "foundation/files/FileSpec.h"
+#include "persistence/containers/DataContainer.h"
 
-class CReportDest {
+enum EReportDestinationEnum : int16_t { kDestPreview = 0, kDestPrinter = 1, kDestFile = 2 };
+enum EExportFileType : uint16_t { kExportXls = 1, kExportXml = 2, kExportPdf = 3, kExportTxt = 4, kExportEcd = 6 };
+
+class CReportDest : public CDataContainer {
  public:
-  CReportDest() = default;
-  CReportDest(const CReportDest& other) { Assign(other); }
+  // An empty file spec, then the defaults (with the profile's kind and file type).
+  CReportDest();
+  CReportDest(const CReportDest& other) : CDataContainer(other) { Assign(other); }
   CReportDest& operator=(const CReportDest& other) {
     Assign(other);
     return *this;
   }
-  virtual ~CReportDest() = default;
+  ~CReportDest() override = default;
 
-  // Copies destination kind, file type, flags and export file spec.
-  void Assign(const CReportDest& other) {
-    m_kind = other.m_kind;
-    m_fileType = other.m_fileType;
-    m_flags = other.m_flags;
-    m_fileSpec = other.m_fileSpec;
-  }
+  void SetDefaults() override;
+  uint8_t GetVersion() const override { return 6; }
+  bool ReadMembers(std::istream& in) override;
+  bool WriteMembers(std::ostream& out) override;
+
+  // Copies both switches, kind, copies, file type, choice and the file spec.
+  void Assign(const CReportDest& other);
+  void SetFileSpec(const CFileSpec& spec) { m_fileSpec = spec; }
   void SetFileSpec(const CStr& path) { m_fileSpec.SetPath(path); }
   const CFileSpec& GetFileSpec() const { return m_fileSpec; }
   CFileSpec& GetFileSpec() { return m_fileSpec; }
 
-  int32_t GetKind() const { return m_kind; }
-  void SetKind(int32_t kind) { m_kind = kind; }
-  int32_t GetFileType() const { return m_fileType; }
-  void SetFileType(int32_t type) { m_fileType = type; }
-  uint32_t GetFlags() const { return m_flags; }
-  void SetFlags(uint32_t flags) { m_flags = flags; }
+  int16_t GetKind() const { return m_kind; }
+  void SetKind(int16_t kind) { m_kind = kind; }
+  uint16_t GetFileType() const { return m_fileType; }
+  void SetFileType(uint16_t type) { m_fileType = type; }
+  int16_t GetCopies() const { return m_copies; }
+  void SetCopies(int16_t copies) { m_copies = copies; }
+  int16_t GetOutputSwitch() const { return m_outputSwitch; }
+  void SetOutputSwitch(int16_t on) { m_outputSwitch = on; }
+  int16_t GetExportSwitch() const { return m_exportSwitch; }
+  void SetExportSwitch(int16_t on) { m_exportSwitch = on; }
+  int16_t GetChoice() const { return m_choice; }
+  void SetChoice(int16_t choice) { m_choice = choice; }
+
+  // "*.XLS", "*.XML", "*.PDF", "*.TXT"; empty for any other type.
+  static CStr FilePatternOf(uint16_t fileType);
+  // The extension that a destination of the type writes ("*.ECD" included).
+  static CStr ExtensionOf(uint16_t fileType);
 
  private:
-  int32_t m_kind = 0;
-  int32_t m_fileType = 0;
-  uint32_t m_flags = 0;
+  int16_t m_outputSwitch = 0;
+  int16_t m_kind = kDestPreview;
+  int16_t m_copies = 1;
   CFileSpec m_fileSpec;
+  int16_t m_exportSwitch = 0;
+  uint16_t m_fileType = kExportPdf;
+  int16_t m_choice = 0;
 };
 
 // The preview destination: the report is shown on screen.
 class CPreviewDest : public CReportDest {
  public:
-  enum : int32_t { kPreviewKind = 0 };
+  enum : int16_t { kPreviewKind = kDestPreview };
   CPreviewDest() { SetKind(kPreviewKind); }
+  void SetDefaults() override {
+    CReportDest::SetDefaults();
+    SetKind(kPreviewKind);
+  }
 };
+
+// The profile keys of the destination: section "private" of the settings file the defaults name.
+constexpr const char16_t* kReportDestinationKey = u"ReportDestination";
+constexpr const char16_t* kReportFileTypeKey = u"ReportFileType";

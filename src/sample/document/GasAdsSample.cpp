@@ -1,5 +1,7 @@
 #include "sample/document/GasAdsSample.h"
 
+#include <algorithm>
+
 #include "app/FileSubsystem.h"
 #include "gas/AdsorptiveDataSubset.h"
 #include "persistence/files/FileManager.h"
@@ -207,17 +209,31 @@ std::string Narrow(const CStr& text) { return std::string(text.GetAnsi()); }
 
 void CGasAdsSample::SetIsothermSource(IsothermSource source) { InstalledIsothermSource() = std::move(source); }
 
+bool CGasAdsSample::FillIsothermLists(SIsothermLists& lists) const {
+  if (InstalledIsothermSource()) return InstalledIsothermSource()(*this, lists);
+  if (!m_collectedData) return false;
+  SIsothermRecord record;
+  if (m_collectedData->FillIsothermRecord(record).m_status != kReduced) return false;
+  const size_t n = std::min<size_t>(record.m_adsorptionCount, record.m_points.size());
+  for (size_t i = 0; i < n; ++i) {
+    lists.relativePressure.push_back(record.m_points[i].GetValue(1));
+    lists.absolutePressure.push_back(record.m_points[i].GetValue(0));
+    lists.quantityAdsorbed.push_back(record.m_points[i].GetValue(4));
+  }
+  return true;
+}
+
 void CGasAdsSample::ExportToPython(CSampleDictionary& dictionary) const {
+  const CAdsorptiveDataSubset* gas = m_collectedData ? m_collectedData->GetAdsorptive() : nullptr;
   dictionary.SetText("sample description", Narrow(GetDescription()));
   dictionary.SetFloat("sample mass", m_info ? m_info->GetSampleMass().GetValue() : 0.0);
-  // The adsorptive belongs to the analysis conditions, whose class is not here yet.
-  dictionary.SetText("analysis gas", std::string());
-  dictionary.SetFloat("average temperature", 0.0);
+  dictionary.SetText("analysis gas", gas ? Narrow(gas->GetGasName()) : std::string());
+  dictionary.SetFloat("average temperature", m_collectedData ? m_collectedData->GetAnalysisTemperature() : 0.0);
   dictionary.SetText("model id", m_collectedData ? Narrow(m_collectedData->GetModelId()) : std::string());
   dictionary.SetText("serial number", m_collectedData ? Narrow(m_collectedData->GetSerialNumber()) : std::string());
   dictionary.SetInt("port number", m_collectedData ? m_collectedData->GetPortNumber() : 0);
   SIsothermLists lists;
-  if (!InstalledIsothermSource() || !InstalledIsothermSource()(*this, lists)) return;
+  if (!FillIsothermLists(lists)) return;
   dictionary.SetFloatList("relative pressure", lists.relativePressure);
   dictionary.SetFloatList("absolute pressure", lists.absolutePressure);
   dictionary.SetFloatList("quantity adsorbed", lists.quantityAdsorbed);

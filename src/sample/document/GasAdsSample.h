@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "persistence/subsets/SubsetRegistry.h"
+#include "sample/document/OptionsReport.h"
 #include "sample/GasAdsCollectedData.h"
 #include "sample/SampleDocument.h"
 
@@ -49,6 +50,14 @@ class CGasAdsSample : public CSampleDocument {
   // Fills the dictionary of user-defined reports: the scalar keys in order, then the three point lists
   // when the isotherm can be made.
   void ExportToPython(CSampleDictionary& dictionary) const;
+  // The options report; each answers the last item added.
+  CReportDataItemBase* AddOptionsReport(CReportPageData& page, const CExportOptions& options,
+                                        CReportDataItemBase* previous);
+  CReportDataItemBase* AddDefaultOptionsReport(CReportPageData& page);
+  // The parts with their titles (the tube whatever the product) and, with capability 0x2014, the report
+  // options' optional value; the options are its own fixed set, not the given ones.
+  CReportDataItemBase* AddPartsOptionsReport(CReportPageData& page, const CExportOptions& options,
+                                             CReportDataItemBase* previous);
   using IsothermSource = std::function<bool(const CGasAdsSample& sample, SIsothermLists& lists)>;
   static void SetIsothermSource(IsothermSource source);
   // Whether every part and the log were made.
@@ -72,8 +81,20 @@ class CGasAdsSample : public CSampleDocument {
   bool ReadSampleParts(CSubsetFile* file);
   bool WriteIdControl(CSubsetFile* file);
   bool ReadIdControl(CSubsetFile* file);
+  // The isotherm's adsorption points: the installed source's, else the collected data's isotherm record;
+  // false when it cannot be made.
+  bool FillIsothermLists(SIsothermLists& lists) const;
   // A part's record: false when it is missing; a stored record that fails marks the sample unusable.
   bool ReadPart(CCoordSubset* part, CSubsetFile* file);
+  // Whether the sample information's collected-data type is 0 (collected, not entered).
+  bool HasCollectedDataType() const;
+  // The title when titles are on, then the section; answers the last item added.
+  CReportDataItemBase* AddTitledPart(uint32_t titleId, bool titles, CReportPageData& page,
+                                     CReportDataItemBase* previous,
+                                     const std::function<CReportDataItemBase*(CReportDataItemBase*)>& section) const;
+  // Information, tube (by capability 0x40b or always), degas conditions, analysis conditions, adsorptive.
+  CReportDataItemBase* AddPartSections(CReportPageData& page, bool titles, bool tubeByCapability,
+                                       CReportDataItemBase* previous) const;
 
  private:
   class CMassSource;

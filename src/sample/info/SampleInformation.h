@@ -10,6 +10,17 @@
 #include "persistence/subsets/CoordSubset.h"
 #include "sample/info/SampleMass.h"
 
+class CReportDataItemBase;
+class CReportLabelValueTable;
+class CReportPageData;
+template <typename T>
+class TFormattedNumeric;
+
+// Appends (caption, value) to a label-value table: the value's template is "{%0%}", or "{%0-v%} " and
+// the suffix when one is given.
+void AddValueReportItem(CReportLabelValueTable& table, const CStr& caption, const TFormattedNumeric<double>& value,
+                        const CStr& suffix = CStr());
+
 enum ECollectedDataType : uint16_t { kDataAutomatic = 0, kDataManual = 1 };
 
 class CSampleInformationBase : public CCoordSubset {
@@ -54,6 +65,8 @@ class CSampleInformationBase : public CCoordSubset {
   void SetMethodDescription(const CStr& text) { m_methodDescription = text; }
   void ResetMassForBlank() { m_mass.ResetForBlank(); }
 
+  // The sample-information table at the head of a report, below the previous item; answers the table.
+  CReportDataItemBase* AddReportBlock(CReportPageData& page, bool showTitle, CReportDataItemBase* previous) const;
   // The text with the first occurrence of text 2557 removed.
   static CStr StripMarkerText(const CStr& text);
   // Attribute 8 of the subset's file, else attribute 0.

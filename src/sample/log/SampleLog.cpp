@@ -8,6 +8,7 @@
 #include "foundation/text/Format.h"
 #include "persistence/containers/DataArchive.h"
 #include "persistence/subsetfile/SubsetFile.h"
+#include "reports/render/tables/ReportColumnTable.h"
 #include "ui/dialogs/MessageFormDlg.h"
 #include "ui/fields/EditField.h"
 
@@ -206,6 +207,24 @@ std::vector<std::vector<CStr>> CSampleLog::MakeReportRows() const {
     rows.push_back({time.GetDateText(), time.GetTimeText(), m_entries[i].GetText()});
   }
   return rows;
+}
+
+CReportDataItemBase* CSampleLog::AddReportTable(CReportPageData& page, CReportDataItemBase* previous) const {
+  struct SColumn {
+    uint32_t heading;
+    int32_t width;
+    int32_t alignment;
+  };
+  static constexpr SColumn kColumns[] = {{2036, 100, 1}, {2037, 100, 1}, {2038, 500, 0}};
+  CReportColumnTable table(&page, CStr::CStrFromId(GetLogReportTitleId()), 3, 75, 775);
+  for (uint16_t i = 0; i < 3; ++i) {
+    table.SetColumnHeadingText(i, CStr::CStrFromId(kColumns[i].heading));
+    table.GetColumnInfo(i)->width = kColumns[i].width;
+    table.GetColumnInfo(i)->alignment = kColumns[i].alignment;
+  }
+  for (const auto& row : MakeReportRows())
+    for (uint16_t i = 0; i < 3; ++i) table.AppendCellText(i, row[i]);
+  return table.PlaceAfter(previous);
 }
 
 bool CSampleLogSubset::ReadMembers(std::istream& in) {

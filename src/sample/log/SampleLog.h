@@ -39,7 +39,8 @@ class CSampleLogNotify {
   virtual void OnLogEntryAdded() = 0;
 };
 
-class CReportColumnTable;
+class CReportDataItemBase;
+class CReportPageData;
 
 class CSampleLog : public CCoordSubset {
  public:
@@ -80,6 +81,8 @@ class CSampleLog : public CCoordSubset {
   // The rows of the report table (date, time, text), oldest first: at most the latest 2000 entries,
   // one empty row for an empty log.
   std::vector<std::vector<CStr>> MakeReportRows() const;
+  // The log table (date, time, entry) below the previous item, from 75 to 775; answers the table.
+  CReportDataItemBase* AddReportTable(CReportPageData& page, CReportDataItemBase* previous) const;
 
   // Entries of a log subset of a version-2 record.
   void AppendEntry(CSampleLogItem item) { m_entries.push_back(std::move(item)); }

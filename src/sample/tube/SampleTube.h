@@ -80,6 +80,9 @@ class CSampleTubeData : public CDataContainer, public CLinkSubsetOptions {
   bool HasCapability(uint32_t id) const;
 };
 
+class CReportDataItemBase;
+class CReportPageData;
+
 class CSampleTube : public CCoordSubset {
  public:
   static constexpr uint16_t kSubsetType = 1021;
@@ -97,6 +100,8 @@ class CSampleTube : public CCoordSubset {
   CStr GetDescription() const override { return m_data.description; }
   void SetDescription(const CStr& text) override { m_data.description = text; }
 
+  // The tube's report section below the previous item (untitled unless showTitle); answers the table.
+  CReportDataItemBase* AddReportItems(CReportPageData& page, bool showTitle, CReportDataItemBase* previous) const;
   // The tube editor's template by tube type.
   uint32_t GetEditorTemplateId() const;
 

@@ -131,6 +131,7 @@ void CHVEditField::OnTextChanged() {
     if (m_live) {
       m_dirty = true;
       if (m_commitOnKeystroke) OnLiveCommit();
+      if (m_extraFlag != 0) CommitChange();
       CHVFieldChangedMixin::Dispatch(static_cast<CHVField*>(this), kEventTextEdited, m_controlId);
     }
   } else if (!held) {

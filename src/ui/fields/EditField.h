@@ -45,6 +45,9 @@ class CHVEditField : public CHVWindowField, public CHVFieldChangedMixin {
   void SetBackgroundColour(platform::win::ColorRef colour, bool opaque);
   bool GetCommitOnKeystroke() const { return m_commitOnKeystroke; }
   void SetCommitOnKeystroke(bool on) { m_commitOnKeystroke = on; }
+  // The option byte that makes the field commit its value on every valid change of the control.
+  uint8_t GetExtraFlag() const { return m_extraFlag; }
+  void SetExtraFlag(uint8_t flag) { m_extraFlag = flag; }
   uint32_t GetOptions() const { return m_options; }
   void SetOptions(uint32_t options) { m_options = options; }
   CHVStaticField* GetLabelField() const { return m_label.get(); }
@@ -64,6 +67,7 @@ class CHVEditField : public CHVWindowField, public CHVFieldChangedMixin {
   uint32_t m_options = 0;
   bool m_live = true;
   bool m_commitOnKeystroke = false;
+  uint8_t m_extraFlag = 0;
   std::optional<platform::win::ColorRef> m_customColour;
   bool m_customOpaque = false;
 };

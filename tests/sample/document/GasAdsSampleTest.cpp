@@ -215,26 +215,40 @@ TEST_F(GasAdsSampleTest, DictionaryKeysInOrder) {
   CGasAdsSample sample(Path("dict.SMP"), kHVIEditing);
   sample.GetGasAdsSmpInfo()->SetLineText(1, u"Zwölf");
   sample.GetGasAdsSmpInfo()->GetMass().sampleMass = DSampleMass(0.25);
-  CRecordingDictionary scalars;
-  sample.ExportToPython(scalars);
-  EXPECT_EQ(scalars.keys,
-            (std::vector<std::string>{"sample description", "sample mass", "analysis gas", "average temperature",
-                                      "model id", "serial number", "port number"}));
-  EXPECT_EQ(scalars.texts["sample description"], "Zw\xF6lf");
-  EXPECT_EQ(scalars.floats["sample mass"], 0.25);
+  CRecordingDictionary empty;
+  sample.ExportToPython(empty);
+  EXPECT_EQ(empty.keys, (std::vector<std::string>{"sample description", "sample mass", "analysis gas",
+                                                  "average temperature", "model id", "serial number", "port number",
+                                                  "relative pressure", "absolute pressure", "quantity adsorbed"}));
+  EXPECT_EQ(empty.texts["sample description"], "Zw\xF6lf");
+  EXPECT_EQ(empty.floats["sample mass"], 0.25);
+  EXPECT_EQ(empty.floats["average temperature"], sample.GetCollectedData()->GetAnalysisTemperature());
+  EXPECT_TRUE(empty.lists["quantity adsorbed"].empty());  // no collected points
+
+  // The adsorption points of the collected data's isotherm.
+  CGasAdsCollectedData& data = *sample.GetCollectedData();
+  data.SetPoint(0, 76.0, 10.0, 1, true);
+  data.SetPoint(1, 380.0, 20.0, 2, true);
+  data.SetPoint(2, 200.0, 15.0, 3, true);
+  data.GetPressureTable().SetAdsorptionCount(2);
+  CRecordingDictionary points;
+  sample.ExportToPython(points);
+  ASSERT_EQ(points.lists["absolute pressure"], (std::vector<double>{76.0, 380.0}));
+  EXPECT_DOUBLE_EQ(points.lists["relative pressure"][1], 380.0 / data.GetPo());
+  EXPECT_EQ(points.lists["quantity adsorbed"].size(), 2u);
 
   CGasAdsSample::SetIsothermSource([](const CGasAdsSample&, SIsothermLists& lists) {
-    lists.relativePressure = {0.1};
-    lists.absolutePressure = {76.0};
     lists.quantityAdsorbed = {3.5};
     return true;
   });
-  CRecordingDictionary full;
-  sample.ExportToPython(full);
+  CRecordingDictionary installed;
+  sample.ExportToPython(installed);
+  EXPECT_EQ(installed.lists["quantity adsorbed"], std::vector<double>{3.5});
+  CGasAdsSample::SetIsothermSource([](const CGasAdsSample&, SIsothermLists&) { return false; });
+  CRecordingDictionary refused;
+  sample.ExportToPython(refused);
   CGasAdsSample::SetIsothermSource(nullptr);
-  ASSERT_EQ(full.keys.size(), 10u);
-  EXPECT_EQ(full.keys[7], "relative pressure");
-  EXPECT_EQ(full.lists["quantity adsorbed"], std::vector<double>{3.5});
+  EXPECT_EQ(refused.keys.size(), 7u);  // the scalar keys only
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/FileTypeTable.h"
+#include "app/MainFrame.h"
 #include "common/FakeLogUI.h"
 #include "common/TempFolder.h"
 #include "persistence/files/FileManager.h"
@@ -46,6 +47,20 @@ class NewSampleNamingTest : public ::testing::Test {
   CFakeLogUI* m_log = nullptr;
   std::shared_ptr<SFakeLogRecord> m_record;
 };
+
+TEST_F(NewSampleNamingTest, FreeNameSkipsNamesShownInAWindow) {
+  struct CFrame : CMainFrame {
+    CStr shown;
+    bool IsFileOpen(const CFileSpec& file) const override { return file.GetFileName() == shown; }
+  } frame;
+  frame.shown = CStr(u"004-127.SMP");
+  CMainFrameBase::SetMainWindow(&frame);
+  Touch("004-128.SMP");
+  CFileSpec spec = Target();
+  EXPECT_EQ(CSampleDocument::SetFileSpecDefaultsForType(spec, 300), 4129u);
+  CMainFrameBase::SetMainWindow(nullptr);
+  EXPECT_EQ(spec.GetFileName(), CStr(u"004-129.SMP"));
+}
 
 TEST_F(NewSampleNamingTest, FreeNameSkipsFilesThatExist) {
   Touch("004-127.SMP");

@@ -1,0 +1,231 @@
+#include "conditions/ConditionsDescriptions.h"
+
+#include <sstream>
+
+#include "conditions/DegasTable.h"
+#include "conditions/GasAdsAnalysisBackf.h"
+#include "conditions/GasAdsAnalysisEquil.h"
+#include "conditions/GasAdsAnalysisPrep.h"
+#include "conditions/GasAdsDoseOpt.h"
+#include "conditions/PoAndTDC.h"
+#include "conditions/PressureTableBase.h"
+#include "foundation/text/Format.h"
+#include "persistence/containers/Meta.h"
+
+namespace {
+
+using NMeta::MakeMemberAccessor;
+using NMeta::MemberOf;
+using NMeta::SMemberEntry;
+using NMeta::STypeValue;
+
+TextFunction Text(uint32_t id) { return MakeTextFunctionFromId(id); }
+TextFunction Paren(uint32_t a, uint32_t b) { return MakeTextFunctionParen(Text(a), Text(b)); }
+
+CStr RawDouble(double value) {
+  std::ostringstream out;
+  out.precision(14);
+  out << value;
+  return CStr::FromUtf8(out.str());
+}
+
+// A typed number: its raw value, and its text in the current units of its definition.
+template <typename Number>
+SMemberEntry DescribeNumber(TextFunction label) {
+  SMemberEntry entry;
+  entry.name = label ? std::move(label) : NMeta::EmptyTextFunction();
+  entry.describe = [](const NMeta::SMemberDesc& desc, STypeValue& node) -> STypeValue& {
+    if (!desc.address) return NMeta::AddEmptyMember(desc, node);
+    const auto& number = *static_cast<const Number*>(desc.address);
+    node.members.emplace_back(RawDouble(static_cast<double>(number.GetValue())), number.FormatValue(), desc.label);
+    return node;
+  };
+  return entry;
+}
+
+// A 16-bit flag shown as yes or no.
+template <typename T, typename Getter>
+SMemberEntry YesNo(Getter getter, TextFunction label) {
+  return MakeMemberAccessor<T>(
+      [getter](const T& t) { return static_cast<int16_t>(getter(t) != 0); },
+      NMeta::DescribeInt16Member(0, std::move(label), [](int16_t v) { return BoolToStr(v != 0); }));
+}
+
+// A 16-bit unsigned value as a plain number.
+template <typename T, typename Getter>
+SMemberEntry Plain16(Getter getter, TextFunction label) {
+  return MakeMemberAccessor<T>([getter](const T& t) { return static_cast<int32_t>(getter(t)); },
+                               NMeta::DescribeInt32Member(0, std::move(label)));
+}
+
+template <typename T, typename Getter>
+SMemberEntry PlainDouble(Getter getter, TextFunction label) {
+  return MakeMemberAccessor<T>([getter](const T& t) { return static_cast<double>(getter(t)); },
+                               NMeta::DescribeDoubleMember(0, std::move(label)));
+}
+
+template <typename T, typename Getter>
+SMemberEntry Enum16(Getter getter, TextFunction label, uint32_t (*text)(uint16_t)) {
+  return MakeMemberAccessor<T>(
+      [getter](const T& t) { return static_cast<int32_t>(getter(t)); },
+      NMeta::DescribeEnumMember(
+          0, std::move(label), [text](int32_t v) { return CStr::CStrFromId(text(static_cast<uint16_t>(v))); }, 4));
+}
+
+// The ten slots of the dosing table, each an entry's description or an empty value.
+SMemberEntry DoseSlots() {
+  SMemberEntry entry;
+  entry.name = NMeta::EmptyTextFunction();
+  entry.describe = [](const NMeta::SMemberDesc& desc, STypeValue& node) -> STypeValue& {
+    if (!desc.address) return NMeta::AddEmptyMember(desc, node);
+    const auto& options = *static_cast<const CGasAdsDoseOpt*>(desc.address);
+    for (uint16_t i = 0; i < CGasAdsDoseOpt::kMaxEntries; ++i) {
+      const CGasAdsDoseOptEntry* slot = options.GetEntry(i);
+      if (!slot) {
+        NMeta::AddEmptyMember(node);
+        continue;
+      }
+      STypeValue child(CStr(), CStr(), {});
+      NMeta::DescribeInto(typeid(CGasAdsDoseOptEntry), slot, {}, child);
+      node.members.push_back(std::move(child));
+    }
+    return node;
+  };
+  return entry;
+}
+
+// The interval table: one child per entry, labelled by its index.
+SMemberEntry EquilibrationSlots() {
+  SMemberEntry entry;
+  entry.name = Text(3537);
+  entry.describe = [](const NMeta::SMemberDesc& desc, STypeValue& node) -> STypeValue& {
+    if (!desc.address) return NMeta::AddEmptyMember(desc, node);
+    const auto& equil = *static_cast<const CGasAdsAnalysisEquil*>(desc.address);
+    STypeValue table(CStr(), CStr(), desc.label);
+    for (uint16_t i = 0; i < CGasAdsAnalysisEquil::kMaxEntries; ++i) {
+      const NGasAdsAnalysisEquil::SEquil value{i < equil.GetEntryCount() ? equil.GetInterval(i) : uint16_t{0},
+                                               i < equil.GetEntryCount() ? equil.GetPressureLimit(i) : 0.0};
+      const CStr index = CStr::FromUtf8(std::to_string(i));
+      STypeValue child(CStr(), CStr(), [index] { return index; });
+      NMeta::DescribeInto(typeid(NGasAdsAnalysisEquil::SEquil), &value, {}, child);
+      table.members.push_back(std::move(child));
+    }
+    node.members.push_back(std::move(table));
+    return node;
+  };
+  return entry;
+}
+
+// The steps of a degas table in use, each by the entry's description.
+SMemberEntry DegasSteps() {
+  SMemberEntry entry;
+  entry.name = Text(3466);
+  entry.describe = [](const NMeta::SMemberDesc& desc, STypeValue& node) -> STypeValue& {
+    if (!desc.address) return NMeta::AddEmptyMember(desc, node);
+    const auto& table = *static_cast<const CDegasTable*>(desc.address);
+    STypeValue steps(CStr(), CStr(), desc.label);
+    for (uint16_t i = 0; i < table.GetCount(); ++i) {
+      STypeValue child(CStr(), CStr(), {});
+      NMeta::DescribeInto(typeid(CDegasTableEntry), table.GetEntry(i), {}, child);
+      steps.members.push_back(std::move(child));
+    }
+    node.members.push_back(std::move(steps));
+    return node;
+  };
+  return entry;
+}
+
+bool RegisterAll() {
+  using P = PoAndTDC;
+  NMeta::RegisterType<P>(Text(8680),
+                         {Enum16<P>([](const P& p) { return p.m_poOption; }, Paren(3582, 3465), PoEnumText),
+                          Enum16<P>([](const P& p) { return p.m_temperatureOption; }, Paren(3509, 3465), TempEnumText),
+                          MemberOf(&P::m_measurementInterval, DescribeNumber<DPoMeasurementInterval>(Text(3536))),
+                          MemberOf(&P::m_enteredPo, DescribeNumber<DPoPress>(Paren(3582, 3460))),
+                          MemberOf(&P::m_bathTemperature, DescribeNumber<DBathTemp>(Text(3509))),
+                          MemberOf(&P::m_option4Po, DescribeNumber<DPoPress>(Paren(8753, 3462))),
+                          MemberOf(&P::m_ambientTemperature, DescribeNumber<DAmbientTemperature>(Paren(3509, 3551))),
+                          MemberOf(&P::m_gasMnemonic, NMeta::DescribeTextMember(0, Text(3470))),
+                          MemberOf(&P::m_gasName, NMeta::DescribeTextMember(0, Text(3531))),
+                          MemberOf(&P::m_psatTable, NMeta::DescribeNestedRecord<CPsatVsTDC>(0, Text(3491))),
+                          MemberOf(&P::m_maxManifoldPressure, NMeta::DescribeDoubleMember(0, Text(3482))),
+                          MemberOf(&P::m_temperatureCalculationPo, DescribeNumber<DPoPress>(Paren(3582, 3462)))});
+
+  using E = CGasAdsDoseOptEntry;
+  NMeta::RegisterType<E>(
+      NMeta::EmptyTextFunction(),
+      {MakeMemberAccessor<E>([](const E& e) { return e.GetPressure(); },
+                             DescribeNumber<DPressureRel>(Paren(3514, 3542))),
+       Enum16<E>([](const E& e) { return e.GetDoseType(); }, Paren(3471, 3465), DoseTypeText),
+       MakeMemberAccessor<E>([](const E& e) { return e.GetDoseAmount(); }, DescribeNumber<DDoseIncrement>(Text(8707))),
+       PlainDouble<E>([](const E& e) { return e.GetAlternateValue(); }, Text(8749))});
+  using D = CGasAdsDoseOpt;
+  NMeta::RegisterType<D>(Text(8697),
+                         {Plain16<D>([](const D& d) { return d.GetEntryCount(); }, Text(3548)), DoseSlots(),
+                          YesNo<D>([](const D& d) { return d.m_lowPressureFlag; }, Text(8735)),
+                          PlainDouble<D>([](const D& d) { return d.m_lowPressureAmount; }, Text(8736)),
+                          PlainDouble<D>([](const D& d) { return d.m_lowPressureLower; }, Paren(8737, 3549)),
+                          PlainDouble<D>([](const D& d) { return d.m_lowPressureUpper; }, Paren(8737, 3550))});
+
+  using S = NGasAdsAnalysisEquil::SEquil;
+  NMeta::RegisterType<S>(NMeta::EmptyTextFunction(),
+                         {Plain16<S>([](const S& s) { return s.interval; }, Text(3536)),
+                          PlainDouble<S>([](const S& s) { return s.pressure; }, Paren(3514, 3543))});
+  using Q = CGasAdsAnalysisEquil;
+  NMeta::RegisterType<Q>(Text(8694),
+                         {Plain16<Q>([](const Q& q) { return q.GetEntryCount(); }, Text(3536)), EquilibrationSlots(),
+                          Plain16<Q>([](const Q& q) { return q.GetHighPressureDelay(); }, Text(3538)),
+                          Enum16<Q>([](const Q& q) { return q.GetMethod(); }, Text(3539),
+                                    [](uint16_t m) { return EquilibrationMethodText(m); }),
+                          Plain16<Q>([](const Q& q) { return q.GetMethodValue(); }, Text(3540))});
+
+  using G = CDegasTableEntry;
+  NMeta::RegisterType<G>(NMeta::EmptyTextFunction(),
+                         {MemberOf(&G::m_soakTemperature, DescribeNumber<DSoakTemp>(Text(8666))),
+                          MemberOf(&G::m_preparationUnitRate, DescribeNumber<DOXRampRate>(Text(8665))),
+                          MemberOf(&G::m_degasUnitRate, DescribeNumber<DKTRampRate>(Text(8665))),
+                          MemberOf(&G::m_mantleRate, DescribeNumber<DHeatingMantleRampRate>(Text(8665))),
+                          MemberOf(&G::m_preparationRate, DescribeNumber<DPrepRampRate>(Text(8665))),
+                          MemberOf(&G::m_soakTime, DescribeNumber<UISoakTime>(Text(8673)))});
+  using T = CDegasTable;
+  NMeta::RegisterType<T>(Text(8677), {Plain16<T>([](const T& t) { return t.GetCount(); }, Text(3464)), DegasSteps()});
+
+  using R = CGasAdsAnalysisPrep;
+  NMeta::RegisterType<R>(
+      Text(6665), {YesNo<R>([](const R& r) { return r.FastEvacuation; }, Text(8669)),
+                   PlainDouble<R>([](const R& r) { return r.EvacuationRate; }, Text(8667)),
+                   PlainDouble<R>([](const R& r) { return r.EvacuationPressure; }, Text(8668)),
+                   PlainDouble<R>([](const R& r) { return r.EvacuationTime; }, Text(8672)),
+                   YesNo<R>([](const R& r) { return r.TimedTestEnabled; }, Text(8686)),
+                   Plain16<R>([](const R& r) { return r.TimedTestDuration; }, Text(8687)),
+                   YesNo<R>([](const R& r) { return r.ExtraPrepOption; }, Text(8708)),
+                   MemberOf(&R::VacuumSetpoint, DescribeNumber<DVacSet>(Text(8671))),
+                   MemberOf(&R::VacuumSetpointPressure, DescribeNumber<TFormattedNumeric<double>>(Text(8670))),
+                   PlainDouble<R>([](const R& r) { return r.EvacuationRatePerMinute; }, Paren(8667, 8714)),
+                   YesNo<R>([](const R& r) { return r.HeatingEnabled; }, Text(8690)),
+                   MemberOf(&R::TargetTemperature, DescribeNumber<DKTTempTarget>(Text(8666))),
+                   MemberOf(&R::MantleRampRate, DescribeNumber<DHeatingMantleRampRate>(Text(8665))),
+                   MemberOf(&R::HoldPressure, DescribeNumber<DKTHoldPress>(Text(8674))),
+                   MemberOf(&R::DegasSteps, NMeta::DescribeNestedRecord<CDegasTable>(0, Text(8677))),
+                   MakeMemberAccessor<R>(
+                       [](const R& r) { return r.ElevatorOperation; },
+                       NMeta::DescribeEnumMember(
+                           0, Text(3534), [](int32_t v) { return CStr::CStrFromId(ElevatorOperationText(v)); }, 4))});
+
+  using B = CGasAdsAnalysisBackf;
+  NMeta::RegisterType<B>(Text(8693), {YesNo<B>([](const B& b) { return b.BackfillSample; }, Text(3541)),
+                                      YesNo<B>([](const B& b) { return b.TerminationBackfill; }, Text(3542)),
+                                      MemberOf(&B::BackfillGasName, NMeta::DescribeTextMember(0, Text(3469)))});
+
+  using PT = CPressureTableBase;
+  return NMeta::RegisterType<PT>(Text(8695),
+                                 {NMeta::DescribeBasePart<PT, TDynamicTableBase<CPressureData, 0>>(),
+                                  YesNo<PT>([](const PT& t) { return t.GetAbsolute(); }, Paren(8681, 3466))});
+}
+
+}  // namespace
+
+bool RegisterConditionsDescriptions() {
+  static const bool kRegistered = RegisterAll();
+  return kRegistered;
+}

@@ -1,0 +1,67 @@
+// The preparation options of the analysis conditions: evacuation, vacuum setpoint, timed test, and on
+// products with a heating mantle the heating, its degas steps, the elevator and the backfill gas.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+
+#include "conditions/DegasTable.h"
+#include "foundation/numbers/TypedNumberDefs.h"
+#include "persistence/containers/DataContainer.h"
+#include "persistence/subsets/CoordSubset.h"
+
+class CPrepBackfillAdsorptiveData;
+class CReportDataItemBase;
+class CReportPageData;
+
+class CGasAdsAnalysisPrep : public CDataContainer, public CLinkSubsetOptions {
+ public:
+  enum EElevatorOperation : int32_t { kElevatorOperation0 = 0, kElevatorOperation1 = 1, kElevatorOperation2 = 2 };
+  static constexpr uint8_t kVersion = 8;
+  // The pressure-form setpoint's maximum while the extended range is on.
+  static constexpr double kExtendedVacuumMaximum = 30.0;
+
+  CGasAdsAnalysisPrep(CCoordSubset* owner, const CPrepBackfillAdsorptiveData* backfillGas);
+
+  void SetDefaults() override;
+  uint8_t GetVersion() const override { return kVersion; }
+  bool ReadMembers(std::istream& in) override;
+  bool WriteMembers(std::ostream& out) override;
+  bool ReadRecord(std::istream& in) override { return ReadMembers(in); }
+  bool WriteRecord(std::ostream& out) override { return WriteMembers(out); }
+
+  // The preparation section of the conditions report; answers the last item.
+  CReportDataItemBase* AddReportSection(CReportPageData* page, CReportDataItemBase* previous, bool showTitle) const;
+  CReportDataItemBase* AddReportItems(CReportPageData* page, CReportDataItemBase* previous, bool showTitle) const {
+    return AddReportSection(page, previous, showTitle);
+  }
+  const CPrepBackfillAdsorptiveData* GetBackfillGas() const { return m_backfillGas; }
+  bool HasCapability(uint32_t id) const;
+
+  int16_t FastEvacuation = 0;
+  double EvacuationRate = 5.0;
+  double EvacuationPressure = 5.0;
+  double EvacuationTime = 0.1;
+  int16_t ExtendedVacuumRange = 0;
+  int16_t TimedTestEnabled = 0;
+  uint16_t TimedTestDuration = 120;
+  DVacSet VacuumSetpoint;
+  TFormattedNumeric<double> VacuumSetpointPressure;
+  int16_t ExtraPrepOption = 0;
+  double EvacuationRatePerMinute = 300.0;
+  int16_t HeatingEnabled = 0;
+  DKTTempTarget TargetTemperature;
+  DHeatingMantleRampRate MantleRampRate;
+  DKTHoldPress HoldPressure;
+  CDegasTable DegasSteps{3};
+  int32_t ElevatorOperation = kElevatorOperation0;
+
+ private:
+  const STypedNumberDef<double>& VacuumPressureDefinition() const;
+
+  const CPrepBackfillAdsorptiveData* m_backfillGas;
+};
+
+// Display and report texts of an elevator operation: 3433 and 0 (empty) outside the list.
+uint32_t ElevatorOperationText(int32_t operation);
+uint32_t ElevatorOperationReportText(int32_t operation);

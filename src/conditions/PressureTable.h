@@ -1,0 +1,100 @@
+// A table of pressure points with the report list their flag bits refer to, the components of a
+// mass-spectrum composition, a stored table word and a table flag. Two stored forms: the collected
+// points' form (SerializeMembers, version 4) and the target table's form of the analysis conditions
+// (ReadTargetRecord / WriteTargetRecord, versions 1 to 7, each point in its own record).
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <vector>
+
+#include "conditions/PressureData.h"
+#include "conditions/RecordBlock.h"
+#include "gas/MassSpecList.h"
+#include "persistence/containers/DataContainer.h"
+
+class CPressureTable : public CDataContainer {
+ public:
+  static constexpr uint8_t kVersion = 4;
+  static constexpr uint8_t kTargetVersion = 7;
+  // Report-type ids the older selections assign.
+  static constexpr uint16_t kSummary = 100, kBet = 103, kLangmuir = 104, kTPlot = 105, kBjhAdsorption = 106,
+                            kBjhDesorption = 107, kHorvathKawazoe = 108, kDubinin = 109, kMicroPore = 110;
+  // Bytes of one stored point.
+  static constexpr uint64_t kStoredPointSize = CPressureData::kColumnCount * 8 + 2 + 2 + 4;
+
+  void SetDefaults() override;
+  uint8_t GetVersion() const override { return kVersion; }
+  void SerializeMembers(CDataArchive& archive, uint8_t version) override;
+
+  uint32_t GetCount() const { return static_cast<uint32_t>(m_points.size()); }
+  // Drops later points or appends default points.
+  void SetCount(uint32_t count) { m_points.resize(count); }
+  void RemoveAll() { m_points.clear(); }
+  void RemoveAt(uint32_t index);
+  void Add(const CPressureData& point) { m_points.push_back(point); }
+  // The default point when out of range.
+  const CPressureData& GetPoint(uint32_t index) const;
+  // Null when out of range.
+  CPressureData* PointAt(uint32_t index) { return index < m_points.size() ? &m_points[index] : nullptr; }
+  const std::vector<CPressureData>& Points() const { return m_points; }
+
+  // The report types of the report list; entry n owns flag bit n.
+  const std::vector<uint16_t>& GetReportTypes() const { return m_reportTypes; }
+  void SetReportTypes(std::vector<uint16_t> types) { m_reportTypes = std::move(types); }
+  // Entry of a report type in the report list; -1 when absent or beyond bit 30.
+  int FindReportEntry(uint16_t reportType) const;
+
+  // The target form of a stored version; false on a short or failed read. Writes version 7.
+  bool ReadTargetRecord(std::istream& in, uint8_t version);
+  bool WriteTargetRecord(std::ostream& out);
+  // For a table stored as version 1: the table word becomes 0 and the answer is 1; else 0.
+  int UpgradeFromVersion1(uint8_t storedVersion);
+  uint16_t GetTableWord() const { return m_tableWord; }
+  void SetTableWord(uint16_t word) { m_tableWord = word; }
+  bool IsFlagSet() const { return m_storedSwitch != 0; }
+  // The flag, then the points and the report list.
+  void CopyFrom(const CPressureTable& other);
+  // Keeps the number of points; each becomes a default point with column 3 at 1e-5 and column 1 at 1e-9.
+  void ResetTargets();
+
+  // First assignments from an older record's flag byte per point (point i at byte 827 + i); the pore
+  // variant maps bits 0x04 to 0x10 to the pore report types.
+  void AssignFromOldFlags(const CRecordBlock& record) { AssignFromFlags(record, false); }
+  void AssignFromOldFlagsPore(const CRecordBlock& record) { AssignFromFlags(record, true); }
+  // First assignments from the 19604-byte imported isotherm record: its flags from byte 18604, its
+  // pressures from byte 8604, Po at 8524 and the summary mode at 8334; reads stop at the record's end.
+  void AssignFromImportedIsotherm(const CRecordBlock& record);
+  // Assigns a report type to a point (id and bit) when the list holds it.
+  void Assign(uint32_t index, uint16_t reportType);
+  void ClearAssignments();
+
+  bool HasValidRelativePressures() const { return m_validRelative; }
+  void SetValidRelativePressures(bool valid) { m_validRelative = valid; }
+  uint16_t GetStoredSwitch() const { return m_storedSwitch; }
+  void SetStoredSwitch(uint16_t value) { m_storedSwitch = value; }
+
+  // The components of the mass-spectrum composition.
+  const CMassSpecList& GetComponents() const { return m_components; }
+  void SetComponents(const CMassSpecList& components) { m_components.CopyFrom(components); }
+
+ private:
+  std::vector<CPressureData> m_points;
+  std::vector<uint16_t> m_reportTypes;
+  CMassSpecList m_components;
+  void AssignFromFlags(const CRecordBlock& record, bool pore);
+  bool ReadTargetPoints(std::istream& in, bool withFlag);
+
+  bool m_validRelative = false;
+  uint16_t m_storedSwitch = 0;
+  uint16_t m_tableWord = 1;
+  uint16_t m_unstoredWord = 0;
+};
+
+// Layouts whose per-point selection bits map into report flags.
+enum class ELegacySelectionLayout { K601K605, K606, K609 };
+
+// Sets the report flags of the first points from one selection byte per point (bits 1, 2, 4, 8, 16 as
+// the layout assigns them to report types).
+void MapLegacyPointSelections(CPressureTable& table, ELegacySelectionLayout layout,
+                              const std::vector<uint8_t>& selections);

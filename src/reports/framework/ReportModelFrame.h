@@ -1,0 +1,39 @@
+// The report window: a frame hosting the report viewer for one finished report model, which obeys the
+// report destination (preview stays open; printer and file output close the frame afterwards). The
+// frames keep the process-wide set of open report windows.
+#pragma once
+
+#include <memory>
+#include <set>
+
+#include "foundation/files/FileSpec.h"
+#include "persistence/subsets/ReportDest.h"
+#include "ui/views/ViewFrame.h"
+
+class CReportModel;
+class CReportModelView;
+
+class CReportModelFrame : public CHVViewFrame {
+ public:
+  CReportModelFrame();
+  ~CReportModelFrame() override;
+
+  // Opens a report window for the model with the destination; the source names the document the report
+  // was made from (the default export name).
+  static void OpenReportWindow(int iconId, std::shared_ptr<CReportModel> model, const CReportDest& dest,
+                               const CFileSpec& source);
+  // Posts a close message to every open report window.
+  static void CloseAllReportWindows();
+  static const std::set<CReportModelFrame*>& GetOpenFrames();
+
+  // The export file of a destination: a "*" in its name becomes the source's name after the text before
+  // it; the extension follows the file type (other types keep the spec).
+  static CFileSpec MakeExportFileSpec(const CReportDest& dest, const CFileSpec& source);
+
+  CReportModelView* GetView() const { return m_view.get(); }
+  bool BuildContents() override { return true; }
+  void OnSized(int type, int cx, int cy) override;
+
+ private:
+  std::unique_ptr<CReportModelView> m_view;
+};

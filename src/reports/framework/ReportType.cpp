@@ -1,0 +1,149 @@
+#include "reports/framework/ReportType.h"
+
+#include <istream>
+#include <ostream>
+
+#include "foundation/text/Format.h"
+#include "reports/framework/GAD.h"
+#include "reports/framework/OldReportConverter.h"
+#include "reports/render/model/ReportPageData.h"
+#include "reports/render/tables/DataSetColumn.h"
+#include "reports/render/tables/ReportTableData.h"
+#include "reports/render/tables/TableColumnInfo.h"
+#include "reports/render/text/ReportTextData.h"
+#include "sample/document/GasAdsSample.h"
+
+CReportType::CReportType(const CFileSpec& path, int hubMode, int32_t optionKey)
+    : CReportTypeBase(path, hubMode, optionKey) {
+  InstallSerializer();
+}
+
+CReportType::CReportType(CCoordSubset* owner, int32_t optionKey) : CReportTypeBase(owner, optionKey) {
+  InstallSerializer();
+}
+
+void CReportType::InstallSerializer() {
+  SetCustomSerializer([this](CDataArchive& archive) { SerializeRecord(archive); });
+}
+
+uint16_t CReportType::GetInstanceCount(const GADList& list) const {
+  const uint32_t n = list.GetCount();
+  if (n == 0) return 0;
+  const bool perDataSet = IsInteractive() ? m_perDataSetInteractive != 0 : IsPerDataSet();
+  return static_cast<uint16_t>(perDataSet ? n : 1);
+}
+
+void CReportType::GetPartName(CStr& name, int partIndex) const {
+  const uint32_t id = GetReportTitleStringId(GetReportTypeId());
+  name = id != 0 ? CStr::CStrFromId(id) : CStr();
+  if (partIndex != 0) name.Append(FormatStr(CStr(u" - %1%"), partIndex + 1));
+}
+
+CReportDataItemBase* CReportType::EmitPart(int, CReportPageData& page, const GADList& list,
+                                           CReportDataItemBase* after) {
+  CReportTableData* table = page.AddTableItem();
+  table->SetTitle(CStr::CStrFromId(6461));
+  table->SetRect(SItemRect{75, 0, 775, 50}, false);
+  if (after)
+    table->AnchorTo(after, 6);
+  else
+    table->ResetPlacement();
+  table->ShowHeadings(true);
+  auto column = CDataSetColumn::Create();
+  column->AppendText(CStr());
+  const GAD* first = list.GetAt(0);
+  column->AppendText(first ? first->GetSampleFileName() : CStr());
+  auto info = table->AddColumn(SUnitAwareText(CStr()), column);
+  info->width = 500;
+  info->alignment = 1;
+  return table;
+}
+
+CReportDataItemBase* CReportType::AddValidationItems(CReportPageData&, const GADList&, CReportDataItemBase* after) {
+  return after;
+}
+
+void CReportType::CreateOldConverter(std::unique_ptr<COldReportConverter>& converter) const { converter.reset(); }
+
+CReportDataItemBase* CReportType::AddNotGeneratedNote(const GADList& list, CReportPageData& page,
+                                                      CReportDataItemBase* after) {
+  if (DoInitReport(list, GetInstanceCount(list))) return after;
+  CReportTextData* text = page.AddTextItem();
+  text->SetText(FormatStr(CStr(u"%1% not generated."), GetDisplayName()));
+  text->SetRect(SItemRect{0, 0, 775, 25}, false);
+  text->CenterText();
+  text->SetFontId(2);
+  if (after) text->AnchorTo(after, 6);
+  return text;
+}
+
+bool CReportType::Read(std::istream& in) {
+  CDataArchive archive(in);
+  SerializeRecord(archive);
+  return archive.IsGood();
+}
+
+bool CReportType::Write(std::ostream& out) {
+  CDataArchive archive(out);
+  SerializeRecord(archive);
+  return archive.IsGood();
+}
+
+void CReportType::SerializeRecord(CDataArchive& archive) {
+  Serialize(archive);
+  CGasAdsSample* sample = GetOwnSample();
+  CGasAdsCollectedData* data = sample ? sample->GetCollectedData() : nullptr;
+  if (!data || !archive.IsGood()) return;
+  CGasCollPressTable& table = data->GetPressureTable();
+  if (archive.IsLoading()) {
+    uint32_t count = 0;
+    archive.Transfer(count);
+    // The stored count is bounded by the bytes that follow.
+    if (!archive.IsGood() || !archive.CheckCount(count, 2)) return;
+    std::vector<uint16_t> flags(count);
+    for (uint16_t& flag : flags) archive.Transfer(flag);
+    if (archive.IsGood()) SetPointExclusions(table, GetReportTypeId(), flags);
+    return;
+  }
+  std::vector<uint16_t> flags = GetPointExclusions(table, GetReportTypeId());
+  uint32_t count = static_cast<uint32_t>(flags.size());
+  archive.Transfer(count);
+  for (uint16_t& flag : flags) archive.Transfer(flag);
+}
+
+std::vector<uint16_t> CReportType::GetPointExclusions(const CGasCollPressTable& table, int id) {
+  const CPressureTable& points = table.GetPointTable();
+  const int bit = points.FindReportEntry(static_cast<uint16_t>(id));
+  std::vector<uint16_t> flags;
+  if (bit < 0) return flags;
+  for (const CPressureData& point : points.Points()) flags.push_back(point.IsFlagSet(bit) ? 1 : 0);
+  return flags;
+}
+
+void CReportType::SetPointExclusions(CGasCollPressTable& table, int id, const std::vector<uint16_t>& flags) {
+  CPressureTable& points = table.GetPointTable();
+  const int bit = points.FindReportEntry(static_cast<uint16_t>(id));
+  if (bit < 0) return;
+  for (uint32_t i = 0; i < flags.size() && i < points.GetCount(); ++i) points.PointAt(i)->SetFlag(bit, flags[i] != 0);
+}
+
+CGasAdsSample* CReportType::GetOwnSample() const {
+  CCoordSubset* options = GetOwner();
+  return options ? dynamic_cast<CGasAdsSample*>(options->GetOwner()) : nullptr;
+}
+
+std::unique_ptr<GAD> CReportType::MakeOwnDataSet() const {
+  CGasAdsSample* sample = GetOwnSample();
+  if (!sample || !sample->GetCollectedData()) return nullptr;
+  auto set = std::make_unique<GAD>(sample);
+  set->Fill();
+  return set;
+}
+
+void CReportType::SetReportPressureRange(const SReportPressureRange& range) {
+  m_pressureRange.Set(range.m_start, range.m_end, static_cast<uint16_t>(range.m_relative));
+}
+
+void CReportType::SetRange(double lower, double upper, bool relative) {
+  m_pressureRange.Set(lower, upper, relative ? 1 : 0);
+}

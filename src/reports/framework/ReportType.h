@@ -1,0 +1,83 @@
+// The common base of the report types that run over the data sets of a sample: instance count,
+// initialisation, part names and pages, the report's pressure range and the point flags stored at the
+// end of its record.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "reports/framework/PressureRange.h"
+#include "reports/framework/ReportTypeBase.h"
+#include "sample/PointRangeReport.h"
+
+class CDataArchive;
+class CGasAdsSample;
+class CGasCollPressTable;
+class COldReportConverter;
+class CReportDataItemBase;
+class CReportPageData;
+class GAD;
+class GADList;
+
+class CReportType : public CReportTypeBase, public CPointRangeReport {
+ public:
+  CReportType(const CFileSpec& path, int hubMode, int32_t optionKey);
+  CReportType(CCoordSubset* owner, int32_t optionKey);
+
+  // Fills the page with the part; after is the item below which the first new item goes (none: free).
+  virtual CReportDataItemBase* EmitPart(int partIndex, CReportPageData& page, const GADList& list,
+                                        CReportDataItemBase* after);
+  virtual uint16_t GetInstanceCount(const GADList& list) const;
+  virtual bool IsPerDataSet() const { return false; }
+  virtual void GetPartName(CStr& name, int partIndex) const;
+  virtual void SetInteractivePerDataSet(bool on) { m_perDataSetInteractive = on ? 1 : 0; }
+  virtual void SetInteractiveExtras(bool on) { m_interactiveExtras = on ? 1 : 0; }
+  virtual CReportDataItemBase* AddValidationItems(CReportPageData& page, const GADList& list,
+                                                  CReportDataItemBase* after);
+  virtual bool IsPointSelectable() const { return false; }
+  virtual bool FailsValidation(const GADList& /*list*/) const { return false; }
+  virtual void MarkOldOptions(bool /*old*/) {}
+  virtual void CreateOldConverter(std::unique_ptr<COldReportConverter>& converter) const;
+  // Validates the data sets and runs the calculation; false with the reasons in the error list.
+  virtual bool DoInitReport(const GADList& list, uint16_t instanceCount) = 0;
+
+  // "<name> not generated." below after when the type cannot initialise over the list.
+  CReportDataItemBase* AddNotGeneratedNote(const GADList& list, CReportPageData& page, CReportDataItemBase* after);
+
+  // The record with the point flags of the own sample after it (every read and write).
+  bool Read(std::istream& in) override;
+  bool Write(std::ostream& out) override;
+  void SerializeRecord(CDataArchive& archive);
+
+  // A data set of the sample whose report options hold the type; none outside a sample.
+  std::unique_ptr<GAD> MakeOwnDataSet() const;
+  // The sample whose report options hold the type.
+  CGasAdsSample* GetOwnSample() const;
+  // The exclusion flags of a report-type id over every collected point.
+  static std::vector<uint16_t> GetPointExclusions(const CGasCollPressTable& table, int id);
+  static void SetPointExclusions(CGasCollPressTable& table, int id, const std::vector<uint16_t>& flags);
+
+  CPressureRange& GetPressureRange() { return m_pressureRange; }
+  const CPressureRange& GetPressureRange() const { return m_pressureRange; }
+  void SetPressureRange(const CPressureRange& range) { m_pressureRange.CopyFrom(range); }
+  bool IsInteractivePerDataSet() const { return m_perDataSetInteractive != 0; }
+  bool HasInteractiveExtras() const { return m_interactiveExtras != 0; }
+  double GetReportValue(int index) const { return m_reportValues[index & 1]; }
+
+  // Faces of the lower subsystems.
+  bool HasPressureRange() const override { return true; }
+  SReportPressureRange GetReportPressureRange() const override { return m_pressureRange.ToValue(); }
+  void SetReportPressureRange(const SReportPressureRange& range) override;
+  void SetReportValue(int index, double value) override { m_reportValues[index & 1] = value; }
+  bool IsRelative() const override { return m_pressureRange.IsRelative(); }
+  void SetRange(double lower, double upper, bool relative) override;
+
+ private:
+  void InstallSerializer();
+
+  CPressureRange m_pressureRange;
+  uint8_t m_perDataSetInteractive = 1;
+  uint8_t m_interactiveExtras = 1;
+  double m_reportValues[2] = {0.0, 0.0};
+};

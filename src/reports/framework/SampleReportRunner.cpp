@@ -1,0 +1,38 @@
+#include "reports/framework/SampleReportRunner.h"
+
+#include <memory>
+
+#include "foundation/messages/UserMessage.h"
+#include "reports/framework/GasAdsReportGen.h"
+#include "reports/framework/GasAdsReportOpt.h"
+#include "reports/framework/ReportModelFrame.h"
+#include "reports/render/model/ReportModel.h"
+#include "sample/document/GasAdsSample.h"
+
+namespace {
+
+constexpr uint32_t kNothingToReport = 6460;
+
+}  // namespace
+
+bool CSampleReportRunner::RunSampleReport(CCoordSubset& subset, const CReportDest& dest, CWnd* parent) {
+  auto* sample = dynamic_cast<CGasAdsSample*>(&subset);
+  auto model = std::make_shared<CReportModel>(subset.GetFileName().GetFileName());
+  if (sample) {
+    CGasAdsReportGen run(*sample, model.get());
+  }
+  if (model->IsEmpty()) {
+    ShowMessageBoxId(kNothingToReport, parent, kSeverityNormal);
+    return false;
+  }
+  CReportModelFrame::OpenReportWindow(0, model, dest, subset.GetFileName());
+  return true;
+}
+
+void CSampleReportRunner::CloseAllReportWindows() { CReportModelFrame::CloseAllReportWindows(); }
+
+void InstallReportFramework() {
+  static CSampleReportRunner runner;
+  CReportRunner::Install(&runner);
+  InstallReportOptionsFactories();
+}

@@ -1,0 +1,30 @@
+// The collected data's face with settable capabilities and reference model id, and an optional scan
+// subset held in memory.
+#pragma once
+
+#include <set>
+
+#include "conditions/PressureData.h"
+#include "sample/GasAdsCollectedDataFace.h"
+
+namespace conditionstest {
+
+class CFakeCollectedData : public CGasAdsCollectedDataFace {
+ public:
+  CPressureTable& GetCollectedPoints() override { return m_points; }
+  CGasCollPoAndT& GetPoAndT() override { return *m_poAndT; }
+  CGasCompressibilityBase* GetCompressibilitySource() override { return m_model; }
+  bool HasReferenceModelId() const override { return m_reference; }
+  void NotifyListeners() override { ++m_notices; }
+  bool HasCapability(uint32_t id) const override { return m_caps.count(id) != 0; }
+  std::shared_ptr<CReadSegment> OpenScanSegment(uint16_t /*subsetType*/) override { return nullptr; }
+
+  CPressureTable m_points;
+  CGasCollPoAndT* m_poAndT = nullptr;
+  CGasCompressibilityBase* m_model = nullptr;
+  bool m_reference = false;
+  int m_notices = 0;
+  std::set<uint32_t> m_caps;
+};
+
+}  // namespace conditionstest

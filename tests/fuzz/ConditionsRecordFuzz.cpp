@@ -1,0 +1,54 @@
+// libFuzzer target: the first byte picks an analysis-conditions record (Po and temperature, dosing,
+// equilibration, degas steps, preparation, backfill, quasi-equilibrium table, pressure table base) and
+// the rest is read as that record. A record that reads must write, read back and write again to the
+// same bytes.
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "conditions/DegasTable.h"
+#include "conditions/GasAdsAnalysisBackf.h"
+#include "conditions/GasAdsAnalysisEquil.h"
+#include "conditions/GasAdsAnalysisPrep.h"
+#include "conditions/GasAdsDoseOpt.h"
+#include "conditions/PoAndTDC.h"
+#include "conditions/PressureTableBase.h"
+#include "conditions/QuasiPellionTable.h"
+
+namespace {
+
+std::unique_ptr<CDataContainer> MakeRecord(uint8_t selector) {
+  switch (selector % 8) {
+    case 0: return std::make_unique<PoAndTDC>(nullptr, nullptr);
+    case 1: return std::make_unique<CGasAdsDoseOpt>();
+    case 2: return std::make_unique<CGasAdsAnalysisEquil>();
+    case 3: return std::make_unique<CDegasTable>();
+    case 4: return std::make_unique<CGasAdsAnalysisPrep>(nullptr, nullptr);
+    case 5: return std::make_unique<CGasAdsAnalysisBackf>(nullptr, nullptr);
+    case 6: return std::make_unique<CQuasiPellionTable>();
+    default: return std::make_unique<CPressureTableBase>();
+  }
+}
+
+std::string WriteBytes(CDataContainer& record) {
+  std::ostringstream out;
+  if (!record.Write(out)) std::abort();
+  return out.str();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 1) return 0;
+  auto record = MakeRecord(data[0]);
+  std::istringstream in(std::string(reinterpret_cast<const char*>(data + 1), size - 1));
+  if (!record->Read(in)) return 0;
+  const std::string first = WriteBytes(*record);
+  auto again = MakeRecord(data[0]);
+  std::istringstream back(first);
+  if (!again->Read(back)) std::abort();
+  if (WriteBytes(*again) != first) std::abort();
+  return 0;
+}

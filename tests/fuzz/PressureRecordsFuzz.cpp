@@ -1,0 +1,73 @@
+// libFuzzer target: the first byte picks a record of the analysis conditions (pressure point in its
+// four layouts, point with flag, target pressure table, scan subset, Po and temperature part, pressure
+// options, free-space options) and the rest is read as that record. A record that reads must write and
+// read back to the same bytes.
+#include <cstdint>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+
+#include "conditions/GasAdsFreespace.h"
+#include "conditions/GasAdsPressureOpt.h"
+#include "conditions/GasCollPoAndT.h"
+#include "conditions/PressureData.h"
+#include "conditions/ScanRecord.h"
+
+namespace {
+
+template <typename Point>
+void RoundTripPoint(std::istream& in) {
+  Point point;
+  if (!point.ReadPoint(in)) return;
+  std::ostringstream out;
+  if (!point.WritePoint(out)) std::abort();
+  std::istringstream again(out.str());
+  Point read;
+  if (!read.ReadPoint(again)) std::abort();
+  std::ostringstream out2;
+  read.WritePoint(out2);
+  if (out2.str() != out.str()) std::abort();
+}
+
+template <typename Record>
+void RoundTripRecord(std::istream& in) {
+  Record record;
+  if (!record.Read(in)) return;
+  std::ostringstream out;
+  if (!record.Write(out)) std::abort();
+  std::istringstream again(out.str());
+  Record read;
+  if (!read.Read(again)) std::abort();
+  std::ostringstream out2;
+  read.Write(out2);
+  if (out2.str() != out.str()) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 1) return 0;
+  std::istringstream in(std::string(reinterpret_cast<const char*>(data + 1), size - 1));
+  switch (data[0] % 7) {
+    case 0: RoundTripPoint<CPressureData>(in); break;
+    case 1: {
+      CPressureData point;
+      point.ReadPointWithFlag(in);
+      break;
+    }
+    case 2: {
+      CPressureTable table;
+      table.SetReportTypes({100, 103, 105});
+      if (table.ReadTargetRecord(in, static_cast<uint8_t>(size > 1 ? data[1] % 8 : 7))) {
+        std::ostringstream out;
+        if (!table.WriteTargetRecord(out)) std::abort();
+      }
+      break;
+    }
+    case 3: ReadScanRecords(in); break;
+    case 4: RoundTripRecord<CGasCollPoAndT>(in); break;
+    case 5: RoundTripRecord<CGasAdsPressureOpt>(in); break;
+    default: RoundTripRecord<CGasAdsFreespace>(in); break;
+  }
+  return 0;
+}

@@ -1,0 +1,52 @@
+// libFuzzer target: the first byte picks a record of the report framework (pressure range, plot data,
+// overlay list, imported pore data sets, part list, report destination, report options) and the rest is
+// read as that record. A record that reads must write, read back and write again to the same bytes.
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "persistence/subsets/ReportDest.h"
+#include "reports/framework/BaseReport.h"
+#include "reports/framework/GasAdsReportOpt.h"
+#include "reports/framework/ImportedPoreDataSetList.h"
+#include "reports/framework/OverlayList.h"
+#include "reports/framework/PlotData.h"
+#include "reports/framework/PressureRange.h"
+
+namespace {
+
+std::unique_ptr<CDataContainer> MakeRecord(uint8_t selector) {
+  static const CReportListBase kNoTypes;
+  switch (selector % 7) {
+    case 0: return std::make_unique<CPressureRange>();
+    case 1: return std::make_unique<CPlotData>();
+    case 2: return std::make_unique<OverlayList>();
+    case 3: return std::make_unique<CImportedPoreDataSetList>();
+    case 4: return std::make_unique<CBaseReportList>(0, true);
+    case 5: return std::make_unique<CReportDest>();
+    default: return std::make_unique<CGasAdsReportOpt>(kNoTypes, static_cast<CCoordSubset*>(nullptr));
+  }
+}
+
+std::string WriteBytes(CDataContainer& record) {
+  std::ostringstream out;
+  if (!record.Write(out)) std::abort();
+  return out.str();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 1) return 0;
+  auto record = MakeRecord(data[0]);
+  std::istringstream in(std::string(reinterpret_cast<const char*>(data + 1), size - 1));
+  if (!record->Read(in)) return 0;
+  const std::string first = WriteBytes(*record);
+  auto again = MakeRecord(data[0]);
+  std::istringstream back(first);
+  if (!again->Read(back)) std::abort();
+  if (WriteBytes(*again) != first) std::abort();
+  return 0;
+}

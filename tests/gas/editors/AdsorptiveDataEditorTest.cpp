@@ -1,0 +1,317 @@
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "common/FakeLogUI.h"
+#include "common/InputScript.h"
+#include "common/MainWindowTest.h"
+#include "common/TempFolder.h"
+#include "foundation/messages/UserMessage.h"
+#include "foundation/text/Format.h"
+#include "gas/AdsorptiveDataSubset.h"
+#include "gas/editors/AdsorptiveDataEditor.h"
+#include "gas/editors/BlendEditor.h"
+#include "gas/editors/GasAdsAdsorptiveDataEditor.h"
+#include "gas/editors/NoviceAdsDataSubEditor.h"
+#include "gas/FpiDigest.h"
+#include "persistence/files/FileManager.h"
+#include "persistence/subsets/ProductCaps.h"
+#include "persistence/subsets/SubsetOptions.h"
+#include "persistence/subsets/SubsetRegistry.h"
+#include "platform/win/controls/ButtonControl.h"
+#include "platform/win/controls/ComboBoxControl.h"
+#include "platform/win/Dialog.h"
+#include "ui/fields/CheckField.h"
+#include "ui/fields/NumericEditField.h"
+#include "ui/fields/RadioField.h"
+
+namespace {
+
+namespace win = platform::win;
+namespace sfs = std::filesystem;
+
+// The capability flags of the adsorptive editor as the K614 and K618 analyzers have them.
+const std::map<uint32_t, uint8_t> kAnalyzerFlags = {
+    {0x2000, 0}, {0x2001, 0}, {0x2002, 1}, {0x2003, 0}, {0x2004, 1}, {0x2006, 1}, {0x2007, 1}, {0x2008, 1},
+    {0x2009, 0}, {0x200A, 0}, {0x200B, 0}, {0x200C, 1}, {0x200D, 0}, {0x200E, 0}, {0x200F, 0}, {0x2010, 0},
+    {0x2011, 1}, {0x2012, 1}, {0x2013, 0}, {0x2015, 1}, {0x2016, 0}, {0x2017, 0}};
+
+const std::string kPrefix = "abcdefghij0123456789";
+
+class AdsorptiveDataEditorTest : public testsupport::MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    ResetUserMessagesForTest();
+    m_log = InstallFakeLog(m_record);
+    CreateFileManager(u"Aldrane K618");
+    ClearSubsetTypeRegistry();
+    RegisterSubsetType(
+        320, [](const CFileSpec& path, EHVIState mode) { return MakeGasAdsAdsorptiveSubset(path, mode); }, 1);
+    ClearProductCaps();
+  }
+  void TearDown() override {
+    if (editor) s.DestroyWindow(editor->GetSafeHwnd());  // deletes the editor
+    doc.reset();
+    SetFpiDigestPrefixSource(nullptr);
+    ClearSubsetTypeRegistry();
+    ClearProductCaps();
+    DestroyFileManager();
+    ResetUserMessagesForTest();
+    MainWindowTest::TearDown();
+  }
+  CFileSpec Path(const std::string& name) const { return CFileSpec(CStr::FromUtf8((m_dir / name).string())); }
+
+  // Opens the editor on a new adsorptive document of a product with the analyzers' flags and the changes.
+  // With byDocument the document makes the editor on the template its capabilities choose.
+  void Open(const std::map<uint32_t, uint8_t>& changes = {}, uint16_t dosingMode = 0, bool byDocument = false) {
+    auto caps = std::make_shared<CSubsetOptions>();
+    for (auto [id, flag] : kAnalyzerFlags) caps->SetFlag(id, flag);
+    for (auto [id, flag] : changes) caps->SetFlag(id, flag);
+    const CStr product(u"K618 test " + std::u16string(1, static_cast<char16_t>(u'a' + m_products++)));
+    RegisterProductCaps(product, caps);
+    doc = std::make_unique<CGasAdsAdsorptiveData>(Path("n2.ADP"), kHVIEditing, 320, CStr(u"N2"));
+    doc->SetProductFamily(product);
+    doc->GetProperties().dosingMode = dosingMode;
+    editor = byDocument ? CreateGasAdsAdsorptiveEditor(*doc, main)
+                        : new CAdsorptiveDataEditor(1380, doc.get(), nullptr, main, false, CStr());
+    ASSERT_NE(editor, nullptr);
+  }
+  win::Hwnd Item(int id) const { return s.GetDlgItem(editor->GetSafeHwnd(), id); }
+  bool Enabled(int id) const { return s.IsWindowEnabled(Item(id)); }
+  template <typename F>
+  F* Field(int id) const {
+    return dynamic_cast<F*>(editor->FindFieldById(id));
+  }
+  void Click(int id) { win::button::Click(Item(id)); }
+
+  testsupport::TempFolder m_tmp{"gasedit-", "/tmp"};
+  sfs::path m_dir = m_tmp.Path();
+  CFakeLogUI* m_log = nullptr;
+  std::shared_ptr<SFakeLogRecord> m_record;
+  int m_products = 0;
+  std::unique_ptr<CGasAdsAdsorptiveData> doc;
+  CAdsorptiveDataEditor* editor = nullptr;
+};
+
+}  // namespace
+
+TEST_F(AdsorptiveDataEditorTest, TheAnalyzersSeeExactlyTheirControls) {
+  Open({}, 0, true);
+  EXPECT_EQ(editor->GetTemplateId(), 5176u);
+  std::set<int> shown;
+  for (win::Hwnd c = s.GetWindow(editor->GetSafeHwnd(), win::GW_CHILD); c != win::kNoWindow;
+       c = s.GetWindow(c, win::GW_HWNDNEXT))
+    if (s.GetStyle(c) & win::WS_VISIBLE) shown.insert(s.GetDlgCtrlID(c));
+  const std::set<int> expected = {130, 114, 115, 119, 116, 111, 112, 113, 122, 123, 124, 102, 103,   104,   132,  133,
+                                  150, 151, 128, 110, 121, 117, 118, 105, 106, 135, 140, 141, 10013, 10014, 10015};
+  EXPECT_EQ(shown, expected);
+  EXPECT_EQ(s.GetWindowText(Item(141)), u"From &Psat");  // the template's caption stays
+  EXPECT_NE(editor->FindFieldById(140), nullptr);
+  EXPECT_EQ(editor->FindFieldById(107), nullptr);
+  EXPECT_EQ(editor->FindFieldById(160), nullptr);
+}
+
+TEST_F(AdsorptiveDataEditorTest, VaporDosingFollowsTheManifoldPressureAndSetsItsLimit) {
+  Open({{0x200A, 1}, {0x200B, 1}, {0x2009, 1}});
+  SAdsorptiveData& r = doc->GetProperties();
+  auto* pressure = Field<CHVNumericEditField<double>>(111);
+  ASSERT_NE(pressure, nullptr);
+  ASSERT_TRUE(s.IsWindow(Item(143)));
+  for (auto [value, enabled] : {std::pair{800.0, true}, std::pair{800.01, false}, std::pair{500.0, true}}) {
+    pressure->SetValue(value);
+    EXPECT_EQ(Enabled(143), enabled) << value;
+  }
+  r.chargeFromInlet = 1;
+  r.purify = 1;
+  Click(143);
+  EXPECT_EQ(r.dosingMode, kDosingVapor);
+  EXPECT_EQ(r.chargeFromInlet, 0);
+  EXPECT_EQ(r.purify, 0);
+  EXPECT_TRUE(editor->IsVapor());
+  // Limits in mmHg, whatever unit the field shows.
+  for (auto [value, code] : {std::pair{790.0, kFieldValid}, std::pair{820.0, kFieldOutOfRange}}) {
+    pressure->SetValue(value);
+    EXPECT_EQ(pressure->GetErrorCode(), code) << value;
+  }
+  Click(140);
+  for (auto [value, code] : {std::pair{1040.0, kFieldValid}, std::pair{1060.0, kFieldOutOfRange}}) {
+    pressure->SetValue(value);
+    EXPECT_EQ(pressure->GetErrorCode(), code) << value;
+  }
+  // The check boxes follow the dosing method: from Psat or the port only.
+  EXPECT_FALSE(Enabled(100));
+  Click(141);
+  EXPECT_TRUE(Enabled(100));
+  EXPECT_TRUE(Enabled(120));
+}
+
+TEST_F(AdsorptiveDataEditorTest, ControlledVaporTemperatureNarrowsItsRange) {
+  Open({{0x200A, 1}, {0x2009, 1}, {0x2017, 1}}, kDosingVapor);
+  auto* temperature = Field<CHVNumericEditField<double>>(125);
+  ASSERT_NE(temperature, nullptr);
+  // Degrees Celsius inside, whatever unit the field shows.
+  doc->GetProperties().controlVaporTemperature = 1;
+  editor->UpdateVaporTemperatureRange(nullptr);
+  temperature->SetValue(10.0);
+  EXPECT_EQ(temperature->GetErrorCode(), kFieldOutOfRange);
+  doc->GetProperties().controlVaporTemperature = 0;
+  editor->UpdateVaporTemperatureRange(nullptr);
+  temperature->SetValue(-200.0);
+  EXPECT_EQ(temperature->GetErrorCode(), kFieldValid);
+}
+
+TEST_F(AdsorptiveDataEditorTest, TheVaporCheckBoxExcludesBlends) {
+  Open({{0x200C, 0}, {0x200A, 1}, {0x2003, 1}});
+  ASSERT_NE(Field<CHVCheckField>(169), nullptr);
+  ASSERT_NE(Field<CHVCheckField>(160), nullptr);
+  doc->GetProperties().blend = 1;
+  Field<CHVCheckField>(160)->UpdateControl();
+  Click(169);
+  EXPECT_TRUE(editor->IsVapor());
+  EXPECT_EQ(doc->GetProperties().blend, 0);
+  EXPECT_EQ(doc->GetProperties().dosingMode, kDosingVapor);
+  EXPECT_FALSE(Enabled(160));
+  Click(169);
+  EXPECT_TRUE(Enabled(160));
+  EXPECT_EQ(doc->GetProperties().dosingMode, kDosingNormal);
+}
+
+TEST_F(AdsorptiveDataEditorTest, ImportsOnlySignedFilesAndLoadsOnlyReadableOnes) {
+  Open();
+  SAdsorptiveData& r = doc->GetProperties();
+  CDoubleMatrix z(2, 2);
+  ASSERT_TRUE(doc->GetCompressibilityTable().SetGrid({0, 760}, {77, 87}, z));
+  // An export of the gas under another name, signed, is the file to import.
+  r.gasName = CStr(u"Argon");
+  r.spectrumMasses.emplace_back(static_cast<unsigned short>(40));
+  r.spectrumIntensities.emplace_back(static_cast<unsigned short>(9999));
+  const std::string text = doc->GetFpiText(CStr(u"t"));
+  r.gasName = CStr(u"Nitrogen");
+  r.spectrumMasses.clear();
+  r.spectrumIntensities.clear();
+  const SAdsorptiveData before = r;
+  std::string body;
+  for (char c : text)
+    if (c != '\r') body.push_back(c);
+  std::ofstream(m_dir / "ar.FPI", std::ios::binary) << Sha3Base64(kPrefix + body) << "\r\n" << text;
+  std::ofstream(m_dir / "bad.FPI", std::ios::binary) << Sha3Base64(kPrefix + body) << "\n" << text << " ";
+
+  // Without the installation's prefix nothing imports.
+  EXPECT_EQ(editor->ImportFpiFileFrom(Path("ar.FPI")).ToUtf8(), FormatId(3794, CStr(u"ar.FPI")).ToUtf8());
+  SetFpiDigestPrefixSource([] { return std::optional<std::string>(kPrefix); });
+  EXPECT_EQ(editor->ImportFpiFileFrom(Path("bad.FPI")).ToUtf8(), FormatId(3794, CStr(u"bad.FPI")).ToUtf8());
+  EXPECT_TRUE(r == before);
+  EXPECT_EQ(editor->ImportFpiFileFrom(Path("ar.FPI")).ToUtf8(), "");
+  EXPECT_EQ(r.gasName.ToUtf8(), "Argon");
+  EXPECT_EQ(r.compressibilityText.ToUtf8(), "ar.FPI");
+  EXPECT_TRUE(editor->IsModified());
+  EXPECT_EQ(editor->GetSourceText().ToUtf8(), "ar.FPI");
+
+  // An export that cannot be written is reported.
+  EXPECT_NE(editor->ExportFpiFileTo(Path("missing/x.FPI")), 0);
+  EXPECT_EQ(editor->ExportFpiFileTo(Path("out.FPI")), 0);
+  EXPECT_TRUE(sfs::exists(m_dir / "out.FPI"));
+
+  // A damaged adsorptive file leaves the record as it was.
+  std::ofstream(m_dir / "broken.ADP", std::ios::binary) << "not a subset file";
+  const SAdsorptiveData imported = r;
+  EXPECT_FALSE(editor->LoadAdsorptiveFile(Path("broken.ADP")));
+  EXPECT_TRUE(r == imported);
+  {
+    CGasAdsAdsorptiveData other(Path("kr.ADP"), kHVIEditing, 320, CStr(u"N2"));
+    other.GetProperties().gasName = CStr(u"Krypton");
+    ASSERT_TRUE(other.SaveAsFile(CFileSpec()));
+  }
+  EXPECT_TRUE(editor->LoadAdsorptiveFile(Path("kr.ADP")));
+  EXPECT_EQ(r.gasName.ToUtf8(), "Krypton");
+}
+
+namespace {
+
+// A host that only records the state locks its fields get.
+class CLockRecordingHost : public CHVEditorBase {
+ public:
+  void AddStateLock(CHVField* field, uint16_t mask) override { locks.emplace_back(field, mask); }
+  std::vector<std::pair<CHVField*, uint16_t>> locks;
+};
+
+}  // namespace
+
+TEST_F(AdsorptiveDataEditorTest, TheShortFormLoadsTheChosenFileIntoTheAdsorptive) {
+  win::DialogTemplate form;
+  form.style |= win::WS_VISIBLE;
+  form.rect = win::DluRect{0, 0, 200, 60};
+  form.items.push_back(win::DialogItemTemplate{10007, win::kComboBoxClass,
+                                               static_cast<uint32_t>(win::WS_VISIBLE) | win::CBS_DROPDOWNLIST, 0,
+                                               win::DluRect{5, 5, 150, 100}, u""});
+  const win::Hwnd dialog = win::CreateDialogIndirect(form, main, nullptr);
+  ASSERT_NE(dialog, win::kNoWindow);
+  CLockRecordingHost host;
+  host.SetEditorWindow(dialog);
+  CGasAdsAdsorptiveData gas(Path("sample-gas.ADP"), kHVIEditing, 320, CStr(u"N2"));
+  gas.GetProperties().gasName = CStr(u"Nitrogen");
+  auto* shortForm = new CNoviceAdsDataSubEditor(&host, &gas, 10007);  // owned by the host
+  ASSERT_NE(shortForm->GetChooser(), nullptr);
+  ASSERT_EQ(host.locks.size(), 1u);
+  EXPECT_EQ(host.locks[0].second, 3);
+  EXPECT_TRUE(host.AttachFields());
+
+  std::ofstream(m_dir / "broken.ADP", std::ios::binary) << "not a subset file";
+  EXPECT_FALSE(shortForm->LoadFile(Path("broken.ADP")));
+  EXPECT_EQ(gas.GetFullName().ToUtf8(), "Nitrogen");
+  EXPECT_FALSE(host.IsModified());
+  {
+    CGasAdsAdsorptiveData other(Path("co2.ADP"), kHVIEditing, 320, CStr(u"N2"));
+    other.GetProperties().gasName = CStr(u"Carbon dioxide");
+    ASSERT_TRUE(other.SaveAsFile(CFileSpec()));
+  }
+  EXPECT_TRUE(shortForm->LoadFile(Path("co2.ADP")));
+  EXPECT_EQ(gas.GetFullName().ToUtf8(), "Carbon dioxide");
+  EXPECT_TRUE(host.IsModified());
+}
+
+TEST_F(AdsorptiveDataEditorTest, TheBlendBalanceKeepsOkFromClosingAnOverfullBlend) {
+  CGasAdsAdsorptiveData gas(Path("mix.ADP"), kHVIEditing, 320, CStr(u"N2"));
+  SAdsorptiveData& r = gas.GetProperties();
+  r.blend = 1;
+  struct SCase {
+    double active;
+    std::vector<std::pair<double, const char16_t*>> components;  // in use, with name
+    double balance;
+    uint32_t message;  // 0 for none
+  } cases[] = {
+      {40, {{30, u"Ar"}, {40, u"He"}}, -10, 3789},
+      {100, {}, 0, 0},
+      {50, {{10, u""}}, 40, 3790},
+  };
+  for (const SCase& c : cases) {
+    r.activeGasConcentration.SetValue(c.active);
+    for (int i = 0; i < 4; ++i) {
+      const bool used = i < static_cast<int>(c.components.size());
+      r.componentInUse[i] = used ? 1 : 0;
+      r.componentConcentrations[i].SetValue(used ? c.components[i].first : 0);
+      r.componentNames[i] = used ? CStr(c.components[i].second) : CStr();
+    }
+    bool seen = false;
+    testsupport::InputScript steps;
+    steps.Then([&](win::Hwnd dialog) {
+      EXPECT_EQ(s.IsWindowEnabled(s.GetDlgItem(dialog, 1)), c.message == 0) << c.active;
+      seen = true;
+      s.Click(s.GetDlgItem(dialog, 2));
+    });
+    steps.Install();
+    CBlendEditor blend(main, &gas, CStr(u"Mix"));
+    blend.RunModal();
+    EXPECT_TRUE(seen);
+    EXPECT_DOUBLE_EQ(blend.GetBalance(), c.balance) << c.active;
+    EXPECT_EQ(blend.GetMessage(), c.message ? CStr::CStrFromId(c.message) : CStr()) << c.active;
+  }
+}

@@ -1,0 +1,89 @@
+// Report types that stand in for the real ones in the framework tests: an id, a subset type, an
+// option key, a number of parts and whether they initialise; their record is one 16-bit value.
+#pragma once
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/text/Str.h"
+#include "reports/framework/GAD.h"
+#include "reports/framework/ReportListBase.h"
+#include "reports/framework/ReportType.h"
+#include "reports/render/model/ReportPageData.h"
+#include "reports/render/tables/ReportTableData.h"
+#include "reports/render/tables/TableColumnInfo.h"
+
+namespace frameworktest {
+
+struct SStandIn {
+  int id = 102;
+  uint16_t subsetType = 313;
+  int32_t optionKey = 0;
+  uint16_t parts = 1;
+  bool initialises = true;
+  const char16_t* name = u"Stand-in";
+};
+
+class CStandInReportType : public CReportType {
+ public:
+  CStandInReportType(CCoordSubset* owner, const SStandIn& behaviour)
+      : CReportType(owner, behaviour.optionKey), m_behaviour(behaviour) {
+    CStandInReportType::SetDefaults();
+  }
+
+  uint16_t GetSubsetType() const override { return m_behaviour.subsetType; }
+  void SetDefaults() override { m_value = 7; }
+  void SerializeMembers(CDataArchive& archive, uint8_t /*version*/) override { archive.Transfer(m_value); }
+  int GetReportTypeId() const override { return m_behaviour.id; }
+  CStr GetTypeKey() const override { return u"StandInReportType"; }
+  CStr GetDisplayName() const override { return m_behaviour.name; }
+  uint16_t GetPartCount() const override { return m_behaviour.parts; }
+  CReportTypeBase* CreateInOwner(CCoordSubset* owner) const override {
+    return new CStandInReportType(owner, m_behaviour);
+  }
+  bool DoInitReport(const GADList& list, uint16_t instances) override {
+    ClearErrors();
+    m_instances = instances;
+    m_dataSets = list.GetCount();
+    if (!m_behaviour.initialises) AddError(u"1011-  The stand-in cannot report.");
+    return m_behaviour.initialises;
+  }
+  CReportDataItemBase* EmitPart(int part, CReportPageData& page, const GADList& list,
+                                CReportDataItemBase* after) override {
+    if (!m_behaviour.initialises) return BuildErrorReportItem(page, after);
+    return CReportType::EmitPart(part, page, list, after);
+  }
+
+  uint16_t m_value = 7;
+  uint16_t m_instances = 0;
+  uint32_t m_dataSets = 0;
+
+ private:
+  SStandIn m_behaviour;
+};
+
+// A default list of the stand-ins, owning them.
+inline std::unique_ptr<CReportListBase> MakeStandInList(const std::vector<SStandIn>& types) {
+  auto list = std::make_unique<CReportListBase>();
+  list->SetOwnsTypes(true);
+  for (const SStandIn& type : types) list->Add(new CStandInReportType(nullptr, type));
+  return list;
+}
+
+// The types the options tests use: the options report (101), isotherm (102), BET (103), Langmuir (104).
+inline std::vector<SStandIn> CommonStandIns() {
+  return {{101, 305, 0, 1, true, u"Options"},
+          {102, 313, 0, 2, true, u"Isotherm"},
+          {103, 311, 0, 1, true, u"BET"},
+          {104, 312, 1, 1, true, u"Langmuir"}};
+}
+
+inline std::string ReadFixture(const std::string& name) {
+  std::ifstream in(std::string(ALDRANE_TEST_DATA_DIR) + "/" + name, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+}  // namespace frameworktest

@@ -1,0 +1,288 @@
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "common/FakeLogUI.h"
+#include "common/TempFolder.h"
+#include "persistence/files/FileManager.h"
+#include "persistence/subsets/ProductCaps.h"
+#include "persistence/subsets/SubsetOptions.h"
+#include "reports/framework/ReportOptionsFace.h"
+#include "reports/render/model/ReportPageData.h"
+#include "reports/render/tables/ReportTableData.h"
+#include "reports/render/text/ReportTextData.h"
+#include "sample/document/GasAdsSample.h"
+#include "sample/document/SamplePart.h"
+#include "sample/info/GasAdsSmpInfo.h"
+#include "sample/log/SampleLog.h"
+#include "sample/RecordFixtures.h"
+#include "sample/tube/SampleTube.h"
+
+namespace {
+
+std::string Text(uint32_t id) { return CStr::CStrFromId(id).ToUtf8(); }
+
+// The page as lines: a title's text, or "[" and a table's first label.
+std::vector<std::string> Outline(const CReportPageData& page) {
+  std::vector<std::string> lines;
+  for (const auto& item : page) {
+    if (const auto* text = dynamic_cast<const CReportTextData*>(item.get())) {
+      lines.push_back(text->GetText().ToUtf8());
+    } else if (const auto* table = dynamic_cast<const CReportTableData*>(item.get())) {
+      const auto column = table->GetColumnCount() > 0 ? table->GetColumn(0) : nullptr;
+      const bool rows = column && column->GetData()->GetCount() > 0;
+      lines.push_back("[" + (rows ? column->GetCellText(0).ToUtf8() : std::string()));
+    }
+  }
+  return lines;
+}
+
+// The column of a table's labels.
+std::vector<std::string> Labels(const CReportDataItemBase* item) {
+  std::vector<std::string> labels;
+  const auto* table = dynamic_cast<const CReportTableData*>(item);
+  if (!table) return labels;
+  const auto column = table->GetColumn(0);
+  for (size_t row = 0; row < column->GetData()->GetCount(); ++row) labels.push_back(column->GetCellText(row).ToUtf8());
+  return labels;
+}
+
+CExportOptions Options(uint8_t headings, uint8_t log, uint8_t parts, uint8_t data) {
+  CExportOptions options;
+  options.m_headings = headings;
+  options.m_sampleLog = log;
+  options.m_setupParts = parts;
+  options.m_dataTwo = data;
+  return options;
+}
+
+class OptionsReportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sampletest::PinTimeZone();
+    ResetUserMessagesForTest();
+    m_log = InstallFakeLog(m_record);
+    CreateFileManager(u"Aldrane K618");
+    ClearSubsetTypeRegistry();
+    RegisterGasAdsSubsetTypes();
+    ClearProductCaps();
+    ASSERT_EQ(Text(1821), "Sample Information");  // the outlines compare texts
+  }
+  void TearDown() override {
+    NOptionsReport::SetPartSection(CGasAdsSample::kAnalysisConditionsType, nullptr);
+    ClearProductCaps();
+    ClearSubsetTypeRegistry();
+    DestroyFileManager();
+    ResetUserMessagesForTest();
+  }
+  CFileSpec Path(const std::string& name) const { return CFileSpec(CStr::FromUtf8((m_tmp.Path() / name).string())); }
+  // A product with the capabilities, made the document's own set.
+  static void UseCapabilities(CCoordSubset& doc, std::initializer_list<uint32_t> ids) {
+    auto caps = std::make_shared<CSubsetOptions>();
+    for (uint32_t id : ids) caps->SetFlag(id, 1);
+    RegisterProductCaps(CStr(u"Test"), caps);
+    doc.SetProductFamily(CStr(u"Test"));
+  }
+
+  testsupport::TempFolder m_tmp{"optrep-", "/tmp"};
+  CFakeLogUI* m_log = nullptr;
+  std::shared_ptr<SFakeLogRecord> m_record;
+  CReportPageData m_page{u"page"};
+};
+
+TEST_F(OptionsReportTest, DefaultReportOfASampleWithoutDataIsEmpty) {
+  CGasAdsSample sample(Path("a.SMP"), kHVIEditing);
+  ASSERT_EQ(sample.GetStatus(), kSampleNoData);
+  EXPECT_EQ(sample.AddDefaultOptionsReport(m_page), nullptr);
+  EXPECT_EQ(m_page.GetItemCount(), 0u);
+}
+
+TEST_F(OptionsReportTest, PartsInOrderAndTheTubeByCapability) {
+  CGasAdsSample sample(Path("a.SMP"), kHVIEditing);
+  sample.GetGasAdsSmpInfo()->SetMethodDescription(CStr());
+  CCoordSubset* seen = nullptr;
+  bool collected = false;
+  NOptionsReport::SetPartSection(
+      CGasAdsSample::kAnalysisConditionsType,
+      [&](CCoordSubset& part, CReportPageData& page, CReportDataItemBase* previous, bool collectedData) {
+        seen = &part;
+        collected = collectedData;
+        CReportDataItemBase* item = page.AddTextItem();
+        item->AnchorTo(previous, 0);
+        return item;
+      });
+  CReportDataItemBase* last = sample.AddOptionsReport(m_page, Options(1, 0, 1, 0), nullptr);
+  EXPECT_EQ(seen, sample.GetAnalysisConditions());
+  EXPECT_TRUE(collected);
+  // Without capability 0x40b no tube; without an adsorptive no adsorptive section.
+  const std::string info = "[" + sample.GetGasAdsSmpInfo()->GetLineLabel(1).ToUtf8();
+  EXPECT_EQ(Outline(m_page), (std::vector<std::string>{Text(1821), info, Text(8323), Text(1835), "", Text(1898)}));
+  EXPECT_EQ(last, m_page.GetItems().back().get());
+  for (size_t i = 1; i < m_page.GetItemCount(); ++i)
+    EXPECT_EQ(m_page.GetItems()[i]->GetAnchor(), m_page.GetItems()[i - 1].get()) << i;
+
+  m_page.ClearItems();
+  sample.AddPartsOptionsReport(m_page, CExportOptions(), nullptr);
+  EXPECT_EQ(Outline(m_page),
+            (std::vector<std::string>{Text(1821), info, Text(6961), "[" + Text(7591), Text(8323), Text(1835), ""}));
+
+  m_page.ClearItems();
+  UseCapabilities(sample, {0x40b});
+  sample.AddOptionsReport(m_page, Options(0, 0, 1, 0), nullptr);
+  // No titles: the information and tube tables and the conditions' section.
+  const auto outline = Outline(m_page);
+  ASSERT_EQ(outline.size(), 3u);
+  EXPECT_EQ(outline[0][0], '[');
+  EXPECT_EQ(outline[1][0], '[');
+  EXPECT_EQ(outline[2], "");
+  sample.GetGasAdsSmpInfo()->SetDataType(kDataManual);
+  sample.AddOptionsReport(m_page, Options(0, 0, 1, 0), nullptr);
+  EXPECT_FALSE(collected);
+}
+
+// The rows of the information block and of the tube's section.
+TEST_F(OptionsReportTest, InformationAndTubeRows) {
+  CGasAdsSample sample(Path("a.SMP"), kHVIEditing);
+  CGasAdsSmpInfo& info = *sample.GetGasAdsSmpInfo();
+  info.SetLineLabel(1, u"L1");
+  info.SetLineLabel(2, u"L2");
+  info.SetLineLabel(3, u"L3");
+  info.SetLineLabel(4, u"L4");
+  info.SetLineHidden(3, true);
+  info.SetLineHidden(4, false);
+  info.SetMethodDescription(u"M");
+  info.GetMass().massType = CSampleMass::kFromTubeMasses;
+  info.GetMass().sampleMass = DSampleMass(0.125);
+  const std::vector<std::string> rows{Text(3090), "L1",       "L2",       "L4",       Text(3092), Text(3096),
+                                      Text(3095), Text(3091), Text(3097), Text(1824), Text(1831), Text(10346)};
+  CReportDataItemBase* block = info.AddReportBlock(m_page, true, nullptr);
+  EXPECT_EQ(Labels(block), rows);
+  const auto* table = dynamic_cast<const CReportTableData*>(block);
+  EXPECT_EQ(table->GetColumn(1)->GetCellText(4).ToUtf8(), Text(3094));  // mass from the tube masses
+  EXPECT_EQ(table->GetColumn(1)->GetCellText(9).ToUtf8(), Text(1825));  // collected data
+
+  CSampleTubeData& tube = sample.GetSampleTube()->GetData();
+  struct SCase {
+    uint16_t type;
+    uint16_t seal;
+    std::vector<uint32_t> labels;
+    uint32_t sealText;
+  };
+  const SCase cases[] = {{CSampleTubeData::kTypeK610, 0, {7591, 7590, 7601, 7602, 7603}, 0},
+                         {CSampleTubeData::kTypeK614, 2, {7591, 6995, 6996, 7602, 7603, 7000}, 7003}};
+  for (const SCase& c : cases) {
+    tube.tubeType = c.type;
+    tube.sealType = c.seal;
+    CReportDataItemBase* section = sample.GetSampleTube()->AddReportItems(m_page, true, nullptr);
+    std::vector<std::string> expected;
+    for (uint32_t id : c.labels) expected.push_back(Text(id));
+    EXPECT_EQ(Labels(section), expected) << c.type;
+    if (c.sealText != 0) {
+      EXPECT_EQ(dynamic_cast<const CReportTableData*>(section)->GetColumn(1)->GetCellText(5).ToUtf8(),
+                Text(c.sealText));
+    }
+  }
+}
+
+TEST_F(OptionsReportTest, CollectedDataAndLogByStatusAndFlags) {
+  CGasAdsSample sample(Path("a.SMP"), kHVIEditing);
+  ASSERT_TRUE(sample.AddLogEntry(1700000000, u"entry"));
+  const std::string logRow = "[" + sample.GetSampleLog()->MakeReportRows()[0][0].ToUtf8();
+  const CExportOptions dataAndLog = Options(1, 1, 0, 1);
+  sample.AddOptionsReport(m_page, dataAndLog, nullptr);
+  EXPECT_EQ(Outline(m_page), (std::vector<std::string>{Text(3313), logRow}));
+
+  m_page.ClearItems();
+  sample.SetStatus(kSampleDataEntered);
+  sample.GetGasAdsSmpInfo()->SetDataType(kDataManual);
+  sample.AddOptionsReport(m_page, dataAndLog, nullptr);
+  EXPECT_EQ(Outline(m_page),
+            (std::vector<std::string>{Text(1916), "[" + Text(7012), "[" + Text(6687), Text(3313), logRow}));
+}
+
+// Report options whose optional value the options report type shows.
+class CFakeReportOptions : public CKeptRecordPart, public CReportOptionsFace {
+ public:
+  explicit CFakeReportOptions(CCoordSubset* sample) : CKeptRecordPart(304, sample) {}
+  CReportListFace& GetReportListFace() override { return *m_list; }
+  bool IsReportSelected(int) const override { return false; }
+  uint16_t SelectReport(int) override { return 0; }
+  uint16_t DeselectReport(int) override { return 0; }
+  int CountSelectedReports() const override { return 0; }
+  double GetOptionalValue() const override { return 1.25; }
+  uint16_t GetOptionalValueOn() const override { return on; }
+  bool EditReportOptions(CWnd*) override { return false; }
+
+  static inline uint16_t on = 0;
+
+ private:
+  CReportListFace* m_list = nullptr;  // not asked by the options report
+};
+
+TEST_F(OptionsReportTest, OptionalValueWithItsCapabilityAndSwitch) {
+  SetSamplePartFactory(304, [](CCoordSubset* sample) { return std::make_unique<CFakeReportOptions>(sample); });
+  CGasAdsSample sample(Path("a.SMP"), kHVIEditing);
+  SetSamplePartFactory(304, nullptr);
+  ASSERT_NE(AsReportOptions(sample.GetReportOptions()), nullptr);
+  sample.GetGasAdsSmpInfo()->SetMethodDescription(u"M");
+  const std::vector<std::string> parts{Text(1821),       "[" + Text(3090), Text(6961),
+                                       "[" + Text(7591), Text(8323),       Text(1835)};
+  for (const bool capability : {false, true})
+    for (const uint16_t on : {0, 1}) {
+      CFakeReportOptions::on = on;
+      if (capability) UseCapabilities(sample, {0x2014});
+      CReportPageData page{u"p"};
+      CReportDataItemBase* last = sample.AddPartsOptionsReport(page, CExportOptions(), nullptr);
+      std::vector<std::string> expected = parts;
+      if (capability && on != 0) {
+        expected.push_back(Text(1898));
+        expected.push_back("[" + Text(6715));
+        EXPECT_EQ(dynamic_cast<CReportTableData*>(last)->GetTitle().templateText, CStr::CStrFromId(6972));
+      }
+      EXPECT_EQ(Outline(page), expected) << capability << on;
+    }
+}
+
+// The free-space lines by method code and capability 0x407.
+TEST_F(OptionsReportTest, FreeSpaceLinesFollowTheMethod) {
+  struct SCase {
+    uint16_t method;
+    bool simple;
+    std::vector<uint32_t> labels;
+  };
+  const SCase cases[] = {
+      {0, false, {6687, 6693, 6694}},
+      {0, true, {6687, 8252}},
+      {1, true, {8249, 6693, 8252}},
+      {2, false, {6692, 6693, 6694}},
+      {3, false, {6690}},
+      {4, false, {6691, 6693, 6694}},
+      {5, true, {6691, 8252, 6698}},
+      {9, true, {6691, 8252, 6698}},
+      {6, false, {6700, 8252}},
+      {7, true, {6701}},
+  };
+  for (const SCase& c : cases) {
+    CGasAdsCollectedData data(Path("fs.SMP"), kHVIEditing);
+    if (c.simple) UseCapabilities(data, {0x407});
+    data.GetFreeSpace().SetMethodCode(c.method);
+    data.GetFreeSpace().SetVolumes(15.0, 25.0);
+    CReportPageData page{u"p"};
+    std::vector<std::string> expected;
+    for (uint32_t id : c.labels) expected.push_back(Text(id));
+    EXPECT_EQ(Labels(data.AddFreeSpaceReportItems(page, nullptr)), expected) << c.method << " " << c.simple;
+    ClearProductCaps();
+  }
+  // Reference data and the port volume.
+  CGasAdsCollectedData data(Path("ref.SMP"), kHVIEditing);
+  UseCapabilities(data, {0x2010, 0x2012});
+  data.GetFreeSpace().SetPortVolume(3.25);
+  CReportPageData page{u"p"};
+  const auto* table = dynamic_cast<const CReportTableData*>(data.AddFreeSpaceReportItems(page, nullptr));
+  EXPECT_EQ(Labels(table), (std::vector<std::string>{Text(6687), Text(6720), Text(6721), Text(8148)}));
+  EXPECT_EQ(table->GetColumn(1)->GetCellText(3), DFreespaceVolume(3.25).FormatWithUnit());
+}
+
+}  // namespace
