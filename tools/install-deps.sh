@@ -13,6 +13,7 @@ packages=(
   poppler-utils python3-xlrd python3-olefile libreoffice-calc-nogui
   python3-numpy python3-scipy python3-matplotlib locales
   clang-format clang-tidy
+  libxml2-utils
 )
 
 missing=()

@@ -1,0 +1,12 @@
+#include "reports/render/itemwin/MakeItemWindow.h"
+
+#include "reports/render/itemwin/ReportTableWin.h"
+#include "reports/render/itemwin/ReportTextWin.h"
+#include "reports/render/tables/ReportTableData.h"
+#include "reports/render/text/ReportTextData.h"
+
+std::shared_ptr<CReportDataItemViewBase> MakeItemWindow(const CReportDataItemBase& item) {
+  if (dynamic_cast<const CReportTextData*>(&item)) return std::make_shared<CReportTextWin>();
+  if (dynamic_cast<const CReportTableData*>(&item)) return std::make_shared<CReportTableWin>();
+  return {};
+}

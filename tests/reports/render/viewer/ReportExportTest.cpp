@@ -1,0 +1,197 @@
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "common/FakeLogUI.h"
+#include "common/RunProgram.h"
+#include "common/TempFolder.h"
+#include "platform/picture/PainterDeviceContext.h"
+#include "platform/win/WindowSystem.h"
+#include "reports/render/model/ReportModel.h"
+#include "reports/render/tables/ReportTableData.h"
+#include "reports/render/text/ReportHeaderData.h"
+#include "reports/render/text/ReportTextData.h"
+#include "reports/render/viewer/ReportModelView.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::shared_ptr<CDataSetColumn> Texts(const std::vector<std::u16string>& cells) {
+  auto column = CDataSetColumn::Create();
+  for (const auto& cell : cells) column->AppendText(cell);
+  return column;
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string Utf16LeWithBom(const std::u16string& text) {
+  std::string bytes = "\xFF\xFE";
+  for (const char16_t c : text) {
+    bytes += static_cast<char>(c & 0xFF);
+    bytes += static_cast<char>(c >> 8);
+  }
+  return bytes;
+}
+
+class ReportExportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::win::System().Reset();
+    ResetUserMessagesForTest();
+    auto log = std::make_unique<CFakeLogUI>(m_record);
+    m_log = log.get();
+    InstallApplicationLog(std::move(log));
+    m_model = std::make_shared<CReportModel>(u"Report");
+  }
+  void TearDown() override {
+    ResetUserMessagesForTest();
+    platform::win::System().Reset();
+  }
+
+  CReportTextData* AddText(CReportPageData& page, const std::u16string& text, int32_t top) {
+    CReportTextData* item = page.AddTextItem();
+    item->SetRect({75, top, 775, top + 20}, false);
+    item->SetText(CStr(text));
+    return item;
+  }
+  CReportTableData* AddTable(CReportPageData& page, int32_t top, std::vector<std::u16string> cells) {
+    CReportTableData* table = page.AddTableItem();
+    table->SetRect({75, top, 775, top + 20}, false);
+    table->SetTitle(u"T");
+    table->AddColumn(u"N", Texts(cells))->width = 100;
+    return table;
+  }
+  fs::path PathOf(const char* name) const { return m_folder.Path() / name; }
+  bool Export(const fs::path& path) {
+    CReportModelView view(m_model, CFileSpec(CStr::FromUtf8(PathOf("source.smp").string())));
+    return view.ExportReportModel(CFileSpec(CStr::FromUtf8(path.string())));
+  }
+
+  testsupport::TempFolder m_folder{"viewer-export-"};
+  std::shared_ptr<SFakeLogRecord> m_record = std::make_shared<SFakeLogRecord>();
+  CFakeLogUI* m_log = nullptr;
+  std::shared_ptr<CReportModel> m_model;
+};
+
+TEST_F(ReportExportTest, TextFileIsUtf16WithByteOrderMarkAndKeepsGreek) {
+  CReportPageData* first = m_model->AddPage(u"First");
+  AddTable(*first, 100, {u"1", u"22"});
+  AddText(*first, u"\u0391\u03b2\u03b3 & x", 0);  // placed above the table although added later
+  m_model->AddPage(u"Empty");
+  ASSERT_TRUE(Export(PathOf("report.TxT")));
+  const std::u16string expected =
+      u"\r\n\u0391\u03b2\u03b3 & x\r\n\r\n"  // the text item, then the page's line end
+      u"  T\r\n\r\n  N   \r\n  --  \r\n  1   \r\n  22  \r\n\r\n";
+  EXPECT_EQ(ReadFile(PathOf("report.TxT")), Utf16LeWithBom(expected));
+  EXPECT_TRUE(m_record->boxes.empty());
+}
+
+TEST_F(ReportExportTest, EcdFileIsWindows1252WithCrLfAndOnlyTableData) {
+  CReportPageData* page = m_model->AddPage(u"Page");
+  AddText(*page, u"not written", 0);
+  AddTable(*page, 100, {u"1", u"\u00e922", u"\u03b1"});
+  m_model->AddPage(u"Empty");
+  ASSERT_TRUE(Export(PathOf("report.ecd")));
+  EXPECT_EQ(ReadFile(PathOf("report.ecd")),
+            "1\r\n\xE9"
+            "22\r\n?\r\n");
+}
+
+TEST_F(ReportExportTest, WorkbookAndXmlGoThroughTheSameDispatch) {
+  AddTable(*m_model->AddPage(u"Page"), 0, {u"1"});
+  for (const char* name : {"report.Xml", "report.XLS"}) {
+    EXPECT_TRUE(Export(PathOf(name))) << name;
+    EXPECT_GT(fs::file_size(PathOf(name)), 0U) << name;
+  }
+  EXPECT_TRUE(m_record->boxes.empty());
+}
+
+TEST_F(ReportExportTest, RefusedExportsWriteNothingAndSaySo) {
+  m_model->AddPage(u"Page");
+  // An extension of no format.
+  EXPECT_FALSE(Export(PathOf("report.doc")));
+  ASSERT_EQ(m_record->boxes.size(), 1U);
+  EXPECT_NE(m_record->boxes[0].text.FindText(CStr::FromUtf8(PathOf("report.doc").string())), -1);
+  EXPECT_FALSE(fs::exists(PathOf("report.doc")));
+
+  // A target that cannot be written is asked about until Cancel.
+  m_log->replies = {0, 0, 2};
+  EXPECT_FALSE(Export(PathOf("missing/report.txt")));
+  EXPECT_EQ(m_record->boxes.size(), 4U);
+  EXPECT_FALSE(fs::exists(PathOf("missing")));
+
+  // An output-locked model is refused with a message.
+  m_model->SetOutputLocked();
+  EXPECT_FALSE(Export(PathOf("locked.txt")));
+  EXPECT_EQ(m_record->boxes.size(), 5U);
+  EXPECT_FALSE(fs::exists(PathOf("locked.txt")));
+}
+
+TEST_F(ReportExportTest, PdfHoldsOneA4PagePerSheet) {
+  AddText(*m_model->AddPage(u"One"), u"First page text", 0);
+  std::vector<std::u16string> rows;
+  for (int i = 0; i < 80; ++i) rows.push_back(u"cell" + std::u16string(1, static_cast<char16_t>(u'A' + i % 26)));
+  AddTable(*m_model->AddPage(u"Two"), 0, rows);  // two sheets
+  AddText(*m_model->AddPage(u"Three"), u"Last page text", 0);
+  ASSERT_TRUE(Export(PathOf("report.pdf")));
+  EXPECT_FALSE(fs::exists(PathOf("report.pdf.partial")));
+
+  const testsupport::ProgramResult info = testsupport::RunProgram({"pdfinfo", PathOf("report.pdf").string()});
+  ASSERT_EQ(info.exitCode, 0);
+  const size_t pages = info.output.find("Pages:");
+  ASSERT_NE(pages, std::string::npos) << info.output;
+  EXPECT_EQ(std::stoi(info.output.substr(pages + 6)), 4) << info.output;
+  EXPECT_NE(info.output.find("(A4)"), std::string::npos) << info.output;
+  const testsupport::ProgramResult text =
+      testsupport::RunProgram({"pdftotext", "-layout", PathOf("report.pdf").string(), "-"});
+  ASSERT_EQ(text.exitCode, 0);
+  const std::string& out = text.output;
+  const size_t first = out.find("First page text");
+  const size_t cell = out.find("cellZ");
+  const size_t last = out.find("Last page text");
+  ASSERT_NE(first, std::string::npos);
+  ASSERT_NE(cell, std::string::npos);
+  ASSERT_NE(last, std::string::npos);
+  EXPECT_LT(first, cell);
+  EXPECT_LT(cell, last);
+}
+
+TEST_F(ReportExportTest, TallHeaderIsAskedAboutOnceAndCancelWritesNoPdf) {
+  for (const char16_t* name : {u"A", u"B"}) {
+    CReportPageData* page = m_model->AddPage(name);
+    page->AddHeaderItem()->SetRect({0, 0, 800, 700}, false);
+    AddText(*page, u"text", 0);
+  }
+  m_log->replies = {0};
+  ASSERT_TRUE(Export(PathOf("ok.pdf")));
+  EXPECT_EQ(m_record->boxes.size(), 1U);
+  m_log->replies = {2};
+  EXPECT_FALSE(Export(PathOf("cancelled.pdf")));
+  EXPECT_EQ(m_record->boxes.size(), 2U) << "no message after the cancelled question";
+  EXPECT_FALSE(fs::exists(PathOf("cancelled.pdf")));
+  EXPECT_FALSE(fs::exists(PathOf("cancelled.pdf.partial")));
+}
+
+TEST_F(ReportExportTest, PrintingToAFileGoesThroughThePrinterLoop) {
+  AddText(*m_model->AddPage(u"One"), u"Printed text", 0);
+  CReportModelView view(m_model, CFileSpec());
+  platform::win::PrinterTarget target;
+  target.outputFile = PathOf("printed.pdf").string();
+  view.SetPrinterTarget(target);
+  ASSERT_TRUE(view.PrintToDefaultPrinter());
+  const testsupport::ProgramResult text = testsupport::RunProgram({"pdftotext", target.outputFile, "-"});
+  EXPECT_NE(text.output.find("Printed text"), std::string::npos) << text.output;
+  m_model->SetOutputLocked();
+  EXPECT_FALSE(view.PrintToDefaultPrinter());
+}
+
+}  // namespace
