@@ -1,9 +1,9 @@
-// The collected data's face with settable capabilities and reference model id, and an optional scan
-// subset held in memory.
+// The collected data's face with settable capabilities and reference model id; no scan subsets.
 #pragma once
 
 #include <set>
 
+#include "conditions/GasCollPoAndT.h"
 #include "conditions/PressureData.h"
 #include "sample/GasAdsCollectedDataFace.h"
 
@@ -12,7 +12,7 @@ namespace conditionstest {
 class CFakeCollectedData : public CGasAdsCollectedDataFace {
  public:
   CPressureTable& GetCollectedPoints() override { return m_points; }
-  CGasCollPoAndT& GetPoAndT() override { return *m_poAndT; }
+  CGasCollPoAndT& GetPoAndT() override { return m_poAndT; }
   CGasCompressibilityBase* GetCompressibilitySource() override { return m_model; }
   bool HasReferenceModelId() const override { return m_reference; }
   void NotifyListeners() override { ++m_notices; }
@@ -20,7 +20,7 @@ class CFakeCollectedData : public CGasAdsCollectedDataFace {
   std::shared_ptr<CReadSegment> OpenScanSegment(uint16_t /*subsetType*/) override { return nullptr; }
 
   CPressureTable m_points;
-  CGasCollPoAndT* m_poAndT = nullptr;
+  CGasCollPoAndT m_poAndT;
   CGasCompressibilityBase* m_model = nullptr;
   bool m_reference = false;
   int m_notices = 0;

@@ -1,9 +1,15 @@
+#include <memory>
 #include <sstream>
 
 #include <gtest/gtest.h>
 
+#include "common/TempFolder.h"
+#include "conditions/FakeCollectedData.h"
 #include "conditions/ScanData.h"
 #include "conditions/ScanRecord.h"
+#include "persistence/files/HVIHub.h"
+#include "persistence/subsetfile/SeqFileSegment.h"
+#include "persistence/subsetfile/SubsetFile.h"
 
 namespace {
 
@@ -35,6 +41,47 @@ TEST(ScanRecord, SubsetRecordsUpToTheEnd) {
   EXPECT_TRUE(ReadScanRecords(versionOnly).empty());
   std::istringstream empty;
   EXPECT_TRUE(ReadScanRecords(empty).empty());
+}
+
+// Collected data whose scan subsets are the stream subsets of a real subset file.
+class CFileScans : public conditionstest::CFakeCollectedData {
+ public:
+  CFileScans(CSubsetFile* file, CBaseHVI* owner) : m_file(file), m_owner(owner) {}
+  std::shared_ptr<CReadSegment> OpenScanSegment(uint16_t subsetType) override {
+    return m_file ? m_file->OpenReadSegment(m_owner, subsetType, true) : nullptr;
+  }
+
+ private:
+  CSubsetFile* m_file;
+  CBaseHVI* m_owner;
+};
+
+TEST(ScanData, LoadsTheRecordsOfTheScanSubsetInTheFile) {
+  struct SOwner : CBaseHVI {};
+  testsupport::TempFolder folder{"scans-"};
+  const CFileSpec spec(CStr::FromUtf8((folder.Path() / "s.SMP").string()));
+  CHVIHub hub;
+  SOwner owner;
+  CSubsetFile file(spec, hub.JoinSubset(&owner, 300, spec, kHVIEditing), CSubsetFile::kModeCreate);
+  ASSERT_TRUE(file.CreateOnDisk());
+  auto segment = file.OpenWriteSegment(&owner, 0);
+  const uint16_t type = segment->GetType();
+  {
+    CSeqSegmentStreambuff buffer(std::move(segment));
+    std::ostream out(&buffer);
+    out.put(1);
+    Numbered(1).Write(out);
+    out.write("cut", 3);  // a record cut by the end of the subset
+  }
+  CFileScans data(&file, &owner);
+  CScanData scans;
+  scans.SetSubsetType(type);
+  EXPECT_EQ(scans.LoadScans(&data), std::vector<SScanRecord>{Numbered(1)});
+  scans.SetSubsetType(static_cast<uint16_t>(type + 1));
+  EXPECT_TRUE(scans.LoadScans(&data).empty()) << "no subset of that type";
+  CFileScans noFile(nullptr, &owner);
+  scans.SetSubsetType(type);
+  EXPECT_TRUE(scans.LoadScans(&noFile).empty());
 }
 
 TEST(ScanData, NoScansWithoutSubsetTypeOrData) {

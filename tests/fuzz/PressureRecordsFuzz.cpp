@@ -15,32 +15,32 @@
 
 namespace {
 
+// Reads a T; one that reads must write, read back and write again to the same bytes.
+template <typename T, typename Read, typename Write>
+void RoundTrip(std::istream& in, Read read, Write write) {
+  T first;
+  if (!read(first, in)) return;
+  std::ostringstream out;
+  if (!write(first, out)) std::abort();
+  std::istringstream again(out.str());
+  T second;
+  if (!read(second, again)) std::abort();
+  std::ostringstream out2;
+  write(second, out2);
+  if (out2.str() != out.str()) std::abort();
+}
+
 template <typename Point>
 void RoundTripPoint(std::istream& in) {
-  Point point;
-  if (!point.ReadPoint(in)) return;
-  std::ostringstream out;
-  if (!point.WritePoint(out)) std::abort();
-  std::istringstream again(out.str());
-  Point read;
-  if (!read.ReadPoint(again)) std::abort();
-  std::ostringstream out2;
-  read.WritePoint(out2);
-  if (out2.str() != out.str()) std::abort();
+  RoundTrip<Point>(
+      in, [](Point& p, std::istream& s) { return p.ReadPoint(s); },
+      [](const Point& p, std::ostream& s) { return p.WritePoint(s); });
 }
 
 template <typename Record>
 void RoundTripRecord(std::istream& in) {
-  Record record;
-  if (!record.Read(in)) return;
-  std::ostringstream out;
-  if (!record.Write(out)) std::abort();
-  std::istringstream again(out.str());
-  Record read;
-  if (!read.Read(again)) std::abort();
-  std::ostringstream out2;
-  read.Write(out2);
-  if (out2.str() != out.str()) std::abort();
+  RoundTrip<Record>(
+      in, [](Record& r, std::istream& s) { return r.Read(s); }, [](Record& r, std::ostream& s) { return r.Write(s); });
 }
 
 }  // namespace
