@@ -117,7 +117,7 @@ SMemberEntry EquilibrationSlots() {
 }
 
 // The steps of a degas table in use, each by the entry's description.
-SMemberEntry DegasSteps() {
+SMemberEntry DegasStepRows() {
   SMemberEntry entry;
   entry.name = Text(3466);
   entry.describe = [](const NMeta::SMemberDesc& desc, STypeValue& node) -> STypeValue& {
@@ -188,34 +188,35 @@ bool RegisterAll() {
                           MemberOf(&G::m_preparationRate, DescribeNumber<DPrepRampRate>(Text(8665))),
                           MemberOf(&G::m_soakTime, DescribeNumber<UISoakTime>(Text(8673)))});
   using T = CDegasTable;
-  NMeta::RegisterType<T>(Text(8677), {Plain16<T>([](const T& t) { return t.GetCount(); }, Text(3464)), DegasSteps()});
+  NMeta::RegisterType<T>(Text(8677),
+                         {Plain16<T>([](const T& t) { return t.GetCount(); }, Text(3464)), DegasStepRows()});
 
   using R = CGasAdsAnalysisPrep;
   NMeta::RegisterType<R>(
-      Text(6665), {YesNo<R>([](const R& r) { return r.FastEvacuation; }, Text(8669)),
-                   PlainDouble<R>([](const R& r) { return r.EvacuationRate; }, Text(8667)),
-                   PlainDouble<R>([](const R& r) { return r.EvacuationPressure; }, Text(8668)),
-                   PlainDouble<R>([](const R& r) { return r.EvacuationTime; }, Text(8672)),
-                   YesNo<R>([](const R& r) { return r.TimedTestEnabled; }, Text(8686)),
-                   Plain16<R>([](const R& r) { return r.TimedTestDuration; }, Text(8687)),
-                   YesNo<R>([](const R& r) { return r.ExtraPrepOption; }, Text(8708)),
-                   MemberOf(&R::VacuumSetpoint, DescribeNumber<DVacSet>(Text(8671))),
-                   MemberOf(&R::VacuumSetpointPressure, DescribeNumber<TFormattedNumeric<double>>(Text(8670))),
-                   PlainDouble<R>([](const R& r) { return r.EvacuationRatePerMinute; }, Paren(8667, 8714)),
-                   YesNo<R>([](const R& r) { return r.HeatingEnabled; }, Text(8690)),
-                   MemberOf(&R::TargetTemperature, DescribeNumber<DKTTempTarget>(Text(8666))),
-                   MemberOf(&R::MantleRampRate, DescribeNumber<DHeatingMantleRampRate>(Text(8665))),
-                   MemberOf(&R::HoldPressure, DescribeNumber<DKTHoldPress>(Text(8674))),
-                   MemberOf(&R::DegasSteps, NMeta::DescribeNestedRecord<CDegasTable>(0, Text(8677))),
+      Text(6665), {YesNo<R>([](const R& r) { return r.m_fastEvacuation; }, Text(8669)),
+                   PlainDouble<R>([](const R& r) { return r.m_evacuationRate; }, Text(8667)),
+                   PlainDouble<R>([](const R& r) { return r.m_evacuationPressure; }, Text(8668)),
+                   PlainDouble<R>([](const R& r) { return r.m_evacuationTime; }, Text(8672)),
+                   YesNo<R>([](const R& r) { return r.m_timedTestEnabled; }, Text(8686)),
+                   Plain16<R>([](const R& r) { return r.m_timedTestDuration; }, Text(8687)),
+                   YesNo<R>([](const R& r) { return r.m_extraPrepOption; }, Text(8708)),
+                   MemberOf(&R::m_vacuumSetpoint, DescribeNumber<DVacSet>(Text(8671))),
+                   MemberOf(&R::m_vacuumSetpointPressure, DescribeNumber<TFormattedNumeric<double>>(Text(8670))),
+                   PlainDouble<R>([](const R& r) { return r.m_evacuationRatePerMinute; }, Paren(8667, 8714)),
+                   YesNo<R>([](const R& r) { return r.m_heatingEnabled; }, Text(8690)),
+                   MemberOf(&R::m_targetTemperature, DescribeNumber<DKTTempTarget>(Text(8666))),
+                   MemberOf(&R::m_mantleRampRate, DescribeNumber<DHeatingMantleRampRate>(Text(8665))),
+                   MemberOf(&R::m_holdPressure, DescribeNumber<DKTHoldPress>(Text(8674))),
+                   MemberOf(&R::m_degasSteps, NMeta::DescribeNestedRecord<CDegasTable>(0, Text(8677))),
                    MakeMemberAccessor<R>(
-                       [](const R& r) { return r.ElevatorOperation; },
+                       [](const R& r) { return r.m_elevatorOperation; },
                        NMeta::DescribeEnumMember(
                            0, Text(3534), [](int32_t v) { return CStr::CStrFromId(ElevatorOperationText(v)); }, 4))});
 
   using B = CGasAdsAnalysisBackf;
-  NMeta::RegisterType<B>(Text(8693), {YesNo<B>([](const B& b) { return b.BackfillSample; }, Text(3541)),
-                                      YesNo<B>([](const B& b) { return b.TerminationBackfill; }, Text(3542)),
-                                      MemberOf(&B::BackfillGasName, NMeta::DescribeTextMember(0, Text(3469)))});
+  NMeta::RegisterType<B>(Text(8693), {YesNo<B>([](const B& b) { return b.m_backfillSample; }, Text(3541)),
+                                      YesNo<B>([](const B& b) { return b.m_terminationBackfill; }, Text(3542)),
+                                      MemberOf(&B::m_backfillGasName, NMeta::DescribeTextMember(0, Text(3469)))});
 
   using PT = CPressureTableBase;
   return NMeta::RegisterType<PT>(Text(8695),

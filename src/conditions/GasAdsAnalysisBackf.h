@@ -38,9 +38,9 @@ class CGasAdsAnalysisBackf : public CDataContainer, public CLinkSubsetOptions {
   }
   const CTermBackfillAdsorptiveData* GetTerminationGas() const { return m_terminationGas; }
 
-  int16_t BackfillSample = 1;
-  int16_t TerminationBackfill = 1;
-  CStr BackfillGasName;
+  int16_t m_backfillSample = 1;
+  int16_t m_terminationBackfill = 1;
+  CStr m_backfillGasName;
 
  private:
   const CTermBackfillAdsorptiveData* m_terminationGas;

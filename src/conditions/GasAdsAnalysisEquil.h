@@ -25,7 +25,7 @@ struct SEquil {
 
 class CGasAdsAnalysisEquil : public CDataContainer, public CLinkSubsetOptions {
  public:
-  enum EnumAnalysisMethod : uint16_t { kFixedInterval = 0 };
+  enum EAnalysisMethod : uint16_t { kFixedInterval = 0 };
   static constexpr uint8_t kVersion = 3;
   static constexpr uint16_t kMaxEntries = 10;
   static constexpr uint16_t kDefaultInterval = 5;

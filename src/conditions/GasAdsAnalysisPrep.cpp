@@ -5,19 +5,10 @@
 
 #include "conditions/BackfillAdsorptiveData.h"
 #include "conditions/ConditionsDescriptions.h"
+#include "conditions/NumberTransfer.h"
 #include "persistence/containers/DataArchive.h"
 #include "persistence/subsets/SubsetOptions.h"
 #include "reports/render/tables/ReportLabelValueTable.h"
-
-namespace {
-
-void TransferNumber(CDataArchive& archive, TFormattedNumeric<double>& number) {
-  double value = number.GetValue();
-  archive.Transfer(value);
-  if (archive.IsLoadingAndGood()) number = TFormattedNumeric<double>(number.GetDefinitionPtr(), value);
-}
-
-}  // namespace
 
 uint32_t ElevatorOperationText(int32_t operation) {
   static constexpr uint32_t kTexts[] = {3454, 3456, 3457};
@@ -30,7 +21,7 @@ uint32_t ElevatorOperationReportText(int32_t operation) {
 }
 
 CGasAdsAnalysisPrep::CGasAdsAnalysisPrep(CCoordSubset* owner, const CPrepBackfillAdsorptiveData* backfillGas)
-    : CLinkSubsetOptions(owner), VacuumSetpointPressure(&PrepVacuumTargetDef()), m_backfillGas(backfillGas) {
+    : CLinkSubsetOptions(owner), m_vacuumSetpointPressure(&PrepVacuumTargetDef()), m_backfillGas(backfillGas) {
   RegisterConditionsDescriptions();
   CGasAdsAnalysisPrep::SetDefaults();
 }
@@ -42,91 +33,91 @@ const STypedNumberDef<double>& CGasAdsAnalysisPrep::VacuumPressureDefinition() c
 }
 
 void CGasAdsAnalysisPrep::SetDefaults() {
-  FastEvacuation = 0;
-  EvacuationRate = 5.0;
-  EvacuationPressure = 5.0;
-  EvacuationTime = 0.1;
-  ExtendedVacuumRange = 0;
-  TimedTestEnabled = 0;
-  TimedTestDuration = 120;
-  VacuumSetpoint = DVacSet();
-  VacuumSetpointPressure = TFormattedNumeric<double>(&VacuumPressureDefinition());
-  ExtraPrepOption = 0;
-  EvacuationRatePerMinute = 300.0;
-  HeatingEnabled = 0;
-  TargetTemperature = DKTTempTarget();
-  MantleRampRate = DHeatingMantleRampRate();
-  HoldPressure = DKTHoldPress();
-  DegasSteps.Empty();
-  DegasSteps.SetKind(3);
-  ElevatorOperation = kElevatorOperation0;
+  m_fastEvacuation = 0;
+  m_evacuationRate = 5.0;
+  m_evacuationPressure = 5.0;
+  m_evacuationTime = 0.1;
+  m_extendedVacuumRange = 0;
+  m_timedTestEnabled = 0;
+  m_timedTestDuration = 120;
+  m_vacuumSetpoint = DVacSet();
+  m_vacuumSetpointPressure = TFormattedNumeric<double>(&VacuumPressureDefinition());
+  m_extraPrepOption = 0;
+  m_evacuationRatePerMinute = 300.0;
+  m_heatingEnabled = 0;
+  m_targetTemperature = DKTTempTarget();
+  m_mantleRampRate = DHeatingMantleRampRate();
+  m_holdPressure = DKTHoldPress();
+  m_degasSteps.Empty();
+  m_degasSteps.SetKind(3);
+  m_elevatorOperation = kElevatorOperation0;
 }
 
 bool CGasAdsAnalysisPrep::ReadMembers(std::istream& in) {
   const uint8_t v = GetStoredVersion();
   CDataArchive archive(in);
-  archive.Transfer(FastEvacuation);
-  archive.Transfer(EvacuationRate);
-  archive.Transfer(EvacuationPressure);
-  archive.Transfer(EvacuationTime);
-  if (v >= 7) archive.Transfer(ExtendedVacuumRange);
-  archive.Transfer(TimedTestEnabled);
-  archive.Transfer(TimedTestDuration);
+  archive.Transfer(m_fastEvacuation);
+  archive.Transfer(m_evacuationRate);
+  archive.Transfer(m_evacuationPressure);
+  archive.Transfer(m_evacuationTime);
+  if (v >= 7) archive.Transfer(m_extendedVacuumRange);
+  archive.Transfer(m_timedTestEnabled);
+  archive.Transfer(m_timedTestDuration);
   if (v >= 3)
-    archive.Transfer(ExtraPrepOption);
+    archive.Transfer(m_extraPrepOption);
   else
-    ExtraPrepOption = 0;
+    m_extraPrepOption = 0;
   if (v >= 2)
-    TransferNumber(archive, VacuumSetpoint);
+    TransferNumber(archive, m_vacuumSetpoint);
   else
-    VacuumSetpoint = DVacSet();
+    m_vacuumSetpoint = DVacSet();
   if (v >= 6)
-    TransferNumber(archive, VacuumSetpointPressure);
+    TransferNumber(archive, m_vacuumSetpointPressure);
   else
-    VacuumSetpointPressure = TFormattedNumeric<double>(&VacuumPressureDefinition());
-  if (v >= 4) archive.Transfer(EvacuationRatePerMinute);
+    m_vacuumSetpointPressure = TFormattedNumeric<double>(&VacuumPressureDefinition());
+  if (v >= 4) archive.Transfer(m_evacuationRatePerMinute);
   if (v >= 5) {
     if (v <= 7) {
       uint16_t discarded = 0;
       archive.Transfer(discarded);
     }
-    archive.Transfer(HeatingEnabled);
-    TransferNumber(archive, TargetTemperature);
-    TransferNumber(archive, MantleRampRate);
-    TransferNumber(archive, HoldPressure);
-    if (archive.IsGood()) archive.Transfer(DegasSteps);
-    archive.Transfer(ElevatorOperation);
+    archive.Transfer(m_heatingEnabled);
+    TransferNumber(archive, m_targetTemperature);
+    TransferNumber(archive, m_mantleRampRate);
+    TransferNumber(archive, m_holdPressure);
+    if (archive.IsGood()) archive.Transfer(m_degasSteps);
+    archive.Transfer(m_elevatorOperation);
   } else {
-    HeatingEnabled = 0;
-    TargetTemperature = DKTTempTarget();
-    MantleRampRate = DHeatingMantleRampRate();
-    HoldPressure = DKTHoldPress();
-    DegasSteps.Empty();
-    ElevatorOperation = kElevatorOperation0;
+    m_heatingEnabled = 0;
+    m_targetTemperature = DKTTempTarget();
+    m_mantleRampRate = DHeatingMantleRampRate();
+    m_holdPressure = DKTHoldPress();
+    m_degasSteps.Empty();
+    m_elevatorOperation = kElevatorOperation0;
   }
-  DegasSteps.SetKind(3);
+  m_degasSteps.SetKind(3);
   return archive.IsGood();
 }
 
 bool CGasAdsAnalysisPrep::WriteMembers(std::ostream& out) {
   CDataArchive archive(out);
-  archive.Transfer(FastEvacuation);
-  archive.Transfer(EvacuationRate);
-  archive.Transfer(EvacuationPressure);
-  archive.Transfer(EvacuationTime);
-  archive.Transfer(ExtendedVacuumRange);
-  archive.Transfer(TimedTestEnabled);
-  archive.Transfer(TimedTestDuration);
-  archive.Transfer(ExtraPrepOption);
-  TransferNumber(archive, VacuumSetpoint);
-  TransferNumber(archive, VacuumSetpointPressure);
-  archive.Transfer(EvacuationRatePerMinute);
-  archive.Transfer(HeatingEnabled);
-  TransferNumber(archive, TargetTemperature);
-  TransferNumber(archive, MantleRampRate);
-  TransferNumber(archive, HoldPressure);
-  archive.Transfer(DegasSteps);
-  archive.Transfer(ElevatorOperation);
+  archive.Transfer(m_fastEvacuation);
+  archive.Transfer(m_evacuationRate);
+  archive.Transfer(m_evacuationPressure);
+  archive.Transfer(m_evacuationTime);
+  archive.Transfer(m_extendedVacuumRange);
+  archive.Transfer(m_timedTestEnabled);
+  archive.Transfer(m_timedTestDuration);
+  archive.Transfer(m_extraPrepOption);
+  TransferNumber(archive, m_vacuumSetpoint);
+  TransferNumber(archive, m_vacuumSetpointPressure);
+  archive.Transfer(m_evacuationRatePerMinute);
+  archive.Transfer(m_heatingEnabled);
+  TransferNumber(archive, m_targetTemperature);
+  TransferNumber(archive, m_mantleRampRate);
+  TransferNumber(archive, m_holdPressure);
+  archive.Transfer(m_degasSteps);
+  archive.Transfer(m_elevatorOperation);
   return archive.IsGood();
 }
 
@@ -135,42 +126,42 @@ CReportDataItemBase* CGasAdsAnalysisPrep::AddReportSection(CReportPageData* page
   const bool perMinute = HasCapability(0x406);
   const bool mantle = HasCapability(0x411);
   CReportLabelValueTable table(showTitle, page, CStr::CStrFromId(6665), 75, 775);
-  const bool fast = !perMinute && !mantle && FastEvacuation != 0;
+  const bool fast = !perMinute && !mantle && m_fastEvacuation != 0;
   if (mantle) table.AddTextRowById(6714, m_backfillGas ? m_backfillGas->GetGasName() : CStr());
-  if (!perMinute && !mantle) table.AddYesNoRow(6666, FastEvacuation != 0);
+  if (!perMinute && !mantle) table.AddYesNoRow(6666, m_fastEvacuation != 0);
   if (!fast) {
     if (perMinute)
-      table.AddTextRowById(6667, DEvacRateMin(EvacuationRatePerMinute).FormatWithUnit());
+      table.AddTextRowById(6667, DEvacRateMin(m_evacuationRatePerMinute).FormatWithUnit());
     else if (HasCapability(0x40C))
-      table.AddTextRowById(6667, DEvacRate(EvacuationRate).FormatWithUnit());
-    if (HasCapability(0x40F)) table.AddTextRowById(6670, DEvacPress(EvacuationPressure).FormatWithUnit());
+      table.AddTextRowById(6667, DEvacRate(m_evacuationRate).FormatWithUnit());
+    if (HasCapability(0x40F)) table.AddTextRowById(6670, DEvacPress(m_evacuationPressure).FormatWithUnit());
   }
   if (mantle)
-    table.AddTextRowById(6717, VacuumSetpointPressure.FormatWithUnit());
+    table.AddTextRowById(6717, m_vacuumSetpointPressure.FormatWithUnit());
   else if (HasCapability(0x40F))
-    table.AddTextRowById(6716, VacuumSetpoint.FormatWithUnit());
-  table.AddNumberRow(6671, 2, EvacuationTime, CStr::CStrFromId(perMinute ? 10279 : 10277));
+    table.AddTextRowById(6716, m_vacuumSetpoint.FormatWithUnit());
+  table.AddNumberRow(6671, 2, m_evacuationTime, CStr::CStrFromId(perMinute ? 10279 : 10277));
   if (mantle) {
-    table.AddYesNoRow(8830, ExtendedVacuumRange != 0);
-    table.AddYesNoRow(8254, HeatingEnabled != 0);
-    if (HeatingEnabled != 0) {
-      table.AddTextRowById(8339, TargetTemperature.FormatWithUnit());
-      table.AddTextRowById(8338, MantleRampRate.FormatWithUnit());
-      table.AddTextRowById(8347, HoldPressure.FormatWithUnit());
+    table.AddYesNoRow(8830, m_extendedVacuumRange != 0);
+    table.AddYesNoRow(8254, m_heatingEnabled != 0);
+    if (m_heatingEnabled != 0) {
+      table.AddTextRowById(8339, m_targetTemperature.FormatWithUnit());
+      table.AddTextRowById(8338, m_mantleRampRate.FormatWithUnit());
+      table.AddTextRowById(8347, m_holdPressure.FormatWithUnit());
     }
   }
   CReportDataItemBase* last = table.PlaceAfter(previous);
-  if (mantle && HeatingEnabled != 0) last = DegasSteps.AddReportRows(page, last, CStr());
+  if (mantle && m_heatingEnabled != 0) last = m_degasSteps.AddReportRows(page, last, CStr());
   CReportLabelValueTable second(page, CStr(), 75, 775);
   second.HideTitle();
   if (HasCapability(0x409)) {
-    second.AddYesNoRow(6680, TimedTestEnabled != 0);
-    if (TimedTestEnabled != 0) second.AddNumberRow(6681, 0, TimedTestDuration, CStr::CStrFromId(10278));
+    second.AddYesNoRow(6680, m_timedTestEnabled != 0);
+    if (m_timedTestEnabled != 0) second.AddNumberRow(6681, 0, m_timedTestDuration, CStr::CStrFromId(10278));
   }
   if (!mantle) {
-    if (HasCapability(0x40D)) second.AddYesNoRow(6718, ExtraPrepOption != 0);
+    if (HasCapability(0x40D)) second.AddYesNoRow(6718, m_extraPrepOption != 0);
   } else {
-    const uint32_t text = ElevatorOperationReportText(ElevatorOperation);
+    const uint32_t text = ElevatorOperationReportText(m_elevatorOperation);
     second.AddTextRowById(8255, text ? CStr::CStrFromId(text) : CStr());
   }
   return second.PlaceAfter(last);

@@ -38,23 +38,23 @@ class CGasAdsAnalysisPrep : public CDataContainer, public CLinkSubsetOptions {
   const CPrepBackfillAdsorptiveData* GetBackfillGas() const { return m_backfillGas; }
   bool HasCapability(uint32_t id) const;
 
-  int16_t FastEvacuation = 0;
-  double EvacuationRate = 5.0;
-  double EvacuationPressure = 5.0;
-  double EvacuationTime = 0.1;
-  int16_t ExtendedVacuumRange = 0;
-  int16_t TimedTestEnabled = 0;
-  uint16_t TimedTestDuration = 120;
-  DVacSet VacuumSetpoint;
-  TFormattedNumeric<double> VacuumSetpointPressure;
-  int16_t ExtraPrepOption = 0;
-  double EvacuationRatePerMinute = 300.0;
-  int16_t HeatingEnabled = 0;
-  DKTTempTarget TargetTemperature;
-  DHeatingMantleRampRate MantleRampRate;
-  DKTHoldPress HoldPressure;
-  CDegasTable DegasSteps{3};
-  int32_t ElevatorOperation = kElevatorOperation0;
+  int16_t m_fastEvacuation = 0;
+  double m_evacuationRate = 5.0;
+  double m_evacuationPressure = 5.0;
+  double m_evacuationTime = 0.1;
+  int16_t m_extendedVacuumRange = 0;
+  int16_t m_timedTestEnabled = 0;
+  uint16_t m_timedTestDuration = 120;
+  DVacSet m_vacuumSetpoint;
+  TFormattedNumeric<double> m_vacuumSetpointPressure;
+  int16_t m_extraPrepOption = 0;
+  double m_evacuationRatePerMinute = 300.0;
+  int16_t m_heatingEnabled = 0;
+  DKTTempTarget m_targetTemperature;
+  DHeatingMantleRampRate m_mantleRampRate;
+  DKTHoldPress m_holdPressure;
+  CDegasTable m_degasSteps{3};
+  int32_t m_elevatorOperation = kElevatorOperation0;
 
  private:
   const STypedNumberDef<double>& VacuumPressureDefinition() const;

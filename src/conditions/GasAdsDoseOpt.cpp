@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "conditions/ConditionsDescriptions.h"
+#include "conditions/NumberTransfer.h"
 #include "foundation/text/Format.h"
 #include "persistence/containers/DataArchive.h"
 #include "persistence/subsets/SubsetOptions.h"
@@ -12,12 +13,6 @@
 #include "reports/render/tables/ReportLabelValueTable.h"
 
 namespace {
-
-void TransferNumber(CDataArchive& archive, TFormattedNumeric<double>& number) {
-  double value = number.GetValue();
-  archive.Transfer(value);
-  if (archive.IsLoadingAndGood()) number = TFormattedNumeric<double>(number.GetDefinitionPtr(), value);
-}
 
 CStr Printf(const char* format, double value) {
   char buffer[64];

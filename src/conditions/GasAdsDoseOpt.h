@@ -18,7 +18,7 @@ class CReportPageData;
 
 class CGasAdsDoseOptEntry : public CDataContainer {
  public:
-  enum EnumDoseType : uint16_t { DoseTypeAmount = 0, DoseTypeAlternate = 1 };
+  enum EDoseType : uint16_t { DoseTypeAmount = 0, DoseTypeAlternate = 1 };
   static constexpr uint8_t kVersion = 2;
   static constexpr double kDefaultPressure = 0.1;
   static constexpr double kDefaultAlternate = 10.0;

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "conditions/ConditionsDescriptions.h"
+#include "conditions/NumberTransfer.h"
 #include "foundation/text/Format.h"
 #include "gas/AdsorptiveDataSubset.h"
 #include "persistence/containers/DataArchive.h"
@@ -19,12 +20,6 @@ bool IsTemperatureCalculationPoOption(uint16_t option) {
   return option == 1 || option == 2 || option == 3 || option == 5 || option == 6 || option == 8;
 }
 
-void TransferNumber(CDataArchive& archive, TFormattedNumeric<double>& number) {
-  double value = number.GetValue();
-  archive.Transfer(value);
-  if (archive.IsLoadingAndGood()) number = TFormattedNumeric<double>(number.GetDefinitionPtr(), value);
-}
-
 }  // namespace
 
 uint32_t PoEnumText(uint16_t option) {
@@ -38,13 +33,13 @@ uint32_t TempEnumText(uint16_t option) {
   return kUnknownEnumText;
 }
 
-PoAndTDC::PoAndTDC(CCoordSubset* owner, const CPsatAdsorptiveData* psatAdsorptive)
+CPoAndTDC::CPoAndTDC(CCoordSubset* owner, const CPsatAdsorptiveData* psatAdsorptive)
     : CLinkSubsetOptions(owner), m_psatAdsorptive(psatAdsorptive) {
   RegisterConditionsDescriptions();
-  PoAndTDC::SetDefaults();
+  CPoAndTDC::SetDefaults();
 }
 
-void PoAndTDC::SetDefaults() {
+void CPoAndTDC::SetDefaults() {
   m_poOption = kPoEntered;
   m_temperatureOption = kTempEntered;
   m_measurementInterval = DPoMeasurementInterval();
@@ -59,29 +54,29 @@ void PoAndTDC::SetDefaults() {
   m_maxManifoldPressure = kDefaultManifoldPressure;
 }
 
-bool PoAndTDC::UsesTemperatureCalculationPo() const {
+bool CPoAndTDC::UsesTemperatureCalculationPo() const {
   return m_temperatureOption == kTempCalculated && IsTemperatureCalculationPoOption(m_poOption);
 }
 
-DPoPress& PoAndTDC::SelectedPo() {
+DPoPress& CPoAndTDC::SelectedPo() {
   if (UsesTemperatureCalculationPo()) return m_temperatureCalculationPo;
   if (m_poOption == kPoOption4) return m_option4Po;
   return m_enteredPo;
 }
 
-DPoPress PoAndTDC::GetPoPressure() const { return const_cast<PoAndTDC*>(this)->SelectedPo(); }
+DPoPress CPoAndTDC::GetPoPressure() const { return const_cast<CPoAndTDC*>(this)->SelectedPo(); }
 
-void PoAndTDC::SetPoPressure(double value) { SelectedPo() = DPoPress(value); }
+void CPoAndTDC::SetPoPressure(double value) { SelectedPo() = DPoPress(value); }
 
-double PoAndTDC::GetAmbientTemperature() const {
+double CPoAndTDC::GetAmbientTemperature() const {
   return HasCapability(0x41A) ? m_ambientTemperature.GetValue() : 298.0;
 }
 
-void PoAndTDC::ResetPoOption(bool reset) {
+void CPoAndTDC::ResetPoOption(bool reset) {
   if (reset) m_poOption = kPoEntered;
 }
 
-int PoAndTDC::GetPoChoiceIndex(uint16_t temperatureOption, uint16_t poOption) {
+int CPoAndTDC::GetPoChoiceIndex(uint16_t temperatureOption, uint16_t poOption) {
   if (temperatureOption == kTempEntered) {
     static constexpr int kIndexes[] = {5, 4, 10, 7, 6, 8, 9, 3, 5};
     return poOption < std::size(kIndexes) ? kIndexes[poOption] : 5;
@@ -94,13 +89,13 @@ int PoAndTDC::GetPoChoiceIndex(uint16_t temperatureOption, uint16_t poOption) {
   return 5;
 }
 
-CStr PoAndTDC::GetPoChoiceText(uint16_t index, bool alternative) {
+CStr CPoAndTDC::GetPoChoiceText(uint16_t index, bool alternative) {
   const uint32_t id = alternative && index == 3 ? 6253 : 6260 + index;
   const CStr unit = PoUnitLabel();
   return FormatId(id, unit, unit, unit, unit);
 }
 
-bool PoAndTDC::WriteMembers(std::ostream& out) {
+bool CPoAndTDC::WriteMembers(std::ostream& out) {
   CDataArchive archive(out);
   archive.Transfer(m_poOption);
   archive.Transfer(m_temperatureOption);
@@ -117,7 +112,7 @@ bool PoAndTDC::WriteMembers(std::ostream& out) {
   return archive.IsGood();
 }
 
-bool PoAndTDC::ReadMembers(std::istream& in) {
+bool CPoAndTDC::ReadMembers(std::istream& in) {
   const uint8_t v = GetStoredVersion();
   CDataArchive archive(in);
   archive.Transfer(m_poOption);
@@ -173,7 +168,8 @@ bool PoAndTDC::ReadMembers(std::istream& in) {
   return archive.IsGood();
 }
 
-CReportDataItemBase* PoAndTDC::WriteReport(CReportPageData* page, CReportDataItemBase* previous, bool showTitle) const {
+CReportDataItemBase* CPoAndTDC::WriteReport(CReportPageData* page, CReportDataItemBase* previous,
+                                            bool showTitle) const {
   const CStr unit = PoUnitLabel();
   CReportLabelValueTable table(showTitle, page, FormatId(6230, unit), 75, 775);
   const bool interval = !HasCapability(0x408);

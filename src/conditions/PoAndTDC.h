@@ -35,12 +35,12 @@ enum ETempEnum : uint16_t { kTempEntered = 0, kTempCalculated = 1 };
 uint32_t PoEnumText(uint16_t option);
 uint32_t TempEnumText(uint16_t option);
 
-class PoAndTDC : public CDataContainer, public CLinkSubsetOptions {
+class CPoAndTDC : public CDataContainer, public CLinkSubsetOptions {
  public:
   static constexpr uint8_t kVersion = 9;
   static constexpr double kDefaultManifoldPressure = 900.0;
 
-  PoAndTDC(CCoordSubset* owner, const CPsatAdsorptiveData* psatAdsorptive);
+  CPoAndTDC(CCoordSubset* owner, const CPsatAdsorptiveData* psatAdsorptive);
 
   void SetDefaults() override;
   uint8_t GetVersion() const override { return kVersion; }
@@ -93,3 +93,6 @@ class PoAndTDC : public CDataContainer, public CLinkSubsetOptions {
 
   const CPsatAdsorptiveData* m_psatAdsorptive;
 };
+
+// The name the conditions and their callers use.
+using PoAndTDC = CPoAndTDC;

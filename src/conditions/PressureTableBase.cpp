@@ -163,7 +163,7 @@ STargetStep CPressureTableBase::GetTargetStep(uint16_t index) const {
   return step;
 }
 
-bool CPressureTableBase::ReadMembers(std::istream& in) {
+bool CPressureTableBase::ReadPoints(std::istream& in, bool olderLayout) {
   CDataArchive archive(in);
   uint16_t count = 0;
   uint16_t unused = 0;
@@ -173,32 +173,21 @@ bool CPressureTableBase::ReadMembers(std::istream& in) {
   if (!ReadPoint(in, m_default)) m_default = CPressureData();
   // Every stored point takes at least one byte.
   if (!archive.CheckCount(count, 1)) return false;
-  if (count != GetCount()) Resize(count);
+  if (olderLayout || count != GetCount()) Resize(count);
+  if (olderLayout) {
+    uint8_t ignored = 0;
+    archive.Transfer(ignored);
+  }
   for (CPressureData& point : m_elements)
-    if (!ReadPoint(in, point)) return false;
+    if (!(olderLayout ? ReadPointWithByte(in, point) : ReadPoint(in, point))) return false;
   archive.Transfer(m_absolute);
   OnAfterRead();
   return archive.IsGood();
 }
 
-bool CPressureTableBase::ReadRecordV3V4(std::istream& in) {
-  CDataArchive archive(in);
-  uint16_t count = 0;
-  uint16_t unused = 0;
-  archive.Transfer(count);
-  archive.Transfer(unused);
-  if (!archive.IsGood()) return false;
-  if (!ReadPoint(in, m_default)) m_default = CPressureData();
-  if (!archive.CheckCount(count, 1)) return false;
-  Resize(count);
-  uint8_t ignored = 0;
-  archive.Transfer(ignored);
-  for (CPressureData& point : m_elements)
-    if (!ReadPointWithByte(in, point)) return false;
-  archive.Transfer(m_absolute);
-  OnAfterRead();
-  return archive.IsGood();
-}
+bool CPressureTableBase::ReadMembers(std::istream& in) { return ReadPoints(in, false); }
+
+bool CPressureTableBase::ReadRecordV3V4(std::istream& in) { return ReadPoints(in, true); }
 
 bool CPressureTableBase::WriteMembers(std::ostream& out) {
   CDataArchive archive(out);

@@ -142,6 +142,8 @@ class CPressureTableBase : public CDataContainer, public TDynamicTableBase<CPres
 
  private:
   void CopyReportList(const CReportListFace* reports);
+  // The stored points and the absolute flag; the older layout has one byte after every point.
+  bool ReadPoints(std::istream& in, bool olderLayout);
 
   uint16_t m_absolute = 1;
   std::unique_ptr<CReportListFace> m_reports;

@@ -52,6 +52,8 @@ inline std::string WriteFramed(CDataContainer& record) {
 #include <vector>
 
 #include "reports/framework/ReportListFace.h"
+#include "reports/render/tables/DataSetColumn.h"
+#include "reports/render/tables/ReportTableData.h"
 
 namespace conditionstest {
 
@@ -97,5 +99,18 @@ class CTestReportList : public CReportListFace {
  private:
   std::vector<CReportTypeFace*> m_types;
 };
+
+}  // namespace conditionstest
+
+namespace conditionstest {
+
+// The cell texts of one column of a report table item; none for another kind of item.
+inline std::vector<std::string> ReportCells(CReportDataItemBase* item, size_t column) {
+  auto* table = dynamic_cast<CReportTableData*>(item);
+  std::vector<std::string> cells;
+  for (size_t row = 0; table && row < table->GetColumn(column)->GetData()->GetCount(); ++row)
+    cells.push_back(table->GetColumn(column)->GetCellText(row).ToUtf8());
+  return cells;
+}
 
 }  // namespace conditionstest

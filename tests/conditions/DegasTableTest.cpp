@@ -103,14 +103,6 @@ TEST(DegasTable, EditsKeepAtMostFiveSteps) {
   EXPECT_EQ(copy.GetCount(), 1);
 }
 
-std::vector<std::string> Column(CReportDataItemBase* item, size_t column) {
-  auto* table = dynamic_cast<CReportTableData*>(item);
-  std::vector<std::string> cells;
-  for (size_t row = 0; table && row < table->GetColumn(column)->GetData()->GetCount(); ++row)
-    cells.push_back(table->GetColumn(column)->GetCellText(row).ToUtf8());
-  return cells;
-}
-
 TEST(DegasTable, ReportShowsTheRampRateOfTheKind) {
   struct SCase {
     int16_t kind;
@@ -125,9 +117,9 @@ TEST(DegasTable, ReportShowsTheRampRateOfTheKind) {
     table.InsertEntry(step, 0);
     CReportPageData page{u"page"};
     CReportDataItemBase* item = table.AddReportRows(&page, nullptr, CStr(u"Steps"));
-    EXPECT_EQ(Column(item, 0), (std::vector<std::string>{"1"}));
-    EXPECT_EQ(Column(item, 2), (std::vector<std::string>{c.rate})) << c.kind;
-    EXPECT_EQ(Column(item, 3), (std::vector<std::string>{step.m_soakTime.FormatValue().ToUtf8()}));
+    EXPECT_EQ(conditionstest::ReportCells(item, 0), (std::vector<std::string>{"1"}));
+    EXPECT_EQ(conditionstest::ReportCells(item, 2), (std::vector<std::string>{c.rate})) << c.kind;
+    EXPECT_EQ(conditionstest::ReportCells(item, 3), (std::vector<std::string>{step.m_soakTime.FormatValue().ToUtf8()}));
   }
 }
 

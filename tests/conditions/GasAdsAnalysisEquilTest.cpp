@@ -114,31 +114,25 @@ TEST(GasAdsAnalysisEquil, PressuresRiseStrictlyThenFallStrictly) {
   EXPECT_FALSE(record.AcceptsPressure(3, 0.1));
 }
 
-std::vector<std::string> Column(CReportDataItemBase* item, size_t column) {
-  auto* table = dynamic_cast<CReportTableData*>(item);
-  std::vector<std::string> cells;
-  for (size_t row = 0; table && row < table->GetColumn(column)->GetData()->GetCount(); ++row)
-    cells.push_back(table->GetColumn(column)->GetCellText(row).ToUtf8());
-  return cells;
-}
-
 TEST(GasAdsAnalysisEquil, ReportTableInBothModesAndTheMethodTableOfOtherProducts) {
   CStubSubset k618(conditionstest::K618Capabilities());
   CGasAdsAnalysisEquil record(&k618);
   record.SetEntry(0, SEquil{5, 0.76});
   CReportPageData page{u"page"};
   CReportDataItemBase* last = record.AddReportItems(&page, nullptr, false, true);
-  EXPECT_EQ(Column(last, 1), (std::vector<std::string>{DHighPressureEquilDelay(600).FormatWithUnit().ToUtf8()}));
+  EXPECT_EQ(conditionstest::ReportCells(last, 1),
+            (std::vector<std::string>{DHighPressureEquilDelay(600).FormatWithUnit().ToUtf8()}));
   CReportPageData absolutePage{u"page"};
   last = record.AddReportItems(&absolutePage, nullptr, true, true);
-  EXPECT_EQ(Column(last, 0), (std::vector<std::string>{"1"}));
-  EXPECT_EQ(Column(last, 1), (std::vector<std::string>{DPressureAbs(760.0).FormatValue().ToUtf8()}));
+  EXPECT_EQ(conditionstest::ReportCells(last, 0), (std::vector<std::string>{"1"}));
+  EXPECT_EQ(conditionstest::ReportCells(last, 1),
+            (std::vector<std::string>{DPressureAbs(760.0).FormatValue().ToUtf8()}));
 
   CStubSubset other({0x405});
   CGasAdsAnalysisEquil method(&other);
   method.SetMethod(1);
   CReportPageData methodPage{u"page"};
-  EXPECT_EQ(Column(method.AddReportItems(&methodPage, nullptr, false, true), 0),
+  EXPECT_EQ(conditionstest::ReportCells(method.AddReportItems(&methodPage, nullptr, false, true), 0),
             (std::vector<std::string>{CStr::CStrFromId(6924).ToUtf8(), CStr::CStrFromId(6911).ToUtf8()}));
 }
 

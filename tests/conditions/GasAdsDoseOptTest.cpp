@@ -120,13 +120,6 @@ TEST(GasAdsDoseOpt, EntryLinesInBothModes) {
   EXPECT_EQ(alternate->FormatEntryLine(false), expected);
 }
 
-std::vector<std::string> Column(CReportTableData* table, size_t column) {
-  std::vector<std::string> cells;
-  for (size_t row = 0; table && row < table->GetColumn(column)->GetData()->GetCount(); ++row)
-    cells.push_back(table->GetColumn(column)->GetCellText(row).ToUtf8());
-  return cells;
-}
-
 TEST(GasAdsDoseOpt, ReportListsEntriesAndTheLowPressureOptionsWhereTheProductHasThem) {
   {
     CStubSubset k618(conditionstest::K618Capabilities());
@@ -137,25 +130,27 @@ TEST(GasAdsDoseOpt, ReportListsEntriesAndTheLowPressureOptionsWhereTheProductHas
     auto* table = dynamic_cast<CReportTableData*>(options.AddReportItems(&page, nullptr, true));
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->GetColumnCount(), 3u);
-    EXPECT_EQ(Column(table, 0), (std::vector<std::string>{DPressureRel(0.76).FormatValue().ToUtf8(),
-                                                          DPressureRel(0.5).FormatValue().ToUtf8()}));
-    EXPECT_EQ(Column(table, 1), (std::vector<std::string>{DDoseIncrement(2.0).FormatValue().ToUtf8(), " "}));
-    EXPECT_EQ(Column(table, 2), (std::vector<std::string>{" ", "10.00"}));
+    EXPECT_EQ(conditionstest::ReportCells(table, 0),
+              (std::vector<std::string>{DPressureRel(0.76).FormatValue().ToUtf8(),
+                                        DPressureRel(0.5).FormatValue().ToUtf8()}));
+    EXPECT_EQ(conditionstest::ReportCells(table, 1),
+              (std::vector<std::string>{DDoseIncrement(2.0).FormatValue().ToUtf8(), " "}));
+    EXPECT_EQ(conditionstest::ReportCells(table, 2), (std::vector<std::string>{" ", "10.00"}));
 
     CReportPageData absolutePage{u"page"};
     auto* absolute = dynamic_cast<CReportTableData*>(options.AddReportItems(&absolutePage, nullptr, true, true));
     ASSERT_NE(absolute, nullptr);
-    EXPECT_EQ(Column(absolute, 0).front(), DPressureAbs(760.0).FormatValue().ToUtf8());
+    EXPECT_EQ(conditionstest::ReportCells(absolute, 0).front(), DPressureAbs(760.0).FormatValue().ToUtf8());
   }
   CStubSubset other({0x40A});
   CGasAdsDoseOpt options(&other);
   CReportPageData page{u"page"};
   auto* off = dynamic_cast<CReportTableData*>(options.AddReportItems(&page, nullptr, true));
-  EXPECT_EQ(Column(off, 0), (std::vector<std::string>{CStr::CStrFromId(6661).ToUtf8()}));
+  EXPECT_EQ(conditionstest::ReportCells(off, 0), (std::vector<std::string>{CStr::CStrFromId(6661).ToUtf8()}));
   options.m_lowPressureFlag = 1;
   CReportPageData onPage{u"page"};
   auto* on = dynamic_cast<CReportTableData*>(options.AddReportItems(&onPage, nullptr, true));
-  EXPECT_EQ(Column(on, 0).size(), 4u);
+  EXPECT_EQ(conditionstest::ReportCells(on, 0).size(), 4u);
 }
 
 }  // namespace

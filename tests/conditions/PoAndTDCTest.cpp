@@ -185,15 +185,6 @@ TEST(PoAndTDC, AmbientTemperatureNeedsItsCapability) {
   EXPECT_EQ(record.GetAmbientTemperature(), 295.1499938964844);
 }
 
-std::vector<std::string> ReportLabels(CReportDataItemBase* item) {
-  auto* table = dynamic_cast<CReportTableData*>(item);
-  std::vector<std::string> labels;
-  if (!table) return labels;
-  for (size_t row = 0; row < table->GetColumn(0)->GetData()->GetCount(); ++row)
-    labels.push_back(table->GetColumn(0)->GetCellText(row).ToUtf8());
-  return labels;
-}
-
 TEST(PoAndTDC, ReportRowsFollowOptionsAndCapabilities) {
   const CStr unit = GetUT_GasPo().GetLabel();
   const auto text = [](uint32_t id) { return CStr::CStrFromId(id).ToUtf8(); };
@@ -202,7 +193,7 @@ TEST(PoAndTDC, ReportRowsFollowOptionsAndCapabilities) {
     PoAndTDC record(&k618, nullptr);
     record.m_poOption = 1;
     CReportPageData page{u"page"};
-    EXPECT_EQ(ReportLabels(record.WriteReport(&page, nullptr, true)),
+    EXPECT_EQ(conditionstest::ReportCells(record.WriteReport(&page, nullptr, true), 0),
               (std::vector<std::string>{FormatId(6231, unit).ToUtf8(), text(6240), text(8263), text(6335)}));
   }
   CStubSubset other({0x408, 0x41A});
@@ -211,7 +202,8 @@ TEST(PoAndTDC, ReportRowsFollowOptionsAndCapabilities) {
   record.m_temperatureOption = 1;
   CReportPageData page{u"page"};
   auto* item = dynamic_cast<CReportTableData*>(record.WriteReport(&page, nullptr, true));
-  EXPECT_EQ(ReportLabels(item), (std::vector<std::string>{FormatId(6231, unit).ToUtf8(), text(8263), text(6252)}));
+  EXPECT_EQ(conditionstest::ReportCells(item, 0),
+            (std::vector<std::string>{FormatId(6231, unit).ToUtf8(), text(8263), text(6252)}));
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(item->GetColumn(1)->GetCellText(0).ToUtf8(), text(6334));
 }

@@ -45,23 +45,23 @@ TEST(GasAdsAnalysisPrep, ReadsEveryStoredVersion) {
   for (int v = 1; v <= 8; ++v) {
     SCOPED_TRACE(v);
     CGasAdsAnalysisPrep prep(nullptr, nullptr);
-    prep.EvacuationRatePerMinute = 111.0;
+    prep.m_evacuationRatePerMinute = 111.0;
     ASSERT_TRUE(ReadFramed(prep, StoredPrep(v)));
-    EXPECT_EQ(prep.FastEvacuation, 1);
-    EXPECT_EQ(prep.EvacuationTime, 2.5);
-    EXPECT_EQ(prep.TimedTestDuration, 300);
-    EXPECT_EQ(prep.ExtendedVacuumRange, v >= 7 ? 1 : 0);
-    EXPECT_EQ(prep.ExtraPrepOption, v >= 3 ? 1 : 0);
-    EXPECT_EQ(prep.VacuumSetpoint.GetValue(), v >= 2 ? 20.0 : 10.0);
-    EXPECT_EQ(prep.VacuumSetpointPressure.GetValue(), v >= 6 ? 0.02 : 0.05);
-    EXPECT_EQ(prep.EvacuationRatePerMinute, v >= 4 ? 250.0 : 111.0);
-    EXPECT_EQ(prep.HeatingEnabled, v >= 5 ? 1 : 0);
-    EXPECT_EQ(prep.TargetTemperature.GetValue(), v >= 5 ? 40.0 : 30.0);
-    EXPECT_EQ(prep.MantleRampRate.GetValue(), v >= 5 ? 12.0 : 10.0);
-    EXPECT_EQ(prep.HoldPressure.GetValue(), v >= 5 ? 200.0 : 100.0);
-    EXPECT_EQ(prep.DegasSteps.GetCount(), v >= 5 ? 1 : 0);
-    EXPECT_EQ(prep.DegasSteps.GetKind(), 3);
-    EXPECT_EQ(prep.ElevatorOperation, v >= 5 ? 2 : 0);
+    EXPECT_EQ(prep.m_fastEvacuation, 1);
+    EXPECT_EQ(prep.m_evacuationTime, 2.5);
+    EXPECT_EQ(prep.m_timedTestDuration, 300);
+    EXPECT_EQ(prep.m_extendedVacuumRange, v >= 7 ? 1 : 0);
+    EXPECT_EQ(prep.m_extraPrepOption, v >= 3 ? 1 : 0);
+    EXPECT_EQ(prep.m_vacuumSetpoint.GetValue(), v >= 2 ? 20.0 : 10.0);
+    EXPECT_EQ(prep.m_vacuumSetpointPressure.GetValue(), v >= 6 ? 0.02 : 0.05);
+    EXPECT_EQ(prep.m_evacuationRatePerMinute, v >= 4 ? 250.0 : 111.0);
+    EXPECT_EQ(prep.m_heatingEnabled, v >= 5 ? 1 : 0);
+    EXPECT_EQ(prep.m_targetTemperature.GetValue(), v >= 5 ? 40.0 : 30.0);
+    EXPECT_EQ(prep.m_mantleRampRate.GetValue(), v >= 5 ? 12.0 : 10.0);
+    EXPECT_EQ(prep.m_holdPressure.GetValue(), v >= 5 ? 200.0 : 100.0);
+    EXPECT_EQ(prep.m_degasSteps.GetCount(), v >= 5 ? 1 : 0);
+    EXPECT_EQ(prep.m_degasSteps.GetKind(), 3);
+    EXPECT_EQ(prep.m_elevatorOperation, v >= 5 ? 2 : 0);
   }
   CGasAdsAnalysisPrep prep(nullptr, nullptr);
   const std::string current = StoredPrep(8);
@@ -72,8 +72,8 @@ TEST(GasAdsAnalysisPrep, ReadsEveryStoredVersion) {
 TEST(GasAdsAnalysisPrep, TheSetpointDefinitionFollowsCapability0x422) {
   CStubSubset other({0x422});
   CGasAdsAnalysisPrep prep(&other, nullptr);
-  EXPECT_EQ(prep.VacuumSetpointPressure.GetValue(), 0.01);
-  EXPECT_EQ(prep.VacuumSetpointPressure.GetDefinition().minimum, 0.001);
+  EXPECT_EQ(prep.m_vacuumSetpointPressure.GetValue(), 0.01);
+  EXPECT_EQ(prep.m_vacuumSetpointPressure.GetDefinition().minimum, 0.001);
 }
 
 std::vector<std::string> Labels(CReportPageData& page) {
@@ -95,14 +95,14 @@ std::vector<std::string> Texts(std::initializer_list<uint32_t> ids) {
 TEST(GasAdsAnalysisPrep, ReportRowsOfAK618File) {
   CStubSubset k618(conditionstest::K618Capabilities());
   CGasAdsAnalysisPrep prep(&k618, nullptr);
-  prep.ExtraPrepOption = 1;
+  prep.m_extraPrepOption = 1;
   {
     CReportPageData page{u"page"};
     prep.AddReportSection(&page, nullptr, true);
     EXPECT_EQ(Labels(page), Texts({6666, 6667, 6671, 6680, 6718}));
   }
-  prep.FastEvacuation = 1;
-  prep.TimedTestEnabled = 1;
+  prep.m_fastEvacuation = 1;
+  prep.m_timedTestEnabled = 1;
   CReportPageData page{u"page"};
   prep.AddReportSection(&page, nullptr, true);
   EXPECT_EQ(Labels(page), Texts({6666, 6671, 6680, 6681, 6718}));
@@ -111,9 +111,9 @@ TEST(GasAdsAnalysisPrep, ReportRowsOfAK618File) {
 TEST(GasAdsAnalysisPrep, ReportRowsOfAHeatingMantleProduct) {
   CStubSubset mantle({0x411});
   CGasAdsAnalysisPrep prep(&mantle, nullptr);
-  prep.HeatingEnabled = 1;
-  prep.DegasSteps.SetDefaults();
-  prep.ElevatorOperation = 5;
+  prep.m_heatingEnabled = 1;
+  prep.m_degasSteps.SetDefaults();
+  prep.m_elevatorOperation = 5;
   CReportPageData page{u"page"};
   prep.AddReportSection(&page, nullptr, true);
   const std::vector<std::string> labels = Labels(page);
@@ -141,8 +141,8 @@ TEST(GasAdsAnalysisBackf, GasNamesOfEveryVersion) {
     backfill.SetDefaults();
     const std::string stored = sampletest::PythonBytes(std::string(sampletest::kPythonHelpers) + c.script);
     ASSERT_TRUE(ReadFramed(backfill, stored)) << c.script;
-    EXPECT_EQ(backfill.BackfillGasName.ToUtf8(), c.name);
-    EXPECT_EQ(backfill.TerminationBackfill, 0);
+    EXPECT_EQ(backfill.m_backfillGasName.ToUtf8(), c.name);
+    EXPECT_EQ(backfill.m_terminationBackfill, 0);
   }
   CGasAdsAnalysisBackf empty(nullptr, nullptr);
   const std::string written = WriteFramed(empty);
@@ -159,7 +159,7 @@ TEST(GasAdsAnalysisBackf, ReportRowsFollowTheOptionsAndTheProduct) {
     backfill.AddReportSection(&page, nullptr, true);
     EXPECT_EQ(Labels(page), Texts({6712, 6713, 6714}));
   }
-  backfill.TerminationBackfill = 0;
+  backfill.m_terminationBackfill = 0;
   CReportPageData page{u"page"};
   backfill.AddReportSection(&page, nullptr, true);
   EXPECT_EQ(Labels(page), Texts({6712, 6713}));

@@ -187,14 +187,6 @@ TEST(PressureTableBase, KeepsOnlyReportTypesThatAcceptPointsInItsOwnCopy) {
 
 namespace {
 
-std::vector<std::string> Cells(CReportDataItemBase* item, size_t column) {
-  auto* table = dynamic_cast<CReportTableData*>(item);
-  std::vector<std::string> cells;
-  for (size_t row = 0; table && row < table->GetColumn(column)->GetData()->GetCount(); ++row)
-    cells.push_back(table->GetColumn(column)->GetCellText(row).ToUtf8());
-  return cells;
-}
-
 TEST(PressureTableBase, ReportTablesNeedOptionsAndFollowTheirSwitches) {
   CPressureTableBase table;
   table.Resize(2);
@@ -209,16 +201,16 @@ TEST(PressureTableBase, ReportTablesNeedOptionsAndFollowTheirSwitches) {
   auto* target = dynamic_cast<CReportTableData*>(table.AddTargetPressureReport(&page, nullptr, true, true, &options));
   ASSERT_NE(target, nullptr);
   EXPECT_EQ(target->GetColumnCount(), 5u);
-  EXPECT_EQ(Cells(target, 4).back(), DPressureAbs(760.0).FormatValue().ToUtf8());
-  EXPECT_EQ(Cells(target, 1).back(), "");
+  EXPECT_EQ(conditionstest::ReportCells(target, 4).back(), DPressureAbs(760.0).FormatValue().ToUtf8());
+  EXPECT_EQ(conditionstest::ReportCells(target, 1).back(), "");
 
   table.SetAbsolute(1);
   options.details = true;
   auto* collected = dynamic_cast<CReportTableData*>(table.AddCollectedPressureReport(&page, nullptr, false, &options));
   ASSERT_NE(collected, nullptr);
   EXPECT_EQ(collected->GetColumnCount(), 4u);  // absolute, dosed, adsorbed, time word
-  EXPECT_EQ(Cells(collected, 0).back(), DPressureAbs(500.0).FormatValue().ToUtf8());
-  EXPECT_EQ(Cells(collected, 3).back(), "12");
+  EXPECT_EQ(conditionstest::ReportCells(collected, 0).back(), DPressureAbs(500.0).FormatValue().ToUtf8());
+  EXPECT_EQ(conditionstest::ReportCells(collected, 3).back(), "12");
   options.pressures = false;
   options.details = false;
   EXPECT_EQ(table.AddCollectedPressureReport(&page, collected, false, &options), collected);

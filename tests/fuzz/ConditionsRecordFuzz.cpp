@@ -1,7 +1,8 @@
 // libFuzzer target: the first byte picks an analysis-conditions record (Po and temperature, dosing,
 // equilibration, degas steps, preparation, backfill, quasi-equilibrium table, pressure table base) and
-// the rest is read as that record. A record that reads must write, read back and write again to the
-// same bytes.
+// the rest is read as that record. A record that reads must write and read back; the readers normalise
+// older values (a clamped soak temperature, a floored Po), so from that second write on every write of
+// a read-back must give the same bytes.
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -45,10 +46,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto record = MakeRecord(data[0]);
   std::istringstream in(std::string(reinterpret_cast<const char*>(data + 1), size - 1));
   if (!record->Read(in)) return 0;
-  const std::string first = WriteBytes(*record);
-  auto again = MakeRecord(data[0]);
-  std::istringstream back(first);
-  if (!again->Read(back)) std::abort();
-  if (WriteBytes(*again) != first) std::abort();
+  std::string written = WriteBytes(*record);
+  std::string previous;
+  for (int round = 0; round < 2; ++round) {
+    auto again = MakeRecord(data[0]);
+    std::istringstream back(written);
+    if (!again->Read(back)) std::abort();
+    previous = written;
+    written = WriteBytes(*again);
+  }
+  if (written != previous) std::abort();
   return 0;
 }
