@@ -140,7 +140,12 @@ void CReportDestSubEditor::CheckFileName() {
     m_nameField->CommitChange();
     const CStr name = NameWithoutTypeExtension(m_nameText, spec);
     if (!m_severalFiles || !name.IsEmpty()) spec.SetNameAndExtension(name, spec.GetExtension());
-    m_nameText = name;
+    if (name != m_nameText) {
+      m_nameText = name;
+      const bool notify = m_nameField->EnableNotify(false);
+      m_nameField->UpdateControl();
+      m_nameField->EnableNotify(notify);
+    }
     const int code = ValidateExportName(spec, m_folderText, m_severalFiles);
     if (code == kNameInvalid) {
       m_nameField->UpdateValidation(true, 0, false);
