@@ -53,6 +53,18 @@ void CReportDest::SetDefaults() {
   m_fileSpec.SetFileName(FilePatternOf(m_fileType));
 }
 
+void CReportDest::RememberInProfile(int16_t kind, uint16_t fileType) {
+  CFileSpec settings;
+  if (!SettingsFile(settings)) return;
+  const auto rewrite = [&settings](const char16_t* key, int32_t value) {
+    int32_t stored = -1;
+    settings.GetProfileIntBySection(kPrivateSection, key, stored, -1);
+    if (stored != value) settings.WriteProfileIntBySection(kPrivateSection, key, value);
+  };
+  rewrite(kReportDestinationKey, kind);
+  rewrite(kReportFileTypeKey, fileType);
+}
+
 bool CReportDest::ReadMembers(std::istream& in) {
   CDataArchive archive(in);
   const uint8_t version = GetStoredVersion();

@@ -47,6 +47,17 @@ class CReportDest : public CDataContainer {
   int16_t GetChoice() const { return m_choice; }
   void SetChoice(int16_t choice) { m_choice = choice; }
 
+  // The members the editor fields bind to.
+  int16_t* KindData() { return &m_kind; }
+  int16_t* CopiesData() { return &m_copies; }
+  uint16_t* FileTypeData() { return &m_fileType; }
+  int16_t* OutputSwitchData() { return &m_outputSwitch; }
+  int16_t* ExportSwitchData() { return &m_exportSwitch; }
+  int16_t* ChoiceData() { return &m_choice; }
+
+  // Writes the kind and file type to the profile keys whose stored values differ from them.
+  static void RememberInProfile(int16_t kind, uint16_t fileType);
+
   // "*.XLS", "*.XML", "*.PDF", "*.TXT"; empty for any other type.
   static CStr FilePatternOf(uint16_t fileType);
   // The extension that a destination of the type writes ("*.ECD" included).

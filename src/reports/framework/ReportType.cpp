@@ -6,12 +6,14 @@
 #include "foundation/text/Format.h"
 #include "reports/framework/GAD.h"
 #include "reports/framework/OldReportConverter.h"
+#include "reports/framework/ReportPressuresDialog.h"
 #include "reports/render/model/ReportPageData.h"
 #include "reports/render/tables/DataSetColumn.h"
 #include "reports/render/tables/ReportTableData.h"
 #include "reports/render/tables/TableColumnInfo.h"
 #include "reports/render/text/ReportTextData.h"
 #include "sample/document/GasAdsSample.h"
+#include "ui/editors/EditorBase.h"
 
 CReportType::CReportType(const CFileSpec& path, int hubMode, int32_t optionKey)
     : CReportTypeBase(path, hubMode, optionKey) {
@@ -146,4 +148,29 @@ void CReportType::SetReportPressureRange(const SReportPressureRange& range) {
 
 void CReportType::SetRange(double lower, double upper, bool relative) {
   m_pressureRange.Set(lower, upper, relative ? 1 : 0);
+}
+
+bool CReportType::EditReportPressures(CHVEditorBase& editor, CPressureRange& range, CPressureRange* secondRange,
+                                      double* secondValue) {
+  const platform::win::Hwnd window = editor.GetEditorWindow();
+  if (window == platform::win::kNoWindow) return false;
+  const bool keepsValue = secondRange && secondValue;
+  const double remembered = keepsValue ? *secondValue : 0.0;
+  std::unique_ptr<GAD> dataSet = MakeOwnDataSet();
+  SReportPressuresRequest request;
+  request.window = window;
+  request.dataSet = dataSet.get();
+  request.reportTypeId = GetReportTypeId();
+  request.name = GetDisplayName();
+  request.range = &range;
+  request.secondRange = secondRange;
+  request.secondValue = secondRange ? secondValue : nullptr;
+  request.templateId = secondRange ? kReportPressuresTwoRangeTemplateId : kReportPressuresTemplateId;
+  if (RunReportPressuresDialog(request) != 0) {
+    if (keepsValue) *secondValue = remembered;
+    return false;
+  }
+  if (dataSet) dataSet->WriteExclusionsBack(request.reportTypeId);
+  editor.SetModified(true);
+  return true;
 }

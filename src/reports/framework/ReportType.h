@@ -13,6 +13,7 @@
 
 class CDataArchive;
 class CGasAdsSample;
+class CHVEditorBase;
 class CGasCollPressTable;
 class COldReportConverter;
 class CReportDataItemBase;
@@ -57,6 +58,13 @@ class CReportType : public CReportTypeBase, public CPointRangeReport {
   // The exclusion flags of a report-type id over every collected point.
   static std::vector<uint16_t> GetPointExclusions(const CGasCollPressTable& table, int id);
   static void SetPointExclusions(CGasCollPressTable& table, int id, const std::vector<uint16_t>& flags);
+
+  // The report-pressures dialog over the range (and with a second range over both and the value); when
+  // it is confirmed the own data set's exclusions go back into the sample and the editor is modified,
+  // when dismissed the value is restored. False when the editor has no window or the dialog was dismissed.
+  bool EditReportPressures(CHVEditorBase& editor, CPressureRange& range, CPressureRange* secondRange = nullptr,
+                           double* secondValue = nullptr);
+  bool EditReportPressures(CHVEditorBase& editor) { return EditReportPressures(editor, m_pressureRange); }
 
   CPressureRange& GetPressureRange() { return m_pressureRange; }
   const CPressureRange& GetPressureRange() const { return m_pressureRange; }

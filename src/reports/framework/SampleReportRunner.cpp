@@ -5,9 +5,11 @@
 #include "foundation/messages/UserMessage.h"
 #include "reports/framework/GasAdsReportGen.h"
 #include "reports/framework/GasAdsReportOpt.h"
+#include "reports/framework/ReportDestDlg.h"
 #include "reports/framework/ReportModelFrame.h"
 #include "reports/render/model/ReportModel.h"
 #include "sample/document/GasAdsSample.h"
+#include "ui/fileselect/FileSelector.h"
 
 namespace {
 
@@ -35,4 +37,5 @@ void InstallReportFramework() {
   static CSampleReportRunner runner;
   CReportRunner::Install(&runner);
   InstallReportOptionsFactories();
+  SetEditDestinationHook(EditDestinationInDialog);
 }

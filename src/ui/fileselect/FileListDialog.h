@@ -98,7 +98,9 @@ class CFileListFace : public CFileSelectFace {
   explicit CFileListFace(CFileSelector& selector, platform::win::Hwnd parent = platform::win::kNoWindow)
       : m_selector(selector), m_parent(parent) {}
   bool Run(CFileSelectSession& session) override;
-  bool EditDestination(CReportDest&, bool, bool) override { return true; }
+  bool EditDestination(CReportDest& working, bool exportDialog, bool multiple) override {
+    return RunEditDestinationHook(working, exportDialog, multiple);
+  }
 
  private:
   CFileSelector& m_selector;

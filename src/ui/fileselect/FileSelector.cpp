@@ -308,6 +308,20 @@ bool CFileSelector::RunSelection() {
   return result;
 }
 
+namespace {
+EditDestinationHook& DestinationHook() {
+  static EditDestinationHook hook;
+  return hook;
+}
+}  // namespace
+
+void SetEditDestinationHook(EditDestinationHook hook) { DestinationHook() = std::move(hook); }
+
+bool RunEditDestinationHook(CReportDest& working, bool exportDialog, bool multiple) {
+  const EditDestinationHook& hook = DestinationHook();
+  return hook ? hook(working, exportDialog, multiple) : true;
+}
+
 bool CFileSelector::FinishShellChoice(CFileSelectFace& face) {
   CFileSpec spec(GetSelectedFile());
   UpdateInfoFromFile(spec);

@@ -66,6 +66,12 @@ class CFileSelectFace {
   // The destination dialog after a choice (export dialog in mode 9); false when cancelled.
   virtual bool EditDestination(CReportDest& working, bool exportDialog, bool multiple) = 0;
 };
+// The destination dialog the faces run after a choice, installed by the report framework; without one
+// the destination is taken as it is.
+using EditDestinationHook = std::function<bool(CReportDest& working, bool exportDialog, bool multiple)>;
+void SetEditDestinationHook(EditDestinationHook hook);
+bool RunEditDestinationHook(CReportDest& working, bool exportDialog, bool multiple);
+
 // The face used by selectors that have none of their own; without one a run ends as cancelled.
 using FileSelectFaceFactory = std::function<std::unique_ptr<CFileSelectFace>(CFileSelector& selector)>;
 void SetFileSelectFaceFactory(FileSelectFaceFactory factory);

@@ -653,4 +653,6 @@ bool CShellDialogFace::Run(CFileSelectSession& session) {
   return RunShellDialog(m_selector, session, spec, text, m_selector.GetMode().caption, m_parent) == 1;
 }
 
-bool CShellDialogFace::EditDestination(CReportDest&, bool, bool) { return true; }
+bool CShellDialogFace::EditDestination(CReportDest& working, bool exportDialog, bool multiple) {
+  return RunEditDestinationHook(working, exportDialog, multiple);
+}

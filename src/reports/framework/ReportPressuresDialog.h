@@ -1,0 +1,32 @@
+// The report-pressures dialogs, reached through a hook that their owner installs: the dialog over one
+// pressure range (template 5175) and the one over two ranges and a value (template 5173). Without a
+// hook the dialog answers as dismissed.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "foundation/text/Str.h"
+#include "platform/win/WindowSystem.h"
+
+class CPressureRange;
+class GAD;
+
+inline constexpr uint32_t kReportPressuresTemplateId = 5175;
+inline constexpr uint32_t kReportPressuresTwoRangeTemplateId = 5173;
+
+struct SReportPressuresRequest {
+  platform::win::Hwnd window = platform::win::kNoWindow;
+  GAD* dataSet = nullptr;  // none outside a sample
+  int reportTypeId = 0;
+  CStr name;
+  CPressureRange* range = nullptr;
+  CPressureRange* secondRange = nullptr;  // the two-range dialog only
+  double* secondValue = nullptr;
+  uint32_t templateId = kReportPressuresTemplateId;
+};
+
+// Runs the dialog modally; a non-zero result word means it was dismissed.
+using ReportPressuresHook = std::function<uint16_t(const SReportPressuresRequest&)>;
+void SetReportPressuresHook(ReportPressuresHook hook);
+uint16_t RunReportPressuresDialog(const SReportPressuresRequest& request);

@@ -1,0 +1,30 @@
+#include "reports/framework/SelectedFilesCtrl.h"
+
+namespace {
+constexpr unsigned kKeyUp = 38;
+constexpr unsigned kKeyDown = 40;
+constexpr platform::win::ColorRef kRowColour = platform::win::Rgb(0, 0, 0);
+}  // namespace
+
+CSelectedFilesCtrl::CSelectedFilesCtrl(CHVEditorBase* owner, std::vector<CStr>& chosen, int maximum, int controlId)
+    : CHVFancyListCtrl(owner, controlId), m_chosen(chosen), m_list(chosen, maximum) {
+  Fill(0);
+}
+
+void CSelectedFilesCtrl::Fill(int selectedRow) {
+  ClearItems();
+  for (size_t i = 0; i < m_chosen.size(); ++i) {
+    const int row = static_cast<int>(i);
+    InsertItem(row, m_chosen[i], row, row == selectedRow, kRowColour);
+  }
+}
+
+int CSelectedFilesCtrl::OnMoveEntry(unsigned key, int index) {
+  const bool moved = key == kKeyUp ? m_list.MoveUp(index) : key == kKeyDown && m_list.MoveDown(index);
+  if (!moved) return 0;
+  const int row = key == kKeyUp ? index - 1 : index + 1;
+  Fill(row);
+  GetListField()->SetSelection(row, true);
+  if (CHVEditorBase* owner = GetOwner()) owner->SetModified(true);
+  return 1;
+}
