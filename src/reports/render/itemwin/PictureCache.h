@@ -5,10 +5,7 @@
 #include <cstddef>
 
 #include "foundation/text/Str.h"
-
-namespace platform::picture {
-class Picture;
-}
+#include "platform/picture/Picture.h"
 
 namespace NPictureCache {
 
