@@ -6,6 +6,7 @@
 #include "platform/win/DeviceContext.h"
 #include "platform/win/WindowSystem.h"
 #include "reports/render/itemwin/MakeItemWindow.h"
+#include "reports/render/itemwin/ReportHeaderWin.h"
 #include "reports/render/itemwin/ReportItemWindow.h"
 #include "reports/render/itemwin/ReportWindowClass.h"
 #include "reports/render/text/ReportHeaderData.h"
@@ -74,7 +75,6 @@ void CReportPageWin::OnDataChanged(int code) {
   }
   std::erase_if(m_windows, [](const auto& window) { return window->GetItem() == nullptr; });
   const CReportDataItemBase* header = m_mode == kBodyOnly ? nullptr : page->GetHeaderItem();
-  const int32_t offset = header ? header->GetRect().bottom + 1 : 0;
   std::shared_ptr<CReportDataItemViewBase> headerWindow;
   for (const auto& owned : *page) {
     CReportDataItemBase* item = owned.get();
@@ -85,16 +85,19 @@ void CReportPageWin::OnDataChanged(int code) {
       window = MakeItemWindow(*item);
       if (!window) continue;
       m_windows.push_back(window);
-      if (header && !isHeader) window->SetVerticalOffset(offset);
       window->CreateItemWindow(item, m_hwnd);
       if (isHeader) window->OnDataChanged(kChangeContent);
-    } else if (header && !isHeader) {
-      window->SetVerticalOffset(offset);
     }
     if (isHeader) headerWindow = window;
   }
+  // The header first: its fitted height places the body below it.
+  if (headerWindow) headerWindow->FitHeightToContent();
+  const int32_t bodyOffset = header ? header->GetRect().bottom + 1 : 0;
   for (const auto& window : m_windows) {
-    window->FitHeightToContent();
+    if (window != headerWindow) {
+      if (header) window->SetVerticalOffset(bodyOffset);
+      window->FitHeightToContent();
+    }
     window->OnDataChanged(kChangeContent);
   }
   m_headerWindow = headerWindow;
@@ -271,6 +274,8 @@ void CReportPageWin::SetPrintArea(DeviceContext& dc, const Rect& rect) {
   if (m_headerWindow) {
     m_headerWindow->SetScrollOffset(m_printOriginX, m_printOriginY);
     m_printBody.top = m_headerWindow->GetDeviceRect(dc).bottom;
+    // The header's children lie on the first sheet of the page and repeat on every further one.
+    m_headerWindow->Paginate(dc, rect, rect);
   }
 }
 
@@ -308,8 +313,15 @@ int32_t CReportPageWin::CountPages(DeviceContext& dc) {
   return m_printPageCount;
 }
 
-Rect CReportPageWin::DrawPage(DeviceContext& dc, int32_t page, int32_t /*pageNumber*/, int32_t /*pageCount*/) {
-  if (m_headerWindow) m_headerWindow->DrawToDC(dc, 0);
+Rect CReportPageWin::DrawPage(DeviceContext& dc, int32_t page, int32_t pageNumber, int32_t pageCount) {
+  if (auto* header = dynamic_cast<CReportHeaderWin*>(m_headerWindow.get())) {
+    const CStr saved = header->GetNumberText();
+    header->SetNumberPair(pageNumber + 1, pageCount);
+    header->DrawToDC(dc, 0);
+    header->SetNumberText(saved);
+  } else if (m_headerWindow) {
+    m_headerWindow->DrawToDC(dc, 0);
+  }
   for (const auto& window : m_windows)
     if (!IsHeaderWindow(*window)) window->DrawToDC(dc, page);
   return {};

@@ -165,10 +165,53 @@ TEST_F(ReportExportTest, PdfHoldsOneA4PagePerSheet) {
   EXPECT_LT(cell, last);
 }
 
+TEST_F(ReportExportTest, HeaderRepeatsOnEverySheetWithItsNumberAndTheBodyBelowIt) {
+  std::vector<std::u16string> rows;
+  for (int i = 0; i < 80; ++i) rows.push_back(u"row" + std::u16string(1, static_cast<char16_t>(u'A' + i % 26)));
+  for (const char16_t* name : {u"One", u"Two", u"Three"}) {
+    CReportPageData* page = m_model->AddPage(name);
+    CReportHeaderData* header = page->AddHeaderItem();
+    header->SetTitle(u"Header Title");
+    header->SetApplicationName(u"Identity Cell");
+    if (std::u16string_view(name) == u"Two")
+      AddTable(*page, 0, rows);  // two sheets
+    else
+      AddText(*page, u"Body text", 0);
+  }
+  ASSERT_TRUE(Export(PathOf("numbered.pdf")));
+  const testsupport::ProgramResult info = testsupport::RunProgram({"pdfinfo", PathOf("numbered.pdf").string()});
+  EXPECT_NE(info.output.find("Pages:           4"), std::string::npos) << info.output;
+
+  for (int sheet = 1; sheet <= 4; ++sheet) {
+    const std::string n = std::to_string(sheet);
+    const testsupport::ProgramResult text =
+        testsupport::RunProgram({"pdftotext", "-layout", "-f", n, "-l", n, PathOf("numbered.pdf").string(), "-"});
+    ASSERT_EQ(text.exitCode, 0);
+    const std::string& out = text.output;
+    const size_t title = out.find("Header Title");
+    ASSERT_NE(title, std::string::npos) << out;
+    EXPECT_NE(out.find("Identity Cell"), std::string::npos) << out;
+    EXPECT_NE(out.find(n + " of 4"), std::string::npos) << out;
+    const size_t body = sheet == 1 || sheet == 4 ? out.find("Body text") : out.find("row");
+    ASSERT_NE(body, std::string::npos) << out;
+    EXPECT_LT(title, body) << "the body is printed below the header";
+  }
+  // The sheet numbers are only lent to the header while it prints.
+  CReportModelView view(m_model, CFileSpec());
+  ASSERT_TRUE(view.ExportReportModel(CFileSpec(CStr::FromUtf8(PathOf("numbered.txt").string()))));
+  const std::string text = ReadFile(PathOf("numbered.txt"));
+  EXPECT_NE(text.find(Utf16LeWithBom(u"Identity Cell").substr(2)), std::string::npos);
+  EXPECT_NE(text.find(Utf16LeWithBom(u"Header Title").substr(2)), std::string::npos);
+  EXPECT_EQ(text.find(Utf16LeWithBom(u"of 4").substr(2)), std::string::npos);
+}
+
 TEST_F(ReportExportTest, TallHeaderIsAskedAboutOnceAndCancelWritesNoPdf) {
   for (const char16_t* name : {u"A", u"B"}) {
     CReportPageData* page = m_model->AddPage(name);
-    page->AddHeaderItem()->SetRect({0, 0, 800, 700}, false);
+    // The header's height follows its children: a title of many lines makes it taller than a sheet's body.
+    std::u16string title;
+    for (int i = 0; i < 80; ++i) title += u"title line\r\n";
+    page->AddHeaderItem()->SetTitle(CStr(title));
     AddText(*page, u"text", 0);
   }
   m_log->replies = {0};
