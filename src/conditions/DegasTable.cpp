@@ -154,7 +154,7 @@ CReportDataItemBase* CDegasTable::AddReportRows(CReportPageData* page, CReportDa
   table.SetColumnHeadingText(0, CStr::CStrFromId(8325));
   table.SetColumnHeadingText(1, FormatId(8326, temperatureUnit));
   table.SetColumnHeadingText(2, FormatId(8327, temperatureUnit));
-  table.SetColumnHeadingText(3, CStr::CStrFromId(8328));
+  table.SetColumnHeadingText(3, FormatId(8328, UISoakTime().GetUnitLabel()));
   for (uint16_t i = 0; i < m_count; ++i) {
     const CDegasTableEntry& step = m_steps[i];
     table.AppendCellText(0, FormatStr(CStr(u"%1%"), i + 1));

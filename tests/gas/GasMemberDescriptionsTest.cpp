@@ -21,7 +21,7 @@ TEST(GasMemberDescriptionsTest, TheRecordListsItsMembersInOrder) {
   record.spectrumMasses.emplace_back(static_cast<short>(14));
   const NMeta::STypeValue tree = NMeta::DescribeObject(&record);
   ASSERT_EQ(tree.members.size(), 37u);
-  EXPECT_EQ(Label(tree.members[0]), "Gas name");
+  EXPECT_EQ(Label(tree.members[0]), CStr::CStrFromId(3464).ToUtf8());
   EXPECT_EQ(tree.members[0].display.ToUtf8(), "\"Nitrogen\"");
   EXPECT_EQ(tree.members[2].display, CStr::CStrFromId(3433));
   EXPECT_EQ(Label(tree.members[15]), CStr::CStrFromId(3475).ToUtf8() + "A");

@@ -23,6 +23,7 @@ struct Module {
   uint64_t generation = 0;
   std::string folder;
   std::unordered_map<uint32_t, std::u16string> strings;
+  std::vector<std::string> problems;
 };
 
 Module& TheModule() {
@@ -60,6 +61,7 @@ void LoadLocked(Module& m, const std::string& folder) {
   ++m.generation;
   m.folder = folder;
   m.strings.clear();
+  m.problems.clear();
   boost::system::error_code ec;
   fs::path dir = fs::path(folder) / "strings";
   if (!fs::is_directory(dir, ec)) return;
@@ -67,13 +69,21 @@ void LoadLocked(Module& m, const std::string& folder) {
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
     if (it->path().extension() == ".tsv") files.push_back(it->path());
   std::sort(files.begin(), files.end());
+  std::unordered_map<uint32_t, std::string> definedAt;  // "strings/name.tsv:line" of each id
   for (const auto& file : files) {
     std::ifstream in(file.string(), std::ios::binary);
+    const std::string name = "strings/" + file.filename().string();
     std::string line;
-    while (std::getline(in, line)) {
+    for (int number = 1; std::getline(in, line); ++number) {
       uint32_t id;
       std::u16string text;
-      if (ParseStringLine(line, id, text)) m.strings[id] = std::move(text);
+      if (!ParseStringLine(line, id, text)) continue;
+      std::string where = name + ":" + std::to_string(number);
+      auto [first, added] = definedAt.emplace(id, where);
+      if (!added)
+        m.problems.push_back(where + ": string " + std::to_string(id) + " is defined twice (first at " + first->second +
+                             ")");
+      m.strings[id] = std::move(text);
     }
   }
 }
@@ -109,6 +119,13 @@ uint64_t LoadGeneration() {
   std::lock_guard<std::mutex> lock(m.mutex);
   EnsureLoaded(m);
   return m.generation;
+}
+
+std::vector<std::string> StringProblems() {
+  Module& m = TheModule();
+  std::lock_guard<std::mutex> lock(m.mutex);
+  EnsureLoaded(m);
+  return m.problems;
 }
 
 std::optional<std::u16string> String(uint32_t id) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform::resources {
 
@@ -14,6 +15,10 @@ std::string Folder();
 
 // Loads (again) every string table of the folder; false when the folder has no strings.
 bool LoadFolder(const std::string& folder);
+
+// Every fault met while loading the string tables of the current folder, as "file:line: message":
+// an id defined on a second line (the later line's text is the one in use).
+std::vector<std::string> StringProblems();
 
 // The text of a string id, or nothing when the module has none.
 std::optional<std::u16string> String(uint32_t id);

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "app/OptionKeyNotify.h"
+#include "foundation/numbers/TypedNumberDefs.h"
 #include "foundation/runtime/DateTime.h"
 #include "foundation/text/Format.h"
 #include "persistence/subsetfile/SubsetFile.h"
@@ -162,7 +163,7 @@ void CSampleInfoHeaderWriter::WritePrepTable(CReportHeaderData& header) const {
   header.AddPrepCell(0, CStr::CStrFromId(8325));
   header.AddPrepCell(1, FormatId(8326, v.temperatureUnit));
   header.AddPrepCell(2, FormatId(8327, v.temperatureUnit));
-  header.AddPrepCell(3, CStr::CStrFromId(8328));
+  header.AddPrepCell(3, FormatId(8328, UISoakTime().GetUnitLabel()));
   for (size_t i = 0; i < v.prepSteps.size(); ++i) {
     header.AddPrepCell(0, FormatStr(CStr(u"%1%"), i + 1));
     for (int column = 0; column < 3; ++column) header.AddPrepCell(column + 1, v.prepSteps[i][column]);
