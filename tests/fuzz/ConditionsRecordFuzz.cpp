@@ -17,6 +17,7 @@
 #include "conditions/PoAndTDC.h"
 #include "conditions/PressureTableBase.h"
 #include "conditions/QuasiPellionTable.h"
+#include "fuzz/RecordRoundTrip.h"
 
 namespace {
 
@@ -33,28 +34,8 @@ std::unique_ptr<CDataContainer> MakeRecord(uint8_t selector) {
   }
 }
 
-std::string WriteBytes(CDataContainer& record) {
-  std::ostringstream out;
-  if (!record.Write(out)) std::abort();
-  return out.str();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < 1) return 0;
-  auto record = MakeRecord(data[0]);
-  std::istringstream in(std::string(reinterpret_cast<const char*>(data + 1), size - 1));
-  if (!record->Read(in)) return 0;
-  std::string written = WriteBytes(*record);
-  std::string previous;
-  for (int round = 0; round < 2; ++round) {
-    auto again = MakeRecord(data[0]);
-    std::istringstream back(written);
-    if (!again->Read(back)) std::abort();
-    previous = written;
-    written = WriteBytes(*again);
-  }
-  if (written != previous) std::abort();
-  return 0;
+  return NFuzz::CheckRecordRoundTrip(MakeRecord, data, size, 2);
 }

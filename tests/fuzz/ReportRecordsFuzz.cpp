@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "fuzz/RecordRoundTrip.h"
 #include "persistence/subsets/ReportDest.h"
 #include "reports/framework/BaseReport.h"
 #include "reports/framework/GasAdsReportOpt.h"
@@ -30,23 +31,8 @@ std::unique_ptr<CDataContainer> MakeRecord(uint8_t selector) {
   }
 }
 
-std::string WriteBytes(CDataContainer& record) {
-  std::ostringstream out;
-  if (!record.Write(out)) std::abort();
-  return out.str();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < 1) return 0;
-  auto record = MakeRecord(data[0]);
-  std::istringstream in(std::string(reinterpret_cast<const char*>(data + 1), size - 1));
-  if (!record->Read(in)) return 0;
-  const std::string first = WriteBytes(*record);
-  auto again = MakeRecord(data[0]);
-  std::istringstream back(first);
-  if (!again->Read(back)) std::abort();
-  if (WriteBytes(*again) != first) std::abort();
-  return 0;
+  return NFuzz::CheckRecordRoundTrip(MakeRecord, data, size);
 }

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "fuzz/RecordRoundTrip.h"
 #include "sample/degascond/DegasCond.h"
 #include "sample/idcontrol/SampleIdControl.h"
 #include "sample/info/GasAdsSmpInfo.h"
@@ -25,23 +26,8 @@ std::unique_ptr<CDataContainer> MakePart(uint8_t selector) {
   }
 }
 
-std::string WriteBytes(CDataContainer& record) {
-  std::ostringstream out;
-  if (!record.Write(out)) std::abort();
-  return out.str();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < 1) return 0;
-  auto part = MakePart(data[0]);
-  std::istringstream in(std::string(reinterpret_cast<const char*>(data + 1), size - 1));
-  if (!part->Read(in)) return 0;
-  const std::string first = WriteBytes(*part);
-  auto copy = MakePart(data[0]);
-  std::istringstream again(first);
-  if (!copy->Read(again)) std::abort();
-  if (WriteBytes(*copy) != first) std::abort();
-  return 0;
+  return NFuzz::CheckRecordRoundTrip(MakePart, data, size);
 }

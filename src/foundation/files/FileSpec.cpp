@@ -40,6 +40,15 @@ CStr LastElement(const CStr& text) {
   return element.FindChar(u'/') >= 0 ? CStr() : element;
 }
 
+// The last element without its trailing dots (they end no extension), so that a path reads back the same;
+// an element of dots alone stays as it is.
+CStr NameElement(const CStr& text) {
+  CStr element = LastElement(text);
+  CStr name = element;
+  while (!name.IsEmpty() && name.GetAt(name.GetLength() - 1) == u'.') name = name.Left(name.GetLength() - 1);
+  return name.IsEmpty() ? element : name;
+}
+
 // The path as the path type prints itself: in double quotes, "&" before every quote and "&".
 CStr QuotedPath(const CStr& path) {
   CStr out(u"\"");
@@ -108,13 +117,13 @@ CStr CFileSpec::NormalizeText(const CStr& text, int32_t& networkFlag) {
 
 void CFileSpec::SetNameFromText(const CStr& text) {
   m_name.Empty();
-  CStr element = LastElement(text);
+  CStr element = NameElement(text);
   if (!element.IsEmpty()) m_name = FromPath(fs::path(element.ToUtf8()).stem());
 }
 
 void CFileSpec::SetExtensionFromText(const CStr& text) {
   m_extension.Empty();
-  CStr element = LastElement(text);
+  CStr element = NameElement(text);
   if (element.IsEmpty()) return;
   CStr extension = FromPath(fs::path(element.ToUtf8()).extension());
   if (!extension.IsEmpty() && extension.GetAt(0) != u'.') extension = CStr(u".") + extension;
