@@ -118,13 +118,15 @@ CStr CFileSpec::NormalizeText(const CStr& text, int32_t& networkFlag) {
 void CFileSpec::SetNameFromText(const CStr& text) {
   m_name.Empty();
   CStr element = NameElement(text);
-  if (!element.IsEmpty()) m_name = FromPath(fs::path(element.ToUtf8()).stem());
+  if (element.IsEmpty()) return;
+  // An element of dots alone is its name, without an extension.
+  m_name = element.GetAt(element.GetLength() - 1) == u'.' ? element : FromPath(fs::path(element.ToUtf8()).stem());
 }
 
 void CFileSpec::SetExtensionFromText(const CStr& text) {
   m_extension.Empty();
   CStr element = NameElement(text);
-  if (element.IsEmpty()) return;
+  if (element.IsEmpty() || element.GetAt(element.GetLength() - 1) == u'.') return;
   CStr extension = FromPath(fs::path(element.ToUtf8()).extension());
   if (!extension.IsEmpty() && extension.GetAt(0) != u'.') extension = CStr(u".") + extension;
   if (extension.GetLength() > 1) m_extension = extension;

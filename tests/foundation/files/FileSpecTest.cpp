@@ -74,6 +74,7 @@ TEST(FileSpecParts, DecomposesPaths) {
       {u"/Data/*.SMP", "/", "/Data/", "*", ".SMP", "/Data/", "/Data/*.SMP", 0},
       {u"/p/name.", "/", "/p/", "name", "", "/p/", "/p/name", 0},
       {u"/p/a.b...", "/", "/p/", "a", ".b", "/p/", "/p/a.b", 0},
+      {u"/p/....", "/", "/p/", "....", "", "/p/", "/p/....", 0},
       {u"", "", "", "", "", "", "", 0},
   };
   for (const auto& c : cases) {
