@@ -27,7 +27,7 @@ class CReportModelFrame : public CHVViewFrame {
   static const std::set<CReportModelFrame*>& GetOpenFrames();
 
   // The export file of a destination: a "*" in its name becomes the source's name after the text before
-  // it; the extension follows the file type (other types keep the spec).
+  // it; the extension follows the file type (other types keep the destination's).
   static CFileSpec MakeExportFileSpec(const CReportDest& dest, const CFileSpec& source);
 
   CReportModelView* GetView() const { return m_view.get(); }
