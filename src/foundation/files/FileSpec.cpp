@@ -14,6 +14,7 @@
 #include "foundation/text/Format.h"
 #include "platform/os/FolderListing.h"
 #include "platform/os/PathShell.h"
+#include "platform/text/Text.h"
 
 namespace fs = boost::filesystem;
 
@@ -40,13 +41,20 @@ CStr LastElement(const CStr& text) {
   return element.FindChar(u'/') >= 0 ? CStr() : element;
 }
 
-// The last element without its trailing dots (they end no extension), so that a path reads back the same;
-// an element of dots alone stays as it is.
+// The last element without its trailing dots and white space (they end no extension, and a path loses
+// trailing white space when it is read), so that a path reads back the same; an element of dots alone stays,
+// without trailing white space.
 CStr NameElement(const CStr& text) {
   CStr element = LastElement(text);
   CStr name = element;
-  while (!name.IsEmpty() && name.GetAt(name.GetLength() - 1) == u'.') name = name.Left(name.GetLength() - 1);
-  return name.IsEmpty() ? element : name;
+  auto endsInTail = [](const CStr& t) {
+    const char16_t last = t.GetAt(t.GetLength() - 1);
+    return last == u'.' || platform::text::IsSpace(last);
+  };
+  while (!name.IsEmpty() && endsInTail(name)) name = name.Left(name.GetLength() - 1);
+  if (!name.IsEmpty()) return name;
+  element.TrimRight();
+  return element;
 }
 
 // The path as the path type prints itself: in double quotes, "&" before every quote and "&".

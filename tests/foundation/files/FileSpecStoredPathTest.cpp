@@ -48,6 +48,14 @@ TEST(FileSpecStoredPaths, WindowsPathsLandInsideTheirFolder) {
     EXPECT_TRUE(stored.Read(in));
     EXPECT_EQ(U8(stored.GetFullPath()), converted);
   }
+
+  // A converted path converts to itself: what a record writes reads back the same.
+  for (const char16_t* stored :
+       {u"a/..\n/x/..", u"a/..\n....\n..", u"a/b \t.", u"a\\ \\x\\..", u"C:\\d\\..\t\\e\\.."}) {
+    CStr once = ConvertStoredPath(stored);
+    EXPECT_EQ(U8(ConvertStoredPath(once)), U8(once)) << CStr(stored).ToUtf8();
+    EXPECT_EQ(U8(CFileSpec(once).GetFullPath()), U8(CFileSpec(CFileSpec(once).GetFullPath()).GetFullPath()));
+  }
   ResetStoredPathFolders();
   EXPECT_FALSE(GetStoredPathFolder(u"C:").IsEmpty());  // the user's data folder
 }
