@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "conditions/editors/DegasTableEditor.h"
 #include "conditions/GasAdsAnalysisPrep.h"
 #include "persistence/subsets/SubsetOptions.h"
 #include "platform/win/WindowSystem.h"
@@ -66,11 +67,15 @@ CGasAdsAnalysisPrepEditor::CGasAdsAnalysisPrepEditor(uint32_t templateId, CGasAd
     if (HasControl(11620)) locked(AddCheckField(&r.m_extraPrepOption, 11620), lock);
   }
   if (HasCapability(0x411)) {
-    // The backfill-gas chooser 12507 and the degas-step grid 102 are pages of their own owners.
+    // The backfill-gas chooser 12507 belongs to the adsorptive choosers.
     locked(AddStaticField(11707), 7);
     CHVCheckField* heating = AddCheckField(&r.m_heatingEnabled, kHeatingId);
     heating->ChangedEvents().Bind(this, kEventValueChanged, &CGasAdsAnalysisPrepEditor::OnHeatingChanged);
     locked(heating, 7);
+    if (HasControl(CDegasTableEditor::kGridId)) {
+      m_steps = new CDegasTableEditor(this, CDegasTableEditor::kGridId, r.m_degasSteps);  // owned by the editor
+      m_steps->AttachButtons(2162, 2164, 2163, 2160);
+    }
     m_heatingFields[0] = locked(::AddNumericEditField(*this, 204, r.m_targetTemperature, 203, 205), lock);
     m_heatingFields[1] = locked(::AddNumericEditField(*this, 201, r.m_mantleRampRate, 200, 202), lock);
     m_heatingFields[2] = locked(::AddNumericEditField(*this, 228, r.m_holdPressure, 227, 229), lock);
@@ -91,8 +96,14 @@ CGasAdsAnalysisPrepEditor::CGasAdsAnalysisPrepEditor(uint32_t templateId, CGasAd
   };
   if (!HasCapability(0x410)) hide(11672, 11674);
   if (!HasCapability(0x40F)) hide(11615, 11617);
+  if (CHVIHub* hub = GetHub(); hub && !GetHubIdentity().IsEmpty()) {
+    uint16_t status = 0;
+    if (hub->AskStatus(this, GetHubIdentity(), status) == kHVIGranted) {
+      m_hubStatus = status;
+      ApplyStateLocks(status, true);
+    }
+  }
   if (HasCapability(0x411)) ApplyHeatingRule();
-  ApplyHubStateLocks(true);
 }
 
 CGasAdsAnalysisPrepEditor::~CGasAdsAnalysisPrepEditor() = default;
@@ -120,8 +131,10 @@ bool CGasAdsAnalysisPrepEditor::OnExtendedRangeChanged(zEvent* /*event*/) {
 }
 
 void CGasAdsAnalysisPrepEditor::ApplyHeatingRule() {
+  const bool heating = m_record->m_heatingEnabled != 0;
   for (CHVField* field : m_heatingFields)
-    if (field) field->Enable(m_record->m_heatingEnabled != 0);
+    if (field) field->Enable(heating);
+  if (m_steps) m_steps->SetReadOnly(!heating || m_hubStatus == 1);
 }
 
 bool CGasAdsAnalysisPrepEditor::OnHeatingChanged(zEvent* /*event*/) {

@@ -8,6 +8,7 @@
 
 #include "ui/editors/Editor.h"
 
+class CDegasTableEditor;
 class CErrorDoubleField;
 class CGasAdsAnalysisPrep;
 class CHVCheckField;
@@ -33,6 +34,7 @@ class CGasAdsAnalysisPrepEditor : public CHVEditor {
   bool OnExtendedRangeChanged(zEvent* event);
   bool OnHeatingChanged(zEvent* event);
   CErrorDoubleField* GetVacuumSetpointField() const { return m_vacuumPressure; }
+  CDegasTableEditor* GetDegasGrid() const { return m_steps; }
 
  private:
   bool HasCapability(uint32_t id) const;
@@ -45,4 +47,6 @@ class CGasAdsAnalysisPrepEditor : public CHVEditor {
   CGasAdsAnalysisPrep* m_record;
   CErrorDoubleField* m_vacuumPressure = nullptr;
   CHVField* m_heatingFields[3] = {};
+  CDegasTableEditor* m_steps = nullptr;
+  uint16_t m_hubStatus = 0;
 };

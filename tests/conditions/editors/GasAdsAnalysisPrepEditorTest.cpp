@@ -5,6 +5,7 @@
 
 #include "../ConditionsFixtures.h"
 #include "common/MainWindowTest.h"
+#include "conditions/editors/DegasTableEditor.h"
 #include "conditions/editors/GasAdsAnalysisPrepEditor.h"
 #include "conditions/GasAdsAnalysisPrep.h"
 #include "ui/fields/ErrorDoubleField.h"
@@ -83,8 +84,11 @@ TEST_F(GasAdsAnalysisPrepEditorTest, ControlsFollowTheProductCapabilities) {
   Open(CGasAdsAnalysisPrepEditor::kMantleTemplateId);
   EXPECT_EQ(record->m_elevatorOperation, 0);
   for (int id : {204, 201, 228}) EXPECT_FALSE(Enabled(id)) << id;
+  ASSERT_NE(page->GetDegasGrid(), nullptr);
+  EXPECT_TRUE(page->GetDegasGrid()->IsReadOnlyApplied());
   s.Click(Control(CGasAdsAnalysisPrepEditor::kHeatingId));
   for (int id : {204, 201, 228}) EXPECT_TRUE(Enabled(id)) << id;
+  EXPECT_FALSE(page->GetDegasGrid()->IsReadOnlyApplied());
 }
 
 }  // namespace
