@@ -64,6 +64,7 @@ void CGasCollFreespace::SetFromConditions(uint16_t method, double first, double 
   m_correctionSwitch = correction ? 1 : 0;
   m_nonIdeality = nonIdeality;
   m_portVolume = portVolume;
+  m_fromConditions = method == kMeasuredFromConditions;
 }
 
 void CGasCollFreespace::ResetLegacyValues() {

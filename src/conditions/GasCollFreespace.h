@@ -96,6 +96,16 @@ class CGasCollFreespace : public CDataContainer {
   // The calibrated tube's factor where the tube method uses one, else the record's.
   double GetNonIdeality() const;
 
+  // True when the last hand-over from the conditions set the measured-from-conditions method.
+  bool IsFromConditions() const { return m_fromConditions; }
+  // The members the free-space editor binds its fields to.
+  uint16_t* MethodMember() { return &m_method; }
+  double* ColdFreeSpaceMember() { return &m_volume1; }
+  double* WarmFreeSpaceMember() { return &m_volume2; }
+  uint16_t* UseEnteredNonIdealityMember() { return &m_correctionSwitch; }
+  double* NonIdealityMember() { return &m_nonIdeality; }
+  double* CorrectionMember() { return &m_listedValue; }
+
   CQuasiPellionTable& GetQuasiTable() { return m_quasiTable; }
   const CQuasiPellionTable& GetQuasiTable() const { return m_quasiTable; }
 
@@ -151,6 +161,7 @@ class CGasCollFreespace : public CDataContainer {
   uint16_t m_warmWord = 0;
   uint16_t m_coldWord = 0;
   uint16_t m_useOwnTube = 0;
+  bool m_fromConditions = false;
   CQuasiPellionTable m_quasiTable;
   const CSampleTubeFace* m_sampleTube = nullptr;
   const CSampleTubeFace* m_ownTube = nullptr;
