@@ -45,6 +45,7 @@ security/LogUIInterface.h
 security/UserSecurity.h
 sample/SampleBase.h
 sample/GasAdsCollectedDataFace.h
+sample/SampleTubeFace.h
 sample/SampleFileTypes.h
 sample/SampleReportOpener.h
 reports/framework/UDRParameterBuilder.h

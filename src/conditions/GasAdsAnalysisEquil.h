@@ -57,6 +57,11 @@ class CGasAdsAnalysisEquil : public CDataContainer, public CLinkSubsetOptions {
   void SetMethodValue(uint16_t value) { m_methodValue = value; }
   // False for an index at or beyond the count.
   bool SetEntry(uint16_t index, NGasAdsAnalysisEquil::SEquil entry);
+  // The members the equilibration form binds its fields to.
+  uint16_t* FirstIntervalMember() { return &m_table[0].interval; }
+  uint16_t* HighPressureDelayMember() { return &m_highPressureDelay; }
+  uint16_t* MethodMember() { return &m_method; }
+  uint16_t* MethodValueMember() { return &m_methodValue; }
 
   // Edits of the interval table; each answers false and changes nothing when the table's rules
   // forbid it (full table, last entry, index out of range).

@@ -1,6 +1,11 @@
 #include "conditions/GasCollFreespace.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "gas/GasLaw.h"
+#include "gas/PoAndT.h"
+#include "sample/SampleTubeFace.h"
 
 namespace {
 
@@ -9,6 +14,17 @@ double TimesSingle(float value, float factor) { return static_cast<double>(value
 
 // A volume shows as zero at the four decimals of its display.
 bool ShowsAsZero(double volume) { return std::fabs(volume) < 0.00005; }
+
+constexpr double kTs = NGasLaw::kStandardTemperature;
+constexpr double kTa = NGasLaw::kWarmReference;
+
+// Report texts of the methods.
+constexpr uint32_t kMeasuredText = 6934;
+constexpr uint32_t kNotMeasuredText = 8267;
+constexpr uint32_t kEnteredText = 6935;
+constexpr uint32_t kQuasiText = 6690;
+constexpr uint32_t kCalculatedText = 6936;
+constexpr uint32_t kNotUsedText = 6701;
 
 }  // namespace
 
@@ -48,17 +64,21 @@ void CGasCollFreespace::SetFromConditions(uint16_t method, double first, double 
   m_correctionSwitch = correction ? 1 : 0;
   m_nonIdeality = nonIdeality;
   m_portVolume = portVolume;
+  m_fromConditions = method == kMeasuredFromConditions;
 }
 
 void CGasCollFreespace::ResetLegacyValues() {
   m_furtherWord = 0;
   m_portVolume = 0.0;
+  m_quasiTable.Clear();
 }
 
 void CGasCollFreespace::FillFromKvxRecord(const CRecordBlock& record) {
   ResetLegacyValues();
   SetOptionWords(1, 1);
-  m_volume1 = record.U8(260) != 0 ? TimesSingle(record.F32(8596), 760.0f) : 0.0;
+  m_warmWord = m_coldWord = 0;
+  // This layout's product with 760 is taken in double precision.
+  m_volume1 = record.U8(260) != 0 ? static_cast<double>(record.F32(8596)) * 760.0 : 0.0;
   m_volume2 = 0.0;
   m_listedValue = record.F32(8406);
 }
@@ -70,6 +90,8 @@ void CGasCollFreespace::FillFromHighPressure(double firstHeliumVolume, double se
   m_volume2 = firstHeliumVolume;
   SetOptionWords(ShowsAsZero(m_volume2) ? 0 : 1, ShowsAsZero(m_volume1) ? 0 : 1);
   m_method = m_option1 == 0 && m_option2 == 0 ? 2 : 0;
+  m_warmWord = m_coldWord = 0;
+  m_correctionSwitch = 0;
   m_listedValue = 0.0;
   m_referenceVolume = referenceVolume;
 }
@@ -89,6 +111,7 @@ void CGasCollFreespace::FillMeasuredColdFreeSpace(const CRecordBlock& record, bo
     return;
   }
   SetOptionWords(1, 1);
+  m_warmWord = m_coldWord = 0;
   m_volume1 = TimesSingle(record.F32(197), 273.15f);
   m_volume2 = 0.0;
 }
@@ -100,6 +123,7 @@ void CGasCollFreespace::FillFromK609Record(const CRecordBlock& record) {
   SetOptionWords(word, word);
   if (word == 1) {
     m_method = 0;
+    m_warmWord = m_coldWord = 0;
     m_volume1 = TimesSingle(record.F32(197), 273.15f);
     m_volume2 = TimesSingle(record.F32(1729), 273.15f);
   } else {
@@ -123,4 +147,124 @@ bool CGasCollFreespace::operator==(const CGasCollFreespace& other) const {
 
 std::shared_ptr<CFreeSpace> CGasCollFreespace::MakeFreeSpaceCalculator(double factor) const {
   return std::make_shared<CEnteredFreeSpace>(m_volume2, m_volume1, factor, 0.0);
+}
+
+void CGasCollFreespace::SetMeasuredColdFreeSpace(double value, uint16_t word) {
+  m_volume1 = value - m_portVolume;
+  m_coldWord = word;
+  m_option2 = 1;
+}
+
+void CGasCollFreespace::SetMeasuredWarmFreeSpace(double value, uint16_t word) {
+  m_volume2 = value - m_portVolume;
+  m_warmWord = word;
+  m_option1 = 1;
+}
+
+bool CGasCollFreespace::IsMeasurementMissing() const {
+  return (m_method == kMeasured || m_method == kMeasuredFromConditions) && !IsWarmMeasured() && !IsColdMeasured();
+}
+
+uint32_t CGasCollFreespace::GetTypeTextId() const {
+  switch (m_method) {
+    case kMeasured:
+    case kMeasuredFromConditions:
+    case kMeasuredOther: return IsWarmMeasured() && IsColdMeasured() ? kMeasuredText : kNotMeasuredText;
+    case kEntered: return kEnteredText;
+    case kQuasiEquilibrium: return kQuasiText;
+    case kCalculatedFromTube:
+    case kCalculatedFromCorrection: return kCalculatedText;
+    case 7: return kNotUsedText;
+    default: return 0;
+  }
+}
+
+uint32_t CGasCollFreespace::GetEditorTemplateId(bool reducedForm, bool portVolumeForm) {
+  if (reducedForm) return 5462;
+  return portVolumeForm ? 5461 : 5455;
+}
+
+double CGasCollFreespace::GetNonIdeality() const {
+  if (m_method == kCalculatedFromTube && m_sampleTube != nullptr &&
+      m_sampleTube->GetFreeSpaceMode() == CSampleTubeFace::kModeCalibrated)
+    return m_sampleTube->GetNonIdeality();
+  return m_nonIdeality;
+}
+
+std::shared_ptr<CFreeSpace> CGasCollFreespace::MakeFreeSpaceSource(uint16_t method, double mass, double density,
+                                                                   double factor, const CTemperatureInfo& temperatures,
+                                                                   uint16_t fallback) const {
+  if (method == kQuasiEquilibrium) method = fallback;
+  switch (method) {
+    case kMeasured:
+    case kMeasuredFromConditions:
+    case kMeasuredOther:
+      return std::make_shared<CMeasuredFreeSpace>(GetWarmFreeSpace(), GetColdFreeSpace(), factor, m_portVolume);
+    case kEntered:
+      return std::make_shared<CEnteredFreeSpace>(GetWarmFreeSpace(), GetColdFreeSpace(), factor, m_portVolume);
+    case kCalculatedFromTube:
+    case kCalculatedFromCorrection: return MakeCalculatedFreeSpace(mass, density, factor, temperatures, false);
+    default: return std::make_shared<CFreeSpace>(0.0, 0.0, factor, m_portVolume);
+  }
+}
+
+std::shared_ptr<CFreeSpace> CGasCollFreespace::MakeCalculatedFreeSpace(double mass, double density, double factor,
+                                                                       const CTemperatureInfo& temperatures,
+                                                                       bool useOwnTube) const {
+  const double t = temperatures.GetAnalysisTemperature();
+  const auto entered = [&] {
+    return std::make_shared<CEnteredFreeSpace>(GetWarmFreeSpace(), GetColdFreeSpace(), factor, m_portVolume);
+  };
+  if (useOwnTube && m_useOwnTube != 0 && m_ownTube != nullptr) {
+    if (t == 0.0) return entered();
+    const double vc = m_ownTube->GetColdZoneVolume();
+    const double va = m_ownTube->GetAmbientZoneVolume();
+    return std::make_shared<CFreeSpace>((vc + va) * kTs / kTa, vc * kTs / t + va * kTs / kTa, factor, m_portVolume);
+  }
+  if (m_method == kCalculatedFromCorrection) {
+    const double e = density != 0.0 && t != 0.0 ? mass / density * kTs / t : 0.0;
+    return std::make_shared<CFreeSpace>(0.0, m_listedValue - e, factor, m_portVolume);
+  }
+  if (m_sampleTube == nullptr) return entered();
+  if (m_sampleTube->GetFreeSpaceMode() == CSampleTubeFace::kModeVolumes) {
+    if (t == 0.0) return entered();
+    const double vs = mass / (density > 0.0 ? density : 1.0);
+    const double vc = m_sampleTube->GetColdZoneVolume() - vs;
+    const double warmZone = m_sampleTube->GetAmbientZoneVolume() * kTs / kTa;
+    return std::make_shared<CFreeSpace>(vc * kTs / kTa + warmZone, vc * kTs / t + warmZone, factor, m_portVolume);
+  }
+  return std::make_shared<CCalculatedFreeSpace>(temperatures, m_sampleTube->GetCalibratedWarmFreeSpace(),
+                                                m_sampleTube->GetCalibratedColdFreeSpace(), mass, density, factor,
+                                                m_portVolume);
+}
+
+void CGasCollFreespace::ApplyQuasiEquilibrium(std::vector<double>& results, const std::vector<double>& quantities,
+                                              const std::vector<double>& pressures,
+                                              const std::vector<uint32_t>& elapsedMs, double mass, double density,
+                                              double factor, const CTemperatureInfo& temperatures, double nonIdeality,
+                                              double factor2) const {
+  results.clear();
+  // A mass not above 0 gives no quantity per gram rather than a division by it.
+  if (m_method != kQuasiEquilibrium || m_quasiTable.IsEmpty() || !(mass > 0.0)) return;
+  const double t = temperatures.GetAnalysisTemperature();
+  const auto gas = [&](const CFreeSpace& source, double pressure) {
+    return FreeSpaceGasFactor(source.GetWarmFreeSpace(true), source.GetColdFreeSpace(true), pressure, t, nonIdeality,
+                              factor2, source.GetFreeSpaceFactor());
+  };
+  const auto sample = MakeCalculatedFreeSpace(mass, density, factor, temperatures, false);
+  const auto reference = MakeCalculatedFreeSpace(mass, density, factor, temperatures, true);
+  const size_t count = std::min({quantities.size(), pressures.size(), elapsedMs.size()});
+  results.reserve(count);
+  for (size_t i = 0; i < count; ++i) {
+    const double p = pressures[i];
+    const auto minutes = static_cast<uint16_t>(elapsedMs[i] / 60000);
+    const double b = m_quasiTable.GetPressureAt(minutes);
+    const double a = m_quasiTable.GetAmountAt(minutes);
+    const double n1 = gas(*sample, p);
+    const double n2 = gas(*reference, b);
+    // A reference pressure of 0 holds no gas to scale.
+    const double below = (b * nonIdeality + 1.0) * b;
+    const double k = below != 0.0 ? (p * nonIdeality + 1.0) * p / below : 0.0;
+    results.push_back((quantities[i] - ((a - n2) * k + n1)) / mass);
+  }
 }

@@ -4,13 +4,29 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+#include "conditions/QuasiPellionTable.h"
 #include "conditions/RecordBlock.h"
 #include "gas/FreeSpace.h"
 #include "persistence/containers/DataContainer.h"
 
+class CSampleTubeFace;
+class CTemperatureInfo;
+
 class CGasCollFreespace : public CDataContainer {
  public:
+  // EnumFreeSpaceType: how the free space of the analysis is known.
+  enum EFreeSpaceType : uint16_t {
+    kMeasured = 0,
+    kMeasuredFromConditions = 1,
+    kEntered = 2,
+    kQuasiEquilibrium = 3,
+    kCalculatedFromTube = 4,
+    kCalculatedFromCorrection = 5,
+    kMeasuredOther = 6,
+  };
+
   CGasCollFreespace() { CGasCollFreespace::SetDefaults(); }
 
   void SetDefaults() override;
@@ -45,6 +61,73 @@ class CGasCollFreespace : public CDataContainer {
   // Values of the analysis conditions handed over at an analysis start.
   void SetFromConditions(uint16_t method, double first, double second, bool correction, double nonIdeality,
                          double portVolume);
+  void InitFromConditions(uint16_t method, double cold, double warm, bool useEnteredNonIdeality, double nonIdeality,
+                          double portVolume) {
+    SetFromConditions(method, cold, warm, useEnteredNonIdeality, nonIdeality, portVolume);
+  }
+
+  // The entered and the measured free spaces share the stored volume pair (cold first, warm second);
+  // the option words are the warm and cold measured flags.
+  double GetColdFreeSpace() const { return m_volume1; }
+  double GetWarmFreeSpace() const { return m_volume2; }
+  void SetEnteredFreeSpace(double cold, double warm) { SetVolumes(cold, warm); }
+  bool IsWarmMeasured() const { return m_option1 != 0; }
+  bool IsColdMeasured() const { return m_option2 != 0; }
+  // The instrument's value includes the port volume; the stored one does not.
+  void SetMeasuredColdFreeSpace(double value, uint16_t word);
+  void SetMeasuredWarmFreeSpace(double value, uint16_t word);
+  uint16_t GetColdMeasurementWord() const { return m_coldWord; }
+  uint16_t GetWarmMeasurementWord() const { return m_warmWord; }
+  // The measured method without either measured value.
+  bool IsMeasurementMissing() const;
+  double GetCorrection() const { return m_listedValue; }
+  void SetCorrection(double value) { m_listedValue = value; }
+  double GetAdditionalFreeSpace() const { return m_referenceVolume; }
+  // The report text id of the method; 0 for none.
+  uint32_t GetTypeTextId() const;
+  // The form of the free-space editor for the product's capabilities.
+  static uint32_t GetEditorTemplateId(bool reducedForm, bool portVolumeForm);
+
+  // The sample's tube while it has one (not owned), and the tube data of this run's own record.
+  void SetSampleTube(const CSampleTubeFace* tube) { m_sampleTube = tube; }
+  const CSampleTubeFace* GetSampleTube() const { return m_sampleTube; }
+  void SetOwnTubeData(const CSampleTubeFace* tube) { m_ownTube = tube; }
+  void SetUseOwnTubeData(bool on) { m_useOwnTube = on; }
+  // The calibrated tube's factor where the tube method uses one, else the record's.
+  double GetNonIdeality() const;
+
+  // True when the last hand-over from the conditions set the measured-from-conditions method.
+  bool IsFromConditions() const { return m_fromConditions; }
+  // The members the free-space editor binds its fields to.
+  uint16_t* MethodMember() { return &m_method; }
+  double* ColdFreeSpaceMember() { return &m_volume1; }
+  double* WarmFreeSpaceMember() { return &m_volume2; }
+  uint16_t* UseEnteredNonIdealityMember() { return &m_correctionSwitch; }
+  double* NonIdealityMember() { return &m_nonIdeality; }
+  double* CorrectionMember() { return &m_listedValue; }
+
+  CQuasiPellionTable& GetQuasiTable() { return m_quasiTable; }
+  const CQuasiPellionTable& GetQuasiTable() const { return m_quasiTable; }
+
+  // The free-space source of a method; the quasi-equilibrium method stands for the fallback one.
+  std::shared_ptr<CFreeSpace> MakeFreeSpaceSource(uint16_t method, double mass, double density, double factor,
+                                                  const CTemperatureInfo& temperatures,
+                                                  uint16_t fallback = kEntered) const;
+  std::shared_ptr<CFreeSpace> MakeFreeSpaceSource(double mass, double density, double factor,
+                                                  const CTemperatureInfo& temperatures) const {
+    return MakeFreeSpaceSource(m_method, mass, density, factor, temperatures);
+  }
+  // From the sample tube, the correction value or, without a tube, the entered free spaces. An
+  // analysis temperature of 0 (a failed Po model) also gives the entered free spaces where the tube's
+  // volumes would be divided by it.
+  std::shared_ptr<CFreeSpace> MakeCalculatedFreeSpace(double mass, double density, double factor,
+                                                      const CTemperatureInfo& temperatures, bool useOwnTube) const;
+  // Quantities per gram corrected by the quasi-equilibrium reference; empty unless the method is the
+  // quasi-equilibrium one with a table and the mass is positive. Elapsed times in ms.
+  void ApplyQuasiEquilibrium(std::vector<double>& results, const std::vector<double>& quantities,
+                             const std::vector<double>& pressures, const std::vector<uint32_t>& elapsedMs, double mass,
+                             double density, double factor, const CTemperatureInfo& temperatures, double nonIdeality,
+                             double factor2) const;
 
   // Fillers from foreign and legacy records; each resets the further word and the port volume.
   void FillFromKvxRecord(const CRecordBlock& record);
@@ -74,4 +157,12 @@ class CGasCollFreespace : public CDataContainer {
   double m_listedValue = 0.0;
   double m_referenceVolume = 0.0;
   uint16_t m_furtherWord = 0;
+  // Not stored in this layout.
+  uint16_t m_warmWord = 0;
+  uint16_t m_coldWord = 0;
+  uint16_t m_useOwnTube = 0;
+  bool m_fromConditions = false;
+  CQuasiPellionTable m_quasiTable;
+  const CSampleTubeFace* m_sampleTube = nullptr;
+  const CSampleTubeFace* m_ownTube = nullptr;
 };

@@ -1,0 +1,94 @@
+#include <initializer_list>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "../ConditionsFixtures.h"
+#include "common/MainWindowTest.h"
+#include "conditions/editors/DegasTableEditor.h"
+#include "conditions/editors/GasAdsAnalysisPrepEditor.h"
+#include "conditions/GasAdsAnalysisPrep.h"
+#include "ui/fields/ErrorDoubleField.h"
+
+namespace win = platform::win;
+
+namespace {
+
+class GasAdsAnalysisPrepEditorTest : public testsupport::MainWindowTest {
+ protected:
+  void TearDown() override {
+    if (page) s.DestroyWindow(page->GetSafeHwnd());
+    record.reset();
+    subset.reset();
+    MainWindowTest::TearDown();
+  }
+  void Make(std::initializer_list<uint32_t> caps) {
+    subset = std::make_unique<conditionstest::CStubSubset>(caps);
+    record = std::make_unique<CGasAdsAnalysisPrep>(subset.get(), nullptr);
+  }
+  void Open(uint32_t templateId = CGasAdsAnalysisPrepEditor::kTemplateId) {
+    page = new CGasAdsAnalysisPrepEditor(templateId, record.get(), main, CFileSpec());
+  }
+  win::Hwnd Control(int id) const { return s.GetDlgItem(page->GetSafeHwnd(), id); }
+  bool Enabled(int id) const { return s.IsWindowEnabled(Control(id)); }
+
+  std::unique_ptr<conditionstest::CStubSubset> subset;
+  std::unique_ptr<CGasAdsAnalysisPrep> record;
+  CGasAdsAnalysisPrepEditor* page = nullptr;  // deleted with its window
+};
+
+TEST_F(GasAdsAnalysisPrepEditorTest, ExtendedRangeMarksASetpointAboveTheNormalRange) {
+  Make({0x405, 0x40F, 0x410});
+  record->m_extendedVacuumRange = 1;
+  record->m_vacuumSetpointPressure.SetValue(25.0);
+  Open();
+  CErrorDoubleField* setpoint = page->GetVacuumSetpointField();
+  ASSERT_NE(setpoint, nullptr);
+  EXPECT_EQ(setpoint->GetErrorCode(), kFieldValid);
+
+  s.Click(Control(CGasAdsAnalysisPrepEditor::kExtendedRangeId));
+  EXPECT_EQ(record->m_extendedVacuumRange, 0);
+  EXPECT_EQ(record->m_vacuumSetpointPressure.GetValue(), 25.0);
+  EXPECT_TRUE(setpoint->IsValueOutOfLimits());
+  EXPECT_EQ(page->GetStatusText(), CStr::CStrFromId(CGasAdsAnalysisPrepEditor::kOutOfRangeText));
+  EXPECT_TRUE(page->IsModified());
+
+  s.Click(Control(CGasAdsAnalysisPrepEditor::kExtendedRangeId));
+  EXPECT_EQ(setpoint->GetErrorCode(), kFieldValid);
+  EXPECT_TRUE(page->GetStatusText().IsEmpty());
+}
+
+TEST_F(GasAdsAnalysisPrepEditorTest, FastEvacuationDisablesRateAndPressure) {
+  Make({0x405, 0x410});
+  record->m_fastEvacuation = 1;
+  Open();
+  EXPECT_FALSE(Enabled(CGasAdsAnalysisPrepEditor::kEvacuationRateId));
+  EXPECT_FALSE(Enabled(CGasAdsAnalysisPrepEditor::kEvacuationPressureId));
+  s.Click(Control(CGasAdsAnalysisPrepEditor::kFastEvacuationId));
+  EXPECT_EQ(record->m_fastEvacuation, 0);
+  EXPECT_TRUE(Enabled(CGasAdsAnalysisPrepEditor::kEvacuationRateId));
+  EXPECT_TRUE(Enabled(CGasAdsAnalysisPrepEditor::kEvacuationPressureId));
+}
+
+TEST_F(GasAdsAnalysisPrepEditorTest, ControlsFollowTheProductCapabilities) {
+  Make(conditionstest::K618Capabilities());
+  Open();
+  for (int id : {11615, 11616, 11617}) EXPECT_FALSE(s.IsWindowVisible(Control(id))) << id;
+  EXPECT_TRUE(s.IsWindowVisible(Control(CGasAdsAnalysisPrepEditor::kEvacuationRateId)));
+  s.DestroyWindow(page->GetSafeHwnd());
+  page = nullptr;
+
+  Make({0x405, 0x411, 0x410, 0x40F});
+  record->m_heatingEnabled = 0;
+  record->m_elevatorOperation = 5;
+  Open(CGasAdsAnalysisPrepEditor::kMantleTemplateId);
+  EXPECT_EQ(record->m_elevatorOperation, 0);
+  for (int id : {204, 201, 228}) EXPECT_FALSE(Enabled(id)) << id;
+  ASSERT_NE(page->GetDegasGrid(), nullptr);
+  EXPECT_TRUE(page->GetDegasGrid()->IsReadOnlyApplied());
+  s.Click(Control(CGasAdsAnalysisPrepEditor::kHeatingId));
+  for (int id : {204, 201, 228}) EXPECT_TRUE(Enabled(id)) << id;
+  EXPECT_FALSE(page->GetDegasGrid()->IsReadOnlyApplied());
+}
+
+}  // namespace

@@ -1,0 +1,67 @@
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "foundation/text/Format.h"
+#include "persistence/containers/Meta.h"
+#include "reports/pore/HKPhysicalParams.h"
+
+namespace {
+
+std::string Text(uint32_t id) { return CStr::CStrFromId(id).ToUtf8(); }
+std::string Paren(uint32_t a, uint32_t b) {
+  return MakeTextFunctionParen(MakeTextFunctionFromId(a), MakeTextFunctionFromId(b))().ToUtf8();
+}
+std::vector<std::string> Labels(const NMeta::STypeValue& node) {
+  std::vector<std::string> labels;
+  for (const NMeta::STypeValue& member : node.members) labels.push_back(member.label.ToUtf8());
+  return labels;
+}
+
+TEST(HKPhysicalParams, DefaultsNamesSelectionAndLookUp) {
+  CHKPhysicalParams params;
+  EXPECT_EQ(params.Adsorbents().GetCount(), 8);
+  EXPECT_EQ(params.GetAdsorbentIndex(), 2);
+  EXPECT_EQ(params.GetAdsorbent().m_name, CStr(u"Carbon-Graphite (Ross/Olivier)"));
+  EXPECT_EQ(params.Adsorbents().GetAt(5).m_name, CStr(u"Other"));
+  EXPECT_TRUE(params.Adsorbents().GetAt(6).m_name.IsEmpty());
+  EXPECT_EQ(params.GetAdsorbateName(), CStr(u"N2"));
+  EXPECT_EQ(&params.FindAdsorbate(CStr(u"co2")), &params.Adsorbates().GetAt(2));
+  const CPhysParameter& missing = params.FindAdsorbate(CStr(u"Kr"));
+  EXPECT_EQ(&missing, &CHKPhysicalParams::DefaultParameter());
+  EXPECT_TRUE(missing.m_name.IsEmpty());
+  EXPECT_EQ(missing.m_values.m_density, 1e14);
+
+  params.SetAdsorbentIndex(8);  // not below the count: ignored
+  EXPECT_EQ(params.GetAdsorbentIndex(), 2);
+  params.SetAdsorbentIndex(4);
+  EXPECT_EQ(params.GetAdsorbentIndex(), 4);
+  EXPECT_EQ(params.Adsorbents().Resize(3), 8);  // the tables keep eight sets
+}
+
+TEST(HKPhysicalParams, RoundTripAndDescription) {
+  CHKPhysicalParams params;
+  params.SetAdsorbentIndex(5);
+  params.SetAdsorbateName(CStr(u"Ar"));
+  CPhysParameter set(CStr(u"Mine"));
+  set.m_values.m_diameter = 3.4;
+  params.Adsorbates().SetAt(3, set);
+  std::stringstream bytes;
+  ASSERT_TRUE(params.Write(bytes));
+  CHKPhysicalParams read;
+  ASSERT_TRUE(read.Read(bytes));
+  EXPECT_EQ(read.GetAdsorbentIndex(), 5);
+  EXPECT_EQ(read.GetAdsorbateName(), CStr(u"Ar"));
+  EXPECT_EQ(read.FindAdsorbate(CStr(u"MINE")).m_values.m_diameter, 3.4);
+
+  const NMeta::STypeValue tree = NMeta::DescribeObject(&params);
+  EXPECT_EQ(Labels(tree), (std::vector<std::string>{Paren(3468, 3464), Paren(3468, 3632), Text(3634), Text(3468)}));
+  ASSERT_EQ(tree.members[2].members.size(), 8u);
+  EXPECT_EQ(tree.members[2].members[7].label.ToUtf8(), "8");
+  EXPECT_EQ(Labels(tree.members[3].members[0]),
+            (std::vector<std::string>{Text(3464), Text(3527), Paren(3527, 8812), Text(3463), Text(8813), Text(8814)}));
+}
+
+}  // namespace
