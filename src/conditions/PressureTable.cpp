@@ -45,6 +45,17 @@ void CPressureTable::SerializeMembers(CDataArchive& archive, uint8_t version) {
   if (version >= 4) archive.Transfer(m_storedSwitch);
 }
 
+STargetStep CPressureTable::GetTargetStep(uint32_t index) const {
+  const CPressureData& point = GetPoint(index);
+  STargetStep step;
+  step.start = point.GetStepStart();
+  step.target = point.GetValue(1);
+  step.increment = point.GetStepPressure();
+  step.dose = point.GetDoseIncrement();
+  step.interval = point.GetEquilibrationInterval();
+  return step;
+}
+
 bool CPressureTable::RemoveAt(uint32_t index) {
   if (index >= m_elements.size()) return false;
   m_elements.erase(m_elements.begin() + index);

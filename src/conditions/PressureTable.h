@@ -82,6 +82,10 @@ class CPressureTable : public CPressureTableBase {
   const CMassSpecList& GetComponents() const { return m_components; }
   void SetComponents(const CMassSpecList& components) { m_components.CopyFrom(components); }
 
+ protected:
+  // A target point's step: its start, target (column 1), increment, dose and interval.
+  STargetStep GetTargetStep(uint32_t index) const override;
+
  private:
   std::vector<uint16_t> m_reportTypes;
   CMassSpecList m_components;

@@ -1,5 +1,6 @@
 #include "conditions/analysis/GasAdsAnalysisCond.h"
 
+#include <algorithm>
 #include <istream>
 #include <ostream>
 
@@ -16,6 +17,9 @@
 #include "persistence/containers/DataArchive.h"
 #include "persistence/files/FileManager.h"
 #include "persistence/subsetfile/SubsetFile.h"
+#include "persistence/subsets/ExportOptions.h"
+#include "persistence/subsets/SubsetOptions.h"
+#include "reports/render/tables/ReportLabelValueTable.h"
 
 namespace {
 
@@ -23,6 +27,12 @@ constexpr uint32_t kDefaultDescription = 2628;
 constexpr int kFirstDescriptionWidth = 60;
 constexpr int kNarrowDescriptionWidth = 41;
 constexpr double kFirstTargetPressure = 1e-9;
+constexpr uint32_t kCapCollectType = 1028;
+constexpr uint32_t kCapAbsoluteFlag = 1025;
+constexpr uint32_t kCapExtraFlag = 1026;
+constexpr uint32_t kCapBackfill = 1027;
+constexpr uint32_t kCapPerPointDosing = 1046;
+constexpr uint32_t kCapPressureOptions = 8204;
 
 // The target table in its own framing: a version byte, then the target form of that version.
 bool ReadTargetTable(std::istream& in, CPressureTable& table, uint8_t& version) {
@@ -238,6 +248,69 @@ bool CGasAdsAnalysisCond::WriteToFile(CSubsetFile* file) {
   file->SetAttribute(kAttrKind, CStr(u"AnlCond"));
   file->SetAttribute(kAttrDescription, m_description);
   return file->SaveAttributes();
+}
+
+bool CGasAdsAnalysisCond::HasCapability(uint32_t id) const { return GetSharedState().HasCapability(id) != 0; }
+
+uint32_t CGasAdsAnalysisCond::CollectTypeText(uint16_t type) {
+  if (type == kCollectToTable) return 8706;
+  return type == kCollectByDosing ? 8707 : 3433;
+}
+
+void CGasAdsAnalysisCond::GetEquilibrationIntervalRange(uint16_t& minimum, uint16_t& maximum) const {
+  minimum = maximum = m_equilibration->GetInterval(0);
+  if (!HasCapability(kCapPerPointDosing) || m_pressureTable->GetCount() == 0) return;
+  minimum = maximum = m_pressureTable->GetPoint(0).GetEquilibrationInterval();
+  for (const CPressureData& point : m_pressureTable->Points()) {
+    minimum = std::min(minimum, point.GetEquilibrationInterval());
+    maximum = std::max(maximum, point.GetEquilibrationInterval());
+  }
+}
+
+double CGasAdsAnalysisCond::GetHeaderDoseAmount() const {
+  const CGasAdsPressureOpt& options = *m_pressureOptions;
+  if (options.m_secondDoseSwitch != 0) return options.m_secondDose;
+  if (options.m_lowPressureDoseSwitch != 0) return options.m_lowPressureDose;
+  if (HasCapability(kCapPerPointDosing) && m_pressureTable->GetCount() > 0)
+    return m_pressureTable->GetPoint(0).GetDoseIncrement();
+  return 0.0;
+}
+
+CReportDataItemBase* CGasAdsAnalysisCond::AddReportItems(CReportPageData* page, const CExportOptions& options,
+                                                         CReportDataItemBase* previous, bool full) const {
+  // The parts list the pressure table without the second data switch.
+  CExportOptions copy = options;
+  copy.m_dataTwo = 0;
+  const bool showTitle = options.m_headings != 0;
+  const bool absolute = m_absolutePressure != 0;
+  CReportLabelValueTable table(showTitle, page, CStr(), 75, 775);
+  if (full) {
+    table.AddTextRowById(3322, m_description);
+    if (HasCapability(kCapCollectType)) table.AddTextRowByIds(6795, m_collectType == kCollectToTable ? 6796 : 6797);
+    if (HasCapability(kCapAbsoluteFlag)) table.AddYesNoRow(6805, absolute);
+    if (HasCapability(kCapExtraFlag)) table.AddYesNoRow(6807, m_extraOption != 0);
+  } else {
+    table.AddTextRowById(6802, CStr());
+  }
+  CReportDataItemBase* last = table.PlaceAfter(previous);
+  if (options.m_pressureTable != 0 && m_collectType == kCollectToTable) {
+    SPressureReportOptions tableOptions;
+    tableOptions.showTitle = copy.m_headings;
+    last = m_pressureTable->AddTargetPressureReport(page, last, absolute, HasCapability(kCapPerPointDosing),
+                                                    &tableOptions);
+  }
+  last = m_preparation->AddReportItems(page, last, showTitle);
+  last = m_freeSpace->AddReportItems(page, last, showTitle);
+  last = m_poAndT->AddReportItems(page, last, showTitle);
+  if (HasCapability(kCapPressureOptions)) {
+    if (m_collectType == kCollectToTable)
+      last = m_pressureOptions->AddReportItems(page, last, absolute, showTitle);
+    else
+      last = m_doseOptions->AddReportItems(page, last, showTitle, absolute);
+  }
+  if (!HasCapability(kCapPerPointDosing)) last = m_equilibration->AddReportItems(page, last, absolute, showTitle);
+  if (HasCapability(kCapBackfill)) last = m_backfill->AddReportItems(page, last, showTitle);
+  return last;
 }
 
 std::unique_ptr<CCoordSubset> MakeGasAdsAnalysisCond(const CFileSpec& path, EHVIState hubMode) {

@@ -24,6 +24,9 @@ class CGasAdsAnalysisEquil;
 class CGasAdsAnalysisBackf;
 class CPressureTable;
 class CPoAndTDC;
+class CExportOptions;
+class CReportDataItemBase;
+class CReportPageData;
 
 class CGasAdsAnalysisCond : public CCoordSubset {
  public:
@@ -49,6 +52,18 @@ class CGasAdsAnalysisCond : public CCoordSubset {
   bool WriteToFile(CSubsetFile* file) override;
   CStr GetDescription() const override { return m_description; }
   void SetDescription(const CStr& text) override { m_description = text; }
+
+  // The conditions block of a report below the previous item: the record's own rows (the full form, or
+  // one heading row), then the parts the options and capabilities list. Answers the last item added.
+  CReportDataItemBase* AddReportItems(CReportPageData* page, const CExportOptions& options,
+                                      CReportDataItemBase* previous, bool full = true) const;
+  // The report header's values: the equilibration interval, or with capability 1046 the range of the
+  // target points' intervals; the dose the pressure options or the first target point give.
+  void GetEquilibrationIntervalRange(uint16_t& minimum, uint16_t& maximum) const;
+  double GetHeaderDoseAmount() const;
+  bool HasCapability(uint32_t id) const;
+  // Display text id of a collect type: 8706, 8707, else 3433.
+  static uint32_t CollectTypeText(uint16_t type);
 
   uint16_t GetCollectType() const { return m_collectType; }
   void SetCollectType(uint16_t type) { m_collectType = type; }
