@@ -81,6 +81,7 @@ void CGasAdsSample::CreateParts() {
   m_info->SetSampleTube(m_tube.get());
   m_massSource = std::make_unique<CMassSource>(*m_info);
   m_collectedData->SetSampleInfo(m_massSource.get());
+  m_collectedData->SetSampleTube(m_tube.get());
   // Read again as a whole, now that every part exists: a damaged part shows here.
   CSubsetFile* file = GetSubsetFile();
   if (file && file->HasStream()) ReadFromFile(file);
