@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/FileSubsystem.h"
+#include "conditions/analysis/GasAdsAnalysisCond.h"
 #include "gas/AdsorptiveDataSubset.h"
 #include "persistence/files/FileManager.h"
 #include "persistence/subsetfile/SubsetFile.h"
@@ -363,6 +364,7 @@ std::unique_ptr<CCoordSubset> NewGasAdsMethod(const CFileSpec& path, EHVIState h
 }
 
 void RegisterGasAdsSubsetTypes(SubsetFactory adsorptiveFactory) {
+  SetSamplePartFactory(CGasAdsSample::kAnalysisConditionsType, MakeGasAdsAnalysisCondPart);
   RegisterSubsetType(CGasAdsSample::kSubsetType, NewGasAdsSample, 3);
   RegisterSubsetType(
       CSampleTube::kSubsetType, [](const CFileSpec& path, EHVIState mode) { return Make<CSampleTube>(path, mode); }, 1);

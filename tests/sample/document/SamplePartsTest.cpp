@@ -1,5 +1,5 @@
-// The parts of other subsystems in a sample, made by the factories those subsystems install: a save
-// writes them back byte for byte and a reopened sample holds their values.
+// The parts of other subsystems in a sample (analysis conditions, report options), made by their
+// subsystems' factories: a save writes them back byte for byte and a reopened sample holds their values.
 #include <iterator>
 #include <string>
 
@@ -7,6 +7,7 @@
 
 #include "common/FakeLogUI.h"
 #include "common/TempFolder.h"
+#include "conditions/analysis/GasAdsAnalysisCond.h"
 #include "persistence/files/FileManager.h"
 #include "persistence/subsetfile/SubsetFile.h"
 #include "reports/framework/GasAdsReportOpt.h"
@@ -103,6 +104,38 @@ TEST_F(SamplePartsTest, ReportOptionsKeepTheirRecordThroughASave) {
   EXPECT_TRUE(options->GetThermalTranspiration());
   EXPECT_TRUE(options->IsSelected(103));
   EXPECT_TRUE(options->GetSmoothing());
+  EXPECT_EQ(sample.GetGasAdsSmpInfo()->GetTextField(2), CStr(u"edited"));
+}
+
+TEST_F(SamplePartsTest, AnalysisConditionsKeepTheirRecordThroughASave) {
+  const CFileSpec path = Path("c.SMP");
+  {
+    CGasAdsSample sample(path, kHVIEditing);
+    ASSERT_TRUE(sample.HasAllParts());
+    auto* conditions = dynamic_cast<CGasAdsAnalysisCond*>(sample.GetAnalysisConditions());
+    ASSERT_TRUE(conditions);
+    conditions->SetDescription(u"Kept conditions");
+    conditions->SetCollectType(CGasAdsAnalysisCond::kCollectByDosing);
+    conditions->SetAbsolutePressure(true);
+    ASSERT_TRUE(sample.SaveAsFile(CFileSpec()));
+  }
+  const std::string first = Stored(path, CGasAdsSample::kAnalysisConditionsType);
+  ASSERT_GT(first.size(), 1u);
+  EXPECT_EQ(static_cast<uint8_t>(first[0]), CGasAdsAnalysisCond::kVersion);
+  {
+    CGasAdsSample sample(path, kHVIEditing);
+    ASSERT_FALSE(sample.IsUnusable());
+    sample.GetGasAdsSmpInfo()->SetLineText(2, u"edited");
+    ASSERT_TRUE(sample.SaveAsFile(CFileSpec()));
+  }
+  EXPECT_EQ(Stored(path, CGasAdsSample::kAnalysisConditionsType), first);
+
+  CGasAdsSample sample(path, kHVIReading);
+  auto* conditions = dynamic_cast<CGasAdsAnalysisCond*>(sample.GetAnalysisConditions());
+  ASSERT_TRUE(conditions);
+  EXPECT_EQ(conditions->GetDescription(), CStr(u"Kept conditions"));
+  EXPECT_EQ(conditions->GetCollectType(), CGasAdsAnalysisCond::kCollectByDosing);
+  EXPECT_TRUE(conditions->IsAbsolutePressure());
   EXPECT_EQ(sample.GetGasAdsSmpInfo()->GetTextField(2), CStr(u"edited"));
 }
 
