@@ -1,9 +1,10 @@
-// The member descriptions of gas-adsorption collected data and its pressure table, as scripts and
-// exports list them.
+// The member descriptions of gas-adsorption collected data, its pressure table and its kept adsorptive,
+// as scripts and exports list them.
 #include <sstream>
 
 #include "foundation/text/Format.h"
 #include "persistence/containers/Meta.h"
+#include "sample/CollPsatAdsorptiveData.h"
 #include "sample/GasAdsCollectedData.h"
 
 namespace {
@@ -62,6 +63,8 @@ CStr EnteredTypeText(int32_t type) {
 
 bool CGasAdsCollectedData::RegisterMemberDescriptions() {
   using NMeta::MakeMemberAccessor;
+  NMeta::RegisterType<CCollPsatAdsorptiveData>(
+      Text(3468), {NMeta::DescribeBasePart<CCollPsatAdsorptiveData, CGasAdsAdsorptiveData>()});
   NMeta::RegisterType<CGasCollPressTable>(
       Text(8695), {MakeMemberAccessor<CGasCollPressTable>([](const CGasCollPressTable& t) { return t.GetPointTable(); },
                                                           NMeta::DescribeNestedRecord<CPressureTable>(0, {})),
