@@ -24,7 +24,9 @@
 #include "platform/win/Clipboard.h"
 #include "platform/win/controls/ScrollBarControl.h"
 #include "platform/win/DragDrop.h"
+#include "platform/win/mdi/MdiChildFrame.h"
 #include "platform/win/menus/MenuTracking.h"
+#include "platform/win/MouseTracking.h"
 
 namespace platform::desktop {
 
@@ -151,7 +153,13 @@ struct Presenter::Impl {
         clip = Rect{std::max(clip.left, p.left), std::max(clip.top, p.top), std::min(clip.right, p.right),
                     std::min(clip.bottom, p.bottom)};
       }
-      if (!clip.IsEmpty()) {
+      if (!clip.IsEmpty() && win::mdi::HasChildCaption(h)) {
+        // The child frame's border and caption, drawn in window coordinates.
+        const Point w{o.x - in.left, o.y - in.top};
+        WindowDeviceContext dc(
+            canvas, w, Rect{clip.left + in.left, clip.top + in.top, clip.right + in.left, clip.bottom + in.top});
+        win::mdi::PaintChildFrame(h, dc);
+      } else if (!clip.IsEmpty()) {
         WindowDeviceContext dc(canvas, o, clip);
         dc.FrameRect(outer, win::Rgb(122, 122, 122));
       }
@@ -284,6 +292,10 @@ bool Presenter::SurfaceDrop(Hwnd h, Point local, std::vector<std::u16string> pat
   return win::DropFilesAt(Point{r.left + local.x, r.top + local.y}, std::move(paths));
 }
 
+void Presenter::SurfacePointerLeft(Hwnd h) {
+  if (impl_->system.IsWindow(h)) win::mousetrack::PointerLeft(impl_->system);
+}
+
 void Presenter::EnterSurfaceEvent() { ++impl_->inEvents; }
 
 void Presenter::LeaveSurfaceEvent() { --impl_->inEvents; }
@@ -323,6 +335,7 @@ void Presenter::OnWindowChange(const win::WindowChange& c) {
     case Kind::Style: d.SyncGeometry(c.hwnd); break;
     case Kind::Text: d.SyncTitle(c.hwnd); break;
     case Kind::Invalidate:
+    case Kind::ZOrder:  // the system's parts of child frames show the active one
       if (Surface* s = d.Find(d.system.GetTopLevel(c.hwnd))) s->update();
       break;
     case Kind::Activate:

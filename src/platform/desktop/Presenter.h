@@ -73,6 +73,8 @@ class Presenter : public win::WindowObserver {
   // local: the point in the surface; msg: WM_LBUTTONDOWN ... WM_MOUSEWHEEL (delta: the wheel's).
   void SurfaceMouse(win::Hwnd h, unsigned msg, win::Point local, unsigned buttons, int qtModifiers, int delta = 0);
   void SurfaceActivated(win::Hwnd h);
+  // The pointer has left the surface (hover and leave tracking end).
+  void SurfacePointerLeft(win::Hwnd h);
   // Files dragged over a surface: whether a window at the point takes them; dropped: WM_DROPFILES to it.
   bool SurfaceDragOver(win::Hwnd h, win::Point local) const;
   bool SurfaceDrop(win::Hwnd h, win::Point local, std::vector<std::u16string> paths);

@@ -135,6 +135,7 @@ bool Surface::event(QEvent* event) {
   if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove || event->type() == QEvent::Drop)
     return Drag(static_cast<QDropEvent*>(event));
   presenter_.EnterSurfaceEvent();
+  if (event->type() == QEvent::Leave) presenter_.SurfacePointerLeft(hwnd_);
   const bool handled = QRasterWindow::event(event);
   presenter_.LeaveSurfaceEvent();
   return handled;

@@ -53,6 +53,15 @@ class AcceleratorFrameTest : public ControlTest {
       return false;
     };
     s.SetFocus(Child(dlg, u"Edit", 5, WS_TABSTOP));
+    log.clear();
+  }
+  // What the frame heard of the accelerators: WM_INITMENU and the commands of code 1.
+  Log Heard() const {
+    Log out;
+    for (const auto& l : log)
+      if (l == "initmenu" || (l.rfind("command", 0) == 0 && l.size() > 2 && l.substr(l.size() - 2) == "/1"))
+        out.push_back(l);
+    return out;
   }
   void TearDown() override {
     DestroyAcceleratorTable(translator.table);
@@ -67,22 +76,24 @@ TEST_F(AcceleratorFrameTest, AChordSendsItsCommandAfterInitMenuUnlessTheItemIsGr
   EXPECT_EQ(AcceleratorEntries(translator.table),
             (std::vector<Accel>{{kCtrl, 'O', 10}, {kCtrl, 'S', 11}, {kNoMods, VK_F1, 12}}));
 
+  const Hwnd edit = s.GetFocus();
   s.PressKey('O', kCtrl);
-  EXPECT_EQ(log, (Log{"initmenu", "command 10/1"}));
+  EXPECT_EQ(Heard(), (Log{"initmenu", "command 10/1"}));
   log.clear();
   s.PressKey('S', kCtrl);  // grayed: asked, not sent
-  EXPECT_EQ(log, Log{"initmenu"});
+  EXPECT_EQ(Heard(), Log{"initmenu"});
   log.clear();
   s.PressKey('O');  // without Ctrl it is typing
-  EXPECT_EQ(Commands(), Log{});
+  EXPECT_EQ(Heard(), Log{});
+  EXPECT_EQ(s.GetWindowText(edit), u"o");
   s.PressKey(VK_F1);
-  EXPECT_EQ(Commands(), Log{"command 12/1"});
+  EXPECT_EQ(Heard(), (Log{"initmenu", "command 12/1"}));
 
   EXPECT_TRUE(DestroyAcceleratorTable(translator.table));
   EXPECT_FALSE(DestroyAcceleratorTable(translator.table));
   log.clear();
   s.PressKey('O', kCtrl);
-  EXPECT_EQ(Commands(), Log{});
+  EXPECT_EQ(Heard(), Log{});
 }
 
 }  // namespace
