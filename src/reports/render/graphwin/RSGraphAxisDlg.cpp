@@ -28,7 +28,7 @@ bool ParseNumber(const std::u16string& text, double& v) {
 }  // namespace
 
 CRSGraphAxisDlg::CRSGraphAxisDlg(Hwnd parent, CGraphAxisPainter* x, CGraphAxisPainter* y, CGraphAxisPainter* y2)
-    : CGraphDialog(parent, kTemplateId), m_axes{x, y, y2} {
+    : CTemplateDialog(parent, kTemplateId), m_axes{x, y, y2} {
   for (int k = 0; k < kAxes; ++k) {
     const CGraphAxisPainter* painter = m_axes[static_cast<size_t>(k)];
     SValues& v = m_values[static_cast<size_t>(k)];

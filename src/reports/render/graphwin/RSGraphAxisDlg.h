@@ -6,11 +6,11 @@
 #include <array>
 
 #include "reports/render/graph/GraphAxisPainter.h"
-#include "reports/render/graphwin/GraphDialog.h"
+#include "reports/render/graphwin/TemplateDialog.h"
 
 class CModalDlgManager;
 
-class CRSGraphAxisDlg : public CGraphDialog {
+class CRSGraphAxisDlg : public CTemplateDialog {
  public:
   static constexpr uint32_t kTemplateId = 1052;
   static constexpr int kAxes = 3;

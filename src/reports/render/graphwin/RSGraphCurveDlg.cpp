@@ -26,7 +26,7 @@ CRSGraphCurveDlg::TColorChooser& Chooser() {
 
 void CRSGraphCurveDlg::SetColorChooser(TColorChooser chooser) { Chooser() = std::move(chooser); }
 
-CRSGraphCurveDlg::CRSGraphCurveDlg(Hwnd parent, const SReportCurve& curve) : CGraphDialog(parent, kTemplateId) {
+CRSGraphCurveDlg::CRSGraphCurveDlg(Hwnd parent, const SReportCurve& curve) : CTemplateDialog(parent, kTemplateId) {
   m_values.drawStyle = curve.drawStyle;
   m_values.markerShape = curve.markerShape;
   m_values.lineOption = curve.smoothed;

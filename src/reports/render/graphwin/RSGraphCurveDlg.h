@@ -5,11 +5,11 @@
 #include <functional>
 
 #include "reports/render/graph/ReportCurve.h"
-#include "reports/render/graphwin/GraphDialog.h"
+#include "reports/render/graphwin/TemplateDialog.h"
 
 class CModalDlgManager;
 
-class CRSGraphCurveDlg : public CGraphDialog {
+class CRSGraphCurveDlg : public CTemplateDialog {
  public:
   static constexpr uint32_t kTemplateId = 1051;
   static constexpr int kDrawStyle = 1510;

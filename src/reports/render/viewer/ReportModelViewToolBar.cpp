@@ -229,7 +229,7 @@ void CReportModelViewToolBar::OnCommand(int32_t id) {
     case kExportPdf: m_viewer.ExportWithFileDialog(CReportModelView::kKindPdf); break;
     case kExportExcel: m_viewer.ExportWithFileDialog(CReportModelView::kKindExcel); break;
     case kExportText: m_viewer.ExportWithFileDialog(CReportModelView::kKindText); break;
-    case kPrint: m_viewer.PrintToDefaultPrinter(); break;
+    case kPrint: m_viewer.Print(); break;
     case kStyle: RunReportStyleDialog(m_viewer.GetHwnd()); break;
     case kReopen: ReopenClosedTab(); break;
     default: break;

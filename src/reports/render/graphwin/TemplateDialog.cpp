@@ -1,11 +1,11 @@
-#include "reports/render/graphwin/GraphDialog.h"
+#include "reports/render/graphwin/TemplateDialog.h"
 
 #include "platform/resources/ResourceTemplates.h"
 #include "reports/render/itemwin/ModalDlgManager.h"
 
 using namespace platform::win;
 
-int CGraphDialog::RunModal() {
+int CTemplateDialog::RunModal() {
   const auto dialogTemplate = platform::resources::FindDialogTemplate(m_templateId);
   if (!dialogTemplate) return -1;
   const int result = DialogBoxIndirect(*dialogTemplate, m_parent, this);
@@ -13,7 +13,7 @@ int CGraphDialog::RunModal() {
   return result;
 }
 
-LResult CGraphDialog::OnMessage(const MessageCall& call) {
+LResult CTemplateDialog::OnMessage(const MessageCall& call) {
   switch (call.Msg()) {
     case WM_INITDIALOG: {
       m_hwnd = call.Window();

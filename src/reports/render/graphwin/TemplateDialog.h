@@ -1,4 +1,4 @@
-// The modal-dialog half shared by the graph dialogs: a template of the resource module run modally
+// The modal-dialog half shared by the dialogs of reports: a template of the resource module run modally
 // under a parent, registered with the owning window's modal-dialog manager while it is open; OK ends it
 // only when the dialog accepts its controls.
 #pragma once
@@ -9,7 +9,7 @@
 
 class CModalDlgManager;
 
-class CGraphDialog : public platform::win::WindowHandler {
+class CTemplateDialog : public platform::win::WindowHandler {
  public:
   // IDOK or IDCANCEL; -1 when the template is missing.
   int RunModal();
@@ -18,7 +18,7 @@ class CGraphDialog : public platform::win::WindowHandler {
   platform::win::LResult OnMessage(const platform::win::MessageCall& call) override;
 
  protected:
-  CGraphDialog(platform::win::Hwnd parent, uint32_t templateId) : m_parent(parent), m_templateId(templateId) {}
+  CTemplateDialog(platform::win::Hwnd parent, uint32_t templateId) : m_parent(parent), m_templateId(templateId) {}
 
   virtual void OnInit() = 0;
   // A command of a control; true when used.
