@@ -1,5 +1,6 @@
 // The member descriptions of gas-adsorption collected data, its pressure table and its kept adsorptive,
 // as scripts and exports list them.
+#include <memory>
 #include <sstream>
 
 #include "foundation/text/Format.h"
@@ -89,5 +90,8 @@ bool CGasAdsCollectedData::RegisterMemberDescriptions() {
                        DescribeMatrix(MakeTextFunctionJoin(Text(3523), Text(3476)))),
        NMeta::MemberOf(&CGasAdsCollectedData::m_massList, DescribeArray(MakeTextFunctionJoin(Text(3522), Text(3476)))),
        NMeta::MemberOf(&CGasAdsCollectedData::m_compressibility,
-                       NMeta::DescribeNestedRecord<CCompressibilityDataContainer>(0, Text(3498)))});
+                       NMeta::DescribeNestedRecord<CCompressibilityDataContainer>(0, Text(3498))),
+       NMeta::MemberOf(&CGasAdsCollectedData::m_psatAdsorptive,
+                       NMeta::ThroughPointer<std::unique_ptr<CCollPsatAdsorptiveData>>(
+                           NMeta::DescribeNestedRecord<CCollPsatAdsorptiveData>(0, Text(8684))))});
 }
