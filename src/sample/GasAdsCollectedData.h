@@ -164,7 +164,7 @@ class CGasAdsCollectedData : public CollectedDataBase, public CGasAdsCollectedDa
 
   void SetSampleInfo(const CSampleMassSource* info) { m_sampleInfo = info; }
   // The sample's tube, whose section follows the free-space lines of the listing.
-  void SetSampleTube(const CSampleTube* tube) { m_sampleTube = tube; }
+  void SetSampleTube(const CSampleTube* tube);
   const CSampleTube* GetSampleTube() const { return m_sampleTube; }
   void SetReportOptions(const CReductionOptions* options) { m_reportOptions = options; }
   // Hands the adsorptive's saturation-pressure table to the Po and temperature part and, for records
