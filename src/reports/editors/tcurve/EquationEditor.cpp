@@ -5,28 +5,20 @@
 #include "platform/win/WindowSystem.h"
 #include "ui/fields/NumericEditField.h"
 
-namespace {
-using F = CThicknessFunction;
-}  // namespace
-
 EquationEditor::EquationEditor(uint32_t templateId, Equation& equation, platform::win::Hwnd parent,
                                const CFileSpec& file, CHVEditor* opener)
-    : CHVEditor(templateId, nullptr, &equation, file, {}, parent), m_equation(equation), m_opener(opener) {}
+    : CHVEditor(templateId, nullptr, &equation, file, {}, parent),
+      m_templateId(templateId),
+      m_equation(equation),
+      m_opener(opener) {}
 
 EquationEditor::~EquationEditor() = default;
 
-void EquationEditor::Build(const std::vector<SParameter>& parameters, std::vector<SUnitLabel> labels) {
-  m_parameters = parameters;
+void EquationEditor::Build(std::vector<SUnitLabel> labels) {
   m_labels = std::move(labels);
-  for (const SParameter& p : m_parameters) {
-    double& value = m_values[static_cast<size_t>(p.field)];
-    value = m_equation.GetConstant(p.field);
-    auto field = std::make_unique<CHVNumericEditField<double>>(p.control, &value, p.width, p.decimals, 0, 0);
-    field->SetLimits(p.minimum, p.maximum);
-    field->SetCommitOnKeystroke(true);
+  m_fields = AddEquationFields(*this, m_templateId, m_equation, m_values);
+  for (CHVNumericEditField<double>* field : m_fields)
     field->ChangedEvents().Bind(this, kEventValueChanged, &EquationEditor::OnStored);
-    m_fields.push_back(static_cast<CHVNumericEditField<double>*>(AddField(std::move(field))));
-  }
   UpdateUnitLabels();
   AttachFields();
   if (JoinHub()) ApplyHubStateLocks();
@@ -48,20 +40,14 @@ void EquationEditor::ApplyUnitLabels() const {
 
 bool EquationEditor::OnStored(zEvent*) {
   // A field also reports its value when it loses the focus: only a changed constant counts.
-  bool changed = false;
-  for (const SParameter& p : m_parameters) {
-    const double value = m_values[static_cast<size_t>(p.field)];
-    if (m_equation.GetConstant(p.field) == value) continue;
-    m_equation.SetConstant(p.field, value);
-    changed = true;
-  }
-  if (changed) TellOpener();
+  if (StoreEquationValues(m_templateId, m_values, m_equation)) TellOpener();
   return false;
 }
 
 void EquationEditor::ReloadContainers() {
   CHVEditor::ReloadContainers();
-  for (const SParameter& p : m_parameters) m_values[static_cast<size_t>(p.field)] = m_equation.GetConstant(p.field);
+  for (const SEquationParameter& p : EquationParameters(m_templateId))
+    m_values[static_cast<size_t>(p.field)] = m_equation.GetConstant(p.field);
   TellOpener();
 }
 
@@ -71,42 +57,27 @@ void EquationEditor::TellOpener() {
 
 HalseyEditor::HalseyEditor(Equation& equation, platform::win::Hwnd parent, const CFileSpec& file, CHVEditor* opener)
     : EquationEditor(kTemplateId, equation, parent, file, opener) {
-  Build({{11260, F::kFieldB, 11, 3, -1, 99999},
-         {11261, F::kFieldA, 11, 3, -100, -0.01},
-         {11262, F::kFieldC, 11, 3, 0.01, 1}},
-        {{11263, 6410}});
+  Build({{11263, 6410}});
 }
 
 HarkinsEditor::HarkinsEditor(Equation& equation, platform::win::Hwnd parent, const CFileSpec& file, CHVEditor* opener)
     : EquationEditor(kTemplateId, equation, parent, file, opener) {
-  Build({{11272, F::kFieldB, 9, 4, 0.0001, 9999},
-         {11270, F::kFieldA, 9, 4, 0.0001, 9999},
-         {11271, F::kFieldC, 6, 3, 0.01, 10}},
-        {{11273, 6411}});
+  Build({{11273, 6411}});
 }
 
 KrukJaroniecSayariEditor::KrukJaroniecSayariEditor(Equation& equation, platform::win::Hwnd parent,
                                                    const CFileSpec& file, CHVEditor* opener)
     : EquationEditor(kTemplateId, equation, parent, file, opener) {
-  Build({{11272, F::kFieldB, 10, 5, 0.00001, 9999},
-         {11270, F::kFieldA, 9, 4, 0.0001, 9999},
-         {11271, F::kFieldC, 6, 4, 0.01, 1}},
-        {{11273, 6411}});
+  Build({{11273, 6411}});
 }
 
 CarbonEditor::CarbonEditor(Equation& equation, platform::win::Hwnd parent, const CFileSpec& file, CHVEditor* opener)
     : EquationEditor(kTemplateId, equation, parent, file, opener) {
-  Build({{11200, F::kFieldC, 9, 4, 0.0001, 9999.9999},
-         {11201, F::kFieldB, 9, 4, 0.0001, 9999.9999},
-         {11202, F::kFieldA, 9, 4, 0.0001, 9999.9999}},
-        {{11203, 6412}, {11204, 6413}});
+  Build({{11203, 6412}, {11204, 6413}});
 }
 
 BroekhoffEditor::BroekhoffEditor(Equation& equation, platform::win::Hwnd parent, const CFileSpec& file,
                                  CHVEditor* opener)
     : EquationEditor(kTemplateId, equation, parent, file, opener) {
-  Build({{100, F::kFieldA, 9, 4, -9999.9999, -0.0001},
-         {101, F::kFieldB, 9, 4, 0.0001, 9999.9999},
-         {102, F::kFieldC, 9, 4, -9999.9999, 0.0001}},
-        {{103, 6414}});
+  Build({{103, 6414}});
 }

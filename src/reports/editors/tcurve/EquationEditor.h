@@ -3,29 +3,18 @@
 // static texts that name the current relative-pressure unit.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
 #include "foundation/numbers/UnitSelection.h"
+#include "reports/editors/tcurve/EquationFields.h"
 #include "ui/editors/Editor.h"
 
-class Equation;
-template <typename T>
-class CHVNumericEditField;
 struct zEvent;
 
 // NOLINTNEXTLINE(readability-identifier-naming): the name the callers use.
 class EquationEditor : public CHVEditor, public CUnitSelectionChangeNotify {
  public:
-  struct SParameter {
-    int control;
-    int32_t field;  // CThicknessFunction::EField
-    int width;
-    int decimals;
-    double minimum;
-    double maximum;
-  };
   struct SUnitLabel {
     int control;
     uint32_t format;  // one argument: the relative-pressure unit label
@@ -43,19 +32,19 @@ class EquationEditor : public CHVEditor, public CUnitSelectionChangeNotify {
   Equation& GetEquation() const { return m_equation; }
 
  protected:
-  // The fields in the order given, then the unit labels, then attaching and joining the hub.
-  void Build(const std::vector<SParameter>& parameters, std::vector<SUnitLabel> labels);
+  // The template's fields, then the unit labels, then attaching and joining the hub.
+  void Build(std::vector<SUnitLabel> labels);
   void ApplyUnitLabels() const;
 
  private:
   bool OnStored(zEvent* event);
   void TellOpener();
 
+  uint32_t m_templateId;
   Equation& m_equation;
   CHVEditor* m_opener;
-  std::vector<SParameter> m_parameters;
   std::vector<SUnitLabel> m_labels;
-  std::array<double, 3> m_values{};  // the edited constants by field
+  TEquationValues m_values{};
   std::vector<CHVNumericEditField<double>*> m_fields;
 };
 

@@ -36,15 +36,15 @@ bool ParseShown(const CStr& text, double& value) {
 CStr ChooseThicknessFile(int mode, uint32_t caption) {
   SFileSelectMode selectMode = GetFileSelectMode(mode);
   CFileSelector selector(selectMode, CFileSpec(u"*.THK"), nullptr, 0, CStr::CStrFromId(caption), nullptr);
-  selector.SetFilterKinds({CTCurveFileEditor::kThicknessFileKind}, CStr());
+  selector.SetFilterKinds({CTCurveFileFields::kThicknessFileKind}, CStr());
   if (!selector.RunSelection()) return {};
   return selector.GetSelectedFile();
 }
 
 }  // namespace
 
-CTCurveGrid::CTCurveGrid(CTCurveFileEditor& host, UserDefinedEquation& equation)
-    : CHVGridSubEditor(&host, kGridId), m_host(host), m_logic(equation) {
+CTCurveGrid::CTCurveGrid(CHVEditorBase& owner, CTCurveHost& host, UserDefinedEquation& equation)
+    : CHVGridSubEditor(&owner, kGridId), m_host(host), m_logic(equation) {
   m_minRows = 1;
 }
 
@@ -105,35 +105,59 @@ void CTCurveGrid::TableChanged() {
   m_host.OnTableChanged();
 }
 
-CTCurveFileEditor::CTCurveFileEditor(UserDefinedEquation& equation, platform::win::Hwnd parent, const CStr& text,
-                                     const CFileSpec& file, CHVEditor* opener)
-    : CHVEditor(kTemplateId, nullptr, &equation, file, {}, parent),
-      m_equation(equation),
-      m_text(text),
-      m_opener(opener),
-      m_name(equation.GetName()),
-      m_grid(new CTCurveGrid(*this, equation)) {
-  m_grid->AttachButtons(2162, 2164, 2163, 2160);
-  AddButtonField(kImport)->ClickedEvents().Bind(this, kEventClicked, &CTCurveFileEditor::OnImport);
-  AddButtonField(kExport)->ClickedEvents().Bind(this, kEventClicked, &CTCurveFileEditor::OnExport);
+CTCurveFileFields::CTCurveFileFields(CHVEditorBase& owner, CTCurveGrid& grid, UserDefinedEquation& equation)
+    : m_owner(owner), m_grid(grid), m_equation(equation), m_name(equation.GetName()) {
+  m_grid.AttachButtons(2162, 2164, 2163, 2160);
+  owner.AddButtonField(kImport)->ClickedEvents().Bind(this, kEventClicked, &CTCurveFileFields::OnImport);
+  owner.AddButtonField(kExport)->ClickedEvents().Bind(this, kEventClicked, &CTCurveFileFields::OnExport);
   m_nameField = static_cast<CHVTextEditField*>(
-      AddField(std::make_unique<CHVTextEditField>(kName, &m_name, kMaxName, kNameLabel, 0)));
-  m_nameField->ChangedEvents().Bind(this, kEventValueChanged, &CTCurveFileEditor::OnNameStored);
-  AttachFields();
-  if (JoinHub()) ApplyHubStateLocks();
-  RefreshFields();
+      owner.AddField(std::make_unique<CHVTextEditField>(kName, &m_name, kMaxName, kNameLabel, 0)));
+  m_nameField->ChangedEvents().Bind(this, kEventValueChanged, &CTCurveFileFields::OnNameStored);
 }
 
-void CTCurveFileEditor::SetTableName(const CStr& name) {
+void CTCurveFileFields::SetTableName(const CStr& name) {
   m_equation.SetName(name);
   m_name = name;
   if (m_nameField) m_nameField->UpdateControl();
 }
 
-bool CTCurveFileEditor::OnNameStored(zEvent*) {
+bool CTCurveFileFields::OnNameStored(zEvent*) {
   m_equation.SetName(m_name);
-  OnTableChanged();
+  if (m_onNameStored) m_onNameStored();
   return false;
+}
+
+bool CTCurveFileFields::ImportFrom(const CFileSpec& file) {
+  if (!m_grid.GetLogic().ImportFile(file.GetFullPath())) return false;
+  m_owner.SetTitle(file.GetFullPath());
+  SetTableName(file.GetCompactPath(kCompactName));
+  m_grid.TableChanged();
+  return true;
+}
+
+bool CTCurveFileFields::OnImport(zEvent*) {
+  const CStr chosen = ChooseThicknessFile(kOpenMode, kImportCaption);
+  if (!chosen.IsEmpty()) ImportFrom(CFileSpec(chosen));
+  return true;
+}
+
+bool CTCurveFileFields::OnExport(zEvent*) {
+  const CStr chosen = ChooseThicknessFile(kSaveMode, kExportCaption);
+  if (!chosen.IsEmpty()) m_grid.GetLogic().ExportFile(chosen);
+  return true;
+}
+
+CTCurveFileEditor::CTCurveFileEditor(UserDefinedEquation& equation, platform::win::Hwnd parent, const CStr& text,
+                                     const CFileSpec& file, CHVEditor* opener)
+    : CHVEditor(kTemplateId, nullptr, &equation, file, {}, parent),
+      m_text(text),
+      m_opener(opener),
+      m_grid(new CTCurveGrid(*this, *this, equation)),
+      m_files(*this, *m_grid, equation) {
+  m_files.SetOnNameStored([this] { OnTableChanged(); });
+  AttachFields();
+  if (JoinHub()) ApplyHubStateLocks();
+  RefreshFields();
 }
 
 void CTCurveFileEditor::OnTableChanged() {
@@ -144,24 +168,4 @@ void CTCurveFileEditor::OnTableChanged() {
 void CTCurveFileEditor::ReloadContainers() {
   CHVEditor::ReloadContainers();
   if (m_opener && m_opener != this) m_opener->OnHostedEditorChanged();
-}
-
-bool CTCurveFileEditor::ImportFrom(const CFileSpec& file) {
-  if (!m_grid->GetLogic().ImportFile(file.GetFullPath())) return false;
-  SetTitle(file.GetFullPath());
-  SetTableName(file.GetCompactPath(kCompactName));
-  m_grid->TableChanged();
-  return true;
-}
-
-bool CTCurveFileEditor::OnImport(zEvent*) {
-  const CStr chosen = ChooseThicknessFile(kOpenMode, kImportCaption);
-  if (!chosen.IsEmpty()) ImportFrom(CFileSpec(chosen));
-  return true;
-}
-
-bool CTCurveFileEditor::OnExport(zEvent*) {
-  const CStr chosen = ChooseThicknessFile(kSaveMode, kExportCaption);
-  if (!chosen.IsEmpty()) m_grid->GetLogic().ExportFile(chosen);
-  return true;
 }

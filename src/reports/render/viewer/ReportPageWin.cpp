@@ -172,8 +172,10 @@ void CReportPageWin::Layout(int32_t fitMode) {
   if (m_windows.size() == 1) {
     CReportDataItemViewBase& window = *m_windows.front();
     const Rect current = window.GetScaledRect();
-    const int32_t width = window.CanStretch() ? client.Width() : current.right - current.left;
-    const int32_t height = window.CanStretch() ? client.Height() : current.bottom - current.top;
+    // A window without a client area (the hidden layouts of printing and exports) keeps the item's size.
+    const bool stretch = window.CanStretch() && !client.IsEmpty();
+    const int32_t width = stretch ? client.Width() : current.right - current.left;
+    const int32_t height = stretch ? client.Height() : current.bottom - current.top;
     window.FreezeScaledRect();
     window.SetPixelRect({0, 0, width, height}, true);
     return;

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "calc/Equation.h"
+#include "common/InputScript.h"
 #include "common/MainWindowTest.h"
 #include "foundation/numbers/UnitSelection.h"
 #include "foundation/text/Format.h"
+#include "reports/editors/tcurve/EquationDlg.h"
 #include "reports/editors/tcurve/EquationEditor.h"
 #include "ui/fields/NumericEditField.h"
 
@@ -106,6 +108,44 @@ TEST_F(EquationEditorTest, UnitLabelsFollowTheRelativePressureUnit) {
   }
   selection->Select(saved);
   NotifyUnitSelectionChanged();
+}
+
+TEST_F(EquationEditorTest, ADialogStoresOnOkOnlyAndKeepsItsUnitLinesAsTheyStand) {
+  HalseyEquation halsey;
+  const double c = halsey.GetConstant(F::kFieldC);
+  testsupport::InputScript steps;
+  const auto typeInto = [&](int control, const char16_t* text) {
+    steps.Then([this, control, text](platform::win::Hwnd dialog) {
+      s.SetFocus(s.GetDlgItem(dialog, control));
+      s.TypeText(text);
+    });
+  };
+  typeInto(11262, u"0.5");
+  steps.Then([&](platform::win::Hwnd dialog) {
+    EXPECT_DOUBLE_EQ(halsey.GetConstant(F::kFieldC), c);  // not before OK
+    EXPECT_TRUE(s.IsWindowVisible(s.GetDlgItem(dialog, platform::win::IDOK)));
+    EXPECT_EQ(s.GetWindowText(s.GetDlgItem(dialog, 11263)), u"");
+    s.SendMessage(dialog, platform::win::WM_COMMAND, platform::win::IDCANCEL, 0);
+  });
+  steps.Install();
+  {
+    CHalseyDlg dialog(m_opener, halsey);
+    EXPECT_FALSE(dialog.RunModal());
+  }
+  EXPECT_DOUBLE_EQ(halsey.GetConstant(F::kFieldC), c);
+
+  typeInto(11262, u"0.5");
+  steps.Then(
+      [this](platform::win::Hwnd dialog) { s.SendMessage(dialog, platform::win::WM_COMMAND, platform::win::IDOK, 0); });
+  steps.Install();
+  const int before = m_opener->changes;
+  {
+    CHalseyDlg dialog(m_opener, halsey);
+    EXPECT_TRUE(dialog.RunModal());
+  }
+  EXPECT_DOUBLE_EQ(halsey.GetConstant(F::kFieldC), 0.5);
+  EXPECT_TRUE(m_opener->IsModified());
+  EXPECT_EQ(m_opener->changes, before);  // a dialog tells no one
 }
 
 }  // namespace

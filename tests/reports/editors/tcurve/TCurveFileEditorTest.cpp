@@ -6,9 +6,11 @@
 
 #include "calc/UserDefinedEquation.h"
 #include "common/FakeLogUI.h"
+#include "common/InputScript.h"
 #include "common/MainWindowTest.h"
 #include "common/TempFolder.h"
 #include "foundation/numbers/TypedNumberDefs.h"
+#include "reports/editors/tcurve/TCurveFileDlg.h"
 #include "reports/editors/tcurve/TCurveFileEditor.h"
 
 namespace {
@@ -89,11 +91,30 @@ TEST_F(TCurveFileEditorTest, AnImportReplacesTheTableAndNamesItAfterTheFile) {
   EXPECT_EQ(editor.GetGrid()->GetDataRowCount(), 2);
   EXPECT_DOUBLE_EQ(P(1), 0.5);
   EXPECT_EQ(m_equation.GetName(), CFileSpec(CStr::FromUtf8(path.string())).GetCompactPath(54));
-  EXPECT_EQ(s.GetWindowText(s.GetDlgItem(editor.GetSafeHwnd(), CTCurveFileEditor::kName)), m_equation.GetName().Text());
+  EXPECT_EQ(s.GetWindowText(s.GetDlgItem(editor.GetSafeHwnd(), CTCurveFileFields::kName)), m_equation.GetName().Text());
 
   EXPECT_FALSE(editor.ImportFrom(CFileSpec(CStr::FromUtf8((m_folder.Path() / "missing.thk").string()))));
   EXPECT_EQ(m_record->boxes.size(), 1U);
   EXPECT_EQ(editor.GetGrid()->GetDataRowCount(), 2);
+}
+
+TEST_F(TCurveFileEditorTest, TheDialogEditsTheTableWithoutTellingTheOpener) {
+  testsupport::InputScript steps;
+  CTCurveFileDlg dialog(m_opener, m_equation);
+  steps.Then([&](platform::win::Hwnd h) {
+    EXPECT_TRUE(s.IsWindowVisible(s.GetDlgItem(h, platform::win::IDOK)));
+    ASSERT_EQ(dialog.GetGrid()->GetDataRowCount(), 1);
+    ASSERT_TRUE(dialog.GetGrid()->CommitCellText(0, 0, Shown<DPressureRel>(0.1)));
+    ASSERT_TRUE(dialog.GetGrid()->CommitCellText(0, 1, Shown<DThickness>(3.0)));
+    ASSERT_TRUE(dialog.GetGrid()->AppendRow());
+    s.SendMessage(h, platform::win::WM_COMMAND, platform::win::IDOK, 0);
+  });
+  steps.Install();
+  const int before = m_opener->changes;
+  EXPECT_TRUE(dialog.RunModal());
+  ASSERT_EQ(m_equation.GetTablePressures().GetCount(), 2U);
+  EXPECT_NEAR(T(1), 6.0, 1e-6);
+  EXPECT_EQ(m_opener->changes, before);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/RunProgram.h"
+#include "common/TempFolder.h"
 #include "common/WindowTestSupport.h"
 #include "platform/picture/Image.h"
 #include "platform/win/Clipboard.h"
@@ -14,6 +16,8 @@
 #include "reports/render/graph/ReportGraphData.h"
 #include "reports/render/graphwin/ReportGraphWin.h"
 #include "reports/render/itemwin/MakeItemWindow.h"
+#include "reports/render/model/ReportModel.h"
+#include "reports/render/viewer/ReportModelView.h"
 
 namespace {
 
@@ -279,6 +283,27 @@ TEST_F(ReportGraphWinTest, TextAndPrintedPagesCarryTitleCurvesAndTickLabels) {
   EXPECT_TRUE(title);
   EXPECT_TRUE(tick);
   EXPECT_TRUE(window.DrawToDC(printer, 5).IsEmpty());
+}
+
+TEST(ReportGraphWinPdfTest, AGraphPageExportsItsTitleAndTickLabels) {
+  System().Reset();
+  testsupport::TempFolder folder{"graph-pdf-"};
+  auto model = std::make_shared<CReportModel>(u"Report");
+  CReportGraphData* graph = model->AddPage(u"Graph")->AddGraphItem(nullptr, 75, 775);
+  graph->SetTitle(u"Nitrogen isotherm");
+  graph->AddAxis(SReportGraphAxis::kBottom, kXAxis, u"Relative pressure")->SetScale(true, false, false, 0, 1);
+  graph->AddAxis(SReportGraphAxis::kLeft, kYAxis, u"Quantity")->SetScale(true, false, false, 0, 400);
+  SReportCurve* curve = graph->AddCurve(u"Adsorption", kXAxis, kYAxis);
+  for (int i = 1; i < 10; ++i) curve->AddPoint(i / 10.0, 40.0 * i);
+  CReportModelView view(model, CFileSpec());
+  const std::string path = (folder.Path() / "graph.pdf").string();
+  ASSERT_TRUE(view.ExportReportModel(CFileSpec(CStr::FromUtf8(path))));
+  const std::string text = testsupport::RunProgram({"pdftotext", path, "-"}).output;
+  EXPECT_NE(text.find("Nitrogen isotherm"), std::string::npos) << text;
+  EXPECT_NE(text.find("Relative pressure"), std::string::npos) << text;
+  EXPECT_NE(text.find("0.6"), std::string::npos) << text;
+  EXPECT_NE(text.find("400"), std::string::npos) << text;
+  System().Reset();
 }
 
 }  // namespace

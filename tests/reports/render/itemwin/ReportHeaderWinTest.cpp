@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -159,6 +160,27 @@ TEST_F(ReportHeaderWinTest, ImagesThatCannotBePlayedDrawNothing) {
     window.Attach(image);
     EXPECT_FALSE(window.DrawImage(dc, {0, 0, 20, 20}));
   }
+}
+
+TEST_F(ReportHeaderWinTest, AVectorPictureFileIsPlayedAsAPicture) {
+  const std::string svg =
+      "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='20'>"
+      "<rect x='0' y='0' width='20' height='20' fill='#ff0000'/></svg>";
+  CReportImageData image;
+  ASSERT_TRUE(image.LoadFile(Write("logo.svg", std::vector<uint8_t>(svg.begin(), svg.end()))));
+  EXPECT_TRUE(image.IsMetafile());
+  CReportImageWin window;
+  window.Attach(&image);
+  platform::win::RecordingDeviceContext dc;
+  ASSERT_TRUE(window.DrawImage(dc, {0, 0, 80, 40}));
+  const auto& drawn = dc.Calls().back();
+  EXPECT_EQ(drawn.op, platform::win::RecordingDeviceContext::Op::Picture);
+  EXPECT_EQ(drawn.imageSize.cx, 40);
+  EXPECT_EQ(drawn.imageSize.cy, 20);
+  const platform::picture::Picture* picture = NPictureCache::Find(image.GetPath());
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->Pixels().Pixel(5, 5) & 0x00FFFFFFu, 0xFF0000u);  // the red half
+  EXPECT_EQ(picture->Pixels().Pixel(30, 5) >> 24, 0u);                // the transparent half
 }
 
 }  // namespace
