@@ -124,6 +124,14 @@ LResult WindowSystem::DefWindowProc(const Message& m) {
       if (m.lParam) *reinterpret_cast<std::u16string*>(m.lParam) = w->text;
       return static_cast<LResult>(w->text.size());
     case WM_GETTEXTLENGTH: return static_cast<LResult>(w->text.size());
+    case WM_MOVE:
+    case WM_SIZE:
+      // The client scrolls over its MDI children: it reckons its bars again once the child has settled.
+      if (w->exStyle & WS_EX_MDICHILD) mdi::ChildGeometryChanged(m.hwnd);
+      // An MDI frame's client fills the frame's client area.
+      if (m.msg == WM_SIZE && w->parent == kNoWindow)
+        if (const Hwnd client = mdi::ClientOf(m.hwnd); client != kNoWindow) mdi::FitToFrame(client);
+      return 0;
     case WM_SETFONT:
       w->font = m.wParam ? *reinterpret_cast<const FontHandle*>(m.wParam) : FontHandle();
       if (m.lParam) InvalidateRect(m.hwnd, nullptr, true);

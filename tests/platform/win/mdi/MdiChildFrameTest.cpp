@@ -54,7 +54,7 @@ TEST_F(MdiChildFrameTest, CaptionButtonsSendTheirCommandWhenLetGoOverThem) {
   EXPECT_EQ(cap.Height(), SM_CYCAPTION);
   const auto buttons = mdi::CaptionButtons(a);
   ASSERT_EQ(buttons.size(), 3u);
-  EXPECT_EQ(buttons[0].first, mdi::CaptionButton::kClose);
+  EXPECT_EQ(buttons[0].first, mdi::CaptionButton::Close);
   EXPECT_LT(buttons[1].second.right, buttons[0].second.right);
   auto centre = [](const Rect& r) { return Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; };
 
@@ -65,19 +65,19 @@ TEST_F(MdiChildFrameTest, CaptionButtonsSendTheirCommandWhenLetGoOverThem) {
   EXPECT_TRUE(log.empty());
 
   // Let go away from the button: nothing; over it: its command.
-  const Point close = ScreenOf(a, centre(Button(a, mdi::CaptionButton::kClose)));
+  const Point close = ScreenOf(a, centre(Button(a, mdi::CaptionButton::Close)));
   ClickAt(close, ScreenOf(a, Point{30, 60}));
   EXPECT_TRUE(log.empty());
   EXPECT_EQ(s.GetCapture(), kNoWindow);
-  ClickAt(ScreenOf(a, centre(Button(a, mdi::CaptionButton::kMaximize))),
-          ScreenOf(a, centre(Button(a, mdi::CaptionButton::kMaximize))));
+  ClickAt(ScreenOf(a, centre(Button(a, mdi::CaptionButton::Maximize))),
+          ScreenOf(a, centre(Button(a, mdi::CaptionButton::Maximize))));
   EXPECT_EQ(log, std::vector<std::string>{"syscommand " + std::to_string(SC_MAXIMIZE)});
   EXPECT_TRUE(s.IsZoomed(a));
   EXPECT_FALSE(mdi::HasChildCaption(a));  // maximised: the caption lies outside the client area
   mdi::Restore(client, a);
   log.clear();
-  ClickAt(ScreenOf(a, centre(Button(a, mdi::CaptionButton::kClose))),
-          ScreenOf(a, centre(Button(a, mdi::CaptionButton::kClose))));
+  ClickAt(ScreenOf(a, centre(Button(a, mdi::CaptionButton::Close))),
+          ScreenOf(a, centre(Button(a, mdi::CaptionButton::Close))));
   EXPECT_EQ(log, std::vector<std::string>{"syscommand " + std::to_string(SC_CLOSE)});
 
   // A press in the client area is the window's own.
