@@ -226,22 +226,17 @@ std::unique_ptr<PainterDeviceContext> PainterDeviceContext::OverImage(int width,
 std::unique_ptr<PainterDeviceContext> PainterDeviceContext::OverScaledImage(int width, int height, double pixelRatio,
                                                                             ColorRef fill) {
   const double ratio = std::clamp(pixelRatio, 1.0, 8.0);
-  if (ratio == 1.0) return OverImage(width, height, fill);
-  picture::EnsureGuiApplication();
-  auto impl = std::make_unique<Impl>();
-  impl->target = Target::Image;
-  impl->image = QImage(static_cast<int>(std::ceil(std::max(1, width) * ratio)),
-                       static_cast<int>(std::ceil(std::max(1, height) * ratio)), QImage::Format_ARGB32);
-  impl->image.fill(ToQColor(fill));
-  // 96 dpi in device-independent pixels, so that fonts measure as on a plain image.
-  const int dotsPerMetre = static_cast<int>(std::lround(96 / 0.0254));
-  impl->image.setDotsPerMeterX(dotsPerMetre);
-  impl->image.setDotsPerMeterY(dotsPerMetre);
-  impl->image.setDevicePixelRatio(ratio);
-  impl->device = &impl->image;
-  impl->painter.begin(&impl->image);
-  impl->BeginPainting();
-  return std::unique_ptr<PainterDeviceContext>(new PainterDeviceContext(std::move(impl)));
+  // The device pixels at 96 dpi in device-independent pixels (fonts measure as on a plain image), then
+  // painted in device-independent pixels.
+  auto dc = OverImage(static_cast<int>(std::ceil(std::max(1, width) * ratio)),
+                      static_cast<int>(std::ceil(std::max(1, height) * ratio)), fill);
+  if (ratio == 1.0) return dc;
+  Impl& impl = *dc->impl_;
+  impl.painter.end();
+  impl.image.setDevicePixelRatio(ratio);
+  impl.painter.begin(&impl.image);
+  impl.BeginPainting();
+  return dc;
 }
 
 double PainterDeviceContext::PixelRatio() const {

@@ -157,17 +157,16 @@ LResult WindowSystem::DefWindowProc(const Message& m) {
         case SC_MINIMIZE: ShowWindow(m.hwnd, SW_MINIMIZE); break;
         // An MDI child is maximised and restored through its client, which keeps the others in step.
         case SC_MAXIMIZE:
-          if (GetExStyle(m.hwnd) & WS_EX_MDICHILD)
+        case SC_RESTORE: {
+          const bool maximize = (m.wParam & 0xFFF0) == SC_MAXIMIZE;
+          if (!(GetExStyle(m.hwnd) & WS_EX_MDICHILD))
+            ShowWindow(m.hwnd, maximize ? SW_SHOWMAXIMIZED : SW_RESTORE);
+          else if (maximize)
             mdi::Maximize(GetParent(m.hwnd), m.hwnd);
           else
-            ShowWindow(m.hwnd, SW_SHOWMAXIMIZED);
-          break;
-        case SC_RESTORE:
-          if (GetExStyle(m.hwnd) & WS_EX_MDICHILD)
             mdi::Restore(GetParent(m.hwnd), m.hwnd);
-          else
-            ShowWindow(m.hwnd, SW_RESTORE);
           break;
+        }
         case SC_KEYMENU: {
           // Alt+key opens the menu bar's item of that mnemonic; Alt alone (no key) the first item.
           const Hmenu bar = GetMenu(m.hwnd);

@@ -127,37 +127,35 @@ class XServer {
   std::string display_;
 };
 
-TEST(DisplayTest, RealDialogsTakeTheDesktopsInputUnderTheirOwnXServer) {
-  if (OnPath("Xvfb").empty() || OnPath("xdotool").empty())
-    GTEST_SKIP() << "Xvfb and xdotool are needed (tools/install-deps.sh installs them)";
+// Runs the child tests of the filter on an X server of their own, with the extra environment; the child's
+// output is kept in the log file of the build folder.
+void RunChildTests(const std::string& filter, std::vector<std::string> env, const std::string& logName) {
   XServer x;
   ASSERT_FALSE(x.Display().empty()) << "Xvfb did not start (see xvfb.log in the build folder)";
-  const std::string log = ALDRANE_BINARY_DIR "/display-child.log";
-  Process child({"/proc/self/exe", "--gtest_filter=DisplayChild.*"},
-                {"DISPLAY=" + x.Display(), "QT_QPA_PLATFORM=xcb", "ALDRANE_DISPLAY_CHILD=1"}, log);
+  const std::string log = ALDRANE_BINARY_DIR "/" + logName;
+  env.push_back("DISPLAY=" + x.Display());
+  env.emplace_back("QT_QPA_PLATFORM=xcb");
+  Process child({"/proc/self/exe", "--gtest_filter=" + filter}, env, log);
   ASSERT_TRUE(child.Started());
   const int code = child.Wait(120000);
   std::ifstream in(log);
   const std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(code, 0) << output;
   EXPECT_EQ(output.find("[  SKIPPED ]"), std::string::npos) << output;
+  EXPECT_EQ(output.find("[  PASSED  ] 0 tests"), std::string::npos) << output;
+}
+
+TEST(DisplayTest, RealDialogsTakeTheDesktopsInputUnderTheirOwnXServer) {
+  if (OnPath("Xvfb").empty() || OnPath("xdotool").empty())
+    GTEST_SKIP() << "Xvfb and xdotool are needed (tools/install-deps.sh installs them)";
+  RunChildTests("DisplayChild.*", {"ALDRANE_DISPLAY_CHILD=1"}, "display-child.log");
 }
 
 // The same desktop at twice the density: Qt scales every surface by 2.
 TEST(DisplayTest, RealDialogsAtTwiceTheDensityUnderTheirOwnXServer) {
   if (OnPath("Xvfb").empty()) GTEST_SKIP() << "Xvfb is needed (tools/install-deps.sh installs it)";
-  XServer x;
-  ASSERT_FALSE(x.Display().empty()) << "Xvfb did not start (see xvfb.log in the build folder)";
-  const std::string log = ALDRANE_BINARY_DIR "/display-child-2x.log";
-  Process child({"/proc/self/exe", "--gtest_filter=DisplayChild.*AtAnyDensity*"},
-                {"DISPLAY=" + x.Display(), "QT_QPA_PLATFORM=xcb", "QT_SCALE_FACTOR=2", "ALDRANE_DISPLAY_CHILD=2"}, log);
-  ASSERT_TRUE(child.Started());
-  const int code = child.Wait(120000);
-  std::ifstream in(log);
-  const std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(code, 0) << output;
-  EXPECT_EQ(output.find("[  SKIPPED ]"), std::string::npos) << output;
-  EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+  RunChildTests("DisplayChild.*AtAnyDensity*", {"QT_SCALE_FACTOR=2", "ALDRANE_DISPLAY_CHILD=2"},
+                "display-child-2x.log");
 }
 
 class DisplayChild : public WindowTest {

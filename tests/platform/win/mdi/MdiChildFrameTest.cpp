@@ -1,6 +1,7 @@
 #include "common/WindowTestSupport.h"
 #include "platform/win/mdi/MdiChildFrame.h"
 #include "platform/win/mdi/MdiClient.h"
+#include "platform/win/mdi/MdiTestFrame.h"
 
 namespace wintest {
 namespace {
@@ -10,11 +11,7 @@ class MdiChildFrameTest : public WindowTest {
  protected:
   void SetUp() override {
     WindowTest::SetUp();
-    CreateParams p;
-    p.className = kPlainWindowClass;
-    p.style = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
-    p.rect = Rect{0, 0, 808, 631};
-    frame = s.CreateWindowEx(p);
+    frame = CreateMdiTestFrame();
     client = mdi::CreateClient(frame);
     spy.onMessage = [this](const MessageCall& c, LResult&) {
       if (c.Msg() == WM_SYSCOMMAND) log.push_back("syscommand " + std::to_string(c.msg.wParam & 0xFFF0));

@@ -2,6 +2,7 @@
 
 #include "common/WindowTestSupport.h"
 #include "platform/win/mdi/MdiClient.h"
+#include "platform/win/mdi/MdiTestFrame.h"
 
 namespace wintest {
 namespace {
@@ -11,12 +12,7 @@ class MdiClientTest : public WindowTest {
   using Log = std::vector<std::string>;
   void SetUp() override {
     WindowTest::SetUp();
-    CreateParams p;
-    p.className = kPlainWindowClass;
-    p.style = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
-    p.rect = Rect{0, 0, 808, 631};
-    p.handler = &frameSpy;
-    frame = s.CreateWindowEx(p);
+    frame = CreateMdiTestFrame(&frameSpy);
     client = mdi::CreateClient(frame);
     Spy::namer = [this](Hwnd h) {
       for (std::size_t i = 0; i < kids.size(); ++i)
@@ -202,11 +198,7 @@ TEST_F(MdiClientTest, TheWindowMenuListsTheChildrenWhenItOpensAndActivatesTheOne
 
 // A frame made with scroll bars hands them to its client, whose bars then span the children.
 TEST_F(MdiClientTest, AClientWithTheFramesBarsScrollsOverChildrenOutsideIt) {
-  CreateParams p;
-  p.className = kPlainWindowClass;
-  p.style = WS_OVERLAPPEDWINDOW | WS_HSCROLL | WS_VSCROLL | WS_VISIBLE;
-  p.rect = Rect{0, 0, 808, 631};
-  const Hwnd scrolling = s.CreateWindowEx(p);
+  const Hwnd scrolling = CreateMdiTestFrame(nullptr, WS_HSCROLL | WS_VSCROLL);
   const Hwnd c = mdi::CreateClient(scrolling);
   EXPECT_FALSE(s.GetStyle(scrolling) & (WS_HSCROLL | WS_VSCROLL));
   EXPECT_FALSE(s.IsScrollBarShown(c, SB_HORZ));  // shown once children lie outside
