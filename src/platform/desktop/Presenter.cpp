@@ -10,9 +10,11 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QImage>
 #include <QMimeData>
 #include <QPainter>
+#include <QPixmap>
 #include <QScreen>
 #include <QTimer>
 
@@ -22,12 +24,14 @@
 #include "platform/picture/GuiApplication.h"
 #include "platform/picture/PainterDeviceContext.h"
 #include "platform/picture/PainterFontMetrics.h"
+#include "platform/resources/Icons.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/controls/ScrollBarControl.h"
 #include "platform/win/DragDrop.h"
 #include "platform/win/mdi/MdiChildFrame.h"
 #include "platform/win/menus/MenuTracking.h"
 #include "platform/win/MouseTracking.h"
+#include "platform/win/WindowIcon.h"
 
 namespace platform::desktop {
 
@@ -70,7 +74,8 @@ struct Presenter::Impl {
   std::vector<std::unique_ptr<Surface>> gone;  // hidden, deleted when no surface's event is on the stack
   int inEvents = 0;
   std::map<Hwnd, std::unique_ptr<win::PainterDeviceContext>> canvases;
-  int syncing = 0;  // > 0 while the layer's state is being copied onto a surface
+  std::map<Hwnd, std::uint32_t> icons;  // the icon id each surface shows
+  int syncing = 0;                      // > 0 while the layer's state is being copied onto a surface
   std::unique_ptr<QTimer> tick;
   QElapsedTimer clock;
   int limitMs = 0;
@@ -91,7 +96,26 @@ struct Presenter::Impl {
     surfaces[h] = std::move(surface);
     SyncGeometry(h);
     SyncTitle(h);
+    SyncIcon(h);
     SyncVisible(h);
+  }
+  // The window's big icon (else its small one) from the resource module, when it has one.
+  void SyncIcon(Hwnd h) {
+    Surface* s = Find(h);
+    if (!s) return;
+    const std::uint32_t id = win::GetWindowIcon(h, win::ICON_BIG) ? win::GetWindowIcon(h, win::ICON_BIG)
+                                                                  : win::GetWindowIcon(h, win::ICON_SMALL);
+    if (icons[h] == id) return;
+    icons[h] = id;
+    const picture::Picture* p = id != 0 ? resources::Icon(id) : nullptr;
+    if (p == nullptr) {
+      s->setIcon(QIcon());
+      return;
+    }
+    const picture::Image& px = p->Pixels();
+    const QImage image(reinterpret_cast<const uchar*>(px.Pixels().data()), px.Width(), px.Height(),
+                       QImage::Format_ARGB32);
+    s->setIcon(QIcon(QPixmap::fromImage(image.copy())));
   }
   // The canvas of a top-level window, made again (and everything invalidated) when its size changed.
   win::PainterDeviceContext* Canvas(Hwnd top) {
@@ -358,11 +382,15 @@ void Presenter::OnWindowChange(const win::WindowChange& c) {
         if (d.inEvents == 0) d.gone.clear();
       }
       d.canvases.erase(c.hwnd);
+      d.icons.erase(c.hwnd);
       break;
     case Kind::Show: d.SyncVisible(c.hwnd); break;
     case Kind::Move:
-    case Kind::Size:
-    case Kind::Style: d.SyncGeometry(c.hwnd); break;
+    case Kind::Size: d.SyncGeometry(c.hwnd); break;
+    case Kind::Style:
+      d.SyncGeometry(c.hwnd);
+      d.SyncIcon(c.hwnd);
+      break;
     case Kind::Text: d.SyncTitle(c.hwnd); break;
     case Kind::Invalidate:
     case Kind::ZOrder:  // the system's parts of child frames show the active one
@@ -394,7 +422,10 @@ std::optional<Presenter::SurfaceState> Presenter::StateOf(Hwnd h) const {
   const QString t = s->title();
   return SurfaceState{Rect{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()},
                       std::u16string(reinterpret_cast<const char16_t*>(t.utf16()), static_cast<std::size_t>(t.size())),
-                      s->isVisible(), s->Frameless(), s->isExposed()};
+                      s->isVisible(),
+                      s->Frameless(),
+                      s->isExposed(),
+                      !s->icon().isNull()};
 }
 
 std::size_t Presenter::SurfaceCount() const { return impl_->surfaces.size(); }

@@ -43,6 +43,7 @@ class Presenter : public win::WindowObserver {
     bool visible = false;
     bool frameless = false;
     bool exposed = false;  // the desktop shows it
+    bool hasIcon = false;  // it shows the window's icon
   };
   std::optional<SurfaceState> StateOf(win::Hwnd h) const;
   std::size_t SurfaceCount() const;

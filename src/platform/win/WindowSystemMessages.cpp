@@ -5,6 +5,7 @@
 #include "platform/win/menus/Menu.h"
 #include "platform/win/menus/MenuTracking.h"
 #include "platform/win/WindowData.h"
+#include "platform/win/WindowIcon.h"
 #include "platform/win/WindowSystem.h"
 
 namespace platform::win {
@@ -124,6 +125,15 @@ LResult WindowSystem::DefWindowProc(const Message& m) {
       if (m.lParam) *reinterpret_cast<std::u16string*>(m.lParam) = w->text;
       return static_cast<LResult>(w->text.size());
     case WM_GETTEXTLENGTH: return static_cast<LResult>(w->text.size());
+    case WM_SETICON: {
+      const std::size_t which = m.wParam == ICON_SMALL ? 0 : 1;
+      const std::uint32_t old = w->icons[which];
+      w->icons[which] = static_cast<std::uint32_t>(m.lParam);
+      if (old != w->icons[which]) Report(WindowChangeKind::Style, m.hwnd);
+      return old;
+    }
+    case WM_GETICON:
+      return m.wParam == ICON_SMALL && w->icons[0] == 0 ? w->icons[1] : w->icons[m.wParam == ICON_SMALL ? 0 : 1];
     case WM_MOVE:
     case WM_SIZE:
       // The client scrolls over its MDI children: it reckons its bars again once the child has settled.
