@@ -1,6 +1,7 @@
 #include "platform/desktop/Presenter.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <QAbstractEventDispatcher>
 #include <QClipboard>
@@ -9,9 +10,11 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QImage>
 #include <QMimeData>
 #include <QPainter>
+#include <QPixmap>
 #include <QScreen>
 #include <QTimer>
 
@@ -21,12 +24,14 @@
 #include "platform/picture/GuiApplication.h"
 #include "platform/picture/PainterDeviceContext.h"
 #include "platform/picture/PainterFontMetrics.h"
+#include "platform/resources/Icons.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/controls/ScrollBarControl.h"
 #include "platform/win/DragDrop.h"
 #include "platform/win/mdi/MdiChildFrame.h"
 #include "platform/win/menus/MenuTracking.h"
 #include "platform/win/MouseTracking.h"
+#include "platform/win/WindowIcon.h"
 
 namespace platform::desktop {
 
@@ -69,7 +74,8 @@ struct Presenter::Impl {
   std::vector<std::unique_ptr<Surface>> gone;  // hidden, deleted when no surface's event is on the stack
   int inEvents = 0;
   std::map<Hwnd, std::unique_ptr<win::PainterDeviceContext>> canvases;
-  int syncing = 0;  // > 0 while the layer's state is being copied onto a surface
+  std::map<Hwnd, std::uint32_t> icons;  // the icon id each surface shows
+  int syncing = 0;                      // > 0 while the layer's state is being copied onto a surface
   std::unique_ptr<QTimer> tick;
   QElapsedTimer clock;
   int limitMs = 0;
@@ -90,7 +96,26 @@ struct Presenter::Impl {
     surfaces[h] = std::move(surface);
     SyncGeometry(h);
     SyncTitle(h);
+    SyncIcon(h);
     SyncVisible(h);
+  }
+  // The window's big icon (else its small one) from the resource module, when it has one.
+  void SyncIcon(Hwnd h) {
+    Surface* s = Find(h);
+    if (!s) return;
+    const std::uint32_t id = win::GetWindowIcon(h, win::ICON_BIG) ? win::GetWindowIcon(h, win::ICON_BIG)
+                                                                  : win::GetWindowIcon(h, win::ICON_SMALL);
+    if (icons[h] == id) return;
+    icons[h] = id;
+    const picture::Picture* p = id != 0 ? resources::Icon(id) : nullptr;
+    if (p == nullptr) {
+      s->setIcon(QIcon());
+      return;
+    }
+    const picture::Image& px = p->Pixels();
+    const QImage image(reinterpret_cast<const uchar*>(px.Pixels().data()), px.Width(), px.Height(),
+                       QImage::Format_ARGB32);
+    s->setIcon(QIcon(QPixmap::fromImage(image.copy())));
   }
   // The canvas of a top-level window, made again (and everything invalidated) when its size changed.
   win::PainterDeviceContext* Canvas(Hwnd top) {
@@ -98,12 +123,25 @@ struct Presenter::Impl {
     const Rect r = SurfaceRect(system, top);
     const int w = std::max(1, r.Width());
     const int h = std::max(1, r.Height());
+    // Canvases hold the surface's device pixels: above a ratio of 1 the layer's pixels are drawn scaled.
+    const double ratio = Find(top)->devicePixelRatio();
     auto& c = canvases[top];
-    if (!c || c->GetDeviceSize() != win::Size{w, h}) {
-      c = win::PainterDeviceContext::OverImage(w, h, win::GetSysColor(win::COLOR_BTNFACE));
+    if (!c || c->GetDeviceSize() != win::Size{w, h} || c->PixelRatio() != std::max(1.0, ratio)) {
+      c = win::PainterDeviceContext::OverScaledImage(w, h, ratio, win::GetSysColor(win::COLOR_BTNFACE));
       InvalidateTree(top);
     }
     return c.get();
+  }
+  bool AnyInvalid() const {
+    std::function<bool(Hwnd)> invalid = [&](Hwnd h) {
+      if (system.GetUpdateRect(h, nullptr)) return true;
+      for (Hwnd c : system.Children(h))
+        if (invalid(c)) return true;
+      return false;
+    };
+    for (const auto& [h, surface] : surfaces)
+      if (invalid(h)) return true;
+    return false;
   }
   void InvalidateTree(Hwnd h) {
     system.InvalidateRect(h, nullptr, true);
@@ -130,9 +168,26 @@ struct Presenter::Impl {
   std::unique_ptr<win::DeviceContext> WindowDc(Hwnd h) {
     win::PainterDeviceContext* canvas = Canvas(system.GetTopLevel(h));
     if (!canvas) return std::make_unique<win::RecordingDeviceContext>();
-    // The children lie over a window being painted: they paint again after it.
-    if (system.GetUpdateRect(h, nullptr))
+    if (system.GetUpdateRect(h, nullptr)) {
+      // The children lie over a window being painted: they paint again after it. So do the siblings above
+      // it that overlap it, among windows that clip their siblings (MDI children); other siblings keep the
+      // order of the dialog templates, where a later control lies over an earlier one. A child's own
+      // frame, caption and scroll bars are drawn with its paint.
       for (Hwnd c : system.Children(h)) InvalidateTree(c);
+      const std::uint32_t style = system.GetStyle(h);
+      if ((style & win::WS_CHILD) && (style & win::WS_CLIPSIBLINGS)) {
+        const Rect mine = system.GetWindowRect(h);
+        for (Hwnd sib : system.Children(system.GetParent(h))) {
+          if (sib == h) break;  // siblings come top first
+          const Rect r = system.GetWindowRect(sib);
+          if ((system.GetStyle(sib) & (win::WS_VISIBLE | win::WS_CLIPSIBLINGS)) ==
+                  (win::WS_VISIBLE | win::WS_CLIPSIBLINGS) &&
+              r.left < mine.right && mine.left < r.right && r.top < mine.bottom && mine.top < r.bottom)
+            InvalidateTree(sib);
+        }
+      }
+      if (style & win::WS_CHILD) PaintNonClient(h, *canvas);
+    }
     return std::make_unique<WindowDeviceContext>(*canvas, Origin(h), Visible(h));
   }
   // What the system draws: borders, shown scroll bars, the menu bar, a frameless pop-up's frame.
@@ -176,7 +231,6 @@ struct Presenter::Impl {
       WindowDeviceContext dc(canvas, Point{o.x, o.y - win::SM_CYMENU}, Rect{0, 0, c.right, win::SM_CYMENU});
       win::menu::PaintMenuBar(h, dc);
     }
-    for (Hwnd k : system.Children(h)) PaintNonClient(k, canvas);
   }
   void SyncGeometry(Hwnd h) {
     Surface* s = Find(h);
@@ -328,11 +382,15 @@ void Presenter::OnWindowChange(const win::WindowChange& c) {
         if (d.inEvents == 0) d.gone.clear();
       }
       d.canvases.erase(c.hwnd);
+      d.icons.erase(c.hwnd);
       break;
     case Kind::Show: d.SyncVisible(c.hwnd); break;
     case Kind::Move:
-    case Kind::Size:
-    case Kind::Style: d.SyncGeometry(c.hwnd); break;
+    case Kind::Size: d.SyncGeometry(c.hwnd); break;
+    case Kind::Style:
+      d.SyncGeometry(c.hwnd);
+      d.SyncIcon(c.hwnd);
+      break;
     case Kind::Text: d.SyncTitle(c.hwnd); break;
     case Kind::Invalidate:
     case Kind::ZOrder:  // the system's parts of child frames show the active one
@@ -364,7 +422,10 @@ std::optional<Presenter::SurfaceState> Presenter::StateOf(Hwnd h) const {
   const QString t = s->title();
   return SurfaceState{Rect{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()},
                       std::u16string(reinterpret_cast<const char16_t*>(t.utf16()), static_cast<std::size_t>(t.size())),
-                      s->isVisible(), s->Frameless(), s->isExposed()};
+                      s->isVisible(),
+                      s->Frameless(),
+                      s->isExposed(),
+                      !s->icon().isNull()};
 }
 
 std::size_t Presenter::SurfaceCount() const { return impl_->surfaces.size(); }
@@ -381,7 +442,9 @@ void Presenter::ProcessEvents() { QCoreApplication::processEvents(); }
 void Presenter::PaintNow() {
   Impl& d = *impl_;
   for (auto& [h, s] : d.surfaces) d.Canvas(h);
-  d.system.PaintAll();
+  // Windows over a painted one wait again: a few passes until every window is painted.
+  for (int pass = 0; pass < 4 && d.AnyInvalid(); ++pass) d.system.PaintAll();
+  // The top-level windows' own parts; children draw theirs as they paint.
   for (auto& [h, canvas] : d.canvases) d.PaintNonClient(h, *canvas);
 }
 
@@ -392,7 +455,14 @@ bool Presenter::SaveScreenshot(Hwnd h, const std::string& path) {
 
 std::uint32_t Presenter::CanvasPixel(Hwnd h, win::Point p) const {
   auto it = impl_->canvases.find(h);
-  return it == impl_->canvases.end() ? 0 : it->second->Bits().Pixel(p.x, p.y);
+  if (it == impl_->canvases.end()) return 0;
+  const double ratio = it->second->PixelRatio();
+  return it->second->Bits().Pixel(static_cast<int>(p.x * ratio), static_cast<int>(p.y * ratio));
+}
+
+double Presenter::CanvasPixelRatio(Hwnd h) const {
+  auto it = impl_->canvases.find(h);
+  return it == impl_->canvases.end() ? 1.0 : it->second->PixelRatio();
 }
 
 void Presenter::PaintSurface(Hwnd h, void* qpainter) {
@@ -400,8 +470,9 @@ void Presenter::PaintSurface(Hwnd h, void* qpainter) {
   auto it = impl_->canvases.find(h);
   if (it == impl_->canvases.end()) return;
   const picture::Image bits = it->second->Bits();
-  const QImage image(reinterpret_cast<const uchar*>(bits.Pixels().data()), bits.Width(), bits.Height(),
-                     QImage::Format_ARGB32);
+  QImage image(reinterpret_cast<const uchar*>(bits.Pixels().data()), bits.Width(), bits.Height(),
+               QImage::Format_ARGB32);
+  image.setDevicePixelRatio(it->second->PixelRatio());
   static_cast<QPainter*>(qpainter)->drawImage(QPoint(0, 0), image);
 }
 

@@ -43,6 +43,7 @@ class Presenter : public win::WindowObserver {
     bool visible = false;
     bool frameless = false;
     bool exposed = false;  // the desktop shows it
+    bool hasIcon = false;  // it shows the window's icon
   };
   std::optional<SurfaceState> StateOf(win::Hwnd h) const;
   std::size_t SurfaceCount() const;
@@ -54,11 +55,13 @@ class Presenter : public win::WindowObserver {
   static void ProcessEvents();
   // Paints every invalid window onto the canvases (the loop does this before idle passes).
   void PaintNow();
-  // Writes what a top-level window's surface shows (after PaintNow) as a PNG file; false when the window
-  // has no surface or the file cannot be written.
+  // Writes what a top-level window's surface shows (after PaintNow) as a PNG file, in the surface's device
+  // pixels; false when the window has no surface or the file cannot be written.
   bool SaveScreenshot(win::Hwnd h, const std::string& path);
   // The colour of a pixel of a surface's canvas (surface coordinates, 0xAARRGGBB); 0 outside it.
   std::uint32_t CanvasPixel(win::Hwnd h, win::Point p) const;
+  // The device-pixel ratio the surface's canvas is drawn at (1 without a canvas).
+  double CanvasPixelRatio(win::Hwnd h) const;
 
   // Drives the layer's loops from Qt: the shared tick from a 100 ms timer; a loop with nothing left to do
   // waits for Qt's events (input, timers, wake-ups) and serves them. A positive limit ends a waiting loop

@@ -8,7 +8,7 @@
 
 namespace platform::os {
 
-enum class InstanceLockState {
+enum InstanceLockState {
   kAcquired,  // this process holds the lock
   kHeld,      // another process holds it
   kFailed,    // the lock file could not be opened

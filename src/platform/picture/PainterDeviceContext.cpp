@@ -223,6 +223,26 @@ std::unique_ptr<PainterDeviceContext> PainterDeviceContext::OverImage(int width,
   return std::unique_ptr<PainterDeviceContext>(new PainterDeviceContext(std::move(impl)));
 }
 
+std::unique_ptr<PainterDeviceContext> PainterDeviceContext::OverScaledImage(int width, int height, double pixelRatio,
+                                                                            ColorRef fill) {
+  const double ratio = std::clamp(pixelRatio, 1.0, 8.0);
+  // The device pixels at 96 dpi in device-independent pixels (fonts measure as on a plain image), then
+  // painted in device-independent pixels.
+  auto dc = OverImage(static_cast<int>(std::ceil(std::max(1, width) * ratio)),
+                      static_cast<int>(std::ceil(std::max(1, height) * ratio)), fill);
+  if (ratio == 1.0) return dc;
+  Impl& impl = *dc->impl_;
+  impl.painter.end();
+  impl.image.setDevicePixelRatio(ratio);
+  impl.painter.begin(&impl.image);
+  impl.BeginPainting();
+  return dc;
+}
+
+double PainterDeviceContext::PixelRatio() const {
+  return impl_->target == Target::Image ? impl_->image.devicePixelRatio() : 1.0;
+}
+
 std::unique_ptr<PainterDeviceContext> PainterDeviceContext::OverPdf(const PdfTarget& target) {
   picture::EnsureGuiApplication();
   auto impl = std::make_unique<Impl>();
@@ -354,9 +374,13 @@ void PainterDeviceContext::BitBlt(const Rect& dest, DeviceContext& src, Point sr
   const QRect from(srcOrigin.x, srcOrigin.y, dest.Width(), dest.Height());
   QImage part;
   if (auto* painterSrc = dynamic_cast<PainterDeviceContext*>(&src);
-      painterSrc != nullptr && painterSrc->impl_->target == Target::Image)
-    part = painterSrc->impl_->image.copy(from);
-  else if (auto* imageSrc = dynamic_cast<ImageDeviceContext*>(&src))
+      painterSrc != nullptr && painterSrc->impl_->target == Target::Image) {
+    // A scaled source gives its device pixels of the area (and keeps its ratio, so it lands at dest's size).
+    const qreal r = painterSrc->impl_->image.devicePixelRatio();
+    part = painterSrc->impl_->image.copy(QRect(static_cast<int>(from.x() * r), static_cast<int>(from.y() * r),
+                                               static_cast<int>(std::ceil(from.width() * r)),
+                                               static_cast<int>(std::ceil(from.height() * r))));
+  } else if (auto* imageSrc = dynamic_cast<ImageDeviceContext*>(&src))
     part = ToQImage(imageSrc->Bits().Copy(from.x(), from.y(), from.width(), from.height()));
   if (part.isNull()) return;
   impl_->painter.save();
@@ -489,6 +513,12 @@ TextMetrics PainterDeviceContext::GetTextMetrics() const {
 int PainterDeviceContext::GetDpiX() const { return impl_->device->logicalDpiX(); }
 int PainterDeviceContext::GetDpiY() const { return impl_->device->logicalDpiY(); }
 bool PainterDeviceContext::IsRasterPrinter() const { return impl_->target == Target::Printer; }
-Size PainterDeviceContext::GetDeviceSize() const { return {impl_->device->width(), impl_->device->height()}; }
+Size PainterDeviceContext::GetDeviceSize() const {
+  if (impl_->target == Target::Image) {
+    const QSizeF logical = impl_->image.deviceIndependentSize();
+    return {static_cast<int>(std::lround(logical.width())), static_cast<int>(std::lround(logical.height()))};
+  }
+  return {impl_->device->width(), impl_->device->height()};
+}
 
 }  // namespace platform::win

@@ -32,6 +32,11 @@ class PainterDeviceContext : public BasicDeviceContext {
  public:
   // An image of width x height pixels filled with the colour; drawing starts at once, pages are ignored.
   static std::unique_ptr<PainterDeviceContext> OverImage(int width, int height, ColorRef fill, int dpi = 96);
+  // The same in device-independent pixels at a device-pixel ratio above 1: the image holds ratio times as many
+  // pixels each way and the drawing is scaled onto them, so text and lines keep the full resolution; the
+  // device size stays width x height.
+  static std::unique_ptr<PainterDeviceContext> OverScaledImage(int width, int height, double pixelRatio, ColorRef fill);
+  double PixelRatio() const;
   // Drawing starts with StartDoc, which opens the file (false when it cannot be written); each StartPage
   // after the first begins a new sheet; EndDoc finishes the file.
   static std::unique_ptr<PainterDeviceContext> OverPdf(const PdfTarget& target);
@@ -40,7 +45,7 @@ class PainterDeviceContext : public BasicDeviceContext {
   PainterDeviceContext(const PainterDeviceContext&) = delete;
   PainterDeviceContext& operator=(const PainterDeviceContext&) = delete;
 
-  // The pixels of an image target (null for the other targets).
+  // The pixels of an image target, all of them at its pixel ratio (null for the other targets).
   picture::Image Bits() const;
   // Writes an image target as a PNG file; false when it cannot.
   bool SavePng(const std::string& path) const;

@@ -40,6 +40,7 @@ struct WindowSystem::WindowData {
   bool destroying = false;
   Hwnd lastFocus = kNoWindow;
   Hmenu menu = kNoMenu;                  // the menu bar of a top-level window
+  std::uint32_t icons[2] = {0, 0};       // ICON_SMALL, ICON_BIG: resource ids
   ScrollInfo scroll[3];                  // SB_HORZ, SB_VERT, SB_CTL
   bool scrollShown[2] = {false, false};  // the window's own bars take non-client space while shown
   bool modal = false;

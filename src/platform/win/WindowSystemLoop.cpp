@@ -1,9 +1,11 @@
 // WindowSystem: serving the queue, the loops, idle passes and the tick, and the input fed to the queue.
 #include <algorithm>
 
+#include "platform/win/controls/ScrollBarControl.h"
 #include "platform/win/Dialog.h"
 #include "platform/win/mdi/MdiChildFrame.h"
 #include "platform/win/mdi/MdiClient.h"
+#include "platform/win/menus/MenuTracking.h"
 #include "platform/win/MouseTracking.h"
 #include "platform/win/WindowData.h"
 #include "platform/win/WindowSystem.h"
@@ -17,6 +19,26 @@ void WindowSystem::PostInput(Hwnd h, unsigned msg, WParam w, LParam l, char16_t 
   else
     queue_.push_back(q);
 }
+
+namespace {
+bool NonClientPress(Hwnd h, Point client) {
+  WindowSystem& s = System();
+  if (s.GetClientRect(h).Contains(client)) return false;
+  if (!(s.GetStyle(h) & WS_CHILD) && s.GetMenu(h) != kNoMenu) {
+    const int item = menu::MenuBarItemAt(h, s.ClientToScreen(h, client));
+    if (item >= 0) {
+      TrackMenuBar(h, item);
+      return true;
+    }
+  }
+  for (int bar : {SB_VERT, SB_HORZ})
+    if (scrollbar::WindowBarRect(h, bar).Contains(client)) {
+      scrollbar::PressWindowBar(h, bar, client);
+      return true;
+    }
+  return false;
+}
+}  // namespace
 
 bool WindowSystem::ServeOne() {
   if (queue_.empty()) return false;
@@ -42,6 +64,11 @@ bool WindowSystem::ServeOne() {
     if (child != kNoWindow && mdi::GetActive(client) != child) mdi::Activate(client, child);
     if (!IsWindow(m.hwnd)) return true;
   }
+  // Presses outside the client area: the menu bar opens its item, a window's own scroll bar scrolls.
+  if ((m.msg == WM_LBUTTONDOWN || m.msg == WM_LBUTTONDBLCLK) && GetCapture() == kNoWindow &&
+      NonClientPress(m.hwnd, Point{static_cast<short>(LoWord(static_cast<std::uintptr_t>(m.lParam))),
+                                   static_cast<short>(HiWord(static_cast<std::uintptr_t>(m.lParam)))}))
+    return true;
   // The caption of an MDI child frame is the system's: its buttons take the mouse there.
   if (m.msg >= WM_MOUSEMOVE && m.msg <= WM_RBUTTONUP && (GetExStyle(m.hwnd) & WS_EX_MDICHILD) &&
       mdi::HandleCaptionMouse(m.hwnd, m.msg,

@@ -5,6 +5,7 @@
 #include "platform/win/menus/Menu.h"
 #include "platform/win/menus/MenuTracking.h"
 #include "platform/win/WindowData.h"
+#include "platform/win/WindowIcon.h"
 #include "platform/win/WindowSystem.h"
 
 namespace platform::win {
@@ -124,6 +125,23 @@ LResult WindowSystem::DefWindowProc(const Message& m) {
       if (m.lParam) *reinterpret_cast<std::u16string*>(m.lParam) = w->text;
       return static_cast<LResult>(w->text.size());
     case WM_GETTEXTLENGTH: return static_cast<LResult>(w->text.size());
+    case WM_SETICON: {
+      const std::size_t which = m.wParam == ICON_SMALL ? 0 : 1;
+      const std::uint32_t old = w->icons[which];
+      w->icons[which] = static_cast<std::uint32_t>(m.lParam);
+      if (old != w->icons[which]) Report(WindowChangeKind::Style, m.hwnd);
+      return old;
+    }
+    case WM_GETICON:
+      return m.wParam == ICON_SMALL && w->icons[0] == 0 ? w->icons[1] : w->icons[m.wParam == ICON_SMALL ? 0 : 1];
+    case WM_MOVE:
+    case WM_SIZE:
+      // The client scrolls over its MDI children: it reckons its bars again once the child has settled.
+      if (w->exStyle & WS_EX_MDICHILD) mdi::ChildGeometryChanged(m.hwnd);
+      // An MDI frame's client fills the frame's client area.
+      if (m.msg == WM_SIZE && w->parent == kNoWindow)
+        if (const Hwnd client = mdi::ClientOf(m.hwnd); client != kNoWindow) mdi::FitToFrame(client);
+      return 0;
     case WM_SETFONT:
       w->font = m.wParam ? *reinterpret_cast<const FontHandle*>(m.wParam) : FontHandle();
       if (m.lParam) InvalidateRect(m.hwnd, nullptr, true);
@@ -149,17 +167,16 @@ LResult WindowSystem::DefWindowProc(const Message& m) {
         case SC_MINIMIZE: ShowWindow(m.hwnd, SW_MINIMIZE); break;
         // An MDI child is maximised and restored through its client, which keeps the others in step.
         case SC_MAXIMIZE:
-          if (GetExStyle(m.hwnd) & WS_EX_MDICHILD)
+        case SC_RESTORE: {
+          const bool maximize = (m.wParam & 0xFFF0) == SC_MAXIMIZE;
+          if (!(GetExStyle(m.hwnd) & WS_EX_MDICHILD))
+            ShowWindow(m.hwnd, maximize ? SW_SHOWMAXIMIZED : SW_RESTORE);
+          else if (maximize)
             mdi::Maximize(GetParent(m.hwnd), m.hwnd);
           else
-            ShowWindow(m.hwnd, SW_SHOWMAXIMIZED);
-          break;
-        case SC_RESTORE:
-          if (GetExStyle(m.hwnd) & WS_EX_MDICHILD)
             mdi::Restore(GetParent(m.hwnd), m.hwnd);
-          else
-            ShowWindow(m.hwnd, SW_RESTORE);
           break;
+        }
         case SC_KEYMENU: {
           // Alt+key opens the menu bar's item of that mnemonic; Alt alone (no key) the first item.
           const Hmenu bar = GetMenu(m.hwnd);

@@ -17,10 +17,14 @@
 
 #include "common/WindowTestSupport.h"
 #include "platform/desktop/Presenter.h"
+#include "platform/picture/Picture.h"
 #include "platform/resources/ResourceTemplates.h"
 #include "platform/win/commoncontrols/ListViewControl.h"
 #include "platform/win/controls/ButtonControl.h"
 #include "platform/win/controls/ListBoxControl.h"
+#include "platform/win/mdi/MdiChildFrame.h"
+#include "platform/win/mdi/MdiClient.h"
+#include "platform/win/menus/MenuTracking.h"
 
 extern char** environ;
 
@@ -123,20 +127,35 @@ class XServer {
   std::string display_;
 };
 
-TEST(DisplayTest, RealDialogsTakeTheDesktopsInputUnderTheirOwnXServer) {
-  if (OnPath("Xvfb").empty() || OnPath("xdotool").empty())
-    GTEST_SKIP() << "Xvfb and xdotool are needed (tools/install-deps.sh installs them)";
+// Runs the child tests of the filter on an X server of their own, with the extra environment; the child's
+// output is kept in the log file of the build folder.
+void RunChildTests(const std::string& filter, std::vector<std::string> env, const std::string& logName) {
   XServer x;
   ASSERT_FALSE(x.Display().empty()) << "Xvfb did not start (see xvfb.log in the build folder)";
-  const std::string log = ALDRANE_BINARY_DIR "/display-child.log";
-  Process child({"/proc/self/exe", "--gtest_filter=DisplayChild.*"},
-                {"DISPLAY=" + x.Display(), "QT_QPA_PLATFORM=xcb", "ALDRANE_DISPLAY_CHILD=1"}, log);
+  const std::string log = ALDRANE_BINARY_DIR "/" + logName;
+  env.push_back("DISPLAY=" + x.Display());
+  env.emplace_back("QT_QPA_PLATFORM=xcb");
+  Process child({"/proc/self/exe", "--gtest_filter=" + filter}, env, log);
   ASSERT_TRUE(child.Started());
   const int code = child.Wait(120000);
   std::ifstream in(log);
   const std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(code, 0) << output;
   EXPECT_EQ(output.find("[  SKIPPED ]"), std::string::npos) << output;
+  EXPECT_EQ(output.find("[  PASSED  ] 0 tests"), std::string::npos) << output;
+}
+
+TEST(DisplayTest, RealDialogsTakeTheDesktopsInputUnderTheirOwnXServer) {
+  if (OnPath("Xvfb").empty() || OnPath("xdotool").empty())
+    GTEST_SKIP() << "Xvfb and xdotool are needed (tools/install-deps.sh installs them)";
+  RunChildTests("DisplayChild.*", {"ALDRANE_DISPLAY_CHILD=1"}, "display-child.log");
+}
+
+// The same desktop at twice the density: Qt scales every surface by 2.
+TEST(DisplayTest, RealDialogsAtTwiceTheDensityUnderTheirOwnXServer) {
+  if (OnPath("Xvfb").empty()) GTEST_SKIP() << "Xvfb is needed (tools/install-deps.sh installs it)";
+  RunChildTests("DisplayChild.*AtAnyDensity*", {"QT_SCALE_FACTOR=2", "ALDRANE_DISPLAY_CHILD=2"},
+                "display-child-2x.log");
 }
 
 class DisplayChild : public WindowTest {
@@ -425,6 +444,200 @@ TEST_F(DisplayChild, TheDesktopsMouseClicksDragsScrollsAndClosesAWindowFromItsOw
   EXPECT_EQ(drag.front(), "512 120,5");
   EXPECT_EQ(drag.back(), "514 120,5");
   presenter.PaintNow();
+}
+
+// The captions of a dialog's statics, buttons, check boxes, radio buttons and group boxes that do not fit
+// their control with the fonts in use, as "dialog/control: caption".
+std::vector<std::string> ClippedCaptions(WindowSystem& s, Hwnd dlg, std::uint32_t dialogId) {
+  std::vector<std::string> out;
+  for (Hwnd c : s.Children(dlg)) {
+    const std::u16string text = StripFirstAmpersand(s.GetWindowText(c));
+    const std::u16string cls = s.GetClassName(c);
+    if (text.empty() || !(s.GetStyle(c) & WS_VISIBLE) || (cls != u"Static" && cls != u"Button")) continue;
+    const std::uint32_t style = s.GetStyle(c);
+    const Rect client = s.GetClientRect(c);
+    auto dc = s.GetDC(c);
+    bool fits = true;
+    if (cls == u"Static") {
+      if ((style & 0x1F) > SS_RIGHT) continue;  // pictures and owner-drawn statics
+      Rect need{0, 0, client.Width(), 0};
+      dc->DrawText(text, need, DT_CALCRECT | DT_WORDBREAK);
+      fits = need.Width() <= client.Width() && need.Height() <= client.Height();
+    } else {
+      const unsigned kind = style & 0xF;
+      const bool box = kind >= BS_CHECKBOX && kind != BS_GROUPBOX && kind <= BS_AUTORADIOBUTTON;
+      const int room = client.Width() - (kind == BS_GROUPBOX ? 12 : box ? 17 : 4);
+      fits = dc->GetTextExtent(text).cx <= room && dc->GetTextMetrics().height <= client.Height();
+    }
+    if (!fits) {
+      std::string line = std::to_string(dialogId) + "/" + std::to_string(s.GetDlgCtrlID(c)) + ": ";
+      for (char16_t ch : text) line += ch < 0x80 ? static_cast<char>(ch) : '?';
+      out.push_back(line);
+    }
+  }
+  return out;
+}
+
+// Every dialog template opened on the real display: the captions fit with the desktop's fonts, and the
+// surface's canvas holds its device pixels (twice as many each way when the desktop is scaled by 2).
+TEST_F(DisplayChild, DialogCaptionsFitTheirControlsAtAnyDensity) {
+  Presenter presenter(s);
+  const double ratio = std::getenv("ALDRANE_DISPLAY_CHILD") == std::string("2") ? 2.0 : 1.0;
+  std::vector<std::string> clipped;
+  int opened = 0;
+  const std::string folder = ALDRANE_BINARY_DIR "/screenshots";
+  std::filesystem::create_directories(folder);
+  for (std::uint32_t id : platform::resources::DialogTemplateIds()) {
+    auto t = platform::resources::FindDialogTemplate(id);
+    if (!t) continue;
+    t->style = (t->style & ~static_cast<std::uint32_t>(WS_CHILD)) | WS_POPUP | WS_VISIBLE;
+    const Hwnd dlg = CreateDialogIndirect(*t, kNoWindow, nullptr);
+    if (dlg == kNoWindow) continue;
+    ++opened;
+    presenter.PaintNow();
+    EXPECT_EQ(presenter.CanvasPixelRatio(dlg), ratio) << id;
+    for (const std::string& c : ClippedCaptions(s, dlg, id)) clipped.push_back(c);
+    if (id == 1385) {
+      const std::string shot = folder + "/display-balance-" + std::to_string(static_cast<int>(ratio)) + "x.png";
+      ASSERT_TRUE(presenter.SaveScreenshot(dlg, shot));
+      const auto png = platform::picture::LoadPictureFile(shot);
+      ASSERT_TRUE(png);
+      const Rect surface = Presenter::SurfaceRect(s, dlg);
+      EXPECT_EQ(png->Width(), static_cast<int>(surface.Width() * ratio));
+      EXPECT_EQ(png->Height(), static_cast<int>(surface.Height() * ratio));
+    }
+    s.DestroyWindow(dlg);
+  }
+  EXPECT_GT(opened, 10);
+  std::string joined;
+  for (const std::string& c : clipped) joined += c + "\n";
+  EXPECT_TRUE(clipped.empty()) << joined;
+}
+
+// Menus and the MDI client on the real display: the mouse opens the menu bar's File menu and chooses Open
+// in its pop-up surface, a press on an inactive child's caption activates it and its close button closes
+// it, and Alt+F, C chooses Close, which ends the loop.
+TEST_F(DisplayChild, TheMenuBarAndMdiChildrenTakeTheDesktopsMouseAndKeys) {
+  Presenter presenter(s);
+  presenter.DriveLoops(60000);
+  std::vector<std::string> log;
+  Spy frameSpy(nullptr);
+  frameSpy.onMessage = [&](const MessageCall& c, LResult&) {
+    if (c.msg.msg == WM_COMMAND && c.msg.lParam == 0) {
+      log.push_back("command " + std::to_string(LoWord(c.msg.wParam)));
+      if (LoWord(c.msg.wParam) == 11) s.PostQuitMessage(3);
+    }
+    return false;
+  };
+  CreateParams fp;
+  fp.className = kPlainWindowClass;
+  fp.text = u"Frame";
+  fp.style = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
+  fp.rect = Rect{40, 40, 740, 540};
+  fp.handler = &frameSpy;
+  const Hwnd frame = s.CreateWindowEx(fp);
+  const Hmenu bar = CreateMenu();
+  const Hmenu file = CreatePopupMenu();
+  AppendMenu(file, MF_STRING, 10, u"&Open");
+  AppendMenu(file, MF_STRING, 11, u"&Close");
+  AppendMenu(bar, MF_POPUP, PopupId(file), u"&File");
+  s.SetMenu(frame, bar);
+  const Hwnd client = mdi::CreateClient(frame);
+  Spy childSpy(nullptr);
+  childSpy.onMessage = [&](const MessageCall& c, LResult&) {
+    if (c.msg.msg == WM_SYSCOMMAND) log.push_back("syscommand " + std::to_string(c.msg.wParam & 0xFFF0));
+    return false;
+  };
+  Hwnd kids[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    CreateParams cp;
+    cp.className = kPlainWindowClass;
+    cp.text = i == 0 ? u"Sample A" : u"Sample B";
+    cp.style = WS_OVERLAPPEDWINDOW;
+    cp.rect = i == 0 ? Rect{10, 10, 310, 210} : Rect{200, 120, 500, 320};
+    cp.handler = &childSpy;
+    kids[i] = mdi::CreateChild(client, cp);
+  }
+  const std::string shot = ALDRANE_BINARY_DIR "/screenshots/display-mdi-menu.png";
+  std::filesystem::create_directories(ALDRANE_BINARY_DIR "/screenshots");
+  std::unique_ptr<Process> first, second;
+  bool shotTaken = false;
+  const int hook = s.AddTickHook([&] {
+    const auto state = presenter.StateOf(frame);
+    if (!state || !state->exposed) return;
+    const Rect surface = Presenter::SurfaceRect(s, frame);
+    const std::string id = std::to_string(presenter.NativeId(frame));
+    if (!first) {
+      const Rect item = menu::MenuBarItemRects(frame).at(0);
+      first = std::make_unique<Process>(
+          std::vector<std::string>{OnPath("xdotool"), "mousemove", "--window", id,
+                                   std::to_string((item.left + item.right) / 2 - surface.left),
+                                   std::to_string((item.top + item.bottom) / 2 - surface.top), "click", "1"},
+          std::vector<std::string>{}, ALDRANE_BINARY_DIR "/xdotool-menu-1.log");
+      return;
+    }
+    const std::vector<Hwnd> open = menu::OpenPopups();
+    if (second || open.empty()) return;
+    const auto popup = presenter.StateOf(open.front());
+    if (!popup || !popup->exposed) return;
+    presenter.PaintNow();
+    shotTaken = presenter.SaveScreenshot(frame, shot);
+    // Open in the pop-up; then the inactive child's caption, its close button, and Alt+F, C.
+    const Rect openItem = menu::PopupItemRects(file).at(0);
+    const Rect popupSurface = Presenter::SurfaceRect(s, open.front());
+    const Point itemAt = s.ClientToScreen(
+        open.front(), Point{(openItem.left + openItem.right) / 2, (openItem.top + openItem.bottom) / 2});
+    const Hwnd a = kids[0];
+    const Rect aw = s.GetWindowRect(a);
+    const Rect cap = mdi::CaptionRect(a);
+    Rect close{};
+    for (const auto& [kind, r] : mdi::CaptionButtons(a))
+      if (kind == mdi::CaptionButton::Close) close = r;
+    auto sx = [&](int screenX) { return std::to_string(screenX - surface.left); };
+    auto sy = [&](int screenY) { return std::to_string(screenY - surface.top); };
+    second = std::make_unique<Process>(std::vector<std::string>{OnPath("xdotool"),
+                                                                "mousemove",
+                                                                "--window",
+                                                                std::to_string(presenter.NativeId(open.front())),
+                                                                std::to_string(itemAt.x - popupSurface.left),
+                                                                std::to_string(itemAt.y - popupSurface.top),
+                                                                "click",
+                                                                "1",
+                                                                "mousemove",
+                                                                "--window",
+                                                                id,
+                                                                sx(aw.left + 40),
+                                                                sy(aw.top + (cap.top + cap.bottom) / 2),
+                                                                "click",
+                                                                "1",
+                                                                "mousemove",
+                                                                "--window",
+                                                                id,
+                                                                sx(aw.left + (close.left + close.right) / 2),
+                                                                sy(aw.top + (close.top + close.bottom) / 2),
+                                                                "click",
+                                                                "1",
+                                                                "windowfocus",
+                                                                "--sync",
+                                                                id,
+                                                                "key",
+                                                                "--delay",
+                                                                "60",
+                                                                "alt+f",
+                                                                "c"},
+                                       std::vector<std::string>{}, ALDRANE_BINARY_DIR "/xdotool-menu-2.log");
+  });
+  const int code = s.RunMessageLoop();
+  s.RemoveTickHook(hook);
+  EXPECT_EQ(code, 3);
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(first->Wait(10000), 0);
+  EXPECT_EQ(second->Wait(10000), 0);
+  EXPECT_TRUE(shotTaken);
+  EXPECT_EQ(log, (std::vector<std::string>{"command 10", "syscommand " + std::to_string(SC_CLOSE), "command 11"}));
+  EXPECT_FALSE(s.IsWindow(kids[0]));
+  EXPECT_EQ(mdi::GetActive(client), kids[1]);
+  s.DestroyWindow(frame);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "common/WindowTestSupport.h"
 #include "platform/desktop/DialogScreenshots.h"
 #include "platform/desktop/Presenter.h"
+#include "platform/resources/Icons.h"
 #include "platform/resources/ResourceTemplates.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/commoncontrols/HeaderControl.h"
@@ -15,6 +16,7 @@
 #include "platform/win/controls/ListBoxControl.h"
 #include "platform/win/controls/StaticControl.h"
 #include "platform/win/grid/GridCtrl.h"
+#include "platform/win/WindowIcon.h"
 
 namespace wintest {
 namespace {
@@ -139,6 +141,19 @@ TEST_F(PresenterTest, TheLayersPaintsAndTheSystemsPartsComeOntoTheCanvas) {
   const std::string png = ShotFolder() + "/controls.png";
   EXPECT_TRUE(presenter.SaveScreenshot(dlg, png));
   EXPECT_GT(std::filesystem::file_size(png), 100u);
+}
+
+// A top-level window's icon of the resource module shows on its surface; without one the surface has none.
+TEST_F(PresenterTest, AWindowsIconShowsOnItsSurface) {
+  platform::resources::SetIcon(9201, platform::picture::Picture(platform::picture::Image(16, 16, 0xFF2060C0u), 0, 0));
+  Presenter presenter(s);
+  const Hwnd frame = TopLevel(u"Frame");
+  EXPECT_FALSE(presenter.StateOf(frame)->hasIcon);
+  SetWindowIcon(frame, 9201);
+  EXPECT_TRUE(presenter.StateOf(frame)->hasIcon);
+  SetWindowIcon(frame, 9999);  // no such icon
+  EXPECT_FALSE(presenter.StateOf(frame)->hasIcon);
+  platform::resources::ForgetIcons();
 }
 
 // A container page: tabs, a list view with a sorted header, a grid, a spin and a status bar, each painted.

@@ -35,11 +35,11 @@ void Glyph(DeviceContext& dc, CaptionButton b, const Rect& r, bool zoomed, Color
   const Pen old = dc.SelectPen(MakePen(PS_SOLID, 1, colour));
   const Brush oldBrush = dc.SelectBrush(NullBrush());
   switch (b) {
-    case CaptionButton::kMinimize:
+    case CaptionButton::Minimize:
       dc.MoveTo(Point{cx - 4, cy + 3});
       dc.LineTo(Point{cx + 5, cy + 3});
       break;
-    case CaptionButton::kMaximize:
+    case CaptionButton::Maximize:
       if (zoomed) {
         dc.Rectangle(Rect{cx - 4, cy - 2, cx + 3, cy + 5});
         dc.MoveTo(Point{cx - 2, cy - 4});
@@ -49,13 +49,13 @@ void Glyph(DeviceContext& dc, CaptionButton b, const Rect& r, bool zoomed, Color
         dc.Rectangle(Rect{cx - 4, cy - 4, cx + 5, cy + 5});
       }
       break;
-    case CaptionButton::kClose:
+    case CaptionButton::Close:
       dc.MoveTo(Point{cx - 4, cy - 4});
       dc.LineTo(Point{cx + 5, cy + 5});
       dc.MoveTo(Point{cx + 4, cy - 4});
       dc.LineTo(Point{cx - 5, cy + 5});
       break;
-    case CaptionButton::kNone: break;
+    case CaptionButton::None: break;
   }
   dc.SelectBrush(oldBrush);
   dc.SelectPen(old);
@@ -87,16 +87,16 @@ std::vector<std::pair<CaptionButton, Rect>> CaptionButtons(Hwnd child) {
     out.emplace_back(b, Rect{right - kButtonWidth, cap.top + kButtonGap, right, cap.bottom - kButtonGap});
     right -= kButtonWidth;
   };
-  add(CaptionButton::kClose);
-  if (style & WS_MAXIMIZEBOX) add(CaptionButton::kMaximize);
-  if (style & WS_MINIMIZEBOX) add(CaptionButton::kMinimize);
+  add(CaptionButton::Close);
+  if (style & WS_MAXIMIZEBOX) add(CaptionButton::Maximize);
+  if (style & WS_MINIMIZEBOX) add(CaptionButton::Minimize);
   return out;
 }
 
 CaptionButton CaptionButtonAt(Hwnd child, Point window) {
   for (const auto& [b, r] : CaptionButtons(child))
     if (r.Contains(window)) return b;
-  return CaptionButton::kNone;
+  return CaptionButton::None;
 }
 
 void PaintChildFrame(Hwnd child, DeviceContext& dc) {
@@ -123,8 +123,8 @@ void PaintChildFrame(Hwnd child, DeviceContext& dc) {
   const auto pressed = Pressed().find(child);
   for (const auto& [b, r] : buttons) {
     const bool down = pressed != Pressed().end() && pressed->second == b;
-    if (down) dc.FillRect(r, b == CaptionButton::kClose ? kPressedButton : Rgb(229, 229, 229));
-    Glyph(dc, b, r, s.IsZoomed(child), down && b != CaptionButton::kClose ? Rgb(0, 0, 0) : ink);
+    if (down) dc.FillRect(r, b == CaptionButton::Close ? kPressedButton : Rgb(229, 229, 229));
+    Glyph(dc, b, r, s.IsZoomed(child), down && b != CaptionButton::Close ? Rgb(0, 0, 0) : ink);
   }
 }
 
@@ -139,7 +139,7 @@ bool HandleCaptionMouse(Hwnd child, unsigned msg, Point client) {
   switch (msg) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-      if (at != CaptionButton::kNone) {
+      if (at != CaptionButton::None) {
         pressed[child] = at;
         s.SetCapture(child);
         s.InvalidateRect(child, nullptr, false);
@@ -154,8 +154,8 @@ bool HandleCaptionMouse(Hwnd child, unsigned msg, Point client) {
       s.InvalidateRect(child, nullptr, false);
       if (was != at) return true;
       unsigned command = SC_CLOSE;
-      if (was == CaptionButton::kMinimize) command = SC_MINIMIZE;
-      if (was == CaptionButton::kMaximize) command = s.IsZoomed(child) ? SC_RESTORE : SC_MAXIMIZE;
+      if (was == CaptionButton::Minimize) command = SC_MINIMIZE;
+      if (was == CaptionButton::Maximize) command = s.IsZoomed(child) ? SC_RESTORE : SC_MAXIMIZE;
       s.SendMessage(child, WM_SYSCOMMAND, command, 0);
       return true;
     }

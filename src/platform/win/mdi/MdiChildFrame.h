@@ -12,7 +12,7 @@
 
 namespace platform::win::mdi {
 
-enum class CaptionButton { kNone, kMinimize, kMaximize, kClose };
+enum class CaptionButton { None, Minimize, Maximize, Close };
 
 // Whether the window is an MDI child with a caption that shows (not maximised: its caption then lies
 // outside the client area).

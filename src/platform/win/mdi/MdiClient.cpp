@@ -16,7 +16,14 @@ struct ClientData : ControlData {
   Hmenu windowMenu = kNoMenu;
   unsigned firstId = mdi::kFirstChildId;
   std::vector<Hwnd> listed;  // the children the Window menu lists now, in its order
+  std::uint32_t bars = 0;    // WS_HSCROLL, WS_VSCROLL: the bars it scrolls the children with
+  bool calculating = false;  // the bars are being set (which sizes the client again)
+  bool calcPosted = false;
 };
+
+// Posted to the client after a child moved or was sized.
+constexpr unsigned kCalcChildScroll = WM_USER + 0x3F;
+constexpr int kScrollLine = 16;
 
 ClientData* Cd(Hwnd h) { return S().Data<ClientData>(h); }
 bool IsClient(Hwnd h) { return S().IsWindow(h) && S().GetClassName(h) == kMdiClientClass; }
@@ -38,6 +45,7 @@ void ActivateChild(Hwnd client, Hwnd child) {
   const bool wasMaximized = old != kNoWindow && s.IsZoomed(old);
   d->active = child;
   if (old != kNoWindow) {
+    s.InvalidateRect(old, nullptr, false);  // its caption shows it inactive
     s.SendMessage(old, WM_NCACTIVATE, 0, 0);
     s.SendMessage(old, WM_MDIACTIVATE, ToWParam(old), ToLParam(child));
   }
@@ -50,6 +58,7 @@ void ActivateChild(Hwnd client, Hwnd child) {
   const Hwnd focus = s.GetFocus();
   if (focus != child && !s.IsChild(child, focus)) s.SetFocus(child);
   if (!s.IsWindow(child)) return;
+  s.InvalidateRect(child, nullptr, false);
   s.SendMessage(child, WM_NCACTIVATE, 1, 0);
   s.SendMessage(child, WM_MDIACTIVATE, ToWParam(old), ToLParam(child));
 }
@@ -127,6 +136,36 @@ void TileChildren(Hwnd client, unsigned how) {
   }
 }
 
+void ScrollChildren(Hwnd client, int bar, unsigned code, int thumb) {
+  WindowSystem& s = S();
+  ScrollInfo si;
+  const ClientData* d = Cd(client);
+  if (!d || !(d->bars & (bar == SB_HORZ ? WS_HSCROLL : WS_VSCROLL)) || !s.GetScrollInfo(client, bar, si)) return;
+  const int page = static_cast<int>(si.page);
+  const int last = std::max(si.min, si.max - std::max(page - 1, 0));
+  int to = si.pos;
+  switch (code) {
+    case SB_LINEUP: to -= kScrollLine; break;
+    case SB_LINEDOWN: to += kScrollLine; break;
+    case SB_PAGEUP: to -= std::max(1, page); break;
+    case SB_PAGEDOWN: to += std::max(1, page); break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: to = thumb; break;
+    case SB_TOP: to = si.min; break;
+    case SB_BOTTOM: to = last; break;
+    default: return;
+  }
+  const int delta = std::clamp(to, si.min, last) - si.pos;
+  if (delta == 0) return;
+  for (Hwnd c : s.Children(client)) {
+    const Rect r = s.GetRectInParent(c);
+    s.SetWindowPos(c, kNoWindow, r.left - (bar == SB_HORZ ? delta : 0), r.top - (bar == SB_VERT ? delta : 0), 0, 0,
+                   SWP_NOZORDER | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
+  mdi::CalcChildScroll(client);
+  s.InvalidateRect(client, nullptr, true);
+}
+
 void ArrangeIcons(Hwnd client) {
   WindowSystem& s = S();
   const Rect area = s.GetClientRect(client);
@@ -173,9 +212,23 @@ LResult ClientProc(WindowSystem& s, const Message& m) {
     case WM_MDITILE: TileChildren(m.hwnd, static_cast<unsigned>(m.wParam)); return 1;
     case WM_MDIICONARRANGE: ArrangeIcons(m.hwnd); return 0;
     case WM_PARENTNOTIFY:
-      if (LoWord(m.wParam) == WM_DESTROY) OnChildGone(m.hwnd, HwndFrom(m.lParam));
+      if (LoWord(m.wParam) == WM_DESTROY) {
+        OnChildGone(m.hwnd, HwndFrom(m.lParam));
+        if (!d->calcPosted) d->calcPosted = s.PostMessage(m.hwnd, kCalcChildScroll, 0, 0);
+      }
+      return 0;
+    case kCalcChildScroll:
+      d->calcPosted = false;
+      mdi::CalcChildScroll(m.hwnd);
+      return 0;
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+      if (m.lParam == 0)
+        ScrollChildren(m.hwnd, m.msg == WM_HSCROLL ? SB_HORZ : SB_VERT, LoWord(m.wParam),
+                       static_cast<short>(HiWord(m.wParam)));
       return 0;
     case WM_SIZE: {
+      mdi::CalcChildScroll(m.hwnd);
       const Hwnd a = d->active;
       if (s.IsWindow(a) && s.IsZoomed(a)) {
         const Rect in = s.GetNonClientInsets(a);
@@ -208,9 +261,19 @@ Hwnd CreateClient(Hwnd frame, int id) {
   p.exStyle = WS_EX_CLIENTEDGE;
   p.parent = frame;
   p.id = id;
+  const std::uint32_t bars = s.GetStyle(frame) & (WS_HSCROLL | WS_VSCROLL);
+  if (bars) {
+    s.ModifyStyle(frame, bars, 0);
+    p.style |= bars;
+  }
   const Rect c = s.GetClientRect(frame);
   p.rect = c;
-  return s.CreateWindowEx(p);
+  const Hwnd client = s.CreateWindowEx(p);
+  if (ClientData* d = client != kNoWindow ? Cd(client) : nullptr) {
+    d->bars = bars;
+    CalcChildScroll(client);
+  }
+  return client;
 }
 
 void FitToFrame(Hwnd client) {
@@ -231,12 +294,13 @@ Hwnd CreateChild(Hwnd client, CreateParams p) {
   bool maximized = false;
   GetActive(client, &maximized);
   p.parent = client;
-  p.style = (p.style | WS_CHILD) & ~static_cast<std::uint32_t>(WS_VISIBLE | WS_POPUP);
+  p.style = (p.style | WS_CHILD | WS_CLIPSIBLINGS) & ~static_cast<std::uint32_t>(WS_VISIBLE | WS_POPUP);
   p.exStyle |= WS_EX_MDICHILD;
   const Hwnd h = s.CreateWindowEx(p);
   if (h == kNoWindow) return kNoWindow;
   s.ShowWindow(h, maximized ? SW_SHOWMAXIMIZED : SW_SHOW);
   if (s.IsWindow(h)) ActivateChild(client, h);
+  if (s.IsWindow(h)) CalcChildScroll(client);
   return s.IsWindow(h) ? h : kNoWindow;
 }
 
@@ -257,6 +321,47 @@ void Restore(Hwnd client, Hwnd child) { S().SendMessage(client, WM_MDIRESTORE, T
 void Cascade(Hwnd client) { S().SendMessage(client, WM_MDICASCADE, 0, 0); }
 void Tile(Hwnd client, unsigned how) { S().SendMessage(client, WM_MDITILE, how, 0); }
 void IconArrange(Hwnd client) { S().SendMessage(client, WM_MDIICONARRANGE, 0, 0); }
+
+void CalcChildScroll(Hwnd client) {
+  WindowSystem& s = S();
+  ClientData* d = IsClient(client) ? Cd(client) : nullptr;
+  if (!d || d->calculating || !d->bars) return;
+  const std::uint32_t style = d->bars;
+  d->calculating = true;
+  bool maximized = false;
+  GetActive(client, &maximized);
+  // Twice: a bar that comes or goes changes the client area the other one spans.
+  for (int pass = 0; pass < 2 && s.IsWindow(client); ++pass) {
+    const Rect c = s.GetClientRect(client);
+    Rect u = c;
+    if (!maximized)
+      for (Hwnd k : s.Children(client)) {
+        if (!(s.GetStyle(k) & WS_VISIBLE) || s.IsIconic(k)) continue;
+        const Rect r = s.GetRectInParent(k);
+        u = Rect{std::min(u.left, r.left), std::min(u.top, r.top), std::max(u.right, r.right),
+                 std::max(u.bottom, r.bottom)};
+      }
+    for (int bar : {SB_HORZ, SB_VERT}) {
+      if (!(style & (bar == SB_HORZ ? WS_HSCROLL : WS_VSCROLL))) continue;
+      ScrollInfo si;
+      si.mask = SIF_ALL;
+      si.min = bar == SB_HORZ ? u.left : u.top;
+      si.max = (bar == SB_HORZ ? u.right : u.bottom) - 1;
+      si.page = static_cast<unsigned>(std::max(0, bar == SB_HORZ ? c.Width() : c.Height()));
+      si.pos = 0;
+      s.SetScrollInfo(client, bar, si, true);
+    }
+  }
+  if ((d = Cd(client)) != nullptr) d->calculating = false;
+}
+
+void ChildGeometryChanged(Hwnd child) {
+  WindowSystem& s = S();
+  const Hwnd client = s.GetParent(child);
+  ClientData* d = IsClient(client) ? Cd(client) : nullptr;
+  if (!d || d->calcPosted || !d->bars) return;
+  d->calcPosted = s.PostMessage(client, kCalcChildScroll, 0, 0);
+}
 
 Hwnd ChildFrameOf(Hwnd h, Hwnd* client) {
   WindowSystem& s = S();

@@ -30,11 +30,12 @@ void RegisterMdiClientClass(WindowSystem& s);
 enum : unsigned { MDITILE_VERTICAL = 0x0, MDITILE_HORIZONTAL = 0x1, MDITILE_SKIPDISABLED = 0x2 };
 
 namespace mdi {
-// Makes the client of a frame, filling its client area (FitToFrame again after the frame is sized).
+// Makes the client of a frame, filling its client area (the frame's default procedure fits it again on
+// WM_SIZE; a frame that handles WM_SIZE itself calls FitToFrame).
 Hwnd CreateClient(Hwnd frame, int id = 0xE900);
 void FitToFrame(Hwnd client);
 Hwnd ClientOf(Hwnd frame);  // the frame's MDI client child, or none
-// Makes a child frame in the client (WS_CHILD and WS_EX_MDICHILD are added), shows and activates it;
+// Makes a child frame in the client (WS_CHILD, WS_CLIPSIBLINGS and WS_EX_MDICHILD are added), shows and activates it;
 // it opens maximised when the active child is.
 Hwnd CreateChild(Hwnd client, CreateParams p);
 std::vector<Hwnd> Children(Hwnd client);  // in z-order, top first
@@ -54,6 +55,13 @@ void RefreshWindowMenu(Hwnd client);
 bool ActivateFromCommand(Hwnd client, unsigned id);
 // The MDI child that holds a window (or is it), and its client; none when the window is in no MDI child.
 Hwnd ChildFrameOf(Hwnd h, Hwnd* client = nullptr);
+// Scrolling over the children: a client made for a frame with WS_HSCROLL or WS_VSCROLL takes those styles
+// from the frame; its bars then span its client area together with every visible child that is not
+// minimised (position 0 is the client area's own origin; no bars while a child is maximised), and
+// scrolling moves the children. The bars are reckoned again on the client's WM_SIZE, when children come
+// and go, and (posted) after a child moved or was sized.
+void CalcChildScroll(Hwnd client);
+void ChildGeometryChanged(Hwnd child);
 }  // namespace mdi
 
 }  // namespace platform::win

@@ -487,7 +487,7 @@ void PaintMenuBar(Hwnd window, DeviceContext& dc) {
     if (hot) dc.FillSysColor(r, COLOR_HIGHLIGHT);
     const MenuItem& it = m->items[i];
     dc.SetTextColor(GetSysColor(!it.IsEnabled() ? COLOR_GRAYTEXT : hot ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-    dc.DrawText(it.text, r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    dc.DrawText(Label(it.text), r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
   }
 }
 

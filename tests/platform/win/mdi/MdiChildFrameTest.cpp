@@ -1,6 +1,7 @@
 #include "common/WindowTestSupport.h"
 #include "platform/win/mdi/MdiChildFrame.h"
 #include "platform/win/mdi/MdiClient.h"
+#include "platform/win/mdi/MdiTestFrame.h"
 
 namespace wintest {
 namespace {
@@ -10,11 +11,7 @@ class MdiChildFrameTest : public WindowTest {
  protected:
   void SetUp() override {
     WindowTest::SetUp();
-    CreateParams p;
-    p.className = kPlainWindowClass;
-    p.style = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
-    p.rect = Rect{0, 0, 808, 631};
-    frame = s.CreateWindowEx(p);
+    frame = CreateMdiTestFrame();
     client = mdi::CreateClient(frame);
     spy.onMessage = [this](const MessageCall& c, LResult&) {
       if (c.Msg() == WM_SYSCOMMAND) log.push_back("syscommand " + std::to_string(c.msg.wParam & 0xFFF0));
@@ -54,7 +51,7 @@ TEST_F(MdiChildFrameTest, CaptionButtonsSendTheirCommandWhenLetGoOverThem) {
   EXPECT_EQ(cap.Height(), SM_CYCAPTION);
   const auto buttons = mdi::CaptionButtons(a);
   ASSERT_EQ(buttons.size(), 3u);
-  EXPECT_EQ(buttons[0].first, mdi::CaptionButton::kClose);
+  EXPECT_EQ(buttons[0].first, mdi::CaptionButton::Close);
   EXPECT_LT(buttons[1].second.right, buttons[0].second.right);
   auto centre = [](const Rect& r) { return Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; };
 
@@ -65,19 +62,19 @@ TEST_F(MdiChildFrameTest, CaptionButtonsSendTheirCommandWhenLetGoOverThem) {
   EXPECT_TRUE(log.empty());
 
   // Let go away from the button: nothing; over it: its command.
-  const Point close = ScreenOf(a, centre(Button(a, mdi::CaptionButton::kClose)));
+  const Point close = ScreenOf(a, centre(Button(a, mdi::CaptionButton::Close)));
   ClickAt(close, ScreenOf(a, Point{30, 60}));
   EXPECT_TRUE(log.empty());
   EXPECT_EQ(s.GetCapture(), kNoWindow);
-  ClickAt(ScreenOf(a, centre(Button(a, mdi::CaptionButton::kMaximize))),
-          ScreenOf(a, centre(Button(a, mdi::CaptionButton::kMaximize))));
+  ClickAt(ScreenOf(a, centre(Button(a, mdi::CaptionButton::Maximize))),
+          ScreenOf(a, centre(Button(a, mdi::CaptionButton::Maximize))));
   EXPECT_EQ(log, std::vector<std::string>{"syscommand " + std::to_string(SC_MAXIMIZE)});
   EXPECT_TRUE(s.IsZoomed(a));
   EXPECT_FALSE(mdi::HasChildCaption(a));  // maximised: the caption lies outside the client area
   mdi::Restore(client, a);
   log.clear();
-  ClickAt(ScreenOf(a, centre(Button(a, mdi::CaptionButton::kClose))),
-          ScreenOf(a, centre(Button(a, mdi::CaptionButton::kClose))));
+  ClickAt(ScreenOf(a, centre(Button(a, mdi::CaptionButton::Close))),
+          ScreenOf(a, centre(Button(a, mdi::CaptionButton::Close))));
   EXPECT_EQ(log, std::vector<std::string>{"syscommand " + std::to_string(SC_CLOSE)});
 
   // A press in the client area is the window's own.

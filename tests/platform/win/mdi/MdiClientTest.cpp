@@ -2,6 +2,7 @@
 
 #include "common/WindowTestSupport.h"
 #include "platform/win/mdi/MdiClient.h"
+#include "platform/win/mdi/MdiTestFrame.h"
 
 namespace wintest {
 namespace {
@@ -11,12 +12,7 @@ class MdiClientTest : public WindowTest {
   using Log = std::vector<std::string>;
   void SetUp() override {
     WindowTest::SetUp();
-    CreateParams p;
-    p.className = kPlainWindowClass;
-    p.style = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
-    p.rect = Rect{0, 0, 808, 631};
-    p.handler = &frameSpy;
-    frame = s.CreateWindowEx(p);
+    frame = CreateMdiTestFrame(&frameSpy);
     client = mdi::CreateClient(frame);
     Spy::namer = [this](Hwnd h) {
       for (std::size_t i = 0; i < kids.size(); ++i)
@@ -88,8 +84,8 @@ TEST_F(MdiClientTest, TheMaximisedStateMovesWithActivationAndFollowsTheClientSiz
   EXPECT_FALSE(s.IsZoomed(a));
   EXPECT_EQ(s.GetRectInParent(a), (Rect{10, 10, 310, 210}));
 
-  s.MoveWindow(frame, Rect{0, 0, 1000, 700});
-  mdi::FitToFrame(client);
+  s.MoveWindow(frame, Rect{0, 0, 1000, 700});  // the frame's default procedure fits the client
+  EXPECT_EQ(s.GetWindowRect(client).Width(), s.GetClientRect(frame).Width());
   EXPECT_EQ(s.GetClientRect(b), s.GetClientRect(client));
   mdi::Restore(client, b);
   EXPECT_FALSE(s.IsZoomed(b));
@@ -198,6 +194,65 @@ TEST_F(MdiClientTest, TheWindowMenuListsTheChildrenWhenItOpensAndActivatesTheOne
   EXPECT_EQ(items(), (std::vector<std::string>{"&Cascade"}));
   EXPECT_FALSE(mdi::ActivateFromCommand(client, mdi::kFirstChildId));
   DestroyMenu(window);
+}
+
+// A frame made with scroll bars hands them to its client, whose bars then span the children.
+TEST_F(MdiClientTest, AClientWithTheFramesBarsScrollsOverChildrenOutsideIt) {
+  const Hwnd scrolling = CreateMdiTestFrame(nullptr, WS_HSCROLL | WS_VSCROLL);
+  const Hwnd c = mdi::CreateClient(scrolling);
+  EXPECT_FALSE(s.GetStyle(scrolling) & (WS_HSCROLL | WS_VSCROLL));
+  EXPECT_FALSE(s.IsScrollBarShown(c, SB_HORZ));  // shown once children lie outside
+  CreateParams k;
+  k.className = kPlainWindowClass;
+  k.style = WS_OVERLAPPEDWINDOW;
+  k.rect = Rect{10, 10, 310, 210};
+  const Hwnd a = mdi::CreateChild(c, k);
+  EXPECT_FALSE(s.IsScrollBarShown(c, SB_HORZ));
+  EXPECT_FALSE(s.IsScrollBarShown(c, SB_VERT));
+
+  // Moved out past the right edge: only the horizontal bar, spanning the client area and the child.
+  const int width = s.GetClientRect(c).Width();
+  s.MoveWindow(a, Rect{width - 100, 20, width + 200, 220});
+  s.DispatchPending();
+  ASSERT_TRUE(s.IsScrollBarShown(c, SB_HORZ));
+  EXPECT_FALSE(s.IsScrollBarShown(c, SB_VERT));
+  ScrollInfo si;
+  s.GetScrollInfo(c, SB_HORZ, si);
+  EXPECT_EQ(si.min, 0);
+  EXPECT_EQ(si.max, width + 199);
+  EXPECT_EQ(static_cast<int>(si.page), s.GetClientRect(c).Width());
+  EXPECT_EQ(si.pos, 0);
+
+  // Scrolling moves the children; at the end the child's right edge meets the client's, every child shows
+  // and the bar goes.
+  s.SendMessage(c, WM_HSCROLL, SB_LINEDOWN, 0);
+  EXPECT_EQ(s.GetRectInParent(a).left, width - 100 - 16);
+  EXPECT_TRUE(s.IsScrollBarShown(c, SB_HORZ));
+  s.SendMessage(c, WM_HSCROLL, SB_BOTTOM, 0);
+  EXPECT_EQ(s.GetRectInParent(a).right, s.GetClientRect(c).Width());
+  EXPECT_FALSE(s.IsScrollBarShown(c, SB_HORZ));
+
+  // A child above the top: the range starts below 0 and scrolling up brings it in.
+  s.MoveWindow(a, Rect{10, -150, 310, 50});
+  s.DispatchPending();
+  ASSERT_TRUE(s.IsScrollBarShown(c, SB_VERT));
+  s.GetScrollInfo(c, SB_VERT, si);
+  EXPECT_EQ(si.min, -150);
+  s.SendMessage(c, WM_VSCROLL, SB_TOP, 0);
+  EXPECT_EQ(s.GetRectInParent(a).top, 0);
+  s.MoveWindow(a, Rect{width - 100, 20, width + 200, 220});
+  s.DispatchPending();
+
+  // A maximised child covers the client: no bars.
+  mdi::Maximize(c, a);
+  s.DispatchPending();
+  EXPECT_FALSE(s.IsScrollBarShown(c, SB_HORZ));
+  mdi::Restore(c, a);
+  s.DispatchPending();
+  EXPECT_TRUE(s.IsScrollBarShown(c, SB_HORZ));
+  s.DestroyWindow(a);
+  s.DispatchPending();
+  EXPECT_FALSE(s.IsScrollBarShown(c, SB_HORZ));
 }
 
 }  // namespace
