@@ -1,4 +1,5 @@
 #include <memory>
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -10,12 +11,25 @@
 #include "conditions/BackfillAdsorptiveData.h"
 #include "conditions/GasAdsPressureOpt.h"
 #include "conditions/PressureTable.h"
+#include "gas/AdsorptiveDataSubset.h"
 #include "persistence/files/FileManager.h"
 #include "persistence/subsetfile/SubsetFile.h"
 #include "persistence/subsets/ProductCaps.h"
 #include "persistence/subsets/SubsetRegistry.h"
 
 namespace {
+
+// A conditions record stored as given bytes, without children.
+class CRawConditions : public CCoordSubset {
+ public:
+  explicit CRawConditions(std::string bytes) : m_bytes(std::move(bytes)) {}
+  uint16_t GetSubsetType() const override { return 302; }
+  void SetDefaults() override {}
+  bool Write(std::ostream& out) override { return static_cast<bool>(out.write(m_bytes.data(), m_bytes.size())); }
+
+ private:
+  std::string m_bytes;
+};
 
 class GasAdsAnalysisCondTest : public ::testing::Test {
  protected:
@@ -77,6 +91,36 @@ TEST_F(GasAdsAnalysisCondTest, AncFileKeepsRecordChildrenAndAttributes) {
   EXPECT_EQ(file->GetAttribute(1), CStr(u"V01.00"));
   EXPECT_EQ(file->GetAttribute(2), CStr(u"AnlCond"));
   EXPECT_EQ(file->GetAttribute(4), CStr(u"Micro run"));
+}
+
+TEST_F(GasAdsAnalysisCondTest, ChildrenAreReadFromVersionTenOn) {
+  std::ostringstream current;
+  CGasAdsAnalysisCond written(nullptr);
+  written.SetDescription(CStr(u"Stored"));
+  ASSERT_TRUE(written.Write(current));
+  // Versions 9 and 10 lack the extra option flag at the end.
+  std::string older = current.str().substr(0, current.str().size() - 2);
+  for (uint8_t version : {9, 10}) {
+    SCOPED_TRACE(static_cast<int>(version));
+    older[0] = static_cast<char>(version);
+    const CFileSpec path = Path("v" + std::to_string(version) + ".ANC");
+    {
+      auto file = GetFileManager()->OpenFile(nullptr, path, kHVIEditing, false, CSubsetFile::kModeCreate);
+      ASSERT_TRUE(file);
+      CRawConditions raw(older);
+      ASSERT_TRUE(file->WriteSubset(raw));
+      GetFileManager()->CloseFile(nullptr, file);
+    }
+    CGasAdsAnalysisCond cond(path, kHVIReading);
+    EXPECT_EQ(cond.GetDescription(), CStr(u"Stored"));
+    EXPECT_EQ(cond.ReadFromFile(cond.GetSubsetFile()), version == 9);
+    // The children keep the gas of their construction.
+    const CStr constructed = written.GetAnalysisAdsorptive().GetGasName();
+    for (CAdsorptiveDataSubset* gas :
+         std::initializer_list<CAdsorptiveDataSubset*>{&cond.GetAnalysisAdsorptive(), &cond.GetPrepBackfillAdsorptive(),
+                                                       &cond.GetPsatAdsorptive(), &cond.GetTermBackfillAdsorptive()})
+      EXPECT_EQ(gas->GetGasName(), constructed);
+  }
 }
 
 }  // namespace
