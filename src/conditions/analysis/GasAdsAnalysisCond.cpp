@@ -4,6 +4,7 @@
 #include <istream>
 #include <ostream>
 
+#include "app/FileSubsystem.h"
 #include "conditions/analysis/AnalysisCondAdsorptiveData.h"
 #include "conditions/BackfillAdsorptiveData.h"
 #include "conditions/GasAdsAnalysisBackf.h"
@@ -14,6 +15,8 @@
 #include "conditions/GasAdsPressureOpt.h"
 #include "conditions/PoAndTDC.h"
 #include "conditions/PressureTable.h"
+#include "foundation/messages/UserMessage.h"
+#include "foundation/text/Format.h"
 #include "persistence/containers/DataArchive.h"
 #include "persistence/files/FileManager.h"
 #include "persistence/subsetfile/SubsetFile.h"
@@ -251,6 +254,23 @@ bool CGasAdsAnalysisCond::WriteToFile(CSubsetFile* file) {
 }
 
 bool CGasAdsAnalysisCond::HasCapability(uint32_t id) const { return GetSharedState().HasCapability(id) != 0; }
+
+bool CGasAdsAnalysisCond::IsSourceFamilyIncompatible(const CGasAdsAnalysisCond& conditions) {
+  constexpr uint32_t kMsgIncompatibleFamily = 1400;
+  constexpr int32_t kSeverity = 2;
+  const auto familyOf = [](const CCoordSubset* subset) {
+    const CSubsetFile* file = subset ? subset->GetSubsetFile() : nullptr;
+    return file ? file->GetAttribute(kAttrProduct) : CStr();
+  };
+  const CFileSubsystem* files = GetFileSubsystem();
+  const CStr own = familyOf(files ? files->GetFileTypeInfo(0).defaultSubset : nullptr);
+  const CStr source = familyOf(&conditions);
+  const bool newer = own.IsEqualText(u"K614") || own.IsEqualText(u"K607");
+  const bool older = source.IsEqualText(u"K603") || source.IsEqualText(u"K601");
+  if (!newer || !older) return false;
+  ShowMessageBox(FormatId(kMsgIncompatibleFamily, own), nullptr, kSeverity);
+  return true;
+}
 
 uint32_t CGasAdsAnalysisCond::CollectTypeText(uint16_t type) {
   if (type == kCollectToTable) return 8706;

@@ -64,6 +64,9 @@ class CGasAdsAnalysisCond : public CCoordSubset {
   void GetEquilibrationIntervalRange(uint16_t& minimum, uint16_t& maximum) const;
   double GetHeaderDoseAmount() const;
   bool HasCapability(uint32_t id) const;
+  // Conditions from a file of an older product family (K603, K601) cannot go to the product of the
+  // program's default document (K614, K607): message 1400 is shown and the answer is true.
+  static bool IsSourceFamilyIncompatible(const CGasAdsAnalysisCond& conditions);
   // Display text id of a collect type: 8706, 8707, else 3433.
   static uint32_t CollectTypeText(uint16_t type);
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/FileSubsystem.h"
+#include "common/FakeLogUI.h"
 #include "common/TempFolder.h"
 #include "conditions/analysis/AnalysisCondAdsorptiveData.h"
 #include "conditions/analysis/GasAdsAnalysisCond.h"
@@ -29,6 +31,25 @@ class CRawConditions : public CCoordSubset {
 
  private:
   std::string m_bytes;
+};
+
+// A file subsystem whose default record is the given document.
+class CDefaultOnly : public CFileSubsystem {
+ public:
+  explicit CDefaultOnly(CCoordSubset* document) { m_info.defaultSubset = document; }
+  const SFileTypeInfo& GetFileTypeInfo(uint16_t) const override { return m_info; }
+  void SetFileTypeInfo(const SFileTypeInfo&) override {}
+  uint16_t GetEditMode() const override { return 0; }
+  void SetEditMode(uint16_t) override {}
+  int32_t GetDefaultView() const override { return 0; }
+  void SetDefaultView(int32_t) override {}
+  uint8_t GetRestricted() const override { return 0; }
+  void SetRestricted(uint8_t) override {}
+  int32_t NextUntitledNumber() override { return 0; }
+  int32_t GetUntitledCounter() const override { return 0; }
+
+ private:
+  SFileTypeInfo m_info;
 };
 
 class GasAdsAnalysisCondTest : public ::testing::Test {
@@ -121,6 +142,37 @@ TEST_F(GasAdsAnalysisCondTest, ChildrenAreReadFromVersionTenOn) {
                                                        &cond.GetPsatAdsorptive(), &cond.GetTermBackfillAdsorptive()})
       EXPECT_EQ(gas->GetGasName(), constructed);
   }
+}
+
+TEST_F(GasAdsAnalysisCondTest, ConditionsOfAnOlderFamilyAreRefusedByTheNewerOnes) {
+  ResetUserMessagesForTest();
+  std::shared_ptr<SFakeLogRecord> record;
+  InstallFakeLog(record);
+  CGasAdsAnalysisCond own(Path("own.ANC"), kHVIEditing);
+  CGasAdsAnalysisCond source(Path("source.ANC"), kHVIEditing);
+  CDefaultOnly files(&own);
+  CFileSubsystem::Install(&files);
+  struct SCase {
+    const char16_t* own;
+    const char16_t* source;
+    bool refused;
+  } cases[] = {
+      {u"K614", u"K603", true}, {u"K607", u"K601", true}, {u"K614", u"K614", false}, {u"K618", u"K601", false}};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(CStr(c.own).ToUtf8() + " " + CStr(c.source).ToUtf8());
+    own.GetSubsetFile()->SetAttribute(0, CStr(c.own));
+    source.GetSubsetFile()->SetAttribute(0, CStr(c.source));
+    const size_t boxes = record->boxes.size();
+    EXPECT_EQ(CGasAdsAnalysisCond::IsSourceFamilyIncompatible(source), c.refused);
+    ASSERT_EQ(record->boxes.size(), boxes + (c.refused ? 1 : 0));
+    if (c.refused) {
+      EXPECT_NE(record->boxes.back().text.ToUtf8().find(CStr(c.own).ToUtf8()), std::string::npos);
+      EXPECT_EQ(record->boxes.back().severity, 2);
+    }
+  }
+  CFileSubsystem::Install(nullptr);
+  EXPECT_FALSE(CGasAdsAnalysisCond::IsSourceFamilyIncompatible(source));
+  ResetUserMessagesForTest();
 }
 
 }  // namespace
