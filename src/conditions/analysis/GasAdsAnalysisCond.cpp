@@ -22,6 +22,7 @@
 #include "persistence/subsetfile/SubsetFile.h"
 #include "persistence/subsets/ExportOptions.h"
 #include "persistence/subsets/SubsetOptions.h"
+#include "reports/framework/ReportOptionsFace.h"
 #include "reports/render/tables/ReportLabelValueTable.h"
 
 namespace {
@@ -48,6 +49,17 @@ bool ReadTargetTable(std::istream& in, CPressureTable& table, uint8_t& version) 
   if (table.ReadTargetRecord(in, version)) return true;
   in.setstate(std::ios::failbit);
   return false;
+}
+
+// The report list of the program's default sample (its report options part), whose report types the
+// target points are assigned to; none before the default sample has its report options.
+const CReportListFace* DefaultReportList() {
+  constexpr uint16_t kSampleType = 300;
+  constexpr uint16_t kReportOptionsType = 304;
+  const CFileSubsystem* files = GetFileSubsystem();
+  CCoordSubset* sample = files ? files->GetFileTypeInfo(kSampleType).defaultSubset : nullptr;
+  auto* options = sample ? dynamic_cast<CReportOptionsFace*>(sample->FindChildOfType(kReportOptionsType)) : nullptr;
+  return options ? &options->GetReportListFace() : nullptr;
 }
 
 bool WriteTargetTable(std::ostream& out, CPressureTable& table) {
@@ -89,7 +101,7 @@ void CGasAdsAnalysisCond::Build() {
   m_freeSpace = std::make_unique<CGasAdsFreespace>(this);
   m_equilibration = std::make_unique<CGasAdsAnalysisEquil>(this);
   m_backfill = std::make_unique<CGasAdsAnalysisBackf>(this, m_termBackfillGas.get());
-  m_pressureTable = std::make_unique<CPressureTable>();
+  m_pressureTable = std::make_unique<CPressureTable>(DefaultReportList());
   m_poAndT = std::make_unique<CPoAndTDC>(this, m_psatGas.get());
   SetDefaults();
   InitFromFile();

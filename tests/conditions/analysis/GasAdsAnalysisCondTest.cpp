@@ -11,6 +11,7 @@
 #include "conditions/analysis/AnalysisCondAdsorptiveData.h"
 #include "conditions/analysis/GasAdsAnalysisCond.h"
 #include "conditions/BackfillAdsorptiveData.h"
+#include "conditions/ConditionsFixtures.h"
 #include "conditions/GasAdsPressureOpt.h"
 #include "conditions/PressureTable.h"
 #include "gas/AdsorptiveDataSubset.h"
@@ -18,6 +19,7 @@
 #include "persistence/subsetfile/SubsetFile.h"
 #include "persistence/subsets/ProductCaps.h"
 #include "persistence/subsets/SubsetRegistry.h"
+#include "reports/framework/ReportOptionsFace.h"
 
 namespace {
 
@@ -52,6 +54,31 @@ class CDefaultOnly : public CFileSubsystem {
   SFileTypeInfo m_info;
 };
 
+// The report options part (304) of a default sample, over a list of report types.
+class CStubReportOptions : public CCoordSubset, public CReportOptionsFace {
+ public:
+  CStubReportOptions(CCoordSubset* sample, CReportListFace& list) : CCoordSubset(sample), m_list(list) {}
+  uint16_t GetSubsetType() const override { return 304; }
+  void SetDefaults() override {}
+  CReportListFace& GetReportListFace() override { return m_list; }
+  bool IsReportSelected(int) const override { return false; }
+  uint16_t SelectReport(int) override { return 0; }
+  uint16_t DeselectReport(int) override { return 0; }
+  int CountSelectedReports() const override { return 0; }
+  double GetOptionalValue() const override { return 0.0; }
+  uint16_t GetOptionalValueOn() const override { return 0; }
+  bool EditReportOptions(CWnd*) override { return false; }
+
+ private:
+  CReportListFace& m_list;
+};
+
+class CStubSample : public CCoordSubset {
+ public:
+  uint16_t GetSubsetType() const override { return 300; }
+  void SetDefaults() override {}
+};
+
 class GasAdsAnalysisCondTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -79,6 +106,21 @@ TEST_F(GasAdsAnalysisCondTest, NewRecordHasOneTargetAtTheLowestPressure) {
   EXPECT_EQ(cond.GetCollectType(), 0);
   EXPECT_FALSE(cond.IsAbsolutePressure());
   EXPECT_EQ(cond.GetSubsetType(), 302);
+}
+
+TEST_F(GasAdsAnalysisCondTest, TargetsAreAssignedToTheDefaultSamplesReportTypes) {
+  using conditionstest::CTestReportType;
+  CTestReportType summary(100, true), options(1, false), bet(103, true);
+  conditionstest::CTestReportList list({&summary, &options, &bet});
+  CStubSample sample;
+  CStubReportOptions reportOptions(&sample, list);
+  CDefaultOnly files(&sample);
+  CFileSubsystem::Install(&files);
+  CGasAdsAnalysisCond cond(nullptr);
+  CFileSubsystem::Install(nullptr);
+  EXPECT_EQ(cond.GetPressureTable().GetReportTypes(), (std::vector<uint16_t>{100, 103}));
+  EXPECT_EQ(cond.GetPressureTable().FindReportEntry(103), 1);
+  EXPECT_TRUE(CGasAdsAnalysisCond(nullptr).GetPressureTable().GetReportTypes().empty());
 }
 
 TEST_F(GasAdsAnalysisCondTest, AncFileKeepsRecordChildrenAndAttributes) {
