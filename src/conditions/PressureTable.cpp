@@ -6,6 +6,14 @@
 #include <string>
 
 #include "persistence/containers/DataArchive.h"
+#include "reports/framework/ReportTypeFace.h"
+
+CPressureTable::CPressureTable(const CReportListFace* reports) : CPressureTableBase(reports) {
+  const CReportListFace* list = GetReportList();
+  for (int i = 0; list && i < list->GetCount(); ++i)
+    if (const CReportTypeFace* type = list->GetAt(i))
+      m_reportTypes.push_back(static_cast<uint16_t>(type->GetReportTypeId()));
+}
 
 void CPressureTable::SetDefaults() {
   ResetTargets();

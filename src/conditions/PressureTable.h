@@ -15,8 +15,9 @@
 
 class CPressureTable : public CPressureTableBase {
  public:
-  // The report list of the points' assignments, when given.
-  explicit CPressureTable(const CReportListFace* reports = nullptr) : CPressureTableBase(reports) {}
+  // The report list of the points' assignments, when given: its types that take point assignments
+  // become the table's report types.
+  explicit CPressureTable(const CReportListFace* reports = nullptr);
 
   static constexpr uint8_t kVersion = 4;
   static constexpr uint8_t kTargetVersion = 7;

@@ -38,6 +38,10 @@ class CRecordBlock {
       text.push_back(static_cast<char>(m_bytes[i]));
     return text;
   }
+  // The block from the offset to its end (empty beyond it).
+  CRecordBlock From(size_t offset) const {
+    return offset < m_bytes.size() ? CRecordBlock(m_bytes.subspan(offset)) : CRecordBlock();
+  }
   // How many elements of the given width fit between offset and the end of the block.
   size_t Capacity(size_t offset, size_t width) const {
     return offset < m_bytes.size() ? (m_bytes.size() - offset) / width : 0;

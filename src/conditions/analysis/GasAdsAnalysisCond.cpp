@@ -4,6 +4,7 @@
 #include <istream>
 #include <ostream>
 
+#include "app/FileSubsystem.h"
 #include "conditions/analysis/AnalysisCondAdsorptiveData.h"
 #include "conditions/BackfillAdsorptiveData.h"
 #include "conditions/GasAdsAnalysisBackf.h"
@@ -14,11 +15,14 @@
 #include "conditions/GasAdsPressureOpt.h"
 #include "conditions/PoAndTDC.h"
 #include "conditions/PressureTable.h"
+#include "foundation/messages/UserMessage.h"
+#include "foundation/text/Format.h"
 #include "persistence/containers/DataArchive.h"
 #include "persistence/files/FileManager.h"
 #include "persistence/subsetfile/SubsetFile.h"
 #include "persistence/subsets/ExportOptions.h"
 #include "persistence/subsets/SubsetOptions.h"
+#include "reports/framework/ReportOptionsFace.h"
 #include "reports/render/tables/ReportLabelValueTable.h"
 
 namespace {
@@ -45,6 +49,17 @@ bool ReadTargetTable(std::istream& in, CPressureTable& table, uint8_t& version) 
   if (table.ReadTargetRecord(in, version)) return true;
   in.setstate(std::ios::failbit);
   return false;
+}
+
+// The report list of the program's default sample (its report options part), whose report types the
+// target points are assigned to; none before the default sample has its report options.
+const CReportListFace* DefaultReportList() {
+  constexpr uint16_t kSampleType = 300;
+  constexpr uint16_t kReportOptionsType = 304;
+  const CFileSubsystem* files = GetFileSubsystem();
+  CCoordSubset* sample = files ? files->GetFileTypeInfo(kSampleType).defaultSubset : nullptr;
+  auto* options = sample ? dynamic_cast<CReportOptionsFace*>(sample->FindChildOfType(kReportOptionsType)) : nullptr;
+  return options ? &options->GetReportListFace() : nullptr;
 }
 
 bool WriteTargetTable(std::ostream& out, CPressureTable& table) {
@@ -86,7 +101,7 @@ void CGasAdsAnalysisCond::Build() {
   m_freeSpace = std::make_unique<CGasAdsFreespace>(this);
   m_equilibration = std::make_unique<CGasAdsAnalysisEquil>(this);
   m_backfill = std::make_unique<CGasAdsAnalysisBackf>(this, m_termBackfillGas.get());
-  m_pressureTable = std::make_unique<CPressureTable>();
+  m_pressureTable = std::make_unique<CPressureTable>(DefaultReportList());
   m_poAndT = std::make_unique<CPoAndTDC>(this, m_psatGas.get());
   SetDefaults();
   InitFromFile();
@@ -251,6 +266,23 @@ bool CGasAdsAnalysisCond::WriteToFile(CSubsetFile* file) {
 }
 
 bool CGasAdsAnalysisCond::HasCapability(uint32_t id) const { return GetSharedState().HasCapability(id) != 0; }
+
+bool CGasAdsAnalysisCond::IsSourceFamilyIncompatible(const CGasAdsAnalysisCond& conditions) {
+  constexpr uint32_t kMsgIncompatibleFamily = 1400;
+  constexpr int32_t kSeverity = 2;
+  const auto familyOf = [](const CCoordSubset* subset) {
+    const CSubsetFile* file = subset ? subset->GetSubsetFile() : nullptr;
+    return file ? file->GetAttribute(kAttrProduct) : CStr();
+  };
+  const CFileSubsystem* files = GetFileSubsystem();
+  const CStr own = familyOf(files ? files->GetFileTypeInfo(0).defaultSubset : nullptr);
+  const CStr source = familyOf(&conditions);
+  const bool newer = own.IsEqualText(u"K614") || own.IsEqualText(u"K607");
+  const bool older = source.IsEqualText(u"K603") || source.IsEqualText(u"K601");
+  if (!newer || !older) return false;
+  ShowMessageBox(FormatId(kMsgIncompatibleFamily, own), nullptr, kSeverity);
+  return true;
+}
 
 uint32_t CGasAdsAnalysisCond::CollectTypeText(uint16_t type) {
   if (type == kCollectToTable) return 8706;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
+#include <vector>
 
 #include "foundation/files/FileSpec.h"
 #include "foundation/text/Str.h"
@@ -25,6 +26,7 @@ class CGasAdsAnalysisBackf;
 class CPressureTable;
 class CPoAndTDC;
 class CExportOptions;
+class CRecordBlock;
 class CReportDataItemBase;
 class CReportPageData;
 
@@ -62,8 +64,30 @@ class CGasAdsAnalysisCond : public CCoordSubset {
   void GetEquilibrationIntervalRange(uint16_t& minimum, uint16_t& maximum) const;
   double GetHeaderDoseAmount() const;
   bool HasCapability(uint32_t id) const;
+  // Conditions from a file of an older product family (K603, K601) cannot go to the product of the
+  // program's default document (K614, K607): message 1400 is shown and the answer is true.
+  static bool IsSourceFamilyIncompatible(const CGasAdsAnalysisCond& conditions);
   // Display text id of a collect type: 8706, 8707, else 3433.
   static uint32_t CollectTypeText(uint16_t type);
+
+  // Conversions from imported records. Each writes into the record (only the KVX one takes the
+  // defaults first) and answers false, with a line of the message text and the target table kept, when
+  // the record cannot give the conditions (too short, a pressure count it cannot hold, a Po of 0).
+  static constexpr size_t kKvxRecordSize = 19604;
+  bool SetFromKvxRecord(CStr& message, const CRecordBlock& record);
+  // What a ".HIsh" isotherm gives the conditions.
+  struct SHishConditions {
+    double warmFreeSpace = 0.0;
+    double coldFreeSpace = 0.0;
+    double saturationPressure = 0.0;
+    double temperature = 0.0;
+  };
+  void SetFromHishRecord(const SHishConditions& import);
+  // Gas-data records; a pressure mode of 1 lists relative pressures, any other absolute ones.
+  bool SetFromOthRecord(CStr& message, uint16_t pressureMode, const CRecordBlock& record, double po);
+  bool SetFromGasdatmRecord(CStr& message, uint16_t pressureMode, const CRecordBlock& record, double po);
+  bool SetFromGasdatRecord(CStr& message, uint16_t pressureMode, const CRecordBlock& record, double po,
+                           uint16_t typeCode, bool flag);
 
   uint16_t GetCollectType() const { return m_collectType; }
   void SetCollectType(uint16_t type) { m_collectType = type; }
@@ -87,6 +111,15 @@ class CGasAdsAnalysisCond : public CCoordSubset {
 
  private:
   void Build();
+  struct SGasDataLayout;
+  // The fields the gas-data records share, and the targets of their pressure list.
+  bool ReadGasDataRecord(CStr& message, uint16_t pressureMode, const CRecordBlock& record, double po,
+                         const SGasDataLayout& layout, std::vector<double>& targets);
+  // The shared fields, then each record's own, then the targets with their report assignments.
+  bool SetFromGasData(CStr& message, uint16_t pressureMode, const CRecordBlock& record, double po,
+                      const SGasDataLayout& layout, uint16_t typeCode, bool flag);
+  // Empties the target table and appends one point per relative pressure; table word 0.
+  void SetTargets(const std::vector<double>& relative);
 
   // Members in the order they are built (and destroyed in reverse).
   std::unique_ptr<CAnalysisCondAdsorptiveData> m_analysisGas;

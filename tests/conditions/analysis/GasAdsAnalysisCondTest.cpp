@@ -1,21 +1,83 @@
 #include <memory>
+#include <ostream>
 #include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "app/FileSubsystem.h"
+#include "common/FakeLogUI.h"
 #include "common/TempFolder.h"
 #include "conditions/analysis/AnalysisCondAdsorptiveData.h"
 #include "conditions/analysis/GasAdsAnalysisCond.h"
 #include "conditions/BackfillAdsorptiveData.h"
+#include "conditions/ConditionsFixtures.h"
 #include "conditions/GasAdsPressureOpt.h"
 #include "conditions/PressureTable.h"
+#include "gas/AdsorptiveDataSubset.h"
 #include "persistence/files/FileManager.h"
 #include "persistence/subsetfile/SubsetFile.h"
 #include "persistence/subsets/ProductCaps.h"
 #include "persistence/subsets/SubsetRegistry.h"
+#include "reports/framework/ReportOptionsFace.h"
 
 namespace {
+
+// A conditions record stored as given bytes, without children.
+class CRawConditions : public CCoordSubset {
+ public:
+  explicit CRawConditions(std::string bytes) : m_bytes(std::move(bytes)) {}
+  uint16_t GetSubsetType() const override { return 302; }
+  void SetDefaults() override {}
+  bool Write(std::ostream& out) override { return static_cast<bool>(out.write(m_bytes.data(), m_bytes.size())); }
+
+ private:
+  std::string m_bytes;
+};
+
+// A file subsystem whose default record is the given document.
+class CDefaultOnly : public CFileSubsystem {
+ public:
+  explicit CDefaultOnly(CCoordSubset* document) { m_info.defaultSubset = document; }
+  const SFileTypeInfo& GetFileTypeInfo(uint16_t) const override { return m_info; }
+  void SetFileTypeInfo(const SFileTypeInfo&) override {}
+  uint16_t GetEditMode() const override { return 0; }
+  void SetEditMode(uint16_t) override {}
+  int32_t GetDefaultView() const override { return 0; }
+  void SetDefaultView(int32_t) override {}
+  uint8_t GetRestricted() const override { return 0; }
+  void SetRestricted(uint8_t) override {}
+  int32_t NextUntitledNumber() override { return 0; }
+  int32_t GetUntitledCounter() const override { return 0; }
+
+ private:
+  SFileTypeInfo m_info;
+};
+
+// The report options part (304) of a default sample, over a list of report types.
+class CStubReportOptions : public CCoordSubset, public CReportOptionsFace {
+ public:
+  CStubReportOptions(CCoordSubset* sample, CReportListFace& list) : CCoordSubset(sample), m_list(list) {}
+  uint16_t GetSubsetType() const override { return 304; }
+  void SetDefaults() override {}
+  CReportListFace& GetReportListFace() override { return m_list; }
+  bool IsReportSelected(int) const override { return false; }
+  uint16_t SelectReport(int) override { return 0; }
+  uint16_t DeselectReport(int) override { return 0; }
+  int CountSelectedReports() const override { return 0; }
+  double GetOptionalValue() const override { return 0.0; }
+  uint16_t GetOptionalValueOn() const override { return 0; }
+  bool EditReportOptions(CWnd*) override { return false; }
+
+ private:
+  CReportListFace& m_list;
+};
+
+class CStubSample : public CCoordSubset {
+ public:
+  uint16_t GetSubsetType() const override { return 300; }
+  void SetDefaults() override {}
+};
 
 class GasAdsAnalysisCondTest : public ::testing::Test {
  protected:
@@ -44,6 +106,21 @@ TEST_F(GasAdsAnalysisCondTest, NewRecordHasOneTargetAtTheLowestPressure) {
   EXPECT_EQ(cond.GetCollectType(), 0);
   EXPECT_FALSE(cond.IsAbsolutePressure());
   EXPECT_EQ(cond.GetSubsetType(), 302);
+}
+
+TEST_F(GasAdsAnalysisCondTest, TargetsAreAssignedToTheDefaultSamplesReportTypes) {
+  using conditionstest::CTestReportType;
+  CTestReportType summary(100, true), options(1, false), bet(103, true);
+  conditionstest::CTestReportList list({&summary, &options, &bet});
+  CStubSample sample;
+  CStubReportOptions reportOptions(&sample, list);
+  CDefaultOnly files(&sample);
+  CFileSubsystem::Install(&files);
+  CGasAdsAnalysisCond cond(nullptr);
+  CFileSubsystem::Install(nullptr);
+  EXPECT_EQ(cond.GetPressureTable().GetReportTypes(), (std::vector<uint16_t>{100, 103}));
+  EXPECT_EQ(cond.GetPressureTable().FindReportEntry(103), 1);
+  EXPECT_TRUE(CGasAdsAnalysisCond(nullptr).GetPressureTable().GetReportTypes().empty());
 }
 
 TEST_F(GasAdsAnalysisCondTest, AncFileKeepsRecordChildrenAndAttributes) {
@@ -77,6 +154,67 @@ TEST_F(GasAdsAnalysisCondTest, AncFileKeepsRecordChildrenAndAttributes) {
   EXPECT_EQ(file->GetAttribute(1), CStr(u"V01.00"));
   EXPECT_EQ(file->GetAttribute(2), CStr(u"AnlCond"));
   EXPECT_EQ(file->GetAttribute(4), CStr(u"Micro run"));
+}
+
+TEST_F(GasAdsAnalysisCondTest, ChildrenAreReadFromVersionTenOn) {
+  std::ostringstream current;
+  CGasAdsAnalysisCond written(nullptr);
+  written.SetDescription(CStr(u"Stored"));
+  ASSERT_TRUE(written.Write(current));
+  // Versions 9 and 10 lack the extra option flag at the end.
+  std::string older = current.str().substr(0, current.str().size() - 2);
+  for (uint8_t version : {9, 10}) {
+    SCOPED_TRACE(static_cast<int>(version));
+    older[0] = static_cast<char>(version);
+    const CFileSpec path = Path("v" + std::to_string(version) + ".ANC");
+    {
+      auto file = GetFileManager()->OpenFile(nullptr, path, kHVIEditing, false, CSubsetFile::kModeCreate);
+      ASSERT_TRUE(file);
+      CRawConditions raw(older);
+      ASSERT_TRUE(file->WriteSubset(raw));
+      GetFileManager()->CloseFile(nullptr, file);
+    }
+    CGasAdsAnalysisCond cond(path, kHVIReading);
+    EXPECT_EQ(cond.GetDescription(), CStr(u"Stored"));
+    EXPECT_EQ(cond.ReadFromFile(cond.GetSubsetFile()), version == 9);
+    // The children keep the gas of their construction.
+    const CStr constructed = written.GetAnalysisAdsorptive().GetGasName();
+    for (CAdsorptiveDataSubset* gas :
+         std::initializer_list<CAdsorptiveDataSubset*>{&cond.GetAnalysisAdsorptive(), &cond.GetPrepBackfillAdsorptive(),
+                                                       &cond.GetPsatAdsorptive(), &cond.GetTermBackfillAdsorptive()})
+      EXPECT_EQ(gas->GetGasName(), constructed);
+  }
+}
+
+TEST_F(GasAdsAnalysisCondTest, ConditionsOfAnOlderFamilyAreRefusedByTheNewerOnes) {
+  ResetUserMessagesForTest();
+  std::shared_ptr<SFakeLogRecord> record;
+  InstallFakeLog(record);
+  CGasAdsAnalysisCond own(Path("own.ANC"), kHVIEditing);
+  CGasAdsAnalysisCond source(Path("source.ANC"), kHVIEditing);
+  CDefaultOnly files(&own);
+  CFileSubsystem::Install(&files);
+  struct SCase {
+    const char16_t* own;
+    const char16_t* source;
+    bool refused;
+  } cases[] = {
+      {u"K614", u"K603", true}, {u"K607", u"K601", true}, {u"K614", u"K614", false}, {u"K618", u"K601", false}};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(CStr(c.own).ToUtf8() + " " + CStr(c.source).ToUtf8());
+    own.GetSubsetFile()->SetAttribute(0, CStr(c.own));
+    source.GetSubsetFile()->SetAttribute(0, CStr(c.source));
+    const size_t boxes = record->boxes.size();
+    EXPECT_EQ(CGasAdsAnalysisCond::IsSourceFamilyIncompatible(source), c.refused);
+    ASSERT_EQ(record->boxes.size(), boxes + (c.refused ? 1 : 0));
+    if (c.refused) {
+      EXPECT_NE(record->boxes.back().text.ToUtf8().find(CStr(c.own).ToUtf8()), std::string::npos);
+      EXPECT_EQ(record->boxes.back().severity, 2);
+    }
+  }
+  CFileSubsystem::Install(nullptr);
+  EXPECT_FALSE(CGasAdsAnalysisCond::IsSourceFamilyIncompatible(source));
+  ResetUserMessagesForTest();
 }
 
 }  // namespace
