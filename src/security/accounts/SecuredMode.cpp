@@ -13,6 +13,7 @@
 #include "platform/os/Profile.h"
 #include "platform/os/SecureRandom.h"
 #include "security/accounts/AccountCheck.h"
+#include "security/accounts/CredentialsDlg.h"
 #include "security/accounts/Secret.h"
 
 namespace accounts = platform::accounts;
@@ -96,6 +97,9 @@ CSecuredMode::CSecuredMode(CCurrentUser& user, SSecuredModeSetup setup)
   };
   m_exit = [](int code) { std::exit(code); };
   m_logOpener = [] { return GetApplicationLogState(); };
+  m_prompt = [](CStr& name, bool fixed, std::string& password, int32_t previousError, CWnd* /*parent*/) {
+    return PromptForCredentials(name, fixed, password, previousError);
+  };
 }
 
 CSecuredMode::~CSecuredMode() = default;
