@@ -88,6 +88,23 @@ bool IsPassedVariable(const std::string& entry) {
 
 }  // namespace
 
+SSecuredModeSetup MakeSecuredModeSetup(const std::string& programPath) {
+  SSecuredModeSetup setup;
+  setup.programPath = programPath;
+  const size_t slash = programPath.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : programPath.substr(0, slash + 1);
+  const size_t dot = programPath.rfind('.');
+  const std::string stem = dot != std::string::npos && (slash == std::string::npos || dot > slash)
+                               ? programPath.substr(0, dot)
+                               : programPath;
+  setup.profile = stem + ".INI";
+  setup.securityFile = folder + "auinfo.sec";
+  setup.keyFile =
+      CStr(platform::profile::GetString(setup.profile, kPrivate, u"UserSecurityKeyFile", u"", kProfileTextSize))
+          .ToUtf8();
+  return setup;
+}
+
 CSecuredMode::CSecuredMode(CCurrentUser& user, SSecuredModeSetup setup)
     : m_user(user), m_setup(std::move(setup)), m_crypto(m_setup.keyFile) {
   m_renewalTimer.SetCallback([this] { DailyPasswordCheck(); });
