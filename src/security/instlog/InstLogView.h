@@ -55,6 +55,9 @@ class CInstLogView : public CHVFormView, public NInstLog::CObserver {
   int GetLineCount() const;
   CStr GetLine(int index) const;
   const CInstLogViewSettings& GetSettings() const { return m_settings; }
+  CReportDest& GetDestination() { return m_settings.destination; }
+  bool HasNumberColumn() const { return m_numberColumn; }
+  std::shared_ptr<NInstLog::CInstLogBase> GetSharedLog() const { return m_log; }
   const NInstLog::SInstLogFilter& GetFilter() const { return m_filter; }
   NInstLog::CInstLogBase& GetLog() { return *m_log; }
 
