@@ -11,6 +11,7 @@
 #include "platform/os/Clock.h"
 #include "platform/os/Module.h"
 #include "platform/os/Profile.h"
+#include "reports/render/style/ReportStyle.h"
 #include "ui/fileselect/ShellFileDialog.h"
 
 namespace {
@@ -109,6 +110,9 @@ CAppDefaults::CAppDefaults(const CFileSpec& programFile, const SSettingsSearch& 
   m_store = MakeFileSpecWithFlag(m_iniFile);
   LoadServiceMode();
   m_valid = 1;
+  // The report defaults: the logo beside the program, the report style in the settings folder.
+  SetDefaultLogoPath(m_programFile.GetFolder() + CStr(u"hvllogo.emf"));
+  SetReportStylePath(GetSettingsDirectory().GetFolder() + CStr(u"reportstyle.dta"));
 }
 
 CAppDefaults::CAppDefaults(const CFileSpec& iniFile) : m_programFile(RunningProgram()), m_iniFile(iniFile) {

@@ -14,6 +14,7 @@
 #include "foundation/numbers/UnitSelection.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Profile.h"
+#include "reports/render/style/ReportStyle.h"
 
 namespace {
 
@@ -133,6 +134,8 @@ TEST_F(CSettingsSearchTest, ValidDefaultsReadTheSettingsAndNameTheDefaultSample)
   ASSERT_NE(defaults.GetSettingsStore(), nullptr);
   EXPECT_EQ(defaults.GetSettingsStore()->existed, 1);
   EXPECT_EQ(defaults.GetDefaultSampleFileSpec().GetFullPath(), CStr::FromUtf8((Path("docs") / "aldrane.SMP").string()));
+  EXPECT_EQ(GetDefaultLogoPath(), CStr::FromUtf8((Path("bin") / "hvllogo.emf").string()));
+  EXPECT_EQ(GetReportStylePath(), CStr::FromUtf8((Path("docs") / "reportstyle.dta").string()));
   // Turned on by the setting: no timer, flag 6 as it was.
   EXPECT_TRUE(defaults.IsServiceMode());
   EXPECT_EQ(COptionKeyNotify::GetOptionKey(COptionKeyNotify::kServiceMode), 0);

@@ -13,6 +13,7 @@
 #include "platform/os/Profile.h"
 #include "platform/os/SecureRandom.h"
 #include "security/accounts/AccountCheck.h"
+#include "security/accounts/CredentialsDlg.h"
 #include "security/accounts/Secret.h"
 
 namespace accounts = platform::accounts;
@@ -87,6 +88,23 @@ bool IsPassedVariable(const std::string& entry) {
 
 }  // namespace
 
+SSecuredModeSetup MakeSecuredModeSetup(const std::string& programPath) {
+  SSecuredModeSetup setup;
+  setup.programPath = programPath;
+  const size_t slash = programPath.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : programPath.substr(0, slash + 1);
+  const size_t dot = programPath.rfind('.');
+  const std::string stem = dot != std::string::npos && (slash == std::string::npos || dot > slash)
+                               ? programPath.substr(0, dot)
+                               : programPath;
+  setup.profile = stem + ".INI";
+  setup.securityFile = folder + "auinfo.sec";
+  setup.keyFile =
+      CStr(platform::profile::GetString(setup.profile, kPrivate, u"UserSecurityKeyFile", u"", kProfileTextSize))
+          .ToUtf8();
+  return setup;
+}
+
 CSecuredMode::CSecuredMode(CCurrentUser& user, SSecuredModeSetup setup)
     : m_user(user), m_setup(std::move(setup)), m_crypto(m_setup.keyFile) {
   m_renewalTimer.SetCallback([this] { DailyPasswordCheck(); });
@@ -96,6 +114,9 @@ CSecuredMode::CSecuredMode(CCurrentUser& user, SSecuredModeSetup setup)
   };
   m_exit = [](int code) { std::exit(code); };
   m_logOpener = [] { return GetApplicationLogState(); };
+  m_prompt = [](CStr& name, bool fixed, std::string& password, int32_t previousError, CWnd* /*parent*/) {
+    return PromptForCredentials(name, fixed, password, previousError);
+  };
 }
 
 CSecuredMode::~CSecuredMode() = default;

@@ -47,6 +47,11 @@ struct SSecuredModeSetup {
   std::string keyFile;       // the key of the security file
 };
 
+// The setup of a program file: its profile is the program path with the extension ".INI", the security
+// file "auinfo.sec" lies in its folder, and the key file is the one the profile's key
+// "UserSecurityKeyFile" of section "private" names (none built in: without it no file can be read).
+SSecuredModeSetup MakeSecuredModeSetup(const std::string& programPath);
+
 class CSecuredMode {
  public:
   // Shows a security message: a warning (question false; the answer is ignored) or a Yes/No question

@@ -108,6 +108,17 @@ TEST_F(CryptoLibrary, TextsBeyondTheirBuffersOrMalformedAreRefused) {
   }
 }
 
+TEST(SecuredModeSetup, TheKeyFileIsTheOneTheProgramsProfileNames) {
+  testsupport::TempFolder folder("setup");
+  const std::string program = (folder.Path() / "aldrane").string();
+  SSecuredModeSetup setup = MakeSecuredModeSetup(program);
+  EXPECT_EQ(setup.profile, program + ".INI");
+  EXPECT_EQ(setup.securityFile, (folder.Path() / "auinfo.sec").string());
+  EXPECT_TRUE(setup.keyFile.empty());
+  std::ofstream(setup.profile) << "[private]\nUserSecurityKeyFile=/var/lib/aldrane/key\n";
+  EXPECT_EQ(MakeSecuredModeSetup(program).keyFile, "/var/lib/aldrane/key");
+}
+
 TEST(SecuredModePasswords, GeneratedPasswordsHaveTheirFullLengthOfPrintableCharacters) {
   std::string a;
   std::string b;

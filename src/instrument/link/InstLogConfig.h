@@ -1,0 +1,34 @@
+// CInstLogConfig: the instrument log configuration of a unit: the unit configuration, the event
+// descriptions of categories 0 to 5 in the process-wide table, the unit's instrument log, and the
+// viewer factory of the unit (categories 0, 1 and 2 offered).
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "instrument/link/InstConfigBase.h"
+#include "instrument/link/InstLog.h"
+#include "security/instlog/InstLogViewFactory.h"
+
+class CInstLogConfig {
+ public:
+  explicit CInstLogConfig(std::shared_ptr<CInstConfigBase> unit);
+
+  CInstConfigBase& GetUnitConfig() { return *m_unit; }
+  const std::shared_ptr<CInstLog>& GetInstLog() const { return m_log; }
+  CInstLogViewFactory& GetViewFactory() { return *m_factory; }
+
+  // Every registered description, in (event code, variant) order.
+  static void ListEventDescs(std::vector<NInstLog::TEventDescPtr>& out) { NInstLog::ListEventDescs(out); }
+  // The description of (event code, variant); a negative variant gives the code's highest one.
+  static NInstLog::TEventDescPtr FindEventDesc(int32_t eventCode, int32_t variant) {
+    return NInstLog::FindEventDesc(eventCode, variant);
+  }
+  // The description of a category.
+  static NInstLog::TEventDescPtr GetCategoryDesc(int32_t category) { return FindEventDesc(category, -1); }
+
+ private:
+  std::shared_ptr<CInstConfigBase> m_unit;
+  std::shared_ptr<CInstLog> m_log;
+  std::unique_ptr<CInstLogViewFactory> m_factory;
+};
