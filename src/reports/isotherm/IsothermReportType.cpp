@@ -251,7 +251,9 @@ CReportDataItemBase* CIsothermReportType::EmitPart(int partIndex, CReportPageDat
                                                    CReportDataItemBase* after) {
   const std::vector<int> parts = PresentParts();
   if (partIndex < 0 || partIndex >= static_cast<int>(parts.size())) return after;
-  if (parts[static_cast<size_t>(partIndex)] < 0) return BuildErrorReportItem(page, after);
+  const int part = parts[static_cast<size_t>(partIndex)];
+  if (part < 0) return BuildErrorReportItem(page, after);
+  if (part == kTabularReport) return EmitTablePart(page, list, after);
   return CReportType::EmitPart(partIndex, page, list, after);
 }
 

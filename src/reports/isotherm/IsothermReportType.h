@@ -12,6 +12,9 @@
 #include "reports/framework/ReportType.h"
 #include "reports/isotherm/IsothermDataSet.h"
 
+// "hh:mm" of the minutes; empty for 0.
+CStr FormatElapsedMinutes(uint32_t minutes);
+
 class CIsothermReportType : public CReportType {
  public:
   static constexpr int kReportTypeId = 102;
@@ -77,6 +80,8 @@ class CIsothermReportType : public CReportType {
   // The molar mass for weight percent: the adsorptive's, or this type's option when the adsorptive holds
   // the default of a gas other than N2. The sample is not changed.
   double GetAdsorbateMolarMass(const GADList& list, int i) const;
+  // The tabular part: the used points of data set 0 with the Po readings interleaved by minute.
+  CReportDataItemBase* EmitTablePart(CReportPageData& page, const GADList& list, CReportDataItemBase* after);
   // Options of a sample made from an imported isotherm; relative says whether it has relative pressures.
   void SetDefaultsForImportedData(bool relative);
 
