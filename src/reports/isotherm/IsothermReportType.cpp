@@ -254,7 +254,8 @@ CReportDataItemBase* CIsothermReportType::EmitPart(int partIndex, CReportPageDat
   const int part = parts[static_cast<size_t>(partIndex)];
   if (part < 0) return BuildErrorReportItem(page, after);
   if (part == kTabularReport) return EmitTablePart(page, list, after);
-  return CReportType::EmitPart(partIndex, page, list, after);
+  static constexpr int kKindOfPlot[kPlotCount] = {1, 0, 3, 2, 4};
+  return EmitPlotPart(page, list, after, m_plots[static_cast<size_t>(part - 1)], kKindOfPlot[part - 1]);
 }
 
 bool CIsothermReportType::IsPerDataSet() const {

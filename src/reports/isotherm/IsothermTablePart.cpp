@@ -5,6 +5,7 @@
 
 #include "foundation/text/Format.h"
 #include "gas/AdsorptiveDataSubset.h"
+#include "reports/isotherm/DisplayUnits.h"
 #include "reports/isotherm/IsothermReportType.h"
 #include "reports/render/model/ReportPageData.h"
 #include "reports/render/tables/DataSetColumn.h"
@@ -13,21 +14,14 @@
 #include "sample/document/GasAdsSample.h"
 #include "sample/info/GasAdsSmpInfo.h"
 
+using NIsothermUnits::ToDisplay;
+using NIsothermUnits::UnitLabel;
+
 namespace {
 
 constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
 constexpr double kStpMolarVolume = 22414.0;
 constexpr uint32_t kMillisecondsPerMinute = 60000;
-
-template <typename D>
-double ToDisplay(double internal) {
-  return D::Definition().units.ToDisplay(internal);
-}
-
-template <typename D>
-CStr UnitLabel() {
-  return D::Definition().GetUnitLabelText();
-}
 
 // Kind 2 from the text format of the quantity's definition.
 template <typename D>

@@ -20,6 +20,10 @@
 #include "reports/framework/StandInReportTypes.h"
 #include "reports/isotherm/IsothermReportType.h"
 #include "reports/isotherm/SurfaceAreaSource.h"
+#include "reports/render/graph/ReportCurve.h"
+#include "reports/render/graph/ReportGraphAxis.h"
+#include "reports/render/graph/ReportGraphData.h"
+#include "reports/render/model/ColorBlend.h"
 #include "reports/render/model/ReportPageData.h"
 #include "reports/render/tables/ReportTableData.h"
 #include "reports/render/tables/TableColumnInfo.h"
@@ -465,6 +469,62 @@ TEST_F(IsothermTableTest, WeightPercentExclusionsAndSupercriticalGas) {
   EXPECT_FALSE(Column(table, 7614));
   EXPECT_TRUE(Column(table, 7610));
   sample.GetCollectedData()->SetAdsorptive(nullptr);
+}
+
+TEST_F(IsothermRunTest, OneDataSetPlotShowsBothBranches) {
+  CGasAdsSample& sample = AddSample("P1.SMP", kIsotherm, 5);
+  CType& type = OwnType(sample);
+  type.SetQuantityBasis(CType::kPerEnteredArea);
+  type.GetSurfaceArea().SetValue(2.0);
+  CPlotData plot;
+  plot.SetFlag(kPlotCurve0, 0);
+  plot.SetFlag(kPlotCurve1, 0);
+  plot.SetFlag(kPlotAutoX, 0);
+  plot.SetPoint(kPlotMinimum, {0.8, 0.0});
+  plot.SetPoint(kPlotMaximum, {0.2, 100.0});
+  ASSERT_TRUE(type.DoInitReport(m_list, 1));
+  CReportPageData page(u"plot");
+  auto* graph = dynamic_cast<CReportGraphData*>(type.EmitPlotPart(page, m_list, nullptr, plot, 1));
+  ASSERT_TRUE(graph);
+  ASSERT_EQ(graph->GetCurves().size(), 2u);
+  const SReportCurve& adsorption = *graph->GetCurve(0);
+  const SReportCurve& desorption = *graph->GetCurve(1);
+  const std::string description = sample.GetGasAdsSmpInfo()->GetDescription().ToUtf8();
+  EXPECT_EQ(adsorption.GetNameText().ToUtf8(), "P1.SMP : " + description + " : " + CStr::CStrFromId(5506).ToUtf8());
+  EXPECT_EQ(adsorption.drawStyle, 3);  // both display flags off
+  EXPECT_EQ(adsorption.lineColor, GetCurveColor(0));
+  EXPECT_EQ(desorption.lineColor, BlendColorToGray(GetCurveColor(0), 0.5));
+  EXPECT_EQ(adsorption.GetYColumn()->GetCount(), 6u);
+  EXPECT_EQ(desorption.GetXColumn()->GetCount(), 3u);
+  // Quantities per entered area of 2.
+  EXPECT_DOUBLE_EQ(adsorption.GetYColumn()->GetNumbers()[5],
+                   DVolumeAds::Definition().units.ToDisplay(type.GetDataSet(0)->relative[5].second / 2.0));
+  const SReportGraphAxis* x = graph->FindAxis(1);
+  EXPECT_TRUE(x->reversed);
+  EXPECT_DOUBLE_EQ(x->minimum, 0.2);
+  EXPECT_DOUBLE_EQ(x->maximum, 0.8);
+  EXPECT_NE(graph->FindAxis(2)->GetTitleText(false).FindText(u"/(m\u00b2/g)"), -1);
+}
+
+TEST_F(IsothermRunTest, OverlayPlotDrawsEveryUsableDataSet) {
+  CGasAdsSample& sample = AddSample("S1.SMP", kIsotherm, 5);
+  AddSample("EMPTY.SMP", {}, 0);
+  AddSample("O2.SMP", kIsotherm, 5);
+  CType& type = OwnType(sample);
+  type.GetPlotOptions(1).SetFlag(kPlotOverlay, 1);
+  ASSERT_TRUE(type.DoInitReport(m_list, type.GetInstanceCount(m_list)));
+  CReportPageData page(u"plot");
+  auto* graph = dynamic_cast<CReportGraphData*>(type.EmitPlotPart(page, m_list, nullptr, type.GetPlotOptions(1), 1));
+  ASSERT_TRUE(graph);
+  // The failed overlay is left out; each desorption curve is its adsorption curve's twin.
+  ASSERT_EQ(graph->GetCurves().size(), 2u);
+  EXPECT_EQ(graph->GetCurve(0)->markerShape, GetCurveMarker(4));
+  EXPECT_EQ(graph->GetCurve(0)->lineColor, GetCurveColor(0));
+  EXPECT_EQ(graph->GetCurve(1)->markerShape, GetCurveMarker(2));
+  EXPECT_EQ(graph->GetCurve(1)->lineColor, GetCurveColor(2));
+  ASSERT_TRUE(graph->GetCurve(1)->GetLinkedTwin());
+  EXPECT_EQ(graph->GetCurve(1)->GetLinkedTwin()->GetNameText(), CStr::CStrFromId(5507));
+  EXPECT_EQ(graph->GetCurve(1)->GetNameText().Right(3), CStr(u"   "));
 }
 
 }  // namespace
