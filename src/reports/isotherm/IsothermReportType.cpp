@@ -7,6 +7,7 @@
 #include "gas/AdsorptiveDataSubset.h"
 #include "persistence/containers/DataArchive.h"
 #include "persistence/subsets/ExportOptions.h"
+#include "reports/framework/DefaultReportList.h"
 #include "reports/framework/OldReportConverter.h"
 #include "reports/isotherm/SurfaceAreaSource.h"
 #include "reports/render/tables/ReportLabelValueTable.h"
@@ -454,4 +455,10 @@ CReportDataItemBase* CIsothermReportType::ExportToReport(CReportPageData& page, 
   table->AddYesNoRow(7051, m_parts[kLinearAbsolutePlot] != 0);
   table->AddYesNoRow(7055, m_parts[kWeightPercentPlot] != 0);
   return table->PlaceAfter(after);
+}
+
+void InstallIsothermReportType() {
+  InstallReportTypeFactory(CIsothermReportType::kReportTypeId, [](const CFileSpec& spec, int hubMode) {
+    return std::make_unique<CIsothermReportType>(spec, hubMode);
+  });
 }

@@ -170,3 +170,6 @@ class CIsothermReportType : public CReportType {
   std::array<CStr, kOverlayHeadings> m_overlayHeadings;
   CStr m_allClearText;
 };
+
+// Installs the isotherm report type's factory of the default report list.
+void InstallIsothermReportType();
