@@ -7,6 +7,7 @@
 #include "gas/AdsorptiveDataSubset.h"
 #include "persistence/containers/DataArchive.h"
 #include "persistence/subsets/ExportOptions.h"
+#include "reports/framework/DefaultReportList.h"
 #include "reports/framework/OldReportConverter.h"
 #include "reports/isotherm/SurfaceAreaSource.h"
 #include "reports/render/tables/ReportLabelValueTable.h"
@@ -251,8 +252,11 @@ CReportDataItemBase* CIsothermReportType::EmitPart(int partIndex, CReportPageDat
                                                    CReportDataItemBase* after) {
   const std::vector<int> parts = PresentParts();
   if (partIndex < 0 || partIndex >= static_cast<int>(parts.size())) return after;
-  if (parts[static_cast<size_t>(partIndex)] < 0) return BuildErrorReportItem(page, after);
-  return CReportType::EmitPart(partIndex, page, list, after);
+  const int part = parts[static_cast<size_t>(partIndex)];
+  if (part < 0) return BuildErrorReportItem(page, after);
+  if (part == kTabularReport) return EmitTablePart(page, list, after);
+  static constexpr int kKindOfPlot[kPlotCount] = {1, 0, 3, 2, 4};
+  return EmitPlotPart(page, list, after, m_plots[static_cast<size_t>(part - 1)], kKindOfPlot[part - 1]);
 }
 
 bool CIsothermReportType::IsPerDataSet() const {
@@ -451,4 +455,10 @@ CReportDataItemBase* CIsothermReportType::ExportToReport(CReportPageData& page, 
   table->AddYesNoRow(7051, m_parts[kLinearAbsolutePlot] != 0);
   table->AddYesNoRow(7055, m_parts[kWeightPercentPlot] != 0);
   return table->PlaceAfter(after);
+}
+
+void InstallIsothermReportType() {
+  InstallReportTypeFactory(CIsothermReportType::kReportTypeId, [](const CFileSpec& spec, int hubMode) {
+    return std::make_unique<CIsothermReportType>(spec, hubMode);
+  });
 }

@@ -12,6 +12,34 @@
 #include "reports/framework/ReportType.h"
 #include "reports/isotherm/IsothermDataSet.h"
 
+class CReportGraphData;
+class CGasAdsSample;
+struct SReportCurve;
+
+// One curve of one branch of one data set in an isotherm plot.
+struct SBranchCurveRequest {
+  CReportGraphData* graph = nullptr;
+  SReportCurve* twin = nullptr;  // the new curve becomes its linked twin
+  bool adsorption = true;
+  bool single = true;  // the plot shows one data set only
+  CGasAdsSample* sample = nullptr;
+  const SIsothermDataSet* record = nullptr;
+  int colorIndex = 0;
+  int markerIndex = 0;
+  uint16_t cycle = 0;
+  int drawStyle = 3;
+  double factor = 1.0;
+  double molarMass = 28.01;
+  int kind = 0;
+  // Point range in the record's tables; both 0 is the branch.
+  size_t first = 0;
+  size_t last = 0;
+  int yAxis = 0;  // 0 is 2
+};
+
+// "hh:mm" of the minutes; empty for 0.
+CStr FormatElapsedMinutes(uint32_t minutes);
+
 class CIsothermReportType : public CReportType {
  public:
   static constexpr int kReportTypeId = 102;
@@ -77,6 +105,15 @@ class CIsothermReportType : public CReportType {
   // The molar mass for weight percent: the adsorptive's, or this type's option when the adsorptive holds
   // the default of a gas other than N2. The sample is not changed.
   double GetAdsorbateMolarMass(const GADList& list, int i) const;
+  // The tabular part: the used points of data set 0 with the Po readings interleaved by minute.
+  CReportDataItemBase* EmitTablePart(CReportPageData& page, const GADList& list, CReportDataItemBase* after);
+  // A plot part of the kind (0 to 4) with the plot's options.
+  CReportDataItemBase* EmitPlotPart(CReportPageData& page, const GADList& list, CReportDataItemBase* after,
+                                    const CPlotData& plot, int kind);
+  // None when a desorption branch has fewer than 2 points.
+  SReportCurve* AddBranchCurve(const SBranchCurveRequest& request) const;
+  // The legs of a data set with loops after the main isotherm, in a one-data-set plot.
+  void AddCycleCurves(SBranchCurveRequest request) const;
   // Options of a sample made from an imported isotherm; relative says whether it has relative pressures.
   void SetDefaultsForImportedData(bool relative);
 
@@ -133,3 +170,6 @@ class CIsothermReportType : public CReportType {
   std::array<CStr, kOverlayHeadings> m_overlayHeadings;
   CStr m_allClearText;
 };
+
+// Installs the isotherm report type's factory of the default report list.
+void InstallIsothermReportType();

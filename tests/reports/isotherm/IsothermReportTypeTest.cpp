@@ -20,8 +20,15 @@
 #include "reports/framework/StandInReportTypes.h"
 #include "reports/isotherm/IsothermReportType.h"
 #include "reports/isotherm/SurfaceAreaSource.h"
+#include "reports/render/graph/ReportCurve.h"
+#include "reports/render/graph/ReportGraphAxis.h"
+#include "reports/render/graph/ReportGraphData.h"
+#include "reports/render/model/ColorBlend.h"
 #include "reports/render/model/ReportPageData.h"
+#include "reports/render/tables/ReportTableData.h"
+#include "reports/render/tables/TableColumnInfo.h"
 #include "sample/document/GasAdsSample.h"
+#include "sample/info/GasAdsSmpInfo.h"
 
 namespace {
 
@@ -360,6 +367,164 @@ TEST_F(IsothermRunTest, MolarMassForWeightPercentLeavesTheSampleAlone) {
     EXPECT_DOUBLE_EQ(adsorptive->GetMolarMass(), c.stored);
     sample.GetCollectedData()->SetAdsorptive(nullptr);
   }
+}
+
+// The table over a sample whose points were taken at the minutes, with Po readings (minute, value).
+class IsothermTableTest : public IsothermRunTest {
+ protected:
+  CReportTableData& Table(CGasAdsSample& sample, const std::vector<uint16_t>& minutes,
+                          const std::vector<std::pair<uint32_t, double>>& readings) {
+    CGasCollPressTable& table = sample.GetCollectedData()->GetPressureTable();
+    for (uint32_t i = 0; i < minutes.size(); ++i) table.GetPointTable().PointAt(i)->SetMinutes(minutes[i]);
+    std::vector<SPoEntry> po;
+    for (const auto& [minute, value] : readings) po.push_back({value, minute * 60000});
+    sample.GetCollectedData()->GetPoAndT().SetPoTable(po);
+    m_list.RemoveAll();
+    m_list.Add(std::make_unique<GAD>(&sample));
+    m_list.GetAt(0)->Fill();
+    CType& type = OwnType(sample);
+    type.SetTableColumn(CType::kIntervalColumn, true);
+    type.SetTableColumn(CType::kWeightPercentColumn, true);
+    EXPECT_TRUE(type.DoInitReport(m_list, 1));
+    m_page = std::make_unique<CReportPageData>(u"table");
+    return *dynamic_cast<CReportTableData*>(type.EmitPart(0, *m_page, m_list, nullptr));
+  }
+  // The column whose heading starts with the text of the id; none when it is missing.
+  static std::shared_ptr<CTableColumnInfo> Column(const CReportTableData& table, uint32_t id) {
+    const CStr start = CStr::CStrFromId(id).Left(8);
+    for (size_t i = 0; i < table.GetColumnCount(); ++i)
+      if (table.GetColumn(i)->GetHeading().templateText.Left(8) == start) return table.GetColumn(i);
+    return nullptr;
+  }
+  static std::vector<std::string> Texts(const CReportTableData& table, uint32_t id) {
+    std::vector<std::string> texts;
+    auto column = Column(table, id);
+    for (size_t row = 0; column && row < column->GetData()->GetCount(); ++row)
+      texts.push_back(column->GetCellText(row).ToUtf8());
+    return texts;
+  }
+  // An absolute pressure in its display unit.
+  static double Display(double pressure) { return DPressureAbs::Definition().units.ToDisplay(pressure); }
+  std::unique_ptr<CReportPageData> m_page;
+};
+
+TEST_F(IsothermTableTest, PoReadingsInterleaveByMinute) {
+  CGasAdsSample& sample = AddSample("T1.SMP", {0.1, 0.2, 0.3}, 1);
+  // A reading at the start, one before the second point, one in the third point's minute.
+  CReportTableData& table = Table(sample, {12, 40, 125}, {{0, 760.0}, {30, 761.0}, {125, 762.0}});
+  EXPECT_EQ(table.GetTitleText(), CStr::CStrFromId(5489));
+  EXPECT_EQ(Texts(table, 7612), (std::vector<std::string>{"", "00:12", "00:30", "00:40", "02:05"}));
+  EXPECT_EQ(Texts(table, 7613), (std::vector<std::string>{"", "0012", "0018", "0010", "0085"}));
+  auto po = Column(table, 7614);
+  ASSERT_TRUE(po);
+  const std::vector<double> poValues = po->GetData()->GetNumbers();
+  ASSERT_EQ(poValues.size(), 5u);
+  EXPECT_DOUBLE_EQ(poValues[0], Display(760.0));
+  EXPECT_TRUE(std::isnan(poValues[1]));
+  EXPECT_DOUBLE_EQ(poValues[2], Display(761.0));
+  EXPECT_TRUE(std::isnan(poValues[3]));
+  EXPECT_DOUBLE_EQ(poValues[4], Display(762.0));
+  EXPECT_TRUE(std::isnan(Column(table, 7611)->GetData()->GetNumbers()[0]));
+  // A point at minute 0 shows no time.
+  EXPECT_EQ(FormatElapsedMinutes(0), CStr());
+}
+
+TEST_F(IsothermTableTest, ManualDataPutsEveryReadingFirst) {
+  CGasAdsSample& sample = AddSample("T2.SMP", {0.1, 0.2}, 1);
+  sample.GetGasAdsSmpInfo()->SetDataType(1);
+  CReportTableData& table = Table(sample, {10, 20}, {{10, 760.0}, {20, 761.0}});
+  const std::vector<double> po = Column(table, 7614)->GetData()->GetNumbers();
+  ASSERT_EQ(po.size(), 4u);
+  EXPECT_DOUBLE_EQ(po[0], Display(760.0));
+  EXPECT_DOUBLE_EQ(po[1], Display(761.0));
+  EXPECT_TRUE(std::isnan(po[2]) && std::isnan(po[3]));
+  // Manual data have no weight-percent, time or interval columns.
+  EXPECT_FALSE(Column(table, 8126));
+  EXPECT_FALSE(Column(table, 7613));
+}
+
+TEST_F(IsothermTableTest, WeightPercentExclusionsAndSupercriticalGas) {
+  CGasAdsSample& sample = AddSample("T3.SMP", {0.1, 0.2, 0.3}, 1);
+  // Without an adsorptive the type's molar mass stands.
+  OwnType(sample).GetMolarMass().SetValue(28.0134);
+  CGasCollPressTable& points = sample.GetCollectedData()->GetPressureTable();
+  points.GetPointTable().PointAt(1)->SetValue(kQuantityColumn, 100.0);
+  points.GetPointTable().SetReportTypes({102});
+  CReportType::SetPointExclusions(points, 102, {0, 0, 1});
+  {
+    CReportTableData& table = Table(sample, {1, 2, 3}, {});
+    const std::vector<double> weight = Column(table, 8126)->GetData()->GetNumbers();
+    ASSERT_EQ(weight.size(), 2u);  // the excluded point is left out
+    // The collected data recompute their quantities when the run fills the data set.
+    const double q = m_list.GetAt(0)->GetMainPoints()[1].GetValue(kQuantityColumn);
+    EXPECT_NEAR(weight[1], q / 22414.0 * 28.0134 * 100.0, 1e-9);
+    EXPECT_NE(Column(table, 8126)->GetHeading().templateText.FindText(u"M = 28.01"), -1);
+    EXPECT_TRUE(Column(table, 5490));
+  }
+  std::unique_ptr<CGasAdsAdsorptiveData> owned = MakeGasAdsAdsorptiveSubset(CFileSpec(), kHVIEditing);
+  owned->GetProperties().nonCondensable = 1;
+  sample.GetCollectedData()->SetAdsorptive(owned.get());
+  CReportTableData& table = Table(sample, {1, 2, 3}, {});
+  EXPECT_FALSE(Column(table, 5490));
+  EXPECT_FALSE(Column(table, 7614));
+  EXPECT_TRUE(Column(table, 7610));
+  sample.GetCollectedData()->SetAdsorptive(nullptr);
+}
+
+TEST_F(IsothermRunTest, OneDataSetPlotShowsBothBranches) {
+  CGasAdsSample& sample = AddSample("P1.SMP", kIsotherm, 5);
+  CType& type = OwnType(sample);
+  type.SetQuantityBasis(CType::kPerEnteredArea);
+  type.GetSurfaceArea().SetValue(2.0);
+  CPlotData plot;
+  plot.SetFlag(kPlotCurve0, 0);
+  plot.SetFlag(kPlotCurve1, 0);
+  plot.SetFlag(kPlotAutoX, 0);
+  plot.SetPoint(kPlotMinimum, {0.8, 0.0});
+  plot.SetPoint(kPlotMaximum, {0.2, 100.0});
+  ASSERT_TRUE(type.DoInitReport(m_list, 1));
+  CReportPageData page(u"plot");
+  auto* graph = dynamic_cast<CReportGraphData*>(type.EmitPlotPart(page, m_list, nullptr, plot, 1));
+  ASSERT_TRUE(graph);
+  ASSERT_EQ(graph->GetCurves().size(), 2u);
+  const SReportCurve& adsorption = *graph->GetCurve(0);
+  const SReportCurve& desorption = *graph->GetCurve(1);
+  const std::string description = sample.GetGasAdsSmpInfo()->GetDescription().ToUtf8();
+  EXPECT_EQ(adsorption.GetNameText().ToUtf8(), "P1.SMP : " + description + " : " + CStr::CStrFromId(5506).ToUtf8());
+  EXPECT_EQ(adsorption.drawStyle, 3);  // both display flags off
+  EXPECT_EQ(adsorption.lineColor, GetCurveColor(0));
+  EXPECT_EQ(desorption.lineColor, BlendColorToGray(GetCurveColor(0), 0.5));
+  EXPECT_EQ(adsorption.GetYColumn()->GetCount(), 6u);
+  EXPECT_EQ(desorption.GetXColumn()->GetCount(), 3u);
+  // Quantities per entered area of 2.
+  EXPECT_DOUBLE_EQ(adsorption.GetYColumn()->GetNumbers()[5],
+                   DVolumeAds::Definition().units.ToDisplay(type.GetDataSet(0)->relative[5].second / 2.0));
+  const SReportGraphAxis* x = graph->FindAxis(1);
+  EXPECT_TRUE(x->reversed);
+  EXPECT_DOUBLE_EQ(x->minimum, 0.2);
+  EXPECT_DOUBLE_EQ(x->maximum, 0.8);
+  EXPECT_NE(graph->FindAxis(2)->GetTitleText(false).FindText(u"/(m\u00b2/g)"), -1);
+}
+
+TEST_F(IsothermRunTest, OverlayPlotDrawsEveryUsableDataSet) {
+  CGasAdsSample& sample = AddSample("S1.SMP", kIsotherm, 5);
+  AddSample("EMPTY.SMP", {}, 0);
+  AddSample("O2.SMP", kIsotherm, 5);
+  CType& type = OwnType(sample);
+  type.GetPlotOptions(1).SetFlag(kPlotOverlay, 1);
+  ASSERT_TRUE(type.DoInitReport(m_list, type.GetInstanceCount(m_list)));
+  CReportPageData page(u"plot");
+  auto* graph = dynamic_cast<CReportGraphData*>(type.EmitPlotPart(page, m_list, nullptr, type.GetPlotOptions(1), 1));
+  ASSERT_TRUE(graph);
+  // The failed overlay is left out; each desorption curve is its adsorption curve's twin.
+  ASSERT_EQ(graph->GetCurves().size(), 2u);
+  EXPECT_EQ(graph->GetCurve(0)->markerShape, GetCurveMarker(4));
+  EXPECT_EQ(graph->GetCurve(0)->lineColor, GetCurveColor(0));
+  EXPECT_EQ(graph->GetCurve(1)->markerShape, GetCurveMarker(2));
+  EXPECT_EQ(graph->GetCurve(1)->lineColor, GetCurveColor(2));
+  ASSERT_TRUE(graph->GetCurve(1)->GetLinkedTwin());
+  EXPECT_EQ(graph->GetCurve(1)->GetLinkedTwin()->GetNameText(), CStr::CStrFromId(5507));
+  EXPECT_EQ(graph->GetCurve(1)->GetNameText().Right(3), CStr(u"   "));
 }
 
 }  // namespace

@@ -1,0 +1,140 @@
+// The tabular part of the isotherm report: the sample's used points with the measured Po readings
+// interleaved by minute.
+#include <cmath>
+#include <limits>
+
+#include "foundation/text/Format.h"
+#include "gas/AdsorptiveDataSubset.h"
+#include "reports/isotherm/DisplayUnits.h"
+#include "reports/isotherm/IsothermReportType.h"
+#include "reports/render/model/ReportPageData.h"
+#include "reports/render/tables/DataSetColumn.h"
+#include "reports/render/tables/ReportTableData.h"
+#include "reports/render/tables/TableColumnInfo.h"
+#include "sample/document/GasAdsSample.h"
+#include "sample/info/GasAdsSmpInfo.h"
+
+using NIsothermUnits::ToDisplay;
+using NIsothermUnits::UnitLabel;
+
+namespace {
+
+constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
+constexpr double kStpMolarVolume = 22414.0;
+constexpr uint32_t kMillisecondsPerMinute = 60000;
+
+// Kind 2 from the text format of the quantity's definition.
+template <typename D>
+SColumnVariant VariantOf() {
+  const SNumberFormat& format = D::Definition().textFormat;
+  return SColumnVariant{2, format.decimals, format.upperBound, format.lowerBound, format.alternateDecimals};
+}
+
+CStr IntervalText(uint32_t minutes) { return FormatStr(CStr(u"%1$04d"), minutes); }
+
+struct SColumns {
+  std::shared_ptr<CDataSetColumn> relative = CDataSetColumn::Create();
+  std::shared_ptr<CDataSetColumn> absolute = CDataSetColumn::Create();
+  std::shared_ptr<CDataSetColumn> quantity = CDataSetColumn::Create();
+  std::shared_ptr<CDataSetColumn> weight = CDataSetColumn::Create();
+  std::shared_ptr<CDataSetColumn> time = CDataSetColumn::Create();
+  std::shared_ptr<CDataSetColumn> interval = CDataSetColumn::Create();
+  std::shared_ptr<CDataSetColumn> po = CDataSetColumn::Create();
+
+  void AddRow(double p, double pAbs, double q, double w, const CStr& t, const CStr& i, double poValue) {
+    relative->AppendNumber(p);
+    absolute->AppendNumber(pAbs);
+    quantity->AppendNumber(q);
+    weight->AppendNumber(w);
+    time->AppendText(t);
+    interval->AppendText(i);
+    po->AppendNumber(poValue);
+  }
+};
+
+}  // namespace
+
+CStr FormatElapsedMinutes(uint32_t minutes) {
+  if (minutes == 0) return CStr();
+  return FormatStr(CStr(u"%1$02d:%2$02d"), minutes / 60, minutes % 60);
+}
+
+CReportDataItemBase* CIsothermReportType::EmitTablePart(CReportPageData& page, const GADList& list,
+                                                        CReportDataItemBase* after) {
+  CReportDataItemBase* anchor = AddValidationWarning(list, page, after);
+  CReportTableData* table = page.AddTableItem();
+  table->SetTitle(CStr::CStrFromId(5489));
+  table->SetRect(SItemRect{75, 0, 775, 0}, false);
+  if (anchor)
+    table->AnchorTo(anchor, 6);
+  else
+    table->ResetPlacement();
+  table->ShowHeadings(true);
+  const GAD* set = list.GetAt(0);
+  if (!set) return table;
+
+  double factor = 0.0;
+  // A data set without a factor shows no quantities: its cells stay empty rather than 0.
+  const bool hasFactor = GetQuantityFactor(list, 0, factor);
+  const double molarMass = GetAdsorbateMolarMass(list, 0);
+  CGasAdsSample* sample = set->GetSample();
+  const CAdsorptiveDataSubset* adsorptive =
+      sample && sample->GetCollectedData() ? sample->GetCollectedData()->GetAdsorptive() : nullptr;
+  const bool supercritical = adsorptive && adsorptive->IsNonCondensable();
+  const uint16_t sampleKind = sample && sample->GetGasAdsSmpInfo() ? sample->GetGasAdsSmpInfo()->GetDataType() : 0;
+  std::vector<SPoEntry> readings;
+  if (sample && sample->GetCollectedData()) readings = sample->GetCollectedData()->GetPoAndT().GetPoTable();
+
+  const std::vector<CPressureData>& points = set->HasSeries() ? set->GetWholePointList() : set->GetMainPoints();
+  const int bit = set->FindBit(kReportTypeId);
+  SColumns columns;
+  size_t j = 0;
+  uint32_t previous = 0;
+  for (const CPressureData& point : points) {
+    if (bit >= 0 && point.IsFlagSet(bit)) continue;
+    const uint32_t t = point.GetMinutes();
+    for (; j < readings.size(); ++j) {
+      const uint32_t r = readings[j].m_time / kMillisecondsPerMinute;
+      if (r >= t && sampleKind != 1) break;
+      columns.AddRow(kNoValue, kNoValue, kNoValue, kNoValue, FormatElapsedMinutes(r),
+                     previous != 0 ? IntervalText(r - previous) : CStr(), ToDisplay<DPressureAbs>(readings[j].m_po));
+      previous = r;
+    }
+    const double quantity = hasFactor ? point.GetValue(kQuantityColumn) * factor : kNoValue;
+    double po = kNoValue;
+    if (j < readings.size() && readings[j].m_time / kMillisecondsPerMinute == t) {
+      po = ToDisplay<DPressureAbs>(readings[j].m_po);
+      ++j;
+    }
+    columns.AddRow(ToDisplay<DPressureRel>(point.GetValue(kRelativeColumn)),
+                   ToDisplay<DPressureAbs>(point.GetValue(kAbsoluteColumn)), ToDisplay<DVolumeAds>(quantity),
+                   quantity / kStpMolarVolume * molarMass * 100.0, FormatElapsedMinutes(t),
+                   IntervalText(t >= previous ? t - previous : 0), po);
+    previous = t;
+  }
+
+  const auto addNumbers = [&](uint32_t headingId, const CStr& a, const CStr& b,
+                              const std::shared_ptr<CDataSetColumn>& data, const SColumnVariant& variant) {
+    auto info = table->AddColumn(SUnitAwareText(FormatId(headingId, a, b)), data);
+    AddTableColumnVariant(*info, variant);
+  };
+  if (!supercritical) addNumbers(5490, UnitLabel<DPressureRel>(), CStr(), columns.relative, VariantOf<DPressureRel>());
+  const bool collected = sampleKind == 0;
+  const CPressureTable* pressureTable =
+      sample && sample->GetCollectedData() ? &sample->GetCollectedData()->GetPressureTable().GetPointTable() : nullptr;
+  if (collected || (pressureTable && pressureTable->IsFlagSet()))
+    addNumbers(7610, UnitLabel<DPressureAbs>(), CStr(), columns.absolute, VariantOf<DPressureAbs>());
+  addNumbers(7611, UnitLabel<DVolumeAds>(), m_quantityBasis != kAsMeasured ? CStr(u"/(m\u00b2/g)") : CStr(),
+             columns.quantity, VariantOf<DVolumeAds>());
+  if (collected && m_tableColumns[kWeightPercentColumn] != 0) {
+    auto info =
+        table->AddColumn(SUnitAwareText(FormatId(8126, DAdsorbateMolWeight(molarMass).FormatValue())), columns.weight);
+    info->ResetUnits(3);
+  }
+  if (collected && m_tableColumns[kTimeColumn] != 0)
+    table->AddColumn(SUnitAwareText(CStr::CStrFromId(7612)), columns.time);
+  if (collected && m_tableColumns[kIntervalColumn] != 0)
+    table->AddColumn(SUnitAwareText(CStr::CStrFromId(7613)), columns.interval);
+  if (!supercritical) addNumbers(7614, UnitLabel<DPressureAbs>(), CStr(), columns.po, VariantOf<DPressureAbs>());
+  return table;
+}
