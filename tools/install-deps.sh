@@ -10,6 +10,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev fonts-dejavu-core
   qt6-qpa-plugins libxkbcommon-x11-0 libxcb-cursor0 xvfb xdotool
+  libqt6svg6 xdg-utils
   poppler-utils python3-xlrd python3-olefile libreoffice-calc-nogui
   python3-numpy python3-scipy python3-matplotlib locales
   clang-format clang-tidy

@@ -23,6 +23,7 @@
 #include "platform/picture/PainterFontMetrics.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/controls/ScrollBarControl.h"
+#include "platform/win/DragDrop.h"
 #include "platform/win/menus/MenuTracking.h"
 
 namespace platform::desktop {
@@ -267,6 +268,20 @@ void Presenter::SurfaceMouse(Hwnd h, unsigned msg, Point local, unsigned buttons
   const Rect r = SurfaceRect(s, h);
   s.SetModifiers(ModifiersOf(qtModifiers));
   s.MouseInput(msg, Point{r.left + local.x, r.top + local.y}, buttons, delta);
+}
+
+bool Presenter::SurfaceDragOver(Hwnd h, Point local) const {
+  const win::WindowSystem& s = impl_->system;
+  if (!s.IsWindow(h)) return false;
+  const Rect r = SurfaceRect(s, h);
+  return win::DropTargetAt(Point{r.left + local.x, r.top + local.y}) != win::kNoWindow;
+}
+
+bool Presenter::SurfaceDrop(Hwnd h, Point local, std::vector<std::u16string> paths) {
+  win::WindowSystem& s = impl_->system;
+  if (!s.IsWindow(h)) return false;
+  const Rect r = SurfaceRect(s, h);
+  return win::DropFilesAt(Point{r.left + local.x, r.top + local.y}, std::move(paths));
 }
 
 void Presenter::EnterSurfaceEvent() { ++impl_->inEvents; }
