@@ -124,8 +124,6 @@ class CMainFrame : public CMainFrameBase, public platform::win::WindowHandler {
   // Paints the MDI client's background: the picture stretched (or the dark shadow colour) and the
   // centre icon blended at 37/255 in the middle.
   void PaintClientBackground(platform::win::DeviceContext& dc, const platform::win::Rect& client) const;
-  // The centre icon as it is drawn (its alpha already scaled by the opacity).
-  const platform::picture::Image& GetCenterIcon() const { return m_centerIcon; }
   static void SetInstrumentHooks(SInstrumentHooks hooks);
   // Called once, after the frame window's first paint.
   static void SetFirstPaintHook(std::function<void()> hook);

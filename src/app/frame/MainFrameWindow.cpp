@@ -1,7 +1,5 @@
 // The main frame's window: creation, the MDI client and its background, messages and the close.
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -31,25 +29,10 @@ SInstrumentHooks& InstrumentHooks() {
 // A picture file of the program folder; a null image when it is missing or not a picture.
 platform::picture::Image LoadImageFile(const CFileSpec& file, int32_t& result) {
   result = 1;
-  std::ifstream in(file.GetFullPath().ToUtf8(), std::ios::binary);
-  if (!in) return {};
-  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  auto picture = platform::picture::LoadPicture(bytes.data(), bytes.size());
+  auto picture = platform::picture::LoadPictureFile(file.GetFullPath().ToUtf8());
   if (!picture || picture->Pixels().IsNull()) return {};
   result = 0;
   return picture->Pixels();
-}
-
-// The icon with its alpha scaled by the opacity.
-platform::picture::Image Faded(const platform::picture::Image& icon, uint8_t opacity) {
-  platform::picture::Image faded = icon;
-  for (int y = 0; y < icon.Height(); ++y)
-    for (int x = 0; x < icon.Width(); ++x) {
-      const platform::picture::Argb p = icon.Pixel(x, y);
-      const uint32_t alpha = ((p >> 24) * opacity + 127) / 255;
-      faded.SetPixel(x, y, (alpha << 24) | (p & 0x00FFFFFFu));
-    }
-  return faded;
 }
 
 std::function<void()>& FirstPaintHook() {
@@ -135,9 +118,12 @@ void CMainFrame::LoadPictures(const CFileSpec& programFolder) {
   CFileSpec file = programFolder;
   file.SetFileName(CStr(u"Bkgnd.png"));
   m_background = LoadImageFile(file, m_backgroundResult);
-  file.SetFileName(CStr(u"HvlCenterIcon.png"));
-  const platform::picture::Image icon = LoadImageFile(file, m_centerIconResult);
-  m_centerIcon = m_centerIconResult == 0 ? Faded(icon, kCenterIconOpacity) : icon;
+  // The centre icon is drawn from an SVG or PNG picture (there is no metafile reader).
+  for (const char16_t* name : {u"HvlCenterIcon.svg", u"HvlCenterIcon.png"}) {
+    file.SetFileName(CStr(name));
+    m_centerIcon = LoadImageFile(file, m_centerIconResult);
+    if (m_centerIconResult == 0) break;
+  }
 }
 
 void CMainFrame::PaintClientBackground(win::DeviceContext& dc, const win::Rect& client) const {
@@ -150,7 +136,8 @@ void CMainFrame::PaintClientBackground(win::DeviceContext& dc, const win::Rect& 
   if (m_centerIconResult == 0) {
     const int left = client.Width() / 2 - m_centerIcon.Width() / 2;
     const int top = client.Height() / 2 - m_centerIcon.Height() / 2;
-    dc.StretchPicture(win::Rect{left, top, left + m_centerIcon.Width(), top + m_centerIcon.Height()}, m_centerIcon);
+    dc.AlphaBlendPicture(win::Rect{left, top, left + m_centerIcon.Width(), top + m_centerIcon.Height()}, m_centerIcon,
+                         kCenterIconOpacity);
   }
   dc.RestoreDC(saved);
 }

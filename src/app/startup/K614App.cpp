@@ -16,6 +16,8 @@
 #include "persistence/subsetfile/FAttrTable.h"
 #include "persistence/subsets/ProductCaps.h"
 #include "platform/desktop/Presenter.h"
+#include "platform/os/InstanceLock.h"
+#include "platform/os/ShellOpen.h"
 #include "platform/text/Locale.h"
 #include "platform/win/WindowSystem.h"
 #include "sample/document/GasAdsSample.h"
@@ -106,8 +108,16 @@ std::unique_ptr<CLogUIInterface> CK614App::CreateApplicationLog() {
   return std::make_unique<CLogUI>(ProvisionalSettingsFile());
 }
 
-std::unique_ptr<CInstanceMutexHolder> CK614App::CreateInstanceMutex(const CStr& name) {
-  return CBaseApp::CreateInstanceMutex(name);
+std::unique_ptr<CInstanceMutexHolder> CK614App::CreateInstanceMutex(const CStr& /*name*/) {
+  // The lock file is named after the executable, as the lock name is.
+  struct CFileLock : CInstanceMutexHolder::CLock {
+    platform::os::InstanceLock lock;
+  };
+  auto held = std::make_unique<CFileLock>();
+  // A lock file that cannot be made does not keep the program from running.
+  const uint32_t error =
+      held->lock.State() == platform::os::InstanceLockState::kHeld ? CInstanceMutexHolder::kAlreadyExists : 0;
+  return std::make_unique<CInstanceMutexHolder>(error, std::move(held));
 }
 
 int CK614App::ExitInstance() {
@@ -120,6 +130,7 @@ int CK614App::Main(int argc, char** argv) {
   platform::desktop::Presenter presenter(system);
   presenter.DriveLoops();
   InstallMessageBoxPresenter();
+  SetShellLauncher([](const std::string& target) { return platform::os::ShellOpen(target); });
   platform::locale::SetRuntimeLocale("");
   InstallFileSelectFaces();
   InstallContainerWindowOpener();

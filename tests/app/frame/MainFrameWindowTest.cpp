@@ -195,7 +195,6 @@ TEST_F(MainFrameWindow, CentreIconIsBlendedAtItsOwnSizeInTheMiddleAfterAResize) 
   auto painter = win::PainterDeviceContext::OverImage(10, 6, win::Rgb(255, 0, 0));
   ASSERT_TRUE(painter->SavePng((folder.Path() / "HvlCenterIcon.png").string()));
   frame->LoadPictures(CFileSpec(CStr::FromUtf8(folder.Path().string() + "/")));
-  EXPECT_EQ(frame->GetCenterIcon().Pixel(0, 0) >> 24, (255u * 37 + 127) / 255);
   frame->RestorePosition();
   for (const win::Rect bounds : {win::Rect{0, 0, 700, 500}, win::Rect{0, 0, 401, 301}}) {
     s.MoveWindow(frame->GetSafeHwnd(), bounds);
@@ -207,6 +206,7 @@ TEST_F(MainFrameWindow, CentreIconIsBlendedAtItsOwnSizeInTheMiddleAfterAResize) 
     const int left = client.Width() / 2 - 5, top = client.Height() / 2 - 3;
     EXPECT_EQ(dc.Calls()[1].op, win::RecordingDeviceContext::Op::Picture);
     EXPECT_EQ(dc.Calls()[1].rect, (win::Rect{left, top, left + 10, top + 6}));
+    EXPECT_EQ(dc.Calls()[1].alpha, 37);
   }
 }
 
