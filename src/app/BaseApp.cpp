@@ -203,7 +203,11 @@ std::unique_ptr<CInstanceMutexHolder> CBaseApp::CreateInstanceMutex(const CStr& 
   return std::make_unique<CInstanceMutexHolder>(0, nullptr);
 }
 
-void CBaseApp::ShowFrameworkMessage(const CStr& text) { ShowMessageBox(text, nullptr, kSeverityNormal); }
+void CBaseApp::ShowFrameworkMessage(const CStr& text) {
+  // Kept in the application log too: start-up failures are looked for there.
+  LogMessage(text, kSeverityNormal);
+  ShowMessageBox(text, nullptr, kSeverityNormal);
+}
 
 void CBaseApp::ShowPlainMessage(const CStr& text) { std::cerr << text.ToUtf8() << '\n'; }
 

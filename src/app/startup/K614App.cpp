@@ -143,9 +143,27 @@ int CK614App::Main(int argc, char** argv) {
     return prefix.ToUtf8();
   });
 
-  // The start-up timing ends the program once the main frame has painted.
-  if (const char* exitAfterPaint = std::getenv("ALDRANE_EXIT_AFTER_FIRST_PAINT"); exitAfterPaint && *exitAfterPaint)
-    CMainFrame::SetFirstPaintHook([] { platform::win::System().PostQuitMessage(0); });
+  // Desktop checks: a picture of the main frame after its first paint, and the start-up timing's end.
+  const char* screenshot = std::getenv("ALDRANE_FIRST_PAINT_PNG");
+  const char* exitAfterPaint = std::getenv("ALDRANE_EXIT_AFTER_FIRST_PAINT");
+  const std::string picture = screenshot ? screenshot : "";
+  const bool exitAfter = exitAfterPaint && *exitAfterPaint;
+  if (!picture.empty() || exitAfter) {
+    // Once the paints of the first pass are done: the next idle pass.
+    CMainFrame::SetFirstPaintHook([&presenter, picture, exitAfter] {
+      static int token = 0;
+      token = platform::win::System().AddIdleHook([&presenter, picture, exitAfter](long) {
+        platform::win::WindowSystem& s = platform::win::System();
+        s.RemoveIdleHook(token);
+        if (!picture.empty()) {
+          presenter.PaintNow();
+          presenter.SaveScreenshot(s.GetMainWindow(), picture);
+        }
+        if (exitAfter) s.PostQuitMessage(0);
+        return false;
+      });
+    });
+  }
   CK614App app;
   app.AttachToLoop();
   int status = 1;
