@@ -16,6 +16,7 @@ constexpr uint32_t kTextCannotOpen = 2719;
 constexpr int kShortPath = 54;
 constexpr uint16_t kStatusAttribute = 3;
 constexpr uint16_t kModelAttribute = 0;
+constexpr uint16_t kStatusNoData = 8;
 
 CFileTypeTable* FileTable() { return dynamic_cast<CFileTypeTable*>(GetFileSubsystem()); }
 
@@ -26,8 +27,12 @@ void MarkNoDataStatus(CCoordSubset& document) {
   CSubsetFile* file = document.GetSubsetFile();
   if (!file || IsSampleExtension(document.GetFileName())) return;
   if (CSampleDocument::ParseStatusText(file->GetAttribute(kStatusAttribute)) != 0) return;
-  file->SetAttribute(kStatusAttribute, CStr(u"8"));
-  file->SaveAttributes();
+  if (auto* sample = dynamic_cast<CSampleDocument*>(&document))
+    sample->SetStatus(kStatusNoData);  // the document keeps its status with the file's
+  else
+    file->SetAttribute(kStatusAttribute, CStr(u"8"));
+  const bool saved = file->SaveAttributes();
+  (void)saved;
 }
 
 // An older model's file in a program of the newer models is announced; the model text K628 reads K626.
