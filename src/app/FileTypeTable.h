@@ -5,11 +5,18 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
+#include <vector>
 
 #include "app/AppOptions.h"
 #include "app/DirectoryRecords.h"
 #include "app/FileSubsystem.h"
+
+class CCoordSubset;
+class CFileSpec;
+class CHVMenu;
 
 class CFileTypeTable : public CFileSubsystem {
  public:
@@ -31,11 +38,30 @@ class CFileTypeTable : public CFileSubsystem {
   // Builds the directory records and reads the options from the defaults' settings file.
   void LoadDirectoryInfo();
   bool IsReady() const { return m_ready != 0; }
+  void SetReady(bool ready) { m_ready = ready ? 1 : 0; }
+  // In secured mode the user type follows the current user: 1 for an administrator.
+  void SetUserTypeFromSecurity();
+  // Binds the option commands of the main menu (each writes its option at once) and their check marks.
+  void BindMenuCommands(CHVMenu& menu);
+
+  // The default objects: the default sample (its file spec from the defaults, open mode 3), then the
+  // further objects until the maker gives none. A missing file is written first. Each loaded object is
+  // registered with the file manager under its type; the first missing or unloaded one and every later
+  // one are dropped and the answer is false.
+  using DefaultObjectMaker = std::function<std::unique_ptr<CCoordSubset>(const CFileSpec& file, int openMode)>;
+  bool LoadDefaultObjects(const DefaultObjectMaker& sample, const DefaultObjectMaker& extra);
+  // The default object of the type; type 0 and types without one give the default sample.
+  CCoordSubset* GetDefaultObjectForType(uint16_t type) const;
+  // The type of the default object kept in the file; 0 when none.
+  uint16_t FindDefaultObjectType(const CFileSpec& file) const;
+  const std::map<uint16_t, std::unique_ptr<CCoordSubset>>& GetDefaultObjects() const { return m_defaultObjects; }
   CAppOptions& GetOptions() { return m_options; }
   CDirectoryRecords& GetDirectories() { return m_directories; }
   bool IsAlwaysOpenEditView() const { return m_options.alwaysOpenEditView != 0; }
 
  private:
+  std::map<uint16_t, std::unique_ptr<CCoordSubset>> m_defaultObjects;
+  CCoordSubset* m_defaultSample = nullptr;
   std::map<uint16_t, SFileTypeInfo> m_types;
   SFileTypeInfo m_default;
   uint16_t m_editMode = 0;

@@ -1,9 +1,13 @@
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "app/BaseApp.h"
+#include "app/FileTypeTable.h"
+#include "app/MainFrame.h"
 #include "foundation/runtime/InterruptQueue.h"
+#include "persistence/subsets/CoordSubset.h"
 
 namespace {
 
@@ -19,6 +23,13 @@ struct Once : CInteruptFunc {
 
 class App : public CBaseApp {
  public:
+  std::unique_ptr<CCoordSubset> CreateDefaultSample(const CFileSpec&, int) override { return nullptr; }
+  void SetUpModel() override {}
+  std::unique_ptr<CMainFrame> CreateMainFrame() override { return nullptr; }
+  std::unique_ptr<CFileTypeTable> CreateFileSubsystem() override { return nullptr; }
+  void SetUpFrame(CMainFrame&) override {}
+  void LateStartUp() override {}
+
   std::string framework;  // idle counts seen by the framework
   bool frameworkWantsMore = false;
 

@@ -188,7 +188,12 @@ bool Modify(const std::string& file, const std::function<bool(Document&)>& chang
   std::string bytes;
   if (ReadAll(fd, bytes)) {
     Document doc = Decode(bytes);
-    if (change(doc)) {
+    const bool changed = change(doc);
+    std::string encoded = changed ? Encode(doc) : std::string();
+    // A change that leaves the bytes as they are writes nothing.
+    if (changed && encoded == bytes) {
+      ok = true;
+    } else if (changed) {
       size_t slash = target.rfind('/');
       std::string folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash ? slash : 1);
       std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
@@ -196,7 +201,7 @@ bool Modify(const std::string& file, const std::function<bool(Document&)>& chang
           (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + "." + base + ".XXXXXX";
       int out = ::mkstemp(temp.data());
       if (out >= 0) {
-        bool written = WriteAll(out, Encode(doc)) && ::fchmod(out, held.st_mode & 07777) == 0 && ::fsync(out) == 0;
+        bool written = WriteAll(out, encoded) && ::fchmod(out, held.st_mode & 07777) == 0 && ::fsync(out) == 0;
         written = ::close(out) == 0 && written;
         if (written && ::rename(temp.c_str(), target.c_str()) == 0) {
           ok = true;

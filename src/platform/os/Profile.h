@@ -2,7 +2,8 @@
 // lines "key=value", section and key names matched without regard to case (first match wins), values
 // trimmed and freed of one pair of enclosing quotes, defaults for whatever is missing. Files are read
 // whole at every call (nothing is cached); every write locks the file, writes a complete new copy beside
-// it and renames the copy over the file, so a failed write leaves the old file as it was.
+// it and renames the copy over the file, so a failed write leaves the old file as it was; a write that
+// would leave the file as it is does not touch it.
 // Files are read as UTF-16LE (with byte-order mark), UTF-8 or Windows-1252 text and written back as
 // UTF-16LE when they were that, else as UTF-8; a file's line ends (CR LF or LF) are kept.
 #pragma once

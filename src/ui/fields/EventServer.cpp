@@ -42,3 +42,9 @@ void CEventServer::Dispatch(void* source, int code, int id, int value, void* dat
     if (b.handler(&e) != 0) return;
   }
 }
+
+bool CEventServer::HasBinding(int code, unsigned id) const {
+  return std::any_of(m_bindings.begin(), m_bindings.end(), [&](const std::shared_ptr<SEventBinding>& b) {
+    return b->code == code && b->firstId != 0 && (id == b->firstId || (b->firstId < id && id <= b->lastId));
+  });
+}

@@ -56,6 +56,8 @@ class CEventServer {
   void RemoveBindings(const void* listener, int code);
 
   void Dispatch(void* source, int code, int id, int value = 0, void* data = nullptr);
+  // Whether a binding of the code names the id itself (catch-all bindings of id 0 do not count).
+  bool HasBinding(int code, unsigned id) const;
 
   void SetEnabled(bool enabled) { m_enabled = enabled; }
   bool IsEnabled() const { return m_enabled; }

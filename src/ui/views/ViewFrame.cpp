@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/win/commoncontrols/StatusBarControl.h"
+#include "platform/win/mdi/MdiClient.h"
 
 namespace win = platform::win;
 using win::Hwnd;
@@ -132,6 +133,11 @@ bool CHVViewFrame::CreateFrame(const win::Rect& rect) {
   if (m_maxTrackRect != win::Rect{}) p.style &= ~static_cast<uint32_t>(win::WS_MAXIMIZEBOX);
   p.rect = r;
   p.parent = s.GetMainWindow();
+  // Under an MDI frame the frame is a child of its MDI client.
+  if (const Hwnd client = win::mdi::ClientOf(p.parent); client != kNoWindow) {
+    p.parent = client;
+    p.exStyle |= win::WS_EX_MDICHILD;
+  }
   p.handler = this;
   const Hwnd h = s.CreateWindowEx(p);
   if (h == kNoWindow) {

@@ -1,0 +1,179 @@
+#include "app/startup/K614App.h"
+
+#include <cstdlib>
+
+#include "app/AppDefaults.h"
+#include "app/FeatureFlags.h"
+#include "app/FileTypeTable.h"
+#include "app/frame/ShellOpen.h"
+#include "app/MainFrame.h"
+#include "app/OptionKeyNotify.h"
+#include "app/OptionKeyTable.h"
+#include "app/ProductCapabilityTable.h"
+#include "app/startup/MessageBoxPresenter.h"
+#include "gas/FpiDigest.h"
+#include "persistence/files/FileManager.h"
+#include "persistence/subsetfile/FAttrTable.h"
+#include "persistence/subsets/ProductCaps.h"
+#include "platform/desktop/Presenter.h"
+#include "platform/os/InstanceLock.h"
+#include "platform/os/ShellOpen.h"
+#include "platform/text/Locale.h"
+#include "platform/win/WindowSystem.h"
+#include "sample/document/GasAdsSample.h"
+#include "sample/tube/SampleTube.h"
+#include "security/log/LogUI.h"
+#include "security/UserSecurity.h"
+#include "ui/container/ContainerForSubset.h"
+#include "ui/dialogs/CommBalanceEditor.h"
+#include "ui/fields/Menu.h"
+#include "ui/fileselect/FileListDialog.h"
+
+namespace {
+
+const CStr kProduct(u"K618");
+const CStr kDefaultSampleModel(u"K614");
+constexpr uint16_t kFrameIconId = 201;
+constexpr uint16_t kBigIconId = 204;
+
+// The settings the log is made from before the defaults exist: the settings file the search finds without
+// asking the user.
+CFileSpec ProvisionalSettingsFile() {
+  SSettingsSearch search = DefaultSettingsSearch();
+  search.choose = nullptr;
+  search.tell = nullptr;
+  return CAppDefaults::FindSettingsFile(CFileSpec(), search);
+}
+
+}  // namespace
+
+CK614App::CK614App() : m_optionKeys(std::make_unique<COptionKeyTable>()) {}
+
+CK614App::~CK614App() = default;
+
+std::unique_ptr<CCoordSubset> CK614App::CreateDefaultSample(const CFileSpec& file, int openMode) {
+  SelectCurrentProductCaps(kDefaultSampleModel);
+  return std::make_unique<CGasAdsDefaultSample>(file, openMode);
+}
+
+void CK614App::SetUpModel() {
+  RegisterProductCapabilities(kProduct);
+  RegisterGasAdsSubsetTypes();
+  CSampleTubeData::SetDefaultSampleTubeType(2);
+  ApplyProductFeatureFlags();
+}
+
+std::unique_ptr<CMainFrame> CK614App::CreateMainFrame() {
+  return std::make_unique<CMainFrame>(kFrameIconId, CMainFrame::WizardFactory());
+}
+
+std::unique_ptr<CFileTypeTable> CK614App::CreateFileSubsystem() {
+  CFileManager* manager = CFileManager::GetFileManager();
+  if (!manager) manager = CFileManager::CreateFileManager(kProduct);
+  auto files = std::make_unique<CFileTypeTable>();
+  if (manager) {
+    manager->AddFamilyName(580, kProduct);
+    manager->AddFamilyName(342, kProduct);
+  }
+  return files;
+}
+
+void CK614App::SetUpFrame(CMainFrame& frame) {
+  (void)kBigIconId;  // the window layer has no icons of its own
+  if (CFileManager* manager = CFileManager::GetFileManager()) {
+    std::vector<SFAttrEntry> models;
+    for (const char16_t* model : {u"K601", u"K603", u"K614", u"K618", u"K607"}) models.push_back({0, CStr(model), 2});
+    manager->SetAcceptedModels(models);
+  }
+  frame.RegisterFileType(300, 300, CStr(u"*.SMP"), 1, 1);
+  if (!IsSecuredMode() || IsCurrentUserAdministrator()) {  // the user may calibrate
+    frame.RegisterFileType(300, 338, CStr(u"*.MTH"), 0, 1);
+    frame.RegisterFileType(300, 1021, CStr(u"*.STB"), 0, 0);
+    frame.RegisterFileType(300, 725, CStr(u"*.DEG"), 0, 0);
+    frame.RegisterFileType(300, 302, CStr(u"*.ANC"), 0, 0);
+    frame.RegisterFileType(300, 320, CStr(u"*.ADP"), 0, 0);
+    frame.SetFileTypeFilter(336, CStr(u"*.ADP"));
+    frame.RegisterFileType(300, 304, CStr(u"*.RPO"), 0, 0);
+    frame.RegisterFileType(580, 580, CStr(u"*.SPC"), 0, 0);
+  }
+  frame.RegisterReportGroup(300, 7);
+  if (CHVMenu* menu = GetMainMenu()) BindBalanceDialogCommand(*menu);
+}
+
+void CK614App::LateStartUp() {
+  // The analyzer and degas start-up types come with the instrument subsystems; nothing is posted yet.
+}
+
+std::unique_ptr<CLogUIInterface> CK614App::CreateApplicationLog() {
+  return std::make_unique<CLogUI>(ProvisionalSettingsFile());
+}
+
+std::unique_ptr<CInstanceMutexHolder> CK614App::CreateInstanceMutex(const CStr& /*name*/) {
+  // The lock file is named after the executable, as the lock name is.
+  struct CFileLock : CInstanceMutexHolder::CLock {
+    platform::os::InstanceLock lock;
+  };
+  auto held = std::make_unique<CFileLock>();
+  // A lock file that cannot be made does not keep the program from running.
+  const uint32_t error =
+      held->lock.State() == platform::os::InstanceLockState::kHeld ? CInstanceMutexHolder::kAlreadyExists : 0;
+  return std::make_unique<CInstanceMutexHolder>(error, std::move(held));
+}
+
+int CK614App::ExitInstance() {
+  // The analyzer start-up type (with its instrument system) goes first; none exists yet.
+  return CBaseApp::ExitInstance();
+}
+
+int CK614App::Main(int argc, char** argv) {
+  platform::win::WindowSystem& system = platform::win::System();
+  platform::desktop::Presenter presenter(system);
+  presenter.DriveLoops();
+  InstallMessageBoxPresenter();
+  SetShellLauncher([](const std::string& target) { return platform::os::ShellOpen(target); });
+  platform::locale::SetRuntimeLocale("");
+  InstallFileSelectFaces();
+  InstallContainerWindowOpener();
+  SetFpiDigestPrefixSource([]() -> std::optional<std::string> {
+    CDefaults* defaults = GetDefaults();
+    if (!defaults || !defaults->IsValid()) return std::nullopt;
+    CStr prefix;
+    defaults->GetIniFileSpec().GetProfileString(CStr(u"private"), CStr(u"FpiDigestPrefix"), prefix, 1024, CStr());
+    if (prefix.IsEmpty()) return std::nullopt;
+    return prefix.ToUtf8();
+  });
+
+  // Desktop checks: a picture of the main frame after its first paint, and the start-up timing's end.
+  const char* screenshot = std::getenv("ALDRANE_FIRST_PAINT_PNG");
+  const char* exitAfterPaint = std::getenv("ALDRANE_EXIT_AFTER_FIRST_PAINT");
+  const std::string picture = screenshot ? screenshot : "";
+  const bool exitAfter = exitAfterPaint && *exitAfterPaint;
+  if (!picture.empty() || exitAfter) {
+    // Once the paints of the first pass are done: the next idle pass.
+    CMainFrame::SetFirstPaintHook([&presenter, picture, exitAfter] {
+      static int token = 0;
+      token = platform::win::System().AddIdleHook([&presenter, picture, exitAfter](long) {
+        platform::win::WindowSystem& s = platform::win::System();
+        s.RemoveIdleHook(token);
+        if (!picture.empty()) {
+          presenter.PaintNow();
+          presenter.SaveScreenshot(s.GetMainWindow(), picture);
+        }
+        if (exitAfter) s.PostQuitMessage(0);
+        return false;
+      });
+    });
+  }
+  CK614App app;
+  app.AttachToLoop();
+  int status = 1;
+  if (app.InitInstance()) {
+    SetShellPaths(SShellPaths{app.GetHelpFilePath(), app.GetProfilePath()});
+    std::vector<CFileSpec> files;
+    for (int i = 1; i < argc; ++i) files.emplace_back(CStr::FromUtf8(argv[i]));
+    if (!files.empty()) app.GetMainFrame()->OpenFiles(files);
+    status = app.Run();
+  }
+  app.ExitInstance();
+  return status;
+}
