@@ -134,6 +134,7 @@ int32_t CSecuredMode::Show(const CStr& text, bool question) {
 
 bool CSecuredMode::Fatal(const CStr& text) {
   if (!text.IsEmpty()) Show(text, false);
+  m_ended = true;
   m_exit(1);
   return false;
 }
@@ -299,6 +300,7 @@ bool CSecuredMode::BuildEnvironment(const accounts::UserEntry& account, std::vec
 }
 
 bool CSecuredMode::RelaunchAsApplicationUser() {
+  m_ended = false;
   for (;;) {
     SSecurityTexts texts;
     if (ReadUserSecurityFile(texts) == EFileRead::Fatal) return false;
@@ -317,6 +319,7 @@ bool CSecuredMode::RelaunchAsApplicationUser() {
       continue;
     }
     RenewApplicationPasswordIfDue(texts.user, texts.password, texts.domain, texts.developerGroup, texts.analystGroup);
+    if (m_ended) return false;
     accounts::UserEntry account;
     int error = accounts::LookUpUser(texts.user.ToUtf8(), account) ? 0 : kAccountUnknown;
     std::vector<std::string> environment;

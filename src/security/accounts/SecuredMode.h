@@ -137,4 +137,6 @@ class CSecuredMode {
   Exit m_exit;
   LogOpener m_logOpener;
   UserTypeSetter m_userTypeSetter;
+  // Set once a fatal path asked the process to end.
+  bool m_ended = false;
 };
