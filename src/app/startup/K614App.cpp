@@ -110,10 +110,10 @@ std::unique_ptr<CLogUIInterface> CK614App::CreateApplicationLog() {
 
 std::unique_ptr<CInstanceMutexHolder> CK614App::CreateInstanceMutex(const CStr& /*name*/) {
   // The lock file is named after the executable, as the lock name is.
-  struct CFileLock : CInstanceMutexHolder::CLock {
+  struct SFileLock : CInstanceMutexHolder::CLock {
     platform::os::InstanceLock lock;
   };
-  auto held = std::make_unique<CFileLock>();
+  auto held = std::make_unique<SFileLock>();
   // A lock file that cannot be made does not keep the program from running.
   const uint32_t error =
       held->lock.State() == platform::os::InstanceLockState::kHeld ? CInstanceMutexHolder::kAlreadyExists : 0;
