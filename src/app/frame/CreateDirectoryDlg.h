@@ -8,7 +8,7 @@
 #include "foundation/files/FileSpec.h"
 #include "foundation/text/Str.h"
 
-class CreateDirectoryDlg {
+class CreateDirectoryDlg {  // NOLINT(readability-identifier-naming): the name the dialog has elsewhere
  public:
   static constexpr int kTemplateId = 1383;
   static constexpr int kParentFolderId = 10016;

@@ -31,8 +31,7 @@ void MarkNoDataStatus(CCoordSubset& document) {
     sample->SetStatus(kStatusNoData);  // the document keeps its status with the file's
   else
     file->SetAttribute(kStatusAttribute, CStr(u"8"));
-  const bool saved = file->SaveAttributes();
-  (void)saved;
+  file->SaveAttributes();
 }
 
 // An older model's file in a program of the newer models is announced; the model text K628 reads K626.

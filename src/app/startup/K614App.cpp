@@ -34,7 +34,6 @@ namespace {
 const CStr kProduct(u"K618");
 const CStr kDefaultSampleModel(u"K614");
 constexpr uint16_t kFrameIconId = 201;
-constexpr uint16_t kBigIconId = 204;
 
 // The settings the log is made from before the defaults exist: the settings file the search finds without
 // asking the user.
@@ -79,7 +78,6 @@ std::unique_ptr<CFileTypeTable> CK614App::CreateFileSubsystem() {
 }
 
 void CK614App::SetUpFrame(CMainFrame& frame) {
-  (void)kBigIconId;  // the window layer has no icons of its own
   if (CFileManager* manager = CFileManager::GetFileManager()) {
     std::vector<SFAttrEntry> models;
     for (const char16_t* model : {u"K601", u"K603", u"K614", u"K618", u"K607"}) models.push_back({0, CStr(model), 2});
@@ -110,10 +108,10 @@ std::unique_ptr<CLogUIInterface> CK614App::CreateApplicationLog() {
 
 std::unique_ptr<CInstanceMutexHolder> CK614App::CreateInstanceMutex(const CStr& /*name*/) {
   // The lock file is named after the executable, as the lock name is.
-  struct CFileLock : CInstanceMutexHolder::CLock {
+  struct SFileLock : CInstanceMutexHolder::CLock {
     platform::os::InstanceLock lock;
   };
-  auto held = std::make_unique<CFileLock>();
+  auto held = std::make_unique<SFileLock>();
   // A lock file that cannot be made does not keep the program from running.
   const uint32_t error =
       held->lock.State() == platform::os::InstanceLockState::kHeld ? CInstanceMutexHolder::kAlreadyExists : 0;
