@@ -13,6 +13,7 @@
 #include "reports/editors/hoa/IsothermSet.h"
 #include "reports/editors/Notebook.h"
 
+class CReportGraphData;
 struct SLegacyHoaState;
 
 class CHOAReport : public CNotebook {
@@ -57,6 +58,11 @@ class CHOAReport : public CNotebook {
   // Takes over the quantities, files, exclusions and part flags of a legacy state; shows the refusals of
   // sample files in one message.
   void ImportLegacyState(const SLegacyHoaState& state);
+
+  // The editor's graphs: with setUp the title and axes are made first; the curves are rebuilt from the
+  // results (isosteres with fewer than two points keep their points and have no line).
+  void BuildIsostereGraph(CReportGraphData& graph, bool setUp) const;
+  void BuildHeatGraph(CReportGraphData& graph, bool setUp) const;
 
   bool IsPartEnabled(int part) const;
   int GetEnabledPartCount() const;

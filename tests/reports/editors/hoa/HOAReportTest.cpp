@@ -8,6 +8,7 @@
 #include "reports/editors/hoa/HOAReport.h"
 #include "reports/editors/hoa/HoaTestSupport.h"
 #include "reports/editors/hoa/LegacyHoaState.h"
+#include "reports/render/graph/ReportGraphData.h"
 
 using namespace NGasNotebook;
 
@@ -237,4 +238,26 @@ TEST(LegacyHoaState, ShortAndMalformedTexts) {
     EXPECT_EQ(state.m_files.size(), c.files) << c.text;
     EXPECT_EQ(state.m_tableFlag, 1);
   }
+}
+
+TEST_F(HOAReportTest, GraphsShowEveryIsostereAndTheHeatOfThoseWithLines) {
+  const std::vector<double> points = Quantities(0.5, 9.5, 0.5);
+  CHOAReport report;
+  AddIsotherms(report, {hoatest::Langmuir(77, 12, 12, 1e-11, points), hoatest::Langmuir(87, 12, 12, 1e-11, points)});
+  report.SetQuantities(5, 50, 3);  // only the first quantity lies on the isotherms
+  ASSERT_TRUE(report.Calculate());
+  CReportGraphData isosteres, heat;
+  report.BuildIsostereGraph(isosteres, true);
+  report.BuildIsostereGraph(isosteres, false);  // rebuilding replaces the curves
+  ASSERT_EQ(isosteres.GetCurves().size(), 3u);
+  EXPECT_TRUE(isosteres.GetCurves()[0]->fitLine);
+  EXPECT_FALSE(isosteres.GetCurves()[1]->fitLine);
+  EXPECT_EQ(isosteres.GetCurves()[0]->GetXColumn()->GetCount(), 2u);
+  EXPECT_TRUE(isosteres.HasAxis(1) && isosteres.HasAxis(2));
+  report.BuildHeatGraph(heat, true);
+  ASSERT_EQ(heat.GetCurves().size(), 1u);
+  EXPECT_EQ(heat.GetCurves()[0]->GetYColumn()->GetCount(), 1u);
+  EXPECT_EQ(heat.GetCurves()[0]->markerShape, 4);
+  EXPECT_FALSE(heat.FindAxis(2)->autoMinimum);
+  EXPECT_EQ(heat.FindAxis(2)->minimum, 0.0);
 }
