@@ -44,7 +44,12 @@ void StyleMarkers(SReportCurve& curve) {
 void CHOAReport::BuildIsostereGraph(CReportGraphData& graph, bool setUp) const {
   if (setUp) SetUpIsostereGraph(graph);
   graph.ClearCurves();
+  AddIsostereCurves(graph, false);
+}
+
+void CHOAReport::AddIsostereCurves(CReportGraphData& graph, bool linesOnly) const {
   for (const auto& result : m_results) {
+    if (linesOnly && !result->HasFit()) continue;
     SReportCurve* curve = graph.AddCurveText(CStr(), kXAxis, kYAxis);
     for (const auto& [x, y] : result->m_points) curve->AddPoint(x, y);
     StyleMarkers(*curve);

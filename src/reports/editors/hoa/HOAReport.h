@@ -13,7 +13,9 @@
 #include "reports/editors/hoa/IsothermSet.h"
 #include "reports/editors/Notebook.h"
 
+class CReportDataItemBase;
 class CReportGraphData;
+class CReportPageData;
 struct SLegacyHoaState;
 
 class CHOAReport : public CNotebook {
@@ -64,6 +66,10 @@ class CHOAReport : public CNotebook {
   void BuildIsostereGraph(CReportGraphData& graph, bool setUp) const;
   void BuildHeatGraph(CReportGraphData& graph, bool setUp) const;
 
+  // Fills the page with part 0 (results table), 1 (isostere graph) or 2 (heat graph), the table placed after
+  // the given item; answers the item made, or after for any other part.
+  CReportDataItemBase* EmitPart(int part, CReportPageData& page, CReportDataItemBase* after) const;
+
   bool IsPartEnabled(int part) const;
   int GetEnabledPartCount() const;
   CStr GetPartName(int part) const;
@@ -84,6 +90,7 @@ class CHOAReport : public CNotebook {
 
  private:
   void AddErrorFromId(uint32_t id);
+  void AddIsostereCurves(CReportGraphData& graph, bool linesOnly) const;
 
   Results m_results;
   std::unique_ptr<NGasNotebook::CIsothermSet> m_isotherms = std::make_unique<NGasNotebook::CIsothermSet>();

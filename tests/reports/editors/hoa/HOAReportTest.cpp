@@ -9,6 +9,8 @@
 #include "reports/editors/hoa/HoaTestSupport.h"
 #include "reports/editors/hoa/LegacyHoaState.h"
 #include "reports/render/graph/ReportGraphData.h"
+#include "reports/render/model/ReportPageData.h"
+#include "reports/render/tables/ReportTableData.h"
 
 using namespace NGasNotebook;
 
@@ -260,4 +262,29 @@ TEST_F(HOAReportTest, GraphsShowEveryIsostereAndTheHeatOfThoseWithLines) {
   EXPECT_EQ(heat.GetCurves()[0]->markerShape, 4);
   EXPECT_FALSE(heat.FindAxis(2)->autoMinimum);
   EXPECT_EQ(heat.FindAxis(2)->minimum, 0.0);
+}
+
+TEST_F(HOAReportTest, PartsTabulateAndPlotTheIsosteresWithLines) {
+  std::vector<SSampleIsotherm> isotherms;
+  const double temperatures[] = {77, 87, 97, 107}, pressures[] = {50, 300, 1200, 2900};
+  for (int i = 0; i < 4; ++i)
+    isotherms.push_back({temperatures[i], {{pressures[i] / 2, 1}, {pressures[i], 2}, {pressures[i] * 2, 3}}});
+  CHOAReport report;
+  AddIsotherms(report, isotherms);
+  report.SetQuantities(2, 20, 2);  // the second isostere has no points
+  ASSERT_TRUE(report.Calculate());
+  CReportPageData page(u"p");
+  auto* table = dynamic_cast<CReportTableData*>(report.EmitPart(0, page, nullptr));
+  ASSERT_TRUE(table);
+  ASSERT_EQ(table->GetColumnCount(), 5u);
+  EXPECT_EQ(table->GetColumn(1)->GetCellText(0), CStr(u"-1126.0"));
+  EXPECT_EQ(table->GetColumn(2)->GetCellText(0), CStr(u"18.594"));
+  EXPECT_TRUE(table->GetColumn(1)->GetCellText(1).IsEmpty());  // one row only
+  auto* isosteres = dynamic_cast<CReportGraphData*>(report.EmitPart(1, page, table));
+  ASSERT_TRUE(isosteres);
+  EXPECT_EQ(isosteres->GetCurves().size(), 1u);
+  auto* heat = dynamic_cast<CReportGraphData*>(report.EmitPart(2, page, table));
+  ASSERT_TRUE(heat);
+  EXPECT_EQ(heat->GetLegendMode(), 2);
+  EXPECT_EQ(report.EmitPart(3, page, table), table);
 }
