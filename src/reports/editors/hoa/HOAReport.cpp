@@ -4,6 +4,7 @@
 
 #include "foundation/messages/UserMessage.h"
 #include "foundation/text/Format.h"
+#include "persistence/subsets/SubsetRegistry.h"
 #include "reports/editors/hoa/LegacyHoaState.h"
 
 namespace {
@@ -18,6 +19,11 @@ constexpr uint32_t kPartNameIds[CHOAReport::kPartCount] = {7160, 7180, 7183};
 }  // namespace
 
 void CHOAReport::SetReportShower(ReportShower shower) { Shower() = std::move(shower); }
+
+void CHOAReport::RegisterNotebookType() {
+  RegisterSubsetType(
+      kSubsetType, [](const CFileSpec& path, EHVIState mode) { return std::make_unique<CHOAReport>(path, mode); }, 1);
+}
 
 CHOAReport::CHOAReport(const CFileSpec& path, int hubMode) : CNotebook(path, hubMode, false) {
   SetDefaults();

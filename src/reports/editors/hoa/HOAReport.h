@@ -85,6 +85,8 @@ class CHOAReport : public CNotebook {
   uint16_t m_heatGraphFlag = 1;
 
   static void SetReportShower(ReportShower shower);
+  // Registers the notebook's subset type with the subset-type registry, so that "*.NBK" files open as it.
+  static void RegisterNotebookType();
   // Binds the notebook command through the installed menu binder (defined with the command).
   static void SetupMenuProcessing();
 

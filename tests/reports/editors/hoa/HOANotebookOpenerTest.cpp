@@ -72,9 +72,7 @@ TEST_F(HOANotebookOpenerTest, FailedCopyIsReportedAsSuch) {
 
 TEST_F(HOANotebookOpenerTest, CommandConvertsALegacyFileIntoANotebook) {
   ClearSubsetTypeRegistry();
-  RegisterSubsetType(
-      CHOAReport::kSubsetType,
-      [](const CFileSpec& path, EHVIState mode) { return std::make_unique<CHOAReport>(path, mode); }, 1);
+  CHOAReport::RegisterNotebookType();
   std::function<bool()> command;
   SetMenuCommandBinder([&](uint32_t id, std::function<bool()> handler) {
     EXPECT_EQ(id, 1178u);

@@ -166,9 +166,7 @@ TEST(HOAReportRecord, EqualsTheFixtureBothWays) {
 TEST_F(HOAReportTest, NotebookFileReopensEqual) {
   CreateFileManager(u"Aldrane");
   ClearSubsetTypeRegistry();
-  RegisterSubsetType(
-      CHOAReport::kSubsetType,
-      [](const CFileSpec& path, EHVIState mode) { return std::make_unique<CHOAReport>(path, mode); }, 1);
+  CHOAReport::RegisterNotebookType();
   const CFileSpec path(CStr::FromUtf8(m_folder.Path("n.NBK")));
   std::string written;
   {
