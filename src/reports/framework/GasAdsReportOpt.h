@@ -33,6 +33,7 @@ class CReportOptionsSubset : public CReportOptionsBase, public CReductionOptions
   uint16_t GetTranspirationSwitch() const { return m_transpiration; }
   void SetTranspirationSwitch(uint16_t on) { m_transpiration = on; }
   CImportedPoreDataSetList* GetImportedDataSets() { return &m_imported; }
+  const CImportedPoreDataSetList& GetImported() const { return m_imported; }
 
   // The values the reduction of the collected data takes.
   bool GetThermalTranspiration() const override { return m_transpiration != 0; }

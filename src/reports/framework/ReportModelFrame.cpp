@@ -3,6 +3,7 @@
 #include "platform/picture/PainterDeviceContext.h"
 #include "platform/win/WindowSystem.h"
 #include "reports/render/model/ReportModel.h"
+#include "reports/render/viewer/ReportModelSplitterWnd.h"
 #include "reports/render/viewer/ReportModelView.h"
 
 namespace win = platform::win;
@@ -17,6 +18,19 @@ std::set<CReportModelFrame*>& OpenFrames() {
 CReportModelFrame::TPrinterTargets& PrinterTargets() {
   static CReportModelFrame::TPrinterTargets targets;
   return targets;
+}
+
+CReportModelFrame::TWheelLinesQuery& WheelLinesQuery() {
+  static CReportModelFrame::TWheelLinesQuery query;
+  return query;
+}
+
+constexpr int kDefaultWheelLines = 3;
+
+SPaneSpan SpanOf(win::Hwnd pane) {
+  if (pane == win::kNoWindow) return {};
+  const win::Rect rect = win::System().GetWindowRect(pane);
+  return {true, rect.top, rect.bottom};
 }
 
 int32_t NextViewId() {
@@ -34,6 +48,28 @@ CReportModelFrame::~CReportModelFrame() {
 }
 
 const std::set<CReportModelFrame*>& CReportModelFrame::GetOpenFrames() { return OpenFrames(); }
+
+SWheelScroll PlanWheelScroll(int delta, int lines, int32_t pointerY, const SPaneSpan& first, const SPaneSpan& second) {
+  const int notches = (delta < 0 ? -delta : delta) / win::WHEEL_DELTA;
+  const bool up = delta > 0;
+  SWheelScroll plan;
+  if (notches < 2) {
+    plan.code = up ? win::SB_LINEUP : win::SB_LINEDOWN;
+    plan.count = lines;
+  } else {
+    plan.code = up ? win::SB_PAGEUP : win::SB_PAGEDOWN;
+    plan.count = notches;
+  }
+  if (first.exists && second.exists && first.Holds(pointerY)) {
+    plan.pane = 1;
+  } else if (second.exists ? second.Holds(pointerY) : first.Holds(pointerY)) {
+    plan.pane = second.exists ? 2 : 1;
+  }
+  if (plan.pane == 0) plan.count = 0;
+  return plan;
+}
+
+void CReportModelFrame::SetWheelLinesQuery(TWheelLinesQuery query) { WheelLinesQuery() = std::move(query); }
 
 void CReportModelFrame::SetPrinterTargets(TPrinterTargets targets) { PrinterTargets() = std::move(targets); }
 
@@ -90,4 +126,23 @@ void CReportModelFrame::OpenReportWindow(int /*iconId*/, std::shared_ptr<CReport
 void CReportModelFrame::OnSized(int, int cx, int cy) {
   if (m_view && m_view->GetHwnd() != win::kNoWindow)
     win::System().MoveWindow(m_view->GetHwnd(), win::Rect{0, 0, cx, cy});
+}
+
+win::LResult CReportModelFrame::OnMouseWheel(const win::MessageCall& call) {
+  win::WindowSystem& system = win::System();
+  const win::Hwnd splitter = m_view && m_view->GetHwnd() != win::kNoWindow
+                                 ? system.GetDlgItem(m_view->GetHwnd(), CReportModelSplitterWnd::kSplitterId)
+                                 : win::kNoWindow;
+  const win::Hwnd first = splitter != win::kNoWindow ? system.GetWindow(splitter, win::GW_CHILD) : win::kNoWindow;
+  const win::Hwnd second = first != win::kNoWindow ? system.GetWindow(first, win::GW_HWNDNEXT) : win::kNoWindow;
+  if (first != win::kNoWindow) {
+    int lines = kDefaultWheelLines;
+    if (!WheelLinesQuery() || !WheelLinesQuery()(lines)) lines = kDefaultWheelLines;
+    const int delta = static_cast<int16_t>(win::HiWord(call.msg.wParam));
+    const int32_t pointerY = static_cast<int16_t>(win::HiWord(static_cast<std::uintptr_t>(call.msg.lParam)));
+    const SWheelScroll plan = PlanWheelScroll(delta, lines, pointerY, SpanOf(first), SpanOf(second));
+    const win::Hwnd pane = plan.pane == 1 ? first : second;
+    for (int i = 0; i < plan.count; ++i) system.SendMessage(pane, win::WM_VSCROLL, plan.code, 0);
+  }
+  return call.Default();
 }

@@ -18,6 +18,24 @@ struct PrinterTarget;
 class CReportModel;
 class CReportModelView;
 
+// What one wheel message over the report window scrolls: which pane (0 none, 1 the first, 2 the
+// second), the scroll code sent and how many times.
+struct SWheelScroll {
+  int pane = 0;
+  unsigned code = 0;
+  int count = 0;
+};
+// The vertical span of a pane in screen coordinates; an absent pane has none.
+struct SPaneSpan {
+  bool exists = false;
+  int32_t top = 0;
+  int32_t bottom = 0;
+  bool Holds(int32_t y) const { return exists && y >= top && y < bottom; }
+};
+// Fewer than two notches scroll lines (lines per notch each), more scroll one page per notch; the pane
+// under the pointer scrolls, the first one only while a second exists.
+SWheelScroll PlanWheelScroll(int delta, int lines, int32_t pointerY, const SPaneSpan& first, const SPaneSpan& second);
+
 class CReportModelFrame : public CHVViewFrame {
  public:
   CReportModelFrame();
@@ -39,10 +57,14 @@ class CReportModelFrame : public CHVViewFrame {
   // PDF files through it.
   using TPrinterTargets = std::function<platform::win::PrinterTarget(int copy)>;
   static void SetPrinterTargets(TPrinterTargets targets);
+  // The system's wheel-scroll lines; a query that answers false (and the unset one) gives 3 lines.
+  using TWheelLinesQuery = std::function<bool(int& lines)>;
+  static void SetWheelLinesQuery(TWheelLinesQuery query);
 
   CReportModelView* GetView() const { return m_view.get(); }
   bool BuildContents() override { return true; }
   void OnSized(int type, int cx, int cy) override;
+  platform::win::LResult OnMouseWheel(const platform::win::MessageCall& call) override;
 
  private:
   std::unique_ptr<CReportModelView> m_view;

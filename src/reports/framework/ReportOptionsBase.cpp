@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "persistence/subsetfile/SubsetFile.h"
+#include "reports/framework/ReportDescriptions.h"
 #include "reports/framework/ReportTypeBase.h"
 
 namespace {
@@ -27,9 +28,11 @@ void SkipBytes(CDataArchive& archive, size_t n) {
 
 }  // namespace
 
-CReportOptionsBase::CReportOptionsBase(const CFileSpec& path, int hubMode) : CCoordSubset(path, hubMode, false) {}
+CReportOptionsBase::CReportOptionsBase(const CFileSpec& path, int hubMode) : CCoordSubset(path, hubMode, false) {
+  RegisterReportDescriptions();
+}
 
-CReportOptionsBase::CReportOptionsBase(CCoordSubset* owner) : CCoordSubset(owner) {}
+CReportOptionsBase::CReportOptionsBase(CCoordSubset* owner) : CCoordSubset(owner) { RegisterReportDescriptions(); }
 
 void CReportOptionsBase::SetDefaults() {
   m_reportList.ResetAllToDefaults();

@@ -47,6 +47,8 @@ class CReportOptionsBase : public CCoordSubset, public CReportOptionsFace, publi
   const std::array<uint16_t, kMaxSelected>& GetSelectedIds() const { return m_selectedIds; }
 
   OverlayList* GetOverlayList() { return &m_overlays; }
+  const OverlayList& GetOverlays() const { return m_overlays; }
+  const CReportListBase& GetTypes() const { return m_reportList; }
   CStr GetOverlayFileName(int index) const { return m_overlays.GetName(index); }
   bool IsSmoothingOn() const { return m_smoothing != 0; }
   void SetSmoothing(uint16_t on) { m_smoothing = on; }

@@ -5,6 +5,7 @@
 #include "foundation/messages/UserMessage.h"
 #include "reports/framework/GasAdsReportGen.h"
 #include "reports/framework/GasAdsReportOpt.h"
+#include "reports/framework/ReportDescriptions.h"
 #include "reports/framework/ReportDestDlg.h"
 #include "reports/framework/ReportModelFrame.h"
 #include "reports/render/model/ReportModel.h"
@@ -37,5 +38,6 @@ void InstallReportFramework() {
   static CSampleReportRunner runner;
   CReportRunner::Install(&runner);
   InstallReportOptionsFactories();
+  RegisterReportDescriptions();
   SetEditDestinationHook(EditDestinationInDialog);
 }

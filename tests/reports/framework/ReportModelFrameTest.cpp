@@ -15,6 +15,7 @@
 #include "reports/render/tables/DataSetColumn.h"
 #include "reports/render/tables/ReportTableData.h"
 #include "reports/render/tables/TableColumnInfo.h"
+#include "reports/render/viewer/ReportModelSplitterWnd.h"
 #include "reports/render/viewer/ReportModelView.h"
 
 namespace {
@@ -50,6 +51,33 @@ TEST(ReportModelFrameNameTest, ExportFileFollowsTheStarAndTheFileType) {
         << c.type;
 }
 
+TEST(ReportModelFrameWheelTest, NotchesPickLinesOrPagesAndThePaneUnderThePointer) {
+  namespace win = platform::win;
+  const SPaneSpan header{true, 100, 200};
+  const SPaneSpan body{true, 205, 600};
+  const SPaneSpan none{};
+  struct SCase {
+    int delta;
+    int lines;
+    int32_t y;
+    SPaneSpan first;
+    SPaneSpan second;
+    SWheelScroll expect;
+  };
+  const SCase cases[] = {
+      {120, 3, 300, header, body, {2, win::SB_LINEUP, 3}},    {-120, 5, 300, header, body, {2, win::SB_LINEDOWN, 5}},
+      {-360, 3, 300, header, body, {2, win::SB_PAGEDOWN, 3}}, {240, 3, 150, header, body, {1, win::SB_PAGEUP, 2}},
+      {-119, 3, 150, header, body, {1, win::SB_LINEDOWN, 3}}, {-120, 3, 300, body, none, {1, win::SB_LINEDOWN, 3}},
+      {-120, 3, 50, header, body, {0, win::SB_LINEDOWN, 0}},  {-120, 3, 202, header, body, {0, win::SB_LINEDOWN, 0}},
+  };
+  for (const SCase& c : cases) {
+    const SWheelScroll plan = PlanWheelScroll(c.delta, c.lines, c.y, c.first, c.second);
+    EXPECT_EQ(plan.pane, c.expect.pane) << c.delta << " at " << c.y;
+    EXPECT_EQ(plan.code, c.expect.code) << c.delta << " at " << c.y;
+    EXPECT_EQ(plan.count, c.expect.count) << c.delta << " at " << c.y;
+  }
+}
+
 class ReportModelFrameTest : public MainWindowTest {
  protected:
   std::shared_ptr<CReportModel> Model() {
@@ -72,6 +100,50 @@ TEST_F(ReportModelFrameTest, PreviewStaysOpenUntilAllReportWindowsClose) {
   CReportModelFrame::CloseAllReportWindows();
   s.DispatchPending();
   EXPECT_TRUE(CReportModelFrame::GetOpenFrames().empty());
+}
+
+// Counts the vertical scroll messages a pane receives.
+class CScrollSpy : public platform::win::WindowHandler {
+ public:
+  platform::win::LResult OnMessage(const platform::win::MessageCall& call) override {
+    if (call.Msg() == platform::win::WM_VSCROLL) codes.push_back(static_cast<unsigned>(call.msg.wParam & 0xFFFF));
+    return call.Default();
+  }
+  std::vector<unsigned> codes;
+};
+
+TEST_F(ReportModelFrameTest, WheelOverThePageScrollsItsPane) {
+  namespace win = platform::win;
+  CReportModelFrame::SetWheelLinesQuery([](int& lines) {
+    lines = 2;
+    return true;
+  });
+  CReportModelFrame::OpenReportWindow(0, Model(), Destination(kDestPreview, 3, u"*.PDF"), CFileSpec(u"/d/S1.SMP"));
+  s.DispatchPending();
+  ASSERT_EQ(CReportModelFrame::GetOpenFrames().size(), 1u);
+  CReportModelFrame* frame = *CReportModelFrame::GetOpenFrames().begin();
+  s.MoveWindow(frame->GetSafeHwnd(), win::Rect{0, 0, 600, 500});
+  const win::Hwnd splitter = s.GetDlgItem(frame->GetView()->GetHwnd(), CReportModelSplitterWnd::kSplitterId);
+  ASSERT_NE(splitter, win::kNoWindow);
+  const win::Hwnd pane = s.GetWindow(splitter, win::GW_CHILD);
+  ASSERT_NE(pane, win::kNoWindow);
+  CScrollSpy spy;
+  s.Attach(pane, &spy);
+  const win::Rect rect = s.GetWindowRect(pane);
+  const int32_t y = (rect.top + rect.bottom) / 2;
+  const auto wheel = [&](int delta) {
+    s.SendMessage(frame->GetSafeHwnd(), win::WM_MOUSEWHEEL, win::MakeWParam(0, static_cast<unsigned>(delta)),
+                  win::MakeLParam(rect.left + 1, y));
+  };
+  wheel(120);
+  EXPECT_EQ(spy.codes, (std::vector<unsigned>{win::SB_LINEUP, win::SB_LINEUP}));
+  spy.codes.clear();
+  wheel(-360);
+  EXPECT_EQ(spy.codes, (std::vector<unsigned>{win::SB_PAGEDOWN, win::SB_PAGEDOWN, win::SB_PAGEDOWN}));
+
+  CReportModelFrame::SetWheelLinesQuery({});
+  CReportModelFrame::CloseAllReportWindows();
+  s.DispatchPending();
 }
 
 TEST_F(ReportModelFrameTest, OutputDestinationsCloseTheFrame) {
