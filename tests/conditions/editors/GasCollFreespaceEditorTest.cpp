@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../ConditionsFixtures.h"
 #include "../FakeCollectedData.h"
 #include "common/FakeLogUI.h"
 #include "common/MainWindowTest.h"
@@ -16,14 +17,6 @@
 namespace win = platform::win;
 
 namespace {
-
-struct CHolder : CBaseHVI {
-  uint16_t status = 0;
-  EHVIResponse AskStatus(const SHVIIdentity&, uint16_t& out) override {
-    out = status;
-    return kHVIGranted;
-  }
-};
 
 class CTube : public CSampleTubeFace {
  public:
@@ -81,7 +74,7 @@ class GasCollFreespaceEditorTest : public testsupport::MainWindowTest {
 TEST_F(GasCollFreespaceEditorTest, AMissingMeasurementOfALockedDocumentBecomesEntered) {
   CHVIHub hub;
   const CFileSpec file(CStr(u"/data/a.smp"));
-  CHolder holder;
+  conditionstest::CStatusHolder holder;
   holder.status = 1;
   hub.JoinSubset(&holder, 0, file, kHVIReading);
   record.SetMethodCode(CGasCollFreespace::kMeasured);
