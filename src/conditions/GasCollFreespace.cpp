@@ -5,6 +5,7 @@
 
 #include "gas/GasLaw.h"
 #include "gas/PoAndT.h"
+#include "sample/GasAdsCollectedDataFace.h"
 #include "sample/SampleTubeFace.h"
 
 namespace {
@@ -17,6 +18,8 @@ bool ShowsAsZero(double volume) { return std::fabs(volume) < 0.00005; }
 
 constexpr double kTs = NGasLaw::kStandardTemperature;
 constexpr double kTa = NGasLaw::kWarmReference;
+// The part of a stored port volume that the products with capability 0x2012 leave out.
+constexpr double kPortVolumeOffset = 2.77;
 
 // Report texts of the methods.
 constexpr uint32_t kMeasuredText = 6934;
@@ -63,8 +66,17 @@ void CGasCollFreespace::SetFromConditions(uint16_t method, double first, double 
   m_volume2 = second;
   m_correctionSwitch = correction ? 1 : 0;
   m_nonIdeality = nonIdeality;
-  m_portVolume = portVolume;
+  if (HasCapability(0x2012)) m_portVolume = portVolume > 0.0 ? portVolume - kPortVolumeOffset : 0.0;
   m_fromConditions = method == kMeasuredFromConditions;
+}
+
+bool CGasCollFreespace::HasCapability(uint32_t id) const { return m_owner != nullptr && m_owner->HasCapability(id); }
+
+CReportDataItemBase* CGasCollFreespace::AddReportItems(CReportPageData* page, CReportDataItemBase* previous,
+                                                       bool showTitle) const {
+  CReportDataItemBase* last = m_quasiTable.AddReportItems(page, previous, showTitle);
+  if (m_sampleTube) last = m_sampleTube->AddReportItems(page, last, showTitle);
+  return last;
 }
 
 void CGasCollFreespace::ResetLegacyValues() {

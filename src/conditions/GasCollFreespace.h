@@ -11,6 +11,9 @@
 #include "gas/FreeSpace.h"
 #include "persistence/containers/DataContainer.h"
 
+class CGasAdsCollectedDataFace;
+class CReportDataItemBase;
+class CReportPageData;
 class CSampleTubeFace;
 class CTemperatureInfo;
 
@@ -58,7 +61,12 @@ class CGasCollFreespace : public CDataContainer {
   bool GetTemperatureCorrectionSwitch() const { return m_correctionSwitch != 0; }
   void SetTemperatureCorrectionSwitch(bool on) { m_correctionSwitch = on ? 1 : 0; }
 
-  // Values of the analysis conditions handed over at an analysis start.
+  // The collected data that holds the record (not owned): the product capabilities come from it.
+  void SetOwner(const CGasAdsCollectedDataFace* owner) { m_owner = owner; }
+  bool HasCapability(uint32_t id) const;
+
+  // Values of the analysis conditions handed over at an analysis start. Products with capability
+  // 0x2012 take the port volume less 2.77 (0 for a volume not above 0); others keep theirs.
   void SetFromConditions(uint16_t method, double first, double second, bool correction, double nonIdeality,
                          double portVolume);
   void InitFromConditions(uint16_t method, double cold, double warm, bool useEnteredNonIdeality, double nonIdeality,
@@ -87,6 +95,9 @@ class CGasCollFreespace : public CDataContainer {
   uint32_t GetTypeTextId() const;
   // The form of the free-space editor for the product's capabilities.
   static uint32_t GetEditorTemplateId(bool reducedForm, bool portVolumeForm);
+  uint32_t GetEditorTemplateId() const { return GetEditorTemplateId(HasCapability(0x407), HasCapability(0x2012)); }
+  // The quasi-equilibrium table section, then the sample tube's; answers the last item.
+  CReportDataItemBase* AddReportItems(CReportPageData* page, CReportDataItemBase* previous, bool showTitle) const;
 
   // The sample's tube while it has one (not owned), and the tube data of this run's own record.
   void SetSampleTube(const CSampleTubeFace* tube) { m_sampleTube = tube; }
@@ -165,4 +176,5 @@ class CGasCollFreespace : public CDataContainer {
   CQuasiPellionTable m_quasiTable;
   const CSampleTubeFace* m_sampleTube = nullptr;
   const CSampleTubeFace* m_ownTube = nullptr;
+  const CGasAdsCollectedDataFace* m_owner = nullptr;
 };

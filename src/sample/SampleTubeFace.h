@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+class CReportDataItemBase;
+class CReportPageData;
+
 class CSampleTubeFace {
  public:
   // 0: free spaces follow from the tube's zone volumes; 1: a calibrated tube with its own free spaces.
@@ -20,4 +23,7 @@ class CSampleTubeFace {
   virtual double GetCalibratedWarmFreeSpace() const = 0;
   virtual double GetCalibratedColdFreeSpace() const = 0;
   virtual double GetNonIdeality() const = 0;
+  // The sample-tube section of a report after the previous item; answers the last item.
+  virtual CReportDataItemBase* AddReportItems(CReportPageData* page, CReportDataItemBase* previous,
+                                              bool showTitle) const = 0;
 };

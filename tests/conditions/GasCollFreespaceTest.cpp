@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include "common/RunProgram.h"
+#include "conditions/FakeCollectedData.h"
+#include "conditions/FakeSampleTube.h"
 #include "conditions/GasCollFreespace.h"
 #include "conditions/RecordBytes.h"
 #include "gas/PoAndT.h"
-#include "sample/SampleTubeFace.h"
+#include "reports/render/model/ReportPageData.h"
 
 namespace {
 
@@ -24,22 +26,6 @@ class CFixedTemperatures : public CTemperatureInfo {
 
  private:
   double m_analysis;
-};
-
-class CTube : public CSampleTubeFace {
- public:
-  CTube(uint16_t mode, double cold, double ambient) : m_mode(mode), m_cold(cold), m_ambient(ambient) {}
-  uint16_t GetFreeSpaceMode() const override { return m_mode; }
-  double GetColdZoneVolume() const override { return m_cold; }
-  double GetAmbientZoneVolume() const override { return m_ambient; }
-  double GetCalibratedWarmFreeSpace() const override { return 30.0; }
-  double GetCalibratedColdFreeSpace() const override { return 90.0; }
-  double GetNonIdeality() const override { return 4.5e-5; }
-
- private:
-  uint16_t m_mode;
-  double m_cold;
-  double m_ambient;
 };
 
 // Doubles written by Python's struct module as hex, read back exactly.
@@ -71,7 +57,7 @@ class GasCollFreespaceTest : public ::testing::Test {
 };
 
 TEST_F(GasCollFreespaceTest, SourceOfEachMethod) {
-  const CTube tube(0, 10.0, 20.0);
+  const conditionstest::CFakeSampleTube tube(0, 10.0, 20.0);
   m_record.SetSampleTube(&tube);
   const double tubeWarm = (10.0 - 2.0) * kTs / 298.0 + 20.0 * kTs / 298.0;
   const struct {
@@ -104,9 +90,9 @@ TEST_F(GasCollFreespaceTest, SourceOfEachMethod) {
 }
 
 TEST_F(GasCollFreespaceTest, CalculatedFreeSpaceCases) {
-  const CTube volumes(0, 10.0, 20.0);
-  const CTube calibrated(1, 0.0, 0.0);
-  const CTube own(0, 12.0, 18.0);
+  const conditionstest::CFakeSampleTube volumes(0, 10.0, 20.0);
+  const conditionstest::CFakeSampleTube calibrated(1, 0.0, 0.0);
+  const conditionstest::CFakeSampleTube own(0, 12.0, 18.0);
   m_record.SetMethodCode(4);
   m_record.SetOwnTubeData(&own);
 
@@ -144,7 +130,7 @@ TEST_F(GasCollFreespaceTest, CalculatedFreeSpaceCases) {
 }
 
 TEST_F(GasCollFreespaceTest, QuasiEquilibriumFollowsTheFormulas) {
-  const CTube own(0, 12.0, 18.0);
+  const conditionstest::CFakeSampleTube own(0, 12.0, 18.0);
   m_record.SetOwnTubeData(&own);
   m_record.SetUseOwnTubeData(true);
   std::vector<double> results{1.0};
@@ -219,6 +205,31 @@ TEST_F(GasCollFreespaceTest, MeasuredValuesAndTexts) {
   EXPECT_EQ(CGasCollFreespace::GetEditorTemplateId(true, true), 5462u);
   EXPECT_EQ(CGasCollFreespace::GetEditorTemplateId(false, true), 5461u);
   EXPECT_EQ(CGasCollFreespace::GetEditorTemplateId(false, false), 5455u);
+}
+
+TEST_F(GasCollFreespaceTest, ProductCapabilitiesOfTheOwner) {
+  conditionstest::CFakeCollectedData data;
+  m_record.SetOwner(&data);
+  m_record.SetFromConditions(2, 1.0, 40.0, false, 6.2e-5, 3.0);
+  EXPECT_EQ(m_record.GetPortVolume(), 0.5);  // other products keep theirs
+  EXPECT_EQ(m_record.GetEditorTemplateId(), 5455u);
+  data.m_caps = {0x2012};
+  m_record.SetFromConditions(2, 1.0, 40.0, false, 6.2e-5, 3.0);
+  EXPECT_DOUBLE_EQ(m_record.GetPortVolume(), 3.0 - 2.77);
+  m_record.SetFromConditions(2, 1.0, 40.0, false, 6.2e-5, -1.0);
+  EXPECT_EQ(m_record.GetPortVolume(), 0.0);
+  EXPECT_EQ(m_record.GetEditorTemplateId(), 5461u);
+  data.m_caps.insert(0x407);
+  EXPECT_EQ(m_record.GetEditorTemplateId(), 5462u);
+
+  // The report: the quasi-equilibrium table, then the sample tube's section.
+  const conditionstest::CFakeSampleTube tube;
+  m_record.GetQuasiTable().Add({2.0, 300.0, 0});
+  CReportPageData page{u"page"};
+  EXPECT_NE(m_record.AddReportItems(&page, nullptr, true), nullptr);
+  m_record.SetSampleTube(&tube);
+  m_record.AddReportItems(&page, nullptr, true);
+  EXPECT_EQ(tube.reports, 1);
 }
 
 TEST(GasCollFreespaceRules, OlderRecordProductsInTheirPrecision) {

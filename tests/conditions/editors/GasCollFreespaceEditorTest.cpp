@@ -5,28 +5,18 @@
 
 #include "../ConditionsFixtures.h"
 #include "../FakeCollectedData.h"
+#include "../FakeSampleTube.h"
 #include "common/FakeLogUI.h"
 #include "common/MainWindowTest.h"
 #include "conditions/editors/GasCollFreespaceEditor.h"
 #include "conditions/GasCollFreespace.h"
 #include "foundation/messages/UserMessage.h"
 #include "persistence/files/HVIHub.h"
-#include "sample/SampleTubeFace.h"
 #include "ui/fields/NumericEditField.h"
 
 namespace win = platform::win;
 
 namespace {
-
-class CTube : public CSampleTubeFace {
- public:
-  uint16_t GetFreeSpaceMode() const override { return kModeVolumes; }
-  double GetColdZoneVolume() const override { return 1.0; }
-  double GetAmbientZoneVolume() const override { return 1.0; }
-  double GetCalibratedWarmFreeSpace() const override { return 0.0; }
-  double GetCalibratedColdFreeSpace() const override { return 0.0; }
-  double GetNonIdeality() const override { return 0.0; }
-};
 
 // The form with a change counter and a sample whose gas uses the non-ideality factor.
 class CCountingEditor : public CGasCollFreespaceEditor {
@@ -87,7 +77,7 @@ TEST_F(GasCollFreespaceEditorTest, AMissingMeasurementOfALockedDocumentBecomesEn
 }
 
 TEST_F(GasCollFreespaceEditorTest, MeasuredButtonsFollowWhereTheValuesCameFrom) {
-  const CTube tube;
+  const conditionstest::CFakeSampleTube tube;
   for (bool fromConditions : {false, true}) {
     record.SetFromConditions(fromConditions ? 1 : 0, 10.0, 20.0, false, 6.2e-5, 0.0);
     record.SetOptionWords(1, 1);
