@@ -109,6 +109,18 @@ TEST_F(GasCollFreespaceEditorTest, ReducedFormLimitsTheColdValue) {
   EXPECT_TRUE(cold->IsInRange(-9.5));
 }
 
+TEST_F(GasCollFreespaceEditorTest, InteractiveChoicesOfferTheMethodsThatRecalculate) {
+  for (bool reference : {false, true}) {
+    data.m_reference = reference;
+    Open(CGasCollFreespaceEditor::kReducedTemplateId);
+    page->EnableInteractiveChoices();
+    for (int id : {102, 104, 105, 107}) EXPECT_TRUE(Enabled(id)) << id;
+    for (int id : {101, 103, 106}) EXPECT_FALSE(Enabled(id)) << id;
+    EXPECT_EQ(Enabled(100), reference);
+    Close();
+  }
+}
+
 TEST_F(GasCollFreespaceEditorTest, CapabilitiesHideTheGasDataChoices) {
   Open();
   for (int id : {11943, 11944, 11945, 11940, 11946, 118}) EXPECT_FALSE(Visible(id)) << id;
