@@ -19,7 +19,7 @@ LAYERS='
 9   conditions
 10  sample
 11  reports/framework
-11  reports/isotherm
+12  reports/isotherm
 11  reports/pore
 11  reports/editors
 12  instrument

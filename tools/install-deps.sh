@@ -6,10 +6,11 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libboost-dev libboost-filesystem-dev libboost-iostreams-dev
   libicu-dev rapidjson-dev libpugixml-dev
-  libsqlite3-dev sqlite3 libcrypto++-dev
+  libsqlite3-dev sqlite3 libcrypto++-dev libpam0g-dev libpam-wrapper libnss-wrapper
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev fonts-dejavu-core
   qt6-qpa-plugins libxkbcommon-x11-0 libxcb-cursor0 xvfb xdotool
+  libqt6svg6 xdg-utils
   poppler-utils python3-xlrd python3-olefile libreoffice-calc-nogui
   python3-numpy python3-scipy python3-matplotlib locales
   clang-format clang-tidy

@@ -94,5 +94,6 @@ class CPressureData {
   uint16_t m_interval = kDefaultInterval;
 };
 
-// The table is declared beside the point for the code that includes only this header.
-#include "conditions/PressureTable.h"  // IWYU pragma: export
+// The tables are declared beside the point for the code that includes only this header (the base
+// header brings the derived table at its end).
+#include "conditions/PressureTableBase.h"  // IWYU pragma: export

@@ -11,7 +11,7 @@ void CPressureTable::SetDefaults() {
   ResetTargets();
   m_validRelative = false;
   m_storedSwitch = 0;
-  m_tableWord = 1;
+  m_absolute = 1;
   m_unstoredWord = 0;
 }
 
@@ -19,7 +19,7 @@ void CPressureTable::ResetTargets() {
   CPressureData point;
   point.SetValue(3, 1e-5);
   point.SetValue(1, 1e-9);
-  for (CPressureData& each : m_points) each = point;
+  for (CPressureData& each : m_elements) each = point;
 }
 
 void CPressureTable::SerializeMembers(CDataArchive& archive, uint8_t version) {
@@ -27,7 +27,7 @@ void CPressureTable::SerializeMembers(CDataArchive& archive, uint8_t version) {
   archive.Transfer(count);
   if (archive.IsLoading()) {
     if (!archive.CheckCount(count, kStoredPointSize)) {
-      m_points.clear();
+      m_elements.clear();
       return;
     }
     // Appended as read: an unseekable stream cannot vouch for the count.
@@ -35,23 +35,36 @@ void CPressureTable::SerializeMembers(CDataArchive& archive, uint8_t version) {
     for (uint32_t i = 0; i < count && archive.IsGood(); ++i) points.emplace_back().Transfer(archive);
     // A failed read leaves no points behind (the defaults keep the count).
     if (!archive.IsGood()) {
-      m_points.clear();
+      m_elements.clear();
       return;
     }
-    m_points = std::move(points);
+    m_elements = std::move(points);
   } else {
-    for (auto& point : m_points) point.Transfer(archive);
+    for (auto& point : m_elements) point.Transfer(archive);
   }
   if (version >= 4) archive.Transfer(m_storedSwitch);
 }
 
-void CPressureTable::RemoveAt(uint32_t index) {
-  if (index < m_points.size()) m_points.erase(m_points.begin() + index);
+STargetStep CPressureTable::GetTargetStep(uint32_t index) const {
+  const CPressureData& point = GetPoint(index);
+  STargetStep step;
+  step.start = point.GetStepStart();
+  step.target = point.GetValue(1);
+  step.increment = point.GetStepPressure();
+  step.dose = point.GetDoseIncrement();
+  step.interval = point.GetEquilibrationInterval();
+  return step;
+}
+
+bool CPressureTable::RemoveAt(uint32_t index) {
+  if (index >= m_elements.size()) return false;
+  m_elements.erase(m_elements.begin() + index);
+  return true;
 }
 
 const CPressureData& CPressureTable::GetPoint(uint32_t index) const {
   static const CPressureData kDefault;
-  return index < m_points.size() ? m_points[index] : kDefault;
+  return index < m_elements.size() ? m_elements[index] : kDefault;
 }
 
 int CPressureTable::FindReportEntry(uint16_t reportType) const {
@@ -93,12 +106,12 @@ bool CPressureTable::ReadTargetPoints(std::istream& in, bool withFlag) {
     if (!readPoint(point)) return false;
     points.push_back(std::move(point));
   }
-  archive.Transfer(m_tableWord);
+  archive.Transfer(m_absolute);
   if (!archive.IsGood()) return false;
   for (size_t i = 1; i < points.size(); ++i)
     if (points[i].GetStepStart() == 0.0) points[i].SetStepStart(points[i - 1].GetValue(1));
   for (CPressureData& point : points) point.BitsFromIds(m_reportTypes);
-  m_points = std::move(points);
+  m_elements = std::move(points);
   m_unstoredWord = 0;
   return true;
 }
@@ -124,35 +137,35 @@ bool CPressureTable::ReadTargetRecord(std::istream& in, uint8_t version) {
 
 bool CPressureTable::WriteTargetRecord(std::ostream& out) {
   CDataArchive archive(out);
-  uint16_t count = static_cast<uint16_t>(std::min<size_t>(m_points.size(), 0xFFFF));
+  uint16_t count = static_cast<uint16_t>(std::min<size_t>(m_elements.size(), 0xFFFF));
   uint16_t word = 0;
   archive.Transfer(count);
   archive.Transfer(word);
   CPressureData().WritePoint(out);
   for (uint16_t i = 0; i < count; ++i) {
-    m_points[i].IdsFromBits(m_reportTypes);
-    m_points[i].WritePoint(out);
+    m_elements[i].IdsFromBits(m_reportTypes);
+    m_elements[i].WritePoint(out);
   }
-  archive.Transfer(m_tableWord);
+  archive.Transfer(m_absolute);
   archive.Transfer(m_storedSwitch);
   return archive.IsGood();
 }
 
 int CPressureTable::UpgradeFromVersion1(uint8_t storedVersion) {
   if (storedVersion > 1) return 0;
-  m_tableWord = 0;
+  m_absolute = 0;
   return 1;
 }
 
 void CPressureTable::CopyFrom(const CPressureTable& other) {
   m_storedSwitch = other.m_storedSwitch;
-  m_points = other.m_points;
+  m_elements = other.m_elements;
   m_reportTypes = other.m_reportTypes;
-  m_tableWord = other.m_tableWord;
+  m_absolute = other.m_absolute;
 }
 
 void CPressureTable::ClearAssignments() {
-  for (CPressureData& point : m_points) point.ClearAssignments();
+  for (CPressureData& point : m_elements) point.ClearAssignments();
 }
 
 void CPressureTable::Assign(uint32_t index, uint16_t reportType) {

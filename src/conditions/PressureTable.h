@@ -1,7 +1,7 @@
-// A table of pressure points with the report list their flag bits refer to, the components of a
-// mass-spectrum composition, a stored table word and a table flag. Two stored forms: the collected
-// points' form (SerializeMembers, version 4) and the target table's form of the analysis conditions
-// (ReadTargetRecord / WriteTargetRecord, versions 1 to 7, each point in its own record).
+// A pressure table with the report types its flag bits refer to, the components of a mass-spectrum
+// composition and a table flag. Two stored forms: the collected points' form (SerializeMembers,
+// version 4, a 32-bit count) and the target table's form of the analysis conditions (ReadTargetRecord /
+// WriteTargetRecord, versions 1 to 7, a 16-bit count, each point in its own record).
 #pragma once
 
 #include <cstdint>
@@ -9,12 +9,15 @@
 #include <vector>
 
 #include "conditions/PressureData.h"
+#include "conditions/PressureTableBase.h"
 #include "conditions/RecordBlock.h"
 #include "gas/MassSpecList.h"
-#include "persistence/containers/DataContainer.h"
 
-class CPressureTable : public CDataContainer {
+class CPressureTable : public CPressureTableBase {
  public:
+  // The report list of the points' assignments, when given.
+  explicit CPressureTable(const CReportListFace* reports = nullptr) : CPressureTableBase(reports) {}
+
   static constexpr uint8_t kVersion = 4;
   static constexpr uint8_t kTargetVersion = 7;
   // Report-type ids the older selections assign.
@@ -27,31 +30,31 @@ class CPressureTable : public CDataContainer {
   uint8_t GetVersion() const override { return kVersion; }
   void SerializeMembers(CDataArchive& archive, uint8_t version) override;
 
-  uint32_t GetCount() const { return static_cast<uint32_t>(m_points.size()); }
   // Drops later points or appends default points.
-  void SetCount(uint32_t count) { m_points.resize(count); }
-  void RemoveAll() { m_points.clear(); }
-  void RemoveAt(uint32_t index);
-  void Add(const CPressureData& point) { m_points.push_back(point); }
+  void SetCount(uint32_t count) { m_elements.resize(count); }
+  void RemoveAll() { m_elements.clear(); }
+  bool RemoveAt(uint16_t index) override { return RemoveAt(uint32_t{index}); }
+  bool RemoveAt(uint32_t index);
+  // Appends without the 16-bit limit of the element table.
+  void Add(const CPressureData& point) { m_elements.push_back(point); }
   // The default point when out of range.
   const CPressureData& GetPoint(uint32_t index) const;
   // Null when out of range.
-  CPressureData* PointAt(uint32_t index) { return index < m_points.size() ? &m_points[index] : nullptr; }
-  const std::vector<CPressureData>& Points() const { return m_points; }
+  CPressureData* PointAt(uint32_t index) { return index < m_elements.size() ? &m_elements[index] : nullptr; }
+  const std::vector<CPressureData>& Points() const { return m_elements; }
 
   // The report types of the report list; entry n owns flag bit n.
   const std::vector<uint16_t>& GetReportTypes() const { return m_reportTypes; }
   void SetReportTypes(std::vector<uint16_t> types) { m_reportTypes = std::move(types); }
-  // Entry of a report type in the report list; -1 when absent or beyond bit 30.
+  // Entry of a report type in the report types; -1 when absent or beyond bit 30.
   int FindReportEntry(uint16_t reportType) const;
+  int FindReportEntry(int reportType) const { return FindReportEntry(static_cast<uint16_t>(reportType)); }
 
   // The target form of a stored version; false on a short or failed read. Writes version 7.
   bool ReadTargetRecord(std::istream& in, uint8_t version);
   bool WriteTargetRecord(std::ostream& out);
   // For a table stored as version 1: the table word becomes 0 and the answer is 1; else 0.
   int UpgradeFromVersion1(uint8_t storedVersion);
-  uint16_t GetTableWord() const { return m_tableWord; }
-  void SetTableWord(uint16_t word) { m_tableWord = word; }
   bool IsFlagSet() const { return m_storedSwitch != 0; }
   // The flag, then the points and the report list.
   void CopyFrom(const CPressureTable& other);
@@ -67,6 +70,7 @@ class CPressureTable : public CDataContainer {
   void AssignFromImportedIsotherm(const CRecordBlock& record);
   // Assigns a report type to a point (id and bit) when the list holds it.
   void Assign(uint32_t index, uint16_t reportType);
+  using CPressureTableBase::Assign;
   void ClearAssignments();
 
   bool HasValidRelativePressures() const { return m_validRelative; }
@@ -78,8 +82,11 @@ class CPressureTable : public CDataContainer {
   const CMassSpecList& GetComponents() const { return m_components; }
   void SetComponents(const CMassSpecList& components) { m_components.CopyFrom(components); }
 
+ protected:
+  // A target point's step: its start, target (column 1), increment, dose and interval.
+  STargetStep GetTargetStep(uint32_t index) const override;
+
  private:
-  std::vector<CPressureData> m_points;
   std::vector<uint16_t> m_reportTypes;
   CMassSpecList m_components;
   void AssignFromFlags(const CRecordBlock& record, bool pore);
@@ -87,7 +94,6 @@ class CPressureTable : public CDataContainer {
 
   bool m_validRelative = false;
   uint16_t m_storedSwitch = 0;
-  uint16_t m_tableWord = 1;
   uint16_t m_unstoredWord = 0;
 };
 

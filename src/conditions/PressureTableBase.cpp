@@ -1,5 +1,6 @@
 #include "conditions/PressureTableBase.h"
 
+#include <algorithm>
 #include <istream>
 #include <ostream>
 
@@ -157,9 +158,9 @@ bool CPressureTableBase::WritePoint(std::ostream& out, const CPressureData& poin
   return archive.IsGood();
 }
 
-STargetStep CPressureTableBase::GetTargetStep(uint16_t index) const {
+STargetStep CPressureTableBase::GetTargetStep(uint32_t index) const {
   STargetStep step;
-  step.target = GetAt(index).GetValue(1);
+  step.target = GetEntry(index).GetValue(1);
   return step;
 }
 
@@ -191,18 +192,19 @@ bool CPressureTableBase::ReadRecordV3V4(std::istream& in) { return ReadPoints(in
 
 bool CPressureTableBase::WriteMembers(std::ostream& out) {
   CDataArchive archive(out);
-  uint16_t count = GetCount();
+  // The stored count is 16-bit: the points beyond it are not written.
+  uint16_t count = static_cast<uint16_t>(std::min<size_t>(m_elements.size(), 0xFFFF));
   uint16_t unused = 0;
   archive.Transfer(count);
   archive.Transfer(unused);
   WritePoint(out, m_default);
-  for (const CPressureData& point : m_elements)
-    if (!WritePoint(out, point)) break;
+  for (uint16_t i = 0; i < count; ++i)
+    if (!WritePoint(out, m_elements[i])) break;
   archive.Transfer(m_absolute);
   return archive.IsGood();
 }
 
-bool CPressureTableBase::IsAssignedAt(uint16_t index) const { return GetAt(index).IsFlagSet(m_column); }
+bool CPressureTableBase::IsAssignedAt(uint32_t index) const { return GetEntry(index).IsFlagSet(m_column); }
 
 void CPressureTableBase::SetColumn(uint16_t column) { m_column = column; }
 
@@ -218,7 +220,7 @@ void CPressureTableBase::MakeCurvePoints(CHVPointList& points, int column) const
 void CPressureTableBase::ExpandTargets(SExpandedTargets& out) const {
   std::vector<STargetStep> steps;
   steps.reserve(GetCount());
-  for (uint16_t i = 0; i < GetCount(); ++i) steps.push_back(GetTargetStep(i));
+  for (uint32_t i = 0; i < GetCount(); ++i) steps.push_back(GetTargetStep(i));
   ExpandTargetSteps(steps, out);
 }
 
@@ -269,7 +271,7 @@ CReportDataItemBase* CPressureTableBase::AddTargetPressureReport(CReportPageData
   }
   const uint16_t last = columns - 1;
   table.SetColumnHeadingText(last, FormatId(8629, unit));
-  for (uint16_t i = 0; i < GetCount(); ++i) {
+  for (uint32_t i = 0; i < GetCount(); ++i) {
     const STargetStep step = GetTargetStep(i);
     table.AppendCellText(0, PressureText(step.start, absolute));
     table.AppendCellText(1, step.increment > 0.0 ? PressureText(step.increment, absolute) : CStr());

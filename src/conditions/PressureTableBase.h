@@ -11,18 +11,20 @@
 #include "conditions/PressureData.h"
 #include "foundation/numbers/TypedNumberDefs.h"
 #include "gas/HVPoint.h"
+#include "gas/MassSpecList.h"
 #include "persistence/containers/DataContainer.h"
 #include "persistence/containers/DynamicTable.h"
 #include "reports/framework/ReportListFace.h"
 
-// The assignment face of a table: which report column is being looked at, and a marker byte.
+// The assignment face of a table: which report column is being looked at, and a marker byte. Counts
+// and indexes are 32-bit in memory whatever width a stored form gives them.
 class CAssignmentTable {
  public:
   virtual ~CAssignmentTable() = default;
   // Whether point n is assigned in the current column (the default point outside the table).
-  virtual bool IsAssignedAt(uint16_t index) const = 0;
+  virtual bool IsAssignedAt(uint32_t index) const = 0;
   virtual void SetColumn(uint16_t column) { m_column = column; }
-  virtual uint16_t GetCount() const = 0;
+  virtual uint32_t GetCount() const = 0;
 
   uint16_t GetColumn() const { return m_column; }
   uint8_t GetAssignmentMarker() const { return m_marker; }
@@ -89,7 +91,13 @@ class CPressureTableBase : public CDataContainer, public TDynamicTableBase<CPres
   bool HasAbsolutePressures() const { return m_absolute != 0; }
   bool HasRelativePressures() const { return m_absolute == 0; }
 
-  const CPressureData& GetEntry(uint16_t index) const { return GetAt(index); }
+  // Point n, or the default point outside the table.
+  const CPressureData& GetEntry(uint32_t index) const {
+    return index < m_elements.size() ? m_elements[index] : m_default;
+  }
+  // The stored table word: the absolute flag of the points (0: relative pressures).
+  uint16_t GetTableWord() const { return m_absolute; }
+  void SetTableWord(uint16_t word) { m_absolute = word; }
   // Copies everything, the report list included; self-assignment changes nothing.
   virtual void Assign(const CPressureTableBase& other);
   using TDynamicTableBase<CPressureData, 0>::Assign;
@@ -102,9 +110,9 @@ class CPressureTableBase : public CDataContainer, public TDynamicTableBase<CPres
   static SNumberFormat GetSecondaryFormat() { return SNumberFormat(11, 9); }
 
   // AssignmentTable face.
-  bool IsAssignedAt(uint16_t index) const override;
+  bool IsAssignedAt(uint32_t index) const override;
   void SetColumn(uint16_t column) override;
-  uint16_t GetCount() const override { return TDynamicTableBase<CPressureData, 0>::GetCount(); }
+  uint32_t GetCount() const override { return static_cast<uint32_t>(m_elements.size()); }
 
   void SetAllAssignments(bool on);
   // Clears the points and appends (column value, column 4) for every point.
@@ -138,14 +146,19 @@ class CPressureTableBase : public CDataContainer, public TDynamicTableBase<CPres
   virtual bool ReadPointWithByte(std::istream& in, CPressureData& point);
   virtual bool WritePoint(std::ostream& out, const CPressureData& point) const;
   // What the expansion reads of point n.
-  virtual STargetStep GetTargetStep(uint16_t index) const;
+  virtual STargetStep GetTargetStep(uint32_t index) const;
+
+ protected:
+  uint16_t m_absolute = 1;
 
  private:
   void CopyReportList(const CReportListFace* reports);
   // The stored points and the absolute flag; the older layout has one byte after every point.
   bool ReadPoints(std::istream& in, bool olderLayout);
 
-  uint16_t m_absolute = 1;
   std::unique_ptr<CReportListFace> m_reports;
   CMassSpecList m_gases;
 };
+
+// The derived table, for the code that includes only this header.
+#include "conditions/PressureTable.h"  // IWYU pragma: export

@@ -1,5 +1,6 @@
-// The member descriptions of the adsorptive record, its compressibility data and table, as scripts and
-// exports list them.
+// The member descriptions of the adsorptive record, its compressibility data and table, the
+// saturation-pressure table, the mass-spectrum list and the adsorptive subsets, as scripts and exports
+// list them.
 #include "gas/GasMemberDescriptions.h"
 
 #include <locale>
@@ -9,8 +10,11 @@
 
 #include "foundation/text/Format.h"
 #include "gas/AdsorptiveData.h"
+#include "gas/AdsorptiveDataSubset.h"
 #include "gas/CompressibilityDataContainer.h"
 #include "gas/GasCompressibilityTable.h"
+#include "gas/MassSpecList.h"
+#include "gas/PsatVsTDC.h"
 #include "persistence/containers/Meta.h"
 
 namespace {
@@ -178,6 +182,82 @@ bool RegisterCompressibilityData() {
                                     NMeta::DescribeInt16Member(0, Text(3510), YesNo))});
 }
 
+// The elements of an iterable in order, each a node named by its position from 1 and described by the
+// registration of Element.
+template <typename List, typename Element>
+SMemberEntry DescribeElements() {
+  SMemberEntry entry;
+  entry.name = NMeta::EmptyTextFunction();
+  entry.describe = [](const SMemberDesc& desc, STypeValue& node) -> STypeValue& {
+    if (!desc.address) return NMeta::AddEmptyMember(desc, node);
+    STypeValue list(CStr(), CStr(), desc.label);
+    unsigned index = 0;
+    for (const Element& element : *static_cast<const List*>(desc.address)) {
+      const CStr name = CStr::FromUtf8(std::to_string(++index));
+      STypeValue child(CStr(), CStr(), [name] { return name; });
+      NMeta::DescribeInto(typeid(Element), &element, {}, child);
+      list.members.push_back(std::move(child));
+    }
+    node.members.push_back(std::move(list));
+    return node;
+  };
+  return entry;
+}
+
+bool RegisterPsatTable() {
+  using E = NPsatVsT::SElement;
+  const bool element = NMeta::RegisterType<E>(
+      NMeta::EmptyTextFunction(), {NMeta::MemberOf(&E::pressure, NMeta::DescribeDoubleMember(0, Text(3479))),
+                                   NMeta::MemberOf(&E::temperature, NMeta::DescribeDoubleMember(0, Text(3509)))});
+  return NMeta::RegisterType<CPsatVsTDC>(NMeta::EmptyTextFunction(), {NMeta::MakeMemberAccessor<CPsatVsTDC>(
+                                                                         [](const CPsatVsTDC& t) { return t.Points(); },
+                                                                         DescribeElements<std::vector<E>, E>())}) &&
+         element;
+}
+
+bool RegisterMassSpecList() {
+  using E = SMassSpecTableEntry;
+  const bool entry = NMeta::RegisterType<E>(
+      NMeta::EmptyTextFunction(),
+      {NMeta::MemberOf(&E::name, NMeta::DescribeTextMember(0, Text(3450))),
+       NMeta::MakeMemberAccessor<E>([](const E& e) { return e.intensities.Values(); }, DescribeRealArray(Text(3521))),
+       NMeta::MakeMemberAccessor<E>([](const E& e) { return e.masses.Values(); }, DescribeRealArray(Text(3522)))});
+  // Registered under the list's identity; the address handed over is the list's.
+  return NMeta::RegisterType<NMassSpecList::SMassSpecList>(NMeta::EmptyTextFunction(),
+                                                           {DescribeElements<CMassSpecList, E>()}) &&
+         entry;
+}
+
+// A record's mass-spectrum list, described under the list's identity.
+SMemberEntry DescribeMassSpecList(TextFunction label) {
+  SMemberEntry entry;
+  entry.name = std::move(label);
+  entry.describe = [](const SMemberDesc& desc, STypeValue& node) -> STypeValue& {
+    if (!desc.address) return NMeta::AddEmptyMember(desc, node);
+    STypeValue child(CStr(), CStr(), desc.label);
+    NMeta::DescribeInto(typeid(NMassSpecList::SMassSpecList), desc.address, {}, child);
+    node.members.push_back(std::move(child));
+    return node;
+  };
+  return entry;
+}
+
+bool RegisterAdsorptiveSubsets() {
+  using A = CAdsorptiveDataSubset;
+  using G = CGasAdsAdsorptiveData;
+  SMemberEntry record = NMeta::DescribeNestedRecord<SAdsorptiveData>(0, {});
+  record.describe = [inner = std::move(record.describe)](const SMemberDesc& desc, STypeValue& node) -> STypeValue& {
+    if (!desc.address) return NMeta::AddEmptyMember(desc, node);
+    SMemberDesc sub = desc;
+    sub.address = &static_cast<const A*>(desc.address)->GetProperties();
+    return inner(sub, node);
+  };
+  const bool subset = NMeta::RegisterType<A>(Text(3468), {std::move(record)});
+  const bool gas = NMeta::RegisterType<G>(NMeta::EmptyTextFunction(), {NMeta::DescribeBasePart<G, A>()});
+  return NMeta::RegisterType<CPsatAdsorptiveData>(Text(8684), {NMeta::DescribeBasePart<CPsatAdsorptiveData, G>()}) &&
+         subset && gas;
+}
+
 bool RegisterAdsorptiveData() {
   using S = SAdsorptiveData;
   return NMeta::RegisterType<S>(
@@ -202,7 +282,7 @@ bool RegisterAdsorptiveData() {
        Member(&S::antoineC, DescribeTyped<DVaporParamC>(TextThenLetter(3475, u'C'))),
        Member(&S::antoineLowTemperature, DescribeTyped<DKelvin2>(Text(3496))),
        Member(&S::antoineHighTemperature, DescribeTyped<DKelvin2>(Text(3497))),
-       Member(&S::massSpecList, NMeta::DescribeNestedRecord<CMassSpecList>(0, Text(3476))),
+       Member(&S::massSpecList, DescribeMassSpecList(Text(3476))),
        NMeta::MakeMemberAccessor<S>([](const S& s) { return s.referenceFactors.Values(); },
                                     DescribeRealArray(MakeTextFunctionParen(Text(3476), Text(3477)))),
        Member(&S::compressibility, NMeta::DescribeNestedRecord<CCompressibilityDataContainer>(0, Text(3498))),
@@ -236,7 +316,10 @@ bool RegisterGasMemberDescriptions() {
   static const bool registered = [] {
     const bool table = RegisterTable();
     const bool data = RegisterCompressibilityData();
-    return RegisterAdsorptiveData() && table && data;
+    const bool psat = RegisterPsatTable();
+    const bool spectra = RegisterMassSpecList();
+    const bool subsets = RegisterAdsorptiveSubsets();
+    return RegisterAdsorptiveData() && table && data && psat && spectra && subsets;
   }();
   return registered;
 }

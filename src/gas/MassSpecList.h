@@ -29,6 +29,11 @@ struct SMassSpecTableEntry {
   CDoubleArray masses;
 };
 
+namespace NMassSpecList {
+// The metadata identity under which a list's description is registered.
+struct SMassSpecList {};
+}  // namespace NMassSpecList
+
 // The entry answered for an index or a name that is not there.
 const SMassSpecTableEntry& GetEmptyMassSpecEntry();
 

@@ -1,9 +1,11 @@
-// The member descriptions of gas-adsorption collected data and its pressure table, as scripts and
-// exports list them.
+// The member descriptions of gas-adsorption collected data, its pressure table and its kept adsorptive,
+// as scripts and exports list them.
+#include <memory>
 #include <sstream>
 
 #include "foundation/text/Format.h"
 #include "persistence/containers/Meta.h"
+#include "sample/CollPsatAdsorptiveData.h"
 #include "sample/GasAdsCollectedData.h"
 
 namespace {
@@ -62,6 +64,8 @@ CStr EnteredTypeText(int32_t type) {
 
 bool CGasAdsCollectedData::RegisterMemberDescriptions() {
   using NMeta::MakeMemberAccessor;
+  NMeta::RegisterType<CCollPsatAdsorptiveData>(
+      Text(3468), {NMeta::DescribeBasePart<CCollPsatAdsorptiveData, CGasAdsAdsorptiveData>()});
   NMeta::RegisterType<CGasCollPressTable>(
       Text(8695), {MakeMemberAccessor<CGasCollPressTable>([](const CGasCollPressTable& t) { return t.GetPointTable(); },
                                                           NMeta::DescribeNestedRecord<CPressureTable>(0, {})),
@@ -86,5 +90,8 @@ bool CGasAdsCollectedData::RegisterMemberDescriptions() {
                        DescribeMatrix(MakeTextFunctionJoin(Text(3523), Text(3476)))),
        NMeta::MemberOf(&CGasAdsCollectedData::m_massList, DescribeArray(MakeTextFunctionJoin(Text(3522), Text(3476)))),
        NMeta::MemberOf(&CGasAdsCollectedData::m_compressibility,
-                       NMeta::DescribeNestedRecord<CCompressibilityDataContainer>(0, Text(3498)))});
+                       NMeta::DescribeNestedRecord<CCompressibilityDataContainer>(0, Text(3498))),
+       NMeta::MemberOf(&CGasAdsCollectedData::m_psatAdsorptive,
+                       NMeta::ThroughPointer<std::unique_ptr<CCollPsatAdsorptiveData>>(
+                           NMeta::DescribeNestedRecord<CCollPsatAdsorptiveData>(0, Text(8684))))});
 }

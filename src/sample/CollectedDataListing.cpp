@@ -1,10 +1,16 @@
-// The report listing of collected data: the header lines, the free-space lines and the recomputed points.
+// The report listing of collected data: the header lines, the Po and temperature and free-space lines
+// and the recomputed points.
 #include <string>
 
+#include "conditions/PoAndTDC.h"
+#include "conditions/PressureTableBase.h"
 #include "foundation/numbers/TypedNumberDefs.h"
+#include "foundation/numbers/UnitSelection.h"
+#include "foundation/text/Format.h"
 #include "reports/render/tables/ReportLabelValueTable.h"
 #include "reports/render/tables/ReportTableData.h"
 #include "sample/GasAdsCollectedData.h"
+#include "sample/tube/SampleTube.h"
 
 namespace {
 
@@ -63,7 +69,31 @@ CReportDataItemBase* CGasAdsCollectedData::AddFreeSpaceReportItems(CReportPageDa
     }
   }
   if (HasCapability(kCapabilityPortVolume)) table.AddTextRowById(kPortVolumeText, VolumeText(GetPortVolume()));
+  CReportDataItemBase* last = table.PlaceAfter(previous);
+  return m_sampleTube ? m_sampleTube->AddReportItems(page, true, last) : last;
+}
+
+CReportDataItemBase* CGasAdsCollectedData::AddPoAndTReportItems(CReportPageData& page,
+                                                                CReportDataItemBase* previous) const {
+  const CStr unit = GetUT_GasPo().GetLabel();
+  CReportLabelValueTable table(&page, CStr(), 75, 775);
+  table.AddTextRow(FormatId(6231, unit), CStr::CStrFromId(PoEnumText(m_poAndT.GetPoSourceCode())));
+  table.AddTextRow(FormatId(6237, unit), DPoPress(GetPo()).FormatValue());
+  table.AddTextRowById(6335, DBathTemp(GetAnalysisTemperature()).FormatWithUnit());
+  table.AddTextRowById(6252, DAmbientTemperature(m_poAndT.GetAmbientTemperature()).FormatWithUnit());
   return table.PlaceAfter(previous);
+}
+
+CReportDataItemBase* CGasCollPressTable::AddReportListing(CReportPageData& page, CReportDataItemBase* previous,
+                                                          bool details) const {
+  // The collected-pressure section of a pressure table, over these points.
+  CPressureTableBase listed;
+  listed.SetAbsolute(m_table.HasValidRelativePressures() ? 0 : 1);
+  for (const CPressureData& point : m_table.Points())
+    if (listed.Add(point) == CPressureTableBase::kNoIndex) break;
+  SPressureReportOptions options;
+  options.details = details;
+  return listed.AddCollectedPressureReport(&page, previous, false, &options);
 }
 
 CReportDataItemBase* CGasAdsCollectedData::AddReportListing(CReportPageData& page, CReportDataItemBase* previous,
@@ -79,7 +109,10 @@ CReportDataItemBase* CGasAdsCollectedData::AddReportListing(CReportPageData& pag
     header.AddYesNoRow(7019, GetNoticeFlag() != 0);
     last = header.PlaceAfter(last);
   }
-  if (options.m_conditions) last = AddFreeSpaceReportItems(page, last);
+  if (options.m_conditions) {
+    last = AddPoAndTReportItems(page, last);
+    last = AddFreeSpaceReportItems(page, last);
+  }
   CopyPointsToArrays(m_reportOptions != nullptr && m_reportOptions->GetThermalTranspiration());
-  return last;
+  return m_pressureTable.AddReportListing(page, last, options.m_pointDetails);
 }

@@ -3,8 +3,10 @@
 // and the one-time upgrades of older records.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "calc/NumNNLS.h"
+#include "conditions/IsothermSmooth.h"
 #include "foundation/text/Format.h"
 #include "gas/GasLaw.h"
 #include "gas/NISTRefProp.h"
@@ -141,12 +143,24 @@ std::vector<double> CGasAdsCollectedData::ComputeAdsorbedPerGram(const std::vect
 
 namespace {
 IsothermSmoother& InstalledSmoother() {
-  static IsothermSmoother smoother;
+  static IsothermSmoother smoother = CGasAdsCollectedData::SmoothWithIsothermSmooth;
   return smoother;
 }
 }  // namespace
 
-void CGasAdsCollectedData::SetIsothermSmoother(IsothermSmoother smoother) { InstalledSmoother() = std::move(smoother); }
+bool CGasAdsCollectedData::SmoothWithIsothermSmooth(double po, std::vector<std::pair<double, double>>& points) {
+  if (points.size() > UINT16_MAX) return false;
+  CHVPointList list;
+  for (const auto& [pressure, quantity] : points) list.Add(CHVPoint(pressure, quantity));
+  CIsothermSmooth smooth;
+  if (smooth.Smooth(po, list) != 1 || list.GetCount() != points.size()) return false;
+  for (uint16_t i = 0; i < list.GetCount(); ++i) points[i].first = list.GetAt(i).GetCoordinate(0);
+  return true;
+}
+
+void CGasAdsCollectedData::SetIsothermSmoother(IsothermSmoother smoother) {
+  InstalledSmoother() = smoother ? std::move(smoother) : IsothermSmoother(SmoothWithIsothermSmooth);
+}
 
 bool CGasAdsCollectedData::SmoothPressures(std::vector<double>& pressures, const std::vector<double>& adsorbed,
                                            double po) {

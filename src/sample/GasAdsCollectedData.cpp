@@ -11,6 +11,7 @@
 #include "persistence/subsetfile/SubsetFile.h"
 #include "persistence/subsets/ProductCaps.h"
 #include "sample/IsothermTextImport.h"
+#include "sample/tube/SampleTube.h"
 
 namespace {
 
@@ -331,4 +332,10 @@ int CGasAdsCollectedData::ImportIsothermText(std::istream& in, const CFileSpec* 
       });
   if (!result.m_message.IsEmpty()) ShowMessageBox(result.m_message, nullptr, 2);
   return result.m_answer;
+}
+
+// The free space reads the tube's zone volumes through the tube's face.
+void CGasAdsCollectedData::SetSampleTube(const CSampleTube* tube) {
+  m_sampleTube = tube;
+  m_freeSpace.SetSampleTube(tube);
 }

@@ -30,6 +30,7 @@
 
 class CGasAdsCollectedData;
 class CNISTRefProp;
+class CSampleTube;
 
 // Told of every change of the collected data.
 class CCollectedDataListener {
@@ -62,6 +63,8 @@ class CReportPageData;
 struct SListingOptions {
   bool m_headerLines = true;
   bool m_conditions = true;
+  // The points' quantities dosed and minutes (automatically collected data).
+  bool m_pointDetails = true;
 };
 
 namespace NZerith {
@@ -160,6 +163,9 @@ class CGasAdsCollectedData : public CollectedDataBase, public CGasAdsCollectedDa
   bool HasCapability(uint32_t id) const override;
 
   void SetSampleInfo(const CSampleMassSource* info) { m_sampleInfo = info; }
+  // The sample's tube, whose section follows the free-space lines of the listing.
+  void SetSampleTube(const CSampleTube* tube);
+  const CSampleTube* GetSampleTube() const { return m_sampleTube; }
   void SetReportOptions(const CReductionOptions* options) { m_reportOptions = options; }
   // Hands the adsorptive's saturation-pressure table to the Po and temperature part and, for records
   // stored before version 10, its compressibility data to the data's own copy.
@@ -186,8 +192,10 @@ class CGasAdsCollectedData : public CollectedDataBase, public CGasAdsCollectedDa
   // The linked model for reference data when one is linked, otherwise the data's own table.
   CGasCompressibilityBase* GetCompressibilitySource() override;
   int CopyPointsToArrays(bool thermalTranspiration);
-  // The smoothing the reduction runs under the report options' switch; without one it fails.
+  // The smoothing the reduction runs under the report options' switch: the isotherm smoothing of the
+  // analysis conditions unless replaced (none restores it).
   static void SetIsothermSmoother(IsothermSmoother smoother);
+  static bool SmoothWithIsothermSmooth(double po, std::vector<std::pair<double, double>>& points);
   int RecomputePoints();
   uint32_t CopyColumnsToArrays(std::vector<double>& pressures, std::vector<double>& relative,
                                std::vector<double>& adsorbed, bool thermalTranspiration);
@@ -203,10 +211,13 @@ class CGasAdsCollectedData : public CollectedDataBase, public CGasAdsCollectedDa
   // what happened.
   int ImportIsothermText(std::istream& in, const CFileSpec* file);
 
+  // The Po option, Po and the analysis and ambient temperatures below the previous item; answers the table.
+  CReportDataItemBase* AddPoAndTReportItems(CReportPageData& page, CReportDataItemBase* previous) const;
   // The free-space table (warm and cold free space by the method, the port volume) below the previous
-  // item; answers the table.
+  // item, then the linked tube's section; answers the last item added.
   CReportDataItemBase* AddFreeSpaceReportItems(CReportPageData& page, CReportDataItemBase* previous) const;
-  // The header lines, the free-space lines, then the points recomputed; answers the last item added.
+  // The header lines, the Po and temperature and free-space lines, then the points recomputed and
+  // listed; answers the last item added.
   CReportDataItemBase* AddReportListing(CReportPageData& page, CReportDataItemBase* previous,
                                         const SListingOptions& options = SListingOptions());
 
@@ -263,6 +274,7 @@ class CGasAdsCollectedData : public CollectedDataBase, public CGasAdsCollectedDa
   CGasCollPoAndT m_poAndT;
   CGasCollFreespace m_freeSpace;
   const CSampleMassSource* m_sampleInfo = nullptr;
+  const CSampleTube* m_sampleTube = nullptr;
   const CReductionOptions* m_reportOptions = nullptr;
   double m_freeSpaceFactor = 0.0075;
   double m_nonIdealityCorrection = 0.0;

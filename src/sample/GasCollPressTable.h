@@ -10,6 +10,9 @@
 #include "persistence/containers/DataContainer.h"
 #include "sample/PointRangeReport.h"
 
+class CReportDataItemBase;
+class CReportPageData;
+
 namespace NGasCollPressTable {
 enum class EEnteredType : uint16_t { Collected = 0, HighPressure = 1 };
 }
@@ -55,6 +58,9 @@ class CGasCollPressTable : public CDataContainer {
   // Turns older records' point selections into report ranges and exclusion flags; without the force
   // switch only for a stored table of record version 1.
   void ConvertPointSelections(const PointRangeLookup& reports, bool force);
+  // The point table of a report listing below the previous item: pressures and quantities adsorbed,
+  // with details also the absolute pressures, quantities dosed and minutes; answers the table.
+  CReportDataItemBase* AddReportListing(CReportPageData& page, CReportDataItemBase* previous, bool details) const;
 
   // Fillers from foreign and legacy records. The quantity adsorbed per gram (column 4) is given only for
   // a sample mass above 0.

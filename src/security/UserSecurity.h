@@ -7,11 +7,12 @@
 
 #include <cstdint>
 
+#include "app/OptionKeyNotify.h"
 #include "foundation/runtime/ServiceSlot.h"
 #include "foundation/text/Str.h"
 
 namespace NUserSecurity {
-enum EAccountType : int32_t { kAnalyst = 0, kAdministrator = 1, kNoUser = -1 };
+enum EAccountType : int32_t { kAnalyst = 0, kAdministrator = 1, kNoUser = 2 };
 
 // The subset type number of samples, which analysts may edit.
 inline constexpr uint16_t kSampleSubsetType = 300;
@@ -29,6 +30,8 @@ class CUserSecurity : public TServiceSlot<CUserSecurity> {
   virtual CStr& AccountTypeText() = 0;
   // The setting "CanAnalystsPreviewPreAnalysisFiles".
   virtual bool& AnalystsPreview() = 0;
+  // The setting "CanAnalystsEditReports".
+  virtual bool& AnalystsEditReports() = 0;
   // The secured-mode repository folder (user and application variable "HVL_CUSTOM_REPO_DIR").
   virtual CStr& RepositoryFolder() = 0;
 
@@ -39,6 +42,8 @@ class CUserSecurity : public TServiceSlot<CUserSecurity> {
   virtual bool CanEditType(uint16_t type) const = 0;
   // An analyst while the analysts' preview right is on.
   virtual bool IsAnalystWithPreview() const = 0;
+  // An analyst while the analysts' report-edit right is on.
+  virtual bool IsAnalystWithReportEdit() const = 0;
   // "name (account type)"; text 3723 when no user is set.
   virtual CStr FormatUserText() const = 0;
 
@@ -73,6 +78,12 @@ inline bool IsAnalystWithPreviewRight() {
   const CUserSecurity* security = CUserSecurity::Get();
   return security && security->IsAnalystWithPreview();
 }
+inline bool IsAnalystWithReportEditRight() {
+  const CUserSecurity* security = CUserSecurity::Get();
+  return security && security->IsAnalystWithReportEdit();
+}
+// True without the secured mode (feature flag 7); with it, only for an administrator.
+inline bool CanCurrentUserCalibrate() { return !IsSecuredMode() || IsCurrentUserAdministrator(); }
 inline CStr FormatCurrentUserText() {
   const CUserSecurity* security = CUserSecurity::Get();
   return security ? security->FormatUserText() : CStr::CStrFromId(3723);

@@ -95,6 +95,37 @@ TEST(PressureTable, ResetKeepsTheCountAndUpgradeClearsTheWord) {
   EXPECT_EQ(table.GetTableWord(), 0);
 }
 
+TEST(PressureTable, MorePointsThanTheBaseFormCountsStayInTheCollectedForm) {
+  CPressureTable table;
+  constexpr uint32_t kPoints = 70000;
+  table.SetCount(kPoints);
+  table.PointAt(kPoints - 1)->SetValue(1, 0.75);
+  CPressureTableBase& base = table;
+  EXPECT_EQ(base.GetCount(), kPoints);
+  EXPECT_EQ(base.GetEntry(kPoints - 1).GetValue(1), 0.75);
+  EXPECT_EQ(base.GetEntry(kPoints).GetValue(1), 0.0);
+  base.SetTableWord(0);
+  EXPECT_EQ(table.GetTableWord(), 0);
+  EXPECT_TRUE(base.IsRelative());
+
+  std::ostringstream collected;
+  ASSERT_TRUE(table.Write(collected));
+  std::istringstream collectedIn(collected.str());
+  CPressureTable reread;
+  ASSERT_TRUE(reread.Read(collectedIn));
+  EXPECT_EQ(reread.GetCount(), kPoints);
+  EXPECT_EQ(reread.GetPoint(kPoints - 1).GetValue(1), 0.75);
+
+  // The base form's 16-bit count: the points beyond it are left out, never written uncounted.
+  std::ostringstream stored;
+  ASSERT_TRUE(base.WriteMembers(stored));
+  std::istringstream storedIn(stored.str());
+  CPressureTableBase narrow;
+  ASSERT_TRUE(narrow.ReadMembers(storedIn));
+  EXPECT_EQ(narrow.GetCount(), 0xFFFFu);
+  EXPECT_EQ(storedIn.peek(), std::char_traits<char>::eof());
+}
+
 TEST(PressureTable, OldFlagsAssignListedReportTypes) {
   CRecordBytes record(830);
   record.Byte(827, 0x01 | 0x02 | 0x10);

@@ -1,8 +1,13 @@
+#include <sstream>
+
 #include <gtest/gtest.h>
 
 #include "foundation/text/Format.h"
 #include "gas/AdsorptiveData.h"
+#include "gas/AdsorptiveDataSubset.h"
 #include "gas/GasMemberDescriptions.h"
+#include "gas/MassSpecList.h"
+#include "gas/PsatVsTDC.h"
 #include "persistence/containers/Meta.h"
 
 namespace {
@@ -41,4 +46,53 @@ TEST(GasMemberDescriptionsTest, TheRecordListsItsMembersInOrder) {
   EXPECT_EQ(data.members[0].members.size(), 18u);
   EXPECT_EQ(Label(data.members[0].members[7]), "Temperature (critical)");
   EXPECT_EQ(Label(data.members[1]), "Correct free space");
+}
+
+// The saturation-pressure table, the mass-spectrum list inside a record and the adsorptive subsets,
+// each through its own registration.
+TEST(GasMemberDescriptionsTest, TablesListsAndSubsetsDescribeTheirParts) {
+  ASSERT_TRUE(RegisterGasMemberDescriptions());
+  const CPsatVsTDC table;
+  const NMeta::STypeValue psat = NMeta::DescribeObject(&table);
+  ASSERT_EQ(psat.members.size(), 1u);
+  ASSERT_EQ(psat.members[0].members.size(), table.Points().size());
+  const NMeta::STypeValue& first = psat.members[0].members[0];
+  EXPECT_EQ(Label(first), "1");
+  ASSERT_EQ(first.members.size(), 2u);
+  EXPECT_EQ(first.members[0].label, CStr::CStrFromId(3479));
+  EXPECT_EQ(first.members[1].label, CStr::CStrFromId(3509));
+  std::ostringstream temperature;
+  temperature.precision(14);
+  temperature << table.Points()[0].temperature;
+  EXPECT_EQ(first.members[1].value.ToUtf8(), temperature.str());
+
+  SAdsorptiveData record;
+  SMassSpecTableEntry entry;
+  entry.name = CStr(u"N2");
+  entry.intensities.Values()[0] = 100.0;
+  entry.masses.Values()[0] = 28.0;
+  ASSERT_TRUE(record.massSpecList.AddOrReplace(entry));
+  const NMeta::STypeValue tree = NMeta::DescribeObject(&record);
+  const NMeta::STypeValue& spectra = tree.members[20];
+  EXPECT_EQ(Label(spectra), CStr::CStrFromId(3476).ToUtf8());
+  ASSERT_EQ(spectra.members.size(), 1u);
+  ASSERT_EQ(spectra.members[0].members.size(), 1u);
+  const NMeta::STypeValue& described = spectra.members[0].members[0];
+  ASSERT_EQ(described.members.size(), 3u);
+  EXPECT_EQ(described.members[0].value.ToUtf8(), "N2");
+  EXPECT_EQ(described.members[1].label, CStr::CStrFromId(3521));
+  EXPECT_EQ(described.members[2].label, CStr::CStrFromId(3522));
+  EXPECT_EQ(described.members[2].members[0].value.ToUtf8(), "28");
+
+  CPsatAdsorptiveData gas(nullptr);
+  gas.GetProperties().gasName = CStr(u"Argon");
+  EXPECT_EQ(NMeta::FindTypeEntry(typeid(CPsatAdsorptiveData)).name(), CStr::CStrFromId(8684));
+  EXPECT_EQ(NMeta::FindTypeEntry(typeid(CAdsorptiveDataSubset)).name(), CStr::CStrFromId(3468));
+  const NMeta::STypeValue subset = NMeta::DescribeObject(&gas);
+  ASSERT_EQ(subset.bases.size(), 1u);                      // the gas-adsorption adsorptive
+  ASSERT_EQ(subset.bases[0].bases.size(), 1u);             // the adsorptive subset
+  ASSERT_EQ(subset.bases[0].bases[0].members.size(), 1u);  // its record
+  const NMeta::STypeValue& properties = subset.bases[0].bases[0].members[0];
+  ASSERT_EQ(properties.members.size(), 37u);
+  EXPECT_EQ(properties.members[0].value.ToUtf8(), "Argon");
 }

@@ -347,10 +347,18 @@ TEST(CollectedDataDescription, MembersWithTheirLabelsAndTheMatrixForm) {
   const NMeta::STypeValue node = NMeta::DescribeObject(&data);
   ASSERT_EQ(node.bases.size(), 1u);
   EXPECT_EQ(node.bases[0].members.size(), 13u);
-  ASSERT_EQ(node.members.size(), 9u);
+  ASSERT_EQ(node.members.size(), 10u);
   EXPECT_EQ(node.members[3].label, CStr(u"Free-space factor"));
   EXPECT_EQ(node.members[3].value, CStr(u"0.0075"));
   EXPECT_EQ(node.members[6].value.ToUtf8(), "Spectra, m/z rows=2 cols=2\n1:1.5,0,\n2:0,4,");
+  // The kept adsorptive, down to its property record.
+  data.GetPsatAdsorptive().GetProperties().gasName = CStr(u"Argon");
+  const NMeta::STypeValue kept = NMeta::DescribeObject(&data).members[9];
+  EXPECT_EQ(kept.label, CStr::CStrFromId(8684));
+  ASSERT_EQ(kept.bases.size(), 1u);
+  ASSERT_EQ(kept.bases[0].bases.size(), 1u);
+  ASSERT_EQ(kept.bases[0].bases[0].members.size(), 1u);
+  EXPECT_EQ(kept.bases[0].bases[0].members[0].members[0].value.ToUtf8(), "Argon");
 }
 
 }  // namespace

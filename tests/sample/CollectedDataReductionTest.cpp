@@ -11,6 +11,7 @@
 #include "common/RunProgram.h"
 #include "common/TempFolder.h"
 #include "common/TestDefaults.h"
+#include "conditions/IsothermSmooth.h"
 #include "gas/GasLaw.h"
 #include "gas/NISTRefProp.h"
 #include "persistence/subsets/ProductCaps.h"
@@ -128,7 +129,7 @@ TEST_F(CollectedDataReduction, SmoothingChangesTheReducedPressuresOnly) {
   options.transpiration = false;
   options.smoothing = true;
   SetPoints({10.0, 20.0, 30.0}, {1.0, 2.0, 3.0});
-  EXPECT_EQ(data.RecomputePoints(), kSmoothingFailed);  // no smoothing installed
+  EXPECT_EQ(data.RecomputePoints(), kSmoothingFailed);  // too few points for the isotherm smoothing
   EXPECT_EQ(Column(1, 3), 20.0);
   EXPECT_DOUBLE_EQ(Column(1, 1), 20.0 / 750.0);
 
@@ -157,6 +158,34 @@ TEST_F(CollectedDataReduction, SmoothingChangesTheReducedPressuresOnly) {
   data.GetPoAndT().SetPoValue(0.0);
   EXPECT_EQ(data.RecomputePoints(), kPoNotPositive);
   CGasAdsCollectedData::SetIsothermSmoother(nullptr);
+}
+
+// The installed smoothing is the isotherm smoothing of the conditions: the reduced pressures are the
+// ones it gives for the reduced points.
+TEST_F(CollectedDataReduction, SmoothingRunsTheIsothermSmoothing) {
+  options.transpiration = false;
+  std::vector<double> p;
+  std::vector<double> q;
+  for (int i = 0; i < 14; ++i) {
+    p.push_back(750.0 * 0.007 * (i + 1) * (1.0 + 0.03 * ((i % 3) - 1)));
+    q.push_back(40.0 + 12.0 * i + 0.5 * i * i);
+  }
+  SetPoints(p, q);
+  ASSERT_EQ(data.RecomputePoints(), kReduced);
+  CHVPointList expected;
+  for (uint32_t i = 0; i < p.size(); ++i) expected.Add(CHVPoint(Column(i, 3), Column(i, 4)));
+  CIsothermSmooth smooth;
+  ASSERT_EQ(smooth.Smooth(750.0, expected), 1);
+
+  options.smoothing = true;
+  ASSERT_EQ(data.RecomputePoints(), kReduced);
+  bool changed = false;
+  for (uint16_t i = 0; i < p.size(); ++i) {
+    EXPECT_DOUBLE_EQ(Column(i, 3), expected.GetAt(i).GetCoordinate(0)) << i;
+    EXPECT_DOUBLE_EQ(Column(i, 1), p[i] / 750.0) << i;
+    changed = changed || Column(i, 3) != p[i];
+  }
+  EXPECT_TRUE(changed);
 }
 
 TEST_F(CollectedDataReduction, UpgradeBelowVersion5KeepsTheOldQuantities) {

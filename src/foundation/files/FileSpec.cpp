@@ -14,6 +14,7 @@
 #include "foundation/text/Format.h"
 #include "platform/os/FolderListing.h"
 #include "platform/os/PathShell.h"
+#include "platform/text/Text.h"
 
 namespace fs = boost::filesystem;
 
@@ -40,13 +41,35 @@ CStr LastElement(const CStr& text) {
   return element.FindChar(u'/') >= 0 ? CStr() : element;
 }
 
-// The last element without its trailing dots (they end no extension), so that a path reads back the same;
-// an element of dots alone stays as it is.
+// The last element without its trailing dots and white space (they end no extension, and a path loses
+// trailing white space when it is read), so that a path reads back the same; an element of dots alone stays,
+// without trailing white space.
 CStr NameElement(const CStr& text) {
   CStr element = LastElement(text);
   CStr name = element;
-  while (!name.IsEmpty() && name.GetAt(name.GetLength() - 1) == u'.') name = name.Left(name.GetLength() - 1);
-  return name.IsEmpty() ? element : name;
+  auto endsInTail = [](const CStr& t) {
+    const char16_t last = t.GetAt(t.GetLength() - 1);
+    return last == u'.' || platform::text::IsSpace(last);
+  };
+  while (!name.IsEmpty() && endsInTail(name)) name = name.Left(name.GetLength() - 1);
+  if (!name.IsEmpty()) return name;
+  element.TrimRight();
+  return element;
+}
+
+// The text with each unpaired surrogate as U+FFFD, as the path's UTF-8 form holds it: the parts split from
+// that form are then found again in the text.
+CStr WithoutLoneSurrogates(const CStr& text) {
+  std::u16string out = text.Text();
+  for (size_t i = 0; i < out.size(); ++i) {
+    const char16_t c = out[i];
+    const bool high = c >= 0xD800 && c <= 0xDBFF;
+    if (high && i + 1 < out.size() && out[i + 1] >= 0xDC00 && out[i + 1] <= 0xDFFF)
+      ++i;
+    else if (high || (c >= 0xDC00 && c <= 0xDFFF))
+      out[i] = 0xFFFD;
+  }
+  return CStr(std::move(out));
 }
 
 // The path as the path type prints itself: in double quotes, "&" before every quote and "&".
@@ -107,7 +130,7 @@ CFileSpec& CFileSpec::Assign(const char16_t* path) {
 
 CStr CFileSpec::NormalizeText(const CStr& text, int32_t& networkFlag) {
   networkFlag = 0;
-  CStr copy = text;
+  CStr copy = WithoutLoneSurrogates(text);
   copy.Trim();
   if (copy.IsEmpty()) return copy;
   copy.ReplaceCharUntilGone(u'\\', u'/');

@@ -53,6 +53,8 @@ CStr JoinInside(CStr folder, const CStr& rest) {
     out += step;
   }
   if (endsWithSlash(rest) && !out.IsEmpty() && !endsWithSlash(out)) out.AppendChar(u'/');
+  // A last step ending in white space ("..\n" once "x/.." went) would lose it on the next read.
+  out.Trim();
   return out;
 }
 

@@ -17,6 +17,7 @@
 #include "gas/FpiWriter.h"
 #include "gas/NISTRefPropCompressibility.h"
 #include "persistence/subsets/SubsetOptions.h"
+#include "platform/win/DeviceContext.h"
 #include "platform/win/WindowSystem.h"
 #include "ui/fields/ButtonField.h"
 #include "ui/fields/CheckField.h"
@@ -569,12 +570,45 @@ bool CAdsorptiveDataEditor::ChooseGas(bool active, const CFileSpec& path) {
       chooser->UpdateValidation(false, kFieldInconsistent, true);
     }
   }
-  const auto inError = [](CFileSelectComboField* c) { return c && c->GetErrorCode() == kFieldInconsistent; };
-  const bool anyError = inError(m_activeChooser) || inError(m_balanceChooser);
+  const bool anyError = IsChooserInError(165) || IsChooserInError(167);
   ShowMessage(anyError ? CStr::CStrFromId(3365) : CStr());
   if (m_compositionButton) m_compositionButton->Enable(r.blend != 0 && !anyError);
+  if (const win::Hwnd window = GetEditorWindow(); window != win::kNoWindow)
+    win::System().InvalidateRect(window, nullptr, true);
   if (!path.IsEmpty()) SetModified(true);
   return valid;
+}
+
+bool CAdsorptiveDataEditor::IsChooserInError(int id) const {
+  const CFileSelectComboField* chooser = id == 165 ? m_balanceChooser : id == 167 ? m_activeChooser : nullptr;
+  return chooser && chooser->GetErrorCode() == kFieldInconsistent;
+}
+
+win::LResult CAdsorptiveDataEditor::OnViewMessage(const win::MessageCall& call) {
+  const win::Message& m = call.msg;
+  if (m.msg == win::WM_CTLCOLORSTATIC && m.wParam != 0) {
+    const int id = win::System().GetDlgCtrlID(win::HwndFrom(m.lParam));
+    if ((id == 166 && IsChooserInError(165)) || (id == 168 && IsChooserInError(167))) {
+      auto* dc = reinterpret_cast<win::DeviceContext*>(m.wParam);
+      dc->SetTextColor(win::Rgb(255, 0, 0));
+      dc->SetBkMode(win::TRANSPARENT);
+      return win::BrushResult(win::GetSysColor(win::COLOR_BTNFACE));
+    }
+  }
+  return CHVEditor::OnViewMessage(call);
+}
+
+void CAdsorptiveDataEditor::OpenAdsorptiveFromCombo(CFileSelectComboField* chooser, const CStr& name,
+                                                    std::unique_ptr<CAdsorptiveDataSubset>& gas) {
+  if (!chooser || name.IsEmpty()) return;
+  // The chooser's entry of exactly that gas; without one the loaded gas and the name stay.
+  int entry = -1;
+  for (int i = 0; i < chooser->GetItemCount() && entry < 0; ++i)
+    if (chooser->GetItemText(i).IsEqual(name)) entry = i;
+  if (entry < 0) return;
+  chooser->SetSelection(entry, true);
+  CFileSpec file;
+  if (chooser->ApplySelectionForced(file) && !file.IsEmpty()) gas = OpenAdsorptiveFile(file);
 }
 
 void CAdsorptiveDataEditor::UpdateBlendNote() {
@@ -697,8 +731,10 @@ CStr CAdsorptiveDataEditor::ImportFpiFileFrom(const CFileSpec& path) {
   if (body.empty()) {
     message = FormatId(3794, path.GetFileName());
   } else {
-    // Blends need the component choosers, which this editor does not make: their composition is not read.
-    message = ImportFpiBody(body, path.GetFileName(), Record(), false, {});
+    // A blend's composition is read only into an editor with both component choosers.
+    const bool choosers = m_balanceChooser && m_activeChooser;
+    message = ImportFpiBody(body, path.GetFileName(), Record(), choosers,
+                            choosers ? FpiGasFileCheck(HasAdsorptiveFileForGas) : FpiGasFileCheck());
   }
   if (!message.IsEmpty()) {
     PopupMessage(message, 2);
@@ -727,4 +763,24 @@ void CAdsorptiveDataEditor::RefreshFields() {
   UpdateSourceText();
 }
 
-void CAdsorptiveDataEditor::RefreshAll() { RefreshFields(); }
+void CAdsorptiveDataEditor::RefreshAll() {
+  RefreshFields();
+  if (!m_subset || Record().blend == 0) return;
+  // Copies: a chooser writes its selection into the name it is bound to.
+  const CStr active = Record().activeGasName;
+  const CStr balance = Record().balanceGasName;
+  OpenAdsorptiveFromCombo(m_activeChooser, active, m_activeGas);
+  OpenAdsorptiveFromCombo(m_balanceChooser, balance, m_balanceGas);
+}
+
+void CAdsorptiveDataEditor::OnNotice(const SHVIIdentity& id) {
+  CHVEditor::OnNotice(id);
+  if (m_subset && SHVIIdentity{m_subset->GetSubsetType(), m_subset->GetFileName()}.Matches(id))
+    UpdateVaporDosingButton(nullptr);
+}
+
+void CAdsorptiveDataEditor::OnHubStateNotice(const SHVIIdentity& id, uint16_t status) {
+  CHVEditor::OnHubStateNotice(id, status);
+  if (m_subset && SHVIIdentity{m_subset->GetSubsetType(), m_subset->GetFileName()}.Matches(id))
+    UpdateVaporDosingButton(nullptr);
+}

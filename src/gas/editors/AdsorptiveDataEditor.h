@@ -33,9 +33,13 @@ class CAdsorptiveDataEditor : public CHVEditor {
                         platform::win::Hwnd parent, bool extendedDosing, const CStr& displayText);
   ~CAdsorptiveDataEditor() override;
 
-  // Refreshes the fields and the controls that follow them.
+  // Refreshes the fields and the controls that follow them; a blend then puts its component choosers on
+  // its gases and reloads them.
   void RefreshAll();
   void RefreshFields() override;
+  // A notice about the edited subset's own file re-checks the vapour dosing button.
+  void OnNotice(const SHVIIdentity& id) override;
+  void OnHubStateNotice(const SHVIIdentity& id, uint16_t status) override;
 
   // The import and export commands: the user chooses the exchange file; both answer 1 (handled).
   int ImportFpiFile();
@@ -74,6 +78,8 @@ class CAdsorptiveDataEditor : public CHVEditor {
   // applies the blend rules; answers whether the chooser is valid.
   bool ChooseActiveGas(const CFileSpec& path);
   bool ChooseBalanceGas(const CFileSpec& path);
+  // Whether a component chooser (165 or 167) carries an error mark.
+  bool IsChooserInError(int id) const;
   const CStr& GetNoteText() const { return m_noteText; }
   // The editor's message line.
   const CStr& GetMessageText() const { return m_message; }
@@ -88,6 +94,12 @@ class CAdsorptiveDataEditor : public CHVEditor {
   bool IsControlShown(int id) const;
 
  private:
+  // The labels of component choosers in error are drawn in red.
+  platform::win::LResult OnViewMessage(const platform::win::MessageCall& call) override;
+  // Puts the chooser on the entry of the named gas and loads that gas's file; without such an entry
+  // the loaded gas stays.
+  void OpenAdsorptiveFromCombo(CFileSelectComboField* chooser, const CStr& name,
+                               std::unique_ptr<CAdsorptiveDataSubset>& gas);
   bool HasControl(int id) const;
   bool Caps(uint32_t id) const;
   SAdsorptiveData& Record() const;

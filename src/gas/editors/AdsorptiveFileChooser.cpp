@@ -1,10 +1,13 @@
 #include "gas/editors/AdsorptiveFileChooser.h"
 
 #include <cerrno>
+#include <vector>
 
 #include "foundation/messages/UserMessage.h"
 #include "gas/AdsorptiveDataSubset.h"
+#include "persistence/files/AttrCacheDb.h"
 #include "persistence/subsets/SubsetRegistry.h"
+#include "ui/fileselect/FileSelector.h"
 #include "ui/lists/FileSelectComboField.h"
 
 namespace {
@@ -22,6 +25,18 @@ std::unique_ptr<CFileSelectComboField> MakeAdsBlendCombo(int controlId, CStr* bo
   chooser->AddAttributeFilter(10, CStr(u"0"), true);
   chooser->AddAttributeFilter(11, CStr(u"3"), false);
   return chooser;
+}
+
+bool HasAdsorptiveFileForGas(const CStr& gasName) {
+  const CFileSpec folder = GetKindFolder(kAdsorptiveFileKind);
+  if (gasName.IsEmpty() || folder.GetFolder().IsEmpty()) return false;
+  std::vector<SFileListEntry> rows;
+  ListFolderRows(folder, rows, {}, {});
+  for (const SFileListEntry& row : rows)
+    if (CFileSpec(row.fileName).GetExtension().CompareNoCase(CFileSpec(CStr(u"*.ADP")).GetExtension()) == 0 &&
+        row.description.IsEqual(gasName))
+      return true;
+  return false;
 }
 
 std::unique_ptr<CAdsorptiveDataSubset> OpenAdsorptiveFile(const CFileSpec& path) {

@@ -18,6 +18,9 @@ std::unique_ptr<CFileSelectComboField> MakeAdsorptiveFileChooser(int controlId, 
 // "3"); a file without the attribute passes.
 std::unique_ptr<CFileSelectComboField> MakeAdsBlendCombo(int controlId, CStr* boundName);
 
+// Whether the adsorptive kind's folder holds an "*.ADP" file stored under that gas name.
+bool HasAdsorptiveFileForGas(const CStr& gasName);
+
 // The adsorptive of the file, or null when it does not open as one.
 std::unique_ptr<CAdsorptiveDataSubset> OpenAdsorptiveFile(const CFileSpec& path);
 

@@ -23,7 +23,10 @@
 #include "platform/picture/PainterFontMetrics.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/controls/ScrollBarControl.h"
+#include "platform/win/DragDrop.h"
+#include "platform/win/mdi/MdiChildFrame.h"
 #include "platform/win/menus/MenuTracking.h"
+#include "platform/win/MouseTracking.h"
 
 namespace platform::desktop {
 
@@ -150,7 +153,13 @@ struct Presenter::Impl {
         clip = Rect{std::max(clip.left, p.left), std::max(clip.top, p.top), std::min(clip.right, p.right),
                     std::min(clip.bottom, p.bottom)};
       }
-      if (!clip.IsEmpty()) {
+      if (!clip.IsEmpty() && win::mdi::HasChildCaption(h)) {
+        // The child frame's border and caption, drawn in window coordinates.
+        const Point w{o.x - in.left, o.y - in.top};
+        WindowDeviceContext dc(
+            canvas, w, Rect{clip.left + in.left, clip.top + in.top, clip.right + in.left, clip.bottom + in.top});
+        win::mdi::PaintChildFrame(h, dc);
+      } else if (!clip.IsEmpty()) {
         WindowDeviceContext dc(canvas, o, clip);
         dc.FrameRect(outer, win::Rgb(122, 122, 122));
       }
@@ -269,6 +278,24 @@ void Presenter::SurfaceMouse(Hwnd h, unsigned msg, Point local, unsigned buttons
   s.MouseInput(msg, Point{r.left + local.x, r.top + local.y}, buttons, delta);
 }
 
+bool Presenter::SurfaceDragOver(Hwnd h, Point local) const {
+  const win::WindowSystem& s = impl_->system;
+  if (!s.IsWindow(h)) return false;
+  const Rect r = SurfaceRect(s, h);
+  return win::DropTargetAt(Point{r.left + local.x, r.top + local.y}) != win::kNoWindow;
+}
+
+bool Presenter::SurfaceDrop(Hwnd h, Point local, std::vector<std::u16string> paths) {
+  win::WindowSystem& s = impl_->system;
+  if (!s.IsWindow(h)) return false;
+  const Rect r = SurfaceRect(s, h);
+  return win::DropFilesAt(Point{r.left + local.x, r.top + local.y}, std::move(paths));
+}
+
+void Presenter::SurfacePointerLeft(Hwnd h) {
+  if (impl_->system.IsWindow(h)) win::mousetrack::PointerLeft(impl_->system);
+}
+
 void Presenter::EnterSurfaceEvent() { ++impl_->inEvents; }
 
 void Presenter::LeaveSurfaceEvent() { --impl_->inEvents; }
@@ -308,6 +335,7 @@ void Presenter::OnWindowChange(const win::WindowChange& c) {
     case Kind::Style: d.SyncGeometry(c.hwnd); break;
     case Kind::Text: d.SyncTitle(c.hwnd); break;
     case Kind::Invalidate:
+    case Kind::ZOrder:  // the system's parts of child frames show the active one
       if (Surface* s = d.Find(d.system.GetTopLevel(c.hwnd))) s->update();
       break;
     case Kind::Activate:

@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/win/WindowSystem.h"
 
@@ -72,6 +73,11 @@ class Presenter : public win::WindowObserver {
   // local: the point in the surface; msg: WM_LBUTTONDOWN ... WM_MOUSEWHEEL (delta: the wheel's).
   void SurfaceMouse(win::Hwnd h, unsigned msg, win::Point local, unsigned buttons, int qtModifiers, int delta = 0);
   void SurfaceActivated(win::Hwnd h);
+  // The pointer has left the surface (hover and leave tracking end).
+  void SurfacePointerLeft(win::Hwnd h);
+  // Files dragged over a surface: whether a window at the point takes them; dropped: WM_DROPFILES to it.
+  bool SurfaceDragOver(win::Hwnd h, win::Point local) const;
+  bool SurfaceDrop(win::Hwnd h, win::Point local, std::vector<std::u16string> paths);
   // Around every event a surface handles: a surface whose window goes meanwhile is hidden at once and
   // deleted only once no surface's event is being handled (a window may go from its own click).
   void EnterSurfaceEvent();

@@ -4,9 +4,11 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleHints>
+#include <QUrl>
 #include <QWheelEvent>
 
 #include "platform/desktop/Presenter.h"
@@ -101,6 +103,28 @@ void Surface::focusInEvent(QFocusEvent* event) {
   presenter_.SurfaceActivated(hwnd_);
 }
 
+bool Surface::Drag(QDropEvent* event) {
+  std::vector<std::u16string> paths;
+  if (const QMimeData* data = event->mimeData(); data != nullptr && data->hasUrls())
+    for (const QUrl& url : data->urls())
+      if (url.isLocalFile()) paths.push_back(url.toLocalFile().toStdU16String());
+  const win::Point at = PointOf(event->position());
+  // Entering, any files will do: the window under the pointer may take them further on.
+  bool taken = !paths.empty() && (event->type() == QEvent::DragEnter || presenter_.SurfaceDragOver(hwnd_, at));
+  if (taken && event->type() == QEvent::Drop) {
+    presenter_.EnterSurfaceEvent();
+    taken = presenter_.SurfaceDrop(hwnd_, at, std::move(paths));
+    presenter_.LeaveSurfaceEvent();
+  }
+  if (taken) {
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+  } else {
+    event->ignore();
+  }
+  return true;
+}
+
 bool Surface::event(QEvent* event) {
   if (event->type() == QEvent::Close) {
     // The layer decides: a frame may refuse to close.
@@ -108,7 +132,10 @@ bool Surface::event(QEvent* event) {
     presenter_.SurfaceCloseRequested(hwnd_);
     return true;
   }
+  if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove || event->type() == QEvent::Drop)
+    return Drag(static_cast<QDropEvent*>(event));
   presenter_.EnterSurfaceEvent();
+  if (event->type() == QEvent::Leave) presenter_.SurfacePointerLeft(hwnd_);
   const bool handled = QRasterWindow::event(event);
   presenter_.LeaveSurfaceEvent();
   return handled;

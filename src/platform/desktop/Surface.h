@@ -6,6 +6,7 @@
 
 #include "platform/win/WindowTypes.h"
 
+class QDropEvent;
 class QMouseEvent;
 
 namespace platform::desktop {
@@ -34,6 +35,7 @@ class Surface : public QRasterWindow {
 
  private:
   void Mouse(QMouseEvent* event, unsigned leftMsg, unsigned rightMsg);
+  bool Drag(QDropEvent* event);
 
   Presenter& presenter_;
   win::Hwnd hwnd_;

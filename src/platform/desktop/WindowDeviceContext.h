@@ -52,6 +52,9 @@ class WindowDeviceContext : public win::DeviceContext {
   void StretchPicture(const win::Rect& dest, const picture::Image& image) override {
     target_.StretchPicture(Out(dest), image);
   }
+  void AlphaBlendPicture(const win::Rect& dest, const picture::Image& image, int constantAlpha) override {
+    target_.AlphaBlendPicture(Out(dest), image, constantAlpha);
+  }
 
   void IntersectClipRect(const win::Rect& r) override;
   void SelectClipRect(const std::optional<win::Rect>& r) override;

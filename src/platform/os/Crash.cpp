@@ -8,7 +8,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <pwd.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/mman.h>
@@ -18,6 +17,8 @@
 #include <time.h>
 #include <ucontext.h>
 #include <unistd.h>
+
+#include "platform/os/PrivateFile.h"
 
 extern char** environ;
 
@@ -33,18 +34,6 @@ bool MakeFolder(const std::string& path) {
   struct stat st;
   if (::stat(path.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
   return ::mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
-}
-
-std::string HomeFolder() {
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] == '/') return home;
-  struct passwd pw;
-  struct passwd* found = nullptr;
-  char buffer[4096];
-  if (::getpwuid_r(::getuid(), &pw, buffer, sizeof buffer, &found) == 0 && found != nullptr &&
-      found->pw_dir != nullptr && found->pw_dir[0] == '/')
-    return found->pw_dir;
-  return {};
 }
 
 int MoveHigh(int fd) {
@@ -112,21 +101,9 @@ void OnFaultSignal(int signal, siginfo_t* info, void* context) {
 }  // namespace
 
 std::string PrivateDumpFolder(const std::string& programName) {
-  if (programName.empty() || programName.find('/') != std::string::npos || programName == "." || programName == "..")
-    return {};
-  std::string base;
-  const char* state = std::getenv("XDG_STATE_HOME");
-  if (state != nullptr && state[0] == '/') {
-    base = state;
-  } else {
-    std::string home = HomeFolder();
-    if (home.empty()) return {};
-    base = home + "/.local/state";
-  }
-  while (base.size() > 1 && base.back() == '/') base.pop_back();
-  std::string folder = base + "/" + programName + "/dumps";
-  for (size_t slash = folder.find('/', 1); slash != std::string::npos; slash = folder.find('/', slash + 1))
-    if (!MakeFolder(folder.substr(0, slash))) return {};
+  const std::string base = privatefile::StateFolder(programName);
+  if (base.empty()) return {};
+  std::string folder = base + "/dumps";
   if (!MakeFolder(folder)) return {};
   int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return {};

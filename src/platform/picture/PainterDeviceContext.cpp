@@ -341,6 +341,14 @@ void PainterDeviceContext::StretchPicture(const Rect& dest, const picture::Image
   impl_->painter.drawImage(ToQRect(dest), ToQImage(image));
 }
 
+void PainterDeviceContext::AlphaBlendPicture(const Rect& dest, const picture::Image& image, int constantAlpha) {
+  if (!impl_->Active() || dest.IsEmpty() || image.IsNull()) return;
+  const qreal opacity = impl_->painter.opacity();
+  impl_->painter.setOpacity(std::clamp(constantAlpha, 0, 255) / 255.0);
+  impl_->painter.drawImage(ToQRect(dest), ToQImage(image));
+  impl_->painter.setOpacity(opacity);
+}
+
 void PainterDeviceContext::BitBlt(const Rect& dest, DeviceContext& src, Point srcOrigin) {
   if (!impl_->Active() || dest.IsEmpty()) return;
   const QRect from(srcOrigin.x, srcOrigin.y, dest.Width(), dest.Height());

@@ -59,6 +59,7 @@ class PainterDeviceContext : public BasicDeviceContext {
   void Ellipse(const Rect& r) override;
   void Rectangle(const Rect& r) override;
   void StretchPicture(const Rect& dest, const picture::Image& image) override;
+  void AlphaBlendPicture(const Rect& dest, const picture::Image& image, int constantAlpha) override;
   bool StartDoc(std::u16string_view docName) override;
   bool StartPage() override;
   bool EndPage() override;

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <limits>
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
 #include <QImageReader>
+#include <vector>
 
 namespace platform::picture {
 
@@ -67,6 +69,17 @@ std::optional<Picture> LoadPicture(const std::uint8_t* data, std::size_t size) {
     for (int col = 0; col < argb.width(); ++col) pixels.SetPixel(col, row, line[col]);
   }
   return Picture(std::move(pixels), Himetric(argb.width(), dpmX), Himetric(argb.height(), dpmY));
+}
+
+std::optional<Picture> LoadPictureFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return std::nullopt;
+  const std::streamoff size = in.tellg();
+  if (size <= 0 || static_cast<std::uint64_t>(size) > kMaxPictureFileSize) return std::nullopt;
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+  in.seekg(0);
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return std::nullopt;
+  return LoadPicture(bytes.data(), bytes.size());
 }
 
 }  // namespace platform::picture

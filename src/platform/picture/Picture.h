@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "platform/picture/Image.h"
@@ -37,5 +38,11 @@ class Picture {
 // Pictures without a stored density count as 96 pixels per inch. Nothing when the data is not a
 // picture or cannot be decoded.
 std::optional<Picture> LoadPicture(const std::uint8_t* data, std::size_t size);
+
+// Reads and decodes a picture file (PNG, SVG when the desktop's SVG reader is installed, and the formats
+// above; an SVG takes its own default size). Nothing when the file is missing, unreadable, larger than
+// kMaxPictureFileSize or no picture.
+inline constexpr std::size_t kMaxPictureFileSize = std::size_t{64} << 20;
+std::optional<Picture> LoadPictureFile(const std::string& path);
 
 }  // namespace platform::picture

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/picture/Image.h"
+
 namespace platform::win {
 
 int Font::PixelHeight() const {
@@ -139,6 +141,22 @@ std::vector<TextLine> LayoutText(std::u16string_view text, Rect& r, unsigned for
     y += lineHeight;
   }
   return lines;
+}
+
+void DeviceContext::AlphaBlendPicture(const Rect& dest, const picture::Image& image, int constantAlpha) {
+  const int a = std::clamp(constantAlpha, 0, 255);
+  if (a == 255) {
+    StretchPicture(dest, image);
+    return;
+  }
+  picture::Image faded(image.Width(), image.Height());
+  for (int y = 0; y < image.Height(); ++y)
+    for (int x = 0; x < image.Width(); ++x) {
+      const picture::Argb p = image.Pixel(x, y);
+      const auto alpha = static_cast<picture::Argb>(((p >> 24) * static_cast<unsigned>(a) + 127) / 255);
+      faded.SetPixel(x, y, (alpha << 24) | (p & 0x00FFFFFFu));
+    }
+  StretchPicture(dest, faded);
 }
 
 }  // namespace platform::win

@@ -207,6 +207,9 @@ class DeviceContext {
   virtual void Rectangle(const Rect& r) = 0;
   // Draws the image scaled to the destination rectangle.
   virtual void StretchPicture(const Rect& dest, const picture::Image& image) = 0;
+  // The same with a constant opacity (0 to 255) on top of the image's own alpha, as AlphaBlend with a source
+  // constant alpha does. The default draws a copy whose alpha is scaled.
+  virtual void AlphaBlendPicture(const Rect& dest, const picture::Image& image, int constantAlpha);
 
   // The clip is the intersection of the rectangles given since the last SelectClipRect; none = no clip.
   virtual void IntersectClipRect(const Rect& r) = 0;

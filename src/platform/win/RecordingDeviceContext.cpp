@@ -100,6 +100,11 @@ void RecordingDeviceContext::StretchPicture(const Rect& dest, const picture::Ima
   calls_.push_back(std::move(c));
 }
 
+void RecordingDeviceContext::AlphaBlendPicture(const Rect& dest, const picture::Image& image, int constantAlpha) {
+  StretchPicture(dest, image);
+  calls_.back().alpha = std::clamp(constantAlpha, 0, 255);
+}
+
 bool RecordingDeviceContext::StartDoc(std::u16string_view docName) {
   if (!failStartDoc_.empty()) {
     error_ = failStartDoc_;

@@ -53,6 +53,7 @@ class RecordingDeviceContext : public BasicDeviceContext {
     Point origin;               // TextOut's reference point
     std::vector<Point> points;  // Polyline and Polygon
     Size imageSize{};           // the picture's own size
+    int alpha = 255;            // a picture's constant opacity
     std::optional<Rect> clip;
   };
 
@@ -72,6 +73,7 @@ class RecordingDeviceContext : public BasicDeviceContext {
   void Ellipse(const Rect& r) override;
   void Rectangle(const Rect& r) override;
   void StretchPicture(const Rect& dest, const picture::Image& image) override;
+  void AlphaBlendPicture(const Rect& dest, const picture::Image& image, int constantAlpha) override;
   bool StartDoc(std::u16string_view docName) override;
   bool StartPage() override;
   bool EndPage() override;

@@ -5,6 +5,7 @@
 #include "platform/win/controls/Controls.h"
 #include "platform/win/mdi/MdiClient.h"
 #include "platform/win/menus/Menu.h"
+#include "platform/win/MouseTracking.h"
 #include "platform/win/WindowData.h"
 
 namespace platform::win {
@@ -47,6 +48,7 @@ void WindowSystem::Reset() {
   }
   cursor_ = kArrowCursor;
   capture_ = grab_ = kNoWindow;
+  mousetrack::Forget(*this);
   screen_ = Rect{0, 0, 1280, 1024};
   dcFactory_ = nullptr;
   registeredMessages_.clear();

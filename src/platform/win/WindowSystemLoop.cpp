@@ -2,7 +2,9 @@
 #include <algorithm>
 
 #include "platform/win/Dialog.h"
+#include "platform/win/mdi/MdiChildFrame.h"
 #include "platform/win/mdi/MdiClient.h"
+#include "platform/win/MouseTracking.h"
 #include "platform/win/WindowData.h"
 #include "platform/win/WindowSystem.h"
 
@@ -40,6 +42,12 @@ bool WindowSystem::ServeOne() {
     if (child != kNoWindow && mdi::GetActive(client) != child) mdi::Activate(client, child);
     if (!IsWindow(m.hwnd)) return true;
   }
+  // The caption of an MDI child frame is the system's: its buttons take the mouse there.
+  if (m.msg >= WM_MOUSEMOVE && m.msg <= WM_RBUTTONUP && (GetExStyle(m.hwnd) & WS_EX_MDICHILD) &&
+      mdi::HandleCaptionMouse(m.hwnd, m.msg,
+                              Point{static_cast<short>(LoWord(static_cast<std::uintptr_t>(m.lParam))),
+                                    static_cast<short>(HiWord(static_cast<std::uintptr_t>(m.lParam)))}))
+    return true;
   Hwnd top = GetTopLevel(m.hwnd);
   if (IsDialogWindow(top) && IsDialogMessage(top, m)) return true;
   if (!IsWindow(m.hwnd)) return true;
@@ -180,6 +188,7 @@ void WindowSystem::RemoveTickHook(int token) {
 
 void WindowSystem::Tick() {
   ++ticks_;
+  mousetrack::OnTick(*this);
   auto hooks = tickHooks_;
   for (auto& [token, hook] : hooks) {
     bool live = std::any_of(tickHooks_.begin(), tickHooks_.end(), [t = token](const auto& e) { return e.first == t; });
@@ -261,6 +270,7 @@ void WindowSystem::CharInput(char16_t c) {
 }
 
 Hwnd WindowSystem::MouseInput(unsigned msg, Point screen, unsigned buttons, int delta) {
+  mousetrack::OnMouseInput(*this, msg, screen);
   Hwnd h = GetCapture();
   if (h == kNoWindow) {
     h = WindowFromPoint(screen);

@@ -147,8 +147,19 @@ LResult WindowSystem::DefWindowProc(const Message& m) {
       switch (m.wParam & 0xFFF0) {
         case SC_CLOSE: SendMessage(m.hwnd, WM_CLOSE); break;
         case SC_MINIMIZE: ShowWindow(m.hwnd, SW_MINIMIZE); break;
-        case SC_MAXIMIZE: ShowWindow(m.hwnd, SW_SHOWMAXIMIZED); break;
-        case SC_RESTORE: ShowWindow(m.hwnd, SW_RESTORE); break;
+        // An MDI child is maximised and restored through its client, which keeps the others in step.
+        case SC_MAXIMIZE:
+          if (GetExStyle(m.hwnd) & WS_EX_MDICHILD)
+            mdi::Maximize(GetParent(m.hwnd), m.hwnd);
+          else
+            ShowWindow(m.hwnd, SW_SHOWMAXIMIZED);
+          break;
+        case SC_RESTORE:
+          if (GetExStyle(m.hwnd) & WS_EX_MDICHILD)
+            mdi::Restore(GetParent(m.hwnd), m.hwnd);
+          else
+            ShowWindow(m.hwnd, SW_RESTORE);
+          break;
         case SC_KEYMENU: {
           // Alt+key opens the menu bar's item of that mnemonic; Alt alone (no key) the first item.
           const Hmenu bar = GetMenu(m.hwnd);

@@ -45,6 +45,7 @@ class GAD {
   const CStr& GetGasName() const { return m_record.m_gasName; }
   char16_t GetModelLetter() const { return m_record.m_modelLetter; }
   CPressureRange& GetPressureRange() { return m_pressureRange; }
+  const CPressureRange& GetPressureRange() const { return m_pressureRange; }
 
   // Points: the main isotherm, and every collected point in measurement order.
   void CopyMainPoints(const std::vector<CPressureData>& points) { m_record.m_points = points; }

@@ -1,5 +1,6 @@
 #include "reports/framework/ReportModelFrame.h"
 
+#include "platform/picture/PainterDeviceContext.h"
 #include "platform/win/WindowSystem.h"
 #include "reports/render/model/ReportModel.h"
 #include "reports/render/viewer/ReportModelView.h"
@@ -11,6 +12,11 @@ namespace {
 std::set<CReportModelFrame*>& OpenFrames() {
   static std::set<CReportModelFrame*> frames;
   return frames;
+}
+
+CReportModelFrame::TPrinterTargets& PrinterTargets() {
+  static CReportModelFrame::TPrinterTargets targets;
+  return targets;
 }
 
 int32_t NextViewId() {
@@ -28,6 +34,8 @@ CReportModelFrame::~CReportModelFrame() {
 }
 
 const std::set<CReportModelFrame*>& CReportModelFrame::GetOpenFrames() { return OpenFrames(); }
+
+void CReportModelFrame::SetPrinterTargets(TPrinterTargets targets) { PrinterTargets() = std::move(targets); }
 
 void CReportModelFrame::CloseAllReportWindows() {
   for (CReportModelFrame* frame : OpenFrames()) win::System().PostMessage(frame->GetSafeHwnd(), win::WM_CLOSE);
@@ -64,8 +72,11 @@ void CReportModelFrame::OpenReportWindow(int /*iconId*/, std::shared_ptr<CReport
   }
   const CFileSpec exportFile = MakeExportFileSpec(dest, source);
   if (dest.GetKind() == kDestPrinter) {
-    for (int copy = 0; copy < dest.GetCopies(); ++copy)
+    // A failed copy is reported once by the viewer; the copies after it are not tried.
+    for (int copy = 0; copy < dest.GetCopies(); ++copy) {
+      if (PrinterTargets()) frame->m_view->SetPrinterTarget(PrinterTargets()(copy));
       if (!frame->m_view->PrintToDefaultPrinter()) break;
+    }
   } else if (dest.GetKind() == kDestFile) {
     frame->m_view->ExportReportModel(exportFile);
   }

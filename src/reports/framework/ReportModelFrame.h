@@ -3,12 +3,17 @@
 // frames keep the process-wide set of open report windows.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <set>
 
 #include "foundation/files/FileSpec.h"
 #include "persistence/subsets/ReportDest.h"
 #include "ui/views/ViewFrame.h"
+
+namespace platform::win {
+struct PrinterTarget;
+}  // namespace platform::win
 
 class CReportModel;
 class CReportModelView;
@@ -29,6 +34,11 @@ class CReportModelFrame : public CHVViewFrame {
   // The export file of a destination: a "*" in its name becomes the source's name after the text before
   // it; the extension follows the file type (other types keep the destination's).
   static CFileSpec MakeExportFileSpec(const CReportDest& dest, const CFileSpec& source);
+
+  // Where each printed copy goes (copy 0 first); unset prints to the default printer. Tests print to
+  // PDF files through it.
+  using TPrinterTargets = std::function<platform::win::PrinterTarget(int copy)>;
+  static void SetPrinterTargets(TPrinterTargets targets);
 
   CReportModelView* GetView() const { return m_view.get(); }
   bool BuildContents() override { return true; }

@@ -6,7 +6,13 @@
 #include "foundation/text/Format.h"
 #include "reports/framework/GAD.h"
 #include "reports/framework/OldReportConverter.h"
+#include "reports/framework/ReportListBase.h"
+#include "reports/framework/ReportOptionsBase.h"
 #include "reports/framework/ReportPressuresDialog.h"
+#include "reports/render/graph/ReportCurve.h"
+#include "reports/render/graph/ReportGraphData.h"
+#include "reports/render/graph/ReportGraphLine.h"
+#include "reports/render/model/ColorBlend.h"
 #include "reports/render/model/ReportPageData.h"
 #include "reports/render/tables/DataSetColumn.h"
 #include "reports/render/tables/ReportTableData.h"
@@ -67,16 +73,102 @@ CReportDataItemBase* CReportType::AddValidationItems(CReportPageData&, const GAD
 
 void CReportType::CreateOldConverter(std::unique_ptr<COldReportConverter>& converter) const { converter.reset(); }
 
-CReportDataItemBase* CReportType::AddNotGeneratedNote(const GADList& list, CReportPageData& page,
-                                                      CReportDataItemBase* after) {
-  if (DoInitReport(list, GetInstanceCount(list))) return after;
+namespace {
+
+constexpr int kValidationReportId = 122;
+constexpr uint32_t kValidationWarningId = 8054;
+constexpr uint32_t kTwinNameId = 5062;
+constexpr double kLightFactor = 0.4;
+
+// A centred note in font 2 over the report's width, 6 below after or free.
+CReportTextData* AddCentredNote(CReportPageData& page, const CStr& note, CReportDataItemBase* after) {
   CReportTextData* text = page.AddTextItem();
-  text->SetText(FormatStr(CStr(u"%1% not generated."), GetDisplayName()));
+  text->SetText(note);
   text->SetRect(SItemRect{0, 0, 775, 25}, false);
   text->CenterText();
   text->SetFontId(2);
   if (after) text->AnchorTo(after, 6);
   return text;
+}
+
+}  // namespace
+
+CReportDataItemBase* CReportType::AddNotGeneratedNote(const GADList& list, CReportPageData& page,
+                                                      CReportDataItemBase* after) {
+  if (DoInitReport(list, GetInstanceCount(list))) return after;
+  return AddCentredNote(page, FormatStr(CStr(u"%1% not generated."), GetDisplayName()), after);
+}
+
+CReportDataItemBase* CReportType::AddValidationWarning(const GADList& list, CReportPageData& page,
+                                                       CReportDataItemBase* after) {
+  if (!IsValidated(list) || !FailsValidation(list)) return after;
+  return AddCentredNote(page, CStr::CStrFromId(kValidationWarningId), after);
+}
+
+bool CReportType::IsValidated(const GADList& list) const {
+  const GAD* first = list.GetAt(0);
+  CGasAdsSample* sample = first ? first->GetSample() : nullptr;
+  auto* options = sample ? dynamic_cast<CReportOptionsBase*>(sample->GetReportOptions()) : nullptr;
+  CReportListBase* types = options ? options->GetReportList() : nullptr;
+  if (!types || !types->FindTypeById(GetReportTypeId())) return false;
+  if (!options->IsSelected(kValidationReportId) || !options->IsSelected(GetReportTypeId())) return false;
+  auto* validation = dynamic_cast<CReportType*>(types->FindTypeById(kValidationReportId));
+  return validation && validation->ChecksReportType(GetReportTypeId());
+}
+
+SReportCurve* CReportType::AddCurve(CReportGraphData& graph, const SUnitAwareText& name, int xAxis, int yAxis, int i,
+                                    int twinMode, bool zeroLine, int altIndex) const {
+  SReportCurve* curve = graph.AddCurveWithData(name, CDataSetColumn::Create(), xAxis, CDataSetColumn::Create(), yAxis);
+  platform::win::ColorRef color = GetCurveColor(i);
+  const platform::win::ColorRef light = BlendColorToGray(color, kLightFactor);
+  int marker = GetCurveMarker(i);
+  if (IsInteractive()) {
+    if (twinMode == 1) {
+      marker = i == 0 ? 4 : (i % 6) + 3;
+    } else if (i == 0) {
+      marker = GetCurveMarker(altIndex);
+      color = GetCurveColor(altIndex);
+    } else {
+      marker = 11;
+      color = GetCurveColor(i + 2);
+      if (altIndex != 0) color = BlendColorToGray(color, kLightFactor);
+    }
+  }
+  curve->SetMarkerShape(marker, 0);
+  curve->SetLineColor(color);
+  curve->SetDrawStyle(3);
+  curve->SetPenStyle(0);
+  curve->Show();
+  if (zeroLine) {
+    SReportGraphLine* line = curve->SetFitLine(0.0, 0.0);
+    line->color = light;
+    line->penStyle = 0;
+    curve->SetDrawStyle(2);
+  }
+  if (twinMode != 0) {
+    SReportCurve* twin = curve->AddTwin(SUnitAwareText(CStr()));
+    if (twinMode == 1) {
+      twin->SetMarkerShape((i % 2) + 7, 0);
+      twin->SetDrawStyle(2);
+      twin->SetName(SUnitAwareText(CStr::CStrFromId(kTwinNameId)));
+      twin->SetLineColor(light);
+      curve->SetDrawStyle(2);
+    }
+    twin->SetPenStyle(0);
+    twin->Show();
+  }
+  return curve;
+}
+
+void AddTableColumnVariant(CTableColumnInfo& column, const SColumnVariant& variant) {
+  switch (variant.kind) {
+    case 0: column.ResetUnits(variant.n); break;
+    case 1: column.ResetUnitsStyle1(variant.n); break;
+    case 2:
+      column.ResetUnitsStyle2(variant.n, variant.upperBound, variant.lowerBound, variant.alternateDecimals);
+      break;
+    default: break;
+  }
 }
 
 bool CReportType::Read(std::istream& in) {

@@ -17,8 +17,12 @@ class CHVEditorBase;
 class CGasCollPressTable;
 class COldReportConverter;
 class CReportDataItemBase;
+class CReportGraphData;
 class CReportPageData;
+class CTableColumnInfo;
 class GAD;
+struct SReportCurve;
+struct SUnitAwareText;
 class GADList;
 
 class CReportType : public CReportTypeBase, public CPointRangeReport {
@@ -45,6 +49,18 @@ class CReportType : public CReportTypeBase, public CPointRangeReport {
 
   // "<name> not generated." below after when the type cannot initialise over the list.
   CReportDataItemBase* AddNotGeneratedNote(const GADList& list, CReportPageData& page, CReportDataItemBase* after);
+  // Text 8054 below after when the validation report checks this type and one of its checks fails.
+  CReportDataItemBase* AddValidationWarning(const GADList& list, CReportPageData& page, CReportDataItemBase* after);
+  // Data set 0's report options hold this type, and select it and a validation report that checks it.
+  bool IsValidated(const GADList& list) const;
+  // The validation report type answers which report-type ids it checks; the others check none.
+  virtual bool ChecksReportType(int /*reportTypeId*/) const { return false; }
+
+  // A curve of series i on the axes with new empty columns, coloured and marked by i (interactive
+  // reports: by the twin mode and altIndex); zeroLine adds the line y = 0, a twin mode other than 0 a
+  // twin curve on the same axes.
+  SReportCurve* AddCurve(CReportGraphData& graph, const SUnitAwareText& name, int xAxis, int yAxis, int i, int twinMode,
+                         bool zeroLine, int altIndex) const;
 
   // The record with the point flags of the own sample after it (every read and write).
   bool Read(std::istream& in) override;
@@ -89,3 +105,14 @@ class CReportType : public CReportTypeBase, public CPointRangeReport {
   uint8_t m_interactiveExtras = 1;
   double m_reportValues[2] = {0.0, 0.0};
 };
+
+// A column's number description: kind 0 the default unit list with option n, 1 n decimals in style 1,
+// 2 n decimals in style 2 with the bounds and the alternate decimals; other kinds change nothing.
+struct SColumnVariant {
+  int kind = 0;
+  int32_t n = 0;
+  double upperBound = 0.0;
+  double lowerBound = 0.0;
+  int32_t alternateDecimals = 0;
+};
+void AddTableColumnVariant(CTableColumnInfo& column, const SColumnVariant& variant);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/FileSubsystem.h"
+#include "conditions/analysis/GasAdsAnalysisCond.h"
 #include "gas/AdsorptiveDataSubset.h"
 #include "persistence/files/FileManager.h"
 #include "persistence/subsetfile/SubsetFile.h"
@@ -81,6 +82,7 @@ void CGasAdsSample::CreateParts() {
   m_info->SetSampleTube(m_tube.get());
   m_massSource = std::make_unique<CMassSource>(*m_info);
   m_collectedData->SetSampleInfo(m_massSource.get());
+  m_collectedData->SetSampleTube(m_tube.get());
   // Read again as a whole, now that every part exists: a damaged part shows here.
   CSubsetFile* file = GetSubsetFile();
   if (file && file->HasStream()) ReadFromFile(file);
@@ -362,6 +364,7 @@ std::unique_ptr<CCoordSubset> NewGasAdsMethod(const CFileSpec& path, EHVIState h
 }
 
 void RegisterGasAdsSubsetTypes(SubsetFactory adsorptiveFactory) {
+  SetSamplePartFactory(CGasAdsSample::kAnalysisConditionsType, MakeGasAdsAnalysisCondPart);
   RegisterSubsetType(CGasAdsSample::kSubsetType, NewGasAdsSample, 3);
   RegisterSubsetType(
       CSampleTube::kSubsetType, [](const CFileSpec& path, EHVIState mode) { return Make<CSampleTube>(path, mode); }, 1);

@@ -134,6 +134,7 @@ class CGasAdsDefaultSample : public CGasAdsSample {
 
 std::unique_ptr<CCoordSubset> NewGasAdsSample(const CFileSpec& path, EHVIState hubMode);
 std::unique_ptr<CCoordSubset> NewGasAdsMethod(const CFileSpec& path, EHVIState hubMode);
-// Registers the documents and their parts with the subset-type registry; the adsorptive (320) comes
-// from the caller's factory, else the gas subsystem's.
+// Registers the documents and their parts with the subset-type registry, and the analysis conditions
+// (302) as a sample's part; the adsorptive (320) comes from the caller's factory, else the gas
+// subsystem's.
 void RegisterGasAdsSubsetTypes(SubsetFactory adsorptiveFactory = SubsetFactory());

@@ -140,7 +140,11 @@ CReportDataItemBase* CGasAdsSample::AddOptionsReport(CReportPageData& page, cons
   }
   if (m_collectedData && HasCollectedStatus(GetStatus()) && options.ShowsCollectedData()) {
     last = AddTitledPart(HasCollectedDataType() ? kAutomaticDataTitle : kManualDataTitle, titles, page, last,
-                         [&](CReportDataItemBase* after) { return m_collectedData->AddReportListing(page, after); });
+                         [&](CReportDataItemBase* after) {
+                           SListingOptions listing;
+                           listing.m_pointDetails = HasCollectedDataType();
+                           return m_collectedData->AddReportListing(page, after, listing);
+                         });
   }
   if (options.ShowsSampleLog()) {
     last = AddTitledPart(CSampleLog::GetLogReportTitleId(), titles, page, last, [&](CReportDataItemBase* after) {

@@ -241,3 +241,7 @@ uint32_t CSampleTube::GetEditorTemplateId() const {
     default: return HasSampleCapability(this, 0x2010) ? 5322 : 5323;
   }
 }
+
+uint16_t CSampleTube::GetFreeSpaceMode() const {
+  return m_data.tubeType == CSampleTubeData::kTypeK610 ? kModeVolumes : kModeCalibrated;
+}

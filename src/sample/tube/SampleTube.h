@@ -11,6 +11,7 @@
 #include "foundation/text/Str.h"
 #include "persistence/containers/DataContainer.h"
 #include "persistence/subsets/CoordSubset.h"
+#include "sample/SampleTubeFace.h"
 
 enum ESampleTubeStemSize : uint16_t { kStemSizeCount = 3 };
 
@@ -83,7 +84,9 @@ class CSampleTubeData : public CDataContainer, public CLinkSubsetOptions {
 class CReportDataItemBase;
 class CReportPageData;
 
-class CSampleTube : public CCoordSubset {
+// The tube answers the collected free space through its face: the first layout by its zone volumes,
+// the others as calibrated tubes with their own free spaces.
+class CSampleTube : public CCoordSubset, public CSampleTubeFace {
  public:
   static constexpr uint16_t kSubsetType = 1021;
 
@@ -107,6 +110,13 @@ class CSampleTube : public CCoordSubset {
 
   CSampleTubeData& GetData() { return m_data; }
   const CSampleTubeData& GetData() const { return m_data; }
+
+  uint16_t GetFreeSpaceMode() const override;
+  double GetColdZoneVolume() const override { return m_data.GetColdZoneVolume(); }
+  double GetAmbientZoneVolume() const override { return m_data.GetAmbientZoneVolume(); }
+  double GetCalibratedWarmFreeSpace() const override { return m_data.warmFreeSpace.GetValue(); }
+  double GetCalibratedColdFreeSpace() const override { return m_data.coldFreeSpace.GetValue(); }
+  double GetNonIdeality() const override { return m_data.nonIdeality.GetValue(); }
 
  private:
   CSampleTubeData m_data;

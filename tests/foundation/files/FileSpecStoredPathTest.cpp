@@ -48,6 +48,21 @@ TEST(FileSpecStoredPaths, WindowsPathsLandInsideTheirFolder) {
     EXPECT_TRUE(stored.Read(in));
     EXPECT_EQ(U8(stored.GetFullPath()), converted);
   }
+
+  // A path read from a record writes and reads back the same.
+  auto readBack = [](const CFileSpec& spec) {
+    std::ostringstream out;
+    EXPECT_TRUE(spec.Write(out));
+    std::istringstream in(out.str());
+    CFileSpec again;
+    EXPECT_TRUE(again.Read(in));
+    return U8(again.GetFullPath());
+  };
+  for (const char16_t* stored : {u"a/..\n/x/..", u"a/..\n....\n..", u"a/b \t.", u"\x03\xDC20", u"d/\xD800x.smp",
+                                 u"a\\ \\x\\..", u"C:\\d\\..\t\\e\\.."}) {
+    CFileSpec once(ConvertStoredPath(stored));
+    EXPECT_EQ(readBack(once), U8(once.GetFullPath())) << CStr(stored).ToUtf8();
+  }
   ResetStoredPathFolders();
   EXPECT_FALSE(GetStoredPathFolder(u"C:").IsEmpty());  // the user's data folder
 }

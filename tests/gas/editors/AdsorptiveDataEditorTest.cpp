@@ -23,15 +23,18 @@
 #include "gas/editors/NoviceAdsDataSubEditor.h"
 #include "gas/FpiDigest.h"
 #include "persistence/files/FileManager.h"
+#include "persistence/subsetfile/FAttrTable.h"
 #include "persistence/subsets/ProductCaps.h"
 #include "persistence/subsets/SubsetOptions.h"
 #include "persistence/subsets/SubsetRegistry.h"
 #include "platform/win/controls/ButtonControl.h"
 #include "platform/win/controls/ComboBoxControl.h"
 #include "platform/win/Dialog.h"
+#include "platform/win/RecordingDeviceContext.h"
 #include "ui/fields/CheckField.h"
 #include "ui/fields/NumericEditField.h"
 #include "ui/fields/RadioField.h"
+#include "ui/fileselect/FileSelectorInfo.h"
 #include "ui/lists/FileSelectComboField.h"
 
 namespace {
@@ -63,6 +66,7 @@ class AdsorptiveDataEditorTest : public testsupport::MainWindowTest {
     if (editor) s.DestroyWindow(editor->GetSafeHwnd());  // deletes the editor
     doc.reset();
     SetFpiDigestPrefixSource(nullptr);
+    SetDirectoryInfoSource({});
     ClearSubsetTypeRegistry();
     ClearProductCaps();
     DestroyFileManager();
@@ -132,6 +136,15 @@ TEST_F(AdsorptiveDataEditorTest, VaporDosingFollowsTheManifoldPressureAndSetsIts
     pressure->SetValue(value);
     EXPECT_EQ(Enabled(143), enabled) << value;
   }
+  // A notice about the document's own file re-checks the button; one about another file does not.
+  r.maxManifoldPressure.SetValue(900.0);
+  editor->OnNotice(SHVIIdentity{320, Path("other.ADP")});
+  EXPECT_TRUE(Enabled(143));
+  editor->OnNotice(SHVIIdentity{320, doc->GetFileName()});
+  EXPECT_FALSE(Enabled(143));
+  r.maxManifoldPressure.SetValue(500.0);
+  editor->OnHubStateNotice(SHVIIdentity{320, doc->GetFileName()}, 0);
+  EXPECT_TRUE(Enabled(143));
   r.chargeFromInlet = 1;
   r.purify = 1;
   Click(143);
@@ -394,13 +407,24 @@ TEST_F(AdsorptiveDataEditorTest, ABlendTakesOnlyPureNormallyDosedComponents) {
   ASSERT_NE(Field<CFileSelectComboField>(167), nullptr);
   EXPECT_TRUE(IsControlShownIn(160) && IsControlShownIn(165) && IsControlShownIn(188));
 
+  // The label of a chooser in error is drawn red on the button face; the other labels as usual.
+  const auto red = [&](int label) {
+    win::RecordingDeviceContext dc;
+    const win::LResult brush = s.SendMessage(editor->GetSafeHwnd(), win::WM_CTLCOLORSTATIC,
+                                             reinterpret_cast<win::WParam>(&dc), static_cast<win::LParam>(Item(label)));
+    return dc.TextColor() == win::Rgb(255, 0, 0) && win::BrushColor(brush) == win::GetSysColor(win::COLOR_BTNFACE);
+  };
+  EXPECT_FALSE(red(168));
   for (const char* bad : {"mix.ADP", "h2o.ADP"}) {
     EXPECT_FALSE(editor->ChooseActiveGas(Path(bad))) << bad;
     EXPECT_EQ(Field<CFileSelectComboField>(167)->GetErrorCode(), kFieldInconsistent) << bad;
     EXPECT_EQ(editor->GetMessageText(), CStr::CStrFromId(3365)) << bad;
     EXPECT_FALSE(Enabled(188)) << bad;
+    EXPECT_TRUE(red(168)) << bad;
+    EXPECT_FALSE(red(166)) << bad;
   }
   EXPECT_TRUE(editor->ChooseActiveGas(Path("co2.ADP")));
+  EXPECT_FALSE(red(168));
   EXPECT_EQ(Field<CFileSelectComboField>(167)->GetErrorCode(), kFieldValid);
   EXPECT_TRUE(editor->GetMessageText().IsEmpty());
   EXPECT_TRUE(Enabled(188));
@@ -409,4 +433,65 @@ TEST_F(AdsorptiveDataEditorTest, ABlendTakesOnlyPureNormallyDosedComponents) {
   EXPECT_TRUE(editor->GetNoteText().IsEmpty());
   EXPECT_TRUE(editor->ChooseBalanceGas(Path("he.ADP")));
   EXPECT_TRUE(editor->GetMessageText().IsEmpty());
+}
+
+// A signed blend file: its composition when every component gas has a file in the adsorptive folder,
+// the choosers put on the components; a blend of an unknown gas leaves the record as it was.
+TEST_F(AdsorptiveDataEditorTest, ABlendImportTakesItsCompositionAndRefreshReloadsTheComponents) {
+  CFileSelectorInfo folder(u"Adsorptives", CStr::FromUtf8(m_dir.string() + "/"), u"*.ADP", 0, 0, CStr());
+  const int32_t number = GetDirectoryNumberOfKind(6);
+  SetDirectoryInfoSource([&](int32_t n) { return n == number ? &folder : nullptr; });
+  // The folder lists the files of the program's own family, as the shell sets it up.
+  GetFileManager()->SetListingFilter({{kAttrProduct, GetFileManager()->GetFamilyName(320), 2}});
+  auto save = [&](const char* name, const char16_t* gasName, double weight) {
+    CGasAdsAdsorptiveData gas(Path(name), kHVIEditing, 320, CStr(u"N2"));
+    gas.GetProperties().gasName = CStr(gasName);
+    gas.GetProperties().molecularWeight.SetValue(weight);
+    ASSERT_TRUE(gas.SaveAsFile(CFileSpec()));
+  };
+  save("co2.ADP", u"Carbon dioxide", 44.01);
+  save("he.ADP", u"Helium", 4.0);
+  Open({{0x2003, 1}, {0x2001, 1}});
+  SetFpiDigestPrefixSource([] { return std::optional<std::string>(kPrefix); });
+  SAdsorptiveData& r = doc->GetProperties();
+  const auto writeBlend = [&](const char* file, const char16_t* active) {
+    const SAdsorptiveData before = r;
+    r.gasName = CStr(u"Mix");
+    r.blend = 1;
+    r.balanceGasName = CStr(u"Helium");
+    r.activeGasName = CStr(active);
+    r.activeGasConcentration.SetValue(12.5);
+    const std::string text = doc->GetFpiText(CStr(u"t"));
+    r = before;
+    std::string body;
+    for (char c : text)
+      if (c != '\r') body.push_back(c);
+    std::ofstream(m_dir / file, std::ios::binary) << Sha3Base64(kPrefix + body) << "\r\n" << text;
+  };
+  writeBlend("unknown.FPI", u"Xenon");
+  writeBlend("mix.FPI", u"Carbon dioxide");
+
+  const SAdsorptiveData before = r;
+  EXPECT_EQ(editor->ImportFpiFileFrom(Path("unknown.FPI")).ToUtf8(), FormatId(3809, CStr(u"Xenon")).ToUtf8());
+  EXPECT_TRUE(r == before);
+  ASSERT_EQ(editor->ImportFpiFileFrom(Path("mix.FPI")).ToUtf8(), "");
+  EXPECT_EQ(r.blend, 1);
+  EXPECT_EQ(r.balanceGasName.ToUtf8(), "Helium");
+  EXPECT_EQ(r.activeGasName.ToUtf8(), "Carbon dioxide");
+  EXPECT_DOUBLE_EQ(r.activeGasConcentration.GetValue(), 12.5);
+  for (auto [id, name] : {std::pair{165, "Helium"}, std::pair{167, "Carbon dioxide"}}) {
+    auto* chooser = Field<CFileSelectComboField>(id);
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_EQ(chooser->GetItemText(chooser->GetSelection()).ToUtf8(), name) << id;
+  }
+
+  // A new editor on the blend has no component loaded until it refreshes everything.
+  s.DestroyWindow(editor->GetSafeHwnd());
+  editor = new CAdsorptiveDataEditor(1380, doc.get(), nullptr, main, false, CStr());
+  r.molecularWeight.SetValue(1.0);
+  editor->ChooseActiveGas(CFileSpec());
+  EXPECT_DOUBLE_EQ(r.molecularWeight.GetValue(), 1.0);
+  editor->RefreshAll();
+  editor->ChooseActiveGas(CFileSpec());
+  EXPECT_DOUBLE_EQ(r.molecularWeight.GetValue(), 44.01);
 }

@@ -8,6 +8,7 @@
 #include "app/OptionKeyTable.h"
 #include "common/FakeLogUI.h"
 #include "common/MainWindowTest.h"
+#include "common/RunProgram.h"
 #include "common/TempFolder.h"
 #include "foundation/messages/UserMessage.h"
 #include "foundation/text/Format.h"
@@ -85,6 +86,21 @@ class GasAdsReportGenTest : public ::testing::Test {
     sample.SetStatus(status);
     ASSERT_TRUE(sample.SaveAsFile(CFileSpec()));
   }
+  // S1.SMP: a long comment (more lines than the header holds) and overlays: good (by name only),
+  // missing, damaged; it selects the two-part, failing, part-less and key-off stand-ins.
+  CFileSpec MakeRunSample() {
+    MakeSample(Path("O1.SMP"), 1, u"overlay", {}, {});
+    {
+      std::ofstream damaged(Path("BAD.SMP").GetFullPath().ToUtf8(), std::ios::binary);
+      damaged << std::string(300, '\x13');
+    }
+    const CFileSpec path = Path("S1.SMP");
+    CStr comment;
+    for (int i = 0; i < 12; ++i) comment.Append(CStr::FromUtf8("Comment line " + std::to_string(i) + "\r\n"));
+    MakeSample(path, 1, comment, {u"O1.SMP", Path("GONE.SMP").GetFullPath(), Path("BAD.SMP").GetFullPath()},
+               {102, 103, 104, 105});
+    return path;
+  }
   std::unique_ptr<CCoordSubset> Open(const CFileSpec& path) { return OpenSubsetFile(path, kHVIReading, false); }
 
   testsupport::TempFolder m_tmp{"reportgen-", "/tmp"};
@@ -100,18 +116,7 @@ std::vector<std::u16string> PageNames(const CReportModel& model) {
 }
 
 TEST_F(GasAdsReportGenTest, RunMakesDataSetsMessagesAndPagesInOrder) {
-  const CFileSpec good = Path("O1.SMP");
-  MakeSample(good, 1, u"overlay", {}, {});
-  {
-    std::ofstream damaged(Path("BAD.SMP").GetFullPath().ToUtf8(), std::ios::binary);
-    damaged << std::string(300, '\x13');
-  }
-  const CFileSpec path = Path("S1.SMP");
-  // A long comment (more lines than the header holds) and overlays: good (by name only), missing, damaged.
-  CStr comment;
-  for (int i = 0; i < 12; ++i) comment.Append(CStr::FromUtf8("Comment line " + std::to_string(i) + "\r\n"));
-  MakeSample(path, 1, comment, {u"O1.SMP", Path("GONE.SMP").GetFullPath(), Path("BAD.SMP").GetFullPath()},
-             {102, 103, 104, 105});
+  const CFileSpec path = MakeRunSample();
 
   auto opened = Open(path);
   auto* sample = dynamic_cast<CGasAdsSample*>(opened.get());
@@ -224,6 +229,61 @@ TEST_F(GasAdsReportGenTest, PointFlagsTravelAtTheEndOfATypeRecord) {
     std::istringstream hugeIn(huge);
     EXPECT_FALSE(bet->Read(hugeIn));
   }
+}
+
+// The report command through the real frame and viewer: a file destination "Run*" of type 3 writes
+// RunS1.PDF, whose pages hold the run's pages in order, each under a header naming the file and the gas.
+TEST_F(GasAdsReportGenTest, ReportCommandWritesTheWholeRunAsPdf) {
+  testsupport::CreateMainWindow();
+  InstallReportFramework();
+  const CFileSpec path = MakeRunSample();
+  auto opened = Open(path);
+  ASSERT_TRUE(opened);
+  CReportDest dest;
+  dest.SetKind(kDestFile);
+  dest.SetFileType(3);
+  dest.SetFileSpec(Path("Run*").GetFullPath());
+  ASSERT_TRUE(RunSampleReport(*opened, dest, nullptr));
+  platform::win::System().DispatchPending();
+  EXPECT_TRUE(CReportModelFrame::GetOpenFrames().empty());
+  CReportRunner::Uninstall(CReportRunner::Get());
+
+  const std::string pdf = Path("RunS1.PDF").GetFullPath().ToUtf8();
+  const testsupport::ProgramResult text = testsupport::RunProgram({"pdftotext", pdf, "-"});
+  ASSERT_EQ(text.exitCode, 0) << pdf;
+  std::vector<std::string> pages;
+  for (size_t start = 0, end; (end = text.output.find('\f', start)) != std::string::npos; start = end + 1) {
+    // The PDF's font sets "fi" as one ligature glyph.
+    std::string page = text.output.substr(start, end - start);
+    for (size_t at; (at = page.find("\xEF\xAC\x81")) != std::string::npos;) page.replace(at, 3, "fi");
+    pages.push_back(page);
+  }
+  const std::string isotherm = CStr::CStrFromId(5488).ToUtf8();
+  // What marks each page, in order.
+  const std::vector<std::vector<std::string>> marks = {
+      {"Comment line 11"},
+      {FormatId(2629, Path("GONE.SMP").GetFullPath()).ToUtf8(), Path("BAD.SMP").GetFullPath().ToUtf8(),
+       FormatId(6458, CStr(u"Langmuir")).ToUtf8()},
+      {"Part: " + isotherm + "\n"},
+      {"Part: " + isotherm + " - 2"},
+      {"1011-"}};
+  ASSERT_EQ(pages.size(), marks.size()) << text.output;
+  // pdftotext may break a long line where the page does; compare without line ends.
+  auto flat = [](std::string s) {
+    for (char& c : s)
+      if (c == '\n') c = ' ';
+    return s;
+  };
+  for (size_t n = 0; n < pages.size(); ++n) {
+    for (const std::string& mark : marks[n])
+      EXPECT_NE(pages[n].find(mark) == std::string::npos ? flat(pages[n]).find(flat(mark)) : 0, std::string::npos)
+          << "page " << n << " lacks " << mark << " in:\n"
+          << pages[n];
+    EXPECT_NE(flat(pages[n]).find(path.GetFullPath().ToUtf8()), std::string::npos) << "page " << n;
+    // The gas row (the sample documents do not bind an adsorptive to the collected data yet).
+    EXPECT_NE(pages[n].find(CStr::CStrFromId(6865).ToUtf8()), std::string::npos) << "page " << n;
+  }
+  EXPECT_EQ(pages[2].find("- 2"), std::string::npos);
 }
 
 TEST_F(GasAdsReportGenTest, ReportCommandOpensAReportWindowOrSaysThereIsNothing) {

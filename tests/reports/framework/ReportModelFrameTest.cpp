@@ -1,14 +1,25 @@
 // The report window over the viewer: preview, printer and file destinations, the export file name and
 // the set of open report windows.
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
+#include "common/FakeLogUI.h"
 #include "common/MainWindowTest.h"
+#include "common/RunProgram.h"
+#include "common/TempFolder.h"
+#include "common/XlsDump.h"
+#include "platform/picture/PainterDeviceContext.h"
 #include "reports/framework/ReportModelFrame.h"
 #include "reports/render/model/ReportModel.h"
+#include "reports/render/tables/DataSetColumn.h"
+#include "reports/render/tables/ReportTableData.h"
+#include "reports/render/tables/TableColumnInfo.h"
 #include "reports/render/viewer/ReportModelView.h"
 
 namespace {
 
+namespace fs = std::filesystem;
 using testsupport::MainWindowTest;
 
 CReportDest Destination(int16_t kind, uint16_t fileType, const char16_t* path, int16_t copies = 1) {
@@ -76,6 +87,99 @@ TEST_F(ReportModelFrameTest, OutputDestinationsCloseTheFrame) {
     s.DispatchPending();
     EXPECT_TRUE(CReportModelFrame::GetOpenFrames().empty()) << dest.GetKind();
   }
+}
+
+// Output through the frame onto real files: PDF files standing in for the printer, and the exports.
+class ReportModelFrameOutputTest : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    InstallApplicationLog(std::make_unique<CFakeLogUI>(m_record));
+    CReportModelFrame::SetPrinterTargets([this](int copy) {
+      platform::win::PrinterTarget target;
+      target.outputFile = PathOf("copy" + std::to_string(copy) + ".pdf");
+      return target;
+    });
+  }
+  void TearDown() override {
+    CReportModelFrame::SetPrinterTargets(nullptr);
+    MainWindowTest::TearDown();
+  }
+  std::shared_ptr<CReportModel> Model() {
+    auto model = std::make_shared<CReportModel>(u"S1 report");
+    CReportTableData* table = model->AddPage(u"Isotherm")->AddTableItem();
+    table->SetRect({75, 50, 775, 100}, false);
+    table->SetTitle(u"Points");
+    auto column = CDataSetColumn::Create();
+    column->AppendText(u"0.25 \u00b0C");
+    table->AddColumn(u"Value", column)->width = 200;
+    return model;
+  }
+  std::string PathOf(const std::string& name) const { return (m_folder.Path() / name).string(); }
+  // Opens a window for the destination and lets it close; answers whether it closed.
+  bool Run(const CReportDest& dest) {
+    CReportModelFrame::OpenReportWindow(0, Model(), dest, CFileSpec(u"/d/S1.SMP"));
+    s.DispatchPending();
+    return CReportModelFrame::GetOpenFrames().empty();
+  }
+
+  testsupport::TempFolder m_folder{"report-frame-"};
+  std::shared_ptr<SFakeLogRecord> m_record = std::make_shared<SFakeLogRecord>();
+};
+
+TEST_F(ReportModelFrameOutputTest, EachCopyIsPrintedOnce) {
+  ASSERT_TRUE(Run(Destination(kDestPrinter, 3, u"*.PDF", 0)));
+  EXPECT_FALSE(fs::exists(PathOf("copy0.pdf")));
+  ASSERT_TRUE(Run(Destination(kDestPrinter, 3, u"*.PDF", 3)));
+  for (const char* name : {"copy0.pdf", "copy1.pdf", "copy2.pdf"}) {
+    const testsupport::ProgramResult text = testsupport::RunProgram({"pdftotext", PathOf(name), "-"});
+    ASSERT_EQ(text.exitCode, 0) << name;
+    EXPECT_NE(text.output.find("Points"), std::string::npos) << name;
+  }
+  EXPECT_FALSE(fs::exists(PathOf("copy3.pdf")));
+  EXPECT_TRUE(m_record->boxes.empty());
+}
+
+TEST_F(ReportModelFrameOutputTest, FileTypesGiveFilesTheirReadersAccept) {
+  const CStr folder = CStr::FromUtf8(m_folder.Path().string());
+  const CStr pattern = folder.Concat(CStr(u"/Run*"));
+  ASSERT_TRUE(Run(Destination(kDestFile, 1, pattern.Text().c_str())));
+  const testsupport::XlsDump xls = testsupport::ReadXls(PathOf("RunS1.XLS"));
+  ASSERT_TRUE(xls.failure.empty()) << xls.failure;
+  EXPECT_EQ(xls.sheets, std::vector<std::string>{"Isotherm"});
+
+  ASSERT_TRUE(Run(Destination(kDestFile, 2, pattern.Text().c_str())));
+  EXPECT_EQ(testsupport::RunProgram({"xmllint", "--noout", PathOf("RunS1.XML")}).exitCode, 0);
+
+  ASSERT_TRUE(Run(Destination(kDestFile, 4, pattern.Text().c_str())));
+  const testsupport::ProgramResult text =
+      testsupport::RunProgram({"iconv", "-f", "UTF-16", "-t", "UTF-8", PathOf("RunS1.TXT")});
+  ASSERT_EQ(text.exitCode, 0);
+  EXPECT_NE(text.output.find("0.25 \u00b0C"), std::string::npos);
+
+  // Kinds 3 and 4 write nothing.
+  const size_t files = std::distance(fs::directory_iterator(m_folder.Path()), fs::directory_iterator());
+  ASSERT_TRUE(Run(Destination(3, 3, pattern.Text().c_str())));
+  ASSERT_TRUE(Run(Destination(4, 4, pattern.Text().c_str())));
+  EXPECT_EQ(std::distance(fs::directory_iterator(m_folder.Path()), fs::directory_iterator()), files);
+  EXPECT_TRUE(m_record->boxes.empty());
+}
+
+TEST_F(ReportModelFrameOutputTest, AFailedPrintOrExportShowsOneMessageAndTheFrameCloses) {
+  CReportModelFrame::SetPrinterTargets([this](int copy) {
+    platform::win::PrinterTarget target;
+    target.outputFile = PathOf("missing-folder/copy" + std::to_string(copy) + ".pdf");
+    return target;
+  });
+  EXPECT_TRUE(Run(Destination(kDestPrinter, 3, u"*.PDF", 3)));
+  EXPECT_EQ(m_record->boxes.size(), 1u);
+
+  // File type 5 keeps the name, whose extension no writer takes.
+  const CStr pattern = CStr::FromUtf8(PathOf("Run*.ABC"));
+  EXPECT_TRUE(Run(Destination(kDestFile, 5, pattern.Text().c_str())));
+  EXPECT_EQ(m_record->boxes.size(), 2u);
+  EXPECT_FALSE(fs::exists(PathOf("missing-folder")));
+  EXPECT_FALSE(fs::exists(PathOf("RunS1.ABC")));
 }
 
 TEST_F(ReportModelFrameTest, NoModelLeavesNothingBehind) {

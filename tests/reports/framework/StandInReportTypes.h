@@ -8,13 +8,20 @@
 #include <string>
 #include <vector>
 
+#include "app/OptionKeyTable.h"
+#include "foundation/text/Format.h"
 #include "foundation/text/Str.h"
+#include "persistence/files/FileManager.h"
+#include "persistence/subsets/SubsetRegistry.h"
 #include "reports/framework/GAD.h"
+#include "reports/framework/GasAdsReportOpt.h"
 #include "reports/framework/ReportListBase.h"
 #include "reports/framework/ReportType.h"
 #include "reports/render/model/ReportPageData.h"
 #include "reports/render/tables/ReportTableData.h"
 #include "reports/render/tables/TableColumnInfo.h"
+#include "reports/render/text/ReportTextData.h"
+#include "sample/document/GasAdsSample.h"
 
 namespace frameworktest {
 
@@ -25,6 +32,8 @@ struct SStandIn {
   uint16_t parts = 1;
   bool initialises = true;
   const char16_t* name = u"Stand-in";
+  int checks = 0;  // the report-type id a validation stand-in checks
+  bool failsValidation = false;
 };
 
 class CStandInReportType : public CReportType {
@@ -41,6 +50,8 @@ class CStandInReportType : public CReportType {
   CStr GetTypeKey() const override { return u"StandInReportType"; }
   CStr GetDisplayName() const override { return m_behaviour.name; }
   uint16_t GetPartCount() const override { return m_behaviour.parts; }
+  bool ChecksReportType(int id) const override { return id == m_behaviour.checks; }
+  bool FailsValidation(const GADList& /*list*/) const override { return m_behaviour.failsValidation; }
   CReportTypeBase* CreateInOwner(CCoordSubset* owner) const override {
     return new CStandInReportType(owner, m_behaviour);
   }
@@ -54,7 +65,14 @@ class CStandInReportType : public CReportType {
   CReportDataItemBase* EmitPart(int part, CReportPageData& page, const GADList& list,
                                 CReportDataItemBase* after) override {
     if (!m_behaviour.initialises) return BuildErrorReportItem(page, after);
-    return CReportType::EmitPart(part, page, list, after);
+    // The part's title above the default part, so that printed pages show which part they hold.
+    CStr title;
+    GetPartName(title, part);
+    CReportTextData* text = page.AddTextItem();
+    text->SetText(FormatStr(CStr(u"Part: %1%"), title));
+    text->SetRect(SItemRect{75, 0, 775, 25}, false);
+    if (after) text->AnchorTo(after, 6);
+    return CReportType::EmitPart(part, page, list, text);
   }
 
   uint16_t m_value = 7;
@@ -80,6 +98,29 @@ inline std::vector<SStandIn> CommonStandIns() {
           {103, 311, 0, 1, true, u"BET"},
           {104, 312, 1, 1, true, u"Langmuir"}};
 }
+
+// The ground of the tests that make sample documents: feature flags 0 and 1 on as the model set-up
+// sets them, a file manager and the documents' subset types; the default report list is the test's.
+class CSampleDocumentsScope {
+ public:
+  CSampleDocumentsScope() {
+    m_keys.SetFlag(0, 1);
+    m_keys.SetFlag(1, 1);
+    CreateFileManager(u"Aldrane K618");
+    ClearSubsetTypeRegistry();
+    RegisterGasAdsSubsetTypes();
+  }
+  ~CSampleDocumentsScope() {
+    ClearSubsetTypeRegistry();
+    SetDefaultReportList(nullptr);
+    DestroyFileManager();
+  }
+  CSampleDocumentsScope(const CSampleDocumentsScope&) = delete;
+  CSampleDocumentsScope& operator=(const CSampleDocumentsScope&) = delete;
+
+ private:
+  COptionKeyTable m_keys;
+};
 
 inline std::string ReadFixture(const std::string& name) {
   std::ifstream in(std::string(ALDRANE_TEST_DATA_DIR) + "/" + name, std::ios::binary);

@@ -169,8 +169,8 @@ TEST_F(GasAdsSampleTest, CopyPartsOnlyIntoASampleWithoutData) {
 TEST_F(GasAdsSampleTest, KeptPartsSurviveAReadAndWrite) {
   const CFileSpec path = Path("k.SMP");
   Make<CGasAdsSample>(path);
-  const std::string stored = std::string("\x05stored conditions", 18);
-  WriteRaw(path, CGasAdsSample::kAnalysisConditionsType, stored);
+  const std::string stored = std::string("\x05stored options", 15);
+  WriteRaw(path, CGasAdsSample::kReportOptionsType, stored);
   {
     CGasAdsSample sample(path, kHVIEditing);
     ASSERT_FALSE(sample.IsUnusable());
@@ -178,7 +178,7 @@ TEST_F(GasAdsSampleTest, KeptPartsSurviveAReadAndWrite) {
     ASSERT_TRUE(sample.SaveAsFile(CFileSpec()));
   }
   CGasAdsSample sample(path, kHVIReading);
-  auto* kept = dynamic_cast<CKeptRecordPart*>(sample.GetAnalysisConditions());
+  auto* kept = dynamic_cast<CKeptRecordPart*>(sample.GetReportOptions());
   ASSERT_TRUE(kept);
   EXPECT_EQ(kept->GetBytes(), stored);
   EXPECT_EQ(sample.GetGasAdsSmpInfo()->GetTextField(2), CStr(u"edited"));

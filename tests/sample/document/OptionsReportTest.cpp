@@ -6,12 +6,16 @@
 
 #include "common/FakeLogUI.h"
 #include "common/TempFolder.h"
+#include "foundation/numbers/TypedNumberDefs.h"
+#include "foundation/numbers/UnitSelection.h"
+#include "foundation/text/Format.h"
 #include "persistence/files/FileManager.h"
 #include "persistence/subsets/ProductCaps.h"
 #include "persistence/subsets/SubsetOptions.h"
 #include "reports/framework/ReportOptionsFace.h"
 #include "reports/render/model/ReportPageData.h"
 #include "reports/render/tables/ReportTableData.h"
+#include "reports/render/tables/TableColumnInfo.h"
 #include "reports/render/text/ReportTextData.h"
 #include "sample/degascond/DegasCond.h"
 #include "sample/document/GasAdsSample.h"
@@ -209,8 +213,56 @@ TEST_F(OptionsReportTest, CollectedDataAndLogByStatusAndFlags) {
   sample.SetStatus(kSampleDataEntered);
   sample.GetGasAdsSmpInfo()->SetDataType(kDataManual);
   sample.AddOptionsReport(m_page, dataAndLog, nullptr);
-  EXPECT_EQ(Outline(m_page),
-            (std::vector<std::string>{Text(1916), "[" + Text(7012), "[" + Text(6687), Text(3313), logRow}));
+  // Header, Po and temperature, free space, the tube, the points (none).
+  const std::string po = "[" + FormatId(6231, GetUT_GasPo().GetLabel()).ToUtf8();
+  EXPECT_EQ(Outline(m_page), (std::vector<std::string>{Text(1916), "[" + Text(7012), po, "[" + Text(6687),
+                                                       "[" + Text(7591), "[", Text(3313), logRow}));
+}
+
+// The collected data's listing: header, Po and temperature, free space and the sample's tube, then the
+// points with or without their details.
+TEST_F(OptionsReportTest, CollectedDataListingSections) {
+  CGasAdsSample sample(Path("a.SMP"), kHVIEditing);
+  CGasAdsCollectedData& data = *sample.GetCollectedData();
+  data.GetPoAndT().SetPoValue(750.0);
+  data.SetPoint(0, 75.0, 10.0, 3, true);
+  data.SetPoint(1, 150.0, 20.0, 7, true);
+  const CStr unit = GetUT_GasPo().GetLabel();
+  for (const bool details : {true, false}) {
+    CReportPageData page{u"p"};
+    SListingOptions listing;
+    listing.m_pointDetails = details;
+    const CReportDataItemBase* last = data.AddReportListing(page, nullptr, listing);
+    ASSERT_EQ(page.GetItemCount(), 5u);
+    const auto& items = page.GetItems();
+    EXPECT_EQ(Labels(items[0].get())[0], Text(7012));
+    EXPECT_EQ(Labels(items[1].get()),
+              (std::vector<std::string>{FormatId(6231, unit).ToUtf8(), FormatId(6237, unit).ToUtf8(), Text(6335),
+                                        Text(6252)}));
+    const auto* po = dynamic_cast<const CReportTableData*>(items[1].get());
+    EXPECT_EQ(po->GetColumn(1)->GetCellText(0).ToUtf8(), Text(3460));
+    EXPECT_EQ(po->GetColumn(1)->GetCellText(1), DPoPress(750.0).FormatValue());
+    EXPECT_EQ(Labels(items[2].get())[0], Text(6687));
+    EXPECT_EQ(Labels(items[3].get())[0], Text(7591));
+    const auto* points = dynamic_cast<const CReportTableData*>(last);
+    ASSERT_TRUE(points);
+    EXPECT_EQ(points, items[4].get());
+    for (size_t i = 1; i < items.size(); ++i) EXPECT_EQ(items[i]->GetAnchor(), items[i - 1].get()) << i;
+    std::vector<std::string> headings;
+    for (const auto& column : points->GetColumns()) headings.push_back(column->GetHeadingText(false).ToUtf8());
+    const std::string rel = FormatId(6295, DPressureRel().GetUnitLabel()).ToUtf8();
+    const std::string ads = FormatId(6301, DVolumeAds().GetUnitLabel()).ToUtf8();
+    if (details) {
+      ASSERT_EQ(headings.size(), 5u);
+      EXPECT_EQ(headings[1], rel);
+      EXPECT_EQ(points->GetColumn(0)->GetCellText(1), DPressureAbs(150.0).FormatValue());
+      EXPECT_EQ(points->GetColumn(2)->GetCellText(1), DQuantityDosed(20.0).FormatValue());
+      EXPECT_EQ(points->GetColumn(4)->GetCellText(1).ToUtf8(), "7");
+    } else {
+      EXPECT_EQ(headings, (std::vector<std::string>{rel, ads}));
+    }
+    EXPECT_EQ(points->GetColumn(details ? 1 : 0)->GetCellText(1), DPressureRel(0.2).FormatValue());
+  }
 }
 
 // Report options whose optional value the options report type shows.

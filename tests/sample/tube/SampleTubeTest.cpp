@@ -1,3 +1,5 @@
+#include <utility>
+
 #include <gtest/gtest.h>
 
 #include "common/TempFolder.h"
@@ -132,6 +134,28 @@ TEST_F(SampleTubeTest, ZoneVolumesFollowTheSecondOption) {
   data.optionFlag2 = 1;
   EXPECT_DOUBLE_EQ(data.GetAmbientZoneVolume(), 121.0 + 100.0);
   EXPECT_DOUBLE_EQ(data.GetColdZoneVolume(), 122.0 + 1.25);
+}
+
+// What the collected free space reads through the tube's face: the first layout by its zone volumes,
+// the others as calibrated tubes.
+TEST_F(SampleTubeTest, TheFaceAnswersTheLayoutsFreeSpaceValues) {
+  ASSERT_TRUE(ReadRecord(tube, Record("tube_v5")));
+  CSampleTubeData& data = tube.GetData();
+  data.warmFreeSpace = DFreespaceVolume(25.5);
+  data.coldFreeSpace = DFreespaceVolume(8.25);
+  data.nonIdeality = DNonIdeality(4.5e-5);
+  const CSampleTubeFace& face = tube;
+  for (auto [type, mode] : {std::pair{CSampleTubeData::kTypeK610, CSampleTubeFace::kModeVolumes},
+                            std::pair{CSampleTubeData::kTypeK603, CSampleTubeFace::kModeCalibrated},
+                            std::pair{CSampleTubeData::kTypeK614, CSampleTubeFace::kModeCalibrated}}) {
+    data.SetTubeType(type);
+    EXPECT_EQ(face.GetFreeSpaceMode(), mode) << type;
+  }
+  EXPECT_DOUBLE_EQ(face.GetAmbientZoneVolume(), data.GetAmbientZoneVolume());
+  EXPECT_DOUBLE_EQ(face.GetColdZoneVolume(), data.GetColdZoneVolume());
+  EXPECT_EQ(face.GetCalibratedWarmFreeSpace(), 25.5);
+  EXPECT_EQ(face.GetCalibratedColdFreeSpace(), 8.25);
+  EXPECT_EQ(face.GetNonIdeality(), 4.5e-5);
 }
 
 TEST_F(SampleTubeTest, DamagedRecordFallsBackToDefaults) {

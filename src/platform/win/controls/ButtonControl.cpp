@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/picture/Picture.h"
+#include "platform/resources/Icons.h"
 #include "platform/win/controls/ControlHelpers.h"
 #include "platform/win/Dialog.h"
 
@@ -58,6 +60,30 @@ bool IsCheckKind(unsigned kind) {
   return kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX || kind == BS_3STATE || kind == BS_AUTO3STATE;
 }
 bool IsRadioKind(unsigned kind) { return kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON; }
+
+constexpr int kDisabledImageAlpha = 96;
+
+// The picture of a BS_ICON or BS_BITMAP button, when its image id names one.
+const picture::Picture* ImageOf(const WindowSystem& s, Hwnd h) {
+  const ButtonData* d = Bd(h);
+  if (!d || d->image == 0 || !(s.GetStyle(h) & (BS_ICON | BS_BITMAP))) return nullptr;
+  return resources::Icon(static_cast<std::uint32_t>(d->image));
+}
+
+// A width x height picture placed in the middle of the area, made smaller (keeping its shape) when it does
+// not fit; shift moves it right and down (a pressed button).
+Rect FitCentred(const Rect& area, int width, int height, int shift) {
+  if (width <= 0 || height <= 0 || area.IsEmpty()) return Rect{};
+  int w = width, h = height;
+  if (w > area.Width() || h > area.Height()) {
+    const double scale = std::min(static_cast<double>(area.Width()) / w, static_cast<double>(area.Height()) / h);
+    w = std::max(1, static_cast<int>(w * scale));
+    h = std::max(1, static_cast<int>(h * scale));
+  }
+  const int x = area.left + (area.Width() - w) / 2 + shift;
+  const int y = area.top + (area.Height() - h) / 2 + shift;
+  return Rect{x, y, x + w, y + h};
+}
 
 // A flat look: a box or circle beside the caption for check boxes and radio buttons, a framed face for
 // push buttons (blue for the default one), a frame with the caption on its top edge for group boxes.
@@ -121,6 +147,13 @@ void PaintButton(WindowSystem& s, Hwnd h, DeviceContext& dc) {
   dc.FillRect(Rect{1, 1, c.right - 1, c.bottom - 1}, pushed ? Rgb(204, 228, 247) : Rgb(225, 225, 225));
   dc.FrameRect(c, enabled ? (isDefault ? Rgb(0, 120, 215) : Rgb(173, 173, 173)) : Rgb(191, 191, 191));
   if (isDefault && enabled) dc.FrameRect(Rect{1, 1, c.right - 1, c.bottom - 1}, Rgb(0, 120, 215));
+  if (const picture::Picture* icon = ImageOf(s, h)) {
+    // The picture alone, centred, scaled down to fit inside the frame; faded while disabled.
+    const Rect place = FitCentred(Rect{3, 3, c.right - 3, c.bottom - 3}, icon->Width(), icon->Height(), pushed ? 1 : 0);
+    dc.AlphaBlendPicture(place, icon->Pixels(), enabled ? 255 : kDisabledImageAlpha);
+    if (focused) dc.DrawFocusRect(Rect{3, 3, c.right - 3, c.bottom - 3});
+    return;
+  }
   Rect t = c;
   dc.DrawText(text, t, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   if (focused) dc.DrawFocusRect(Rect{3, 3, c.right - 3, c.bottom - 3});

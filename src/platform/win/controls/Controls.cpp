@@ -2,6 +2,7 @@
 
 #include "platform/win/commoncontrols/HeaderControl.h"
 #include "platform/win/commoncontrols/ListViewControl.h"
+#include "platform/win/commoncontrols/ProgressControl.h"
 #include "platform/win/commoncontrols/SpinControl.h"
 #include "platform/win/commoncontrols/StatusBarControl.h"
 #include "platform/win/commoncontrols/TabControl.h"
@@ -34,6 +35,7 @@ void RegisterStandardClasses(WindowSystem& s) {
   RegisterScrollBarClass(s);
   RegisterMenuClasses(s);
   RegisterMdiClientClass(s);
+  RegisterProgressClass(s);
 }
 
 }  // namespace platform::win

@@ -6,6 +6,7 @@
 
 #include "platform/resources/ResourceTemplates.h"
 #include "platform/win/menus/MenuData.h"
+#include "platform/win/WindowSystem.h"
 
 namespace platform::win {
 
@@ -216,6 +217,11 @@ Hmenu MenuFromTemplate(const resources::MenuTemplate& t, bool popup) {
   const Hmenu menu = popup ? CreatePopupMenu() : CreateMenu();
   AddTemplateItems(menu, t.items);
   return menu;
+}
+
+bool DrawMenuBar(Hwnd window) {
+  WindowSystem& s = System();
+  return s.IsWindow(window) && s.SetMenu(window, s.GetMenu(window));
 }
 
 Hmenu LoadMenu(std::uint32_t id) {

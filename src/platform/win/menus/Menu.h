@@ -65,6 +65,9 @@ unsigned CheckMenuItem(Hmenu menu, unsigned item, unsigned flags);
 bool CheckMenuRadioItem(Hmenu menu, unsigned first, unsigned last, unsigned check, unsigned flags);
 std::u16string GetMenuString(Hmenu menu, unsigned item, unsigned flags);
 
+// Shows a window's menu bar afresh after its items changed (the backend repaints the bar).
+bool DrawMenuBar(Hwnd window);
+
 // The menu a template describes (its first level is a bar, or a pop-up with popup true).
 Hmenu MenuFromTemplate(const resources::MenuTemplate& t, bool popup = false);
 // The menu of the resource module's template id; kNoMenu when it has none.

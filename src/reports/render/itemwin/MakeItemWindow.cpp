@@ -1,5 +1,7 @@
 #include "reports/render/itemwin/MakeItemWindow.h"
 
+#include "reports/render/graph/ReportGraphData.h"
+#include "reports/render/graphwin/ReportGraphWin.h"
 #include "reports/render/images/ReportImageData.h"
 #include "reports/render/itemwin/ReportHeaderWin.h"
 #include "reports/render/itemwin/ReportImageWin.h"
@@ -14,5 +16,6 @@ std::shared_ptr<CReportDataItemViewBase> MakeItemWindow(const CReportDataItemBas
   if (dynamic_cast<const CReportTableData*>(&item)) return std::make_shared<CReportTableWin>();
   if (dynamic_cast<const CReportHeaderData*>(&item)) return std::make_shared<CReportHeaderWin>();
   if (dynamic_cast<const CReportImageData*>(&item)) return std::make_shared<CReportImageWin>();
+  if (dynamic_cast<const CReportGraphData*>(&item)) return std::make_shared<CReportGraphWin>();
   return {};
 }

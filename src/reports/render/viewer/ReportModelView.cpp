@@ -16,6 +16,7 @@
 #include "reports/render/viewer/ReportModelViewToolBar.h"
 #include "reports/render/viewer/ReportPageWin.h"
 #include "reports/render/viewer/ReportXmlExport.h"
+#include "reports/render/viewer/RSPrintDlg.h"
 #include "ui/fileselect/FileKindInfo.h"
 #include "ui/fileselect/FileSelectMode.h"
 #include "ui/fileselect/FileSelector.h"
@@ -95,6 +96,7 @@ void CReportModelView::OnCreate() {
 
 void CReportModelView::ShowPage(CReportPageData* page) {
   m_splitter.reset();
+  m_shownPage = page;
   if (!page || m_hwnd == kNoWindow) return;
   m_splitter = std::make_unique<CReportModelSplitterWnd>(m_hwnd);
   m_splitter->SetPage(page);
@@ -222,18 +224,42 @@ bool CReportModelView::ExportEcd(const CFileSpec& file) {
 }
 
 bool CReportModelView::PrintToDefaultPrinter() {
+  if (m_printing) return false;
+  m_selectedPages.clear();
+  return PrintPages(m_printerTarget ? *m_printerTarget : PrinterTarget{}, 1);
+}
+
+bool CReportModelView::Print() {
+  if (m_printing) return false;
+  if (m_model->IsOutputLocked()) {
+    ShowMessageBox(CStr::CStrFromId(kMsgOutputLocked), nullptr, kSeverityNormal);
+    return false;
+  }
+  PrinterTarget target = m_printerTarget ? *m_printerTarget : PrinterTarget{};
+  m_printing = true;
+  CRSPrintDlg dialog(m_hwnd != kNoWindow ? m_hwnd : System().GetMainWindow(), *m_model, m_toolBar->GetTabs(),
+                     m_shownPage);
+  const bool chosen = dialog.RunModal() == IDOK;
+  m_printing = false;
+  if (!chosen) return false;
+  m_selectedPages = dialog.GetSelectedPages();
+  if (!dialog.GetPrinterName().empty()) target.printerName = dialog.GetPrinterName();
+  return PrintPages(target, dialog.GetCopies());
+}
+
+bool CReportModelView::PrintPages(const PrinterTarget& target, int copies) {
   if (m_model->IsOutputLocked()) {
     ShowMessageBox(CStr::CStrFromId(kMsgOutputLocked), nullptr, kSeverityNormal);
     return false;
   }
   if (m_printing) return false;
   m_printing = true;
-  const PrinterTarget target = m_printerTarget ? *m_printerTarget : PrinterTarget{};
   std::unique_ptr<PainterDeviceContext> dc = PainterDeviceContext::OverPrinter(target);
   bool ok = false;
   if (dc && dc->StartDoc(m_model->GetTitle().View())) {
     const int32_t sheets = CountPrintPages(*dc);
-    ok = sheets > 0 && DrawPrintPages(*dc, sheets);
+    ok = sheets > 0;
+    for (int copy = 0; ok && copy < copies; ++copy) ok = DrawPrintPages(*dc, sheets);
     ok = dc->EndDoc() && ok;
   }
   if (!ok && dc)

@@ -61,6 +61,10 @@ class CReportModelView : public platform::win::WindowHandler {
   void ExportWithFileDialog(int32_t fileKind);
   // Prints every page on the default printer without the print dialog; false when nothing was printed.
   bool PrintToDefaultPrinter();
+  // The print command: the print dialog chooses the printer, the copies and the pages (at first those
+  // open as tabs); false when cancelled or nothing was printed.
+  bool Print();
+  CReportPageData* GetShownPage() const { return m_shownPage; }
   // Where printing goes; tests set a PDF file in place of the printer.
   void SetPrinterTarget(const platform::win::PrinterTarget& target);
 
@@ -97,6 +101,8 @@ class CReportModelView : public platform::win::WindowHandler {
   static bool WriteReplacing(const CFileSpec& file, const std::string& bytes);
   static void ReportWriteFailure(const CFileSpec& file, int error);
   void OnCreate();
+  // Prints the selected pages (every page when none is selected) on the target, copies times over.
+  bool PrintPages(const platform::win::PrinterTarget& target, int copies);
   // A fresh hidden page window for an export.
   std::unique_ptr<CReportPageWin> MakeExportWindow(const CStr& title) const;
 
@@ -107,6 +113,7 @@ class CReportModelView : public platform::win::WindowHandler {
   bool m_exporting = false;
   // The pages are kept themselves, so that two pages of one name both print.
   std::vector<CReportPageData*> m_selectedPages;
+  CReportPageData* m_shownPage = nullptr;
   std::deque<std::shared_ptr<CReportPageWin>> m_printLayouts;
   std::unique_ptr<platform::win::PrinterTarget> m_printerTarget;
   std::unique_ptr<CReportModelViewToolBar> m_toolBar;

@@ -7,6 +7,7 @@
 #include "platform/win/WindowSystem.h"
 #include "reports/render/itemwin/ReportWindowClass.h"
 #include "reports/render/model/ReportPageData.h"
+#include "reports/render/viewer/BitmapButtonCustom.h"
 #include "reports/render/viewer/ReportModelView.h"
 #include "reports/render/viewer/ReportStyleDialogRunner.h"
 
@@ -23,6 +24,9 @@ constexpr int32_t kButtonOrder[] = {CReportModelViewToolBar::kReopen,      CRepo
                                     CReportModelViewToolBar::kExportExcel, CReportModelViewToolBar::kExportText,
                                     CReportModelViewToolBar::kPrint,       CReportModelViewToolBar::kStyle};
 constexpr const char16_t* kButtonTexts[] = {u"Reopen", u"PDF", u"Excel", u"Text", u"Print", u"Style"};
+// The normal picture of each button (the hover picture is the next id) and its width/height ratio.
+constexpr uint32_t kButtonPictures[] = {400, 402, 404, 406, 408, 410};
+constexpr double kButtonRatios[] = {1.0, 0.769, 0.769, 0.769, 0.769, 1.0};
 
 FontHandle TabFont(bool semibold) {
   FontDesc desc;
@@ -56,11 +60,19 @@ bool CReportModelViewToolBar::Create(Hwnd parent) {
     button.rect = {x, kButtonTop, x + kButtonWidth, kButtonTop + 30};
     button.parent = m_hwnd;
     button.id = kButtonOrder[i];
-    System().CreateWindowEx(button);
+    const Hwnd created = System().CreateWindowEx(button);
+    auto picture = std::make_unique<CBitmapButtonCustom>(kButtonPictures[i], kButtonPictures[i] + 1, kButtonRatios[i]);
+    if (picture->Attach(created)) m_pictures.emplace_back(kButtonOrder[i], std::move(picture));
     if (kButtonOrder[i] != kReopen) x += kButtonWidth + 4;
   }
   LayoutButtons();
   return true;
+}
+
+const CBitmapButtonCustom* CReportModelViewToolBar::GetPictureButton(int32_t id) const {
+  for (const auto& [buttonId, picture] : m_pictures)
+    if (buttonId == id && picture->HasPicture()) return picture.get();
+  return nullptr;
 }
 
 Hwnd CReportModelViewToolBar::GetButton(int32_t id) const { return System().GetDlgItem(m_hwnd, id); }
@@ -229,7 +241,7 @@ void CReportModelViewToolBar::OnCommand(int32_t id) {
     case kExportPdf: m_viewer.ExportWithFileDialog(CReportModelView::kKindPdf); break;
     case kExportExcel: m_viewer.ExportWithFileDialog(CReportModelView::kKindExcel); break;
     case kExportText: m_viewer.ExportWithFileDialog(CReportModelView::kKindText); break;
-    case kPrint: m_viewer.PrintToDefaultPrinter(); break;
+    case kPrint: m_viewer.Print(); break;
     case kStyle: RunReportStyleDialog(m_viewer.GetHwnd()); break;
     case kReopen: ReopenClosedTab(); break;
     default: break;

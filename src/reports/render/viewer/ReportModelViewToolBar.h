@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,7 @@ namespace platform::win {
 class DeviceContext;
 }
 class CReportModelView;
+class CBitmapButtonCustom;
 class CReportPageData;
 
 struct STabHitArea {
@@ -53,6 +55,8 @@ class CReportModelViewToolBar : public platform::win::WindowHandler {
   int32_t GetCurrentTab() const { return m_current; }
   int32_t GetFirstVisibleTab() const { return m_firstVisible; }
   const std::vector<STabHitArea>& GetHitAreas() const { return m_hitAreas; }
+  // The picture of the button (none for a button without one).
+  const CBitmapButtonCustom* GetPictureButton(int32_t id) const;
 
   void CloseTab(CReportPageData* page);
   void ReopenClosedTab();
@@ -76,5 +80,6 @@ class CReportModelViewToolBar : public platform::win::WindowHandler {
   std::vector<STabHitArea> m_hitAreas;
   std::deque<std::pair<int32_t, CReportPageData*>> m_closed;
   platform::win::Point m_cursor{};
+  std::vector<std::pair<int32_t, std::unique_ptr<CBitmapButtonCustom>>> m_pictures;
   platform::win::Hwnd m_hwnd = platform::win::kNoWindow;
 };

@@ -1,0 +1,365 @@
+// The isotherm report type: its record in every stored version, the preparation of a run's data sets
+// with its messages and parts, the quantity factor and the molar mass for weight percent.
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/OptionKeyTable.h"
+#include "common/TempFolder.h"
+#include "foundation/text/Format.h"
+#include "gas/AdsorptiveDataSubset.h"
+#include "persistence/files/FileManager.h"
+#include "persistence/subsets/SubsetRegistry.h"
+#include "reports/framework/GasAdsReportOpt.h"
+#include "reports/framework/ReportListBase.h"
+#include "reports/framework/StandInReportTypes.h"
+#include "reports/isotherm/IsothermReportType.h"
+#include "reports/isotherm/SurfaceAreaSource.h"
+#include "reports/render/model/ReportPageData.h"
+#include "sample/document/GasAdsSample.h"
+
+namespace {
+
+using frameworktest::ReadFixture;
+
+bool ReadRecord(CIsothermReportType& type, const std::string& bytes) {
+  std::istringstream in(bytes);
+  return type.Read(in);
+}
+
+std::string WriteRecord(CIsothermReportType& type) {
+  std::ostringstream out;
+  EXPECT_TRUE(type.Write(out));
+  return out.str();
+}
+
+using CType = CIsothermReportType;
+
+TEST(IsothermRecordTest, VersionSevenReadsEveryFieldAndWritesTheSameBytes) {
+  const std::string fixture = ReadFixture("iso_v7.bin");
+  ASSERT_EQ(fixture.size(), 1u + 5u * 47u + 42u);
+  CType type(nullptr);
+  ASSERT_TRUE(ReadRecord(type, fixture));
+  EXPECT_EQ(type.GetPlotOptions(2).GetFlag(kPlotOverlay), 1);
+  EXPECT_EQ(type.GetPlotOptions(2).GetPoint(kPlotMaximum).y, 250.0);
+  EXPECT_EQ(type.GetPlotOptions(4).GetFlag(kPlotCurve1), 0);
+  EXPECT_EQ(type.GetTableColumn(CType::kIntervalColumn), 1);
+  EXPECT_EQ(type.GetQuantityBasis(), CType::kPerEnteredArea);
+  EXPECT_EQ(type.GetSurfaceArea().GetValue(), 12.5);
+  EXPECT_FALSE(type.IsBranchOn(CType::kDesorption));
+  EXPECT_FALSE(type.IsPartOn(CType::kLinearRelativePlot));
+  EXPECT_TRUE(type.IsPartOn(CType::kWeightPercentPlot));
+  EXPECT_EQ(type.GetMolarMass().GetValue(), 83.8);
+  EXPECT_EQ(type.GetInterPlotType(), CType::kInterAbsolute);
+  EXPECT_FALSE(type.IsVersionBelow6());
+  EXPECT_TRUE(type.IsPerDataSet());
+  EXPECT_EQ(WriteRecord(type), fixture);
+
+  // A record cut anywhere fails and leaves the defaults.
+  CType cut(nullptr);
+  EXPECT_FALSE(ReadRecord(cut, fixture.substr(0, fixture.size() - 1)));
+  EXPECT_EQ(cut.GetQuantityBasis(), CType::kAsMeasured);
+  EXPECT_TRUE(cut.IsPartOn(CType::kLinearRelativePlot));
+  // A newer version is refused.
+  std::string newer = fixture;
+  newer[0] = 8;
+  EXPECT_FALSE(ReadRecord(cut, newer));
+}
+
+TEST(IsothermRecordTest, OlderVersionsReadAsStored) {
+  {
+    // Version 1 with the single plot flag set and an old kind of 0: the plot becomes plot 2.
+    CType type(nullptr);
+    ASSERT_TRUE(ReadRecord(type, ReadFixture("iso_v1.bin")));
+    EXPECT_FALSE(type.IsPartOn(CType::kLinearRelativePlot));
+    EXPECT_TRUE(type.IsPartOn(CType::kLogRelativePlot));
+    EXPECT_EQ(WriteRecord(type).substr(48, 47), WriteRecord(type).substr(1, 47));
+    EXPECT_EQ(type.GetPlotOptions(2).GetPoint(kPlotMaximum).y, 99.0);
+    EXPECT_FALSE(type.IsBranchOn(CType::kDesorption));
+    EXPECT_FALSE(type.IsPartOn(CType::kLinearAbsolutePlot));
+    EXPECT_TRUE(type.IsVersionBelow6());
+  }
+  {
+    // Version 2: plots 3 to 5 take default options, plots 3 and 4 are off, only the time column is on.
+    CType type(nullptr);
+    type.SetTableColumn(CType::kWeightPercentColumn, true);
+    type.GetPlotOptions(5).SetFlag(kPlotOverlay, 1);
+    ASSERT_TRUE(ReadRecord(type, ReadFixture("iso_v2.bin")));
+    const CPlotData defaults;
+    for (int plot = 3; plot <= 5; ++plot) {
+      EXPECT_EQ(type.GetPlotOptions(plot).GetFlag(kPlotOverlay), defaults.GetFlag(kPlotOverlay)) << plot;
+      EXPECT_EQ(type.GetPlotOptions(plot).GetPoint(kPlotMaximum).y, 1000.0) << plot;
+    }
+    EXPECT_FALSE(type.IsPartOn(CType::kLinearAbsolutePlot));
+    EXPECT_FALSE(type.IsPartOn(CType::kLogAbsolutePlot));
+    EXPECT_FALSE(type.IsPartOn(CType::kLinearRelativePlot));
+    EXPECT_TRUE(type.IsPartOn(CType::kLogRelativePlot));
+    EXPECT_EQ(type.GetTableColumn(CType::kTimeColumn), 1);
+    EXPECT_EQ(type.GetTableColumn(CType::kIntervalColumn), 0);
+    EXPECT_EQ(type.GetTableColumn(CType::kWeightPercentColumn), 0);
+    EXPECT_EQ(type.GetPlotOptions(2).GetFlag(kPlotOverlay), 1);
+    EXPECT_EQ(type.GetInterPlotType(), CType::kInterRelative);
+  }
+  {
+    // Version 5: the fields of version 7 behind the legacy header.
+    CType type(nullptr);
+    ASSERT_TRUE(ReadRecord(type, ReadFixture("iso_v5.bin")));
+    EXPECT_TRUE(type.IsVersionBelow6());
+    EXPECT_EQ(type.GetInterPlotType(), CType::kInterAbsolute);
+    std::string current = WriteRecord(type);
+    EXPECT_EQ(current, ReadFixture("iso_v7.bin"));
+  }
+}
+
+TEST(IsothermOptionsTest, ImportedDataDefaultsAndLabels) {
+  for (bool relative : {false, true}) {
+    CType type(nullptr);
+    type.SetDefaultsForImportedData(relative);
+    EXPECT_EQ(type.GetTableColumn(CType::kTimeColumn), 0);
+    EXPECT_TRUE(type.IsPartOn(CType::kTabularReport));
+    EXPECT_EQ(type.IsPartOn(CType::kLinearRelativePlot), relative);
+    EXPECT_EQ(type.IsPartOn(CType::kLogRelativePlot), relative);
+    EXPECT_TRUE(type.IsPartOn(CType::kLogAbsolutePlot));
+    EXPECT_FALSE(type.IsPartOn(CType::kWeightPercentPlot));
+    EXPECT_EQ(type.GetInterPlotType(), relative ? CType::kInterRelative : CType::kInterAbsolute);
+  }
+  EXPECT_EQ(CType::PartLabel(3), CStr::CStrFromId(3594).Concat(CStr(u", ")).Concat(CStr::CStrFromId(3544)));
+  EXPECT_EQ(CType::QuantityBasisLabel(2),
+            CStr::CStrFromId(3627).Concat(CStr(u" (")).Concat(CStr::CStrFromId(3609)).Concat(CStr(u")")));
+  EXPECT_EQ(CType::BranchLabel(2), CStr::CStrFromId(3433));
+  EXPECT_EQ(CType::InterPlotLabel(-1), CStr::CStrFromId(3433));
+}
+
+// A BET type that answers a fixed surface area.
+class CAreaBet : public CIsothermReportType, public CSurfaceAreaSource {
+ public:
+  CAreaBet(CCoordSubset* owner, double area) : CIsothermReportType(owner), m_area(area) {}
+  uint16_t GetSubsetType() const override { return 311; }
+  int GetReportTypeId() const override { return 103; }
+  CStr GetTypeKey() const override { return u"BETReportType"; }
+  CReportTypeBase* CreateInOwner(CCoordSubset* owner) const override { return new CAreaBet(owner, m_area); }
+  double ComputeSurfaceArea(const GAD&) const override { return m_area; }
+  double m_area;
+};
+
+class IsothermRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override { UseBetArea(50.0); }
+  void TearDown() override {
+    m_list.RemoveAll();
+    m_samples.clear();
+  }
+  // The default list: isotherm and, when an area is given, a BET type answering it.
+  void UseBetArea(double area) {
+    auto list = std::make_unique<CReportListBase>();
+    list->SetOwnsTypes(true);
+    list->Add(new CIsothermReportType(nullptr));
+    if (area >= 0) list->Add(new CAreaBet(nullptr, area));
+    SetDefaultReportList(std::move(list));
+    InstallReportOptionsFactories();
+  }
+  // A sample of the relative pressures (first split of them adsorption), quantity 100 p each.
+  CGasAdsSample& AddSample(const std::string& name, const std::vector<double>& relative, uint32_t split,
+                           double shift = 0) {
+    m_samples.push_back(std::make_unique<CGasAdsSample>(Path(name), kHVIEditing));
+    CGasAdsSample& sample = *m_samples.back();
+    EXPECT_TRUE(sample.HasAllParts());
+    std::vector<double> absolute;
+    std::vector<double> adsorbed;
+    for (double p : relative) {
+      absolute.push_back(760.0 * p - shift);
+      adsorbed.push_back(100.0 * p);
+    }
+    if (!relative.empty())
+      sample.GetCollectedData()->GetPressureTable().SetPointsFromArrays(
+          absolute, relative, adsorbed, std::vector<double>(relative.size(), 0.0), split);
+    auto set = std::make_unique<GAD>(&sample);
+    set->Fill();
+    m_list.Add(std::move(set));
+    return sample;
+  }
+  CFileSpec Path(const std::string& name) const { return CFileSpec(CStr::FromUtf8((m_tmp.Path() / name).string())); }
+  std::string PathText(const std::string& name) const { return Path(name).GetCompactPath(54).ToUtf8(); }
+  CType& OwnType(CGasAdsSample& sample) const {
+    auto* options = dynamic_cast<CGasAdsReportOpt*>(sample.GetReportOptions());
+    return *dynamic_cast<CType*>(options->GetReportList()->FindTypeById(102));
+  }
+  std::vector<std::string> Errors(const CType& type) const {
+    std::vector<std::string> texts;
+    for (const CStr& text : type.GetErrors()) texts.push_back(text.ToUtf8());
+    return texts;
+  }
+  static std::string Id(uint32_t id) { return CStr::CStrFromId(id).ToUtf8(); }
+
+  frameworktest::CSampleDocumentsScope m_documents;
+  testsupport::TempFolder m_tmp{"isotherm-", "/tmp"};
+  std::vector<std::unique_ptr<CGasAdsSample>> m_samples;
+  GADList m_list;
+};
+
+const std::vector<double> kIsotherm = {0.05, 0.1, 0.2, 0.3, 0.5, 0.9, 0.5, 0.3};
+
+TEST_F(IsothermRunTest, AGoodSampleGivesItsPartsAndTheSameTextsEveryRun) {
+  CType& type = OwnType(AddSample("S1.SMP", kIsotherm, 5));
+  for (int run = 0; run < 2; ++run) {
+    ASSERT_TRUE(type.DoInitReport(m_list, 1));
+    EXPECT_EQ(Errors(type), (std::vector<std::string>{Id(5422), Id(5420)})) << run;
+    EXPECT_FALSE(type.HasErrorPart());
+    ASSERT_EQ(type.GetPartCount(), 6);
+  }
+  const SIsothermDataSet* set = type.GetDataSet(0);
+  ASSERT_TRUE(set);
+  EXPECT_TRUE(set->hasData);
+  EXPECT_EQ(set->relative.size(), kIsotherm.size());
+  EXPECT_EQ(set->adsorptionCount, 6);
+  EXPECT_EQ(set->desorptionCount, 3);  // with the shared turning point
+  EXPECT_EQ(set->file.GetFileName(), CStr(u"S1.SMP"));
+  const uint32_t names[] = {5489, 7615, 7616, 8122, 8124, 8123};
+  for (int part = 0; part < 6; ++part) {
+    CStr name;
+    type.GetPartName(name, part);
+    EXPECT_EQ(name, CStr::CStrFromId(names[part])) << part;
+  }
+  CStr beyond;
+  type.GetPartName(beyond, 6);
+  EXPECT_EQ(beyond, CStr::CStrFromId(5488).Concat(CStr(u" Unknown")));
+}
+
+TEST_F(IsothermRunTest, RunsThatCannotReport) {
+  CType& type = OwnType(AddSample("EMPTY.SMP", {}, 0));
+  EXPECT_FALSE(type.DoInitReport(m_list, 0));
+  EXPECT_EQ(Errors(type)[0], "1056-  INTERNAL: no GADs in CIsothermReportType::DoPlotReport.");
+  EXPECT_EQ(Errors(type)[1].substr(0, 5), "1001-");
+  EXPECT_TRUE(type.HasErrorPart());
+
+  EXPECT_FALSE(type.DoInitReport(m_list, 1));
+  EXPECT_EQ(Errors(type), (std::vector<std::string>{Id(5422), Id(8147), Id(5071)}));
+  // The error part comes first and prints the texts.
+  CStr name;
+  type.GetPartName(name, 0);
+  EXPECT_EQ(name, CStr::CStrFromId(5488).Concat(CStr::CStrFromId(3070)));
+  CReportPageData page(u"p");
+  EXPECT_NE(type.EmitPart(0, page, m_list, nullptr), nullptr);
+}
+
+TEST_F(IsothermRunTest, BranchAndPlotChoicesDecideWhatIsPlotted) {
+  struct SCase {
+    bool adsorption, desorption, plots;
+    std::vector<double> points;
+    uint32_t split;
+    bool plottable, has1055;
+    int parts;
+  };
+  const SCase cases[] = {
+      {false, false, false, kIsotherm, 5, false, false, 1},
+      {false, false, true, kIsotherm, 5, false, true, 2},  // error part and table
+      {false, true, true, {0.1, 0.2, 0.3, 0.9, 0.5}, 4, false, true, 2},
+      {false, true, true, kIsotherm, 5, true, false, 6},
+      {true, false, true, kIsotherm, 5, true, false, 6},
+  };
+  int n = 0;
+  for (const SCase& c : cases) {
+    m_list.RemoveAll();
+    CType& type = OwnType(AddSample("B" + std::to_string(++n) + ".SMP", c.points, c.split));
+    type.SetBranch(CType::kAdsorption, c.adsorption);
+    type.SetBranch(CType::kDesorption, c.desorption);
+    for (int k = 1; k <= 5; ++k) type.SetPart(k, c.plots);
+    ASSERT_TRUE(type.DoInitReport(m_list, 1));
+    EXPECT_EQ(type.IsPlottable(), c.plottable) << c.adsorption << c.desorption << c.plots;
+    const std::vector<std::string> errors = Errors(type);
+    const bool has1055 =
+        std::any_of(errors.begin(), errors.end(), [](const std::string& e) { return e.find("1055-") == 0; });
+    EXPECT_EQ(has1055, c.has1055) << c.adsorption << c.desorption << c.plots;
+    EXPECT_EQ(type.GetPartCount(), c.parts) << c.adsorption << c.desorption << c.plots;
+  }
+}
+
+TEST_F(IsothermRunTest, OverlayMessagesHeadingsAndFailedDataSets) {
+  CGasAdsSample& sample = AddSample("S1.SMP", kIsotherm, 5);
+  AddSample("EMPTY.SMP", {}, 0);
+  CGasAdsSample& negative = AddSample("NEG.SMP", kIsotherm, 5, 100.0);
+  CGasAdsSample& measured = AddSample("BASIS0.SMP", kIsotherm, 5);
+  CType& type = OwnType(sample);
+  type.GetPlotOptions(1).SetFlag(kPlotOverlay, 1);
+  type.SetQuantityBasis(CType::kPerBetArea);
+  OwnType(negative).SetQuantityBasis(CType::kPerEnteredArea);
+  (void)measured;
+  const uint16_t count = type.GetInstanceCount(m_list);
+  ASSERT_EQ(count, 4);
+  ASSERT_TRUE(type.DoInitReport(m_list, count));
+  const std::string overlayHeading = Id(5416);
+  const std::vector<std::string> expected = {
+      Id(5422), Id(5420), Id(5417), overlayHeading + PathText("EMPTY.SMP"), Id(8147), Id(5417),
+      overlayHeading + PathText("NEG.SMP"), Id(5484), Id(5417), overlayHeading + PathText("BASIS0.SMP"),
+      // Quantity per BET area with overlays: the overlay measured as is has no factor.
+      Id(5417), Id(5483) + PathText("BASIS0.SMP")};
+  EXPECT_EQ(Errors(type), expected);
+  EXPECT_TRUE(type.HasErrorPart());
+  EXPECT_TRUE(type.IsFailed(1));
+  EXPECT_FALSE(type.IsFailed(2));
+}
+
+TEST_F(IsothermRunTest, QuantityFactorNeedsAnAreaAboveZero) {
+  CGasAdsSample& sample = AddSample("S1.SMP", kIsotherm, 5);
+  CType& type = OwnType(sample);
+  double factor = -1;
+  EXPECT_TRUE(type.GetQuantityFactor(m_list, 0, factor));
+  EXPECT_EQ(factor, 1.0);
+
+  type.SetQuantityBasis(CType::kPerEnteredArea);
+  type.GetSurfaceArea().SetValue(12.5);
+  EXPECT_TRUE(type.GetQuantityFactor(m_list, 0, factor));
+  EXPECT_DOUBLE_EQ(factor, 0.08);
+  type.SetQuantityBasis(CType::kPerBetArea);
+  EXPECT_TRUE(type.GetQuantityFactor(m_list, 0, factor));
+  EXPECT_DOUBLE_EQ(factor, 0.02);
+  EXPECT_FALSE(type.GetQuantityFactor(m_list, 1, factor));  // no such data set
+
+  for (double area : {0.0, -3.0, std::nan("")}) {
+    m_list.RemoveAll();
+    m_samples.clear();
+    UseBetArea(area);
+    CType& own = OwnType(AddSample("S2.SMP", kIsotherm, 5));
+    own.SetQuantityBasis(CType::kPerBetArea);
+    EXPECT_FALSE(own.GetQuantityFactor(m_list, 0, factor)) << area;
+    EXPECT_EQ(factor, 0.0);
+  }
+  m_list.RemoveAll();
+  m_samples.clear();
+  UseBetArea(-1);  // no BET type
+  CType& own = OwnType(AddSample("S3.SMP", kIsotherm, 5));
+  own.SetQuantityBasis(CType::kPerBetArea);
+  EXPECT_FALSE(own.GetQuantityFactor(m_list, 0, factor));
+}
+
+TEST_F(IsothermRunTest, MolarMassForWeightPercentLeavesTheSampleAlone) {
+  struct SCase {
+    const char16_t* gas;
+    double stored;
+    double expected;
+  };
+  const SCase cases[] = {{u"Kr", 28.01, 83.8}, {u"N2", 28.01, 28.01}, {u"Ar", 39.948, 39.948}};
+  int n = 0;
+  for (const SCase& c : cases) {
+    m_list.RemoveAll();
+    CGasAdsSample& sample = AddSample("M" + std::to_string(++n) + ".SMP", kIsotherm, 5);
+    std::unique_ptr<CGasAdsAdsorptiveData> owned = MakeGasAdsAdsorptiveSubset(CFileSpec(), kHVIEditing);
+    CAdsorptiveDataSubset* adsorptive = owned.get();
+    ASSERT_TRUE(adsorptive);
+    sample.GetCollectedData()->SetAdsorptive(adsorptive);
+    adsorptive->SetMnemonic(c.gas);
+    adsorptive->SetMolecularWeight(c.stored);
+    CType& type = OwnType(sample);
+    type.GetMolarMass().SetValue(83.8);
+    EXPECT_DOUBLE_EQ(type.GetAdsorbateMolarMass(m_list, 0), c.expected) << CStr(c.gas).ToUtf8();
+    EXPECT_DOUBLE_EQ(adsorptive->GetMolarMass(), c.stored);
+    sample.GetCollectedData()->SetAdsorptive(nullptr);
+  }
+}
+
+}  // namespace

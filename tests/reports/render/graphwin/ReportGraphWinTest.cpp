@@ -1,0 +1,284 @@
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "common/WindowTestSupport.h"
+#include "platform/picture/Image.h"
+#include "platform/win/Clipboard.h"
+#include "platform/win/menus/Menu.h"
+#include "platform/win/RecordingDeviceContext.h"
+#include "platform/win/WindowSystem.h"
+#include "reports/render/graph/ReportGraphData.h"
+#include "reports/render/graphwin/ReportGraphWin.h"
+#include "reports/render/itemwin/MakeItemWindow.h"
+
+namespace {
+
+using platform::win::Hmenu;
+using platform::win::Hwnd;
+using platform::win::MakeLParam;
+using platform::win::Point;
+using platform::win::Rect;
+using platform::win::System;
+
+constexpr int kXAxis = 1;
+constexpr int kYAxis = 2;
+constexpr int kMissingAxis = 9;
+
+class ReportGraphWinTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    System().Reset();
+    m_parent = testsupport::CreateTopLevel(u"page");
+    m_graph.SetTitle(u"Isotherm");
+    m_graph.SetSubtitle(u"Sample 7");
+    m_graph.AddAxis(SReportGraphAxis::kBottom, kXAxis, u"Relative pressure");
+    m_graph.AddAxis(SReportGraphAxis::kLeft, kYAxis, u"Quantity");
+    m_adsorption = m_graph.AddCurve(u"Adsorption", kXAxis, kYAxis);
+    m_desorption = m_graph.AddCurve(u"Desorption", kXAxis, kYAxis);
+    for (int i = 0; i <= 10; ++i) {
+      m_adsorption->AddPoint(i / 10.0, 100.0 + 20.0 * i);
+      m_desorption->AddPoint(i / 10.0, 110.0 + 20.0 * i);
+    }
+    m_graph.SetRect(SItemRect{0, 0, 599, 399}, false);
+    m_graph.SetInteractiveMark();
+  }
+  void TearDown() override {
+    CReportGraphWin::SetPictureSink({});
+    CReportGraphWin::SetCurveDialogRunner({});
+    CReportGraphWin::SetAxisDialogRunner({});
+    m_window.reset();
+    System().Reset();
+  }
+
+  CReportGraphWin& Open() {
+    m_window = std::make_unique<CReportGraphWin>();
+    EXPECT_TRUE(m_window->CreateItemWindow(&m_graph, m_parent));
+    return *m_window;
+  }
+  void Send(unsigned msg, unsigned flags, Point p) {
+    System().SendMessage(m_window->GetHwnd(), msg, flags, MakeLParam(p.x, p.y));
+  }
+  void Drag(Point from, Point to, unsigned flags = 0) {
+    Send(platform::win::WM_LBUTTONDOWN, platform::win::MK_LBUTTON | flags, from);
+    Send(platform::win::WM_MOUSEMOVE, platform::win::MK_LBUTTON | flags, to);
+    Send(platform::win::WM_LBUTTONUP, flags, to);
+  }
+  Point PlotCentre() const {
+    const Rect& plot = m_window->GetPlotRect();
+    return {(plot.left + plot.right) / 2, (plot.top + plot.bottom) / 2};
+  }
+  std::vector<std::u16string> Items(Hmenu menu) const {
+    std::vector<std::u16string> out;
+    for (int i = 0; i < platform::win::GetMenuItemCount(menu); ++i)
+      out.push_back(platform::win::GetMenuString(menu, static_cast<unsigned>(i), platform::win::MF_BYPOSITION));
+    return out;
+  }
+
+  Hwnd m_parent = platform::win::kNoWindow;
+  CReportGraphData m_graph;
+  SReportCurve* m_adsorption = nullptr;
+  SReportCurve* m_desorption = nullptr;
+  std::unique_ptr<CReportGraphWin> m_window;
+};
+
+TEST_F(ReportGraphWinTest, CurvesWithoutAShownAxisGetNoPainterAndThePlotLiesInsideTheWindow) {
+  EXPECT_NE(dynamic_cast<CReportGraphWin*>(MakeItemWindow(m_graph).get()), nullptr);
+  m_graph.AddCurve(u"Orphan", kXAxis, kMissingAxis)->AddPoint(0.5, 1.0);
+  m_graph.AddAxis(SReportGraphAxis::kRight, 3, u"Hidden")->shown = 0;
+  m_graph.AddCurve(u"On hidden axis", kXAxis, 3)->AddPoint(0.5, 1.0);
+  CReportGraphWin& window = Open();
+
+  ASSERT_EQ(window.GetCurvePainters().size(), 2U);
+  EXPECT_EQ(&window.GetCurvePainters()[0]->GetCurve(), m_adsorption);
+  EXPECT_EQ(window.GetAxisPainters().size(), 2U);
+  const Rect client = System().GetClientRect(window.GetHwnd());
+  const Rect& plot = window.GetPlotRect();
+  EXPECT_GT(plot.left, client.left);
+  EXPECT_LT(plot.right, client.right);
+  EXPECT_GT(plot.top, client.top);
+  EXPECT_LT(plot.bottom, client.bottom);
+  // The y axis's range covers both curves.
+  EXPECT_DOUBLE_EQ(m_graph.FindAxis(kYAxis)->dataMinimum, 100.0);
+  EXPECT_DOUBLE_EQ(m_graph.FindAxis(kYAxis)->dataMaximum, 310.0);
+}
+
+TEST_F(ReportGraphWinTest, ShortDragsPlaceTheFirstCursorAndLongerOnesZoom) {
+  CReportGraphWin& window = Open();
+  const Point c = PlotCentre();
+  Drag(c, {c.x + 4, c.y + 30});
+  EXPECT_FALSE(window.IsZoomed());
+  EXPECT_TRUE(window.GetCursor(0).shown);
+  EXPECT_EQ(window.GetCursor(0).x, c.x + 4);
+  EXPECT_FALSE(window.GetCursor(1).shown);
+
+  // Shift+click moves the second cursor; a plain click hides both.
+  Send(platform::win::WM_LBUTTONDOWN, platform::win::MK_SHIFT, c);
+  Send(platform::win::WM_LBUTTONUP, platform::win::MK_SHIFT, c);
+  EXPECT_TRUE(window.GetCursor(1).shown);
+  Send(platform::win::WM_LBUTTONDOWN, 0, {0, 0});
+  Send(platform::win::WM_LBUTTONUP, 0, {0, 0});
+  EXPECT_FALSE(window.GetCursor(0).shown);
+  EXPECT_FALSE(window.GetCursor(1).shown);
+
+  const CGraphAxisPainter& x = *window.FirstAxisOfKind(SReportGraphAxis::kBottom);
+  const CGraphAxisPainter& y = *window.FirstAxisOfKind(SReportGraphAxis::kLeft);
+  const Point to{c.x + 40, c.y + 30};
+  const double x0 = x.PixelToValue(c.x);
+  const double x1 = x.PixelToValue(to.x);
+  const double yLow = y.PixelToValue(to.y);
+  const double yHigh = y.PixelToValue(c.y);
+  Drag(c, to);
+  EXPECT_TRUE(window.IsZoomed());
+  EXPECT_FALSE(window.GetCursor(0).shown);
+  const SReportGraphAxis& xAxis = *m_graph.FindAxis(kXAxis);
+  const SReportGraphAxis& yAxis = *m_graph.FindAxis(kYAxis);
+  EXPECT_FALSE(xAxis.autoMinimum || xAxis.autoMaximum || yAxis.autoMinimum || yAxis.autoMaximum);
+  EXPECT_DOUBLE_EQ(xAxis.minimum, x0);
+  EXPECT_DOUBLE_EQ(xAxis.maximum, x1);
+  EXPECT_DOUBLE_EQ(yAxis.minimum, yLow);
+  EXPECT_DOUBLE_EQ(yAxis.maximum, yHigh);
+
+  // Auto scale undoes the zoom.
+  System().SendMessage(window.GetHwnd(), platform::win::WM_COMMAND, CReportGraphWin::kCmdAutoScale, 0);
+  EXPECT_FALSE(window.IsZoomed());
+  EXPECT_TRUE(xAxis.autoMinimum && xAxis.autoMaximum && yAxis.autoMinimum && yAxis.autoMaximum);
+}
+
+TEST_F(ReportGraphWinTest, APressOutsideThePlotStartsNoDrag) {
+  CReportGraphWin& window = Open();
+  const Rect& plot = window.GetPlotRect();
+  Send(platform::win::WM_LBUTTONDOWN, platform::win::MK_LBUTTON, {plot.left - 2, plot.bottom + 2});
+  EXPECT_FALSE(window.IsDragging());
+  Send(platform::win::WM_MOUSEMOVE, platform::win::MK_LBUTTON, PlotCentre());
+  Send(platform::win::WM_LBUTTONUP, 0, PlotCentre());
+  EXPECT_FALSE(window.IsZoomed());
+  EXPECT_FALSE(window.GetCursor(0).shown);
+}
+
+TEST_F(ReportGraphWinTest, ANonInteractiveGraphOnlyCopiesItsPicture) {
+  CReportGraphData still;
+  still.AddAxis(SReportGraphAxis::kBottom, kXAxis, u"x");
+  still.AddAxis(SReportGraphAxis::kLeft, kYAxis, u"y");
+  still.AddCurve(u"c", kXAxis, kYAxis)->AddPoint(1, 2);
+  still.SetRect(SItemRect{0, 0, 299, 199}, false);
+  m_window = std::make_unique<CReportGraphWin>();
+  ASSERT_TRUE(m_window->CreateItemWindow(&still, m_parent));
+  int copies = 0;
+  CReportGraphWin::SetPictureSink([&](const platform::picture::Image& image) {
+    ++copies;
+    const Rect client = System().GetClientRect(m_window->GetHwnd());
+    EXPECT_EQ(image.Width(), client.Width());
+    EXPECT_EQ(image.Height(), client.Height());
+  });
+
+  Drag(PlotCentre(), {PlotCentre().x + 50, PlotCentre().y + 50});
+  EXPECT_FALSE(m_window->IsZoomed());
+  EXPECT_FALSE(m_window->GetCursor(0).shown);
+  EXPECT_FALSE(m_window->OnCommand(CReportGraphWin::kCmdLegend));
+  EXPECT_EQ(still.GetLegendMode(), 2);
+
+  System().SetModifiers(platform::win::kCtrl);
+  System().SendMessage(m_window->GetHwnd(), platform::win::WM_KEYUP, 'C', 0);
+  System().SetModifiers(0);
+  EXPECT_EQ(copies, 1);
+}
+
+TEST_F(ReportGraphWinTest, TheContextMenuListsCurvesByRankAndItsCommandsHideAndShowThem) {
+  CReportGraphWin& window = Open();
+  Hmenu menu = window.BuildContextMenu();
+  ASSERT_NE(menu, platform::win::kNoMenu);
+  using platform::win::GetMenuState;
+  EXPECT_TRUE(GetMenuState(menu, CReportGraphWin::kCmdLegend, 0) & platform::win::MF_CHECKED);
+  Hmenu shown = platform::win::GetSubMenu(menu, CReportGraphWin::kCurveVisibilityOffset);
+  Hmenu properties = platform::win::GetSubMenu(menu, CReportGraphWin::kCurvePropertiesOffset);
+  EXPECT_EQ(Items(shown), (std::vector<std::u16string>{u"Adsorption", u"Desorption"}));
+  EXPECT_EQ(Items(properties), (std::vector<std::u16string>{u"Adsorption", u"Desorption"}));
+  EXPECT_EQ(platform::win::GetMenuItemID(shown, 1), static_cast<unsigned>(CReportGraphWin::kCmdHideCurve + 1));
+  EXPECT_EQ(platform::win::GetMenuItemID(properties, 1), static_cast<unsigned>(CReportGraphWin::kCmdCurveDialog + 1));
+  platform::win::DestroyMenu(menu);
+
+  EXPECT_TRUE(window.OnCommand(CReportGraphWin::kCmdHideCurve));  // the first visible: Adsorption
+  EXPECT_EQ(m_adsorption->shown, 0);
+  ASSERT_EQ(window.GetCurvePainters().size(), 1U);
+  menu = window.BuildContextMenu();
+  shown = platform::win::GetSubMenu(menu, CReportGraphWin::kCurveVisibilityOffset);
+  EXPECT_EQ(platform::win::GetMenuItemID(shown, 0), static_cast<unsigned>(CReportGraphWin::kCmdShowCurve));
+  EXPECT_FALSE(GetMenuState(shown, 0, platform::win::MF_BYPOSITION) & platform::win::MF_CHECKED);
+  platform::win::DestroyMenu(menu);
+  EXPECT_TRUE(window.OnCommand(CReportGraphWin::kCmdShowCurve));
+  EXPECT_EQ(m_adsorption->shown, 1);
+  EXPECT_EQ(window.GetCurvePainters().size(), 2U);
+
+  EXPECT_TRUE(window.OnCommand(CReportGraphWin::kCmdLegend));
+  EXPECT_EQ(m_graph.GetLegendMode(), 0);
+  EXPECT_TRUE(window.OnCommand(CReportGraphWin::kCmdLegend));
+  EXPECT_EQ(m_graph.GetLegendMode(), 2);
+  window.SetStackedMode(true);
+  menu = window.BuildContextMenu();
+  EXPECT_FALSE(GetMenuState(menu, CReportGraphWin::kCmdLegend, 0) & platform::win::MF_CHECKED);
+  platform::win::DestroyMenu(menu);
+}
+
+TEST_F(ReportGraphWinTest, CurveAndAxisCommandsOpenTheirDialogsWithTheRightRecords) {
+  CReportGraphWin& window = Open();
+  const SReportCurve* edited = nullptr;
+  CReportGraphWin::SetCurveDialogRunner([&](CReportGraphWin&, SReportCurve& curve) {
+    edited = &curve;
+    return true;
+  });
+  std::vector<const SReportGraphAxis*> axes;
+  CReportGraphWin::SetAxisDialogRunner(
+      [&](CReportGraphWin&, CGraphAxisPainter* x, CGraphAxisPainter* y, CGraphAxisPainter* y2) {
+        axes = {&x->GetAxis(), &y->GetAxis(), y2 ? &y2->GetAxis() : nullptr};
+        x->GetAxis().SetScale(true, false, false, 0.2, 0.4);
+        return true;
+      });
+  EXPECT_TRUE(window.OnCommand(CReportGraphWin::kCmdCurveDialog + 1));
+  EXPECT_EQ(edited, m_desorption);
+  EXPECT_TRUE(window.OnCommand(CReportGraphWin::kCmdAxisDialog));
+  ASSERT_EQ(axes.size(), 3U);
+  EXPECT_EQ(axes[0], m_graph.FindAxis(kXAxis));
+  EXPECT_EQ(axes[1], m_graph.FindAxis(kYAxis));
+  EXPECT_EQ(axes[2], nullptr);
+  // The rebuilt x axis follows the fixed range.
+  const CGraphAxisPainter& x = *window.FirstAxisOfKind(SReportGraphAxis::kBottom);
+  EXPECT_DOUBLE_EQ(x.GetMinimum(), 0.2);
+  EXPECT_DOUBLE_EQ(x.GetMaximum(), 0.4);
+}
+
+TEST_F(ReportGraphWinTest, TextAndPrintedPagesCarryTitleCurvesAndTickLabels) {
+  CReportGraphWin& window = Open();
+  std::u16string text;
+  window.WriteText(text);
+  EXPECT_EQ(text.rfind(u"Isotherm\nSample 7\n\nAdsorption\n", 0), 0U);
+  EXPECT_NE(text.find(u"Desorption\n"), std::u16string::npos);
+
+  window.OnCommand(CReportGraphWin::kCmdCopyText);
+  const std::u16string copied = platform::win::clipboard::GetText().value_or(u"");
+  EXPECT_EQ(copied.rfind(u"Isotherm\n\nAdsorption\n", 0), 0U);
+
+  platform::win::RecordingDeviceContext printer(300);
+  const Rect page{0, 0, 2480, 3508};
+  window.Paginate(printer, page, page);
+  const Rect drawn = window.DrawToDC(printer, 0);
+  EXPECT_FALSE(drawn.IsEmpty());
+  bool title = false;
+  bool tick = false;
+  for (const auto& call : printer.Calls()) {
+    if (call.text == u"Isotherm") title = true;
+    if (call.text == u"0.5" || call.text == u"0.50") tick = true;
+    if (call.op == platform::win::RecordingDeviceContext::Op::Line) {
+      EXPECT_GE(std::min(call.rect.left, call.rect.right), drawn.left);
+      EXPECT_LE(std::max(call.rect.left, call.rect.right), drawn.right);
+    }
+  }
+  EXPECT_TRUE(title);
+  EXPECT_TRUE(tick);
+  EXPECT_TRUE(window.DrawToDC(printer, 5).IsEmpty());
+}
+
+}  // namespace
