@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+class CDataContainer;
 class CReportDataItemBase;
 class CReportPageData;
 
@@ -26,4 +27,7 @@ class CSampleTubeFace {
   // The sample-tube section of a report after the previous item; answers the last item.
   virtual CReportDataItemBase* AddReportItems(CReportPageData* page, CReportDataItemBase* previous,
                                               bool showTitle) const = 0;
+  // The tube's stored record where the collected free space keeps it inside its own; null when the
+  // tube is not such a copy.
+  virtual CDataContainer* GetTubeRecord() { return nullptr; }
 };

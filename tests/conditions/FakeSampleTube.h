@@ -1,10 +1,19 @@
 // A sample tube's face with chosen mode and zone volumes, calibrated free spaces 30 (warm) and 90
-// (cold), non-ideality 4.5e-5; its report section adds nothing and counts the calls.
+// (cold), non-ideality 4.5e-5; its report section adds nothing and counts the calls. Its stored record
+// stands in for the tube's: version 1 and one 16-bit word.
 #pragma once
 
+#include "persistence/containers/DataContainer.h"
 #include "sample/SampleTubeFace.h"
 
 namespace conditionstest {
+
+class CFakeTubeRecord : public CDataContainer {
+ public:
+  void SetDefaults() override { m_word = 0; }
+  void SerializeMembers(CDataArchive& archive, uint8_t /*version*/) override { archive.Transfer(m_word); }
+  uint16_t m_word = 0;
+};
 
 class CFakeSampleTube : public CSampleTubeFace {
  public:
@@ -22,7 +31,10 @@ class CFakeSampleTube : public CSampleTubeFace {
     return previous;
   }
 
+  CDataContainer* GetTubeRecord() override { return &record; }
+
   mutable int reports = 0;
+  CFakeTubeRecord record;
 
  private:
   uint16_t m_mode;

@@ -80,6 +80,7 @@ TEST_F(GasCollFreespaceEditorTest, MeasuredButtonsFollowWhereTheValuesCameFrom) 
   const conditionstest::CFakeSampleTube tube;
   for (bool fromConditions : {false, true}) {
     record.SetFromConditions(fromConditions ? 1 : 0, 10.0, 20.0, false, 6.2e-5, 0.0);
+    record.SetMeasuredColdFreeSpace(10.0, 0);
     record.SetOptionWords(1, 1);
     record.SetSampleTube(fromConditions ? &tube : nullptr);
     Open();
