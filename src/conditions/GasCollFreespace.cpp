@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <sstream>
 
 #include "gas/GasLaw.h"
 #include "gas/PoAndT.h"
+#include "sample/GasAdsCollectedDataFace.h"
 #include "sample/SampleTubeFace.h"
 
 namespace {
@@ -12,11 +16,29 @@ namespace {
 // Products taken in single precision, as the older records' values were.
 double TimesSingle(float value, float factor) { return static_cast<double>(value * factor); }
 
-// A volume shows as zero at the four decimals of its display.
-bool ShowsAsZero(double volume) { return std::fabs(volume) < 0.00005; }
+// Two volumes show alike at the four decimals of their display.
+bool ShowsAs(double volume, double other) {
+  char a[64];
+  char b[64];
+  std::snprintf(a, sizeof a, "%.4f", volume);
+  std::snprintf(b, sizeof b, "%.4f", other);
+  return std::strcmp(a, b) == 0;
+}
+bool ShowsAsZero(double volume) { return ShowsAs(volume, 0.0); }
+
+// Definition defaults of the stored values.
+constexpr double kDefaultFreeSpace = 1.0;
+constexpr double kDefaultNonIdeality = 6.2e-05;
+// Product capabilities: the entered non-ideality factor, the port volume offset.
+constexpr uint32_t kEnteredNonIdealityCapability = 0x2011;
+constexpr uint32_t kPortVolumeCapability = 0x2012;
+// The instrument model of the older version-5 records that store the use-entered-non-ideality word.
+constexpr const char* kNonIdealityModel = "K603";
 
 constexpr double kTs = NGasLaw::kStandardTemperature;
 constexpr double kTa = NGasLaw::kWarmReference;
+// The part of a stored port volume that the products with capability 0x2012 leave out.
+constexpr double kPortVolumeOffset = 2.77;
 
 // Report texts of the methods.
 constexpr uint32_t kMeasuredText = 6934;
@@ -29,48 +51,100 @@ constexpr uint32_t kNotUsedText = 6701;
 }  // namespace
 
 void CGasCollFreespace::SetDefaults() {
-  m_method = 0;
-  m_option1 = 0;
-  m_option2 = 0;
-  m_volume1 = 0.0;
-  m_volume2 = 0.0;
-  m_nonIdeality = 0.0;
-  m_portVolume = 0.0;
-  m_correctionSwitch = 0;
+  m_method = kEntered;
+  m_enteredCold = m_enteredWarm = kDefaultFreeSpace;
+  m_correctionSwitch = HasCapability(kEnteredNonIdealityCapability) ? 1 : 0;
+  m_nonIdeality = kDefaultNonIdeality;
+  m_option1 = m_option2 = 0;
+  m_measuredCold = m_measuredWarm = kDefaultFreeSpace;
+  m_warmWord = m_coldWord = 0;
+  m_useOwnTube = 0;
+  m_furtherWord = 0;
   m_listedValue = 0.0;
   m_referenceVolume = 0.0;
-  m_furtherWord = 0;
+  m_portVolume = 0.0;
+  if (m_ownTube != nullptr && m_ownTube->GetTubeRecord() != nullptr) m_ownTube->GetTubeRecord()->SetDefaults();
+  m_quasiTable.SetDefaults();
+  m_quasiTable.Resize(0);
 }
 
-void CGasCollFreespace::SerializeMembers(CDataArchive& archive, uint8_t /*version*/) {
-  archive.Transfer(m_method);
-  archive.Transfer(m_option1);
-  archive.Transfer(m_option2);
-  archive.Transfer(m_volume1);
-  archive.Transfer(m_volume2);
-  archive.Transfer(m_nonIdeality);
-  archive.Transfer(m_portVolume);
-  archive.Transfer(m_correctionSwitch);
-  archive.Transfer(m_listedValue);
-  archive.Transfer(m_referenceVolume);
-  archive.Transfer(m_furtherWord);
+void CGasCollFreespace::SerializeMembers(CDataArchive& archive, uint8_t version) {
+  CDataContainer* tube = m_ownTube != nullptr ? m_ownTube->GetTubeRecord() : nullptr;
+  if (tube == nullptr) {
+    archive.SetFail();
+    return;
+  }
+  if (archive.IsStoring()) version = kVersion;
+  archive.Transfer(m_enteredCold);
+  archive.Transfer(m_enteredWarm);
+  if (version >= 3) archive.Transfer(m_nonIdeality);
+  archive.Transfer(m_measuredCold);
+  archive.Transfer(m_measuredWarm);
+  archive.Transfer(*tube);
+  archive.Transfer(m_quasiTable);
+  TransferMembers(archive, version);
+  if (archive.IsLoadingAndGood() && version < kVersion) ConvertOlderRecord(version);
+}
+
+// The 16-bit block and what follows it.
+void CGasCollFreespace::TransferMembers(CDataArchive& archive, uint8_t version) {
+  for (uint16_t* word : {&m_method, &m_option1, &m_option2, &m_warmWord, &m_coldWord, &m_useOwnTube, &m_furtherWord})
+    archive.Transfer(*word);
+  if (version >= 2) archive.Transfer(m_listedValue);
+  if (version >= 4)
+    archive.Transfer(m_portVolume);
+  else if (archive.IsLoadingAndGood())
+    m_portVolume = 0.0;
+  const bool fileModel = m_owner != nullptr && m_owner->HasFileModel(kNonIdealityModel);
+  if (version >= 6 || (version == 5 && fileModel))
+    archive.Transfer(m_correctionSwitch);
+  else if (archive.IsLoadingAndGood())
+    m_correctionSwitch = HasCapability(kEnteredNonIdealityCapability) ? 1 : 0;
+  if (version >= 8) archive.Transfer(m_referenceVolume);
+}
+
+void CGasCollFreespace::ConvertOlderRecord(uint8_t version) {
+  if (version == 4) {
+    if (HasCapability(kPortVolumeCapability))
+      m_portVolume = m_portVolume > 0.0 ? m_portVolume - kPortVolumeOffset : 0.0;
+    // Entered values still at the default stay as they are.
+    if (!ShowsAs(m_enteredCold, kDefaultFreeSpace)) m_enteredCold -= m_portVolume;
+    if (!ShowsAs(m_enteredWarm, kDefaultFreeSpace)) m_enteredWarm -= m_portVolume;
+    m_measuredCold -= m_portVolume;
+    m_measuredWarm -= m_portVolume;
+  }
+  // Value 1 did not exist before version 7.
+  if (version <= 6 && m_method != 0) ++m_method;
 }
 
 void CGasCollFreespace::SetFromConditions(uint16_t method, double first, double second, bool correction,
                                           double nonIdeality, double portVolume) {
   m_method = method;
-  m_volume1 = first;
-  m_volume2 = second;
+  m_enteredCold = first;
+  m_enteredWarm = second;
+  if (method == kMeasuredFromConditions) {
+    m_measuredCold = first;
+    m_measuredWarm = second;
+  }
   m_correctionSwitch = correction ? 1 : 0;
   m_nonIdeality = nonIdeality;
-  m_portVolume = portVolume;
+  if (HasCapability(kPortVolumeCapability)) m_portVolume = portVolume > 0.0 ? portVolume - kPortVolumeOffset : 0.0;
   m_fromConditions = method == kMeasuredFromConditions;
+}
+
+bool CGasCollFreespace::HasCapability(uint32_t id) const { return m_owner != nullptr && m_owner->HasCapability(id); }
+
+CReportDataItemBase* CGasCollFreespace::AddReportItems(CReportPageData* page, CReportDataItemBase* previous,
+                                                       bool showTitle) const {
+  CReportDataItemBase* last = m_quasiTable.AddReportItems(page, previous, showTitle);
+  if (m_sampleTube) last = m_sampleTube->AddReportItems(page, last, showTitle);
+  return last;
 }
 
 void CGasCollFreespace::ResetLegacyValues() {
   m_furtherWord = 0;
   m_portVolume = 0.0;
-  m_quasiTable.Clear();
+  m_quasiTable.Resize(0);
 }
 
 void CGasCollFreespace::FillFromKvxRecord(const CRecordBlock& record) {
@@ -78,17 +152,17 @@ void CGasCollFreespace::FillFromKvxRecord(const CRecordBlock& record) {
   SetOptionWords(1, 1);
   m_warmWord = m_coldWord = 0;
   // This layout's product with 760 is taken in double precision.
-  m_volume1 = record.U8(260) != 0 ? static_cast<double>(record.F32(8596)) * 760.0 : 0.0;
-  m_volume2 = 0.0;
+  m_measuredCold = record.U8(260) != 0 ? static_cast<double>(record.F32(8596)) * 760.0 : 0.0;
+  m_measuredWarm = 0.0;
   m_listedValue = record.F32(8406);
 }
 
 void CGasCollFreespace::FillFromHighPressure(double firstHeliumVolume, double secondHeliumVolume,
                                              double referenceVolume) {
   ResetLegacyValues();
-  m_volume1 = secondHeliumVolume;
-  m_volume2 = firstHeliumVolume;
-  SetOptionWords(ShowsAsZero(m_volume2) ? 0 : 1, ShowsAsZero(m_volume1) ? 0 : 1);
+  m_measuredCold = secondHeliumVolume;
+  m_measuredWarm = firstHeliumVolume;
+  SetOptionWords(ShowsAsZero(m_measuredWarm) ? 0 : 1, ShowsAsZero(m_measuredCold) ? 0 : 1);
   m_method = m_option1 == 0 && m_option2 == 0 ? 2 : 0;
   m_warmWord = m_coldWord = 0;
   m_correctionSwitch = 0;
@@ -112,8 +186,8 @@ void CGasCollFreespace::FillMeasuredColdFreeSpace(const CRecordBlock& record, bo
   }
   SetOptionWords(1, 1);
   m_warmWord = m_coldWord = 0;
-  m_volume1 = TimesSingle(record.F32(197), 273.15f);
-  m_volume2 = 0.0;
+  m_measuredCold = TimesSingle(record.F32(197), 273.15f);
+  m_measuredWarm = 0.0;
 }
 
 void CGasCollFreespace::FillFromK609Record(const CRecordBlock& record) {
@@ -124,8 +198,8 @@ void CGasCollFreespace::FillFromK609Record(const CRecordBlock& record) {
   if (word == 1) {
     m_method = 0;
     m_warmWord = m_coldWord = 0;
-    m_volume1 = TimesSingle(record.F32(197), 273.15f);
-    m_volume2 = TimesSingle(record.F32(1729), 273.15f);
+    m_measuredCold = TimesSingle(record.F32(197), 273.15f);
+    m_measuredWarm = TimesSingle(record.F32(1729), 273.15f);
   } else {
     m_method = 2;
   }
@@ -133,30 +207,47 @@ void CGasCollFreespace::FillFromK609Record(const CRecordBlock& record) {
 
 int CGasCollFreespace::MergeStored(const CGasCollFreespace& stored) {
   const bool changed = !(*this == stored);
+  // The links stay this record's; the own tube record takes the stored copy's values.
+  CSampleTubeFace* ownTube = m_ownTube;
+  const CGasAdsCollectedDataFace* owner = m_owner;
+  const CSampleTubeFace* sampleTube = m_sampleTube;
   *this = stored;
+  m_ownTube = ownTube;
+  m_owner = owner;
+  m_sampleTube = sampleTube;
+  CDataContainer* mine = m_ownTube != nullptr ? m_ownTube->GetTubeRecord() : nullptr;
+  CDataContainer* theirs = stored.m_ownTube != nullptr ? stored.m_ownTube->GetTubeRecord() : nullptr;
+  if (mine != nullptr && theirs != nullptr && mine != theirs) {
+    std::stringstream bytes;
+    if (theirs->Write(bytes)) mine->Read(bytes);
+  }
   return changed ? 1 : 0;
 }
 
 bool CGasCollFreespace::operator==(const CGasCollFreespace& other) const {
   return m_method == other.m_method && m_option1 == other.m_option1 && m_option2 == other.m_option2 &&
-         m_volume1 == other.m_volume1 && m_volume2 == other.m_volume2 && m_nonIdeality == other.m_nonIdeality &&
-         m_portVolume == other.m_portVolume && m_correctionSwitch == other.m_correctionSwitch &&
-         m_listedValue == other.m_listedValue && m_referenceVolume == other.m_referenceVolume &&
-         m_furtherWord == other.m_furtherWord;
+         m_enteredCold == other.m_enteredCold && m_enteredWarm == other.m_enteredWarm &&
+         m_measuredCold == other.m_measuredCold && m_measuredWarm == other.m_measuredWarm &&
+         m_nonIdeality == other.m_nonIdeality && m_portVolume == other.m_portVolume &&
+         m_correctionSwitch == other.m_correctionSwitch && m_listedValue == other.m_listedValue &&
+         m_referenceVolume == other.m_referenceVolume && m_furtherWord == other.m_furtherWord &&
+         m_warmWord == other.m_warmWord && m_coldWord == other.m_coldWord && m_useOwnTube == other.m_useOwnTube &&
+         m_quasiTable.GetCount() == other.m_quasiTable.GetCount() &&
+         std::equal(m_quasiTable.begin(), m_quasiTable.end(), other.m_quasiTable.begin());
 }
 
 std::shared_ptr<CFreeSpace> CGasCollFreespace::MakeFreeSpaceCalculator(double factor) const {
-  return std::make_shared<CEnteredFreeSpace>(m_volume2, m_volume1, factor, 0.0);
+  return std::make_shared<CEnteredFreeSpace>(GetWarmFreeSpace(), GetColdFreeSpace(), factor, 0.0);
 }
 
 void CGasCollFreespace::SetMeasuredColdFreeSpace(double value, uint16_t word) {
-  m_volume1 = value - m_portVolume;
+  m_measuredCold = value - m_portVolume;
   m_coldWord = word;
   m_option2 = 1;
 }
 
 void CGasCollFreespace::SetMeasuredWarmFreeSpace(double value, uint16_t word) {
-  m_volume2 = value - m_portVolume;
+  m_measuredWarm = value - m_portVolume;
   m_warmWord = word;
   m_option1 = 1;
 }
@@ -199,9 +290,8 @@ std::shared_ptr<CFreeSpace> CGasCollFreespace::MakeFreeSpaceSource(uint16_t meth
     case kMeasured:
     case kMeasuredFromConditions:
     case kMeasuredOther:
-      return std::make_shared<CMeasuredFreeSpace>(GetWarmFreeSpace(), GetColdFreeSpace(), factor, m_portVolume);
-    case kEntered:
-      return std::make_shared<CEnteredFreeSpace>(GetWarmFreeSpace(), GetColdFreeSpace(), factor, m_portVolume);
+      return std::make_shared<CMeasuredFreeSpace>(m_measuredWarm, m_measuredCold, factor, m_portVolume);
+    case kEntered: return std::make_shared<CEnteredFreeSpace>(m_enteredWarm, m_enteredCold, factor, m_portVolume);
     case kCalculatedFromTube:
     case kCalculatedFromCorrection: return MakeCalculatedFreeSpace(mass, density, factor, temperatures, false);
     default: return std::make_shared<CFreeSpace>(0.0, 0.0, factor, m_portVolume);
@@ -213,7 +303,7 @@ std::shared_ptr<CFreeSpace> CGasCollFreespace::MakeCalculatedFreeSpace(double ma
                                                                        bool useOwnTube) const {
   const double t = temperatures.GetAnalysisTemperature();
   const auto entered = [&] {
-    return std::make_shared<CEnteredFreeSpace>(GetWarmFreeSpace(), GetColdFreeSpace(), factor, m_portVolume);
+    return std::make_shared<CEnteredFreeSpace>(m_enteredWarm, m_enteredCold, factor, m_portVolume);
   };
   if (useOwnTube && m_useOwnTube != 0 && m_ownTube != nullptr) {
     if (t == 0.0) return entered();

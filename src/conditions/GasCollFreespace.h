@@ -1,5 +1,6 @@
-// The free-space part of collected data: method code, two option words, two free-space volumes, the
-// non-ideality factor, port and reference volumes and the values the legacy records bring.
+// The free-space part of collected data: the method, the entered and the measured free spaces with
+// their flags and words, the non-ideality factor, the port volume, the correction value, the run's own
+// sample-tube record and the quasi-equilibrium table.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,9 @@
 #include "gas/FreeSpace.h"
 #include "persistence/containers/DataContainer.h"
 
+class CGasAdsCollectedDataFace;
+class CReportDataItemBase;
+class CReportPageData;
 class CSampleTubeFace;
 class CTemperatureInfo;
 
@@ -27,9 +31,13 @@ class CGasCollFreespace : public CDataContainer {
     kMeasuredOther = 6,
   };
 
+  static constexpr uint8_t kVersion = 8;
+
   CGasCollFreespace() { CGasCollFreespace::SetDefaults(); }
 
+  uint8_t GetVersion() const override { return kVersion; }
   void SetDefaults() override;
+  // Needs the own sample-tube record (SetOwnTubeData): without it reading and writing fail.
   void SerializeMembers(CDataArchive& archive, uint8_t version) override;
 
   uint16_t GetMethodCode() const { return m_method; }
@@ -39,15 +47,16 @@ class CGasCollFreespace : public CDataContainer {
     m_option1 = first;
     m_option2 = second;
   }
-  // The calculator of the free spaces: the second volume is the warm and the first the cold free
-  // space, with the given free-space factor.
+  // The calculator of the free spaces: the warm and the cold free space of the method (measured
+  // ones for the measured methods, else the entered ones), with the given free-space factor.
   std::shared_ptr<CFreeSpace> MakeFreeSpaceCalculator(double factor) const;
-  // The first (cold) and second (warm) free-space volumes (cm³ STP).
-  double GetVolume(int index) const { return index == 0 ? m_volume1 : m_volume2; }
-  // The two setters of the analysis run.
-  void SetVolumes(double first, double second) {
-    m_volume1 = first;
-    m_volume2 = second;
+  // The cold (0) and warm (1) free-space volumes of the method (cm³ STP).
+  double GetVolume(int index) const { return index == 0 ? GetColdFreeSpace() : GetWarmFreeSpace(); }
+  // The two setters of the analysis run and the older sample records: both the entered and the
+  // measured free spaces take the values.
+  void SetVolumes(double cold, double warm) {
+    m_enteredCold = m_measuredCold = cold;
+    m_enteredWarm = m_measuredWarm = warm;
   }
   double GetNonIdealityFactor() const { return m_nonIdeality; }
   void SetNonIdealityFactor(double value) { m_nonIdeality = value; }
@@ -58,7 +67,12 @@ class CGasCollFreespace : public CDataContainer {
   bool GetTemperatureCorrectionSwitch() const { return m_correctionSwitch != 0; }
   void SetTemperatureCorrectionSwitch(bool on) { m_correctionSwitch = on ? 1 : 0; }
 
-  // Values of the analysis conditions handed over at an analysis start.
+  // The collected data that holds the record (not owned): the product capabilities come from it.
+  void SetOwner(const CGasAdsCollectedDataFace* owner) { m_owner = owner; }
+  bool HasCapability(uint32_t id) const;
+
+  // Values of the analysis conditions handed over at an analysis start. Products with capability
+  // 0x2012 take the port volume less 2.77 (0 for a volume not above 0); others keep theirs.
   void SetFromConditions(uint16_t method, double first, double second, bool correction, double nonIdeality,
                          double portVolume);
   void InitFromConditions(uint16_t method, double cold, double warm, bool useEnteredNonIdeality, double nonIdeality,
@@ -66,11 +80,17 @@ class CGasCollFreespace : public CDataContainer {
     SetFromConditions(method, cold, warm, useEnteredNonIdeality, nonIdeality, portVolume);
   }
 
-  // The entered and the measured free spaces share the stored volume pair (cold first, warm second);
-  // the option words are the warm and cold measured flags.
-  double GetColdFreeSpace() const { return m_volume1; }
-  double GetWarmFreeSpace() const { return m_volume2; }
-  void SetEnteredFreeSpace(double cold, double warm) { SetVolumes(cold, warm); }
+  // The free spaces of the method; the option words are the warm and cold measured flags.
+  double GetColdFreeSpace() const { return UsesMeasured() ? m_measuredCold : m_enteredCold; }
+  double GetWarmFreeSpace() const { return UsesMeasured() ? m_measuredWarm : m_enteredWarm; }
+  double GetEnteredColdFreeSpace() const { return m_enteredCold; }
+  double GetEnteredWarmFreeSpace() const { return m_enteredWarm; }
+  double GetMeasuredColdFreeSpace() const { return m_measuredCold; }
+  double GetMeasuredWarmFreeSpace() const { return m_measuredWarm; }
+  void SetEnteredFreeSpace(double cold, double warm) {
+    m_enteredCold = cold;
+    m_enteredWarm = warm;
+  }
   bool IsWarmMeasured() const { return m_option1 != 0; }
   bool IsColdMeasured() const { return m_option2 != 0; }
   // The instrument's value includes the port volume; the stored one does not.
@@ -87,12 +107,18 @@ class CGasCollFreespace : public CDataContainer {
   uint32_t GetTypeTextId() const;
   // The form of the free-space editor for the product's capabilities.
   static uint32_t GetEditorTemplateId(bool reducedForm, bool portVolumeForm);
+  uint32_t GetEditorTemplateId() const { return GetEditorTemplateId(HasCapability(0x407), HasCapability(0x2012)); }
+  // The quasi-equilibrium table section, then the sample tube's; answers the last item.
+  CReportDataItemBase* AddReportItems(CReportPageData* page, CReportDataItemBase* previous, bool showTitle) const;
 
   // The sample's tube while it has one (not owned), and the tube data of this run's own record.
   void SetSampleTube(const CSampleTubeFace* tube) { m_sampleTube = tube; }
   const CSampleTubeFace* GetSampleTube() const { return m_sampleTube; }
-  void SetOwnTubeData(const CSampleTubeFace* tube) { m_ownTube = tube; }
-  void SetUseOwnTubeData(bool on) { m_useOwnTube = on; }
+  // The record of the own tube is read and written inside this record (not owned).
+  void SetOwnTubeData(CSampleTubeFace* tube) { m_ownTube = tube; }
+  void SetUseOwnTubeData(bool on) { m_useOwnTube = on ? 1 : 0; }
+  bool GetUseOwnTubeData() const { return m_useOwnTube != 0; }
+  uint16_t GetReservedWord() const { return m_furtherWord; }
   // The calibrated tube's factor where the tube method uses one, else the record's.
   double GetNonIdeality() const;
 
@@ -100,8 +126,8 @@ class CGasCollFreespace : public CDataContainer {
   bool IsFromConditions() const { return m_fromConditions; }
   // The members the free-space editor binds its fields to.
   uint16_t* MethodMember() { return &m_method; }
-  double* ColdFreeSpaceMember() { return &m_volume1; }
-  double* WarmFreeSpaceMember() { return &m_volume2; }
+  double* ColdFreeSpaceMember() { return &m_enteredCold; }
+  double* WarmFreeSpaceMember() { return &m_enteredWarm; }
   uint16_t* UseEnteredNonIdealityMember() { return &m_correctionSwitch; }
   double* NonIdealityMember() { return &m_nonIdeality; }
   double* CorrectionMember() { return &m_listedValue; }
@@ -142,27 +168,36 @@ class CGasCollFreespace : public CDataContainer {
   bool operator==(const CGasCollFreespace& other) const;
 
  private:
+  bool UsesMeasured() const {
+    return m_method == kMeasured || m_method == kMeasuredFromConditions || m_method == kMeasuredOther;
+  }
+  void TransferMembers(CDataArchive& archive, uint8_t version);
+  // After reading a record older than the current one.
+  void ConvertOlderRecord(uint8_t version);
   void ResetLegacyValues();
   // The K601/K605 and K606 layouts: the cold free space of a measured record; entered data keep the volumes.
   void FillMeasuredColdFreeSpace(const CRecordBlock& record, bool measured);
 
-  uint16_t m_method = 0;
+  uint16_t m_method = kEntered;
+  double m_enteredCold = 1.0;
+  double m_enteredWarm = 1.0;
+  uint16_t m_correctionSwitch = 0;
+  double m_nonIdeality = 0.0;
   uint16_t m_option1 = 0;
   uint16_t m_option2 = 0;
-  double m_volume1 = 0.0;
-  double m_volume2 = 0.0;
-  double m_nonIdeality = 0.0;
-  double m_portVolume = 0.0;
-  uint16_t m_correctionSwitch = 0;
-  double m_listedValue = 0.0;
-  double m_referenceVolume = 0.0;
-  uint16_t m_furtherWord = 0;
-  // Not stored in this layout.
+  double m_measuredCold = 1.0;
+  double m_measuredWarm = 1.0;
   uint16_t m_warmWord = 0;
   uint16_t m_coldWord = 0;
   uint16_t m_useOwnTube = 0;
+  uint16_t m_furtherWord = 0;
+  double m_listedValue = 0.0;
+  double m_referenceVolume = 0.0;
+  double m_portVolume = 0.0;
+  // Not stored.
   bool m_fromConditions = false;
   CQuasiPellionTable m_quasiTable;
   const CSampleTubeFace* m_sampleTube = nullptr;
-  const CSampleTubeFace* m_ownTube = nullptr;
+  CSampleTubeFace* m_ownTube = nullptr;
+  const CGasAdsCollectedDataFace* m_owner = nullptr;
 };

@@ -36,8 +36,15 @@ void CGasAdsCollectedData::SetAdsorptive(CAdsorptiveDataSubset* adsorptive) {
   }
 }
 
+// The free space of the record's method; mass 1.0 and density 0 without sample information. Without
+// a Po source there are no temperatures to calculate with: the method's free spaces are taken.
 std::shared_ptr<CFreeSpace> CGasAdsCollectedData::MakeFreeSpaceCalculator() const {
-  return m_freeSpace.MakeFreeSpaceCalculator(GetEffectiveFreeSpaceFactor());
+  const double factor = GetEffectiveFreeSpaceFactor();
+  const auto po = GetPoSource();
+  if (!po) return m_freeSpace.MakeFreeSpaceCalculator(factor);
+  const double mass = m_sampleInfo != nullptr ? m_sampleInfo->GetSampleMass() : 1.0;
+  const double density = m_sampleInfo != nullptr ? m_sampleInfo->GetSampleDensity() : 0.0;
+  return m_freeSpace.MakeFreeSpaceSource(mass, density, factor, *po);
 }
 
 double CGasAdsCollectedData::GetPo() const {

@@ -60,6 +60,8 @@ void ResetFreeSpaceProfile() { CachedProfile().reset(); }
 CGasAdsCollectedData::CGasAdsCollectedData(const CFileSpec& path, int hubMode) : CollectedDataBase(path, hubMode) {
   static const bool described = RegisterMemberDescriptions();
   (void)described;
+  m_freeSpace.SetOwner(this);
+  m_freeSpace.SetOwnTubeData(&m_ownTube);
   CGasAdsCollectedData::SetDefaults();
   InitFromFile();
   DecideForeignCopy();
@@ -69,6 +71,8 @@ CGasAdsCollectedData::CGasAdsCollectedData(const CFileSpec& path, int hubMode) :
 CGasAdsCollectedData::CGasAdsCollectedData(CCoordSubset* owner) : CollectedDataBase(owner) {
   static const bool described = RegisterMemberDescriptions();
   (void)described;
+  m_freeSpace.SetOwner(this);
+  m_freeSpace.SetOwnTubeData(&m_ownTube);
   CGasAdsCollectedData::SetDefaults();
   InitFromFile();
   DecideForeignCopy();
@@ -236,6 +240,11 @@ double CGasAdsCollectedData::GetEffectiveFreeSpaceFactor() const {
 double CGasAdsCollectedData::GetEffectiveNonIdealityCorrection() const {
   const auto& profile = GetFreeSpaceProfile();
   return profile.m_override ? profile.ProfileNonIdeality() : m_nonIdealityCorrection;
+}
+
+bool CGasAdsCollectedData::HasFileModel(const char* model) const {
+  const CSubsetFile* file = GetSubsetFile();
+  return file != nullptr && file->GetAttribute(0) == CStr::FromUtf8(model);
 }
 
 bool CGasAdsCollectedData::HasCapability(uint32_t id) const {

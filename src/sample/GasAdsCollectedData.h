@@ -27,6 +27,7 @@
 #include "sample/ForeignImport.h"
 #include "sample/GasAdsCollectedDataFace.h"
 #include "sample/GasCollPressTable.h"
+#include "sample/tube/OwnSampleTube.h"
 
 class CGasAdsCollectedData;
 class CNISTRefProp;
@@ -130,6 +131,8 @@ class CGasAdsCollectedData : public CollectedDataBase, public CGasAdsCollectedDa
   // The scan subset opened for reading in the data's file; null without a file or such a subset.
   std::shared_ptr<CReadSegment> OpenScanSegment(uint16_t subsetType) override;
   CGasCollFreespace& GetFreeSpace() { return m_freeSpace; }
+  // The run's copy of the tube record that the free space keeps.
+  COwnSampleTube& GetOwnTube() { return m_ownTube; }
   const CGasCollFreespace& GetFreeSpace() const { return m_freeSpace; }
   uint32_t GetPointCount() const { return m_pressureTable.GetPointCount(); }
   uint16_t GetAdsorptionCount() const { return m_pressureTable.GetAdsorptionCount(); }
@@ -161,6 +164,7 @@ class CGasAdsCollectedData : public CollectedDataBase, public CGasAdsCollectedDa
   // The byte flag of a capability of the file's product set, or of the current set for a subset
   // whose file has none.
   bool HasCapability(uint32_t id) const override;
+  bool HasFileModel(const char* model) const override;
 
   void SetSampleInfo(const CSampleMassSource* info) { m_sampleInfo = info; }
   // The sample's tube, whose section follows the free-space lines of the listing.
@@ -272,6 +276,8 @@ class CGasAdsCollectedData : public CollectedDataBase, public CGasAdsCollectedDa
   CStr m_compressibilityText;
   CGasCollPressTable m_pressureTable;
   CGasCollPoAndT m_poAndT;
+  // The free space keeps this tube record inside its own.
+  COwnSampleTube m_ownTube{this};
   CGasCollFreespace m_freeSpace;
   const CSampleMassSource* m_sampleInfo = nullptr;
   const CSampleTube* m_sampleTube = nullptr;

@@ -24,6 +24,8 @@ class CGasAdsCollectedDataFace {
   // Calls the registered listeners unless notifications are suspended.
   virtual void NotifyListeners() = 0;
   virtual bool HasCapability(uint32_t id) const = 0;
+  // True when the instrument model attribute of the data's subset file is the given one.
+  virtual bool HasFileModel(const char* /*model*/) const { return false; }
   // The scan subset of that type opened for reading in the data's subset file; null when the data has
   // no open file or the file no such subset.
   virtual std::shared_ptr<CReadSegment> OpenScanSegment(uint16_t subsetType) = 0;

@@ -5,6 +5,10 @@
 
 #include <cstdint>
 
+class CDataContainer;
+class CReportDataItemBase;
+class CReportPageData;
+
 class CSampleTubeFace {
  public:
   // 0: free spaces follow from the tube's zone volumes; 1: a calibrated tube with its own free spaces.
@@ -20,4 +24,10 @@ class CSampleTubeFace {
   virtual double GetCalibratedWarmFreeSpace() const = 0;
   virtual double GetCalibratedColdFreeSpace() const = 0;
   virtual double GetNonIdeality() const = 0;
+  // The sample-tube section of a report after the previous item; answers the last item.
+  virtual CReportDataItemBase* AddReportItems(CReportPageData* page, CReportDataItemBase* previous,
+                                              bool showTitle) const = 0;
+  // The tube's stored record where the collected free space keeps it inside its own; null when the
+  // tube is not such a copy.
+  virtual CDataContainer* GetTubeRecord() { return nullptr; }
 };

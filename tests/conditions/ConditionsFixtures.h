@@ -8,6 +8,7 @@
 #include <string>
 
 #include "persistence/containers/DataContainer.h"
+#include "persistence/files/HVIHub.h"
 #include "persistence/subsets/CoordSubset.h"
 #include "persistence/subsets/ProductCaps.h"
 
@@ -33,6 +34,15 @@ class CStubSubset : public CCoordSubset {
   ~CStubSubset() override { ClearProductCaps(); }
   uint16_t GetSubsetType() const override { return 0; }
   void SetDefaults() override {}
+};
+
+// Another holder of a document on the hub: answers every status question with its status.
+struct CStatusHolder : CBaseHVI {
+  uint16_t status = 0;
+  EHVIResponse AskStatus(const SHVIIdentity&, uint16_t& out) override {
+    out = status;
+    return kHVIGranted;
+  }
 };
 
 // Reads framed bytes (version byte first) into the record; answers the read's result.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <set>
+#include <string>
 
 #include "conditions/GasCollPoAndT.h"
 #include "conditions/PressureData.h"
@@ -17,6 +18,7 @@ class CFakeCollectedData : public CGasAdsCollectedDataFace {
   bool HasReferenceModelId() const override { return m_reference; }
   void NotifyListeners() override { ++m_notices; }
   bool HasCapability(uint32_t id) const override { return m_caps.count(id) != 0; }
+  bool HasFileModel(const char* model) const override { return m_fileModel == model; }
   std::shared_ptr<CReadSegment> OpenScanSegment(uint16_t /*subsetType*/) override { return nullptr; }
 
   CPressureTable m_points;
@@ -25,6 +27,7 @@ class CFakeCollectedData : public CGasAdsCollectedDataFace {
   bool m_reference = false;
   int m_notices = 0;
   std::set<uint32_t> m_caps;
+  std::string m_fileModel;
 };
 
 }  // namespace conditionstest

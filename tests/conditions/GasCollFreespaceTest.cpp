@@ -7,10 +7,13 @@
 #include <gtest/gtest.h>
 
 #include "common/RunProgram.h"
+#include "conditions/FakeCollectedData.h"
+#include "conditions/FakeSampleTube.h"
 #include "conditions/GasCollFreespace.h"
 #include "conditions/RecordBytes.h"
 #include "gas/PoAndT.h"
-#include "sample/SampleTubeFace.h"
+#include "reports/render/model/ReportPageData.h"
+#include "sample/PythonFixture.h"
 
 namespace {
 
@@ -24,22 +27,6 @@ class CFixedTemperatures : public CTemperatureInfo {
 
  private:
   double m_analysis;
-};
-
-class CTube : public CSampleTubeFace {
- public:
-  CTube(uint16_t mode, double cold, double ambient) : m_mode(mode), m_cold(cold), m_ambient(ambient) {}
-  uint16_t GetFreeSpaceMode() const override { return m_mode; }
-  double GetColdZoneVolume() const override { return m_cold; }
-  double GetAmbientZoneVolume() const override { return m_ambient; }
-  double GetCalibratedWarmFreeSpace() const override { return 30.0; }
-  double GetCalibratedColdFreeSpace() const override { return 90.0; }
-  double GetNonIdeality() const override { return 4.5e-5; }
-
- private:
-  uint16_t m_mode;
-  double m_cold;
-  double m_ambient;
 };
 
 // Doubles written by Python's struct module as hex, read back exactly.
@@ -71,8 +58,10 @@ class GasCollFreespaceTest : public ::testing::Test {
 };
 
 TEST_F(GasCollFreespaceTest, SourceOfEachMethod) {
-  const CTube tube(0, 10.0, 20.0);
+  const conditionstest::CFakeSampleTube tube(0, 10.0, 20.0);
   m_record.SetSampleTube(&tube);
+  m_record.SetMeasuredColdFreeSpace(60.5, 0);  // the instrument's values include the port volume
+  m_record.SetMeasuredWarmFreeSpace(15.5, 0);
   const double tubeWarm = (10.0 - 2.0) * kTs / 298.0 + 20.0 * kTs / 298.0;
   const struct {
     uint16_t method;
@@ -80,13 +69,13 @@ TEST_F(GasCollFreespaceTest, SourceOfEachMethod) {
     double warm;
     double cold;
   } cases[] = {
-      {0, typeid(CMeasuredFreeSpace), 25.0, 80.0},
-      {1, typeid(CMeasuredFreeSpace), 25.0, 80.0},
+      {0, typeid(CMeasuredFreeSpace), 15.0, 60.0},
+      {1, typeid(CMeasuredFreeSpace), 15.0, 60.0},
       {2, typeid(CEnteredFreeSpace), 25.0, 80.0},
       {3, typeid(CEnteredFreeSpace), 25.0, 80.0},  // the fallback method
       {4, typeid(CFreeSpace), tubeWarm, (10.0 - 2.0) * kTs / 77.35 + 20.0 * kTs / 298.0},
       {5, typeid(CFreeSpace), 0.0, 95.0 - 2.0 * kTs / 77.35},
-      {6, typeid(CMeasuredFreeSpace), 25.0, 80.0},
+      {6, typeid(CMeasuredFreeSpace), 15.0, 60.0},
       {7, typeid(CFreeSpace), 0.0, 0.0},
   };
   for (const auto& c : cases) {
@@ -104,9 +93,9 @@ TEST_F(GasCollFreespaceTest, SourceOfEachMethod) {
 }
 
 TEST_F(GasCollFreespaceTest, CalculatedFreeSpaceCases) {
-  const CTube volumes(0, 10.0, 20.0);
-  const CTube calibrated(1, 0.0, 0.0);
-  const CTube own(0, 12.0, 18.0);
+  const conditionstest::CFakeSampleTube volumes(0, 10.0, 20.0);
+  const conditionstest::CFakeSampleTube calibrated(1, 0.0, 0.0);
+  conditionstest::CFakeSampleTube own(0, 12.0, 18.0);
   m_record.SetMethodCode(4);
   m_record.SetOwnTubeData(&own);
 
@@ -144,7 +133,7 @@ TEST_F(GasCollFreespaceTest, CalculatedFreeSpaceCases) {
 }
 
 TEST_F(GasCollFreespaceTest, QuasiEquilibriumFollowsTheFormulas) {
-  const CTube own(0, 12.0, 18.0);
+  conditionstest::CFakeSampleTube own(0, 12.0, 18.0);
   m_record.SetOwnTubeData(&own);
   m_record.SetUseOwnTubeData(true);
   std::vector<double> results{1.0};
@@ -221,6 +210,31 @@ TEST_F(GasCollFreespaceTest, MeasuredValuesAndTexts) {
   EXPECT_EQ(CGasCollFreespace::GetEditorTemplateId(false, false), 5455u);
 }
 
+TEST_F(GasCollFreespaceTest, ProductCapabilitiesOfTheOwner) {
+  conditionstest::CFakeCollectedData data;
+  m_record.SetOwner(&data);
+  m_record.SetFromConditions(2, 1.0, 40.0, false, 6.2e-5, 3.0);
+  EXPECT_EQ(m_record.GetPortVolume(), 0.5);  // other products keep theirs
+  EXPECT_EQ(m_record.GetEditorTemplateId(), 5455u);
+  data.m_caps = {0x2012};
+  m_record.SetFromConditions(2, 1.0, 40.0, false, 6.2e-5, 3.0);
+  EXPECT_DOUBLE_EQ(m_record.GetPortVolume(), 3.0 - 2.77);
+  m_record.SetFromConditions(2, 1.0, 40.0, false, 6.2e-5, -1.0);
+  EXPECT_EQ(m_record.GetPortVolume(), 0.0);
+  EXPECT_EQ(m_record.GetEditorTemplateId(), 5461u);
+  data.m_caps.insert(0x407);
+  EXPECT_EQ(m_record.GetEditorTemplateId(), 5462u);
+
+  // The report: the quasi-equilibrium table, then the sample tube's section.
+  const conditionstest::CFakeSampleTube tube;
+  m_record.GetQuasiTable().Add({2.0, 300.0, 0});
+  CReportPageData page{u"page"};
+  EXPECT_NE(m_record.AddReportItems(&page, nullptr, true), nullptr);
+  m_record.SetSampleTube(&tube);
+  m_record.AddReportItems(&page, nullptr, true);
+  EXPECT_EQ(tube.reports, 1);
+}
+
 TEST(GasCollFreespaceRules, OlderRecordProductsInTheirPrecision) {
   conditionstest::CRecordBytes record(9000);
   record.Byte(260, 1);
@@ -236,13 +250,124 @@ out += [f(0.1234567) * 760.0, f(f(12.345678) * f(273.15)), f(f(3.3333333) * f(27
   CGasCollFreespace part;
   part.GetQuasiTable().Add({1.0, 700.0, 3});
   part.FillFromKvxRecord(record.Block());
-  EXPECT_EQ(part.GetColdFreeSpace(), expected[0]);
+  EXPECT_EQ(part.GetMeasuredColdFreeSpace(), expected[0]);
   EXPECT_TRUE(part.GetQuasiTable().IsEmpty());
   part.FillFromK606Record(record.Block());
   EXPECT_EQ(part.GetColdFreeSpace(), expected[1]);
   part.FillFromK609Record(record.Block());
   EXPECT_EQ(part.GetColdFreeSpace(), expected[1]);
   EXPECT_EQ(part.GetWarmFreeSpace(), expected[2]);
+}
+
+// The stored record of a version: every item the version holds, with recognisable values. The stand-in
+// tube record is version 1 with the word 77; the quasi table holds one point.
+std::string StoredFreeSpace(int version, int method, double port, bool useEnteredWord) {
+  return sampletest::PythonBytes("v, method, port, word = " + std::to_string(version) + ", " + std::to_string(method) +
+                                 ", " + std::to_string(port) + ", " + (useEnteredWord ? "True" : "False") + R"(
+out += bytes([v]) + struct.pack('<2d', 10.5, 40.0)
+if v >= 3: out += struct.pack('<d', 7.5e-05)
+out += struct.pack('<2d', 30.0, 20.0)
+out += bytes([1]) + struct.pack('<H', 77)
+out += bytes([1]) + struct.pack('<HH', 1, 0) + struct.pack('<ddH', 0.0, 760.0, 0) + struct.pack('<ddH', 0.5, 700.0, 3)
+out += struct.pack('<7H', method, 1, 0, 11, 12, 1, 5)
+if v >= 2: out += struct.pack('<d', 2.5)
+if v >= 4: out += struct.pack('<d', port)
+if v >= 6 or (v == 5 and word): out += struct.pack('<H', 0)
+if v >= 8: out += struct.pack('<d', 0.125)
+)");
+}
+
+class GasCollFreespaceRecord : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_record.SetOwner(&m_data);
+    m_record.SetOwnTubeData(&m_tube);
+    m_record.SetDefaults();
+  }
+  bool Read(const std::string& bytes) {
+    std::istringstream in(bytes);
+    return m_record.Read(in) && in.peek() == std::char_traits<char>::eof();
+  }
+  conditionstest::CFakeCollectedData m_data;
+  conditionstest::CFakeSampleTube m_tube;
+  CGasCollFreespace m_record;
+};
+
+TEST_F(GasCollFreespaceRecord, CurrentVersionIsByteExact) {
+  const std::string bytes = StoredFreeSpace(8, 3, 0.75, true);
+  ASSERT_FALSE(bytes.empty()) << "python3 did not run";
+  ASSERT_TRUE(Read(bytes));
+  EXPECT_EQ(m_record.GetEnteredColdFreeSpace(), 10.5);
+  EXPECT_EQ(m_record.GetMeasuredWarmFreeSpace(), 20.0);
+  EXPECT_EQ(m_tube.record.m_word, 77);
+  ASSERT_EQ(m_record.GetQuasiTable().GetCount(), 1);
+  EXPECT_EQ(m_record.GetQuasiTable().GetAt(0).m_minutes, 3);
+  EXPECT_EQ(m_record.GetWarmMeasurementWord(), 11);
+  EXPECT_EQ(m_record.GetColdMeasurementWord(), 12);
+  EXPECT_TRUE(m_record.GetUseOwnTubeData());
+  EXPECT_EQ(m_record.GetReservedWord(), 5);
+  EXPECT_EQ(m_record.GetAdditionalFreeSpace(), 0.125);
+  std::ostringstream out;
+  ASSERT_TRUE(m_record.Write(out));
+  EXPECT_EQ(out.str(), bytes);
+}
+
+TEST_F(GasCollFreespaceRecord, OlderVersions) {
+  const struct {
+    int version;
+    int storedMethod;
+    bool word;
+    uint16_t method;
+    double nonIdeality;
+    double correction;
+    double port;
+    bool useEntered;  // capability 0x2011 is present: where the word is not read it becomes 1
+  } cases[] = {
+      {1, 1, false, 2, 6.2e-05, 0.0, 0.0, true},  {2, 0, false, 0, 6.2e-05, 2.5, 0.0, true},
+      {3, 2, false, 3, 7.5e-05, 2.5, 0.0, true},  {5, 1, false, 2, 7.5e-05, 2.5, 0.75, true},
+      {5, 1, true, 2, 7.5e-05, 2.5, 0.75, false}, {6, 1, true, 2, 7.5e-05, 2.5, 0.75, false},
+      {6, 0, true, 0, 7.5e-05, 2.5, 0.75, false}, {7, 1, true, 1, 7.5e-05, 2.5, 0.75, false},
+  };
+  m_data.m_caps = {0x2011};
+  for (const auto& c : cases) {
+    m_data.m_fileModel = c.word && c.version == 5 ? "K603" : "K618";
+    m_record.SetDefaults();
+    ASSERT_TRUE(Read(StoredFreeSpace(c.version, c.storedMethod, 0.75, c.word))) << c.version;
+    EXPECT_EQ(m_record.GetMethodCode(), c.method) << c.version;
+    EXPECT_EQ(m_record.GetNonIdealityFactor(), c.nonIdeality) << c.version;
+    EXPECT_EQ(m_record.GetCorrection(), c.correction) << c.version;
+    EXPECT_EQ(m_record.GetPortVolume(), c.port) << c.version;
+    EXPECT_EQ(m_record.GetTemperatureCorrectionSwitch(), c.useEntered) << c.version;
+    EXPECT_EQ(m_record.GetAdditionalFreeSpace(), 0.0) << c.version;
+    EXPECT_EQ(m_record.GetMeasuredColdFreeSpace(), 30.0) << c.version;
+    EXPECT_EQ(m_tube.record.m_word, 77) << c.version;
+  }
+}
+
+TEST_F(GasCollFreespaceRecord, VersionFourTakesThePortVolumeOut) {
+  m_data.m_caps = {0x2012};
+  const std::string bytes = sampletest::PythonBytes(R"(
+out += bytes([4]) + struct.pack('<5d', 1.0, 40.0, 7.5e-05, 30.0, 20.0) + bytes([1]) + struct.pack('<H', 77)
+out += bytes([1]) + struct.pack('<HH', 0, 0) + struct.pack('<ddH', 0.0, 760.0, 0)
+out += struct.pack('<7H', 2, 1, 1, 0, 0, 0, 0) + struct.pack('<2d', 0.0, 3.0)
+)");
+  ASSERT_TRUE(Read(bytes));
+  EXPECT_DOUBLE_EQ(m_record.GetPortVolume(), 0.23);
+  EXPECT_EQ(m_record.GetEnteredColdFreeSpace(), 1.0);  // still the default
+  EXPECT_DOUBLE_EQ(m_record.GetEnteredWarmFreeSpace(), 39.77);
+  EXPECT_DOUBLE_EQ(m_record.GetMeasuredColdFreeSpace(), 30.0 - 0.23);
+  EXPECT_DOUBLE_EQ(m_record.GetMeasuredWarmFreeSpace(), 20.0 - 0.23);
+}
+
+TEST_F(GasCollFreespaceRecord, CutOrUnlinkedRecordsFail) {
+  const std::string bytes = StoredFreeSpace(8, 2, 0.0, true);
+  for (size_t cut : {size_t{5}, size_t{45}, size_t{80}, bytes.size() - 1}) {
+    m_record.SetDefaults();
+    EXPECT_FALSE(Read(bytes.substr(0, cut))) << cut;
+  }
+  CGasCollFreespace unlinked;
+  std::istringstream in(bytes);
+  EXPECT_FALSE(unlinked.Read(in));  // no tube record to read into
 }
 
 }  // namespace

@@ -64,8 +64,18 @@ def header(hv):
     return h
 def po_part():
     return bytes([1]) + struct.pack('<3H4d', 1, 0, 2, 750.0, 77.35, 298.0, 0.0) + struct.pack('<IdI', 1, 750.0, 60000) + struct.pack('<II', 0, 0)
+def tube_record():
+    system = bytes([2]) + struct.pack('<d', 100.0)
+    for i in range(3):
+        system += struct.pack('<4d', 101.0 + 10 * i, 102.0 + 10 * i, 103.0 + 10 * i, 104.0 + 10 * i)
+    return (bytes([5]) + cstr('Run tube') + struct.pack('<HdHHH', 1, 1.25, 0, 1, 1) + system +
+            struct.pack('<H3dH', 2, 20.5, 60.25, 7.5e-05, 1))
+def quasi_table():
+    return bytes([1]) + struct.pack('<HH', 1, 0) + struct.pack('<ddH', 0.0, 760.0, 0) + struct.pack('<ddH', 0.5, 700.0, 3)
 def fs_part():
-    return bytes([1]) + struct.pack('<3H4dH2dH', 2, 1, 1, 10.5, 20.5, 0.0, 0.0, 0, 0.0, 0.0, 0)
+    return (bytes([8]) + struct.pack('<5d', 10.5, 20.5, 6.2e-05, 10.25, 20.25) + tube_record() + quasi_table() +
+            struct.pack('<7H', 2, 1, 1, 8, 7, 1, 0) + struct.pack('<dd', 1.5, 0.0) + struct.pack('<H', 1) +
+            struct.pack('<d', 0.0))
 pts = bytes([3]) + table([point([10.0, 0, 1.5, 10.0], 2), point([20.0, 0, 2.5, 20.0], 4)]) + struct.pack('<HH', 2, 0)
 out += bytes([version]) + header(hv) + pts + po_part() + fs_part()
 if version <= 12:
@@ -110,9 +120,37 @@ class CollectedDataRecord : public ::testing::Test {
     data.GetPoAndT().SetPoOptionWord(2);
     data.GetPoAndT().SetPoValue(750.0);
     data.GetPoAndT().SetPoTable({{750.0, 60000}});
-    data.GetFreeSpace().SetMethodCode(2);
-    data.GetFreeSpace().SetOptionWords(1, 1);
-    data.GetFreeSpace().SetVolumes(10.5, 20.5);
+    CGasCollFreespace& space = data.GetFreeSpace();
+    space.SetMethodCode(2);
+    space.SetVolumes(10.5, 20.5);
+    space.SetMeasuredColdFreeSpace(10.25, 7);
+    space.SetMeasuredWarmFreeSpace(20.25, 8);
+    space.SetNonIdealityFactor(6.2e-05);
+    *space.UseEnteredNonIdealityMember() = 1;
+    space.SetCorrection(1.5);
+    space.SetUseOwnTubeData(true);
+    space.GetQuasiTable().Resize(1);
+    space.GetQuasiTable().SetAt(0, CQuasiPellionPoint(0.5, 700.0, 3));
+    CSampleTubeData& tube = data.GetOwnTube().GetData();
+    tube.description = CStr(u"Run tube");
+    tube.stemSize = 1;
+    tube.tubeVolume = DSampleTubeVolume(1.25);
+    tube.optionFlag1 = 0;
+    tube.optionFlag2 = 1;
+    tube.hasSystemData = 1;
+    tube.systemData.ambientVolume = DSampleTubeVolume(100.0);
+    for (size_t i = 0; i < kStemSizeCount; ++i) {
+      const double base = 100.0 + 10.0 * static_cast<double>(i);
+      tube.systemData.ambientStemVolume[i] = DSampleTubeVolume(base + 1.0);
+      tube.systemData.coldStemVolume[i] = DSampleTubeVolume(base + 2.0);
+      tube.systemData.ambientExtraVolume[i] = DSampleTubeVolume(base + 3.0);
+      tube.systemData.coldExtraVolume[i] = DSampleTubeVolume(base + 4.0);
+    }
+    tube.tubeType = CSampleTubeData::kTypeK614;
+    tube.warmFreeSpace = DFreespaceVolume(20.5);
+    tube.coldFreeSpace = DFreespaceVolume(60.25);
+    tube.nonIdeality = DNonIdeality(7.5e-05);
+    tube.sealType = CSampleTubeData::kSealFrit;
     data.SetFreeSpaceFactor(0.004);
     data.SetNonIdealityCorrection(0.25);
     data.SetCompressibilityText(CStr(u"Z-table"));

@@ -16,6 +16,7 @@
 #include "gas/NISTRefProp.h"
 #include "persistence/subsets/ProductCaps.h"
 #include "sample/GasAdsCollectedData.h"
+#include "sample/tube/SampleTube.h"
 
 namespace {
 
@@ -84,6 +85,45 @@ class CollectedDataReduction : public ::testing::Test {
   SMass mass;
   SOptions options;
 };
+
+// The tube method takes the sample tube's zone volumes less the sample's volume (mass 0.5, density
+// taken as 1), at the analysis temperature of the Po source; the run's own tube record answers the
+// own-tube calculation.
+TEST_F(CollectedDataReduction, FreeSpaceFromTheSampleTube) {
+  CSampleTube tube(nullptr);
+  CSampleTubeData& d = tube.GetData();
+  d.tubeType = CSampleTubeData::kTypeK610;
+  d.stemSize = 1;
+  d.optionFlag2 = 1;  // no extra volumes
+  d.tubeVolume = DSampleTubeVolume(3.0);
+  d.systemData.ambientVolume = DSampleTubeVolume(10.0);
+  d.systemData.ambientStemVolume[1] = DSampleTubeVolume(4.0);
+  d.systemData.coldStemVolume[1] = DSampleTubeVolume(6.0);
+  data.SetSampleTube(&tube);
+  data.GetFreeSpace().SetMethodCode(4);
+  const double t = data.GetAnalysisTemperature();
+  ASSERT_GT(t, 0.0);
+  const double ts = 273.1499938964844;
+  double warm = 0.0;
+  double cold = 0.0;
+  data.GetFreeSpaceValues(false, warm, cold);
+  EXPECT_DOUBLE_EQ(warm, (9.0 - 0.5) * ts / 298.0 + 14.0 * ts / 298.0);
+  EXPECT_DOUBLE_EQ(cold, (9.0 - 0.5) * ts / t + 14.0 * ts / 298.0);
+
+  data.SetSampleTube(nullptr);  // without a tube: the entered free spaces
+  data.GetFreeSpaceValues(false, warm, cold);
+  EXPECT_EQ(warm, 25.0);
+  EXPECT_EQ(cold, 15.0);
+
+  CSampleTubeData& own = data.GetOwnTube().GetData();
+  own.CopyValues(d);
+  own.optionFlag2 = 1;
+  data.GetFreeSpace().SetUseOwnTubeData(true);
+  const auto po = data.GetPoSource();
+  const auto space = data.GetFreeSpace().MakeCalculatedFreeSpace(0.5, 0.0, 0.0075, *po, true);
+  EXPECT_DOUBLE_EQ(space->GetWarmFreeSpace(false), 23.0 * ts / 298.0);
+  EXPECT_DOUBLE_EQ(space->GetColdFreeSpace(false), 9.0 * ts / t + 14.0 * ts / 298.0);
+}
 
 TEST_F(CollectedDataReduction, SimpleModelColumnsEqualTheFormulas) {
   const std::vector<double> p = {1.0, 10.0, 100.0, 700.0};

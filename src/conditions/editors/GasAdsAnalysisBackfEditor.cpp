@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "conditions/BackfillAdsorptiveData.h"
+#include "conditions/editors/AdsorptiveComboHook.h"
 #include "conditions/GasAdsAnalysisBackf.h"
 #include "foundation/messages/UserMessage.h"
 #include "persistence/files/AttrCacheDb.h"
@@ -35,7 +37,8 @@ std::vector<CStr> BackfillGasNames(const CStr& present, const std::vector<CStr>&
 }
 
 CGasAdsAnalysisBackfEditor::CGasAdsAnalysisBackfEditor(uint32_t templateId, CGasAdsAnalysisBackf* record,
-                                                       platform::win::Hwnd parent, const CFileSpec& file)
+                                                       platform::win::Hwnd parent, const CFileSpec& file,
+                                                       CTermBackfillAdsorptiveData* terminationGas)
     : CHVEditor(templateId, nullptr, record, file, {}, parent), m_record(record) {
   const uint16_t lock = m_record->GetSharedState().HasCapability(0x200E) != 0 ? 5 : 7;
   auto& windows = platform::win::System();
@@ -47,13 +50,19 @@ CGasAdsAnalysisBackfEditor::CGasAdsAnalysisBackfEditor(uint32_t templateId, CGas
     AddStateLock(m_backfillSample, lock);
   }
   CHVCheckField* termination = AddCheckField(&m_record->m_terminationBackfill, kTerminationId);
+  termination->ChangedEvents().Bind(this, kEventValueChanged, &CGasAdsAnalysisBackfEditor::OnTerminationChanged);
   AddStateLock(termination, lock);
   CHVStaticField* label = AddStaticField(kGasLabelId);
   termination->EnableWhenChecked(label);
   AddStateLock(label, lock);
-  // The adsorptive combo 12661 of the termination-gas form belongs to the adsorptive choosers; the
-  // name list serves the forms without it.
-  if (!has(12661)) {
+  if (has(kTermGasComboId)) {
+    const bool pureOnly = m_record->GetSharedState().HasCapability(0x2004) == 0;
+    if (terminationGas)
+      if (std::unique_ptr<CHVField> combo = MakeAdsorptiveCombo(kTermGasComboId, *terminationGas, pureOnly)) {
+        m_gasCombo = Add(std::move(combo));
+        AddStateLock(m_gasCombo, 7);
+      }
+  } else {
     m_gasList = Add(std::make_unique<CHVComboBoxField>(kGasListId));
     m_gasList->SelChangedEvents().Bind(this, kEventSelChanged, &CGasAdsAnalysisBackfEditor::OnGasSelected);
     AddStateLock(m_gasList, lock);
@@ -61,6 +70,20 @@ CGasAdsAnalysisBackfEditor::CGasAdsAnalysisBackfEditor(uint32_t templateId, CGas
   AttachFields();
   if (m_gasList) FillGasList();
   ApplyHubStateLocks(true);
+  ApplyGasComboEnable();
+}
+
+void CGasAdsAnalysisBackfEditor::ApplyGasComboEnable() {
+  CHVIHub* hub = GetHub();
+  if (!m_gasCombo || !hub || GetHubIdentity().IsEmpty()) return;
+  uint16_t status = 0;
+  if (hub->AskStatus(this, GetHubIdentity(), status) == kHVIGranted && (status & 2) != 0) return;
+  m_gasCombo->Enable(m_record->m_terminationBackfill != 0);
+}
+
+bool CGasAdsAnalysisBackfEditor::OnTerminationChanged(zEvent* /*event*/) {
+  ApplyGasComboEnable();
+  return true;
 }
 
 CGasAdsAnalysisBackfEditor::~CGasAdsAnalysisBackfEditor() = default;

@@ -10,6 +10,8 @@
 #include "ui/editors/Editor.h"
 
 class CGasAdsAnalysisBackf;
+class CHVField;
+class CTermBackfillAdsorptiveData;
 class CHVCheckField;
 class CHVComboBoxField;
 class CHVStaticField;
@@ -26,14 +28,18 @@ class CGasAdsAnalysisBackfEditor : public CHVEditor {
   static constexpr int kTerminationId = 11705;
   static constexpr int kGasListId = 11706;
   static constexpr int kGasLabelId = 11707;
+  static constexpr int kTermGasComboId = 12661;
   static constexpr uint32_t kClearQuestionId = 6792;
 
+  // The termination-backfill gas subset serves the adsorptive chooser of the forms that have one.
   CGasAdsAnalysisBackfEditor(uint32_t templateId, CGasAdsAnalysisBackf* record, platform::win::Hwnd parent,
-                             const CFileSpec& file);
+                             const CFileSpec& file, CTermBackfillAdsorptiveData* terminationGas = nullptr);
   ~CGasAdsAnalysisBackfEditor() override;
 
   bool OnBackfillSampleChanged(zEvent* event);
   bool OnGasSelected(zEvent* event);
+  bool OnTerminationChanged(zEvent* event);
+  CHVField* GetGasCombo() const { return m_gasCombo; }
   // Fills the gas list and selects the present name.
   void FillGasList();
   CHVComboBoxField* GetGasList() const { return m_gasList; }
@@ -43,7 +49,11 @@ class CGasAdsAnalysisBackfEditor : public CHVEditor {
   virtual std::vector<CStr> AdsorptiveMnemonics() const;
 
  private:
+  // While the hub allows edits, the chooser is enabled exactly while the analysis ends with a backfill.
+  void ApplyGasComboEnable();
+
   CGasAdsAnalysisBackf* m_record;
+  CHVField* m_gasCombo = nullptr;
   CHVCheckField* m_backfillSample = nullptr;
   CHVComboBoxField* m_gasList = nullptr;
   bool m_listFilled = false;

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "conditions/BackfillAdsorptiveData.h"
+#include "conditions/editors/AdsorptiveComboHook.h"
 #include "conditions/editors/DegasTableEditor.h"
 #include "conditions/GasAdsAnalysisPrep.h"
 #include "persistence/subsets/SubsetOptions.h"
@@ -14,7 +16,8 @@
 #include "ui/fields/StaticField.h"
 
 CGasAdsAnalysisPrepEditor::CGasAdsAnalysisPrepEditor(uint32_t templateId, CGasAdsAnalysisPrep* record,
-                                                     platform::win::Hwnd parent, const CFileSpec& file)
+                                                     platform::win::Hwnd parent, const CFileSpec& file,
+                                                     CPrepBackfillAdsorptiveData* backfillGas)
     : CHVEditor(templateId, nullptr, record, file, {}, parent), m_record(record) {
   CGasAdsAnalysisPrep& r = *m_record;
   const uint16_t lock = HasCapability(0x200E) ? 5 : 7;
@@ -67,8 +70,10 @@ CGasAdsAnalysisPrepEditor::CGasAdsAnalysisPrepEditor(uint32_t templateId, CGasAd
     if (HasControl(11620)) locked(AddCheckField(&r.m_extraPrepOption, 11620), lock);
   }
   if (HasCapability(0x411)) {
-    // The backfill-gas chooser 12507 belongs to the adsorptive choosers.
     locked(AddStaticField(11707), 7);
+    if (backfillGas && HasControl(kBackfillGasId))
+      if (std::unique_ptr<CHVField> combo = MakeAdsorptiveCombo(kBackfillGasId, *backfillGas, !HasCapability(0x2004)))
+        m_backfillCombo = locked(Add(std::move(combo)), 7);
     CHVCheckField* heating = AddCheckField(&r.m_heatingEnabled, kHeatingId);
     heating->ChangedEvents().Bind(this, kEventValueChanged, &CGasAdsAnalysisPrepEditor::OnHeatingChanged);
     locked(heating, 7);

@@ -11,6 +11,7 @@
 class CDegasTableEditor;
 class CErrorDoubleField;
 class CGasAdsAnalysisPrep;
+class CPrepBackfillAdsorptiveData;
 class CHVCheckField;
 class CHVField;
 struct zEvent;
@@ -25,16 +26,19 @@ class CGasAdsAnalysisPrepEditor : public CHVEditor {
   static constexpr int kVacuumSetpointId = 11615;
   static constexpr int kExtendedRangeId = 11618;
   static constexpr int kHeatingId = 12509;
+  static constexpr int kBackfillGasId = 12507;
   static constexpr uint32_t kOutOfRangeText = 1713;
 
+  // The preparation-backfill gas subset serves the adsorptive chooser of the heating-mantle form.
   CGasAdsAnalysisPrepEditor(uint32_t templateId, CGasAdsAnalysisPrep* record, platform::win::Hwnd parent,
-                            const CFileSpec& file);
+                            const CFileSpec& file, CPrepBackfillAdsorptiveData* backfillGas = nullptr);
   ~CGasAdsAnalysisPrepEditor() override;
 
   bool OnExtendedRangeChanged(zEvent* event);
   bool OnHeatingChanged(zEvent* event);
   CErrorDoubleField* GetVacuumSetpointField() const { return m_vacuumPressure; }
   CDegasTableEditor* GetDegasGrid() const { return m_steps; }
+  CHVField* GetBackfillGasCombo() const { return m_backfillCombo; }
 
  private:
   bool HasCapability(uint32_t id) const;
@@ -48,5 +52,6 @@ class CGasAdsAnalysisPrepEditor : public CHVEditor {
   CErrorDoubleField* m_vacuumPressure = nullptr;
   CHVField* m_heatingFields[3] = {};
   CDegasTableEditor* m_steps = nullptr;
+  CHVField* m_backfillCombo = nullptr;
   uint16_t m_hubStatus = 0;
 };

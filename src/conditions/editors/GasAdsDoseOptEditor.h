@@ -17,6 +17,7 @@ struct zEvent;
 class CGasAdsDoseOptEditor : public CHVEditor, public CUnitSelectionChangeNotify {
  public:
   static constexpr uint32_t kListTemplateId = 5210;
+  static constexpr uint32_t kDoseOptionsTemplateId = 5200;
   static constexpr uint32_t kCompactTemplateId = 5212;
   static constexpr int kInsertId = 11655;
   static constexpr int kEditId = 11652;

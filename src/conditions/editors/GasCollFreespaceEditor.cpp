@@ -62,8 +62,8 @@ CGasCollFreespaceEditor::CGasCollFreespaceEditor(uint32_t templateId, CGasCollFr
     m_measuredWarm = AddStaticField(kMeasuredWarmId);
     AddStateLock(m_measuredWarm, kLock);
     m_enteredWarm = Add(VolumeField(kEnteredWarmId, r.WarmFreeSpaceMember(), 109, 110));
-  } else if (std::fabs(r.GetColdFreeSpace()) > kReducedColdLimit) {
-    r.SetEnteredFreeSpace(0.0, r.GetWarmFreeSpace());
+  } else if (std::fabs(r.GetEnteredColdFreeSpace()) > kReducedColdLimit) {
+    r.SetEnteredFreeSpace(0.0, r.GetEnteredWarmFreeSpace());
   }
   if (m_reduced) {
     m_enteredCold =
@@ -199,8 +199,8 @@ void CGasCollFreespaceEditor::ShowMeasuredValues() {
     if (!m_reduced) text = FormatStr(CStr::CStrFromId(format), text);
     windows.SetWindowText(h, text.Text());
   };
-  show(kMeasuredColdId, m_record->IsColdMeasured(), m_record->GetColdFreeSpace(), 8186);
-  if (!m_reduced) show(kMeasuredWarmId, m_record->IsWarmMeasured(), m_record->GetWarmFreeSpace(), 8185);
+  show(kMeasuredColdId, m_record->IsColdMeasured(), m_record->GetMeasuredColdFreeSpace(), 8186);
+  if (!m_reduced) show(kMeasuredWarmId, m_record->IsWarmMeasured(), m_record->GetMeasuredWarmFreeSpace(), 8185);
 }
 
 void CGasCollFreespaceEditor::ShowGasDataFileName() {
@@ -216,9 +216,9 @@ void CGasCollFreespaceEditor::EnableInteractiveChoices() {
   EnableControl(kFirstMethodId, HasReferenceModelId());
 }
 
-double CGasCollFreespaceEditor::GetEnteredColdValue() const { return m_record->GetColdFreeSpace(); }
+double CGasCollFreespaceEditor::GetEnteredColdValue() const { return m_record->GetEnteredColdFreeSpace(); }
 
-double CGasCollFreespaceEditor::GetEnteredWarmValue() const { return m_record->GetWarmFreeSpace(); }
+double CGasCollFreespaceEditor::GetEnteredWarmValue() const { return m_record->GetEnteredWarmFreeSpace(); }
 
 bool CGasCollFreespaceEditor::OnMethodChanged(zEvent* /*event*/) {
   ApplyMeasuredEnable();

@@ -41,9 +41,8 @@ NMeta::SMemberEntry ParameterSets(TextFunction label) {
   return entry;
 }
 
-template <double CPhysParameterBase::*Member>
-NMeta::SMemberEntry Value(TextFunction label) {
-  return NMeta::MakeMemberAccessor<CPhysParameter>([](const CPhysParameter& p) { return p.m_values.*Member; },
+NMeta::SMemberEntry Value(double CPhysParameterBase::*member, TextFunction label) {
+  return NMeta::MakeMemberAccessor<CPhysParameter>([member](const CPhysParameter& p) { return p.m_values.*member; },
                                                    NMeta::DescribeDoubleMember(0, std::move(label)));
 }
 
@@ -52,10 +51,10 @@ bool RegisterAll() {
   NMeta::RegisterType<P>(
       NMeta::EmptyTextFunction(),
       {NMeta::MemberOf(&P::m_name, NMeta::DescribeTextMember(0, Text(3464))),
-       Value<&CPhysParameterBase::m_diameter>(Text(3527)),
-       Value<&CPhysParameterBase::m_secondDiameter>(Paren(3527, 8812)),
-       Value<&CPhysParameterBase::m_density>(Text(3463)), Value<&CPhysParameterBase::m_polarizability>(Text(8813)),
-       Value<&CPhysParameterBase::m_susceptibility>(Text(8814))});
+       Value(&CPhysParameterBase::m_diameter, Text(3527)),
+       Value(&CPhysParameterBase::m_secondDiameter, Paren(3527, 8812)),
+       Value(&CPhysParameterBase::m_density, Text(3463)), Value(&CPhysParameterBase::m_polarizability, Text(8813)),
+       Value(&CPhysParameterBase::m_susceptibility, Text(8814))});
   using H = CHKPhysicalParams;
   return NMeta::RegisterType<H>(
       NMeta::EmptyTextFunction(),

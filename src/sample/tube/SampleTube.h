@@ -105,6 +105,10 @@ class CSampleTube : public CCoordSubset, public CSampleTubeFace {
 
   // The tube's report section below the previous item (untitled unless showTitle); answers the table.
   CReportDataItemBase* AddReportItems(CReportPageData& page, bool showTitle, CReportDataItemBase* previous) const;
+  CReportDataItemBase* AddReportItems(CReportPageData* page, CReportDataItemBase* previous,
+                                      bool showTitle) const override {
+    return page != nullptr ? AddReportItems(*page, showTitle, previous) : previous;
+  }
   // The tube editor's template by tube type.
   uint32_t GetEditorTemplateId() const;
 

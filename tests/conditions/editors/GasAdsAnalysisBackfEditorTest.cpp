@@ -6,9 +6,12 @@
 #include "../ConditionsFixtures.h"
 #include "common/FakeLogUI.h"
 #include "common/MainWindowTest.h"
+#include "conditions/BackfillAdsorptiveData.h"
+#include "conditions/editors/AdsorptiveComboHook.h"
 #include "conditions/editors/GasAdsAnalysisBackfEditor.h"
 #include "conditions/GasAdsAnalysisBackf.h"
 #include "foundation/messages/UserMessage.h"
+#include "persistence/files/HVIHub.h"
 #include "platform/win/controls/ButtonControl.h"
 #include "ui/lists/ComboBoxField.h"
 
@@ -105,6 +108,34 @@ TEST_F(GasAdsAnalysisBackfEditorTest, GasLabelFollowsTheTerminationBackfill) {
   s.Click(Control(CGasAdsAnalysisBackfEditor::kTerminationId));
   EXPECT_EQ(record.m_terminationBackfill, 1);
   EXPECT_TRUE(s.IsWindowEnabled(Control(CGasAdsAnalysisBackfEditor::kGasLabelId)));
+}
+
+TEST_F(GasAdsAnalysisBackfEditorTest, TheAdsorptiveChooserFollowsTheTerminationBackfill) {
+  std::vector<bool> pureOnly;
+  SetAdsorptiveComboMaker([&](int id, CGasAdsAdsorptiveData&, bool pure) -> std::unique_ptr<CHVField> {
+    pureOnly.push_back(pure);
+    return std::make_unique<CHVComboBoxField>(id);
+  });
+  CTermBackfillAdsorptiveData gas(&subset);
+  CHVIHub hub;
+  const CFileSpec file(CStr(u"/data/a.anc"));
+  conditionstest::CStatusHolder holder;
+  hub.JoinSubset(&holder, 0, file, kHVIReading);
+  record.m_terminationBackfill = 0;
+  auto* termPage =
+      new CGasAdsAnalysisBackfEditor(CGasAdsAnalysisBackfEditor::kTermGasTemplateId, &record, main, file, &gas);
+  ASSERT_NE(termPage->GetGasCombo(), nullptr);
+  EXPECT_EQ(termPage->GetGasList(), nullptr);
+  const win::Hwnd combo = s.GetDlgItem(termPage->GetSafeHwnd(), CGasAdsAnalysisBackfEditor::kTermGasComboId);
+  const win::Hwnd termination = s.GetDlgItem(termPage->GetSafeHwnd(), CGasAdsAnalysisBackfEditor::kTerminationId);
+  EXPECT_FALSE(s.IsWindowEnabled(combo));
+  s.Click(termination);
+  EXPECT_TRUE(s.IsWindowEnabled(combo));
+  s.Click(termination);
+  EXPECT_FALSE(s.IsWindowEnabled(combo));
+  s.DestroyWindow(termPage->GetSafeHwnd());
+  EXPECT_EQ(pureOnly, std::vector<bool>{false});  // the K618 set has 0x2004: blends too
+  SetAdsorptiveComboMaker(nullptr);
 }
 
 }  // namespace

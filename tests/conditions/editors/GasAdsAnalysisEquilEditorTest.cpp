@@ -13,15 +13,6 @@ namespace win = platform::win;
 
 namespace {
 
-// Another holder of the conditions file: answers the hub's status question.
-struct CHolder : CBaseHVI {
-  uint16_t status = 0;
-  EHVIResponse AskStatus(const SHVIIdentity&, uint16_t& out) override {
-    out = status;
-    return kHVIGranted;
-  }
-};
-
 class GasAdsAnalysisEquilEditorTest : public testsupport::MainWindowTest {
  protected:
   void TearDown() override {
@@ -66,7 +57,7 @@ TEST_F(GasAdsAnalysisEquilEditorTest, AbsoluteModeHidesTheDelayFields) {
 TEST_F(GasAdsAnalysisEquilEditorTest, ABusyDocumentLocksTheFieldsAndTheGrid) {
   CHVIHub hub;
   const CFileSpec file(CStr(u"/data/a.smp"));
-  CHolder holder;
+  conditionstest::CStatusHolder holder;
   hub.JoinSubset(&holder, 0, file, kHVIReading);
   // A hub answer of 2 counts as state 8, outside every lock mask.
   for (uint16_t status : {uint16_t{0}, uint16_t{2}, uint16_t{1}}) {

@@ -1,14 +1,18 @@
 #include <initializer_list>
 #include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "../ConditionsFixtures.h"
 #include "common/MainWindowTest.h"
+#include "conditions/BackfillAdsorptiveData.h"
+#include "conditions/editors/AdsorptiveComboHook.h"
 #include "conditions/editors/DegasTableEditor.h"
 #include "conditions/editors/GasAdsAnalysisPrepEditor.h"
 #include "conditions/GasAdsAnalysisPrep.h"
 #include "ui/fields/ErrorDoubleField.h"
+#include "ui/lists/ComboBoxField.h"
 
 namespace win = platform::win;
 
@@ -81,7 +85,17 @@ TEST_F(GasAdsAnalysisPrepEditorTest, ControlsFollowTheProductCapabilities) {
   Make({0x405, 0x411, 0x410, 0x40F});
   record->m_heatingEnabled = 0;
   record->m_elevatorOperation = 5;
-  Open(CGasAdsAnalysisPrepEditor::kMantleTemplateId);
+  std::vector<bool> pureOnly;
+  SetAdsorptiveComboMaker([&](int id, CGasAdsAdsorptiveData&, bool pure) -> std::unique_ptr<CHVField> {
+    pureOnly.push_back(pure);
+    return std::make_unique<CHVComboBoxField>(id);
+  });
+  CPrepBackfillAdsorptiveData gas(subset.get());
+  page = new CGasAdsAnalysisPrepEditor(CGasAdsAnalysisPrepEditor::kMantleTemplateId, record.get(), main, CFileSpec(),
+                                       &gas);
+  SetAdsorptiveComboMaker(nullptr);
+  EXPECT_NE(page->GetBackfillGasCombo(), nullptr);
+  EXPECT_EQ(pureOnly, std::vector<bool>{true});  // without 0x2004 only pure gases
   EXPECT_EQ(record->m_elevatorOperation, 0);
   for (int id : {204, 201, 228}) EXPECT_FALSE(Enabled(id)) << id;
   ASSERT_NE(page->GetDegasGrid(), nullptr);

@@ -85,18 +85,23 @@ class GasAdsDoseOptEditorTest : public testsupport::MainWindowTest {
 };
 
 TEST_F(GasAdsDoseOptEditorTest, AnEmptyTableGetsOneDefaultEntryAndTheBlankLineIsSelected) {
-  options.ClearEntries();
-  Open();
-  ASSERT_TRUE(page->IsListLayout());
-  ASSERT_EQ(options.GetEntryCount(), 1);
-  EXPECT_DOUBLE_EQ(options.GetEntry(0)->GetPressure().GetValue(), 0.1);
-  EXPECT_EQ(page->GetList()->GetItemCount(), 2);
-  EXPECT_EQ(page->GetList()->GetSelection(), 1);
-  EXPECT_EQ(page->GetList()->GetItemText(1), CStr(u" "));
-  EXPECT_FALSE(Enabled(CGasAdsDoseOptEditor::kEditId));
-  EXPECT_FALSE(Enabled(CGasAdsDoseOptEditor::kDeleteId));
-  EXPECT_TRUE(Enabled(CGasAdsDoseOptEditor::kInsertId));
-  EXPECT_TRUE(Enabled(CGasAdsDoseOptEditor::kResetId));
+  // The dose-options products have a template of their own with the same list.
+  for (uint32_t templateId : {CGasAdsDoseOptEditor::kListTemplateId, CGasAdsDoseOptEditor::kDoseOptionsTemplateId}) {
+    options.ClearEntries();
+    Open(templateId);
+    ASSERT_TRUE(page->IsListLayout()) << templateId;
+    ASSERT_EQ(options.GetEntryCount(), 1);
+    EXPECT_DOUBLE_EQ(options.GetEntry(0)->GetPressure().GetValue(), 0.1);
+    EXPECT_EQ(page->GetList()->GetItemCount(), 2);
+    EXPECT_EQ(page->GetList()->GetSelection(), 1);
+    EXPECT_EQ(page->GetList()->GetItemText(1), CStr(u" "));
+    EXPECT_FALSE(Enabled(CGasAdsDoseOptEditor::kEditId));
+    EXPECT_FALSE(Enabled(CGasAdsDoseOptEditor::kDeleteId));
+    EXPECT_TRUE(Enabled(CGasAdsDoseOptEditor::kInsertId));
+    EXPECT_TRUE(Enabled(CGasAdsDoseOptEditor::kResetId));
+    s.DestroyWindow(page->GetSafeHwnd());
+    page = nullptr;
+  }
 }
 
 TEST_F(GasAdsDoseOptEditorTest, InsertFindsItsPlaceInTheRunOfTheSelection) {

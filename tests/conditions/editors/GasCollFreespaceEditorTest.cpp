@@ -3,37 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include "../ConditionsFixtures.h"
 #include "../FakeCollectedData.h"
+#include "../FakeSampleTube.h"
 #include "common/FakeLogUI.h"
 #include "common/MainWindowTest.h"
 #include "conditions/editors/GasCollFreespaceEditor.h"
 #include "conditions/GasCollFreespace.h"
 #include "foundation/messages/UserMessage.h"
 #include "persistence/files/HVIHub.h"
-#include "sample/SampleTubeFace.h"
 #include "ui/fields/NumericEditField.h"
 
 namespace win = platform::win;
 
 namespace {
-
-struct CHolder : CBaseHVI {
-  uint16_t status = 0;
-  EHVIResponse AskStatus(const SHVIIdentity&, uint16_t& out) override {
-    out = status;
-    return kHVIGranted;
-  }
-};
-
-class CTube : public CSampleTubeFace {
- public:
-  uint16_t GetFreeSpaceMode() const override { return kModeVolumes; }
-  double GetColdZoneVolume() const override { return 1.0; }
-  double GetAmbientZoneVolume() const override { return 1.0; }
-  double GetCalibratedWarmFreeSpace() const override { return 0.0; }
-  double GetCalibratedColdFreeSpace() const override { return 0.0; }
-  double GetNonIdeality() const override { return 0.0; }
-};
 
 // The form with a change counter and a sample whose gas uses the non-ideality factor.
 class CCountingEditor : public CGasCollFreespaceEditor {
@@ -81,7 +64,7 @@ class GasCollFreespaceEditorTest : public testsupport::MainWindowTest {
 TEST_F(GasCollFreespaceEditorTest, AMissingMeasurementOfALockedDocumentBecomesEntered) {
   CHVIHub hub;
   const CFileSpec file(CStr(u"/data/a.smp"));
-  CHolder holder;
+  conditionstest::CStatusHolder holder;
   holder.status = 1;
   hub.JoinSubset(&holder, 0, file, kHVIReading);
   record.SetMethodCode(CGasCollFreespace::kMeasured);
@@ -94,9 +77,10 @@ TEST_F(GasCollFreespaceEditorTest, AMissingMeasurementOfALockedDocumentBecomesEn
 }
 
 TEST_F(GasCollFreespaceEditorTest, MeasuredButtonsFollowWhereTheValuesCameFrom) {
-  const CTube tube;
+  const conditionstest::CFakeSampleTube tube;
   for (bool fromConditions : {false, true}) {
     record.SetFromConditions(fromConditions ? 1 : 0, 10.0, 20.0, false, 6.2e-5, 0.0);
+    record.SetMeasuredColdFreeSpace(10.0, 0);
     record.SetOptionWords(1, 1);
     record.SetSampleTube(fromConditions ? &tube : nullptr);
     Open();
@@ -124,6 +108,18 @@ TEST_F(GasCollFreespaceEditorTest, ReducedFormLimitsTheColdValue) {
   EXPECT_FALSE(cold->IsInRange(11.0));
   EXPECT_FALSE(cold->IsInRange(-10.5));
   EXPECT_TRUE(cold->IsInRange(-9.5));
+}
+
+TEST_F(GasCollFreespaceEditorTest, InteractiveChoicesOfferTheMethodsThatRecalculate) {
+  for (bool reference : {false, true}) {
+    data.m_reference = reference;
+    Open(CGasCollFreespaceEditor::kReducedTemplateId);
+    page->EnableInteractiveChoices();
+    for (int id : {102, 104, 105, 107}) EXPECT_TRUE(Enabled(id)) << id;
+    for (int id : {101, 103, 106}) EXPECT_FALSE(Enabled(id)) << id;
+    EXPECT_EQ(Enabled(100), reference);
+    Close();
+  }
 }
 
 TEST_F(GasCollFreespaceEditorTest, CapabilitiesHideTheGasDataChoices) {

@@ -215,7 +215,7 @@ TEST_F(OptionsReportTest, CollectedDataAndLogByStatusAndFlags) {
   sample.AddOptionsReport(m_page, dataAndLog, nullptr);
   // Header, Po and temperature, free space, the tube, the points (none).
   const std::string po = "[" + FormatId(6231, GetUT_GasPo().GetLabel()).ToUtf8();
-  EXPECT_EQ(Outline(m_page), (std::vector<std::string>{Text(1916), "[" + Text(7012), po, "[" + Text(6687),
+  EXPECT_EQ(Outline(m_page), (std::vector<std::string>{Text(1916), "[" + Text(7012), po, "[" + Text(6692),
                                                        "[" + Text(7591), "[", Text(3313), logRow}));
 }
 
@@ -242,7 +242,7 @@ TEST_F(OptionsReportTest, CollectedDataListingSections) {
     const auto* po = dynamic_cast<const CReportTableData*>(items[1].get());
     EXPECT_EQ(po->GetColumn(1)->GetCellText(0).ToUtf8(), Text(3460));
     EXPECT_EQ(po->GetColumn(1)->GetCellText(1), DPoPress(750.0).FormatValue());
-    EXPECT_EQ(Labels(items[2].get())[0], Text(6687));
+    EXPECT_EQ(Labels(items[2].get())[0], Text(6692));
     EXPECT_EQ(Labels(items[3].get())[0], Text(7591));
     const auto* points = dynamic_cast<const CReportTableData*>(last);
     ASSERT_TRUE(points);
@@ -344,7 +344,7 @@ TEST_F(OptionsReportTest, FreeSpaceLinesFollowTheMethod) {
   data.GetFreeSpace().SetPortVolume(3.25);
   CReportPageData page{u"p"};
   const auto* table = dynamic_cast<const CReportTableData*>(data.AddFreeSpaceReportItems(page, nullptr));
-  EXPECT_EQ(Labels(table), (std::vector<std::string>{Text(6687), Text(6720), Text(6721), Text(8148)}));
+  EXPECT_EQ(Labels(table), (std::vector<std::string>{Text(6692), Text(6720), Text(6721), Text(8148)}));
   EXPECT_EQ(table->GetColumn(1)->GetCellText(3), DFreespaceVolume(3.25).FormatWithUnit());
 }
 
