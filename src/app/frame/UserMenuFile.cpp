@@ -68,7 +68,7 @@ std::optional<CFileSpec> CUserMenuFile::ResolveTarget(const CFileSpec& folder, c
       if (end == path.size()) return std::nullopt;  // no file name
       continue;
     }
-    if (step == u"..") return std::nullopt;
+    if (step == u".." || step.find_first_of(u"*?") != std::u16string::npos) return std::nullopt;
     if (step == u".") continue;
     if (!relative.empty()) relative += u'/';
     relative += step;

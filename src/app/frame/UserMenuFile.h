@@ -27,6 +27,6 @@ class CUserMenuFile {
   // Reads the file; nothing when it is missing or cannot be read.
   static std::optional<std::vector<SUserMenuLine>> Read(const CFileSpec& file);
   // The file of a target under the folder: "\" and "/" separate folders, a leading separator is dropped.
-  // Nothing for an empty file name or a ".." step (the target would leave the folder).
+  // Nothing for an empty file name, a ".." step (the target would leave the folder) or a wildcard.
   static std::optional<CFileSpec> ResolveTarget(const CFileSpec& folder, const CStr& target);
 };

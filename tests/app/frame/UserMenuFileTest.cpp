@@ -66,6 +66,9 @@ TEST(UserMenuFile, TargetsStayUnderTheFolderOfTheFile) {
       {u"one\\..\\..\\x", nullptr},
       {u"one\\", nullptr},
       {u"", nullptr},
+      // A wildcard names no file; in a folder step it would drop the folder from the path.
+      {u"1?\u00A1,/v,", nullptr},
+      {u"a*.pdf", nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(CStr(c.target).ToUtf8());
