@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/FileSubsystem.h"
+#include "conditions/analysis/AnalysisCondAdsorptiveData.h"
 #include "conditions/analysis/GasAdsAnalysisCond.h"
 #include "gas/AdsorptiveDataSubset.h"
 #include "persistence/files/FileManager.h"
@@ -83,6 +84,9 @@ void CGasAdsSample::CreateParts() {
   m_massSource = std::make_unique<CMassSource>(*m_info);
   m_collectedData->SetSampleInfo(m_massSource.get());
   m_collectedData->SetSampleTube(m_tube.get());
+  // The collected data's gas (and an older record's compressibility) is the analysis conditions' adsorptive.
+  if (auto* conditions = dynamic_cast<CGasAdsAnalysisCond*>(m_analysisConditions.get()))
+    m_collectedData->SetAdsorptive(&conditions->GetAnalysisAdsorptive());
   // Read again as a whole, now that every part exists: a damaged part shows here.
   CSubsetFile* file = GetSubsetFile();
   if (file && file->HasStream()) ReadFromFile(file);

@@ -132,26 +132,30 @@ TEST_F(OptionsReportTest, PartsInOrderAndTheTubeByCapability) {
   CReportDataItemBase* last = sample.AddOptionsReport(m_page, Options(1, 0, 1, 0), nullptr);
   EXPECT_EQ(seen, sample.GetAnalysisConditions());
   EXPECT_TRUE(collected);
-  // Without capability 0x40b no tube; without an adsorptive no adsorptive section.
+  // Without capability 0x40b no tube; the conditions' adsorptive follows their section.
   const std::string info = "[" + sample.GetGasAdsSmpInfo()->GetLineLabel(1).ToUtf8();
-  EXPECT_EQ(Outline(m_page), Joined({{Text(1821), info, Text(8323)}, DegasOutline(), {Text(1835), "", Text(1898)}}));
+  EXPECT_EQ(Outline(m_page), Joined({{Text(1821), info, Text(8323)},
+                                     DegasOutline(),
+                                     {Text(1835), "", Text(3240), "[" + Text(3203), Text(1898)}}));
   EXPECT_EQ(last, m_page.GetItems().back().get());
   for (size_t i = 1; i < m_page.GetItemCount(); ++i)
     EXPECT_EQ(m_page.GetItems()[i]->GetAnchor(), m_page.GetItems()[i - 1].get()) << i;
 
   m_page.ClearItems();
   sample.AddPartsOptionsReport(m_page, CExportOptions(), nullptr);
-  EXPECT_EQ(Outline(m_page),
-            Joined({{Text(1821), info, Text(6961), "[" + Text(7591), Text(8323)}, DegasOutline(), {Text(1835), ""}}));
+  EXPECT_EQ(Outline(m_page), Joined({{Text(1821), info, Text(6961), "[" + Text(7591), Text(8323)},
+                                     DegasOutline(),
+                                     {Text(1835), "", Text(3240), "[" + Text(3203)}}));
 
   m_page.ClearItems();
   UseCapabilities(sample, {0x40b});
   sample.AddOptionsReport(m_page, Options(0, 0, 1, 0), nullptr);
-  // No titles: the information, tube and five degas tables and the conditions' section.
+  // No titles: the information, tube and five degas tables, the conditions' section and the adsorptive.
   const auto outline = Outline(m_page);
-  ASSERT_EQ(outline.size(), 8u);
+  ASSERT_EQ(outline.size(), 9u);
   for (size_t i = 0; i < 7; ++i) EXPECT_EQ(outline[i][0], '[') << i;
   EXPECT_EQ(outline[7], "");
+  EXPECT_EQ(outline[8][0], '[');
   sample.GetGasAdsSmpInfo()->SetDataType(kDataManual);
   sample.AddOptionsReport(m_page, Options(0, 0, 1, 0), nullptr);
   EXPECT_FALSE(collected);
@@ -291,7 +295,9 @@ TEST_F(OptionsReportTest, OptionalValueWithItsCapabilityAndSwitch) {
   ASSERT_NE(AsReportOptions(sample.GetReportOptions()), nullptr);
   sample.GetGasAdsSmpInfo()->SetMethodDescription(u"M");
   const std::vector<std::string> parts =
-      Joined({{Text(1821), "[" + Text(3090), Text(6961), "[" + Text(7591), Text(8323)}, DegasOutline(), {Text(1835)}});
+      Joined({{Text(1821), "[" + Text(3090), Text(6961), "[" + Text(7591), Text(8323)},
+              DegasOutline(),
+              {Text(1835), Text(3240), "[" + Text(3203)}});
   for (const bool capability : {false, true})
     for (const uint16_t on : {0, 1}) {
       CFakeReportOptions::on = on;

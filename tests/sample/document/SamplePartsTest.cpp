@@ -7,6 +7,7 @@
 
 #include "common/FakeLogUI.h"
 #include "common/TempFolder.h"
+#include "conditions/analysis/AnalysisCondAdsorptiveData.h"
 #include "conditions/analysis/GasAdsAnalysisCond.h"
 #include "persistence/files/FileManager.h"
 #include "persistence/subsetfile/SubsetFile.h"
@@ -14,6 +15,7 @@
 #include "reports/framework/StandInReportTypes.h"
 #include "sample/document/GasAdsSample.h"
 #include "sample/document/SamplePart.h"
+#include "sample/GasAdsCollectedData.h"
 #include "sample/info/GasAdsSmpInfo.h"
 #include "sample/RecordFixtures.h"
 
@@ -137,6 +139,9 @@ TEST_F(SamplePartsTest, AnalysisConditionsKeepTheirRecordThroughASave) {
   EXPECT_EQ(conditions->GetCollectType(), CGasAdsAnalysisCond::kCollectByDosing);
   EXPECT_TRUE(conditions->IsAbsolutePressure());
   EXPECT_EQ(sample.GetGasAdsSmpInfo()->GetTextField(2), CStr(u"edited"));
+  // The collected data takes its gas from the conditions' adsorptive.
+  ASSERT_TRUE(sample.GetCollectedData());
+  EXPECT_EQ(sample.GetCollectedData()->GetAdsorptive(), &conditions->GetAnalysisAdsorptive());
 }
 
 }  // namespace
