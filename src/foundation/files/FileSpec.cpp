@@ -57,21 +57,6 @@ CStr NameElement(const CStr& text) {
   return element;
 }
 
-// The text with each unpaired surrogate as U+FFFD, as the path's UTF-8 form holds it: the parts split from
-// that form are then found again in the text.
-CStr WithoutLoneSurrogates(const CStr& text) {
-  std::u16string out = text.Text();
-  for (size_t i = 0; i < out.size(); ++i) {
-    const char16_t c = out[i];
-    const bool high = c >= 0xD800 && c <= 0xDBFF;
-    if (high && i + 1 < out.size() && out[i + 1] >= 0xDC00 && out[i + 1] <= 0xDFFF)
-      ++i;
-    else if (high || (c >= 0xDC00 && c <= 0xDFFF))
-      out[i] = 0xFFFD;
-  }
-  return CStr(std::move(out));
-}
-
 // The path as the path type prints itself: in double quotes, "&" before every quote and "&".
 CStr QuotedPath(const CStr& path) {
   CStr out(u"\"");
@@ -130,7 +115,9 @@ CFileSpec& CFileSpec::Assign(const char16_t* path) {
 
 CStr CFileSpec::NormalizeText(const CStr& text, int32_t& networkFlag) {
   networkFlag = 0;
-  CStr copy = WithoutLoneSurrogates(text);
+  // Through its UTF-8 form, as the path type holds it: each unpaired surrogate becomes U+FFFD, so the parts
+  // split from that form are found again in the text.
+  CStr copy = CStr::FromUtf8(text.ToUtf8());
   copy.Trim();
   if (copy.IsEmpty()) return copy;
   copy.ReplaceCharUntilGone(u'\\', u'/');
