@@ -7,10 +7,12 @@
 #include "conditions/GasAdsAnalysisEquil.h"
 #include "conditions/GasAdsAnalysisPrep.h"
 #include "conditions/GasAdsDoseOpt.h"
+#include "conditions/GasCollFreespace.h"
 #include "conditions/PoAndTDC.h"
 #include "conditions/PressureTableBase.h"
 #include "foundation/text/Format.h"
 #include "persistence/containers/Meta.h"
+#include "sample/SampleTubeFace.h"
 
 namespace {
 
@@ -135,6 +137,57 @@ SMemberEntry DegasStepRows() {
   return entry;
 }
 
+// Text of a free-space method (EnumFreeSpaceType).
+CStr FreeSpaceMethodText(int32_t method) {
+  switch (method) {
+    case 0: return CStr::CStrFromId(8710);
+    case 1: return CStr::CStrFromId(8711);
+    case 2: return CStr::CStrFromId(3460);
+    case 3: return CStr::CStrFromId(8712);
+    case 4: return CStr::CStrFromId(3461);
+    case 5: return Paren(3461, 8714)();
+    case 6: return CStr::CStrFromId(8713);
+    default: return CStr::CStrFromId(3433);
+  }
+}
+
+// The run's own sample-tube record, described by its own class; empty without one.
+SMemberEntry OwnTubeRecord() {
+  SMemberEntry entry;
+  entry.name = NMeta::EmptyTextFunction();
+  entry.describe = [](const NMeta::SMemberDesc& desc, STypeValue& node) -> STypeValue& {
+    const auto* record = static_cast<const CGasCollFreespace*>(desc.address);
+    CSampleTubeFace* tube = record ? record->GetOwnTubeData() : nullptr;
+    const CDataContainer* data = tube ? tube->GetTubeRecord() : nullptr;
+    if (!data) return NMeta::AddEmptyMember(desc, node);
+    STypeValue child(CStr(), CStr(), desc.label);
+    NMeta::DescribeInto(typeid(*data), data, {}, child);
+    node.members.push_back(std::move(child));
+    return node;
+  };
+  return entry;
+}
+
+// The quasi-equilibrium points, one child each: amount, pressure and minutes.
+SMemberEntry QuasiPoints() {
+  SMemberEntry entry;
+  entry.name = NMeta::EmptyTextFunction();
+  entry.describe = [](const NMeta::SMemberDesc& desc, STypeValue& node) -> STypeValue& {
+    if (!desc.address) return NMeta::AddEmptyMember(desc, node);
+    const auto& table = static_cast<const CGasCollFreespace*>(desc.address)->GetQuasiTable();
+    STypeValue points(CStr(), CStr(), desc.label);
+    for (const CQuasiPellionPoint& point : table) {
+      STypeValue child(CStr(), CStr(), {});
+      for (double value : {point.m_amount, point.m_pressure, static_cast<double>(point.m_minutes)})
+        child.members.emplace_back(RawDouble(value), RawDouble(value), NMeta::EmptyTextFunction());
+      points.members.push_back(std::move(child));
+    }
+    node.members.push_back(std::move(points));
+    return node;
+  };
+  return entry;
+}
+
 bool RegisterAll() {
   using P = PoAndTDC;
   NMeta::RegisterType<P>(Text(8680),
@@ -217,6 +270,26 @@ bool RegisterAll() {
   NMeta::RegisterType<B>(Text(8693), {YesNo<B>([](const B& b) { return b.m_backfillSample; }, Text(3541)),
                                       YesNo<B>([](const B& b) { return b.m_terminationBackfill; }, Text(3542)),
                                       MemberOf(&B::m_backfillGasName, NMeta::DescribeTextMember(0, Text(3469)))});
+
+  using F = CGasCollFreespace;
+  NMeta::RegisterType<F>(
+      Text(8692), {PlainDouble<F>([](const F& f) { return f.GetEnteredColdFreeSpace(); }, Paren(8700, 3460)),
+                   PlainDouble<F>([](const F& f) { return f.GetEnteredWarmFreeSpace(); }, Paren(8701, 3460)),
+                   PlainDouble<F>([](const F& f) { return f.GetNonIdealityFactor(); }, Text(3484)),
+                   PlainDouble<F>([](const F& f) { return f.GetMeasuredColdFreeSpace(); }, NMeta::EmptyTextFunction()),
+                   PlainDouble<F>([](const F& f) { return f.GetMeasuredWarmFreeSpace(); }, NMeta::EmptyTextFunction()),
+                   OwnTubeRecord(), QuasiPoints(),
+                   MakeMemberAccessor<F>([](const F& f) { return static_cast<int32_t>(f.GetMethodCode()); },
+                                         NMeta::DescribeEnumMember(0, Text(3465), FreeSpaceMethodText, 4)),
+                   YesNo<F>([](const F& f) { return f.IsWarmMeasured(); }, NMeta::EmptyTextFunction()),
+                   YesNo<F>([](const F& f) { return f.IsColdMeasured(); }, NMeta::EmptyTextFunction()),
+                   Plain16<F>([](const F& f) { return f.GetWarmMeasurementWord(); }, NMeta::EmptyTextFunction()),
+                   Plain16<F>([](const F& f) { return f.GetColdMeasurementWord(); }, NMeta::EmptyTextFunction()),
+                   YesNo<F>([](const F& f) { return f.GetUseOwnTubeData(); }, NMeta::EmptyTextFunction()),
+                   Plain16<F>([](const F& f) { return f.GetReservedWord(); }, NMeta::EmptyTextFunction()),
+                   PlainDouble<F>([](const F& f) { return f.GetCorrection(); }, NMeta::EmptyTextFunction()),
+                   PlainDouble<F>([](const F& f) { return f.GetPortVolume(); }, NMeta::EmptyTextFunction()),
+                   YesNo<F>([](const F& f) { return f.GetTemperatureCorrectionSwitch(); }, Paren(3484, 3526))});
 
   using PT = CPressureTableBase;
   return NMeta::RegisterType<PT>(Text(8695),

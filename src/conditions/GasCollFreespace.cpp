@@ -215,13 +215,40 @@ int CGasCollFreespace::MergeStored(const CGasCollFreespace& stored) {
   m_ownTube = ownTube;
   m_owner = owner;
   m_sampleTube = sampleTube;
+  CopyOwnTubeRecord(stored);
+  return changed ? 1 : 0;
+}
+
+void CGasCollFreespace::CopyOwnTubeRecord(const CGasCollFreespace& other) {
   CDataContainer* mine = m_ownTube != nullptr ? m_ownTube->GetTubeRecord() : nullptr;
-  CDataContainer* theirs = stored.m_ownTube != nullptr ? stored.m_ownTube->GetTubeRecord() : nullptr;
+  CDataContainer* theirs = other.m_ownTube != nullptr ? other.m_ownTube->GetTubeRecord() : nullptr;
   if (mine != nullptr && theirs != nullptr && mine != theirs) {
     std::stringstream bytes;
     if (theirs->Write(bytes)) mine->Read(bytes);
   }
-  return changed ? 1 : 0;
+}
+
+void CGasCollFreespace::CopySetup(const CGasCollFreespace& other) {
+  m_method = other.m_method;
+  m_enteredCold = other.m_enteredCold;
+  m_enteredWarm = other.m_enteredWarm;
+  m_correctionSwitch = other.m_correctionSwitch;
+  m_nonIdeality = other.m_nonIdeality;
+  m_useOwnTube = other.m_useOwnTube;
+  CopyOwnTubeRecord(other);
+  m_portVolume = other.m_portVolume;
+}
+
+void CGasCollFreespace::CopyMeasurements(const CGasCollFreespace& other) {
+  m_option1 = other.m_option1;
+  m_option2 = other.m_option2;
+  m_measuredCold = other.m_measuredCold;
+  m_measuredWarm = other.m_measuredWarm;
+  m_warmWord = other.m_warmWord;
+  m_coldWord = other.m_coldWord;
+  m_quasiTable = other.m_quasiTable;
+  m_furtherWord = other.m_furtherWord;
+  m_listedValue = other.m_listedValue;
 }
 
 bool CGasCollFreespace::operator==(const CGasCollFreespace& other) const {

@@ -116,6 +116,7 @@ class CGasCollFreespace : public CDataContainer {
   const CSampleTubeFace* GetSampleTube() const { return m_sampleTube; }
   // The record of the own tube is read and written inside this record (not owned).
   void SetOwnTubeData(CSampleTubeFace* tube) { m_ownTube = tube; }
+  CSampleTubeFace* GetOwnTubeData() const { return m_ownTube; }
   void SetUseOwnTubeData(bool on) { m_useOwnTube = on ? 1 : 0; }
   bool GetUseOwnTubeData() const { return m_useOwnTube != 0; }
   uint16_t GetReservedWord() const { return m_furtherWord; }
@@ -164,6 +165,11 @@ class CGasCollFreespace : public CDataContainer {
 
   // Takes the stored copy's values; answers how many of them differed.
   int MergeStored(const CGasCollFreespace& stored);
+  // How the free space is known: method, entered values, non-ideality, own tube data and port volume.
+  void CopySetup(const CGasCollFreespace& other);
+  // What the run measured: flags, measured values and words, quasi-equilibrium table, reserved word
+  // and correction.
+  void CopyMeasurements(const CGasCollFreespace& other);
   void CopyOptionWordsFrom(const CGasCollFreespace& other) { SetOptionWords(other.m_option1, other.m_option2); }
   bool operator==(const CGasCollFreespace& other) const;
 
@@ -175,6 +181,8 @@ class CGasCollFreespace : public CDataContainer {
   // After reading a record older than the current one.
   void ConvertOlderRecord(uint8_t version);
   void ResetLegacyValues();
+  // The own tube record takes the values of the other's.
+  void CopyOwnTubeRecord(const CGasCollFreespace& other);
   // The K601/K605 and K606 layouts: the cold free space of a measured record; entered data keep the volumes.
   void FillMeasuredColdFreeSpace(const CRecordBlock& record, bool measured);
 

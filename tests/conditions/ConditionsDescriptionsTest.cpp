@@ -8,6 +8,7 @@
 #include "conditions/GasAdsAnalysisBackf.h"
 #include "conditions/GasAdsAnalysisEquil.h"
 #include "conditions/GasAdsDoseOpt.h"
+#include "conditions/GasCollFreespace.h"
 #include "conditions/PoAndTDC.h"
 #include "foundation/text/Format.h"
 #include "persistence/containers/Meta.h"
@@ -65,6 +66,18 @@ TEST(ConditionsDescriptions, RecordsListTheirMembersInOrderWithTheirLabels) {
   const NMeta::STypeValue backfillTree = NMeta::DescribeObject(&backfill);
   EXPECT_EQ(Labels(backfillTree), (std::vector<std::string>{Text(3541), Text(3542), Text(3469)}));
   EXPECT_EQ(backfillTree.members[0].display, BoolToStr(true));
+
+  CGasCollFreespace freeSpace;
+  freeSpace.SetMethodCode(5);
+  freeSpace.GetQuasiTable().Add({2.0, 300.0, 4});
+  const NMeta::STypeValue freeSpaceTree = NMeta::DescribeObject(&freeSpace);
+  const std::string none;
+  EXPECT_EQ(Labels(freeSpaceTree),
+            (std::vector<std::string>{Paren(8700, 3460), Paren(8701, 3460), Text(3484), none, none, none, none,
+                                      Text(3465), none, none, none, none, none, none, none, none, Paren(3484, 3526)}));
+  EXPECT_EQ(freeSpaceTree.members[7].display.ToUtf8(), Paren(3461, 8714));
+  ASSERT_EQ(freeSpaceTree.members[6].members.size(), 1u);  // one quasi-equilibrium point
+  EXPECT_EQ(freeSpaceTree.members[6].members[0].members[1].value.ToUtf8(), "300");
 }
 
 }  // namespace

@@ -371,3 +371,47 @@ TEST_F(GasCollFreespaceRecord, CutOrUnlinkedRecordsFail) {
 }
 
 }  // namespace
+
+namespace {
+
+// Setup and measurements copy apart: each takes its own members and leaves the other's.
+TEST(GasCollFreespaceCopy, SetupAndMeasurementsCopyTheirOwnMembers) {
+  CGasCollFreespace source;
+  source.InitFromConditions(0, 12.0, 30.0, true, 7e-5, 0.0);
+  source.SetPortVolume(2.5);
+  source.SetUseOwnTubeData(true);
+  source.SetMeasuredColdFreeSpace(40.0, 3);
+  source.SetMeasuredWarmFreeSpace(50.0, 4);
+  source.SetCorrection(9.0);
+  source.GetQuasiTable().Add({2.0, 300.0, 0});
+
+  CGasCollFreespace setup;
+  setup.CopySetup(source);
+  EXPECT_EQ(setup.GetMethodCode(), source.GetMethodCode());
+  EXPECT_EQ(setup.GetEnteredColdFreeSpace(), source.GetEnteredColdFreeSpace());
+  EXPECT_EQ(setup.GetEnteredWarmFreeSpace(), source.GetEnteredWarmFreeSpace());
+  EXPECT_EQ(setup.GetNonIdealityFactor(), 7e-5);
+  EXPECT_EQ(setup.GetPortVolume(), 2.5);
+  EXPECT_EQ(setup.GetMeasuredColdFreeSpace(), CGasCollFreespace().GetMeasuredColdFreeSpace());
+  EXPECT_EQ(setup.GetColdMeasurementWord(), 0);
+  EXPECT_EQ(setup.GetQuasiTable().GetCount(), 0u);
+  EXPECT_EQ(setup.GetCorrection(), 0.0);
+
+  CGasCollFreespace measured;
+  measured.CopyMeasurements(source);
+  EXPECT_EQ(measured.GetMeasuredColdFreeSpace(), source.GetMeasuredColdFreeSpace());
+  EXPECT_EQ(measured.GetMeasuredWarmFreeSpace(), source.GetMeasuredWarmFreeSpace());
+  EXPECT_EQ(measured.GetColdMeasurementWord(), 3);
+  EXPECT_EQ(measured.GetWarmMeasurementWord(), 4);
+  EXPECT_TRUE(measured.IsColdMeasured());
+  EXPECT_EQ(measured.GetQuasiTable().GetCount(), 1u);
+  EXPECT_EQ(measured.GetCorrection(), 9.0);
+  EXPECT_EQ(measured.GetMethodCode(), CGasCollFreespace().GetMethodCode());
+  EXPECT_EQ(measured.GetPortVolume(), 0.0);
+
+  // Both together give the whole record.
+  setup.CopyMeasurements(source);
+  EXPECT_TRUE(setup == source);
+}
+
+}  // namespace

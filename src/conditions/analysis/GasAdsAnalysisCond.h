@@ -12,6 +12,7 @@
 #include "foundation/files/FileSpec.h"
 #include "foundation/text/Str.h"
 #include "persistence/subsets/CoordSubset.h"
+#include "platform/win/WindowTypes.h"
 
 class CAnalysisCondAdsorptiveData;
 class CPrepBackfillAdsorptiveData;
@@ -26,6 +27,7 @@ class CGasAdsAnalysisBackf;
 class CPressureTable;
 class CPoAndTDC;
 class CExportOptions;
+class CHVEditorBase;
 class CRecordBlock;
 class CReportDataItemBase;
 class CReportPageData;
@@ -54,6 +56,14 @@ class CGasAdsAnalysisCond : public CCoordSubset {
   bool WriteToFile(CSubsetFile* file) override;
   CStr GetDescription() const override { return m_description; }
   void SetDescription(const CStr& text) override { m_description = text; }
+
+  // Opens the record's editor in the parent window on the template the product chooses: with
+  // capability 1028 the collect-type form, else the pressure-table form. False when the template
+  // cannot be created.
+  bool CreateEditor(platform::win::Hwnd parent);
+  // The choice of a conditions file inside a simple sample editor, on the control.
+  void AddConditionsChoice(CHVEditorBase* editor, int controlId);
+  static uint32_t EditorTemplateId(const CGasAdsAnalysisCond& conditions);
 
   // The conditions block of a report below the previous item: the record's own rows (the full form, or
   // one heading row), then the parts the options and capabilities list. Answers the last item added.
@@ -88,6 +98,12 @@ class CGasAdsAnalysisCond : public CCoordSubset {
   bool SetFromGasdatmRecord(CStr& message, uint16_t pressureMode, const CRecordBlock& record, double po);
   bool SetFromGasdatRecord(CStr& message, uint16_t pressureMode, const CRecordBlock& record, double po,
                            uint16_t typeCode, bool flag);
+
+  // The members the editors' fields are bound to.
+  uint16_t* CollectTypeMember() { return &m_collectType; }
+  uint16_t* AbsolutePressureMember() { return &m_absolutePressure; }
+  uint16_t* ExtraOptionMember() { return &m_extraOption; }
+  CStr* DescriptionMember() { return &m_description; }
 
   uint16_t GetCollectType() const { return m_collectType; }
   void SetCollectType(uint16_t type) { m_collectType = type; }

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "conditions/editors/LocalAdsorptiveCombo.h"
+#include "gas/AdsorptiveDataSubset.h"
 #include "ui/fields/Field.h"
 
 namespace {
@@ -14,5 +16,6 @@ AdsorptiveComboMaker& Maker() {
 void SetAdsorptiveComboMaker(AdsorptiveComboMaker maker) { Maker() = std::move(maker); }
 
 std::unique_ptr<CHVField> MakeAdsorptiveCombo(int controlId, CGasAdsAdsorptiveData& subset, bool pureGasesOnly) {
-  return Maker() ? Maker()(controlId, subset, pureGasesOnly) : nullptr;
+  if (Maker()) return Maker()(controlId, subset, pureGasesOnly);
+  return std::make_unique<CLocalAdsorptiveCombo>(controlId, subset, pureGasesOnly);
 }

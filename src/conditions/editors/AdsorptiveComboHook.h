@@ -1,5 +1,5 @@
 // The chooser of a local adsorptive file bound to a gas subset, as the preparation and backfill pages
-// use it. The adsorptive choosers install the maker at start-up; until then the pages go without.
+// use it. Without an installed maker the pages get the local adsorptive chooser.
 #pragma once
 
 #include <functional>
@@ -13,5 +13,5 @@ using AdsorptiveComboMaker =
     std::function<std::unique_ptr<CHVField>(int controlId, CGasAdsAdsorptiveData& subset, bool pureGasesOnly)>;
 
 void SetAdsorptiveComboMaker(AdsorptiveComboMaker maker);
-// Null when no maker is installed or it made nothing.
+// Null when the installed maker made nothing.
 std::unique_ptr<CHVField> MakeAdsorptiveCombo(int controlId, CGasAdsAdsorptiveData& subset, bool pureGasesOnly);

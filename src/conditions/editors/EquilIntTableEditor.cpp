@@ -30,7 +30,8 @@ CEquilIntTableEditor::CEquilIntTableEditor(CHVEditorBase* owner, CGasAdsAnalysis
 
 void CEquilIntTableEditor::SetAbsolutePressure(bool absolute) {
   m_absolute = absolute;
-  if (CHVGridField* grid = GetGrid()) grid->SetColumnCount(0);
+  // The row-number column stays; the data columns are made again for the new pressure form.
+  if (CHVGridField* grid = GetGrid()) grid->SetColumnCount(1);
   FillGrid();
 }
 

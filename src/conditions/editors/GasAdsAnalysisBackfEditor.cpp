@@ -4,6 +4,7 @@
 
 #include "conditions/BackfillAdsorptiveData.h"
 #include "conditions/editors/AdsorptiveComboHook.h"
+#include "conditions/editors/PartEditorHost.h"
 #include "conditions/GasAdsAnalysisBackf.h"
 #include "foundation/messages/UserMessage.h"
 #include "persistence/files/AttrCacheDb.h"
@@ -39,7 +40,7 @@ std::vector<CStr> BackfillGasNames(const CStr& present, const std::vector<CStr>&
 CGasAdsAnalysisBackfEditor::CGasAdsAnalysisBackfEditor(uint32_t templateId, CGasAdsAnalysisBackf* record,
                                                        platform::win::Hwnd parent, const CFileSpec& file,
                                                        CTermBackfillAdsorptiveData* terminationGas)
-    : CHVEditor(templateId, nullptr, record, file, {}, parent), m_record(record) {
+    : CHVEditor(templateId, ContainerOfWindow(parent), record, file, {}, parent), m_record(record) {
   const uint16_t lock = m_record->GetSharedState().HasCapability(0x200E) != 0 ? 5 : 7;
   auto& windows = platform::win::System();
   const auto has = [&](int id) { return windows.GetDlgItem(GetSafeHwnd(), id) != platform::win::kNoWindow; };

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "conditions/editors/EquilIntTableEditor.h"
+#include "conditions/editors/PartEditorHost.h"
 #include "conditions/GasAdsAnalysisEquil.h"
 #include "foundation/numbers/UnitSelection.h"
 #include "persistence/subsets/SubsetOptions.h"
@@ -28,7 +29,7 @@ std::unique_ptr<CHVNumericEditField<uint16_t>> SecondsField(int id, uint16_t* me
 
 CGasAdsAnalysisEquilEditor::CGasAdsAnalysisEquilEditor(uint32_t templateId, CGasAdsAnalysisEquil* record,
                                                        platform::win::Hwnd parent, const CFileSpec& file, bool absolute)
-    : CHVEditor(templateId, nullptr, record, file, {}, parent),
+    : CHVEditor(templateId, ContainerOfWindow(parent), record, file, {}, parent),
       m_record(record),
       m_absolute(absolute),
       m_lockMask(record->GetSharedState().HasCapability(0x200E) != 0 ? 5 : 7) {

@@ -13,6 +13,8 @@ class CGasAdsAnalysisEquil;
 class CGasAdsAnalysisEquilEditor : public CHVEditor {
  public:
   static constexpr uint32_t kTemplateId = 5213;
+  // One fixed interval, no method choice.
+  static constexpr uint32_t kSingleIntervalTemplateId = 5280;
   static constexpr int kIntervalId = 11601;
   static constexpr int kDelayId = 11604;
   static constexpr int kDelayLabelId = 11605;

@@ -5,7 +5,9 @@
 #include "conditions/BackfillAdsorptiveData.h"
 #include "conditions/editors/AdsorptiveComboHook.h"
 #include "conditions/editors/DegasTableEditor.h"
+#include "conditions/editors/PartEditorHost.h"
 #include "conditions/GasAdsAnalysisPrep.h"
+#include "foundation/numbers/UnitSelection.h"
 #include "persistence/subsets/SubsetOptions.h"
 #include "platform/win/WindowSystem.h"
 #include "ui/fields/CheckField.h"
@@ -15,10 +17,24 @@
 #include "ui/fields/RadioField.h"
 #include "ui/fields/StaticField.h"
 
+namespace {
+
+// A numeric field in the display unit of the list (none: the stored value as it is), ranged in
+// internal units.
+std::unique_ptr<CHVNumericEditField<double>> RangedField(int id, double* value, int width, int decimals, double minimum,
+                                                         double maximum, const CUnitList& units, int labelId,
+                                                         int unitId) {
+  auto field = std::make_unique<CHVNumericEditField<double>>(id, value, width, decimals, labelId, unitId, units);
+  field->SetLimits(minimum, maximum);
+  return field;
+}
+
+}  // namespace
+
 CGasAdsAnalysisPrepEditor::CGasAdsAnalysisPrepEditor(uint32_t templateId, CGasAdsAnalysisPrep* record,
                                                      platform::win::Hwnd parent, const CFileSpec& file,
                                                      CPrepBackfillAdsorptiveData* backfillGas)
-    : CHVEditor(templateId, nullptr, record, file, {}, parent), m_record(record) {
+    : CHVEditor(templateId, ContainerOfWindow(parent), record, file, {}, parent), m_record(record) {
   CGasAdsAnalysisPrep& r = *m_record;
   const uint16_t lock = HasCapability(0x200E) ? 5 : 7;
   const bool perMinute = HasCapability(0x406);
@@ -31,22 +47,26 @@ CGasAdsAnalysisPrepEditor::CGasAdsAnalysisPrepEditor(uint32_t templateId, CGasAd
   if (HasControl(kFastEvacuationId))
     fast = static_cast<CHVCheckField*>(locked(AddCheckField(&r.m_fastEvacuation, kFastEvacuationId), 7));
   if (HasControl(kEvacuationRateId)) {
-    CHVField* rate =
-        perMinute ? AddNumericEditFieldRanged(*this, kEvacuationRateId, &r.m_evacuationRatePerMinute, 6, 1, 1.0, 1000.0)
-                  : AddNumericEditFieldRanged(*this, kEvacuationRateId, &r.m_evacuationRate, 5, 1, 1.0, 50.0);
+    CHVField* rate = perMinute ? Add(RangedField(kEvacuationRateId, &r.m_evacuationRatePerMinute, 6, 1, 1.0, 1000.0,
+                                                 GetUT_GasPressureRateMin(), 11673, 11674))
+                               : Add(RangedField(kEvacuationRateId, &r.m_evacuationRate, 5, 1, 1.0, 50.0,
+                                                 GetUT_GasPressureRate(), 11673, 11674));
     locked(rate, lock);
     if (fast) fast->EnableWhenUnchecked(rate);
   }
-  if (HasControl(11601)) locked(AddNumericEditFieldRanged(*this, 11601, &r.m_evacuationTime, 6, 2, 0.0, 999.0), lock);
+  if (HasControl(11601))
+    locked(Add(RangedField(11601, &r.m_evacuationTime, 6, 2, 0.0, 999.0, CUnitList(), 11602, 11610)), lock);
   if (HasControl(kEvacuationPressureId)) {
-    CHVField* pressure =
-        locked(AddNumericEditFieldRanged(*this, kEvacuationPressureId, &r.m_evacuationPressure, 4, 1, 0.5, 30.0), lock);
+    CHVField* pressure = locked(Add(RangedField(kEvacuationPressureId, &r.m_evacuationPressure, 4, 1, 0.5, 30.0,
+                                                GetUT_GasPressure(), 11676, 11677)),
+                                lock);
     if (fast) fast->EnableWhenUnchecked(pressure);
   }
   if (!perMinute) {
     if (HasControl(kVacuumSetpointId)) {
       if (HasCapability(0x419)) {
-        locked(::AddNumericEditField(*this, kVacuumSetpointId, r.m_vacuumSetpoint, 11616, 11617), lock);
+        m_vacuumLevel = ::AddNumericEditField(*this, kVacuumSetpointId, r.m_vacuumSetpoint, 11616, 11617);
+        locked(m_vacuumLevel, lock);
       } else {
         m_vacuumPressure =
             Add(std::make_unique<CErrorDoubleField>(kVacuumSetpointId, r.m_vacuumSetpointPressure, 11616, 11617));
@@ -120,11 +140,18 @@ bool CGasAdsAnalysisPrepEditor::HasControl(int id) const {
 }
 
 void CGasAdsAnalysisPrepEditor::ApplyVacuumLimits() {
-  if (!m_vacuumPressure) return;
-  const auto& definition = m_record->m_vacuumSetpointPressure.GetDefinition();
-  const double maximum =
-      m_record->m_extendedVacuumRange != 0 ? CGasAdsAnalysisPrep::kExtendedVacuumMaximum : definition.maximum;
-  m_vacuumPressure->SetLimits(definition.minimum, maximum);
+  const bool extended = m_record->m_extendedVacuumRange != 0;
+  if (m_vacuumPressure) {
+    const auto& definition = m_record->m_vacuumSetpointPressure.GetDefinition();
+    m_vacuumPressure->SetLimits(definition.minimum,
+                                extended ? CGasAdsAnalysisPrep::kExtendedVacuumMaximum : definition.maximum);
+  }
+  // The vacuum-level form takes the same rule where the page offers the extended range.
+  if (m_vacuumLevel && HasControl(kExtendedRangeId)) {
+    const auto& definition = m_record->m_vacuumSetpoint.GetDefinition();
+    m_vacuumLevel->SetLimits(definition.minimum,
+                             extended ? CGasAdsAnalysisPrep::kExtendedVacuumMaximum : definition.maximum);
+  }
 }
 
 bool CGasAdsAnalysisPrepEditor::OnExtendedRangeChanged(zEvent* /*event*/) {

@@ -14,6 +14,8 @@ class CGasAdsAnalysisPrep;
 class CPrepBackfillAdsorptiveData;
 class CHVCheckField;
 class CHVField;
+template <typename T>
+class CHVNumericEditField;
 struct zEvent;
 
 class CGasAdsAnalysisPrepEditor : public CHVEditor {
@@ -37,6 +39,7 @@ class CGasAdsAnalysisPrepEditor : public CHVEditor {
   bool OnExtendedRangeChanged(zEvent* event);
   bool OnHeatingChanged(zEvent* event);
   CErrorDoubleField* GetVacuumSetpointField() const { return m_vacuumPressure; }
+  CHVNumericEditField<double>* GetVacuumLevelField() const { return m_vacuumLevel; }
   CDegasTableEditor* GetDegasGrid() const { return m_steps; }
   CHVField* GetBackfillGasCombo() const { return m_backfillCombo; }
 
@@ -50,6 +53,7 @@ class CGasAdsAnalysisPrepEditor : public CHVEditor {
 
   CGasAdsAnalysisPrep* m_record;
   CErrorDoubleField* m_vacuumPressure = nullptr;
+  CHVNumericEditField<double>* m_vacuumLevel = nullptr;
   CHVField* m_heatingFields[3] = {};
   CDegasTableEditor* m_steps = nullptr;
   CHVField* m_backfillCombo = nullptr;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "conditions/editors/GasAdsDoseOptEntryDlg.h"
+#include "conditions/editors/PartEditorHost.h"
 #include "conditions/GasAdsDoseOpt.h"
 #include "foundation/messages/UserMessage.h"
 #include "foundation/text/Format.h"
@@ -30,7 +31,9 @@ double PressureAt(const CGasAdsDoseOpt& options, uint16_t index) {
 
 CGasAdsDoseOptEditor::CGasAdsDoseOptEditor(uint32_t templateId, CGasAdsDoseOpt* options, platform::win::Hwnd parent,
                                            const CFileSpec& file, bool absolute)
-    : CHVEditor(templateId, nullptr, options, file, {}, parent), m_options(options), m_absolute(absolute) {
+    : CHVEditor(templateId, ContainerOfWindow(parent), options, file, {}, parent),
+      m_options(options),
+      m_absolute(absolute) {
   CGasAdsDoseOpt& o = *m_options;
   if (o.GetSharedState().HasCapability(0x410) == 0) {
     CHVCheckField* flag1 = AddCheckField(&o.m_compactFlag1, 11621);

@@ -1,6 +1,7 @@
 #include "reports/pore/HKPhysicalParams.h"
 
 #include <istream>
+#include <iterator>
 #include <ostream>
 #include <string>
 
@@ -103,16 +104,44 @@ const CPhysParameter& CHKPhysicalParams::DefaultParameter() {
   return kDefault;
 }
 
+namespace {
+
+struct SPreset {
+  const char16_t* name;
+  CPhysParameterBase values;
+};
+
+// The named sets: diameter, second diameter, density, polarizability, susceptibility.
+const SPreset kAdsorbents[] = {
+    {u"Aluminophosphate", {2.6, 2.232, 1.48e15, 2.5e-24, 1.3e-29}},
+    {u"Aluminosilicate", {2.76, 2.369, 1.31e15, 2.5e-24, 1.3e-29}},
+    {u"Carbon-Graphite (Ross/Olivier)", {3.4, 2.918, 3.845e15, 1.02e-24, 1.05e-29}},
+    {u"Carbon-Graphite (HK)", {3.4, 2.918, 3.845e15, 1.02e-24, 1.35e-28}},
+    {u"Zeolite", {3.04, 2.609, 3.75e15, 8.5e-25, 1.94e-29}},
+    {u"Other", {3.0, 2.575, 1.5e15, 1e-24, 1e-29}},
+};
+const SPreset kAdsorbates[] = {
+    {u"N2", {3.0, 2.574, 6.71e14, 1.76e-24, 3.6e-29}},
+    {u"Ar", {2.95, 2.53, 7.608e14, 1.63e-24, 3.22e-29}},
+    {u"CO2", {3.23, 2.77, 5.45e14, 2.7e-24, 5e-29}},
+};
+
+void FillPresets(CPhysParameterTable& table, const SPreset* first, const SPreset* last) {
+  uint16_t i = 0;
+  for (const SPreset* p = first; p != last; ++p) {
+    CPhysParameter set(CStr(p->name));
+    set.m_values = p->values;
+    table.SetAt(i++, set);
+  }
+}
+
+}  // namespace
+
 void CHKPhysicalParams::SetDefaults() {
   m_adsorbents.SetDefaults();
   m_adsorbates.SetDefaults();
-  const char16_t* const adsorbents[] = {u"Aluminophosphate",     u"Aluminosilicate", u"Carbon-Graphite (Ross/Olivier)",
-                                        u"Carbon-Graphite (HK)", u"Zeolite",         u"Other"};
-  const char16_t* const adsorbates[] = {u"N2", u"Ar", u"CO2"};
-  uint16_t i = 0;
-  for (const char16_t* name : adsorbents) m_adsorbents.SetAt(i++, CPhysParameter(CStr(name)));
-  i = 0;
-  for (const char16_t* name : adsorbates) m_adsorbates.SetAt(i++, CPhysParameter(CStr(name)));
+  FillPresets(m_adsorbents, std::begin(kAdsorbents), std::end(kAdsorbents));
+  FillPresets(m_adsorbates, std::begin(kAdsorbates), std::end(kAdsorbates));
   m_adsorbentIndex = 2;
   m_adsorbateName = m_adsorbates.GetAt(0).m_name;
 }

@@ -38,7 +38,8 @@ class CHKPhysicalParams : public CDataContainer {
  public:
   CHKPhysicalParams();
 
-  // Names the first six adsorbents and the first three adsorbates; adsorbent 2 and "N2" are selected.
+  // The named sets: six adsorbents and three adsorbates with their values, the rest unnamed with the
+  // default values; adsorbent 2 and "N2" are selected.
   void SetDefaults() override;
   void SerializeMembers(CDataArchive& archive, uint8_t version) override;
 

@@ -7,10 +7,10 @@
 
 namespace {
 
-// The step grid on its template, hosted as the preparation page hosts it.
+// The step grid on the heating-mantle preparation template, hosted as the preparation page hosts it.
 class CStepsHost : public CHVEditor {
  public:
-  static constexpr uint32_t kTemplateId = 5280;
+  static constexpr uint32_t kTemplateId = 5482;
   CStepsHost(CDegasTable& table, platform::win::Hwnd parent)
       : CHVEditor(kTemplateId, nullptr, &table, CFileSpec(), {}, parent),
         grid(new CDegasTableEditor(this, CDegasTableEditor::kGridId, table)) {

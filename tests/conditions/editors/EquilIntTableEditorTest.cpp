@@ -106,6 +106,10 @@ TEST_F(EquilIntTableEditorTest, AbsoluteModeTakesAbsolutePressuresAndStoresAThou
   EXPECT_TRUE(host->grid->CommitCellText(1, 0, Shown<DPressureAbs>(700)));
   EXPECT_NEAR(record.GetPressureLimit(1), 0.7, 1e-6);
   EXPECT_FALSE(host->grid->CommitCellText(1, 0, Shown<DPressureAbs>(100)));  // equal to the first
+  // Switching back builds both columns again, now relative.
+  host->grid->SetAbsolutePressure(false);
+  ASSERT_EQ(host->grid->GetDataColumnCount(), 2);
+  EXPECT_EQ(host->grid->GetCellText(1, 0), Shown<DPressureRel>(0.7));
 }
 
 }  // namespace

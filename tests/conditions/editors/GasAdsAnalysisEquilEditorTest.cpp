@@ -47,6 +47,20 @@ TEST_F(GasAdsAnalysisEquilEditorTest, TheGridFormAndTheMethodValueField) {
   EXPECT_EQ(CStr(s.GetWindowText(Control(CGasAdsAnalysisEquilEditor::kDelayLabelId))), CStr::CStrFromId(6208));
 }
 
+TEST_F(GasAdsAnalysisEquilEditorTest, TheSingleIntervalFormEditsTheFirstIntervalAndTheDelay) {
+  page = new CGasAdsAnalysisEquilEditor(CGasAdsAnalysisEquilEditor::kSingleIntervalTemplateId, &record, main,
+                                        CFileSpec(), false);
+  EXPECT_EQ(page->GetIntervalGrid(), nullptr);
+  const win::Hwnd interval = Control(CGasAdsAnalysisEquilEditor::kIntervalId);
+  ASSERT_NE(interval, win::kNoWindow);
+  EXPECT_TRUE(s.IsWindowEnabled(interval));  // no method buttons to follow
+  s.SetFocus(interval);
+  s.SetWindowText(interval, u"45");
+  ASSERT_TRUE(page->CommitAll());
+  EXPECT_EQ(record.GetInterval(0), 45);
+  EXPECT_TRUE(s.IsWindowEnabled(Control(CGasAdsAnalysisEquilEditor::kDelayId)));
+}
+
 TEST_F(GasAdsAnalysisEquilEditorTest, AbsoluteModeHidesTheDelayFields) {
   Open(true);
   for (int id : {11604, 11605, 11606}) EXPECT_FALSE(s.IsWindowVisible(Control(id))) << id;

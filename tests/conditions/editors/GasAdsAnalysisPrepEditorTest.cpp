@@ -1,5 +1,6 @@
 #include <initializer_list>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -11,7 +12,9 @@
 #include "conditions/editors/DegasTableEditor.h"
 #include "conditions/editors/GasAdsAnalysisPrepEditor.h"
 #include "conditions/GasAdsAnalysisPrep.h"
+#include "foundation/numbers/UnitSelection.h"
 #include "ui/fields/ErrorDoubleField.h"
+#include "ui/fields/NumericEditField.h"
 #include "ui/lists/ComboBoxField.h"
 
 namespace win = platform::win;
@@ -103,6 +106,40 @@ TEST_F(GasAdsAnalysisPrepEditorTest, ControlsFollowTheProductCapabilities) {
   s.Click(Control(CGasAdsAnalysisPrepEditor::kHeatingId));
   for (int id : {204, 201, 228}) EXPECT_TRUE(Enabled(id)) << id;
   EXPECT_FALSE(page->GetDegasGrid()->IsReadOnlyApplied());
+}
+
+TEST_F(GasAdsAnalysisPrepEditorTest, RateAndPressureAreShownAndTakenInTheDisplayUnit) {
+  constexpr int32_t kKiloPascal = 32;
+  const int32_t saved = GetUnitSelection_GasPressure()->GetSelectedId();
+  GetUnitSelection_GasPressure()->Select(kKiloPascal);
+  NotifyUnitSelectionChanged();
+  Make({0x405, 0x410});
+  record->m_evacuationRate = 7.5;
+  record->m_evacuationPressure = 15.0;
+  Open();
+  const auto shown = [&](int id) { return std::stod(CStr(s.GetWindowText(Control(id))).ToUtf8()); };
+  EXPECT_NEAR(shown(CGasAdsAnalysisPrepEditor::kEvacuationRateId), 1.0, 1e-9);  // 7.5 mmHg/s
+  EXPECT_NEAR(shown(CGasAdsAnalysisPrepEditor::kEvacuationPressureId), 2.0, 1e-9);
+  EXPECT_NEAR(shown(11601), 0.1, 1e-9);  // minutes, no unit
+  s.SetFocus(Control(CGasAdsAnalysisPrepEditor::kEvacuationPressureId));
+  s.SetWindowText(Control(CGasAdsAnalysisPrepEditor::kEvacuationPressureId), u"1.0");
+  ASSERT_TRUE(page->CommitAll());
+  EXPECT_NEAR(record->m_evacuationPressure, 1.0 / 0.133322, 1e-3);
+  GetUnitSelection_GasPressure()->Select(saved);
+  NotifyUnitSelectionChanged();
+}
+
+TEST_F(GasAdsAnalysisPrepEditorTest, TheVacuumLevelSetpointTakesTheExtendedRangeRule) {
+  Make({0x405, 0x40F, 0x419});
+  record->m_vacuumSetpoint.SetValue(100.0);
+  Open();
+  CHVNumericEditField<double>* level = page->GetVacuumLevelField();
+  ASSERT_NE(level, nullptr);
+  ASSERT_NE(Control(CGasAdsAnalysisPrepEditor::kExtendedRangeId), win::kNoWindow);
+  EXPECT_TRUE(level->IsInRange(100.0));
+  s.Click(Control(CGasAdsAnalysisPrepEditor::kExtendedRangeId));
+  EXPECT_FALSE(level->IsInRange(100.0));
+  EXPECT_TRUE(level->IsInRange(30.0));
 }
 
 }  // namespace

@@ -41,6 +41,25 @@ TEST(HKPhysicalParams, DefaultsNamesSelectionAndLookUp) {
   EXPECT_EQ(params.Adsorbents().Resize(3), 8);  // the tables keep eight sets
 }
 
+TEST(HKPhysicalParams, NamedSetsCarryTheirValues) {
+  const CHKPhysicalParams params;
+  const auto values = [](const CPhysParameter& p) {
+    const CPhysParameterBase& v = p.m_values;
+    return std::vector<double>{v.m_diameter, v.m_secondDiameter, v.m_density, v.m_polarizability, v.m_susceptibility};
+  };
+  using V = std::vector<double>;
+  EXPECT_EQ(values(params.Adsorbents().GetAt(0)), (V{2.6, 2.232, 1.48e15, 2.5e-24, 1.3e-29}));
+  EXPECT_EQ(values(params.Adsorbents().GetAt(4)), (V{3.04, 2.609, 3.75e15, 8.5e-25, 1.94e-29}));
+  EXPECT_EQ(values(params.Adsorbates().GetAt(1)), (V{2.95, 2.53, 7.608e14, 1.63e-24, 3.22e-29}));
+  EXPECT_EQ(values(params.Adsorbents().GetAt(6)), (V{2.0, 1.0, 1e14, 1e-24, 1e-29}));
+  // The two graphite sets differ only in the susceptibility.
+  V rossOlivier = values(params.Adsorbents().GetAt(2)), hk = values(params.Adsorbents().GetAt(3));
+  EXPECT_NE(rossOlivier.back(), hk.back());
+  rossOlivier.pop_back();
+  hk.pop_back();
+  EXPECT_EQ(rossOlivier, hk);
+}
+
 TEST(HKPhysicalParams, RoundTripAndDescription) {
   CHKPhysicalParams params;
   params.SetAdsorbentIndex(5);
