@@ -20,6 +20,8 @@ LAYERS='
 10  sample
 11  reports/framework
 12  reports/isotherm
+12  reports/general
+11  reports/spc
 11  reports/pore
 11  reports/editors
 12  instrument

@@ -5,7 +5,12 @@
 #include <array>
 #include <cstdint>
 
+#include "foundation/text/Str.h"
 #include "persistence/containers/DataContainer.h"
+
+class CReportDataItemBase;
+class CReportPageData;
+class CUnitList;
 
 enum EPlotFlagEnum : int { kPlotCurve0 = 0, kPlotCurve1 = 1, kPlotAutoX = 2, kPlotAutoY = 3, kPlotOverlay = 4 };
 enum EPlotScaleEnum : int { kPlotMinimum = 0, kPlotMaximum = 1 };
@@ -35,6 +40,13 @@ class CPlotData : public CDataContainer {
 
   // An old block's four floats: an axis with both values 0 scales itself, otherwise takes the range.
   void SetRangesFromOldBlock(float xMin, float xMax, float yMin, float yMax);
+
+  // The options lines of the plot: a label/value table titled "<heading> axis data" below after, with
+  // the two display flags and the overlay flag when asked, then each axis's auto-scale flag and, when
+  // it is off, its range in the display unit of its unit list. Answers the table.
+  CReportDataItemBase* AppendAxisSummary(CReportPageData& page, CReportDataItemBase* after, const CUnitList& xUnits,
+                                         const CUnitList& yUnits, const CStr& heading, bool showDisplayFlags,
+                                         bool showOverlay, bool showTitle) const;
 
  protected:
   void TransferBase(CDataArchive& archive);

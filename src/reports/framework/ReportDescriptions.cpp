@@ -135,3 +135,21 @@ bool RegisterReportDescriptions() {
   static const bool kRegistered = RegisterAll();
   return kRegistered;
 }
+
+NMeta::SMemberEntry DescribeFlagArrayMember(TextFunction label, std::function<CStr(int32_t)> elementName) {
+  NMeta::SMemberEntry entry;
+  entry.name = label ? std::move(label) : NMeta::EmptyTextFunction();
+  entry.describe = [elementName](const NMeta::SMemberDesc& desc, NMeta::STypeValue& node) -> NMeta::STypeValue& {
+    if (!desc.address) return NMeta::AddEmptyMember(desc, node);
+    const auto& flags = *static_cast<const std::vector<uint16_t>*>(desc.address);
+    NMeta::STypeValue array(CStr(), CStr(), desc.label);
+    for (size_t i = 0; i < flags.size(); ++i) {
+      const CStr name = elementName ? elementName(static_cast<int32_t>(i)) : CStr();
+      array.members.emplace_back(CStr::FromUtf8(std::to_string(flags[i])), BoolToStr(flags[i] != 0),
+                                 [name] { return name; });
+    }
+    node.members.push_back(std::move(array));
+    return node;
+  };
+  return entry;
+}

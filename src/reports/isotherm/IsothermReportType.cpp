@@ -454,11 +454,19 @@ CReportDataItemBase* CIsothermReportType::ExportToReport(CReportPageData& page, 
   table->AddYesNoRow(7046, m_parts[kLogRelativePlot] != 0);
   table->AddYesNoRow(7051, m_parts[kLinearAbsolutePlot] != 0);
   table->AddYesNoRow(7055, m_parts[kWeightPercentPlot] != 0);
-  return table->PlaceAfter(after);
+  CReportDataItemBase* last = table->PlaceAfter(after);
+  for (int k = 1; k <= kPlotCount; ++k) {
+    if (m_parts[static_cast<size_t>(k)] == 0) continue;
+    last = m_plots[static_cast<size_t>(k - 1)].AppendAxisSummary(
+        page, last, DPressureRel::Definition().units, DVolumeAds::Definition().units, Text(kPlotPartNames[k - 1]), true,
+        true, options.ShowsHeadings());
+  }
+  return last;
 }
 
 void InstallIsothermReportType() {
   InstallReportTypeFactory(CIsothermReportType::kReportTypeId, [](const CFileSpec& spec, int hubMode) {
     return std::make_unique<CIsothermReportType>(spec, hubMode);
   });
+  RegisterIsothermReportDescription();
 }

@@ -171,5 +171,8 @@ class CIsothermReportType : public CReportType {
   CStr m_allClearText;
 };
 
-// Installs the isotherm report type's factory of the default report list.
+// Installs the isotherm report type's factory of the default report list and registers its member
+// descriptions.
 void InstallIsothermReportType();
+// Registers the member descriptions of the isotherm options once; later calls do nothing.
+bool RegisterIsothermReportDescription();

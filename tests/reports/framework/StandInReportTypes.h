@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,20 @@ class CSampleDocumentsScope {
  private:
   COptionKeyTable m_keys;
 };
+
+// A record read from the bytes; whether it read.
+template <typename T>
+bool ReadRecord(T& record, const std::string& bytes) {
+  std::istringstream in(bytes);
+  return record.Read(in);
+}
+
+// The bytes a record writes; "write failed" when it cannot.
+template <typename T>
+std::string WriteRecord(T& record) {
+  std::ostringstream out;
+  return record.Write(out) ? out.str() : std::string("write failed");
+}
 
 inline std::string ReadFixture(const std::string& name) {
   std::ifstream in(std::string(ALDRANE_TEST_DATA_DIR) + "/" + name, std::ios::binary);

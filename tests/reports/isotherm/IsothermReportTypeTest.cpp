@@ -13,7 +13,9 @@
 #include "common/TempFolder.h"
 #include "foundation/text/Format.h"
 #include "gas/AdsorptiveDataSubset.h"
+#include "persistence/containers/Meta.h"
 #include "persistence/files/FileManager.h"
+#include "persistence/subsets/ExportOptions.h"
 #include "persistence/subsets/SubsetRegistry.h"
 #include "reports/framework/GasAdsReportOpt.h"
 #include "reports/framework/ReportListBase.h"
@@ -34,16 +36,8 @@ namespace {
 
 using frameworktest::ReadFixture;
 
-bool ReadRecord(CIsothermReportType& type, const std::string& bytes) {
-  std::istringstream in(bytes);
-  return type.Read(in);
-}
-
-std::string WriteRecord(CIsothermReportType& type) {
-  std::ostringstream out;
-  EXPECT_TRUE(type.Write(out));
-  return out.str();
-}
+using frameworktest::ReadRecord;
+using frameworktest::WriteRecord;
 
 using CType = CIsothermReportType;
 
@@ -525,6 +519,102 @@ TEST_F(IsothermRunTest, OverlayPlotDrawsEveryUsableDataSet) {
   ASSERT_TRUE(graph->GetCurve(1)->GetLinkedTwin());
   EXPECT_EQ(graph->GetCurve(1)->GetLinkedTwin()->GetNameText(), CStr::CStrFromId(5507));
   EXPECT_EQ(graph->GetCurve(1)->GetNameText().Right(3), CStr(u"   "));
+}
+
+TEST_F(IsothermRunTest, LoopsAfterTheMainIsothermArePlottedLegByLeg) {
+  // The main isotherm up to 0.9 and back to 0.1, then a second loop up to 0.8 and down to 0.2.
+  const std::vector<double> points = {0.1, 0.3, 0.6, 0.9, 0.6, 0.3, 0.1, 0.4, 0.8, 0.5, 0.2};
+  CGasAdsSample& sample = AddSample("C1.SMP", points, 3);
+  CType& type = OwnType(sample);
+  ASSERT_TRUE(type.DoInitReport(m_list, 1));
+  const SIsothermDataSet* record = type.GetDataSet(0);
+  ASSERT_TRUE(record);
+  ASSERT_TRUE(record->series);
+  ASSERT_EQ(record->relative.size(), points.size());
+  CReportPageData page(u"cycles");
+  auto* graph = dynamic_cast<CReportGraphData*>(type.EmitPlotPart(page, m_list, nullptr, type.GetPlotOptions(2), 0));
+  ASSERT_TRUE(graph);
+  ASSERT_EQ(graph->GetCurves().size(), 4u);
+  const auto xs = [&](size_t i) {
+    std::vector<double> out;
+    for (double x : graph->GetCurve(i)->GetXColumn()->GetNumbers())
+      out.push_back(std::round(DPressureRel::Definition().units.ToInternal(x) * 10.0) / 10.0);
+    return out;
+  };
+  // Each leg's points; a later leg starts at the point before it, so the loop is drawn closed.
+  const size_t a = record->adsorptionCount;
+  const size_t d = record->desorptionStart;
+  const size_t u = d + record->desorptionCount;
+  EXPECT_EQ(xs(0), std::vector<double>(points.begin(), points.begin() + static_cast<long>(a)));
+  EXPECT_EQ(xs(1), std::vector<double>(points.begin() + static_cast<long>(d), points.begin() + static_cast<long>(u)));
+  EXPECT_EQ(xs(2), (std::vector<double>{points[u - 1], 0.4, 0.8}));
+  EXPECT_EQ(xs(3), (std::vector<double>{0.8, 0.5, 0.2}));
+  const struct {
+    const char* cycle;
+    platform::win::ColorRef color;
+  } expected[] = {{"-1", GetCurveColor(0)},
+                  {"-1", BlendColorToGray(GetCurveColor(0), 0.5)},
+                  {"-2", GetCurveColor(2)},
+                  {"-2", BlendColorToGray(GetCurveColor(2), 0.5)}};
+  for (size_t i = 0; i < 4; ++i) {
+    const std::string name = graph->GetCurve(i)->GetNameText().ToUtf8();
+    EXPECT_EQ(name.substr(name.size() - 2), expected[i].cycle) << i;
+    EXPECT_EQ(graph->GetCurve(i)->lineColor, expected[i].color) << i;
+    EXPECT_EQ(graph->GetCurve(i)->markerShape, GetCurveMarker(i % 2 == 0 ? 2 : 3)) << i;
+  }
+}
+
+TEST_F(IsothermRunTest, OptionsLinesEndWithTheAxisSummaryOfEachPlot) {
+  CType& type = OwnType(AddSample("A1.SMP", kIsotherm, 5));
+  for (int k = 1; k <= 5; ++k) type.SetPart(k, k == 1 || k == 4);
+  CPlotData& plot = type.GetPlotOptions(4);
+  plot.SetFlag(kPlotAutoY, 0);
+  plot.SetFlag(kPlotOverlay, 1);
+  plot.SetPoint(kPlotMinimum, {0.0, 10.0});
+  plot.SetPoint(kPlotMaximum, {1.0, 250.0});
+  CReportPageData page(u"options");
+  CExportOptions options;
+  options.SetExportDefaults();
+  auto* last = dynamic_cast<CReportTableData*>(type.ExportToReport(page, options, nullptr));
+  ASSERT_TRUE(last);
+  ASSERT_EQ(page.GetItemCount(), 3u);
+  // The last summary: plot 4's, with its range in display units.
+  EXPECT_EQ(last->GetTitleText(), CStr::CStrFromId(8124).Concat(CStr(u" axis data")));
+  std::vector<std::string> labels;
+  std::vector<std::string> values;
+  for (size_t row = 0; row < last->GetColumn(0)->GetData()->GetCount(); ++row) {
+    labels.push_back(last->GetColumn(0)->GetCellText(row).ToUtf8());
+    values.push_back(last->GetColumn(1)->GetCellText(row).ToUtf8());
+  }
+  const auto id = [](uint32_t i) { return CStr::CStrFromId(i).ToUtf8(); };
+  EXPECT_EQ(labels, (std::vector<std::string>{id(1905), id(1906), id(1909), id(1907), id(1908), id(1911)}));
+  EXPECT_EQ(values[2], id(10348));
+  EXPECT_EQ(values[4], id(10349));
+  const DGeneric1 low(DVolumeAds::Definition().units.ToDisplay(10.0));
+  const DGeneric1 high(DVolumeAds::Definition().units.ToDisplay(250.0));
+  EXPECT_EQ(values[5], (low.FormatValue() + CStr(u" - ") + high.FormatValue() + CStr(u" ") +
+                        DVolumeAds::Definition().units.GetLabel())
+                           .ToUtf8());
+}
+
+TEST(IsothermDescriptionTest, OptionsInRecordOrder) {
+  ASSERT_TRUE(RegisterIsothermReportDescription());
+  CType type(nullptr);
+  type.SetPart(CType::kWeightPercentPlot, false);
+  type.SetQuantityBasis(CType::kPerEnteredArea);
+  const NMeta::STypeValue tree = NMeta::DescribeObject<CReportTypeBase>(&type);
+  ASSERT_EQ(tree.members.size(), 12u);
+  EXPECT_EQ(tree.members[0].label, CStr::CStrFromId(3569) + CStr(u" (") + CStr::CStrFromId(3568) + CStr(u", ") +
+                                       CStr::CStrFromId(3580) + CStr(u")"));
+  const NMeta::STypeValue& parts = tree.members[9];
+  ASSERT_EQ(parts.members.size(), 6u);
+  EXPECT_EQ(parts.members[5].label, CType::PartLabel(5));
+  EXPECT_EQ(parts.members[5].display, CStr::CStrFromId(10349));
+  EXPECT_EQ(parts.members[0].display, CStr::CStrFromId(10348));
+  EXPECT_EQ(tree.members[6].value, CStr(u"2"));
+  EXPECT_EQ(tree.members[6].display, CType::QuantityBasisLabel(2));
+  EXPECT_EQ(tree.members[10].value.ToUtf8(), "28.01");
+  EXPECT_EQ(tree.members[11].display, CType::InterPlotLabel(0));
 }
 
 }  // namespace
