@@ -11,6 +11,7 @@
 #include "sample/degascond/DegasCond.h"
 #include "sample/document/SampleDictionary.h"
 #include "sample/document/SamplePart.h"
+#include "sample/editors/GasAdsSimpleSampleEditor.h"
 #include "sample/idcontrol/SampleIdControl.h"
 #include "sample/info/GasAdsSmpInfo.h"
 #include "sample/log/SampleLog.h"
@@ -380,4 +381,9 @@ void RegisterGasAdsSubsetTypes(SubsetFactory adsorptiveFactory) {
     };
   RegisterSubsetType(CAdsorptiveDataSubset::kSubsetType, std::move(adsorptiveFactory), 1);
   RegisterSubsetType(CGasAdsMethod::kSubsetType, NewGasAdsMethod, 4);
+}
+
+int CGasAdsSample::CreateEditPages(CContainer* container) {
+  if (!m_complete) return 0;
+  return OpenSimpleSampleEditor(*this, container) != nullptr ? 1 : 0;
 }

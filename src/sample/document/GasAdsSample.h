@@ -34,6 +34,8 @@ class CGasAdsSample : public CSampleDocument {
   bool ReadFromFile(CSubsetFile* file) override;
   bool SaveAsFile(const CFileSpec& path) override;
   bool WriteCollectedData(CSubsetFile* file) override;
+  // The window's page: the simple editor of the sample, method or default sample.
+  int CreateEditPages(CContainer* container) override;
   CSampleInformationBase* GetSampleInfo() override;
   const CSampleInformationBase* GetSampleInfo() const override;
 

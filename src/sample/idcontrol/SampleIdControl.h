@@ -48,6 +48,11 @@ class NewSampleIDControl : public CCoordSubset {
   const CStr& GetDirectory() const { return m_directory; }
   void SetDirectory(const CStr& folder) { m_directory = folder; }
   CStr& GetCurrentIdText() { return m_currentIdText; }
+  // The members that editors' fields bind to.
+  CStr* FileNameTemplateMember() { return &m_fileNameTemplate; }
+  uint16_t* OwnNumberingMember() { return &m_ownNumbering; }
+  uint16_t* UseOwnDirectoryMember() { return &m_useOwnDirectory; }
+  CStr* DirectoryMember() { return &m_directory; }
   // Copies templates, flags and folder of the other control (not the counter).
   void CopySettingsFrom(const NewSampleIDControl& other);
 

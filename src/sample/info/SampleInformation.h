@@ -64,6 +64,15 @@ class CSampleInformationBase : public CCoordSubset {
   const CStr& GetMethodDescription() const { return m_methodDescription; }
   void SetMethodDescription(const CStr& text) { m_methodDescription = text; }
   void ResetMassForBlank() { m_mass.ResetForBlank(); }
+  // The members that editors' fields bind to; lines 1 to 4, null for other numbers.
+  CStr* LineTextMember(uint16_t line) { return line >= 1 && line <= kLineCount ? &m_lineText[line - 1] : nullptr; }
+  CStr* LineLabelMember(uint16_t line) { return line >= 1 && line <= kLineCount ? &m_lineLabel[line - 1] : nullptr; }
+  uint16_t* LineHiddenMember(uint16_t line) {
+    return line >= 1 && line <= kLineCount ? &m_lineHidden[line - 1] : nullptr;
+  }
+  uint16_t* DataTypeMember() { return &m_dataType; }
+  CStr* CommentsMember() { return &m_comments; }
+  CStr* MethodDescriptionMember() { return &m_methodDescription; }
 
   // The sample-information table at the head of a report, below the previous item; answers the table.
   CReportDataItemBase* AddReportBlock(CReportPageData& page, bool showTitle, CReportDataItemBase* previous) const;

@@ -1,0 +1,261 @@
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "sample/degascond/DegasCond.h"
+#include "sample/editors/GasAdsSimpleSampleEditor.h"
+#include "sample/editors/NoviceFileSubEditor.h"
+#include "sample/editors/NoviceSubEditorFactories.h"
+#include "sample/editors/SampleIdFields.h"
+#include "sample/idcontrol/SampleIdControl.h"
+#include "sample/info/GasAdsSmpInfo.h"
+#include "sample/tube/SampleTube.h"
+#include "SampleEditorFixture.h"
+#include "security/UserSecurity.h"
+#include "ui/lists/FileSelectComboField.h"
+
+namespace sampleeditortest {
+namespace {
+
+namespace win = platform::win;
+using E = CGasAdsSimpleSampleEditor;
+
+// A signed-in user of one account type, allowed or not to edit reports.
+class CFakeUser : public CUserSecurity {
+ public:
+  CFakeUser(bool analyst, bool editReports) : m_analyst(analyst), m_editReports(editReports) { Install(this); }
+  ~CFakeUser() override { Uninstall(this); }
+  int32_t& AccountType() override { return m_type; }
+  CStr& UserName() override { return m_text; }
+  CStr& AccountTypeText() override { return m_text; }
+  bool& AnalystsPreview() override { return m_flag; }
+  bool& AnalystsEditReports() override { return m_editReports; }
+  CStr& RepositoryFolder() override { return m_text; }
+  bool IsAnalyst() const override { return m_analyst; }
+  bool IsAdministrator() const override { return !m_analyst; }
+  bool CanEditType(uint16_t) const override { return true; }
+  bool IsAnalystWithPreview() const override { return false; }
+  bool IsAnalystWithReportEdit() const override { return m_analyst && m_editReports; }
+  CStr FormatUserText() const override { return m_text; }
+
+ private:
+  bool m_analyst;
+  bool m_editReports;
+  bool m_flag = false;
+  int32_t m_type = 0;
+  CStr m_text;
+};
+
+// The page with the file selector of button 500 answered by the test.
+class CTestSampleEditor : public CGasAdsSimpleSampleEditor {
+ public:
+  using CGasAdsSimpleSampleEditor::CGasAdsSimpleSampleEditor;
+  CFileSpec chosen;
+  int selectorRuns = 0;
+
+ protected:
+  bool ChooseSampleFile(CFileSpec& file) override {
+    ++selectorRuns;
+    if (chosen.IsEmpty()) return false;
+    file = chosen;
+    return true;
+  }
+};
+
+class GasAdsSimpleSampleEditorTest : public SampleEditorTest {
+ protected:
+  void TearDown() override {
+    Close();
+    sample.reset();
+    SetShowDegasConditionsQuery(nullptr);
+    for (auto kind : {ENoviceSubEditor::kAdsorptive, ENoviceSubEditor::kAnalysisConditions,
+                      ENoviceSubEditor::kDegasStepTable, ENoviceSubEditor::kReportOptions})
+      SetNoviceSubEditorFactory(kind, nullptr);
+    SampleEditorTest::TearDown();
+  }
+  // A sample saved in the temporary folder and opened for editing.
+  void MakeSample(std::initializer_list<uint32_t> caps = {0x40b}) {
+    sample = std::make_unique<CGasAdsSample>(Path("a.SMP"), kHVIEditing);
+    ASSERT_TRUE(sample->HasAllParts());
+    UseCapabilities(*sample, caps);
+    sample->GetGasAdsSmpInfo()->SetLineLabel(1, u"Sample:");
+    ASSERT_TRUE(sample->SaveAsFile(CFileSpec()));
+  }
+  void Open() {
+    Close();
+    page = new CTestSampleEditor(E::kSampleTemplateId, sample.get(), nullptr, main);
+  }
+  void Close() {
+    if (page) s.DestroyWindow(page->GetSafeHwnd());
+    page = nullptr;
+  }
+  win::Hwnd Control(int id) const { return s.GetDlgItem(page->GetSafeHwnd(), id); }
+  bool Visible(int id) const { return (s.GetStyle(Control(id)) & win::WS_VISIBLE) != 0; }
+  bool Enabled(int id) const { return s.IsWindowEnabled(Control(id)); }
+
+  std::unique_ptr<CGasAdsSample> sample;
+  CTestSampleEditor* page = nullptr;  // deleted with its window
+};
+
+TEST_F(GasAdsSimpleSampleEditorTest, GroupsFollowTheProductTheOptionAndTheUsersRights) {
+  const struct {
+    bool tube;
+    bool degas;
+    bool reportEditor;
+  } cases[] = {{true, true, false}, {false, true, false}, {true, false, false}, {true, true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.tube << c.degas << c.reportEditor);
+    MakeSample(c.tube ? std::initializer_list<uint32_t>{0x40b} : std::initializer_list<uint32_t>{0x400});
+    SetShowDegasConditionsQuery([&] { return c.degas; });
+    CFakeUser user(true, c.reportEditor);
+    Open();
+    for (int id : {E::kTubeLabelId, E::kTubeComboId}) EXPECT_EQ(Visible(id), c.tube) << id;
+    for (int id : {E::kDegasLabelId, E::kDegasComboId}) EXPECT_EQ(Visible(id), c.degas) << id;
+    for (int id : {E::kReportFrameId, E::kReportChoiceId}) EXPECT_EQ(Visible(id), !c.reportEditor) << id;
+    EXPECT_EQ(page->FindFieldById(E::kTubeComboId) != nullptr, c.tube);
+    EXPECT_EQ(page->FindFieldById(E::kDegasComboId) != nullptr, c.degas);
+    // The rest of the page works whatever is hidden.
+    s.SetFocus(Control(1012));
+    s.TypeText(u"BET 7");
+    s.SetFocus(Control(1043));
+    EXPECT_EQ(sample->GetGasAdsSmpInfo()->GetTextField(1), CStr(u"BET 7"));
+    EXPECT_TRUE(page->IsModified());
+    Close();
+    sample.reset();
+  }
+}
+
+TEST_F(GasAdsSimpleSampleEditorTest, ALabelShowsAndTheStatusLocksCopyAndMethod) {
+  MakeSample();
+  sample->SetStatus(kSampleComplete);
+  Open();
+  EXPECT_EQ(CStr(s.GetWindowText(Control(1000))), CStr(u"Sample:"));
+  EXPECT_EQ(page->GetHubState(), kSampleComplete);
+  ASSERT_NE(page->GetMethodSelector(), nullptr);
+  EXPECT_FALSE(Enabled(E::kCopySettingsButtonId));
+  EXPECT_FALSE(Enabled(1169));
+  sample->SetStatus(kSampleNoData);
+  EXPECT_TRUE(Enabled(E::kCopySettingsButtonId));
+  EXPECT_TRUE(Enabled(1169));
+  sample->SetStatus(kSampleDegasRunning);  // 32 locks the method (39) but not the copy (7)
+  EXPECT_TRUE(Enabled(E::kCopySettingsButtonId));
+  EXPECT_FALSE(Enabled(1169));
+  EXPECT_FALSE(page->GetConditionsIdentity().IsEmpty());
+  EXPECT_EQ(page->GetConditionsIdentity().type, CGasAdsSample::kAnalysisConditionsType);
+}
+
+TEST_F(GasAdsSimpleSampleEditorTest, CopySettingsTakesTheChosenSampleAndCancelChangesNothing) {
+  {
+    CGasAdsSample other(Path("b.SMP"), kHVIEditing);
+    other.GetDegasConditions()->description = u"Degas B";
+    other.GetSampleTube()->GetData().description = u"Tube B";
+    ASSERT_TRUE(other.SaveAsFile(CFileSpec()));
+  }
+  MakeSample();
+  Open();
+  s.Click(Control(E::kCopySettingsButtonId));  // cancelled
+  EXPECT_EQ(page->selectorRuns, 1);
+  EXPECT_FALSE(page->IsModified());
+  EXPECT_NE(sample->GetDegasConditions()->description, CStr(u"Degas B"));
+  page->chosen = Path("b.SMP");
+  s.Click(Control(E::kCopySettingsButtonId));
+  EXPECT_EQ(sample->GetDegasConditions()->description, CStr(u"Degas B"));
+  EXPECT_EQ(sample->GetSampleTube()->GetData().description, CStr(u"Tube B"));
+  EXPECT_TRUE(page->IsModified());
+  // A file that is no sample leaves the document and shows the file's error.
+  const size_t messages = logRecord->added.size();
+  EXPECT_FALSE(page->CopySettingsFrom(Path("missing.SMP")));
+  EXPECT_GT(logRecord->added.size(), messages);
+  EXPECT_EQ(sample->GetDegasConditions()->description, CStr(u"Degas B"));
+}
+
+TEST_F(GasAdsSimpleSampleEditorTest, InstalledFactoriesMakeTheShortEditorsOfOtherParts) {
+  std::vector<std::pair<int, CDataContainer*>> made;
+  const auto record = [&](CHVEditorBase& host, CDataContainer& part, int id) -> CSubEditor* {
+    made.emplace_back(id, &part);
+    return new CSubEditor(&host);
+  };
+  MakeSample();
+  Open();  // nothing installed: the page has none of them
+  EXPECT_TRUE(made.empty());
+  SetNoviceSubEditorFactory(ENoviceSubEditor::kAnalysisConditions, record);
+  SetNoviceSubEditorFactory(ENoviceSubEditor::kReportOptions, record);
+  SetNoviceSubEditorFactory(ENoviceSubEditor::kAdsorptive, record);
+  Open();
+  ASSERT_EQ(made.size(), 3u);
+  EXPECT_EQ(made[0], std::make_pair(int{E::kAnalysisConditionsId},
+                                    static_cast<CDataContainer*>(sample->GetAnalysisConditions())));
+  EXPECT_EQ(made[1].first, E::kAdsorptiveId);
+  EXPECT_EQ(made[2], std::make_pair(int{E::kReportChoiceId}, static_cast<CDataContainer*>(sample->GetReportOptions())));
+}
+
+TEST_F(GasAdsSimpleSampleEditorTest, ShortTubeAndDegasEditorsReadTheChosenFile) {
+  {
+    CDegasCond degas(Path("d.DEG"), kHVIEditing);
+    degas.description = u"Two hours at 300";
+    ASSERT_TRUE(degas.SaveAsFile(CFileSpec()));
+  }
+  MakeSample();
+  Open();
+  CNoviceDegasCondEditor* novice = page->GetDegasEditor();
+  ASSERT_NE(novice, nullptr);
+  EXPECT_TRUE(novice->LoadFile(Path("d.DEG")));
+  EXPECT_EQ(sample->GetDegasConditions()->description, CStr(u"Two hours at 300"));
+  EXPECT_TRUE(page->IsModified());
+  const size_t messages = logRecord->added.size();
+  EXPECT_FALSE(novice->LoadFile(Path("none.DEG")));
+  EXPECT_GT(logRecord->added.size(), messages);
+  EXPECT_EQ(sample->GetDegasConditions()->description, CStr(u"Two hours at 300"));
+}
+
+TEST_F(GasAdsSimpleSampleEditorTest, DefaultSampleAndMethodPagesEditTheIdentification) {
+  CGasAdsMethod method(Path("m.MTH"), kHVIEditing);
+  ASSERT_TRUE(method.HasAllParts());
+  NewSampleIDControl& control = *method.GetIdControl();
+  control.SetIdTemplateText(u"S-~~~");
+  control.SetCounter(7);
+  auto* methodPage = new CGasAdsSimpleMethodEditor(&method, nullptr, main);
+  const win::Hwnd window = methodPage->GetSafeHwnd();
+  EXPECT_EQ(CStr(s.GetWindowText(s.GetDlgItem(window, kSequenceFieldId))), CStr(u"S-007"));
+  // The sequence is enabled only with the own numbering, which the own folder enables.
+  EXPECT_FALSE(s.IsWindowEnabled(s.GetDlgItem(window, kOwnNumberingCheckId)));
+  s.Click(s.GetDlgItem(window, kOwnDirectoryCheckId));
+  s.Click(s.GetDlgItem(window, kOwnNumberingCheckId));
+  EXPECT_TRUE(control.IsUseOwnDirectory());
+  EXPECT_TRUE(control.IsOwnNumbering());
+  const win::Hwnd sequence = s.GetDlgItem(window, kSequenceFieldId);
+  ASSERT_TRUE(s.IsWindowEnabled(sequence));
+  const struct {
+    const char16_t* typed;
+    const char16_t* idTemplate;
+    uint32_t counter;
+  } cases[] = {{u"ABC-0042", u"ABC-~~~~", 42}, {u"A12", u"ABC-~~~~", 42}, {u"x9y8z7", u"x~y~z~", 987}};
+  for (const auto& c : cases) {
+    s.SetFocus(sequence);
+    s.TypeText(c.typed);
+    s.SetFocus(s.GetDlgItem(window, kFileNameTemplateFieldId));
+    EXPECT_EQ(control.GetIdTemplate(), CStr(c.idTemplate)) << CStr(c.typed).ToUtf8();
+    EXPECT_EQ(control.GetCounter(), c.counter) << CStr(c.typed).ToUtf8();
+  }
+  s.TypeText(u"no token");
+  s.SetFocus(sequence);
+  EXPECT_NE(control.GetFileNameTemplate(), CStr(u"no token"));
+  s.DestroyWindow(window);
+
+  CGasAdsDefaultSample defaults(Path("default.SMP"), kHVIEditing);
+  ASSERT_TRUE(defaults.HasAllParts());
+  auto* defaultPage = new CGasAdsSimpleDefSampleEditor(&defaults, nullptr, main);
+  EXPECT_NE(defaultPage->FindFieldById(kSequenceFieldId), nullptr);
+  EXPECT_NE(defaultPage->FindFieldById(kFileNameTemplateFieldId), nullptr);
+  EXPECT_EQ(defaultPage->FindFieldById(1169), nullptr);
+  // Its labels are edit boxes: the label of line 1 is editable.
+  s.SetFocus(s.GetDlgItem(defaultPage->GetSafeHwnd(), 1000));
+  s.TypeText(u"Lot:");
+  s.SetFocus(s.GetDlgItem(defaultPage->GetSafeHwnd(), 1012));
+  EXPECT_EQ(defaults.GetGasAdsSmpInfo()->GetLineLabel(1), CStr(u"Lot:"));
+  s.DestroyWindow(defaultPage->GetSafeHwnd());
+}
+
+}  // namespace
+}  // namespace sampleeditortest

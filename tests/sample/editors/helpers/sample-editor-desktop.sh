@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# The sample editor in the program's real window (Xvfb), with HOME and the XDG folders temporary: a
+# generated sample opens from the command line on its simple editor page, the text typed goes into
+# information line 1, Ctrl+S saves it, and the file read back holds the text with every other value
+# unchanged.
+# Usage: sample-editor-desktop.sh <program> <sample-file-tool> <source top>
+set -euo pipefail
+program=$1
+tool=$2
+top=$3
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill -9 "$pid" 2> /dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  [[ -f $work/program.log ]] && tail -20 "$work/program.log" >&2
+  exit 1
+}
+
+export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime XDG_DATA_HOME=$work/data
+mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" "$XDG_DATA_HOME"
+chmod 700 "$XDG_RUNTIME_DIR"
+"$top/tools/first-settings.sh" "$(dirname "$program")" "$work/settings"
+
+sample=$work/settings/data/generated.SMP
+"$tool" make "$sample" || fail "the sample could not be made"
+"$tool" show "$sample" > "$work/before.txt" || fail "the generated sample does not read"
+grep -qx "line1=Generated" "$work/before.txt" || fail "the generated sample lacks its line 1"
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
+pids+=($!)
+for _ in $(seq 1 100); do [[ -s $work/display ]] && break; sleep 0.1; done
+[[ -s $work/display ]] || fail "Xvfb did not start"
+export DISPLAY=:$(cat "$work/display") QT_QPA_PLATFORM=xcb
+
+"$program" "$sample" > "$work/program.log" 2>&1 &
+pid=$!
+pids+=($pid)
+window=""
+for _ in $(seq 1 200); do
+  window=$(xdotool search --onlyvisible --pid "$pid" 2> /dev/null | head -1 || true)
+  [[ -n $window ]] && break
+  kill -0 "$pid" 2> /dev/null || fail "the program ended"
+  sleep 0.1
+done
+[[ -n $window ]] || fail "the main frame did not show"
+xdotool windowactivate --sync "$window" 2> /dev/null || xdotool windowfocus --sync "$window"
+# The page opens with the focus on information line 1, its text selected: typing replaces it.
+sleep 1
+xdotool type --delay 20 "Typed by xdotool"
+xdotool key --delay 50 Tab ctrl+s
+
+saved=""
+for _ in $(seq 1 100); do
+  if "$tool" show "$sample" > "$work/after.txt" 2> /dev/null && grep -qx "line1=Typed by xdotool" "$work/after.txt"; then
+    saved=yes
+    break
+  fi
+  sleep 0.1
+done
+[[ -n $saved ]] || { cat "$work/after.txt" >&2 || true; fail "the typed line 1 was not saved"; }
+diff <(grep -v '^line1=' "$work/before.txt") <(grep -v '^line1=' "$work/after.txt") ||
+  fail "the save changed other values of the sample"
+echo "sample editor desktop: ok"
