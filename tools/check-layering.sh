@@ -21,7 +21,7 @@ LAYERS='
 11  reports/framework
 12  reports/isotherm
 12  reports/general
-11  reports/spc
+12  reports/spc
 11  reports/pore
 11  reports/editors
 12  instrument
@@ -56,6 +56,7 @@ reports/framework/ReportListFace.h
 reports/framework/ReportOptionsFace.h
 reports/framework/ReportRunner.h
 reports/editors/Notebook.h
+reports/spc/SPCValueSource.h
 python/UDRType.h
 python/UDRReportRunner.h
 '

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
+#include "foundation/files/FileSpec.h"
 #include "foundation/numbers/TypedNumber.h"
 #include "foundation/text/Str.h"
 
@@ -71,4 +73,16 @@ class CBaseSPCVarList {
 
  private:
   CSPCVarTable m_table;
+};
+
+// The values of one sample for SPC: its text, its time, its file and one value per variable id.
+class CSPCData {
+ public:
+  explicit CSPCData(const CFileSpec& spec) : file(spec) {}
+  bool IsEmpty() const { return values.empty(); }
+
+  CFileSpec file;
+  CStr text;
+  int64_t time = 0;
+  std::map<uint16_t, double> values;
 };

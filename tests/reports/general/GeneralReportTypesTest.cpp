@@ -12,6 +12,7 @@
 #include "persistence/containers/Meta.h"
 #include "persistence/subsets/ProductCaps.h"
 #include "persistence/subsets/SubsetOptions.h"
+#include "reports/framework/DefaultReportList.h"
 #include "reports/framework/GasAdsReportOpt.h"
 #include "reports/framework/ReportListBase.h"
 #include "reports/framework/StandInReportTypes.h"
@@ -518,6 +519,27 @@ TEST(ManuIsothermGraphTest, AddingReferenceCurves) {
   SManufactIsoGraph none;
   none.SetLastName(CStr(u"x"));
   EXPECT_EQ(none.curveCount, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The real types take their rows of the default report list, after the isotherm, in the table's order.
+TEST(GeneralDefaultListTest, TheTypesFillTheirRows) {
+  frameworktest::CSampleDocumentsScope documents;
+  ClearReportTypeFactories();
+  InstallIsothermReportType();
+  InstallGeneralReportTypes();
+  ASSERT_TRUE(BuildDefaultReportList(CFileSpec(u"/tmp/settings/"), u"aldrane"));
+  const CReportListBase* list = GetDefaultReportList();
+  ASSERT_TRUE(list);
+  std::vector<int> ids;
+  for (int i = 0; i < list->GetCount(); ++i) ids.push_back(list->GetTypeAt(i)->GetReportTypeId());
+  EXPECT_EQ(ids, (std::vector<int>{102, 101, 112, 122, 111}));
+  EXPECT_TRUE(dynamic_cast<CValidationReportType*>(list->FindTypeById(122)));
+  EXPECT_TRUE(dynamic_cast<CManuIsothermReport*>(list->FindTypeById(111)));
+  ClearReportTypeFactories();
 }
 
 }  // namespace
