@@ -8,6 +8,7 @@
 #include "conditions/GasAdsAnalysisPrep.h"
 #include "conditions/GasAdsDoseOpt.h"
 #include "conditions/GasCollFreespace.h"
+#include "conditions/GasCollPoAndT.h"
 #include "conditions/PoAndTDC.h"
 #include "conditions/PressureTableBase.h"
 #include "foundation/text/Format.h"
@@ -290,6 +291,35 @@ bool RegisterAll() {
                    PlainDouble<F>([](const F& f) { return f.GetCorrection(); }, NMeta::EmptyTextFunction()),
                    PlainDouble<F>([](const F& f) { return f.GetPortVolume(); }, NMeta::EmptyTextFunction()),
                    YesNo<F>([](const F& f) { return f.GetTemperatureCorrectionSwitch(); }, Paren(3484, 3526))});
+
+  using PP = CPoPoint;
+  NMeta::RegisterType<PP>(NMeta::EmptyTextFunction(),
+                          {MakeMemberAccessor<PP>([](const PP& p) { return DPoPress(p.GetPo()); },
+                                                  DescribeNumber<DPoPress>(NMeta::EmptyTextFunction())),
+                           Plain16<PP>([](const PP& p) { return p.GetMinutes(); }, NMeta::EmptyTextFunction())});
+  using C = CGasCollPoAndT;
+  const auto table = [](const CPoTable& (C::*get)() const, TextFunction label) {
+    return MakeMemberAccessor<C>(
+        [get](const C& c) { return (c.*get)(); },
+        NMeta::DescribeTableRows<CPoTable>(0, std::move(label), NMeta::DescribeNestedRecord<PP>(0, {})));
+  };
+  NMeta::RegisterType<C>(
+      Text(8680),
+      {MakeMemberAccessor<C>([](const C& c) { return c.GetEnteredPo(); }, DescribeNumber<DPoPress>(Paren(3582, 3460))),
+       MakeMemberAccessor<C>([](const C& c) { return c.GetPoAtTime(); }, DescribeNumber<DPoPress>(Paren(3582, 8753))),
+       MakeMemberAccessor<C>([](const C& c) { return c.GetBathTemperature(); },
+                             DescribeNumber<DBathTemp>(Paren(3509, 3460))),
+       table(&C::GetTableA, Paren(3466, 8750)), table(&C::GetTableB, Paren(3466, 8752)),
+       table(&C::GetTableD, Paren(3466, 8751)), table(&C::GetTableC, Paren(3466, 8754)),
+       Enum16<C>([](const C& c) { return c.GetPoOption(); }, Paren(3582, 3465), PoEnumText),
+       Plain16<C>([](const C& c) { return c.HasPoAtTime() ? 1 : 0; }, NMeta::EmptyTextFunction()),
+       Plain16<C>([](const C& c) { return c.GetPoAtTimeMinutes(); }, NMeta::EmptyTextFunction()),
+       Enum16<C>([](const C& c) { return c.GetTemperatureOption(); }, Paren(3509, 3465), TempEnumText),
+       MakeMemberAccessor<C>([](const C& c) { return c.GetStoredAmbientTemperature(); },
+                             DescribeNumber<DAmbientTemperature>(Paren(3509, 3551))),
+       MakeMemberAccessor<C>([](const C& c) { return c.GetPsatTable(); },
+                             NMeta::DescribeNestedRecord<CPsatVsTDC>(0, Text(3491))),
+       table(&C::GetTableE, Paren(3466, 8757))});
 
   using PT = CPressureTableBase;
   return NMeta::RegisterType<PT>(Text(8695),

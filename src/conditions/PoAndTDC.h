@@ -59,6 +59,8 @@ class CPoAndTDC : public CDataContainer, public CLinkSubsetOptions {
   void ResetPoOption(bool reset);
   void ResetPoSourceIfFlag(bool reset) { ResetPoOption(reset); }
   void SetEnteredPo(const DPoPress& po) { m_enteredPo = po; }
+  // The saturation-pressure adsorptive the options were built with.
+  const CPsatAdsorptiveData* GetPsatAdsorptive() const { return m_psatAdsorptive; }
 
   // Position of a (temperature option, Po option) pair in the combined choice list, 0 to 10.
   static int GetPoChoiceIndex(uint16_t temperatureOption, uint16_t poOption);

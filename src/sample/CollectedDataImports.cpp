@@ -71,7 +71,7 @@ void CGasAdsCollectedData::ImportKvxRecord(const CRecordBlock& record) {
   SetSource(*this, CStr::FromAnsi(record.Text(148, kNameWidth)), CStr::FromAnsi(record.Text(8381, kNameWidth)), 1, code,
             0);
   SetDates(*this, record, kKvxDates);
-  m_poAndT.FillFromKvxRecord();
+  m_poAndT.ClearMeasuredPo();
   m_freeSpace.FillFromKvxRecord(record);
   m_pressureTable.FillFromKvxRecord(record);
   DeriveDosedQuantities(record.F32(kKvxMass));
@@ -82,7 +82,7 @@ void CGasAdsCollectedData::ImportHighPressureRecord(const NZerith::SData& data) 
   SetSerialNumber(GetFluidLibraryVersionText());
   SetStart(data.m_collectionTime);
   m_compressibility.SetCorrectFreeSpace(0);
-  m_poAndT.FillFromHighPressure(data.m_po, data.m_analysisTemperature, data.m_heliumTemperature);
+  m_poAndT.SetFromImportedTemperatures(data.m_heliumTemperature, data.m_analysisTemperature, data.m_po);
   m_freeSpace.FillFromHighPressure(data.m_heliumFreeVolume[0], data.m_heliumFreeVolume[1], data.m_referenceVolume);
   m_pressureTable.FillFromHighPressureData(data.m_pressures, data.m_quantities, data.m_highestPressureIndex);
 }
@@ -91,9 +91,9 @@ void CGasAdsCollectedData::ImportK601K605Record(const CRecordBlock& record) {
   ResetForLegacySource();
   SetSource(*this, CStr(u"K601/K605"), CStr(u"K601/K605"), record.U16(155), K601K605Code(record), 1);
   SetDates(*this, record, kOlderDates);
-  m_poAndT.FillFromK601K605Record(record);
+  m_poAndT.SetMeasuredPoFromRecord(record, false);
   m_freeSpace.FillFromK601K605Record(record);
-  m_pressureTable.FillFromK601K605Record(record, m_poAndT.GetPoValue());
+  m_pressureTable.FillFromK601K605Record(record, m_poAndT.GetEnteredPo().GetValue());
   DeriveDosedQuantities(record.F32(kOlderMass));
 }
 
@@ -102,7 +102,7 @@ void CGasAdsCollectedData::ImportK606Record(const CRecordBlock& record) {
   const uint16_t port = record.U16(155);
   SetSource(*this, CStr(u"K606"), CStr(u"K606"), port, 17, port);
   SetDates(*this, record, kOlderDates);
-  m_poAndT.FillFromK606Record(record);
+  m_poAndT.SetMeasuredPoFromRecordIfMeasured(record);
   m_freeSpace.FillFromK606Record(record);
   m_pressureTable.FillFromK606Record(record);
   DeriveDosedQuantities(record.F32(kOlderMass));
@@ -112,9 +112,9 @@ void CGasAdsCollectedData::ImportK609Record(const CRecordBlock& record) {
   ResetForLegacySource();
   SetSource(*this, CStr(u"K609"), CStr(u"K609"), 1, record.U8(201), 1);
   SetDates(*this, record, kOlderDates);
-  m_poAndT.FillFromK609Record(record);
+  m_poAndT.SetMeasuredPoFromRecord(record, true);
   m_freeSpace.FillFromK609Record(record);
-  m_pressureTable.FillFromK609Record(record, m_poAndT.GetPoValue());
+  m_pressureTable.FillFromK609Record(record, m_poAndT.GetEnteredPo().GetValue());
   DeriveDosedQuantities(record.F32(kOlderMass));
 }
 
@@ -122,13 +122,13 @@ void CGasAdsCollectedData::ImportVelmacoreRecord(const CRecordBlock& record, boo
   ResetForLegacySource();
   SetSource(*this, CStr(u"Velmacore"), CStr(u"ENTERED"), 1, 0, 9);
   if (k609Layout) {
-    m_poAndT.FillFromK609Record(record);
+    m_poAndT.SetMeasuredPoFromRecord(record, true);
     m_freeSpace.FillFromK609Record(record);
-    m_pressureTable.FillFromK609Record(record, m_poAndT.GetPoValue());
+    m_pressureTable.FillFromK609Record(record, m_poAndT.GetEnteredPo().GetValue());
   } else {
-    m_poAndT.FillFromK601K605Record(record);
+    m_poAndT.SetMeasuredPoFromRecord(record, false);
     m_freeSpace.FillFromK601K605Record(record);
-    m_pressureTable.FillFromK601K605Record(record, m_poAndT.GetPoValue());
+    m_pressureTable.FillFromK601K605Record(record, m_poAndT.GetEnteredPo().GetValue());
   }
   DeriveDosedQuantities(record.F32(kOlderMass));
 }

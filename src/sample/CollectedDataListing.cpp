@@ -75,13 +75,7 @@ CReportDataItemBase* CGasAdsCollectedData::AddFreeSpaceReportItems(CReportPageDa
 
 CReportDataItemBase* CGasAdsCollectedData::AddPoAndTReportItems(CReportPageData& page,
                                                                 CReportDataItemBase* previous) const {
-  const CStr unit = GetUT_GasPo().GetLabel();
-  CReportLabelValueTable table(&page, CStr(), 75, 775);
-  table.AddTextRow(FormatId(6231, unit), CStr::CStrFromId(PoEnumText(m_poAndT.GetPoSourceCode())));
-  table.AddTextRow(FormatId(6237, unit), DPoPress(GetPo()).FormatValue());
-  table.AddTextRowById(6335, DBathTemp(GetAnalysisTemperature()).FormatWithUnit());
-  table.AddTextRowById(6252, DAmbientTemperature(m_poAndT.GetAmbientTemperature()).FormatWithUnit());
-  return table.PlaceAfter(previous);
+  return m_poAndT.AddReportTable(&page, previous, true);
 }
 
 CReportDataItemBase* CGasCollPressTable::AddReportListing(CReportPageData& page, CReportDataItemBase* previous,

@@ -6,7 +6,9 @@
 #include <cstdint>
 
 #include "calc/NumNNLS.h"
+#include "conditions/GasAdsFreespace.h"
 #include "conditions/IsothermSmooth.h"
+#include "conditions/PoAndTDC.h"
 #include "foundation/text/Format.h"
 #include "gas/GasLaw.h"
 #include "gas/NISTRefProp.h"
@@ -34,6 +36,20 @@ void CGasAdsCollectedData::SetAdsorptive(CAdsorptiveDataSubset* adsorptive) {
     m_compressibility.CopyFromTable(adsorptive->GetCompressibilityTable());
     m_compressibilityText = adsorptive->GetCompressibilityText();
   }
+}
+
+void CGasAdsCollectedData::SetAnalysisConditions(const CPoAndTDC& poAndT, const CGasAdsFreespace& freeSpace,
+                                                 const CAdsorptiveDataSubset* adsorptive, double portVolume) {
+  m_poAndT.InitFromConditions(poAndT);
+  const bool enteredNonIdeality = adsorptive != nullptr && adsorptive->IsModeFlagSet();
+  const double nonIdeality = adsorptive != nullptr ? adsorptive->GetNonIdealityFactorValue() : 0.0;
+  m_freeSpace.InitFromConditions(freeSpace.m_type, freeSpace.GetColdVolume(), freeSpace.GetWarmVolume(),
+                                 enteredNonIdeality, nonIdeality, portVolume);
+  if (adsorptive != nullptr) {
+    m_compressibilityText = adsorptive->GetCompressibilityText();
+    m_compressibility.CopyFromTable(adsorptive->GetCompressibilityTable());
+  }
+  if (poAndT.m_poOption == kPoOption4) m_pressureTable.SetPoPointSwitch(true);
 }
 
 // The free space of the record's method; mass 1.0 and density 0 without sample information. Without
@@ -220,7 +236,8 @@ int CGasAdsCollectedData::CopyPointsToArrays(bool thermalTranspiration) {
     }
     r.push_back(x[i] / value);
   }
-  if (m_poAndT.GetPoOptionWord() == 1 && po->GetAnalysisTemperature() < 0.0) status = kNegativeTemperature;
+  if (m_poAndT.GetTemperatureOption() == kTempCalculated && po->GetAnalysisTemperature() < 0.0)
+    status = kNegativeTemperature;
   table.SetValidRelativePressures(r.size() == n);
 
   const auto space = MakeFreeSpaceCalculator();
@@ -388,7 +405,7 @@ SFillResult CGasAdsCollectedData::FillIsothermRecord(SIsothermRecord& record) {
       kept = static_cast<uint32_t>(turn.m_valley + 1);
   }
   const uint32_t desorption = kept >= adsorption ? kept - adsorption : 0;
-  record.m_desorptionCount = desorption + (m_poAndT.GetPoPointWord() == 0 ? 1 : 0);
+  record.m_desorptionCount = desorption + (GetPoPointWord() == 0 ? 1 : 0);
   for (uint32_t removals = 0; record.m_points.size() > kept && removals < kMaxRemovals; ++removals)
     record.m_points.pop_back();
   result.m_pointCount = static_cast<uint32_t>(record.m_points.size());

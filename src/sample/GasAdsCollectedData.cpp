@@ -66,6 +66,7 @@ CGasAdsCollectedData::CGasAdsCollectedData(const CFileSpec& path, int hubMode) :
   InitFromFile();
   DecideForeignCopy();
   m_psatAdsorptive = std::make_unique<CCollPsatAdsorptiveData>(this);
+  m_poAndT.SetOwner(this, m_psatAdsorptive.get());
 }
 
 CGasAdsCollectedData::CGasAdsCollectedData(CCoordSubset* owner) : CollectedDataBase(owner) {
@@ -77,6 +78,7 @@ CGasAdsCollectedData::CGasAdsCollectedData(CCoordSubset* owner) : CollectedDataB
   InitFromFile();
   DecideForeignCopy();
   m_psatAdsorptive = std::make_unique<CCollPsatAdsorptiveData>(this);
+  m_poAndT.SetOwner(this, m_psatAdsorptive.get());
 }
 
 CGasAdsCollectedData::~CGasAdsCollectedData() = default;
@@ -296,8 +298,8 @@ void CGasAdsCollectedData::SetFreeSpaceValues(double first, double second) {
 }
 
 void CGasAdsCollectedData::SetPoAndTValues(double po, double analysisTemperature, double ambientTemperature) {
-  m_poAndT.SetPoValue(po);
-  m_poAndT.SetAnalysisTemperature(analysisTemperature);
+  m_poAndT.SetEnteredPo(po);
+  m_poAndT.SetBathTemperature(analysisTemperature);
   m_poAndT.SetAmbientTemperature(ambientTemperature);
   NotifyListeners();
 }

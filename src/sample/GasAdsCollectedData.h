@@ -30,7 +30,9 @@
 #include "sample/tube/OwnSampleTube.h"
 
 class CGasAdsCollectedData;
+class CGasAdsFreespace;
 class CNISTRefProp;
+class CPoAndTDC;
 class CSampleTube;
 
 // Told of every change of the collected data.
@@ -151,7 +153,8 @@ class CGasAdsCollectedData : public CollectedDataBase, public CGasAdsCollectedDa
   CDoubleMatrix& GetMassSpectra() { return m_massSpectra; }
   CDoubleArray& GetMassList() { return m_massList; }
   uint16_t GetFreeSpaceOptionWord(int index) const { return m_freeSpace.GetOptionWord(index); }
-  uint16_t GetPoPointWord() const { return m_poAndT.GetPoPointWord(); }
+  // The Po-at-time flag: Po was measured as a point.
+  uint16_t GetPoPointWord() const { return m_poAndT.HasPoAtTime() ? 1 : 0; }
   bool NeedsPostAnalysisFreeSpace() const;
 
   double GetFreeSpaceFactor() const { return m_freeSpaceFactor; }
@@ -175,6 +178,12 @@ class CGasAdsCollectedData : public CollectedDataBase, public CGasAdsCollectedDa
   // stored before version 10, its compressibility data to the data's own copy.
   void SetAdsorptive(CAdsorptiveDataSubset* adsorptive);
   CAdsorptiveDataSubset* GetAdsorptive() const { return m_adsorptive; }
+  // At the start of an analysis and when a sample is built, read or imported: the Po and temperature
+  // part takes the conditions' choices; the free-space part the conditions' method and volumes with the
+  // adsorptive's mode flag, non-ideality factor and the port volume; the data's own compressibility
+  // table and its text are the adsorptive's; Po option 4 turns the pressure table's Po-point switch on.
+  void SetAnalysisConditions(const CPoAndTDC& poAndT, const CGasAdsFreespace& freeSpace,
+                             const CAdsorptiveDataSubset* adsorptive, double portVolume);
   // Links a gas model (owned), named by its fluid.
   void SetLinkedCompressibility(std::unique_ptr<CGasCompressibilityBase> model, const CStr& fluid = CStr());
   CGasCompressibilityBase* GetLinkedCompressibility() const { return m_linkedModel.get(); }
@@ -215,7 +224,7 @@ class CGasAdsCollectedData : public CollectedDataBase, public CGasAdsCollectedDa
   // what happened.
   int ImportIsothermText(std::istream& in, const CFileSpec* file);
 
-  // The Po option, Po and the analysis and ambient temperatures below the previous item; answers the table.
+  // The Po and temperature summary below the previous item; answers the last item added.
   CReportDataItemBase* AddPoAndTReportItems(CReportPageData& page, CReportDataItemBase* previous) const;
   // The free-space table (warm and cold free space by the method, the port volume) below the previous
   // item, then the linked tube's section; answers the last item added.

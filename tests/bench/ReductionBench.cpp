@@ -21,7 +21,7 @@ struct SReductionData {
     RegisterProductCaps(CStr(u"Bench"), caps);
     SelectCurrentProductCaps(CStr(u"Bench"));
     data.SetAdsorptive(&adsorptive);
-    data.GetPoAndT().SetPoValue(760.0);
+    data.GetPoAndT().SetEnteredPo(760.0);
     data.GetFreeSpace().SetVolumes(15.0, 25.0);
     CMassSpecList list;
     for (uint32_t c = 0; c < kComponents; ++c) {

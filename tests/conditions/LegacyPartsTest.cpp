@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "conditions/GasCollFreespace.h"
-#include "conditions/GasCollPoAndT.h"
 #include "conditions/PressureData.h"
 #include "conditions/RecordBytes.h"
 #include "conditions/ScanData.h"
@@ -27,58 +26,6 @@ TEST(RecordBlock, FieldsPastTheEndReadAsZero) {
   EXPECT_EQ(block.Text(3, 10), "ab");
   EXPECT_EQ(block.Text(9, 10), "");
   EXPECT_EQ(block.Capacity(1, 2), 2u);
-}
-
-TEST(GasCollPoAndT, OlderRecordsFillThePoTableWithinTheirBlock) {
-  COlderRecord record;
-  record.Byte(0, 3);
-  record.U16(2950, 2);
-  record.F32(2952, 755.5f);
-  record.F32(2956, 756.0f);
-  record.U16(3032, 10);
-  record.U16(3034, 20);
-  CGasCollPoAndT part;
-  part.SetPoPointWord(5);
-  part.FillFromK601K605Record(record.Block());
-  EXPECT_EQ(part.GetPoSourceCode(), 1);
-  EXPECT_EQ(part.GetPoPointWord(), 0);
-  ASSERT_EQ(part.GetPoTable().size(), 2u);
-  EXPECT_EQ(part.GetPoTable()[1], (SPoEntry{756.0, 20 * 60000}));  // minutes become ms
-
-  // A count that would run the values into the times is cut at 20.
-  record.U16(2950, 2950);
-  part.FillFromK601K605Record(record.Block());
-  EXPECT_EQ(part.GetPoTable().size(), CGasCollPoAndT::kMaxLegacyPoCount);
-  record.U16(2941, 60000);
-  part.FillFromK609Record(record.Block());
-  EXPECT_EQ(part.GetPoTable().size(), CGasCollPoAndT::kMaxLegacyPoCount);
-
-  // Entered data and an SK record without averaging have no Po table.
-  record.Byte(0, 4);
-  part.FillFromK609Record(record.Block());
-  EXPECT_TRUE(part.GetPoTable().empty());
-  EXPECT_EQ(part.GetPoSourceCode(), 0);
-  part.FillFromK606Record(record.Block());
-  EXPECT_EQ(part.GetPoSourceCode(), 0);
-  record.Byte(694, 1);
-  part.FillFromK606Record(record.Block());
-  EXPECT_EQ(part.GetPoSourceCode(), 1);
-}
-
-TEST(GasCollPoAndT, RecordRoundTripAndMergeCount) {
-  CGasCollPoAndT part;
-  part.SetPoTable({{760.0, 0}, {759.0, 60000}});
-  part.SetPoValue(758.0);
-  std::stringstream bytes;
-  ASSERT_TRUE(part.Write(bytes));
-  CGasCollPoAndT read;
-  ASSERT_TRUE(read.Read(bytes));
-  EXPECT_EQ(read, part);
-
-  CGasCollPoAndT other;
-  EXPECT_EQ(other.MergeStored(part), 2);
-  EXPECT_EQ(other, part);
-  EXPECT_EQ(other.MergeStored(part), 0);
 }
 
 TEST(GasCollFreespace, OlderRecordsTakeVolumesInSinglePrecision) {

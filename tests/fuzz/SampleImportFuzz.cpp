@@ -42,15 +42,15 @@ class CFuzzTarget : public CForeignImportTarget {
   std::array<double, 2> GetConditionsFreeSpaceVolumes() const override { return {1.0, 2.0}; }
   void SetStatus(uint16_t) override {}
   void ImportCollectedKvx(const CRecordBlock& record) override {
-    m_poAndT.FillFromKvxRecord();
+    m_poAndT.ClearMeasuredPo();
     m_freeSpace.FillFromKvxRecord(record);
     m_table.FillFromKvxRecord(record);
   }
   void ImportCollectedOlder(const SOlderImport& record) override {
     const CRecordBlock block = record.Block();
-    m_poAndT.FillFromK601K605Record(block);
-    m_poAndT.FillFromK606Record(block);
-    m_poAndT.FillFromK609Record(block);
+    m_poAndT.SetMeasuredPoFromRecord(block, false);
+    m_poAndT.SetMeasuredPoFromRecordIfMeasured(block);
+    m_poAndT.SetMeasuredPoFromRecord(block, true);
     m_freeSpace.FillFromK609Record(block);
     m_table.FillFromK601K605Record(block, 760.0);
     m_table.FillFromK606Record(block);

@@ -8,6 +8,7 @@
 #include "common/FakeLogUI.h"
 #include "common/RunProgram.h"
 #include "common/TempFolder.h"
+#include "conditions/PoAndTDC.h"
 #include "foundation/messages/UserMessage.h"
 #include "persistence/containers/Meta.h"
 #include "persistence/files/FileManager.h"
@@ -62,8 +63,11 @@ def header(hv):
     if hv >= 3: h += struct.pack('<II', 7, 8) + start if spare else bytes(26)
     if hv >= 5: h += cstr('RH' if spare else '')
     return h
+def potable(points):
+    return struct.pack('<HHdH', len(points), 0, 0.0, 0) + b''.join(struct.pack('<dH', p, m) for p, m in points)
 def po_part():
-    return bytes([1]) + struct.pack('<3H4d', 1, 0, 2, 750.0, 77.35, 298.0, 0.0) + struct.pack('<IdI', 1, 750.0, 60000) + struct.pack('<II', 0, 0)
+    return (bytes([7]) + struct.pack('<3d', 750.0, 760.0, 77.35) + potable([(750.0, 1)]) + potable([]) * 3 +
+            struct.pack('<4Hd', 1, 0, 0, 0, 295.1499938964844) + bytes([2]) + struct.pack('<I', 0) + potable([]))
 def tube_record():
     system = bytes([2]) + struct.pack('<d', 100.0)
     for i in range(3):
@@ -116,10 +120,10 @@ class CollectedDataRecord : public ::testing::Test {
     data.SetEnd(kEnd);
     data.SetPoint(0, 10.0, 1.5, 2, true);
     data.SetPoint(1, 20.0, 2.5, 4, true);
-    data.GetPoAndT().SetPoSourceCode(1);
-    data.GetPoAndT().SetPoOptionWord(2);
-    data.GetPoAndT().SetPoValue(750.0);
-    data.GetPoAndT().SetPoTable({{750.0, 60000}});
+    data.GetPoAndT().SetPoOption(kPoMeasured);
+    data.GetPoAndT().SetEnteredPo(750.0);
+    data.GetPoAndT().SetBathTemperature(77.35);
+    data.GetPoAndT().GetTableA().SetPoint(0, 750.0, 1);
     CGasCollFreespace& space = data.GetFreeSpace();
     space.SetMethodCode(2);
     space.SetVolumes(10.5, 20.5);
@@ -272,7 +276,7 @@ def date(s):
 def body(version, count=None):
     b = bytes([version]) + struct.pack('<HHdd', 0, 1, 10.5, 20.5) + struct.pack('<BH', 5, 3) + b'LEGACY' + bytes(18)
     b += struct.pack('<H', 1) + date(1) + date(2)
-    b += bytes([1]) + struct.pack('<I', 0)
+    b += bytes([1]) + struct.pack('<HHdH', 0, 0, 0.0, 0)
     b += table([point([p]) for p in (10.0, 50.0, 30.0, 50.0, 20.0)])
     if count is not None: b += struct.pack('<H', count)
     return b
@@ -281,7 +285,7 @@ out += body(1) if mode == 1 else body(2, 2)
   for (int mode : {1, 2}) {
     const std::string bytes = PythonBytes("mode = " + std::to_string(mode) + "\n" + script);
     CGasAdsCollectedData data(static_cast<CCoordSubset*>(nullptr));
-    data.GetPoAndT().SetPoSourceCode(1);
+    data.GetPoAndT().SetPoOption(kPoMeasured);
     std::istringstream in(bytes);
     ASSERT_TRUE(data.Read(in)) << mode;
     EXPECT_EQ(data.GetAdsorptionCount(), mode == 1 ? 4 : 2);
@@ -291,7 +295,7 @@ out += body(1) if mode == 1 else body(2, 2)
     EXPECT_DOUBLE_EQ(data.GetFreeSpaceFactor(), 0.003);
     EXPECT_EQ(data.GetFreeSpace().GetVolume(0), 20.5);  // the stored volumes change places
     EXPECT_EQ(data.GetFreeSpace().GetOptionWord(1), 1);
-    EXPECT_EQ(data.GetPoAndT().GetPoSourceCode(), 0);  // an empty Po table turns source 1 to 0
+    EXPECT_EQ(data.GetPoAndT().GetPoOption(), kPoEntered);  // an empty Po table turns option 1 to 0
   }
 }
 

@@ -63,7 +63,8 @@ class CollectedDataReduction : public ::testing::Test {
     adsorptive.GetProperties().hardSphereDiameter = 3.54;
     adsorptive.SetMnemonic(CStr(u"N2"));  // no adsorptive library here to give the default gas
     data.SetAdsorptive(&adsorptive);
-    data.GetPoAndT().SetPoValue(750.0);
+    data.GetPoAndT().SetEnteredPo(750.0);
+    data.GetPoAndT().SetBathTemperature(77.35);
     data.GetFreeSpace().SetVolumes(15.0, 25.0);
   }
   void TearDown() override { ClearProductCaps(); }
@@ -158,7 +159,7 @@ TEST_F(CollectedDataReduction, StatusesAndAMassNotAboveZero) {
   data.GetPressureTable().GetPointTable().PointAt(0)->SetValue(4, 9.0);
   EXPECT_EQ(data.RecomputePoints(), kReduced);
   EXPECT_EQ(Column(0, 4), 9.0);  // not divided by 0
-  data.GetPoAndT().SetPoValue(0.0);
+  data.GetPoAndT().SetEnteredPo(0.0);
   data.GetPressureTable().GetPointTable().PointAt(0)->SetValue(1, -1.0);
   EXPECT_EQ(data.RecomputePoints(), kPoNotPositive);
   EXPECT_EQ(Column(0, 1), -1.0);
@@ -195,7 +196,7 @@ TEST_F(CollectedDataReduction, SmoothingChangesTheReducedPressuresOnly) {
   });
   EXPECT_EQ(data.RecomputePoints(), kSmoothingFailed);
   EXPECT_EQ(Column(1, 3), 20.0);
-  data.GetPoAndT().SetPoValue(0.0);
+  data.GetPoAndT().SetEnteredPo(0.0);
   EXPECT_EQ(data.RecomputePoints(), kPoNotPositive);
   CGasAdsCollectedData::SetIsothermSmoother(nullptr);
 }
@@ -334,7 +335,7 @@ TEST(CollectedDataLinkedModel, FluidLibraryModelOfTheAdsorptivesGas) {
   adsorptive.SetMnemonic(CStr(u"N2"));
   EXPECT_FALSE(data.MakeLinkedCompressibility());  // no adsorptive
   data.SetAdsorptive(&adsorptive);
-  data.GetPoAndT().SetAnalysisTemperature(87.3);
+  data.GetPoAndT().SetBathTemperature(87.3);
   EXPECT_FALSE(data.MakeLinkedCompressibility());  // no fluid library
   EXPECT_EQ(data.GetLinkedCompressibility(), nullptr);
   EXPECT_EQ(data.GetCompressibilitySourceText(), CStr::CStrFromId(6637));

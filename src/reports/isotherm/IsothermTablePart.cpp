@@ -21,7 +21,6 @@ namespace {
 
 constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
 constexpr double kStpMolarVolume = 22414.0;
-constexpr uint32_t kMillisecondsPerMinute = 60000;
 
 // Kind 2 from the text format of the quantity's definition.
 template <typename D>
@@ -82,8 +81,11 @@ CReportDataItemBase* CIsothermReportType::EmitTablePart(CReportPageData& page, c
       sample && sample->GetCollectedData() ? sample->GetCollectedData()->GetAdsorptive() : nullptr;
   const bool supercritical = adsorptive && adsorptive->IsNonCondensable();
   const uint16_t sampleKind = sample && sample->GetGasAdsSmpInfo() ? sample->GetGasAdsSmpInfo()->GetDataType() : 0;
-  std::vector<SPoEntry> readings;
-  if (sample && sample->GetCollectedData()) readings = sample->GetCollectedData()->GetPoAndT().GetPoTable();
+  // The Po readings of the table the Po option reads.
+  std::vector<CPoPoint> readings;
+  if (sample && sample->GetCollectedData())
+    if (const CPoTable* poTable = sample->GetCollectedData()->GetPoAndT().GetSelectedPoTable())
+      readings.assign(poTable->begin(), poTable->end());
 
   const std::vector<CPressureData>& points = set->HasSeries() ? set->GetWholePointList() : set->GetMainPoints();
   const int bit = set->FindBit(kReportTypeId);
@@ -94,16 +96,16 @@ CReportDataItemBase* CIsothermReportType::EmitTablePart(CReportPageData& page, c
     if (bit >= 0 && point.IsFlagSet(bit)) continue;
     const uint32_t t = point.GetMinutes();
     for (; j < readings.size(); ++j) {
-      const uint32_t r = readings[j].m_time / kMillisecondsPerMinute;
+      const uint32_t r = readings[j].GetMinutes();
       if (r >= t && sampleKind != 1) break;
       columns.AddRow(kNoValue, kNoValue, kNoValue, kNoValue, FormatElapsedMinutes(r),
-                     previous != 0 ? IntervalText(r - previous) : CStr(), ToDisplay<DPressureAbs>(readings[j].m_po));
+                     previous != 0 ? IntervalText(r - previous) : CStr(), ToDisplay<DPressureAbs>(readings[j].GetPo()));
       previous = r;
     }
     const double quantity = hasFactor ? point.GetValue(kQuantityColumn) * factor : kNoValue;
     double po = kNoValue;
-    if (j < readings.size() && readings[j].m_time / kMillisecondsPerMinute == t) {
-      po = ToDisplay<DPressureAbs>(readings[j].m_po);
+    if (j < readings.size() && readings[j].GetMinutes() == t) {
+      po = ToDisplay<DPressureAbs>(readings[j].GetPo());
       ++j;
     }
     columns.AddRow(ToDisplay<DPressureRel>(point.GetValue(kRelativeColumn)),

@@ -35,6 +35,15 @@ std::unique_ptr<CCoordSubset> Make(Args&&... args) {
   return std::make_unique<T>(std::forward<Args>(args)...);
 }
 
+// The collected data takes the analysis conditions' Po and temperature and free-space options and their
+// adsorptive, with a port volume of 0.
+void HandConditionsTo(CGasAdsCollectedData* data, CCoordSubset* part) {
+  auto* conditions = dynamic_cast<CGasAdsAnalysisCond*>(part);
+  if (data == nullptr || conditions == nullptr) return;
+  data->SetAnalysisConditions(conditions->GetPoAndT(), conditions->GetFreeSpace(), &conditions->GetAnalysisAdsorptive(),
+                              0.0);
+}
+
 }  // namespace
 
 // The sample information's mass and density for the reduction of the collected data.
@@ -88,6 +97,8 @@ void CGasAdsSample::CreateParts() {
   // The collected data's gas (and an older record's compressibility) is the analysis conditions' adsorptive.
   if (auto* conditions = dynamic_cast<CGasAdsAnalysisCond*>(m_analysisConditions.get()))
     m_collectedData->SetAdsorptive(&conditions->GetAnalysisAdsorptive());
+  m_collectedData->SetReportOptions(dynamic_cast<const CReductionOptions*>(m_reportOptions.get()));
+  HandConditionsTo(m_collectedData.get(), m_analysisConditions.get());
   // Read again as a whole, now that every part exists: a damaged part shows here.
   CSubsetFile* file = GetSubsetFile();
   if (file && file->HasStream()) ReadFromFile(file);
@@ -121,6 +132,7 @@ bool CGasAdsSample::ReadSampleParts(CSubsetFile* file) {
   for (CCoordSubset* part :
        std::initializer_list<CCoordSubset*>{m_info.get(), m_tube.get(), m_degas.get(), m_analysisConditions.get()})
     ok = ok && ReadPart(part, file);
+  HandConditionsTo(m_collectedData.get(), m_analysisConditions.get());
   for (CCoordSubset* part :
        std::initializer_list<CCoordSubset*>{m_reportOptions.get(), m_collectedData.get(), GetSampleLog().get()})
     ok = ok && ReadPart(part, file);

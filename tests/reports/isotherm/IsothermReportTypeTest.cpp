@@ -370,9 +370,11 @@ class IsothermTableTest : public IsothermRunTest {
                           const std::vector<std::pair<uint32_t, double>>& readings) {
     CGasCollPressTable& table = sample.GetCollectedData()->GetPressureTable();
     for (uint32_t i = 0; i < minutes.size(); ++i) table.GetPointTable().PointAt(i)->SetMinutes(minutes[i]);
-    std::vector<SPoEntry> po;
-    for (const auto& [minute, value] : readings) po.push_back({value, minute * 60000});
-    sample.GetCollectedData()->GetPoAndT().SetPoTable(po);
+    CGasCollPoAndT& po = sample.GetCollectedData()->GetPoAndT();
+    // Measured Po: the readings are table A's.
+    po.SetPoOption(1);
+    po.GetTableA().Clear();
+    for (const auto& [minute, value] : readings) po.GetTableA().Add(CPoPoint(value, static_cast<uint16_t>(minute)));
     m_list.RemoveAll();
     m_list.Add(std::make_unique<GAD>(&sample));
     m_list.GetAt(0)->Fill();

@@ -219,7 +219,8 @@ TEST_F(OptionsReportTest, CollectedDataAndLogByStatusAndFlags) {
   sample.AddOptionsReport(m_page, dataAndLog, nullptr);
   // Header, Po and temperature, free space, the tube, the points (none).
   const std::string po = "[" + FormatId(6231, GetUT_GasPo().GetLabel()).ToUtf8();
-  EXPECT_EQ(Outline(m_page), (std::vector<std::string>{Text(1916), "[" + Text(7012), po, "[" + Text(6692),
+  // The free space follows the method of the analysis conditions the sample handed over.
+  EXPECT_EQ(Outline(m_page), (std::vector<std::string>{Text(1916), "[" + Text(7012), po, "[" + Text(6687),
                                                        "[" + Text(7591), "[", Text(3313), logRow}));
 }
 
@@ -228,7 +229,7 @@ TEST_F(OptionsReportTest, CollectedDataAndLogByStatusAndFlags) {
 TEST_F(OptionsReportTest, CollectedDataListingSections) {
   CGasAdsSample sample(Path("a.SMP"), kHVIEditing);
   CGasAdsCollectedData& data = *sample.GetCollectedData();
-  data.GetPoAndT().SetPoValue(750.0);
+  data.GetPoAndT().SetEnteredPo(750.0);
   data.SetPoint(0, 75.0, 10.0, 3, true);
   data.SetPoint(1, 150.0, 20.0, 7, true);
   const CStr unit = GetUT_GasPo().GetLabel();
@@ -241,12 +242,12 @@ TEST_F(OptionsReportTest, CollectedDataListingSections) {
     const auto& items = page.GetItems();
     EXPECT_EQ(Labels(items[0].get())[0], Text(7012));
     EXPECT_EQ(Labels(items[1].get()),
-              (std::vector<std::string>{FormatId(6231, unit).ToUtf8(), FormatId(6237, unit).ToUtf8(), Text(6335),
-                                        Text(6252)}));
+              (std::vector<std::string>{FormatId(6231, unit).ToUtf8(), FormatId(6238, unit).ToUtf8(), Text(8263),
+                                        Text(6335)}));
     const auto* po = dynamic_cast<const CReportTableData*>(items[1].get());
-    EXPECT_EQ(po->GetColumn(1)->GetCellText(0).ToUtf8(), Text(3460));
-    EXPECT_EQ(po->GetColumn(1)->GetCellText(1), DPoPress(750.0).FormatValue());
-    EXPECT_EQ(Labels(items[2].get())[0], Text(6692));
+    EXPECT_EQ(po->GetColumn(1)->GetCellText(0).ToUtf8(), Text(6232));
+    EXPECT_EQ(po->GetColumn(1)->GetCellText(1), DPoPress(750.0).FormatWithUnit());
+    EXPECT_EQ(Labels(items[2].get())[0], Text(6687));
     EXPECT_EQ(Labels(items[3].get())[0], Text(7591));
     const auto* points = dynamic_cast<const CReportTableData*>(last);
     ASSERT_TRUE(points);
