@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class CReportDest;
+
 class CExportOptions {
  public:
   CExportOptions() = default;
@@ -31,7 +33,18 @@ class CExportOptions {
     m_pressureTable = (value >> 5) & 1;
     m_extra = static_cast<uint16_t>(value >> 16);
   }
-  void ResetExtra() { m_extra = 0; }
+  // The profile keys of section "private" of the settings file: "ExportFlags" alone, or with the
+  // destination's "ExportDest", "ExportDirectory", "ExportType" and "ExportCopies". Values out of range
+  // are ignored; without a settings file nothing is read or written.
+  virtual void Load(CReportDest& destination);
+  virtual void Save(const CReportDest& destination);
+  virtual void LoadFlags();
+  virtual void SaveFlags();
+  virtual void ResetExtra() { m_extra = 0; }
+
+  // The export destination kind remembered while the program runs (0 preview until set).
+  static int16_t GetRememberedExportKind();
+  static void SetRememberedExportKind(int16_t kind);
 
   bool ShowsHeadings() const { return m_headings != 0; }
   bool ShowsSampleLog() const { return m_sampleLog != 0; }

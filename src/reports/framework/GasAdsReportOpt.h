@@ -26,12 +26,17 @@ class CReportOptionsSubset : public CReportOptionsBase, public CReductionOptions
   void SerializeMembers(CDataArchive& archive, uint8_t version) override;
   // Outside a sample the file also gets attributes 0 (family), 1 "V01.00", 2 "ROpts" and 4 (the name).
   bool WriteToFile(CSubsetFile* file) override;
+  // With capability 8212: the transpiration switch, and while it is on the tube diameter.
+  void AddOptionRows(CReportLabelValueTable& table) override;
 
   double GetTubeDiameter() const { return m_tubeDiameter; }
   // Values outside 1 to 12 are ignored.
   void SetTubeDiameter(double diameter);
   uint16_t GetTranspirationSwitch() const { return m_transpiration; }
   void SetTranspirationSwitch(uint16_t on) { m_transpiration = on; }
+  // The members the editor's fields bind to.
+  uint16_t* TranspirationData() { return &m_transpiration; }
+  double* TubeDiameterData() { return &m_tubeDiameter; }
   CImportedPoreDataSetList* GetImportedDataSets() { return &m_imported; }
   const CImportedPoreDataSetList& GetImported() const { return m_imported; }
 

@@ -12,6 +12,10 @@
 #include "reports/framework/ReportOptionsFace.h"
 #include "reports/render/viewer/ReportSelectOptions.h"
 
+class CExportOptions;
+class CReportDataItemBase;
+class CReportLabelValueTable;
+class CReportPageData;
 class CReportTypeBase;
 
 class CReportOptionsBase : public CCoordSubset, public CReportOptionsFace, public CReportSelectOptions {
@@ -35,6 +39,13 @@ class CReportOptionsBase : public CCoordSubset, public CReportOptionsFace, publi
   virtual CStr GetTypeName() const { return CStr::CStrFromId(1894); }
   virtual CStr GetName() const { return m_name; }
   virtual void SetName(const CStr& name) { m_name = name; }
+
+  // The document export: a table of the name, class rows and overlays placed after the item, then
+  // one line per type of the list, each selected type followed by its own options. Answers the last
+  // item added.
+  virtual CReportDataItemBase* ExportToReport(CReportPageData& page, const CExportOptions& options,
+                                              CReportDataItemBase* after);
+  virtual void AddOptionRows(CReportLabelValueTable& /*table*/) {}
 
   // Selection.
   uint16_t SelectReport(int id) override;

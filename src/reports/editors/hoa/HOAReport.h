@@ -15,6 +15,7 @@
 
 class CReportDataItemBase;
 class CReportGraphData;
+class CReportModel;
 class CReportPageData;
 struct SLegacyHoaState;
 
@@ -69,6 +70,10 @@ class CHOAReport : public CNotebook {
   // Fills the page with part 0 (results table), 1 (isostere graph) or 2 (heat graph), the table placed after
   // the given item; answers the item made, or after for any other part.
   CReportDataItemBase* EmitPart(int part, CReportPageData& page, CReportDataItemBase* after) const;
+
+  // The notebook's report: calculated, titled with the display name; an error page when no part is
+  // enabled, the calculation failed or errors were left, else one page per enabled part.
+  std::shared_ptr<CReportModel> BuildReportModel();
 
   bool IsPartEnabled(int part) const;
   int GetEnabledPartCount() const;

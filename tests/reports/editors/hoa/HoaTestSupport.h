@@ -14,6 +14,7 @@
 #include "foundation/messages/UserMessage.h"
 #include "platform/resources/Resources.h"
 #include "reports/editors/hoa/Iso.h"
+#include "reports/editors/hoa/IsothermSet.h"
 
 namespace hoatest {
 
@@ -24,6 +25,13 @@ inline std::string ReadBytes(const std::filesystem::path& path) {
 
 inline std::string Fixture(const char* name) {
   return ReadBytes(std::filesystem::path(ALDRANE_SOURCE_DIR) / "tests/reports/editors/hoa/data" / name);
+}
+
+// Quantities from..to by step (both ends included).
+inline std::vector<double> QuantitySteps(double from, double to, double step) {
+  std::vector<double> q;
+  for (double v = from; v <= to + 1e-12; v += step) q.push_back(v);
+  return q;
 }
 
 // Langmuir isotherm q = qm b P / (1 + b P) with b = b0 e^(heat / RT), sampled at the given quantities.
@@ -72,5 +80,17 @@ class SampleFolder {
   std::map<std::string, NGasNotebook::SSampleIsotherm> m_isotherms;
   std::shared_ptr<SFakeLogRecord> m_log;
 };
+
+// Three Langmuir isotherms of heat 15 kJ/mol at 77, 87 and 97 K (quantities 0.5 to 9.5), each from a sample
+// file of the folder, added to the set; false when one is refused.
+inline bool AddThreeLangmuirIsotherms(SampleFolder& folder, NGasNotebook::CIsothermSet& set) {
+  for (double t : {77.0, 87.0, 97.0}) {
+    CStr messages;
+    const std::string name = "s" + std::to_string(static_cast<int>(t)) + ".SMP";
+    if (!set.AddSampleFile(folder.Add(name, Langmuir(t, 15.0, 12, 1e-12, QuantitySteps(0.5, 9.5, 0.5))), messages))
+      return false;
+  }
+  return true;
+}
 
 }  // namespace hoatest

@@ -1,0 +1,136 @@
+// The report-options editor over real report-options files: the gas-adsorption fields by capability,
+// the diameter gated by its switch and range, the type check list and taking over another file.
+#include <gtest/gtest.h>
+
+#include "app/OptionKeyTable.h"
+#include "common/FakeLogUI.h"
+#include "common/MainWindowTest.h"
+#include "common/TempFolder.h"
+#include "persistence/files/FileManager.h"
+#include "persistence/subsets/ProductCaps.h"
+#include "persistence/subsets/SubsetRegistry.h"
+#include "platform/resources/Resources.h"
+#include "reports/framework/GasAdsReportOpt.h"
+#include "reports/framework/ROBaseEditor.h"
+#include "reports/framework/StandInReportTypes.h"
+#include "ui/fields/CheckField.h"
+#include "ui/fields/NumericEditField.h"
+#include "ui/lists/CheckListBoxField.h"
+
+using namespace platform::win;
+using frameworktest::MakeStandInList;
+
+namespace {
+
+class ReportOptionsEditorTest : public testsupport::MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    platform::resources::LoadFolder(ALDRANE_SOURCE_DIR "/resources");
+    InstallFakeLog(record);
+    keys.SetFlag(0, 1);
+    CreateFileManager(u"Aldrane K618");
+    ClearSubsetTypeRegistry();
+    ClearProductCaps();
+    // Option key 3 is off: that type is not listed.
+    SetDefaultReportList(MakeStandInList({{101, 305, 0, 1, true, u"Options"},
+                                          {102, 313, 0, 1, true, u"Isotherm"},
+                                          {103, 311, 0, 1, true, u"BET"},
+                                          {105, 314, 3, 1, true, u"t-Plot"},
+                                          {104, 312, 0, 1, true, u"Langmuir"}}));
+    InstallReportOptionsFactories();
+  }
+  void TearDown() override {
+    if (editor) s.DestroyWindow(editor->GetSafeHwnd());
+    ClearProductCaps();
+    ClearSubsetTypeRegistry();
+    SetDefaultReportList(nullptr);
+    DestroyFileManager();
+    MainWindowTest::TearDown();
+  }
+  CFileSpec Path(const std::string& name) const { return CFileSpec(CStr::FromUtf8((tmp.Path() / name).string())); }
+  std::unique_ptr<CReportOptionsSubset> Options(const std::string& name, bool capability) {
+    std::unique_ptr<CCoordSubset> subset = CreateGasAdsReportOpt(Path(name), 3);
+    auto* options = dynamic_cast<CReportOptionsSubset*>(subset.release());
+    auto caps = std::make_shared<CSubsetOptions>();
+    if (capability) caps->SetFlag(kGasAdsReportCapability, 1);
+    RegisterProductCaps(CStr(u"Test"), caps);
+    if (options) options->SetProductFamily(CStr(u"Test"));
+    return std::unique_ptr<CReportOptionsSubset>(options);
+  }
+  bool Enabled(int id) const { return s.IsWindowEnabled(s.GetDlgItem(editor->GetSafeHwnd(), id)); }
+  bool Visible(int id) const { return s.IsWindowVisible(s.GetDlgItem(editor->GetSafeHwnd(), id)); }
+
+  testsupport::TempFolder tmp{"rpoeditor-", "/tmp"};
+  COptionKeyTable keys;
+  std::shared_ptr<SFakeLogRecord> record;
+  CGasAdsReportOptEditor* editor = nullptr;
+};
+
+TEST_F(ReportOptionsEditorTest, WithoutTheCapabilityBothGasFieldsAreHidden) {
+  auto options = Options("a.RPO", false);
+  ASSERT_TRUE(options);
+  editor = new CGasAdsReportOptEditor(kReportOptionsEditorTemplateId, options.get(), main);
+  s.ShowWindow(editor->GetSafeHwnd(), SW_SHOW);
+  ASSERT_TRUE(editor->GetTranspirationField());
+  ASSERT_TRUE(editor->GetDiameterField());
+  EXPECT_FALSE(Visible(CGasAdsReportOptEditor::kTranspiration));
+  EXPECT_FALSE(Visible(CGasAdsReportOptEditor::kTubeDiameter));
+}
+
+TEST_F(ReportOptionsEditorTest, TheSwitchGatesTheDiameterWhoseRangeIsOneToTwelve) {
+  auto options = Options("a.RPO", true);
+  ASSERT_TRUE(options);
+  editor = new CGasAdsReportOptEditor(kReportOptionsEditorTemplateId, options.get(), main);
+  s.ShowWindow(editor->GetSafeHwnd(), SW_SHOW);
+  EXPECT_TRUE(Visible(CGasAdsReportOptEditor::kTranspiration));
+  EXPECT_TRUE(Visible(CGasAdsReportOptEditor::kTubeDiameter));
+  EXPECT_FALSE(Enabled(CGasAdsReportOptEditor::kTubeDiameter));
+  s.Click(s.GetDlgItem(editor->GetSafeHwnd(), CGasAdsReportOptEditor::kTranspiration));
+  EXPECT_EQ(options->GetTranspirationSwitch(), 1);
+  EXPECT_TRUE(Enabled(CGasAdsReportOptEditor::kTubeDiameter));
+  CHVNumericEditField<double>* diameter = editor->GetDiameterField();
+  for (auto [value, inRange] : {std::pair{1.0, true}, {12.0, true}, {0.99, false}, {12.5, false}})
+    EXPECT_EQ(diameter->IsInRange(value), inRange) << value;
+}
+
+TEST_F(ReportOptionsEditorTest, TheCheckListSelectsTypesAndAnotherFileReplacesTheOptions) {
+  {
+    auto stored = Options("b.RPO", true);
+    ASSERT_TRUE(stored);
+    stored->ClearSelection();
+    stored->SelectReport(102);
+    stored->SelectReport(103);
+    stored->SetName(u"Two types");
+    ASSERT_TRUE(stored->SaveAsFile(CFileSpec()));
+  }
+  auto options = Options("a.RPO", true);
+  ASSERT_TRUE(options);
+  options->ClearSelection();
+  options->SelectReport(104);
+  editor = new CGasAdsReportOptEditor(kReportOptionsEditorTemplateId, options.get(), main);
+  CHVCheckListBoxField* list = editor->GetTypeList();
+  ASSERT_TRUE(list);
+  EXPECT_EQ(editor->GetListedIds(), (std::vector<int>{101, 102, 103, 104}));  // option key 3 is off
+  EXPECT_TRUE(list->IsChecked(3));
+  list->SetCheckNotify(1, true);
+  list->SetCheckNotify(3, false);
+  EXPECT_TRUE(options->IsSelected(102));
+  EXPECT_FALSE(options->IsSelected(104));
+  EXPECT_TRUE(editor->IsModified());
+
+  ASSERT_TRUE(editor->LoadOptionsFile(Path("b.RPO")));
+  EXPECT_EQ(options->GetName(), CStr(u"Two types"));
+  EXPECT_TRUE(options->IsSelected(102));
+  EXPECT_TRUE(options->IsSelected(103));
+  EXPECT_FALSE(options->IsSelected(104));
+  EXPECT_TRUE(list->IsChecked(2));
+  EXPECT_FALSE(list->IsChecked(3));
+
+  // A file that is not report options: its message, the options as the failed read left them.
+  record->added.clear();
+  EXPECT_FALSE(editor->LoadOptionsFile(Path("missing.RPO")));
+  EXPECT_EQ(record->added.size(), 1u);
+}
+
+}  // namespace
