@@ -57,7 +57,7 @@ CDegasCondEditor::CDegasCondEditor(uint32_t templateId, CDegasCond* record, CCon
   };
   // The step grid comes from the subsystem of the step table once it installed its maker.
   if (f3 || f71)
-    m_grid = MakeNoviceSubEditor(ENoviceSubEditor::kDegasStepTable, *this, &r.GetDegasTable(), kGridValueId);
+    m_grid = MakeNoviceSubEditor(ENoviceSubEditor::DegasStepTable, *this, &r.GetDegasTable(), kGridValueId);
   const auto number = [&](int caption, TFormattedNumeric<double>& value) {
     CHVNumericEditField<double>* field = ::AddNumericEditField(*this, caption + 1, value, caption, caption + 2);
     locked(field);

@@ -77,10 +77,10 @@ CGasAdsSimpleSampleEditor::CGasAdsSimpleSampleEditor(uint32_t templateId, CGasAd
     ShowFieldById(kDegasComboId, false);
   }
   CCoordSubset* conditions = m_document->GetAnalysisConditions();
-  MakeNoviceSubEditor(ENoviceSubEditor::kAnalysisConditions, *this, conditions, kAnalysisConditionsId);
+  MakeNoviceSubEditor(ENoviceSubEditor::AnalysisConditions, *this, conditions, kAnalysisConditionsId);
   if (auto* analysis = dynamic_cast<CGasAdsAnalysisCond*>(conditions); analysis && HasControl(kAdsorptiveId))
-    MakeNoviceSubEditor(ENoviceSubEditor::kAdsorptive, *this, &analysis->GetAnalysisAdsorptive(), kAdsorptiveId);
-  MakeNoviceSubEditor(ENoviceSubEditor::kReportOptions, *this, m_document->GetReportOptions(), kReportChoiceId);
+    MakeNoviceSubEditor(ENoviceSubEditor::Adsorptive, *this, &analysis->GetAnalysisAdsorptive(), kAdsorptiveId);
+  MakeNoviceSubEditor(ENoviceSubEditor::ReportOptions, *this, m_document->GetReportOptions(), kReportChoiceId);
   Add(std::make_unique<CHVButtonField>(kCommentButtonId, this, &CGasAdsSimpleSampleEditor::OnAddComment));
   CHVButtonField* copy =
       Add(std::make_unique<CHVButtonField>(kCopySettingsButtonId, this, &CGasAdsSimpleSampleEditor::OnCopySettings));

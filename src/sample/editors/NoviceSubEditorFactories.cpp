@@ -33,7 +33,7 @@ CSubEditor* MakeNoviceSubEditor(ENoviceSubEditor kind, CHVEditorBase& host, CDat
 }
 
 void InstallSampleEditorFactories() {
-  SetNoviceSubEditorFactory(ENoviceSubEditor::kAdsorptive,
+  SetNoviceSubEditorFactory(ENoviceSubEditor::Adsorptive,
                             [](CHVEditorBase& host, CDataContainer& part, int controlId) -> CSubEditor* {
                               auto* gas = dynamic_cast<CAdsorptiveDataSubset*>(&part);
                               return gas ? new CNoviceAdsDataSubEditor(&host, gas, controlId) : nullptr;

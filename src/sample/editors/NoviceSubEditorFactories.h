@@ -11,10 +11,10 @@ class CHVEditorBase;
 class CSubEditor;
 
 enum class ENoviceSubEditor : int {
-  kAdsorptive = 0,
-  kAnalysisConditions = 1,
-  kDegasStepTable = 2,
-  kReportOptions = 3,
+  Adsorptive = 0,
+  AnalysisConditions = 1,
+  DegasStepTable = 2,
+  ReportOptions = 3,
 };
 
 // Makes the sub-editor of the part on the control; the host owns what it answers (null: none).

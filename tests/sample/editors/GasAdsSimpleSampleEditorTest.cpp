@@ -69,8 +69,8 @@ class GasAdsSimpleSampleEditorTest : public SampleEditorTest {
     Close();
     sample.reset();
     SetShowDegasConditionsQuery(nullptr);
-    for (auto kind : {ENoviceSubEditor::kAdsorptive, ENoviceSubEditor::kAnalysisConditions,
-                      ENoviceSubEditor::kDegasStepTable, ENoviceSubEditor::kReportOptions})
+    for (auto kind : {ENoviceSubEditor::Adsorptive, ENoviceSubEditor::AnalysisConditions,
+                      ENoviceSubEditor::DegasStepTable, ENoviceSubEditor::ReportOptions})
       SetNoviceSubEditorFactory(kind, nullptr);
     SampleEditorTest::TearDown();
   }
@@ -179,9 +179,9 @@ TEST_F(GasAdsSimpleSampleEditorTest, InstalledFactoriesMakeTheShortEditorsOfOthe
   MakeSample();
   Open();  // nothing installed: the page has none of them
   EXPECT_TRUE(made.empty());
-  SetNoviceSubEditorFactory(ENoviceSubEditor::kAnalysisConditions, record);
-  SetNoviceSubEditorFactory(ENoviceSubEditor::kReportOptions, record);
-  SetNoviceSubEditorFactory(ENoviceSubEditor::kAdsorptive, record);
+  SetNoviceSubEditorFactory(ENoviceSubEditor::AnalysisConditions, record);
+  SetNoviceSubEditorFactory(ENoviceSubEditor::ReportOptions, record);
+  SetNoviceSubEditorFactory(ENoviceSubEditor::Adsorptive, record);
   Open();
   ASSERT_EQ(made.size(), 3u);
   EXPECT_EQ(made[0], std::make_pair(int{E::kAnalysisConditionsId},

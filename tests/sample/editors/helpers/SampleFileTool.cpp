@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   platform::resources::LoadFolder(ALDRANE_SOURCE_DIR "/resources");
-  CreateFileManager(u"Aldrane K618");
+  CreateFileManager(u"K618");  // the product of the program
   RegisterGasAdsSubsetTypes();
   const CFileSpec path(CStr::FromUtf8(argv[2]));
   const std::string command = argv[1];

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The sample editor in the program's real window (Xvfb), with HOME and the XDG folders temporary: a
-# generated sample opens from the command line on its simple editor page, the text typed goes into
-# information line 1, Ctrl+S saves it, and the file read back holds the text with every other value
-# unchanged.
+# generated sample opens from the command line on its simple editor page (a picture of the frame is
+# written), the text typed by xdotool replaces information line 1, the Save button saves it, and the file
+# read back holds the text with every other value unchanged.
 # Usage: sample-editor-desktop.sh <program> <sample-file-tool> <source top>
 set -euo pipefail
 program=$1
@@ -37,7 +37,7 @@ for _ in $(seq 1 100); do [[ -s $work/display ]] && break; sleep 0.1; done
 [[ -s $work/display ]] || fail "Xvfb did not start"
 export DISPLAY=:$(cat "$work/display") QT_QPA_PLATFORM=xcb
 
-"$program" "$sample" > "$work/program.log" 2>&1 &
+ALDRANE_FIRST_PAINT_PNG=$work/frame.png "$program" "$sample" > "$work/program.log" 2>&1 &
 pid=$!
 pids+=($pid)
 window=""
@@ -48,11 +48,15 @@ for _ in $(seq 1 200); do
   sleep 0.1
 done
 [[ -n $window ]] || fail "the main frame did not show"
-xdotool windowactivate --sync "$window" 2> /dev/null || xdotool windowfocus --sync "$window"
-# The page opens with the focus on information line 1, its text selected: typing replaces it.
+xdotool windowfocus --sync "$window" 2> /dev/null || true
+# The page lies at the top left of the frame's client area (positions in the window, as the picture of
+# the first paint shows them): information line 1, then the container's Save button.
 sleep 1
-xdotool type --delay 20 "Typed by xdotool"
-xdotool key --delay 50 Tab ctrl+s
+xdotool mousemove --window "$window" 445 71 click 1
+xdotool key --delay 30 End
+xdotool key --delay 30 --repeat 12 BackSpace
+xdotool type --delay 30 "Typed by xdotool"
+xdotool mousemove --window "$window" 52 669 click 1
 
 saved=""
 for _ in $(seq 1 100); do
@@ -65,4 +69,6 @@ done
 [[ -n $saved ]] || { cat "$work/after.txt" >&2 || true; fail "the typed line 1 was not saved"; }
 diff <(grep -v '^line1=' "$work/before.txt") <(grep -v '^line1=' "$work/after.txt") ||
   fail "the save changed other values of the sample"
+[[ -s $work/frame.png ]] || fail "no picture of the main frame with the sample"
+[[ -n ${ALDRANE_KEEP_PICTURE:-} ]] && cp "$work/frame.png" "$ALDRANE_KEEP_PICTURE"
 echo "sample editor desktop: ok"
