@@ -110,7 +110,7 @@ CHVEditor* CConditionsEditorParts::OpenPreparation() {
 CHVEditor* CConditionsEditorParts::OpenFreeSpace() {
   const uint32_t templateId = FreeSpaceTemplate();
   return Open(templateId, [&](win::Hwnd parent) {
-    return MakeConditionsPartEditor(EConditionsPart::kFreeSpace, templateId, m_conditions, parent,
+    return MakeConditionsPartEditor(EConditionsPart::FreeSpace, templateId, m_conditions, parent,
                                     m_conditions.GetFileName(), m_conditions.IsAbsolutePressure());
   });
 }

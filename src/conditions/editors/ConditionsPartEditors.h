@@ -12,7 +12,7 @@ class CFileSpec;
 class CGasAdsAnalysisCond;
 class CHVEditor;
 
-enum class EConditionsPart { kPressureOptions, kFreeSpace, kPoAndTemperature, kSeparatePoAndTemperature };
+enum class EConditionsPart { PressureOptions, FreeSpace, PoAndTemperature, SeparatePoAndTemperature };
 
 // Makes the part's editor on the template in the parent window (the child container's frame); null
 // when it made none. The flag is the conditions' absolute-pressure flag.

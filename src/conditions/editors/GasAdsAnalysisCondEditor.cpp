@@ -172,7 +172,7 @@ bool CGasAdsAnalysisCondEditor::OnPressureOptions(zEvent*) {
   CGasAdsAnalysisCond& c = *m_conditions;
   const uint32_t templateId = m_pressureOptionsTemplate;
   m_parts.Open(templateId, [&](win::Hwnd parent) {
-    return MakeConditionsPartEditor(EConditionsPart::kPressureOptions, templateId, c, parent, c.GetFileName(),
+    return MakeConditionsPartEditor(EConditionsPart::PressureOptions, templateId, c, parent, c.GetFileName(),
                                     c.IsAbsolutePressure());
   });
   return true;
@@ -209,7 +209,7 @@ bool CGasAdsAnalysisCondEditor::OnPoAndTemperature(zEvent*) {
   if (CGasAdsAnalysisCond::IsSourceFamilyIncompatible(c)) return false;
   const uint32_t templateId = GetPoAndTemperatureTemplate();
   CHVEditor* editor = m_parts.Open(templateId, [&](win::Hwnd parent) {
-    return MakeConditionsPartEditor(EConditionsPart::kPoAndTemperature, templateId, c, parent, c.GetFileName(),
+    return MakeConditionsPartEditor(EConditionsPart::PoAndTemperature, templateId, c, parent, c.GetFileName(),
                                     c.IsAbsolutePressure());
   });
   if (editor) {
@@ -263,7 +263,7 @@ bool CGasAdsAnalysisCondEditor::OnAbsolutePressureChanged(zEvent*) {
   if (m_pressureTable) m_pressureTable->UpdateButtons(absolute);
   if (m_equilibration) m_equilibration->SetAbsolutePressure(absolute);
   if (m_doseOptions) m_doseOptions->SetAbsolutePressure(absolute);
-  if (m_poAndT) SetConditionsPartEditorFlag(EConditionsPart::kPoAndTemperature, *m_poAndT, absolute);
+  if (m_poAndT) SetConditionsPartEditorFlag(EConditionsPart::PoAndTemperature, *m_poAndT, absolute);
   if (absolute) m_conditions->GetPoAndT().ResetPoSourceIfFlag(true);
   return true;
 }

@@ -129,7 +129,7 @@ bool CPTAnalysisCondEditor::OnDoseOrPressureOptions(zEvent*) {
   CHVEditor* editor = m_parts.Open(templateId, [&](win::Hwnd parent) -> CHVEditor* {
     if (dose)
       return new CGasAdsDoseOptEditor(templateId, &c.GetDoseOptions(), parent, c.GetFileName(), c.IsAbsolutePressure());
-    return MakeConditionsPartEditor(EConditionsPart::kPressureOptions, templateId, c, parent, c.GetFileName(),
+    return MakeConditionsPartEditor(EConditionsPart::PressureOptions, templateId, c, parent, c.GetFileName(),
                                     c.IsAbsolutePressure());
   });
   if (!editor) return true;
@@ -146,7 +146,7 @@ bool CPTAnalysisCondEditor::OnPoAndTemperature(zEvent*) {
   if (CGasAdsAnalysisCond::IsSourceFamilyIncompatible(c)) return false;
   const uint32_t templateId = PoAndTemperatureTemplateFor(c);
   const EConditionsPart part =
-      c.HasCapability(1043) ? EConditionsPart::kSeparatePoAndTemperature : EConditionsPart::kPoAndTemperature;
+      c.HasCapability(1043) ? EConditionsPart::SeparatePoAndTemperature : EConditionsPart::PoAndTemperature;
   bool shown = false;
   CHVEditor* editor = m_parts.Open(
       templateId,
@@ -175,11 +175,11 @@ bool CPTAnalysisCondEditor::OnAbsolutePressureChanged(zEvent*) {
   UpdateButtons(absolute);
   if (m_equilibration) m_equilibration->SetAbsolutePressure(absolute);
   if (m_poAndT)
-    SetConditionsPartEditorFlag(m_conditions->HasCapability(1043) ? EConditionsPart::kSeparatePoAndTemperature
-                                                                  : EConditionsPart::kPoAndTemperature,
+    SetConditionsPartEditorFlag(m_conditions->HasCapability(1043) ? EConditionsPart::SeparatePoAndTemperature
+                                                                  : EConditionsPart::PoAndTemperature,
                                 *m_poAndT, absolute);
   if (m_doseOptions) m_doseOptions->SetAbsolutePressure(absolute);
-  if (m_pressureOptions) SetConditionsPartEditorFlag(EConditionsPart::kPressureOptions, *m_pressureOptions, absolute);
+  if (m_pressureOptions) SetConditionsPartEditorFlag(EConditionsPart::PressureOptions, *m_pressureOptions, absolute);
   return true;
 }
 

@@ -1,12 +1,17 @@
+#include <algorithm>
+#include <fstream>
 #include <memory>
 #include <ostream>
+#include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "app/FileSubsystem.h"
 #include "common/FakeLogUI.h"
+#include "common/RunProgram.h"
 #include "common/TempFolder.h"
 #include "conditions/analysis/AnalysisCondAdsorptiveData.h"
 #include "conditions/analysis/GasAdsAnalysisCond.h"
@@ -154,6 +159,69 @@ TEST_F(GasAdsAnalysisCondTest, AncFileKeepsRecordChildrenAndAttributes) {
   EXPECT_EQ(file->GetAttribute(1), CStr(u"V01.00"));
   EXPECT_EQ(file->GetAttribute(2), CStr(u"AnlCond"));
   EXPECT_EQ(file->GetAttribute(4), CStr(u"Micro run"));
+}
+
+// A reader written from the subset-file format tables alone finds the record, its children and the
+// attributes in the file the program writes.
+TEST_F(GasAdsAnalysisCondTest, AWrittenFileReadsByTheFormatTables) {
+  {
+    CGasAdsAnalysisCond cond(Path("tables.ANC"), kHVIEditing);
+    ASSERT_TRUE(cond.IsLoaded());
+    cond.SetDescription(CStr(u"Micro run"));
+    ASSERT_TRUE(cond.SaveAsFile(CFileSpec()));
+  }
+  const auto result = testsupport::RunProgram({testsupport::kSystemPython, ALDRANE_TEST_DATA_DIR "/anc_file.py", "read",
+                                               (m_tmp.Path() / "tables.ANC").string()});
+  ASSERT_EQ(result.exitCode, 0) << result.output;
+  std::vector<std::string> lines;
+  std::istringstream in(result.output);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front(), "version 02");
+  std::set<std::string> subsets;
+  std::vector<std::string> attributes;
+  for (const std::string& line : lines) {
+    if (line.rfind("subset ", 0) == 0) subsets.insert(line.substr(7, line.find(' ', 7) - 7));
+    if (line.rfind("attribute ", 0) == 0) attributes.push_back(line.substr(10));
+  }
+  EXPECT_EQ(subsets, (std::set<std::string>{"100", "302", "320", "334", "335", "336"}));
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "subset 302 version 11"), lines.end()) << result.output;
+  EXPECT_EQ(attributes, (std::vector<std::string>{"0=Aldrane K618", "1=V01.00", "2=AnlCond", "4=Micro run"}))
+      << result.output;
+}
+
+TEST_F(GasAdsAnalysisCondTest, AFileBuiltByTheFormatTablesIsRead) {
+  // The record of a version without children, so that the file holds only the attribute and 302 subsets.
+  std::ostringstream record;
+  CGasAdsAnalysisCond written(nullptr);
+  written.SetDescription(CStr(u"Tables run"));
+  written.SetCollectType(2);
+  ASSERT_TRUE(written.Write(record));
+  std::string bytes = record.str().substr(0, record.str().size() - 2);
+  bytes[0] = 9;
+  std::string hex;
+  for (unsigned char c : bytes) hex += "0123456789abcdef"[c >> 4], hex += "0123456789abcdef"[c & 15];
+  for (bool mismatch : {false, true}) {
+    SCOPED_TRACE(mismatch);
+    std::vector<std::string> command{testsupport::kSystemPython, ALDRANE_TEST_DATA_DIR "/anc_file.py", "make",
+                                     "Built by tables", hex};
+    if (mismatch) command.emplace_back("mismatch");
+    const auto made = testsupport::RunProgram(command);
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    const std::string name = mismatch ? "mismatch.ANC" : "tables.ANC";
+    {
+      std::ofstream out(m_tmp.Path() / name, std::ios::binary);
+      for (size_t i = 0; i + 1 < made.output.size(); i += 2)
+        out.put(static_cast<char>(std::stoi(made.output.substr(i, 2), nullptr, 16)));
+    }
+    CGasAdsAnalysisCond cond(Path(name), kHVIReading);
+    ASSERT_NE(cond.GetSubsetFile(), nullptr);
+    EXPECT_EQ(cond.GetSubsetFile()->GetAttribute(4), CStr(u"Built by tables"));
+    EXPECT_EQ(cond.ReadFromFile(cond.GetSubsetFile()), !mismatch);
+    if (mismatch) continue;
+    EXPECT_EQ(cond.GetDescription(), CStr(u"Tables run"));
+    EXPECT_EQ(cond.GetCollectType(), 2);
+  }
 }
 
 TEST_F(GasAdsAnalysisCondTest, ChildrenAreReadFromVersionTenOn) {
