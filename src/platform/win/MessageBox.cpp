@@ -52,12 +52,12 @@ int LineCount(std::u16string_view text) {
 
 class CBoxHandler : public WindowHandler {
  public:
-  explicit CBoxHandler(unsigned type) : m_type(type) {}
+  explicit CBoxHandler(unsigned type) : type_(type) {}
 
   LResult OnMessage(const MessageCall& call) override {
     if (call.Msg() != WM_COMMAND) return call.Default();
     const int id = static_cast<int>(LoWord(call.msg.wParam));
-    const unsigned kind = m_type & MB_TYPEMASK;
+    const unsigned kind = type_ & MB_TYPEMASK;
     int result = 0;
     if (kind == MB_YESNO) {
       if (id == IDYES || id == IDOK) result = IDYES;
@@ -73,7 +73,7 @@ class CBoxHandler : public WindowHandler {
   }
 
  private:
-  unsigned m_type;
+  unsigned type_;
 };
 
 }  // namespace
