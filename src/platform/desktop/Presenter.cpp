@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
+#include <QStyleHints>
 #include <QTimer>
 
 #include "platform/desktop/KeyMap.h"
@@ -224,6 +225,7 @@ struct Presenter::Impl {
       if (r.IsEmpty()) continue;
       win::ScrollInfo si;
       system.GetScrollInfo(h, bar, si);
+      if (win::scrollbar::DraggedWindowBar(h) == bar) si.pos = si.trackPos;  // the thumb under the mouse
       WindowDeviceContext dc(canvas, o, r);
       win::scrollbar::Paint(dc, r, bar == win::SB_VERT, si, system.IsWindowEnabled(h));
     }
@@ -262,6 +264,8 @@ Presenter::Presenter(win::WindowSystem& system) : impl_(std::make_unique<Impl>(s
     const QRect a = screen->availableGeometry();
     system.SetScreenRect(Rect{a.left(), a.top(), a.left() + a.width(), a.top() + a.height()});
   }
+  // The desktop's own wheel setting (3 where the platform has none).
+  if (const QStyleHints* hints = QGuiApplication::styleHints()) system.SetWheelScrollLines(hints->wheelScrollLines());
   win::SetFontMetricsModel(&RealFontMetrics());
   win::clipboard::SetProvider(DesktopClipboard());
   for (Hwnd h : system.TopLevelWindows()) impl_->Create(*this, h);

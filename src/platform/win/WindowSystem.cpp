@@ -50,6 +50,7 @@ void WindowSystem::Reset() {
   capture_ = grab_ = kNoWindow;
   mousetrack::Forget(*this);
   screen_ = Rect{0, 0, 1280, 1024};
+  wheelLines_ = kDefaultWheelScrollLines;
   dcFactory_ = nullptr;
   registeredMessages_.clear();
   classes_.clear();

@@ -183,6 +183,11 @@ class WindowSystem {
   bool SetWindowPlacement(Hwnd h, const WindowPlacement& wp);
   void SetScreenRect(const Rect& r) { screen_ = r; }
   Rect GetScreenRect() const { return screen_; }
+  // The wheel-scroll-lines setting: the lines one notch of the wheel scrolls. 3 until the backend takes
+  // the desktop's setting or the program sets it; negative values count as 0.
+  int GetWheelScrollLines() const { return wheelLines_; }
+  void SetWheelScrollLines(int lines) { wheelLines_ = lines < 0 ? 0 : lines; }
+  static constexpr int kDefaultWheelScrollLines = 3;
 
   // Painting. Invalidation is ignored while redraw is off (WM_SETREDRAW false) or the window is hidden.
   void InvalidateRect(Hwnd h, const Rect* r, bool erase);
@@ -299,6 +304,8 @@ class WindowSystem {
   int GetScrollPos(Hwnd h, int bar) const;
   bool ShowScrollBar(Hwnd h, int bar, bool show);
   bool IsScrollBarShown(Hwnd h, int bar) const;
+  // Where the user drags the bar's thumb (read back with SIF_TRACKPOS), kept within the range.
+  void SetScrollTrackPos(Hwnd h, int bar, int pos);
 
   // Cursor.
   int SetCursor(int cursor);
@@ -381,6 +388,7 @@ class WindowSystem {
   Hwnd capture_ = kNoWindow;
   Hwnd grab_ = kNoWindow;
   Rect screen_{0, 0, 1280, 1024};
+  int wheelLines_ = kDefaultWheelScrollLines;
   DcFactory dcFactory_;
 };
 

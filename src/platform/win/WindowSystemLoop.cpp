@@ -21,6 +21,13 @@ void WindowSystem::PostInput(Hwnd h, unsigned msg, WParam w, LParam l, char16_t 
 }
 
 namespace {
+// The drags the system runs for a window (its own scroll-bar thumb, an MDI child's caption) end with
+// its capture.
+void EndSystemDrags(Hwnd h) {
+  scrollbar::EndWindowBarDrag(h);
+  mdi::EndCaptionMove(h);
+}
+
 bool NonClientPress(Hwnd h, Point client) {
   WindowSystem& s = System();
   if (s.GetClientRect(h).Contains(client)) return false;
@@ -64,16 +71,20 @@ bool WindowSystem::ServeOne() {
     if (child != kNoWindow && mdi::GetActive(client) != child) mdi::Activate(client, child);
     if (!IsWindow(m.hwnd)) return true;
   }
+  const auto mousePoint = [&m] {
+    return Point{static_cast<short>(LoWord(static_cast<std::uintptr_t>(m.lParam))),
+                 static_cast<short>(HiWord(static_cast<std::uintptr_t>(m.lParam)))};
+  };
+  // A drag of a window's own scroll-bar thumb takes the window's mouse until it ends.
+  if (m.msg >= WM_MOUSEMOVE && m.msg <= WM_RBUTTONUP && scrollbar::DragWindowBar(m.hwnd, m.msg, mousePoint()))
+    return true;
   // Presses outside the client area: the menu bar opens its item, a window's own scroll bar scrolls.
   if ((m.msg == WM_LBUTTONDOWN || m.msg == WM_LBUTTONDBLCLK) && GetCapture() == kNoWindow &&
-      NonClientPress(m.hwnd, Point{static_cast<short>(LoWord(static_cast<std::uintptr_t>(m.lParam))),
-                                   static_cast<short>(HiWord(static_cast<std::uintptr_t>(m.lParam)))}))
+      NonClientPress(m.hwnd, mousePoint()))
     return true;
   // The caption of an MDI child frame is the system's: its buttons take the mouse there.
   if (m.msg >= WM_MOUSEMOVE && m.msg <= WM_RBUTTONUP && (GetExStyle(m.hwnd) & WS_EX_MDICHILD) &&
-      mdi::HandleCaptionMouse(m.hwnd, m.msg,
-                              Point{static_cast<short>(LoWord(static_cast<std::uintptr_t>(m.lParam))),
-                                    static_cast<short>(HiWord(static_cast<std::uintptr_t>(m.lParam)))}))
+      mdi::HandleCaptionMouse(m.hwnd, m.msg, mousePoint()))
     return true;
   Hwnd top = GetTopLevel(m.hwnd);
   if (IsDialogWindow(top) && IsDialogMessage(top, m)) return true;
@@ -339,7 +350,10 @@ Hwnd WindowSystem::SetCapture(Hwnd h) {
   if (!IsWindow(h) || h == old) return old;
   capture_ = h;
   Report(WindowChangeKind::Capture, h, old);
-  if (old != kNoWindow) SendMessage(old, WM_CAPTURECHANGED, 0, ToLParam(h));
+  if (old != kNoWindow) {
+    EndSystemDrags(old);
+    SendMessage(old, WM_CAPTURECHANGED, 0, ToLParam(h));
+  }
   return old;
 }
 
@@ -348,6 +362,7 @@ bool WindowSystem::ReleaseCapture() {
   capture_ = kNoWindow;
   if (old == kNoWindow) return true;
   Report(WindowChangeKind::Capture, kNoWindow, old);
+  EndSystemDrags(old);
   SendMessage(old, WM_CAPTURECHANGED, 0, 0);
   return true;
 }

@@ -88,6 +88,13 @@ int WindowSystem::GetScrollPos(Hwnd h, int bar) const {
   return (w && ValidBar(bar)) ? w->scroll[bar].pos : 0;
 }
 
+void WindowSystem::SetScrollTrackPos(Hwnd h, int bar, int pos) {
+  WindowData* w = Find(h);
+  if (!w || !ValidBar(bar)) return;
+  ScrollInfo& si = w->scroll[bar];
+  si.trackPos = std::clamp(pos, si.min, MaxPos(si));
+}
+
 bool WindowSystem::ShowScrollBar(Hwnd h, int bar, bool show) {
   WindowData* w = Find(h);
   if (!w || bar == SB_CTL || bar < SB_HORZ || bar > SB_BOTH) return false;

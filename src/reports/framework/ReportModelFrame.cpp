@@ -136,8 +136,8 @@ win::LResult CReportModelFrame::OnMouseWheel(const win::MessageCall& call) {
   const win::Hwnd first = splitter != win::kNoWindow ? system.GetWindow(splitter, win::GW_CHILD) : win::kNoWindow;
   const win::Hwnd second = first != win::kNoWindow ? system.GetWindow(first, win::GW_HWNDNEXT) : win::kNoWindow;
   if (first != win::kNoWindow) {
-    int lines = kDefaultWheelLines;
-    if (!WheelLinesQuery() || !WheelLinesQuery()(lines)) lines = kDefaultWheelLines;
+    int lines = system.GetWheelScrollLines();
+    if (WheelLinesQuery() && !WheelLinesQuery()(lines)) lines = kDefaultWheelLines;
     const int delta = static_cast<int16_t>(win::HiWord(call.msg.wParam));
     const int32_t pointerY = static_cast<int16_t>(win::HiWord(static_cast<std::uintptr_t>(call.msg.lParam)));
     const SWheelScroll plan = PlanWheelScroll(delta, lines, pointerY, SpanOf(first), SpanOf(second));

@@ -57,7 +57,8 @@ class CReportModelFrame : public CHVViewFrame {
   // PDF files through it.
   using TPrinterTargets = std::function<platform::win::PrinterTarget(int copy)>;
   static void SetPrinterTargets(TPrinterTargets targets);
-  // The system's wheel-scroll lines; a query that answers false (and the unset one) gives 3 lines.
+  // The system's wheel-scroll lines: the window layer's setting unless a query is set; a query that answers
+  // false gives 3 lines.
   using TWheelLinesQuery = std::function<bool(int& lines)>;
   static void SetWheelLinesQuery(TWheelLinesQuery query);
 

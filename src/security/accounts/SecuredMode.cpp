@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 
 #include "foundation/files/FileSpec.h"
 #include "foundation/messages/UserMessage.h"
@@ -12,9 +13,11 @@
 #include "platform/os/Pam.h"
 #include "platform/os/Profile.h"
 #include "platform/os/SecureRandom.h"
+#include "platform/win/MessageBox.h"
 #include "security/accounts/AccountCheck.h"
 #include "security/accounts/CredentialsDlg.h"
 #include "security/accounts/Secret.h"
+#include "security/log/LogUI.h"
 
 namespace accounts = platform::accounts;
 
@@ -128,8 +131,15 @@ int32_t CSecuredMode::Show(const CStr& text, bool question) {
     ShowMessageBox(text, nullptr, kSeverityNormal);
     return SMessageReply::kYesOrOk;
   }
-  std::cerr << text.ToUtf8() << '\n';
-  return question ? SMessageReply::kNo : SMessageReply::kYesOrOk;
+  // Before the log: a box on the desktop with the application's name; where none can show, the text
+  // goes to the error stream and a question takes its safe answer.
+  const unsigned type = question ? platform::win::MB_YESNO | platform::win::MB_ICONQUESTION
+                                 : platform::win::MB_OK | platform::win::MB_ICONWARNING;
+  const int answer = platform::win::MessageBox(platform::win::kNoWindow, text.Text(),
+                                               CLogUI::GetApplicationName().Text(), type | platform::win::MB_TOPMOST);
+  if (answer < 0) std::cerr << text.ToUtf8() << '\n';
+  if (!question) return SMessageReply::kYesOrOk;
+  return answer == platform::win::IDYES ? SMessageReply::kYesOrOk : SMessageReply::kNo;
 }
 
 bool CSecuredMode::Fatal(const CStr& text) {
@@ -488,4 +498,43 @@ bool CSecuredMode::ConfirmAndStoreApplicationCredentials(CStr& user, std::string
   NSecret::Wipe(password);
   if (int32_t error = m_crypto.Encrypt3(texts, m_setup.securityFile)) Show(FormatId(kStoreFailed, error), false);
   return true;
+}
+
+namespace {
+
+struct SInstalledSecuredMode {
+  std::unique_ptr<CCurrentUser> ownUser;
+  std::unique_ptr<CSecuredMode> mode;
+};
+
+SInstalledSecuredMode& Installed() {
+  static SInstalledSecuredMode installed;
+  return installed;
+}
+
+}  // namespace
+
+bool InstallSecuredMode(const std::string& programPath, CSecuredMode::LogOpener logOpener,
+                        CSecuredMode::UserTypeSetter userTypeSetter) {
+  SInstalledSecuredMode& installed = Installed();
+  installed.mode.reset();
+  auto* user = dynamic_cast<CCurrentUser*>(CUserSecurity::Get());
+  if (!user) {
+    installed.ownUser = std::make_unique<CCurrentUser>();
+    user = installed.ownUser.get();
+  }
+  installed.mode = std::make_unique<CSecuredMode>(*user, MakeSecuredModeSetup(programPath));
+  if (logOpener) installed.mode->SetLogOpener(std::move(logOpener));
+  if (userTypeSetter) installed.mode->SetUserTypeSetter(std::move(userTypeSetter));
+  if (!installed.mode->InitUserSecurity()) return false;
+  installed.mode->CheckUserNamesPresent();
+  return true;
+}
+
+CSecuredMode* GetSecuredMode() { return Installed().mode.get(); }
+
+void UninstallSecuredMode() {
+  SInstalledSecuredMode& installed = Installed();
+  installed.mode.reset();
+  installed.ownUser.reset();
 }

@@ -140,3 +140,14 @@ class CSecuredMode {
   // Set once a fatal path asked the process to end.
   bool m_ended = false;
 };
+
+// The program's secured mode, made by the start-up of the shell when the program runs secured: over
+// the installed current user (one is made when none is), with the files of the program path
+// (MakeSecuredModeSetup); the log opener creates and installs the application log and answers its
+// state, the setter hands the user type to the file subsystem. Runs InitUserSecurity and, when it
+// succeeds, CheckUserNamesPresent; answers whether start-up goes on. Messages before the log are desktop
+// message boxes. The secured mode lives (its renewal timer armed) until UninstallSecuredMode.
+bool InstallSecuredMode(const std::string& programPath, CSecuredMode::LogOpener logOpener,
+                        CSecuredMode::UserTypeSetter userTypeSetter);
+CSecuredMode* GetSecuredMode();
+void UninstallSecuredMode();

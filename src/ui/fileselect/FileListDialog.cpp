@@ -28,7 +28,9 @@ constexpr int kNameLabelId = 1092;
 
 bool Has(const SFileSelectMode& mode, int option) { return mode.Option(option); }
 
-DialogTemplate MakeTemplate(const SFileSelectMode& mode) {
+}  // namespace
+
+DialogTemplate MakeFileListTemplate(const SFileSelectMode& mode) {
   DialogTemplate t;
   t.caption = mode.caption.Text();
   t.rect = DluRect{20, 20, 375, 200};
@@ -56,6 +58,8 @@ DialogTemplate MakeTemplate(const SFileSelectMode& mode) {
   };
   return t;
 }
+
+namespace {
 
 template <typename F>
 void OnEvent(CEventServer& server, void* listener, int code, F action) {
@@ -90,7 +94,7 @@ CStr FormatRowTime(int64_t time) {
 CFileListDialog::CFileListDialog(CFileSelector& selector, CFileSelectSession& session, Hwnd parent)
     : CHVFormDialog(parent, selector.GetMode().templateId), m_selector(selector), m_session(session) {
   const SFileSelectMode& mode = selector.GetMode();
-  SetDialogTemplate(MakeTemplate(mode));
+  SetDialogTemplate(MakeFileListTemplate(mode));
   m_name = selector.GetFileName();
   m_secondText = selector.GetSecondText();
   m_folderText = selector.GetCurrentFolder();

@@ -42,6 +42,10 @@ int CompareFileRows(const SFileListEntry& a, const SFileListEntry& b, int key);
 // The list's text of a modification time: the short date, a blank and the time in the user's locale.
 CStr FormatRowTime(int64_t time);
 
+// The dialog's template for the mode: name, status, extra choice, second text and folder fields above the
+// file list, OK and Cancel to its right.
+platform::win::DialogTemplate MakeFileListTemplate(const SFileSelectMode& mode);
+
 class CFileListDialog : public CHVFormDialog {
  public:
   CFileListDialog(CFileSelector& selector, CFileSelectSession& session, platform::win::Hwnd parent);
@@ -69,8 +73,11 @@ class CFileListDialog : public CHVFormDialog {
   // The column keys in column order.
   const std::vector<int>& GetColumnKeys() const { return m_columnKeys; }
 
- private:
+ protected:
+  // The file names of the selected rows, in list order.
   std::vector<CStr> SelectedNames() const;
+
+ private:
   void ShowName();
   void ShowFolder();
 

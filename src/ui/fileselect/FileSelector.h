@@ -157,7 +157,7 @@ class CFileSelector {
   // The own dialog's rows: the current folder's listing (RefreshFileRows) and those FillList shows.
   void RefreshFileRows();
   const std::vector<SFileListEntry>& GetFileRows() const { return m_rows; }
-  bool IsRowShown(const SFileListEntry& row) const;
+  virtual bool IsRowShown(const SFileListEntry& row) const;
   std::vector<const SFileListEntry*> GetShownRows() const;
 
   // After a choice: the info of the chosen file's kind takes over.
@@ -167,6 +167,8 @@ class CFileSelector {
   void RestoreDestination() { m_dest.Assign(m_savedDest); }
 
  protected:
+  void SetCancelled(bool cancelled) { m_cancelled = cancelled; }
+  CWnd* GetParentWindow() const { return m_parent; }
   // The post-choice steps of the shell face: info, remembered folder, several files, destination.
   bool FinishShellChoice(CFileSelectFace& face);
 

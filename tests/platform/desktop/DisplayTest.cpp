@@ -22,6 +22,7 @@
 #include "platform/win/commoncontrols/ListViewControl.h"
 #include "platform/win/controls/ButtonControl.h"
 #include "platform/win/controls/ListBoxControl.h"
+#include "platform/win/controls/ScrollBarControl.h"
 #include "platform/win/mdi/MdiChildFrame.h"
 #include "platform/win/mdi/MdiClient.h"
 #include "platform/win/menus/MenuTracking.h"
@@ -637,6 +638,90 @@ TEST_F(DisplayChild, TheMenuBarAndMdiChildrenTakeTheDesktopsMouseAndKeys) {
   EXPECT_EQ(log, (std::vector<std::string>{"command 10", "syscommand " + std::to_string(SC_CLOSE), "command 11"}));
   EXPECT_FALSE(s.IsWindow(kids[0]));
   EXPECT_EQ(mdi::GetActive(client), kids[1]);
+  s.DestroyWindow(frame);
+}
+
+// A drag on an MDI child's caption moves the child; a drag of a window's own thumb scrolls it.
+TEST_F(DisplayChild, TheDesktopsMouseMovesAnMdiChildByItsCaptionAndDragsAWindowsThumb) {
+  Presenter presenter(s);
+  presenter.DriveLoops(60000);
+  CreateParams fp;
+  fp.className = kPlainWindowClass;
+  fp.text = u"Frame";
+  fp.style = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
+  fp.rect = Rect{40, 40, 740, 540};
+  const Hwnd frame = s.CreateWindowEx(fp);
+  const Hwnd client = mdi::CreateClient(frame);
+  std::vector<std::string> log;
+  int thumbPosition = -1;
+  Spy childSpy(nullptr);
+  childSpy.onMessage = [&](const MessageCall& c, LResult&) {
+    if (c.msg.msg != WM_VSCROLL) return false;
+    const unsigned code = LoWord(c.msg.wParam);
+    log.push_back(std::to_string(code));
+    if (code == SB_THUMBTRACK || code == SB_THUMBPOSITION) s.SetScrollPos(c.Window(), SB_VERT, HiWord(c.msg.wParam));
+    if (code == SB_THUMBPOSITION) thumbPosition = static_cast<int>(HiWord(c.msg.wParam));
+    if (code == SB_ENDSCROLL && thumbPosition >= 0) s.PostQuitMessage(5);
+    return false;
+  };
+  CreateParams cp;
+  cp.className = kPlainWindowClass;
+  cp.text = u"Sample A";
+  cp.style = WS_OVERLAPPEDWINDOW;
+  cp.rect = Rect{10, 10, 310, 260};
+  cp.handler = &childSpy;
+  const Hwnd child = mdi::CreateChild(client, cp);
+  ScrollInfo si;
+  si.min = 0;
+  si.max = 99;
+  si.page = 20;
+  si.pos = 0;
+  s.SetScrollInfo(child, SB_VERT, si);
+  const Rect before = s.GetRectInParent(child);
+  const Point shift{60, 40};
+  std::unique_ptr<Process> drags;
+  const int hook = s.AddTickHook([&] {
+    const auto state = presenter.StateOf(frame);
+    if (drags || !state || !state->exposed) return;
+    const Rect surface = Presenter::SurfaceRect(s, frame);
+    const std::string id = std::to_string(presenter.NativeId(frame));
+    const Rect cw = s.GetWindowRect(child);
+    const Rect cap = mdi::CaptionRect(child);
+    const Point grab{cw.left + 50, cw.top + (cap.top + cap.bottom) / 2};
+    const Rect bar = scrollbar::WindowBarRect(child, SB_VERT);
+    const scrollbar::Layout parts = scrollbar::Parts(bar, true, si);
+    const Point thumb = s.ClientToScreen(child, Point{(parts.thumb.left + parts.thumb.right) / 2, parts.thumb.top + 4});
+    auto at = [&](Point p, int dx, int dy) {
+      return std::vector<std::string>{"mousemove", "--window", id, std::to_string(p.x + dx - surface.left),
+                                      std::to_string(p.y + dy - surface.top)};
+    };
+    std::vector<std::string> args{OnPath("xdotool")};
+    auto add = [&](const std::vector<std::string>& more) { args.insert(args.end(), more.begin(), more.end()); };
+    add(at(grab, 0, 0));
+    add({"mousedown", "1"});
+    add(at(grab, shift.x / 2, shift.y / 2));
+    add(at(grab, shift.x, shift.y));
+    add({"mouseup", "1"});
+    add(at(thumb, shift.x, shift.y));
+    add({"mousedown", "1"});
+    add(at(thumb, shift.x, shift.y + 30));
+    add(at(thumb, shift.x, shift.y + 60));
+    add({"mouseup", "1"});
+    drags = std::make_unique<Process>(args, std::vector<std::string>{}, ALDRANE_BINARY_DIR "/xdotool-drags.log");
+  });
+  const int code = s.RunMessageLoop();
+  s.RemoveTickHook(hook);
+  EXPECT_EQ(code, 5);
+  ASSERT_TRUE(drags);
+  EXPECT_EQ(drags->Wait(10000), 0);
+  EXPECT_EQ(s.GetRectInParent(child),
+            (Rect{before.left + shift.x, before.top + shift.y, before.right + shift.x, before.bottom + shift.y}));
+  EXPECT_GT(thumbPosition, 0);
+  EXPECT_EQ(s.GetScrollPos(child, SB_VERT), thumbPosition);
+  ASSERT_GE(log.size(), 3u);
+  EXPECT_EQ(log.front(), std::to_string(SB_THUMBTRACK));
+  EXPECT_EQ(log[log.size() - 2], std::to_string(SB_THUMBPOSITION));
+  EXPECT_EQ(log.back(), std::to_string(SB_ENDSCROLL));
   s.DestroyWindow(frame);
 }
 

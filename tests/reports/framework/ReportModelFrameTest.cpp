@@ -141,7 +141,15 @@ TEST_F(ReportModelFrameTest, WheelOverThePageScrollsItsPane) {
   wheel(-360);
   EXPECT_EQ(spy.codes, (std::vector<unsigned>{win::SB_PAGEDOWN, win::SB_PAGEDOWN, win::SB_PAGEDOWN}));
 
+  // Without a query the window layer's setting counts: 3 by default.
   CReportModelFrame::SetWheelLinesQuery({});
+  spy.codes.clear();
+  wheel(120);
+  EXPECT_EQ(spy.codes, (std::vector<unsigned>(3, win::SB_LINEUP)));
+  s.SetWheelScrollLines(1);
+  spy.codes.clear();
+  wheel(-120);
+  EXPECT_EQ(spy.codes, (std::vector<unsigned>{win::SB_LINEDOWN}));
   CReportModelFrame::CloseAllReportWindows();
   s.DispatchPending();
 }

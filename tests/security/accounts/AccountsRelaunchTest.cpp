@@ -126,4 +126,29 @@ TEST_F(AccountsRelaunch, VariablesOfAnotherAccountMakeAFirstInstance) {
   EXPECT_EQ(m_user.Record().loggedInUser, CStr(u"tester"));
 }
 
+// The shell's start-up: the installed secured mode takes the relaunched identity over the installed user.
+TEST_F(AccountsRelaunch, TheInstalledSecuredModeRunsTheStartUpOverTheCurrentUser) {
+  ::setenv("HVL_LOGGEDIN_USER", "ann", 1);
+  ::setenv("HVL_LOGGEDIN_USERDOMAIN", "labhost", 1);
+  ::setenv("HVL_APPLICATION_USER", "tester", 1);
+  ::setenv("HVL_CONFIRM_DEVELOPER_GROUP", "developers", 1);
+  ::setenv("HVL_CONFIRM_ANALYST_GROUP", "analysts", 1);
+  ASSERT_TRUE(platform::profile::WriteString(m_setup.profile, u"private", u"UserSecurityKeyFile",
+                                             CStr::FromUtf8(m_setup.keyFile).Text()));
+  int opened = 0;
+  const bool accepted = InstallSecuredMode(Path("aldrane").string(),
+                                           [&opened] {
+                                             ++opened;
+                                             return int32_t{kLogReady};
+                                           },
+                                           {});
+  ASSERT_NE(GetSecuredMode(), nullptr);
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(accepted, ::getuid() != 0);  // as root the account itself is an administrator: refused
+  EXPECT_EQ(m_user.Record().loggedInUser, CStr(u"ann"));
+  UninstallSecuredMode();
+  EXPECT_EQ(GetSecuredMode(), nullptr);
+  EXPECT_EQ(CUserSecurity::Get(), &m_user);
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 
 namespace platform::win {
 
+using controls::FitCentred;
 using controls::PaintBackground;
 using controls::ParentOf;
 using controls::S;
@@ -68,21 +69,6 @@ const picture::Picture* ImageOf(const WindowSystem& s, Hwnd h) {
   const ButtonData* d = Bd(h);
   if (!d || d->image == 0 || !(s.GetStyle(h) & (BS_ICON | BS_BITMAP))) return nullptr;
   return resources::Icon(static_cast<std::uint32_t>(d->image));
-}
-
-// A width x height picture placed in the middle of the area, made smaller (keeping its shape) when it does
-// not fit; shift moves it right and down (a pressed button).
-Rect FitCentred(const Rect& area, int width, int height, int shift) {
-  if (width <= 0 || height <= 0 || area.IsEmpty()) return Rect{};
-  int w = width, h = height;
-  if (w > area.Width() || h > area.Height()) {
-    const double scale = std::min(static_cast<double>(area.Width()) / w, static_cast<double>(area.Height()) / h);
-    w = std::max(1, static_cast<int>(w * scale));
-    h = std::max(1, static_cast<int>(h * scale));
-  }
-  const int x = area.left + (area.Width() - w) / 2 + shift;
-  const int y = area.top + (area.Height() - h) / 2 + shift;
-  return Rect{x, y, x + w, y + h};
 }
 
 // A flat look: a box or circle beside the caption for check boxes and radio buttons, a framed face for

@@ -1,5 +1,6 @@
 #include "platform/win/controls/ControlHelpers.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace platform::win::controls {
@@ -29,6 +30,19 @@ void PaintArrow(DeviceContext& dc, Point centre, bool up, int size, ColorRef col
     const int y = up ? centre.y - size / 2 + row : centre.y + size / 2 - row;
     dc.FillRect(Rect{centre.x - row, y, centre.x + row + 1, y + 1}, color);
   }
+}
+
+Rect FitCentred(const Rect& area, int width, int height, int shift) {
+  if (width <= 0 || height <= 0 || area.IsEmpty()) return Rect{};
+  int w = width, h = height;
+  if (w > area.Width() || h > area.Height()) {
+    const double scale = std::min(static_cast<double>(area.Width()) / w, static_cast<double>(area.Height()) / h);
+    w = std::max(1, static_cast<int>(w * scale));
+    h = std::max(1, static_cast<int>(h * scale));
+  }
+  const int x = area.left + (area.Width() - w) / 2 + shift;
+  const int y = area.top + (area.Height() - h) / 2 + shift;
+  return Rect{x, y, x + w, y + h};
 }
 
 }  // namespace platform::win::controls

@@ -28,6 +28,10 @@ LResult PaintWith(Hwnd h, const std::function<void(DeviceContext&)>& draw);
 // A filled triangle pointing up or down (size: half its base) around a centre.
 void PaintArrow(DeviceContext& dc, Point centre, bool up, int size, ColorRef color);
 
+// A width x height picture placed in the middle of the area, made smaller (keeping its shape) when it does
+// not fit; shift moves it right and down (a pressed button).
+Rect FitCentred(const Rect& area, int width, int height, int shift);
+
 // The factory of a class's per-window state.
 template <class T>
 ControlDataFactory MakeData() {

@@ -95,6 +95,7 @@ LResult BarProc(WindowSystem& s, const Message& m) {
         d->dragging = true;
         d->grabOffset = vertical ? p.y - l.thumb.top : p.x - l.thumb.left;
         d->trackPos = si.pos;
+        s.SetScrollTrackPos(m.hwnd, SB_CTL, si.pos);
         s.SetCapture(m.hwnd);
         return 0;
       }
@@ -106,6 +107,7 @@ LResult BarProc(WindowSystem& s, const Message& m) {
       const ScrollInfo si = InfoOf(m.hwnd, SB_CTL);
       const int lead = (vertical ? p.y : p.x) - d->grabOffset;
       d->trackPos = scrollbar::PositionAt(bar, vertical, si, lead);
+      s.SetScrollTrackPos(m.hwnd, SB_CTL, d->trackPos);
       SendScroll(ParentOf(m.hwnd), vertical, SB_THUMBTRACK, d->trackPos, m.hwnd);
       return 0;
     }
@@ -133,6 +135,19 @@ LResult BarProc(WindowSystem& s, const Message& m) {
     case WM_ERASEBKGND: return 1;
     default: return s.DefWindowProc(m);
   }
+}
+
+// The drag of a window's own thumb (one at a time: it holds the capture).
+struct WindowBarDrag {
+  Hwnd window = kNoWindow;
+  int bar = -1;
+  int grabOffset = 0;  // from the thumb's leading edge to the press
+  int trackPos = 0;
+};
+
+WindowBarDrag& Drag() {
+  static WindowBarDrag drag;
+  return drag;
 }
 
 }  // namespace
@@ -186,11 +201,69 @@ Part PressWindowBar(Hwnd h, int bar, Point clientPoint) {
   const Rect r = WindowBarRect(h, bar);
   if (r.IsEmpty()) return Part::None;
   const bool vertical = bar == SB_VERT;
-  const Part part = HitPart(Parts(r, vertical, InfoOf(h, bar)), clientPoint);
-  if (part == Part::None || part == Part::Thumb) return part;
+  const ScrollInfo si = InfoOf(h, bar);
+  const Layout l = Parts(r, vertical, si);
+  const Part part = HitPart(l, clientPoint);
+  if (part == Part::None) return part;
+  if (part == Part::Thumb) {
+    WindowBarDrag& drag = Drag();
+    drag.window = h;
+    drag.bar = bar;
+    drag.grabOffset = vertical ? clientPoint.y - l.thumb.top : clientPoint.x - l.thumb.left;
+    drag.trackPos = si.pos;
+    S().SetScrollTrackPos(h, bar, si.pos);
+    S().SetCapture(h);
+    return part;
+  }
   SendScroll(h, vertical, CodeOf(part), 0, kNoWindow);
   if (S().IsWindow(h)) SendScroll(h, vertical, SB_ENDSCROLL, 0, kNoWindow);
   return part;
+}
+
+int DraggedWindowBar(Hwnd h) {
+  const WindowBarDrag& drag = Drag();
+  return drag.window == h && h != kNoWindow ? drag.bar : -1;
+}
+
+void EndWindowBarDrag(Hwnd h) {
+  WindowBarDrag& drag = Drag();
+  if (h == kNoWindow || drag.window != h) return;
+  const bool vertical = drag.bar == SB_VERT;
+  drag = WindowBarDrag{};
+  SendScroll(h, vertical, SB_ENDSCROLL, 0, kNoWindow);
+}
+
+bool DragWindowBar(Hwnd h, unsigned msg, Point clientPoint) {
+  WindowBarDrag& drag = Drag();
+  if (h == kNoWindow || drag.window != h) return false;
+  WindowSystem& s = S();
+  const bool vertical = drag.bar == SB_VERT;
+  switch (msg) {
+    case WM_MOUSEMOVE: {
+      const Rect r = WindowBarRect(h, drag.bar);
+      if (r.IsEmpty()) return true;
+      const int lead = (vertical ? clientPoint.y - r.top : clientPoint.x - r.left) - drag.grabOffset;
+      const int pos = PositionAt(r, vertical, InfoOf(h, drag.bar), lead);
+      if (pos == drag.trackPos) return true;
+      drag.trackPos = pos;
+      s.SetScrollTrackPos(h, drag.bar, pos);
+      SendScroll(h, vertical, SB_THUMBTRACK, pos, kNoWindow);
+      return true;
+    }
+    case WM_LBUTTONUP: {
+      const int pos = drag.trackPos;
+      drag = WindowBarDrag{};
+      s.ReleaseCapture();
+      SendScroll(h, vertical, SB_THUMBPOSITION, pos, kNoWindow);
+      if (s.IsWindow(h)) SendScroll(h, vertical, SB_ENDSCROLL, 0, kNoWindow);
+      return true;
+    }
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP: return true;
+    default: return false;
+  }
 }
 
 void Paint(DeviceContext& dc, const Rect& bar, bool vertical, const ScrollInfo& info, bool enabled) {

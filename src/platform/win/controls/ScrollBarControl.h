@@ -40,8 +40,18 @@ int PositionAt(const Rect& bar, bool vertical, const ScrollInfo& info, int offse
 // rectangle); empty while hidden.
 Rect WindowBarRect(Hwnd h, int bar);
 // A press on a window's own bar at a point in its client coordinates: the arrow and page codes go to the
-// window itself (lParam 0), followed by SB_ENDSCROLL. Answers the part pressed.
+// window itself (lParam 0), followed by SB_ENDSCROLL. A press on the thumb starts a drag: the window
+// takes the capture and DragWindowBar follows the mouse. Answers the part pressed.
 Part PressWindowBar(Hwnd h, int bar, Point clientPoint);
+// While a thumb of the window's own bar is dragged, its mouse messages (client coordinates) are the
+// drag's: each move sends SB_THUMBTRACK with the track position, the release SB_THUMBPOSITION and
+// SB_ENDSCROLL (the position in the high word, lParam 0). A lost capture ends the drag with
+// SB_ENDSCROLL. Answers whether the message was the drag's.
+bool DragWindowBar(Hwnd h, unsigned msg, Point clientPoint);
+// The window lost the capture: a drag of its thumb ends with SB_ENDSCROLL.
+void EndWindowBarDrag(Hwnd h);
+// The bar whose thumb is being dragged (SB_HORZ, SB_VERT), or -1.
+int DraggedWindowBar(Hwnd h);
 
 void Paint(DeviceContext& dc, const Rect& bar, bool vertical, const ScrollInfo& info, bool enabled);
 

@@ -1,14 +1,29 @@
 #include "platform/win/controls/StaticControl.h"
 
+#include <string>
+
+#include "platform/resources/Icons.h"
 #include "platform/win/controls/ControlHelpers.h"
 #include "platform/win/Dialog.h"
 
 namespace platform::win {
 
+using controls::FitCentred;
 using controls::PaintBackground;
 using controls::ParentOf;
 
 namespace {
+
+// The icon a text of digits names; null for any other text.
+const picture::Picture* IconOfText(const std::u16string& text) {
+  if (text.empty() || text.size() > 9) return nullptr;
+  std::uint32_t id = 0;
+  for (char16_t c : text) {
+    if (c < u'0' || c > u'9') return nullptr;
+    id = id * 10 + static_cast<std::uint32_t>(c - u'0');
+  }
+  return resources::Icon(id);
+}
 
 LResult StaticProc(WindowSystem& s, const Message& m) {
   switch (m.msg) {
@@ -30,6 +45,12 @@ LResult StaticProc(WindowSystem& s, const Message& m) {
           di.rcItem = s.GetClientRect(m.hwnd);
           if (Hwnd p = ParentOf(m.hwnd); p != kNoWindow)
             s.SendMessage(p, WM_DRAWITEM, di.ctlId, reinterpret_cast<LParam>(&di));
+        } else if ((st & 0x1F) == SS_ICON) {
+          // The text names the icon of the resource module; it is drawn to fit, centred.
+          PaintBackground(m.hwnd, *dc, WM_CTLCOLORSTATIC, COLOR_BTNFACE);
+          if (const picture::Picture* icon = IconOfText(s.GetWindowText(m.hwnd)))
+            dc->AlphaBlendPicture(FitCentred(s.GetClientRect(m.hwnd), icon->Width(), icon->Height(), 0), icon->Pixels(),
+                                  255);
         } else {
           PaintBackground(m.hwnd, *dc, WM_CTLCOLORSTATIC, COLOR_BTNFACE);
           Rect r = s.GetClientRect(m.hwnd);

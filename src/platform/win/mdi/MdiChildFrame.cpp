@@ -23,6 +23,38 @@ std::map<Hwnd, CaptionButton>& Pressed() {
   return pressed;
 }
 
+// A child moved by its caption: where the press was (screen) and where the child lay then (in its client).
+struct CaptionMove {
+  Point grab;
+  Point origin;
+};
+std::map<Hwnd, CaptionMove>& Moving() {
+  static std::map<Hwnd, CaptionMove> moving;
+  return moving;
+}
+
+bool FollowMove(Hwnd child, unsigned msg, Point client) {
+  WindowSystem& s = S();
+  auto& moving = Moving();
+  const auto it = moving.find(child);
+  if (it == moving.end()) return false;
+  const CaptionMove move = it->second;
+  if (msg == WM_LBUTTONUP) {
+    moving.erase(it);
+    if (s.GetCapture() == child) s.ReleaseCapture();
+    if (s.IsWindow(child)) CalcChildScroll(s.GetParent(child));
+    return true;
+  }
+  if (msg != WM_MOUSEMOVE) return true;
+  const Point screen = s.ClientToScreen(child, client);
+  const int x = move.origin.x + screen.x - move.grab.x;
+  const int y = move.origin.y + screen.y - move.grab.y;
+  const Rect now = s.GetRectInParent(child);
+  if (now.left != x || now.top != y)
+    s.SetWindowPos(child, kNoWindow, x, y, 0, 0, SWP_NOZORDER | SWP_NOSIZE | SWP_NOACTIVATE);
+  return true;
+}
+
 bool IsActiveChild(Hwnd child) {
   Hwnd client = kNoWindow;
   return ChildFrameOf(child, &client) == child && GetActive(client) == child;
@@ -128,8 +160,13 @@ void PaintChildFrame(Hwnd child, DeviceContext& dc) {
   }
 }
 
+void EndCaptionMove(Hwnd child) {
+  if (Moving().erase(child) != 0 && S().IsWindow(child)) CalcChildScroll(S().GetParent(child));
+}
+
 bool HandleCaptionMouse(Hwnd child, unsigned msg, Point client) {
   WindowSystem& s = S();
+  if (FollowMove(child, msg, client)) return true;
   auto& pressed = Pressed();
   const bool tracking = pressed.count(child) != 0;
   if (!tracking && (!HasChildCaption(child) || client.y >= 0)) return false;
@@ -143,6 +180,11 @@ bool HandleCaptionMouse(Hwnd child, unsigned msg, Point client) {
         pressed[child] = at;
         s.SetCapture(child);
         s.InvalidateRect(child, nullptr, false);
+      } else if (msg == WM_LBUTTONDOWN && !s.IsIconic(child)) {
+        // Elsewhere on the caption: the child follows the mouse until the button is let go.
+        const Rect r = s.GetRectInParent(child);
+        Moving()[child] = CaptionMove{s.ClientToScreen(child, client), Point{r.left, r.top}};
+        s.SetCapture(child);
       }
       return true;
     case WM_MOUSEMOVE: return tracking;

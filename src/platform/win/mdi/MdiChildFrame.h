@@ -1,7 +1,8 @@
 // The parts of an MDI child frame that the system draws and handles: its border and caption with the
 // title and the minimise, maximise (restore while maximised) and close buttons. A press on a caption button
 // sends the child WM_SYSCOMMAND (SC_MINIMIZE, SC_MAXIMIZE or SC_RESTORE, SC_CLOSE) once the button is let go
-// over it; a press elsewhere on the caption only activates the child. Coordinates are the child's window
+// over it; a press elsewhere on the caption activates the child and moves it with the mouse (holding the
+// capture) until the button is let go, when the client's scroll bars follow. Coordinates are the child's window
 // coordinates (0, 0 at the top-left corner of its window rectangle).
 #pragma once
 
@@ -25,5 +26,7 @@ void PaintChildFrame(Hwnd child, DeviceContext& dc);
 // A mouse message for the child at a client point that falls on its caption: the caption's handling.
 // Answers whether the message was taken (then it is not delivered).
 bool HandleCaptionMouse(Hwnd child, unsigned msg, Point client);
+// The child lost the capture: a move by its caption ends where it is.
+void EndCaptionMove(Hwnd child);
 
 }  // namespace platform::win::mdi

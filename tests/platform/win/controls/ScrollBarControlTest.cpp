@@ -116,5 +116,44 @@ TEST_F(ScrollBarControlTest, TheControlSendsCodesAndDragsTheThumbWithTheCapture)
   EXPECT_EQ(log, (Log{"v 5/39", "v 5/80", "v 4/80", "v 8/0"}));
 }
 
+TEST_F(ScrollBarControlTest, TheWindowsOwnThumbFollowsTheMouseWhileItHoldsTheCapture) {
+  s.SetScrollInfo(dlg, SB_VERT, Info(0, 99, 20, 0));
+  const Rect bar = scrollbar::WindowBarRect(dlg, SB_VERT);
+  const scrollbar::Layout l = scrollbar::Parts(bar, true, Info(0, 99, 20, 0));
+  const int travel = l.pageDown.bottom - l.thumb.bottom;
+  ASSERT_GT(travel, 10);
+  const Point grab{bar.left + 8, l.thumb.top + 3};
+  auto at = [&](int dy) { return s.ClientToScreen(dlg, Point{grab.x, grab.y + dy}); };
+  auto trackPos = [&] {
+    ScrollInfo si;
+    si.mask = SIF_TRACKPOS;
+    s.GetScrollInfo(dlg, SB_VERT, si);
+    return si.trackPos;
+  };
+  log.clear();
+  s.MouseInput(WM_LBUTTONDOWN, at(0), MK_LBUTTON);
+  EXPECT_EQ(s.GetCapture(), dlg);
+  s.MouseInput(WM_MOUSEMOVE, at(0), MK_LBUTTON);    // no change of the track position: nothing
+  s.MouseInput(WM_MOUSEMOVE, at(500), MK_LBUTTON);  // past the end: the last position
+  s.MouseInput(WM_MOUSEMOVE, at(-500), MK_LBUTTON);
+  s.MouseInput(WM_MOUSEMOVE, at(travel / 2), MK_LBUTTON);
+  const int half = (travel / 2 * 80 + travel / 2) / travel;
+  EXPECT_EQ(trackPos(), half);
+  EXPECT_EQ(s.GetScrollPos(dlg, SB_VERT), 0);  // the window moves it, not the bar
+  s.MouseInput(WM_LBUTTONUP, at(travel / 2));
+  EXPECT_EQ(s.GetCapture(), kNoWindow);
+  const std::string mid = std::to_string(half);
+  EXPECT_EQ(log, (Log{"v 5/80", "v 5/0", "v 5/" + mid, "v 4/" + mid, "v 8/0"}));
+
+  // Once let go the mouse is the window's again; a drag whose capture is taken ends with SB_ENDSCROLL.
+  log.clear();
+  s.MouseInput(WM_MOUSEMOVE, at(40));
+  s.MouseInput(WM_LBUTTONDOWN, at(0), MK_LBUTTON);
+  s.ReleaseCapture();
+  s.MouseInput(WM_MOUSEMOVE, at(40), MK_LBUTTON);
+  EXPECT_EQ(log, (Log{"v 8/0"}));
+  EXPECT_EQ(scrollbar::DraggedWindowBar(dlg), -1);
+}
+
 }  // namespace
 }  // namespace wintest

@@ -108,5 +108,38 @@ TEST_F(MdiChildFrameTest, TheCaptionShowsTheTitleInTheActiveOrInactiveColour) {
   EXPECT_TRUE(none.Calls().empty());
 }
 
+TEST_F(MdiChildFrameTest, ADragOnTheCaptionMovesTheChildAndTheClientsBarsFollow) {
+  const Rect cap = mdi::CaptionRect(a);
+  const Point grab = ScreenOf(a, Point{60, (cap.top + cap.bottom) / 2});
+  const Rect before = s.GetRectInParent(a);
+  s.MouseInput(WM_LBUTTONDOWN, grab, MK_LBUTTON);
+  EXPECT_EQ(mdi::GetActive(client), a);
+  EXPECT_EQ(s.GetCapture(), a);
+  s.MouseInput(WM_MOUSEMOVE, Point{grab.x + 15, grab.y + 5}, MK_LBUTTON);
+  s.MouseInput(WM_MOUSEMOVE, Point{grab.x + 40, grab.y + 25}, MK_LBUTTON);
+  EXPECT_EQ(s.GetRectInParent(a), (Rect{before.left + 40, before.top + 25, before.right + 40, before.bottom + 25}));
+  s.MouseInput(WM_LBUTTONUP, Point{grab.x + 40, grab.y + 25});
+  EXPECT_EQ(s.GetCapture(), kNoWindow);
+  s.MouseInput(WM_MOUSEMOVE, Point{grab.x + 90, grab.y + 90});  // let go: the child stays
+  EXPECT_EQ(s.GetRectInParent(a).left, before.left + 40);
+  EXPECT_TRUE(log.empty());  // neither a command nor a press of the window's own
+
+  // Dragged out past the client's right edge: the client's horizontal bar shows once it is let go.
+  const Hwnd scrolling = CreateMdiTestFrame(nullptr, WS_HSCROLL | WS_VSCROLL);
+  const Hwnd c = mdi::CreateClient(scrolling);
+  CreateParams k;
+  k.className = kPlainWindowClass;
+  k.style = WS_OVERLAPPEDWINDOW;
+  k.rect = Rect{10, 10, 310, 210};
+  const Hwnd d = mdi::CreateChild(c, k);
+  const Point from = ScreenOf(d, Point{60, (cap.top + cap.bottom) / 2});
+  const Point to{from.x + s.GetClientRect(c).Width(), from.y};
+  s.MouseInput(WM_LBUTTONDOWN, from, MK_LBUTTON);
+  s.MouseInput(WM_MOUSEMOVE, to, MK_LBUTTON);
+  s.MouseInput(WM_LBUTTONUP, to);
+  s.DispatchPending();
+  EXPECT_TRUE(s.IsScrollBarShown(c, SB_HORZ));
+}
+
 }  // namespace
 }  // namespace wintest
