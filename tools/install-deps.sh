@@ -15,6 +15,7 @@ packages=(
   python3-numpy python3-scipy python3-matplotlib locales
   clang-format clang-tidy
   libxml2-utils
+  libemf2svg-dev
 )
 
 missing=()

@@ -274,6 +274,7 @@ std::unique_ptr<PainterDeviceContext> PainterDeviceContext::OverPrinter(const Pr
   printer.setResolution(std::max(1, target.dpi));
   if (auto id = PageSizeOfPaperCode(target.paperCode)) printer.setPageSize(QPageSize(*id));
   printer.setPageOrientation(target.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+  if (target.monochrome) printer.setColorMode(QPrinter::GrayScale);
   impl->device = impl->printer.get();
   return std::unique_ptr<PainterDeviceContext>(new PainterDeviceContext(std::move(impl)));
 }
@@ -513,6 +514,10 @@ TextMetrics PainterDeviceContext::GetTextMetrics() const {
 int PainterDeviceContext::GetDpiX() const { return impl_->device->logicalDpiX(); }
 int PainterDeviceContext::GetDpiY() const { return impl_->device->logicalDpiY(); }
 bool PainterDeviceContext::IsRasterPrinter() const { return impl_->target == Target::Printer; }
+int PainterDeviceContext::GetColorCount() const {
+  const bool grey = impl_->printer && impl_->printer->colorMode() == QPrinter::GrayScale;
+  return grey ? 2 : -1;
+}
 Size PainterDeviceContext::GetDeviceSize() const {
   if (impl_->target == Target::Image) {
     const QSizeF logical = impl_->image.deviceIndependentSize();

@@ -26,6 +26,7 @@ struct PrinterTarget {
   int dpi = 600;
   int paperCode = 9;  // Windows paper code (1 letter, 5 legal, 8 A3, 9 A4, 11 A5); others keep the printer's
   bool landscape = false;
+  bool monochrome = false;  // a two-colour printer: grey-scale output, NUMCOLORS 2
 };
 
 class PainterDeviceContext : public BasicDeviceContext {
@@ -77,6 +78,7 @@ class PainterDeviceContext : public BasicDeviceContext {
   int GetDpiY() const override;
   bool IsRasterPrinter() const override;
   Size GetDeviceSize() const override;
+  int GetColorCount() const override;
 
  protected:
   void ClipChanged() override;

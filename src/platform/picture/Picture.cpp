@@ -8,7 +8,10 @@
 #include <QByteArray>
 #include <QImage>
 #include <QImageReader>
+#include <QSize>
 #include <vector>
+
+#include "platform/picture/EmfPicture.h"
 
 namespace platform::picture {
 
@@ -17,6 +20,33 @@ namespace {
 // Physical length of a run of pixels at a density (dots per metre), in hundredths of millimetres.
 int Himetric(int pixels, double dotsPerMetre) {
   return static_cast<int>(std::lround(pixels * 100000.0 / dotsPerMetre));
+}
+
+Image FromArgb(const QImage& argb) {
+  Image pixels(argb.width(), argb.height());
+  for (int row = 0; row < argb.height(); ++row) {
+    const auto* line = reinterpret_cast<const Argb*>(argb.constScanLine(row));
+    for (int col = 0; col < argb.width(); ++col) pixels.SetPixel(col, row, line[col]);
+  }
+  return pixels;
+}
+
+// A metafile plays as SVG at its frame's size; its physical size is the frame's.
+std::optional<Picture> LoadEmf(const std::uint8_t* data, std::size_t size) {
+  const std::optional<EmfFrame> frame = ReadEmfFrame(data, size);
+  if (!frame) return std::nullopt;
+  const std::string svg = EmfToSvg(data, size, *frame);
+  if (svg.empty()) return std::nullopt;
+  QByteArray bytes = QByteArray::fromRawData(svg.data(), static_cast<qsizetype>(svg.size()));
+  QBuffer buffer(&bytes);
+  if (!buffer.open(QIODevice::ReadOnly)) return std::nullopt;
+  QImageReader reader(&buffer, "svg");
+  reader.setScaledSize(QSize(frame->pixelWidth, frame->pixelHeight));
+  QImage decoded;
+  if (!reader.read(&decoded) || decoded.isNull()) return std::nullopt;
+  const QImage argb = decoded.convertToFormat(QImage::Format_ARGB32);
+  if (argb.isNull()) return std::nullopt;
+  return Picture(FromArgb(argb), frame->himetricWidth, frame->himetricHeight);
 }
 
 }  // namespace
@@ -44,6 +74,7 @@ bool Picture::Render(Image& dest, int x, int y, int cx, int cy) const {
 std::optional<Picture> LoadPicture(const std::uint8_t* data, std::size_t size) {
   if (data == nullptr || size == 0 || size > static_cast<std::size_t>(std::numeric_limits<int>::max()))
     return std::nullopt;
+  if (LooksLikeEmf(data, size)) return LoadEmf(data, size);
   QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
   QBuffer buffer(&bytes);
   if (!buffer.open(QIODevice::ReadOnly)) return std::nullopt;
@@ -63,12 +94,7 @@ std::optional<Picture> LoadPicture(const std::uint8_t* data, std::size_t size) {
 
   const QImage argb = decoded.convertToFormat(QImage::Format_ARGB32);
   if (argb.isNull()) return std::nullopt;
-  Image pixels(argb.width(), argb.height());
-  for (int row = 0; row < argb.height(); ++row) {
-    const auto* line = reinterpret_cast<const Argb*>(argb.constScanLine(row));
-    for (int col = 0; col < argb.width(); ++col) pixels.SetPixel(col, row, line[col]);
-  }
-  return Picture(std::move(pixels), Himetric(argb.width(), dpmX), Himetric(argb.height(), dpmY));
+  return Picture(FromArgb(argb), Himetric(argb.width(), dpmX), Himetric(argb.height(), dpmY));
 }
 
 std::optional<Picture> LoadPictureFile(const std::string& path) {

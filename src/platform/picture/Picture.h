@@ -1,5 +1,5 @@
 // Pictures at the platform boundary: a decoded picture over a pixel image (Image.h) and a picture
-// loader that decodes GIF, JPEG, PNG and BMP data from memory. No display is needed.
+// loader that decodes GIF, JPEG, PNG, BMP and enhanced-metafile data from memory. No display is needed.
 #pragma once
 
 #include <cstddef>

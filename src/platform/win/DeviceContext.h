@@ -228,8 +228,9 @@ class DeviceContext {
   virtual TextMetrics GetTextMetrics() const = 0;
   virtual int GetDpiX() const = 0;
   virtual int GetDpiY() const = 0;
-  virtual bool IsRasterPrinter() const = 0;  // TECHNOLOGY is DT_RASPRINTER
-  virtual Size GetDeviceSize() const = 0;    // HORZRES x VERTRES: the drawable page or surface in pixels
+  virtual bool IsRasterPrinter() const = 0;         // TECHNOLOGY is DT_RASPRINTER
+  virtual Size GetDeviceSize() const = 0;           // HORZRES x VERTRES: the drawable page or surface in pixels
+  virtual int GetColorCount() const { return -1; }  // NUMCOLORS: -1 for a device of more than 256 colours
 };
 
 }  // namespace platform::win

@@ -89,6 +89,8 @@ bool TrackMouseEvent(TrackMouseEventInfo& info) {
   return true;
 }
 
+Point GetCursorPos(WindowSystem& s) { return StateOf(s).last; }
+
 namespace mousetrack {
 
 void PointerLeft(WindowSystem& s) {

@@ -30,6 +30,8 @@ struct TrackMouseEventInfo {
   unsigned hoverTime = HOVER_DEFAULT;  // milliseconds
 };
 bool TrackMouseEvent(TrackMouseEventInfo& info);
+// Where the pointer was last seen (screen coordinates; (0, 0) before any mouse input), as GetCursorPos.
+Point GetCursorPos(WindowSystem& s);
 
 namespace mousetrack {
 // The backend: the pointer has left every surface.

@@ -14,7 +14,8 @@ struct DeviceCaps {
   int dpiX = 96;
   int dpiY = 96;
   bool rasterPrinter = false;
-  Size size{};  // the page or surface in pixels
+  Size size{};      // the page or surface in pixels
+  int colors = -1;  // NUMCOLORS
 };
 
 class RecordingDeviceContext : public BasicDeviceContext {
@@ -86,6 +87,7 @@ class RecordingDeviceContext : public BasicDeviceContext {
   int GetDpiY() const override { return caps_.dpiY; }
   bool IsRasterPrinter() const override { return caps_.rasterPrinter; }
   Size GetDeviceSize() const override { return caps_.size; }
+  int GetColorCount() const override { return caps_.colors; }
 
   const std::vector<Call>& Calls() const { return calls_; }
   void Clear() { calls_.clear(); }

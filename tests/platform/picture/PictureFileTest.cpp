@@ -1,10 +1,12 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "common/TempFolder.h"
+#include "platform/picture/EmfPicture.h"
 #include "platform/picture/PainterDeviceContext.h"
 #include "platform/picture/Picture.h"
 #include "platform/win/RecordingDeviceContext.h"
@@ -40,6 +42,70 @@ TEST(PictureFileTest, PngAndSvgFilesLoadAndOtherFilesDoNot) {
   std::ofstream(tmp.Path() / "empty.png");
   for (const char* name : {"missing.png", "text.png", "empty.png", ""})
     EXPECT_FALSE(picture::LoadPictureFile((tmp.Path() / name).string()).has_value()) << name;
+}
+
+// A small enhanced metafile: a header framing 100 x 50 pixels, a red brush selected, a rectangle, the end.
+std::vector<std::uint8_t> SmallMetafile() {
+  std::vector<std::uint32_t> words = {
+      1,  88, 0,  0,    99,  49,  0,   0,  2646, 1323, 0x464D4520, 0x10000,    0, 5, 2,
+      0,  0,  0,  1024, 768, 270, 203, 39, 24,   1,    0,          0x000000FF, 0,  // a solid red brush, handle 1
+      37, 12, 1,                                                                   // selected
+      43, 24, 10, 10,   90,  40,                                                   // a rectangle
+      14, 20, 0,  16,   20,                                                        // end of file
+  };
+  words[12] = static_cast<std::uint32_t>(words.size() * 4);
+  std::vector<std::uint8_t> bytes;
+  for (std::uint32_t w : words)
+    for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<std::uint8_t>(w >> shift));
+  return bytes;
+}
+
+TEST(PictureFileTest, MetafilesPlayAtTheirFrameAndDamagedOnesAreRefused) {
+  const std::vector<std::uint8_t> emf = SmallMetafile();
+  const auto picture = picture::LoadPicture(emf.data(), emf.size());
+  ASSERT_TRUE(picture.has_value());
+  EXPECT_EQ(picture->Width(), 100);
+  EXPECT_EQ(picture->Height(), 50);
+  EXPECT_EQ(picture->HimetricWidth(), 2646);
+  EXPECT_EQ(picture->HimetricHeight(), 1323);
+  EXPECT_EQ(picture->Pixels().Pixel(50, 25), 0xFFFF0000u);
+  EXPECT_EQ(picture->Pixels().Pixel(3, 3) >> 24, 0u) << "outside the rectangle nothing is drawn";
+
+  struct SCase {
+    const char* what;
+    std::size_t offset;  // the word to change, or the size to cut to
+    std::uint32_t value;
+    bool cut;
+  };
+  const SCase cases[] = {
+      {"no end-of-file record", emf.size() - 20, 0, true},
+      {"cut inside a record", emf.size() - 6, 0, true},
+      {"a record length not a multiple of 4", 22 * 4 + 4, 26, false},
+      {"a record of no length", 22 * 4 + 4, 0, false},
+      {"a record past the end", 22 * 4 + 4, 0x7FFFFFF0, false},
+      {"an empty frame", 8 * 4, 0, false},
+      {"a frame of 20 metres", 8 * 4, 2000000, false},
+      {"a header too short", 4, 40, false},
+  };
+  for (const SCase& c : cases) {
+    std::vector<std::uint8_t> bad = emf;
+    if (c.cut) {
+      bad.resize(c.offset);
+    } else {
+      for (int i = 0; i < 4; ++i) bad[c.offset + i] = static_cast<std::uint8_t>(c.value >> (8 * i));
+    }
+    EXPECT_FALSE(picture::ReadEmfFrame(bad.data(), bad.size()).has_value()) << c.what;
+    EXPECT_FALSE(picture::LoadPicture(bad.data(), bad.size()).has_value()) << c.what;
+  }
+
+  // A frame beyond the largest drawn size is drawn at that size.
+  std::vector<std::uint8_t> large = emf;
+  const std::uint32_t wide = 900000;
+  for (int i = 0; i < 4; ++i) large[8 * 4 + i] = static_cast<std::uint8_t>(wide >> (8 * i));
+  const auto frame = picture::ReadEmfFrame(large.data(), large.size());
+  ASSERT_TRUE(frame.has_value());
+  EXPECT_EQ(frame->pixelWidth, picture::kMaxEmfPixels);
+  EXPECT_EQ(frame->himetricWidth, 900000);
 }
 
 TEST(PictureFileTest, APictureBlendsWithAConstantOpacity) {

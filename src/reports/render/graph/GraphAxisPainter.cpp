@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "reports/render/graph/GraphScale.h"
 #include "reports/render/graph/TickLabel.h"
@@ -355,7 +356,11 @@ void CGraphAxisPainter::DrawAxisLine(DeviceContext& dc, int edge) const {
   ForEachTick(FirstMinorTick(), m_max, m_minor,
               [&](double v) { line(pixelOf(v), edge + out * (m_tickLength / 2), edge); });
   {
-    CReportFontScope font(kTickFontId, dc);
+    std::optional<CReportFontScope> font;
+    if (m_labelColor < 0)
+      font.emplace(kTickFontId, dc);
+    else
+      font.emplace(kTickFontId, static_cast<platform::win::ColorRef>(m_labelColor), 0, dc);
     ForEachTick(m_firstMajor, m_max, m_major, [&](double v) {
       const int p = pixelOf(v);
       const int end = edge + out * m_tickLength;

@@ -72,6 +72,8 @@ class CGraphAxisPainter {
   void Zoom(double low, double high);
 
   void SetOffset(int offset) { m_offset = offset; }
+  // The colour of the tick labels (-1: the tick font's own).
+  void SetLabelColor(int color) { m_labelColor = color; }
   void SetLabelDepth(int depth) { m_labelDepth = depth; }
   int GetLabelDepth() const { return m_labelDepth; }
   static int LargestLabelDepth(const std::vector<const CGraphAxisPainter*>& painters);
@@ -138,5 +140,6 @@ class CGraphAxisPainter {
   int m_depthX = 0;
   int m_depthY = 0;
   bool m_laidOut = false;
+  int m_labelColor = -1;
   std::array<SReadout, 2> m_readouts;
 };

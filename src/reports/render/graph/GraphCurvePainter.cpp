@@ -120,6 +120,18 @@ void CGraphCurvePainter::SetThreeMarker(bool on, int shape) {
   if (m_twin) m_twin->SetThreeMarker(on, shape);
 }
 
+void CGraphCurvePainter::SetDrawIndices(int colorIndex, int linePattern) {
+  m_colorIndex = colorIndex;
+  m_linePattern = linePattern;
+}
+
+platform::win::Pen CGraphCurvePainter::LinePen(const DeviceContext& dc) const {
+  if (m_linePattern <= 0) return MakePen(m_curve.penStyle, PenWidth(dc), m_curve.lineColor);
+  // Patterns cycle solid, dash, dot, dash-dot, dash-dot-dot; dashes are drawn on 1-pixel pens only.
+  const int style = (m_linePattern - 1) % (platform::win::PS_DASHDOTDOT + 1);
+  return MakePen(style, style == platform::win::PS_SOLID ? PenWidth(dc) : 1, m_curve.lineColor);
+}
+
 int CGraphCurvePainter::PenWidth(const DeviceContext& dc) const {
   const int width = m_curve.defaultWidth ? GetCurveStyleDefaults().defaultLineWidth : m_curve.lineWidth;
   return dc.IsRasterPrinter() ? width * 5 : width;
@@ -147,7 +159,7 @@ void CGraphCurvePainter::Draw(DeviceContext& dc) {
   CBusyScope busy(m_busy);
   if (!m_x.empty() && m_curve.shown) {
     const int saved = dc.SaveDC();
-    const platform::win::Pen linePen = MakePen(m_curve.penStyle, PenWidth(dc), m_curve.lineColor);
+    const platform::win::Pen linePen = LinePen(dc);
     dc.SelectPen(linePen);
     dc.SelectBrush(CurveBrush());
     const auto markerPasses = [&] {
@@ -324,7 +336,7 @@ void CGraphCurvePainter::DrawLegendEntry(DeviceContext& dc, int x, int y) const 
       dc.Rectangle({x, y + h / 8, x + 3 * k / 4, y + 7 * h / 8});
     } else {
       if (style == SReportCurve::kLine || style == SReportCurve::kLineAndMarkers) {
-        dc.SelectPen(MakePen(m_curve.penStyle, PenWidth(dc), m_curve.lineColor));
+        dc.SelectPen(LinePen(dc));
         dc.MoveTo({x, y + h / 2});
         dc.LineTo({x + 3 * k / 4, y + h / 2});
       }

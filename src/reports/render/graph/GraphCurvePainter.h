@@ -42,6 +42,11 @@ class CGraphCurvePainter {
   void SetPlotRect(int left, int bottom, int right, int top);
   void SetProgressive(bool on);
   void SetThreeMarker(bool on, int shape);
+  // The index the window gave the curve for this draw (-1: none) and, on a two-colour printer, its running
+  // number among the curves drawn as lines (0: not counted), which picks the line's pen pattern.
+  void SetDrawIndices(int colorIndex, int linePattern);
+  int GetColorIndex() const { return m_colorIndex; }
+  int GetLinePattern() const { return m_linePattern; }
   void WriteText(std::wostream& out) const;
 
   const SReportCurve& GetCurve() const { return m_curve; }
@@ -60,6 +65,7 @@ class CGraphCurvePainter {
  private:
   void BuildSegments();
   int PenWidth(const platform::win::DeviceContext& dc) const;
+  platform::win::Pen LinePen(const platform::win::DeviceContext& dc) const;
   platform::win::Brush CurveBrush() const;
   SClipBox ClipBox(int penWidth) const;
   bool IsBreak(size_t i) const;
@@ -84,6 +90,8 @@ class CGraphCurvePainter {
   bool m_busy = false;
   bool m_threeMarker = false;
   int m_threeMarkerShape = 0;
+  int m_colorIndex = -1;
+  int m_linePattern = 0;
   int m_textHeight = 0;
   int m_entryWidth = 0;
   int m_sampleWidth = 0;

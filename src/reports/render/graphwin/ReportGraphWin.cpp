@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <sstream>
 
 #include "platform/picture/ImageDeviceContext.h"
@@ -14,6 +15,7 @@
 #include "reports/render/graph/ReportGraphData.h"
 #include "reports/render/graphwin/RSGraphAxisDlg.h"
 #include "reports/render/graphwin/RSGraphCurveDlg.h"
+#include "reports/render/style/ReportFont.h"
 #include "reports/render/style/ReportStyle.h"
 
 using namespace platform::win;
@@ -93,12 +95,14 @@ CReportGraphWin::CReportGraphWin() { SetScreenPixelsPerInch(96, 96); }
 CReportGraphWin::~CReportGraphWin() {
   // Painters refer to the graph's records: drop them before the item goes.
   m_curveList.clear();
+  m_subPlots.clear();
   m_legend.reset();
   m_surface.reset();
   m_density.reset();
   m_lines.clear();
   m_curves.clear();
   m_axes.clear();
+  m_rowAxes.clear();
   Detach();
 }
 
@@ -111,6 +115,11 @@ bool CReportGraphWin::CreateItemWindow(CReportDataItemBase* item, Hwnd parent) {
   const Rect client = System().GetClientRect(GetHwnd());
   m_client = {client.Width(), client.Height()};
   LayoutPlot(nullptr);
+  // Point labels are measured in the window's font now that there is one.
+  if (HasPointLabels()) {
+    Rebuild(true);
+    LayoutPlot(nullptr);
+  }
   return true;
 }
 
@@ -148,6 +157,11 @@ CGraphAxisPainter* CReportGraphWin::FindOrMakeAxis(int id) {
       if (axis->GetAxis().id == id) return axis.get();
   SReportGraphAxis* record = m_graph->FindAxis(id);
   if (!record || !record->shown) return nullptr;
+  if (m_stacked) {
+    // Each row zooms and scales its own copy.
+    m_rowAxes.push_back(std::make_unique<SReportGraphAxis>(*record));
+    record = m_rowAxes.back().get();
+  }
   m_axes.push_back(std::make_unique<CGraphAxisPainter>(*record));
   return m_axes.back().get();
 }
@@ -171,6 +185,9 @@ void CReportGraphWin::Rebuild(bool recomputeRanges) {
   m_lines.clear();
   m_curves.clear();
   m_axes.clear();
+  m_subPlots.clear();
+  m_rowAxes.clear();
+  m_zoomRow = -1;
 
   for (const auto& curve : m_graph->GetCurves()) {
     if (!curve->shown) continue;
@@ -179,6 +196,13 @@ void CReportGraphWin::Rebuild(bool recomputeRanges) {
     if (!x || !y) continue;
     m_curves.push_back(std::make_unique<CGraphCurvePainter>(*curve, *x, *y));
     m_curveList.push_back(m_curves.back().get());
+    if (m_stacked) m_subPlots.push_back({m_curves.back().get(), x, y, {}});
+  }
+  // Stacked rows show their curves alone: no reference lines, surfaces or density maps.
+  if (m_stacked) {
+    m_title.reset();
+    if (recomputeRanges) ComputeRanges(LabelContext().get());
+    return;
   }
   if (const SReportSeriesData* series = m_graph->GetSeriesData(); series && series->series.size() >= 2) {
     CGraphAxisPainter* x = FindOrMakeAxis(series->xAxisId);
@@ -199,12 +223,21 @@ void CReportGraphWin::Rebuild(bool recomputeRanges) {
   }
   m_title = std::make_unique<CGraphTitleBlock>(m_graph->GetTitle(), m_graph->GetSubtitle(), m_client.cx);
   m_legend = std::make_unique<CGraphLegendPainter>(m_graph->GetLegendMode(), m_graph->GetLegendMaximum(), m_curveList);
-  if (recomputeRanges) ComputeRanges();
+  if (recomputeRanges) ComputeRanges(LabelContext().get());
+}
+
+bool CReportGraphWin::HasPointLabels() const {
+  return m_graph && std::any_of(m_graph->GetCurves().begin(), m_graph->GetCurves().end(),
+                                [](const auto& curve) { return curve->GetSlot(SReportCurve::kSlotLabels).present; });
+}
+
+std::unique_ptr<DeviceContext> CReportGraphWin::LabelContext() {
+  return HasWindow() && HasPointLabels() ? System().GetDC(GetHwnd()) : nullptr;
 }
 
 bool CReportGraphWin::GetMarkerExtent(const CGraphAxisPainter&, double&, double&) const { return false; }
 
-void CReportGraphWin::ComputeRanges() {
+void CReportGraphWin::ComputeRanges(DeviceContext* dc) {
   constexpr double kInf = std::numeric_limits<double>::infinity();
   for (const auto& painter : m_axes) {
     SReportGraphAxis& axis = painter->GetAxis();
@@ -215,10 +248,15 @@ void CReportGraphWin::ComputeRanges() {
       high = -kInf;
     }
     for (const CGraphCurvePainter* curvePainter : m_curveList) {
+      // A stacked row's axes follow its own curve only.
+      if (m_stacked && !std::any_of(m_subPlots.begin(), m_subPlots.end(), [&](const SSubPlot& row) {
+            return row.curve == curvePainter && (row.x == painter.get() || row.y == painter.get());
+          }))
+        continue;
       const SReportCurve& curve = curvePainter->GetCurve();
       for (int slot : {SReportCurve::kSlotX, SReportCurve::kSlotY, SReportCurve::kSlotThird})
         if (curve.GetSlot(slot).present && curve.GetSlot(slot).axisId == axis.id)
-          WidenBySlot(*painter, curve, slot, low, high);
+          WidenBySlot(*painter, curve, slot, low, high, dc);
     }
     if (const SReportSeriesData* series = m_graph->GetSeriesData(); series && (m_surface || m_density)) {
       const bool isX = axis.id == series->xAxisId;
@@ -240,6 +278,7 @@ void CReportGraphWin::ComputeRanges() {
       }
     }
     for (const auto& line : m_graph->GetLines()) {
+      if (m_stacked) break;
       if (!line->shown || line->kind != SReportGraphLine::kFunction || line->yAxisId != axis.id) continue;
       if (line->function.GetHighestPower() > 1 || line->function.GetCoefficient(1) != 0.0) continue;
       const double level = line->function.GetCoefficient(0);
@@ -255,7 +294,7 @@ void CReportGraphWin::ComputeRanges() {
 }
 
 void CReportGraphWin::WidenBySlot(const CGraphAxisPainter& painter, const SReportCurve& curve, int slot, double& low,
-                                  double& high) const {
+                                  double& high, DeviceContext* dc) const {
   const std::vector<double>* values = NumbersOf(curve, slot);
   if (!values) return;
   const SReportGraphAxis& axis = painter.GetAxis();
@@ -279,14 +318,14 @@ void CReportGraphWin::WidenBySlot(const CGraphAxisPainter& painter, const SRepor
   }
   if (!(slotLow <= slotHigh)) return;
   const bool labelled = curve.GetSlot(SReportCurve::kSlotLabels).present;
-  if (labelled) FitLabels(painter, curve, slot, slotLow, slotHigh);
+  if (labelled) FitLabels(painter, curve, slot, slotLow, slotHigh, dc);
   if (slot == SReportCurve::kSlotY && !labelled && AddsYHeadroom()) slotHigh += (slotHigh - slotLow) * kHeadroom;
   low = std::min(low, slotLow);
   high = std::max(high, slotHigh);
 }
 
 void CReportGraphWin::FitLabels(const CGraphAxisPainter& painter, const SReportCurve& curve, int slot, double& low,
-                                double& high) const {
+                                double& high, DeviceContext* dc) const {
   // The first axis painter carries x labels, the second y labels.
   const size_t wanted = slot == SReportCurve::kSlotX ? 0 : 1;
   if (m_axes.size() <= wanted || m_axes[wanted].get() != &painter) return;
@@ -294,36 +333,55 @@ void CReportGraphWin::FitLabels(const CGraphAxisPainter& painter, const SReportC
   const SReportCurve::SDataSlot& labels = curve.GetSlot(SReportCurve::kSlotLabels);
   if (!values || !labels.column) return;
   const int code = std::clamp(curve.labelPosition, 0, 8);
-  const double halfLetter = kLetterWidth / 2.0;
-  double factor = 0.0;
-  double shift = 0.0;
-  if (slot == SReportCurve::kSlotX) {
-    factor = code % 3 == 0 ? -2.0 : (code % 3 == 1 ? -1.0 : 0.0);
-    shift = code % 3 == 0 ? -halfLetter : (code % 3 == 1 ? 0.0 : halfLetter);
-  } else {
-    factor = code < 3 ? -2.0 : (code < 6 ? -1.0 : 0.0);
-    shift = code < 3 ? -halfLetter : (code < 6 ? 0.0 : halfLetter);
-  }
+  std::optional<CReportFontScope> font;
+  if (dc) font.emplace(CGraphCurvePainter::kLabelFontId, *dc);
+  const double halfLetter = (dc ? dc->GetTextExtent(u"A").cx : kLetterWidth) / 2.0;
+  const std::vector<SUnitAwareText>& texts = labels.column->GetTexts();
+  const bool xSlot = slot == SReportCurve::kSlotX;
+  // The factor of the label's size and the letter shifts, as the labels are drawn: -2 before the point
+  // (left, above), -1 centred, 0 after it (right, below).
+  const int place = xSlot ? code % 3 : code / 3;
+  const double factor = place == 0 ? -2.0 : (place == 1 ? -1.0 : 0.0);
+  const double shift = place == 0 ? -halfLetter : (place == 1 ? 0.0 : halfLetter);
+  // Pixels along the axis: the plot's length (the client's before the first layout); nothing to fit without.
+  const int length = xSlot ? (m_plot.Width() > 0 ? m_plot.Width() : m_client.cx)
+                           : (m_plot.Height() > 0 ? m_plot.Height() : m_client.cy);
+  const bool linear = painter.GetAxis().linear != 0;
+  const auto scale = [&](double x) { return linear ? x : std::log10(x); };
+  const auto unscale = [&](double t) { return linear ? t : std::pow(10.0, t); };
+  const double scaleSpan = scale(high) - scale(low);
+  if (length <= 0 || !(scaleSpan > 0.0) || !std::isfinite(scaleSpan)) return;
+  const double perPixel = scaleSpan / length;
   const double span = high - low;
   const bool reversed = painter.GetAxis().reversed != 0;
+  // Screen y grows downwards: towards larger values on a y axis is up.
+  const double toValue = (xSlot ? 1.0 : -1.0) * (reversed ? -1.0 : 1.0);
   const size_t n = std::min(values->size(), labels.column->GetCount());
+  const double startLow = low;
+  const double startHigh = high;
   for (size_t i = 0; i < n; ++i) {
     const double u = (*values)[i];
-    const double v = painter.ScaleToPixel(painter.ToScale(u));
-    if (!std::isfinite(u) || !std::isfinite(v) || v == 0.0) continue;
-    const double d = reversed ? v : -v;
-    const double extent = slot == SReportCurve::kSlotX ? kLetterWidth : kLetterHeight;
-    const double e = d - factor * extent / 2 - shift;
-    const double w = e * u / v;
-    if (!std::isfinite(w)) continue;
-    low = std::min(low, w);
-    high = std::max(high, w);
+    if (!std::isfinite(u) || (!linear && u <= 0.0)) continue;
+    Size label{kLetterWidth, kLetterHeight};
+    if (dc && i < texts.size()) label = dc->GetTextExtent(FormatWithContext(curve.context, texts[i]).View());
+    const double size = xSlot ? label.cx : label.cy;
+    // The label's pixel span from the point, then the far edge in values.
+    const double nearEdge = factor * size / 2 + shift;
+    const double farEdge = nearEdge + size;
+    const double a = scale(u) + toValue * nearEdge * perPixel;
+    const double b = scale(u) + toValue * farEdge * perPixel;
+    const double edgeLow = unscale(std::min(a, b));
+    const double edgeHigh = unscale(std::max(a, b));
+    if (!std::isfinite(edgeLow) || !std::isfinite(edgeHigh)) continue;
+    low = std::min(low, edgeLow);
+    high = std::max(high, edgeHigh);
+    // A label before its point near the end it grows towards gets a further 8 % of the span.
     if (factor != -2.0) continue;
-    const bool towardsMax = (slot == SReportCurve::kSlotY) != reversed;
-    if (towardsMax && u >= high - kHeadroom * span)
-      high = std::max(high, w + kHeadroom * span);
-    else if (!towardsMax && u <= low + kHeadroom * span)
-      low = std::min(low, w - kHeadroom * span);
+    const bool towardsMax = !xSlot != reversed;
+    if (towardsMax && u >= startHigh - kHeadroom * span)
+      high = std::max(high, edgeHigh + kHeadroom * span);
+    else if (!towardsMax && u <= startLow + kHeadroom * span)
+      low = std::min(low, edgeLow - kHeadroom * span);
   }
 }
 
@@ -349,6 +407,10 @@ void CReportGraphWin::LayoutPlot(DeviceContext* dc, const Rect* area) {
 }
 
 void CReportGraphWin::LayoutOn(DeviceContext& dc, const Rect& area) {
+  if (m_stacked) {
+    LayoutStacked(dc, area);
+    return;
+  }
   int sides[4] = {0, 0, 0, 0};  // bottom, top, left, right, as the axis kinds
   for (int pass = 0; pass < 3; ++pass) {
     std::fill(std::begin(sides), std::end(sides), 0);
@@ -443,6 +505,83 @@ void CReportGraphWin::LayoutOn(DeviceContext& dc, const Rect& area) {
   m_legendPoint.y += shift.y;
 }
 
+void CReportGraphWin::LayoutStacked(DeviceContext& dc, const Rect& area) {
+  const int n = std::max<int>(1, static_cast<int>(m_subPlots.size()));
+  int xExtents = 0;
+  // Twice: the second pass knows the label widths and the x axes' extents.
+  for (int pass = 0; pass < 2; ++pass) {
+    std::vector<const CGraphAxisPainter*> yAxes;
+    for (const SSubPlot& row : m_subPlots) yAxes.push_back(row.y);
+    const int widest = CGraphAxisPainter::LargestLabelDepth(yAxes);
+    const int left = area.left + kStackedLeft + widest + 5;
+    const int right = std::max(left + 1, area.right - 1 - kStackedGap);
+    const int rowHeight = std::max(kStackedMinRow, (area.Height() - kStackedGap * n - 50 - xExtents) / n);
+    int top = area.top + kStackedTop;
+    xExtents = 0;
+    for (SSubPlot& row : m_subPlots) {
+      const int bottom = top + rowHeight;
+      row.rect = {left, top, right, bottom};
+      row.x->Measure(dc, right - left, rowHeight, right - left);
+      row.y->Measure(dc, right - left, rowHeight, rowHeight);
+      row.y->SetLabelDepth(widest);
+      row.x->Layout(left, bottom, right, top, pass == 0);
+      row.y->Layout(left, bottom, right, top, pass == 0);
+      row.x->SetOffset(0);
+      row.y->SetOffset(0);
+      row.curve->SetPlotRect(left, bottom, right, top);
+      const int extent = Extent(*row.x);
+      xExtents += extent;
+      top = bottom + extent + kStackedGap;
+    }
+  }
+  m_plot = m_subPlots.empty() ? Rect{area.left + kStackedLeft, area.top + kStackedTop, area.right, area.bottom}
+                              : Rect{m_subPlots.front().rect.left, m_subPlots.front().rect.top,
+                                     m_subPlots.back().rect.right, m_subPlots.back().rect.bottom};
+}
+
+int CReportGraphWin::SubPlotAt(Point p) const {
+  if (!m_stacked) return -1;
+  for (size_t i = 0; i < m_subPlots.size(); ++i) {
+    const Rect& r = m_subPlots[i].rect;
+    if (p.x >= r.left && p.x <= r.right && p.y >= r.top && p.y <= r.bottom) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+const Rect& CReportGraphWin::ActivePlot() const {
+  if (m_stacked && m_zoomRow >= 0 && static_cast<size_t>(m_zoomRow) < m_subPlots.size())
+    return m_subPlots[static_cast<size_t>(m_zoomRow)].rect;
+  return m_plot;
+}
+
+void CReportGraphWin::DrawStacked(DeviceContext& dc) {
+  constexpr ColorRef kWhite = Rgb(255, 255, 255);
+  for (size_t i = 0; i < m_subPlots.size(); ++i) {
+    const SSubPlot& row = m_subPlots[i];
+    // Only the bottom row's x labels show: the others are drawn in white.
+    const bool bottom = i + 1 == m_subPlots.size();
+    SReportGraphAxis& xAxis = row.x->GetAxis();
+    const int32_t titleColor = xAxis.titleColor;
+    if (!bottom) xAxis.titleColor = static_cast<int32_t>(kWhite);
+    row.x->SetLabelColor(bottom ? 0 : static_cast<int>(kWhite));
+    row.y->DrawAxis(dc);
+    row.y->DrawTitle(dc);
+    row.x->DrawAxis(dc);
+    row.x->DrawTitle(dc);
+    row.x->SetLabelColor(-1);
+    xAxis.titleColor = titleColor;
+  }
+  DrawCurves(dc);
+  EndCurveDraw();
+  const Pen old = dc.SelectPen(MakePen(PS_SOLID, GetReportStyle().frameLineWidth, 0));
+  const Brush oldBrush = dc.SelectBrush(NullBrush());
+  for (const SSubPlot& row : m_subPlots)
+    dc.Rectangle(Rect{row.rect.left, row.rect.top, row.rect.right + 1, row.rect.bottom + 1});
+  dc.SelectBrush(oldBrush);
+  dc.SelectPen(old);
+  DrawCursors(dc);
+}
+
 void CReportGraphWin::DrawFrame(DeviceContext& dc) const {
   const Pen old = dc.SelectPen(MakePen(PS_SOLID, GetReportStyle().frameLineWidth, 0));
   const Brush oldBrush = dc.SelectBrush(NullBrush());
@@ -478,10 +617,65 @@ void CReportGraphWin::DrawCursors(DeviceContext& dc) const {
   dc.SelectPen(old);
 }
 
+std::vector<int> CReportGraphWin::AssignColorIndices() const {
+  constexpr int kIndices = 12;
+  // What each curve claims: its own index when it draws markers, else the one its painter holds; the
+  // indices given out here count as held from then on.
+  std::vector<int> held(m_curves.size(), -1);
+  for (size_t i = 0; i < m_curves.size(); ++i) held[i] = m_curves[i]->GetColorIndex();
+  const auto claimOf = [&](size_t i) {
+    const SReportCurve& curve = m_curves[i]->GetCurve();
+    if (curve.drawStyle == SReportCurve::kMarkers || curve.drawStyle == SReportCurve::kLineAndMarkers)
+      return curve.markerShape;
+    return curve.drawStyle == SReportCurve::kLine ? held[i] : -1;
+  };
+  std::vector<int> indices(m_curves.size(), 0);
+  for (size_t i = 0; i < m_curves.size(); ++i) {
+    if (m_curves[i]->GetCurve().markerShape == SReportCurve::kMarkerNone) {
+      indices[i] = held[i] = SReportCurve::kMarkerNone;
+      continue;
+    }
+    bool claimed[kIndices] = {};
+    for (size_t j = 0; j < m_curves.size(); ++j)
+      if (const int claim = claimOf(j); j != i && claim >= 0 && claim < kIndices) claimed[claim] = true;
+    const bool* free = std::find(std::begin(claimed), std::end(claimed), false);
+    indices[i] = held[i] = free == std::end(claimed) ? 0 : static_cast<int>(free - std::begin(claimed));
+  }
+  return indices;
+}
+
+void CReportGraphWin::DrawCurves(DeviceContext& dc) {
+  const std::vector<int> indices = AssignColorIndices();
+  // A two-colour printer tells line curves apart by pen patterns, and line-only curves by three markers
+  // of their index's shape.
+  const bool twoColour = dc.IsRasterPrinter() && dc.GetColorCount() >= 0 && dc.GetColorCount() <= 2;
+  int lines = 0;
+  for (size_t i = 0; i < m_curves.size(); ++i) {
+    CGraphCurvePainter& painter = *m_curves[i];
+    const int style = painter.GetCurve().drawStyle;
+    const bool drawsLine = style == SReportCurve::kLine || style == SReportCurve::kLineAndMarkers;
+    painter.SetDrawIndices(indices[i], twoColour && drawsLine ? ++lines : 0);
+    painter.SetThreeMarker(twoColour && style == SReportCurve::kLine, indices[i]);
+    painter.Draw(dc);
+  }
+}
+
+void CReportGraphWin::EndCurveDraw() {
+  for (const auto& painter : m_curves) {
+    painter->SetDrawIndices(painter->GetColorIndex(), 0);
+    painter->SetThreeMarker(false, 0);
+  }
+}
+
 void CReportGraphWin::Draw(DeviceContext& dc) {
   const CPassGuard guard(m_live, m_inPass);
   if (guard.Blocked() || !m_graph) return;
   const int mode = dc.SetBkMode(TRANSPARENT);
+  if (m_stacked) {
+    DrawStacked(dc);
+    dc.SetBkMode(mode);
+    return;
+  }
   for (const auto& axis : m_axes) axis->DrawGrid(dc);
   for (const auto& axis : m_axes) {
     axis->DrawAxis(dc);
@@ -489,11 +683,12 @@ void CReportGraphWin::Draw(DeviceContext& dc) {
   }
   if (m_title) m_title->Draw(dc, 0);
   DrawFrame(dc);
-  for (const auto& curve : m_curves) curve->Draw(dc);
+  DrawCurves(dc);
   for (const auto& line : m_lines) line->Draw(dc);
   if (m_surface) m_surface->Draw(dc);
   if (m_density) m_density->Draw(dc);
   if (m_legend) m_legend->Draw(dc, m_legendPoint.x, m_legendPoint.y);
+  EndCurveDraw();
   DrawFrame(dc);
   DrawCursors(dc);
   dc.SetBkMode(mode);
@@ -591,7 +786,8 @@ bool CReportGraphWin::PlotContains(Point p) const {
 }
 
 Point CReportGraphWin::ClampToPlot(Point p) const {
-  return {std::clamp(p.x, m_plot.left, m_plot.right), std::clamp(p.y, m_plot.top, m_plot.bottom)};
+  const Rect& plot = ActivePlot();
+  return {std::clamp(p.x, plot.left, plot.right), std::clamp(p.y, plot.top, plot.bottom)};
 }
 
 bool CReportGraphWin::MarkerAxes(const CGraphAxisPainter*& x, const CGraphAxisPainter*& y) const {
@@ -630,9 +826,13 @@ void CReportGraphWin::ZoomToDragRectangle() {
   const int x1 = std::max(m_drag.left, m_drag.right);
   const int y0 = std::min(m_drag.top, m_drag.bottom);
   const int y1 = std::max(m_drag.top, m_drag.bottom);
+  const SSubPlot* row = m_stacked && m_zoomRow >= 0 && static_cast<size_t>(m_zoomRow) < m_subPlots.size()
+                            ? &m_subPlots[static_cast<size_t>(m_zoomRow)]
+                            : nullptr;
   for (const auto& painter : m_axes) {
     const int kind = painter->GetKind();
     if (kind > SReportGraphAxis::kRight) continue;
+    if (m_stacked && (!row || (painter.get() != row->x && painter.get() != row->y))) continue;
     const bool horizontal = painter->IsHorizontal();
     const double a = painter->PixelToValue(horizontal ? x0 : y0);
     const double b = painter->PixelToValue(horizontal ? x1 : y1);
@@ -647,6 +847,15 @@ void CReportGraphWin::ZoomToDragRectangle() {
 
 void CReportGraphWin::ResetToAutoScale() {
   m_zoomed = false;
+  if (m_stacked) {
+    // Each row's x axis and y axis follow its own curve again.
+    for (const auto& axis : m_rowAxes) axis->SetAutoRange(true, true);
+    HideCursors();
+    ComputeRanges(LabelContext().get());
+    LayoutPlot(nullptr);
+    Repaint();
+    return;
+  }
   if (m_graph)
     for (const auto& [id, axis] : m_graph->GetAxes()) axis->SetAutoRange(true, true);
   HideCursors();
@@ -659,6 +868,7 @@ void CReportGraphWin::RestoreOriginalScale() {
   m_zoomed = false;
   if (m_graph)
     for (const auto& [id, axis] : m_graph->GetAxes()) axis->RestoreOriginalRange();
+  for (const auto& axis : m_rowAxes) axis->RestoreOriginalRange();
   HideCursors();
   if (!m_stacked) Rebuild(true);
   LayoutPlot(nullptr);
@@ -813,8 +1023,12 @@ void CReportGraphWin::OnLButtonDown(unsigned flags, Point p) {
   System().SetCapture(GetHwnd());
   m_pressed = true;
   SetDeferring(true);
+  if (m_stacked) {
+    m_zoomRow = SubPlotAt(p);
+    if (m_zoomRow >= 0 && m_owner != kNoWindow) System().PostMessage(m_owner, kStackedClickMessage, 0, 0);
+  }
   if ((flags & (MK_SHIFT | MK_CONTROL)) != 0) return;
-  if (!PlotContains(p)) return;
+  if (m_stacked ? m_zoomRow < 0 : !PlotContains(p)) return;
   m_dragActive = true;
   m_drag = {p.x, p.y, p.x, p.y};
   Repaint();

@@ -53,6 +53,18 @@ class CReportGraphWin : public CReportItemWindow, public CModalDlgManager, publi
     int y = 0;
   };
 
+  // Stacked mode: one row per visible curve, with its own copies of its x and y axes.
+  struct SSubPlot {
+    CGraphCurvePainter* curve = nullptr;
+    CGraphAxisPainter* x = nullptr;
+    CGraphAxisPainter* y = nullptr;
+    platform::win::Rect rect{};
+  };
+  static constexpr int kStackedTop = 15;
+  static constexpr int kStackedLeft = 35;
+  static constexpr int kStackedGap = 15;
+  static constexpr int kStackedMinRow = 80;
+
   // Adds items to the context menu and handles their commands.
   class CCommandExtension {
    public:
@@ -91,11 +103,17 @@ class CReportGraphWin : public CReportItemWindow, public CModalDlgManager, publi
   virtual void RequestContextMenu(unsigned flags, int x, int y);
   virtual void ShowContextMenu(unsigned flags, int x, int y);
   virtual bool AddsYHeadroom() const { return false; }
+  // Takes effect with the next Rebuild.
   virtual void SetStackedMode(bool on) { m_stacked = on; }
   virtual bool IsStackedMode() const { return m_stacked; }
   virtual void ToggleCurveCommand(int command);
   virtual bool GetMarkerExtent(const CGraphAxisPainter& axis, double& low, double& high) const;
   virtual void Draw(platform::win::DeviceContext& dc);
+
+  // The colour index of each curve painter for the next draw: a curve whose own index (its marker shape)
+  // is 11 keeps 11; any other takes the smallest index 0-11 that no other curve claims (curves drawing
+  // markers claim their own, line curves the index their painter holds), or 0 when all are claimed.
+  std::vector<int> AssignColorIndices() const;
 
   void Rebuild(bool recomputeRanges);
   // Lays the painters out in the area (the client rectangle without one), measuring on the context or,
@@ -123,6 +141,9 @@ class CReportGraphWin : public CReportItemWindow, public CModalDlgManager, publi
   // The first axis painter of the kind; none when no such axis is shown.
   CGraphAxisPainter* FirstAxisOfKind(int kind) const;
   const SCursor& GetCursor(int index) const { return m_cursors[index & 1]; }
+  const std::vector<SSubPlot>& GetSubPlots() const { return m_subPlots; }
+  // The stacked row at the point; -1 outside every row (and outside stacked mode).
+  int SubPlotAt(platform::win::Point p) const;
   bool IsZoomed() const { return m_zoomed; }
   bool IsDragging() const { return m_dragActive; }
   const platform::win::Rect& GetDragRect() const { return m_drag; }
@@ -149,13 +170,25 @@ class CReportGraphWin : public CReportItemWindow, public CModalDlgManager, publi
   CGraphAxisPainter* FindOrMakeAxis(int id);
   bool RunCurveDialogFor(SReportCurve& curve);
   bool RunAxisDialogFor(CGraphAxisPainter* x, CGraphAxisPainter* y, CGraphAxisPainter* y2);
-  void ComputeRanges();
-  void WidenBySlot(const CGraphAxisPainter& painter, const SReportCurve& curve, int slot, double& low,
-                   double& high) const;
-  void FitLabels(const CGraphAxisPainter& painter, const SReportCurve& curve, int slot, double& low,
-                 double& high) const;
+  bool HasPointLabels() const;
+  // A context of the window to measure point labels on; none without a window or labels.
+  std::unique_ptr<platform::win::DeviceContext> LabelContext();
+  // Point labels are measured on the context (8 x 16 pixels each without one).
+  void ComputeRanges(platform::win::DeviceContext* dc);
+  void WidenBySlot(const CGraphAxisPainter& painter, const SReportCurve& curve, int slot, double& low, double& high,
+                   platform::win::DeviceContext* dc) const;
+  void FitLabels(const CGraphAxisPainter& painter, const SReportCurve& curve, int slot, double& low, double& high,
+                 platform::win::DeviceContext* dc) const;
   void LayoutOn(platform::win::DeviceContext& dc, const platform::win::Rect& area);
+  void LayoutStacked(platform::win::DeviceContext& dc, const platform::win::Rect& area);
+  void DrawStacked(platform::win::DeviceContext& dc);
+  // The rectangle a drag and zoom work in: the pressed row in stacked mode, else the plot.
+  const platform::win::Rect& ActivePlot() const;
   void DrawFrame(platform::win::DeviceContext& dc) const;
+  // The curves with their colour indices and, on a two-colour printer, line patterns; EndCurveDraw keeps
+  // the indices and drops the patterns once the legend is drawn.
+  void DrawCurves(platform::win::DeviceContext& dc);
+  void EndCurveDraw();
   void DrawCursors(platform::win::DeviceContext& dc) const;
   void Paint();
   void CollectCurveText(std::u16string& out, bool withSubtitle) const;
@@ -178,6 +211,9 @@ class CReportGraphWin : public CReportItemWindow, public CModalDlgManager, publi
   std::unique_ptr<CDensityGraphView> m_density;
   int m_aboveHeight = 0;
   bool m_stacked = false;
+  std::vector<SSubPlot> m_subPlots;
+  std::vector<std::unique_ptr<SReportGraphAxis>> m_rowAxes;
+  int m_zoomRow = -1;
   platform::win::Rect m_drag{};
   bool m_dragActive = false;
   bool m_pressed = false;

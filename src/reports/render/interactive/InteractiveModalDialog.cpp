@@ -1,5 +1,6 @@
 #include "reports/render/interactive/InteractiveModalDialog.h"
 
+#include "platform/win/MouseTracking.h"
 #include "platform/win/WindowSystem.h"
 #include "ui/editors/Editor.h"
 
@@ -27,6 +28,9 @@ CInteractiveModalDialog::CInteractiveModalDialog(Hwnd parent, CHVEditor* owner, 
 bool CInteractiveModalDialog::OnInitDialog(const MessageCall& call) {
   const bool answer = CMessageFormDlg::OnInitDialog(call);
   WindowSystem& system = System();
+  // The dialog opens with its top-left corner at the pointer.
+  const Point at = GetCursorPos(system);
+  system.SetWindowPos(GetEditorWindow(), kNoWindow, at.x, at.y, 0, 0, SWP_NOZORDER | SWP_NOSIZE);
   for (const int id : {IDOK, IDCANCEL})
     if (const Hwnd button = system.GetDlgItem(GetEditorWindow(), id); button != kNoWindow)
       system.ShowWindow(button, SW_SHOW);

@@ -148,4 +148,21 @@ TEST_F(EquationEditorTest, ADialogStoresOnOkOnlyAndKeepsItsUnitLinesAsTheyStand)
   EXPECT_EQ(m_opener->changes, before);  // a dialog tells no one
 }
 
+// The dialog opens with its top-left corner at the pointer.
+TEST_F(EquationEditorTest, ADialogOpensAtThePointer) {
+  HalseyEquation halsey;
+  s.MouseInput(platform::win::WM_MOUSEMOVE, {123, 77});
+  testsupport::InputScript steps;
+  platform::win::Rect placed{};
+  steps.Then([&](platform::win::Hwnd dialog) {
+    placed = s.GetWindowRect(dialog);
+    s.SendMessage(dialog, platform::win::WM_COMMAND, platform::win::IDCANCEL, 0);
+  });
+  steps.Install();
+  CHalseyDlg dialog(m_opener, halsey);
+  EXPECT_FALSE(dialog.RunModal());
+  EXPECT_EQ(placed.left, 123);
+  EXPECT_EQ(placed.top, 77);
+}
+
 }  // namespace

@@ -285,6 +285,188 @@ TEST_F(ReportGraphWinTest, TextAndPrintedPagesCarryTitleCurvesAndTickLabels) {
   EXPECT_TRUE(window.DrawToDC(printer, 5).IsEmpty());
 }
 
+// Stacked mode: one row per curve, each with its own copies of the axes scaled to its curve; only the bottom
+// row's x labels show; zoom works on the pressed row, and a press in a row tells the owner.
+TEST_F(ReportGraphWinTest, StackedRowsScaleZoomAndReportTheirOwnCurves) {
+  struct CSpy : platform::win::WindowHandler {
+    platform::win::LResult OnMessage(const platform::win::MessageCall& call) override {
+      if (call.Msg() == CReportGraphWin::kStackedClickMessage) ++clicks;
+      return call.Default();
+    }
+    int clicks = 0;
+  } spy;
+  const Hwnd owner = testsupport::CreateTopLevel(u"owner", &spy);
+  m_desorption->ClearPoints();
+  for (int i = 0; i <= 10; ++i) m_desorption->AddPoint(i / 10.0, 1000.0 + 50.0 * i);
+  CReportGraphWin& window = Open();
+  window.SetOwnerWindow(owner);
+  window.SetStackedMode(true);
+  window.OnDataChanged(0);
+
+  const auto& rows = window.GetSubPlots();
+  ASSERT_EQ(rows.size(), 2U);
+  EXPECT_EQ(&rows[0].curve->GetCurve(), m_adsorption);
+  EXPECT_EQ(rows[0].rect.top, CReportGraphWin::kStackedTop);
+  EXPECT_EQ(rows[0].rect.left, rows[1].rect.left);
+  EXPECT_GE(rows[0].rect.left, CReportGraphWin::kStackedLeft + 5);
+  EXPECT_EQ(rows[0].rect.Height(), rows[1].rect.Height());
+  EXPECT_GE(rows[0].rect.Height(), CReportGraphWin::kStackedMinRow);
+  EXPECT_GT(rows[1].rect.top, rows[0].rect.bottom + CReportGraphWin::kStackedGap) << "room for row 0's x axis";
+  const Rect client = System().GetClientRect(window.GetHwnd());
+  EXPECT_LE(rows[1].rect.bottom, client.bottom);
+  // Each row's y axis is its own copy, ranged by its own curve.
+  EXPECT_NE(&rows[0].y->GetAxis(), m_graph.FindAxis(kYAxis));
+  EXPECT_NE(&rows[0].y->GetAxis(), &rows[1].y->GetAxis());
+  EXPECT_DOUBLE_EQ(rows[0].y->GetAxis().dataMaximum, 300.0);
+  EXPECT_DOUBLE_EQ(rows[1].y->GetAxis().dataMinimum, 1000.0);
+
+  platform::win::RecordingDeviceContext dc;
+  window.Draw(dc);
+  int whiteTicks = 0;
+  int blackTicks = 0;
+  for (const auto& call : dc.Calls()) {
+    if (call.op != platform::win::RecordingDeviceContext::Op::Text || (call.text != u"0.5" && call.text != u"0.50"))
+      continue;
+    (call.color == platform::win::Rgb(255, 255, 255) ? whiteTicks : blackTicks)++;
+    EXPECT_GT(call.rect.top, call.color == 0 ? rows[1].rect.bottom : rows[0].rect.bottom);
+  }
+  EXPECT_EQ(whiteTicks, 1);
+  EXPECT_EQ(blackTicks, 1);
+
+  // A drag in the second row zooms its axes only.
+  const Rect second = rows[1].rect;
+  const double firstMaximum = rows[0].x->GetMaximum();
+  Drag({second.left + 10, second.top + 10}, {second.left + 100, second.bottom - 10});
+  System().DispatchPending();
+  EXPECT_EQ(spy.clicks, 1);
+  EXPECT_TRUE(window.IsZoomed());
+  EXPECT_FALSE(rows[1].x->GetAxis().autoMaximum);
+  EXPECT_TRUE(rows[0].x->GetAxis().autoMaximum);
+  EXPECT_DOUBLE_EQ(rows[0].x->GetMaximum(), firstMaximum);
+  EXPECT_TRUE(m_graph.FindAxis(kXAxis)->autoMaximum) << "the graph's own axis stays";
+  EXPECT_LT(rows[1].x->GetMaximum(), firstMaximum);
+
+  // Auto scale returns each row to its curve.
+  EXPECT_TRUE(window.OnCommand(CReportGraphWin::kCmdAutoScale));
+  EXPECT_FALSE(window.IsZoomed());
+  EXPECT_TRUE(rows[1].x->GetAxis().autoMaximum);
+  EXPECT_DOUBLE_EQ(rows[1].x->GetMaximum(), firstMaximum);
+  EXPECT_DOUBLE_EQ(rows[1].y->GetAxis().dataMinimum, 1000.0);
+  // A press between the rows starts no drag and tells nobody.
+  Send(platform::win::WM_LBUTTONDOWN, platform::win::MK_LBUTTON, {second.left + 10, second.top - 3});
+  EXPECT_FALSE(window.IsDragging());
+  Send(platform::win::WM_LBUTTONUP, 0, {second.left + 10, second.top - 3});
+  System().DispatchPending();
+  EXPECT_EQ(spy.clicks, 1);
+  m_window.reset();
+  System().DestroyWindow(owner);
+}
+
+// Colour indices: marker curves claim their own, line curves what their painter holds; the rest take the
+// smallest free one, or 0 when all twelve are claimed; a curve whose own index is 11 keeps 11.
+TEST_F(ReportGraphWinTest, ColourIndicesTakeTheSmallestUnclaimedOne) {
+  CReportGraphWin& window = Open();
+  // The two line curves of the fixture, on their first draw: 0, then 1.
+  EXPECT_EQ(window.AssignColorIndices(), (std::vector<int>{0, 1}));
+  m_graph.ClearCurves();
+  for (int i = 0; i < 12; ++i) {
+    SReportCurve* marked = m_graph.AddCurve(u"m", kXAxis, kYAxis);
+    marked->AddPoint(0.5, 1);
+    marked->drawStyle = SReportCurve::kMarkers;
+    marked->markerShape = i;
+  }
+  m_graph.AddCurve(u"line", kXAxis, kYAxis)->AddPoint(0.5, 1);
+  SReportCurve* none = m_graph.AddCurve(u"none", kXAxis, kYAxis);
+  none->AddPoint(0.5, 1);
+  none->markerShape = SReportCurve::kMarkerNone;
+  window.OnDataChanged(0);
+  const std::vector<int> indices = window.AssignColorIndices();
+  ASSERT_EQ(indices.size(), 14U);
+  EXPECT_EQ(indices[12], 0) << "all twelve claimed";
+  EXPECT_EQ(indices[13], SReportCurve::kMarkerNone);
+  EXPECT_EQ(indices[3], 3) << "every index but its own is claimed by another";
+
+  m_graph.ClearCurves();
+  SReportCurve* first = m_graph.AddCurve(u"a", kXAxis, kYAxis);
+  SReportCurve* second = m_graph.AddCurve(u"b", kXAxis, kYAxis);
+  first->AddPoint(0.5, 1);
+  second->AddPoint(0.5, 1);
+  second->drawStyle = SReportCurve::kLineAndMarkers;
+  second->markerShape = 0;
+  window.OnDataChanged(0);
+  EXPECT_EQ(window.AssignColorIndices(), (std::vector<int>{1, 0}));
+}
+
+// On a two-colour printer line curves take pen patterns by their running count and line-only curves show
+// three markers of their index's shape; a colour printer draws them as they are.
+TEST_F(ReportGraphWinTest, TwoColourPrintersTellLinesApartByPatternAndMarkers) {
+  m_adsorption->lineColor = platform::win::Rgb(200, 0, 0);
+  m_desorption->lineColor = platform::win::Rgb(0, 0, 200);
+  CReportGraphWin& window = Open();
+  const Rect page{0, 0, 2480, 3508};
+  struct SCounts {
+    std::vector<int> adsorptionStyles, desorptionStyles;
+    int triangles = 0;
+  };
+  const auto print = [&](int colours) {
+    platform::win::DeviceCaps caps;
+    caps.dpiX = caps.dpiY = 300;
+    caps.rasterPrinter = true;
+    caps.colors = colours;
+    platform::win::RecordingDeviceContext printer(caps);
+    window.Paginate(printer, page, page);
+    window.DrawToDC(printer, 0);
+    SCounts counts;
+    for (const auto& call : printer.Calls()) {
+      const bool line = call.op == platform::win::RecordingDeviceContext::Op::Line ||
+                        call.op == platform::win::RecordingDeviceContext::Op::Polyline;
+      if (line && call.pen.color == m_adsorption->lineColor) counts.adsorptionStyles.push_back(call.pen.style);
+      if (line && call.pen.color == m_desorption->lineColor) counts.desorptionStyles.push_back(call.pen.style);
+      if (call.op == platform::win::RecordingDeviceContext::Op::Polygon && call.points.size() == 3) ++counts.triangles;
+    }
+    return counts;
+  };
+  const auto all = [](const std::vector<int>& styles, int style) {
+    return !styles.empty() && std::all_of(styles.begin(), styles.end(), [&](int s) { return s == style; });
+  };
+  const SCounts mono = print(2);
+  EXPECT_TRUE(all(mono.adsorptionStyles, platform::win::PS_SOLID));
+  EXPECT_TRUE(all(mono.desorptionStyles, platform::win::PS_DASH));
+  EXPECT_EQ(mono.triangles, 8) << "three markers on each curve and one in each legend entry, shapes 0 and 1";
+  const SCounts colour = print(-1);
+  EXPECT_TRUE(all(colour.adsorptionStyles, platform::win::PS_SOLID));
+  EXPECT_TRUE(all(colour.desorptionStyles, platform::win::PS_SOLID));
+  EXPECT_EQ(colour.triangles, 0);
+}
+
+// Point labels widen the axis range by their measured size; without a window each counts as 8 x 16.
+TEST_F(ReportGraphWinTest, PointLabelsWidenTheRangeByTheirMeasuredWidth) {
+  const auto rangeWith = [&](const char16_t* label, bool window) {
+    CReportGraphData graph;
+    graph.AddAxis(SReportGraphAxis::kBottom, kXAxis, u"x");
+    graph.AddAxis(SReportGraphAxis::kLeft, kYAxis, u"y");
+    SReportCurve* curve = graph.AddCurve(u"c", kXAxis, kYAxis);
+    for (int i = 1; i <= 4; ++i) curve->AddPoint(i, i);
+    auto labels = CDataSetColumn::Create();
+    for (int i = 1; i <= 4; ++i) labels->AppendText(CStr(label));
+    curve->SetColumn(SReportCurve::kSlotLabels, labels, 0);
+    curve->labelPosition = 3;  // left of the point
+    graph.SetRect(SItemRect{0, 0, 599, 399}, false);
+    CReportGraphWin view;
+    if (window)
+      EXPECT_TRUE(view.CreateItemWindow(&graph, m_parent));
+    else
+      view.Attach(&graph);
+    const SReportGraphAxis& x = *graph.FindAxis(kXAxis);
+    return x.dataMaximum - x.dataMinimum;
+  };
+  const double wide = rangeWith(u"WWWWWWWWWWWWWWWWWWWWWWWW", true);
+  const double narrow = rangeWith(u"i", true);
+  EXPECT_GT(wide, narrow);
+  EXPECT_GT(narrow, 3.0);
+  EXPECT_DOUBLE_EQ(rangeWith(u"WWWWWWWWWWWWWWWWWWWWWWWW", false), rangeWith(u"i", false));
+}
+
 TEST(ReportGraphWinPdfTest, AGraphPageExportsItsTitleAndTickLabels) {
   System().Reset();
   testsupport::TempFolder folder{"graph-pdf-"};
