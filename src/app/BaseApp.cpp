@@ -4,6 +4,7 @@
 
 #include "app/AppDefaults.h"
 #include "app/FileTypeTable.h"
+#include "app/frame/ShellOpen.h"
 #include "app/MainFrame.h"
 #include "app/OptionKeyNotify.h"
 #include "foundation/messages/UserMessage.h"
@@ -76,10 +77,11 @@ bool CBaseApp::InitInstance() {
   if (!StartMainFrame()) return false;
   CreateDebugShowState(kDebugStateCommand, m_mainMenu.get());
   if (!StartFileSubsystem()) return false;
+  SetShellPaths(SShellPaths{m_helpFile, m_profileFile});  // the user menu is read beside the help file
   if (!m_mainFrame->InitFrame()) return false;
   SetUpFrame(*m_mainFrame);
   if (IsSecuredMode()) m_fileSubsystem->SetUserTypeFromSecurity();
-  m_fileSubsystem->BindMenuCommands(*m_mainMenu);
+  m_fileSubsystem->BindMenuCommands(*m_mainMenu, m_mainFrame->MakeShellMenuHooks());
 
   const bool defaultsLoaded = m_fileSubsystem->LoadDefaultObjects(
       [this](const CFileSpec& file, int mode) { return CreateDefaultSample(file, mode); },

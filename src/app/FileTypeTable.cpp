@@ -1,9 +1,8 @@
 #include "app/FileTypeTable.h"
 
-#include "app/Defaults.h"
+#include "app/AppDefaults.h"
 #include "persistence/files/FileManager.h"
 #include "persistence/subsets/CoordSubset.h"
-#include "platform/win/menus/Menu.h"
 #include "security/UserSecurity.h"
 #include "ui/fields/Menu.h"
 
@@ -19,6 +18,7 @@ CFileSpec SettingsFile() {
 CFileTypeTable::CFileTypeTable() { Install(this); }
 
 CFileTypeTable::~CFileTypeTable() {
+  UnbindMenuCommands();  // the bindings act on the options
   m_defaultSample = nullptr;
   m_defaultObjects.clear();
   // Only what was read is written back.
@@ -46,27 +46,16 @@ void CFileTypeTable::SetFileTypeInfo(const SFileTypeInfo& info) { m_types[info.t
 
 void CFileTypeTable::SetUserTypeFromSecurity() { m_options.userType = IsCurrentUserAdministrator() ? 1 : 0; }
 
-void CFileTypeTable::BindMenuCommands(CHVMenu& menu) {
-  static constexpr unsigned kOptionCommands[][2] = {{1092, 1096}, {1102, 1104}, {1183, 1184}};
-  CEventServer& server = menu.GetEventServer();
-  server.RemoveBindings(this, kEventMenuCommand);
-  server.RemoveBindings(this, kEventMenuInit);
-  for (const auto& range : kOptionCommands) {
-    server.AddBinding(this, kEventMenuCommand, range[0], range[1], [this](zEvent* e) {
-      // Without an options password dialog a guarded command is refused.
-      return m_options.RunCommand(static_cast<unsigned>(e->id), SettingsFile(), [] { return false; }) ? 1 : 0;
-    });
-  }
-  server.AddBinding(this, kEventMenuInit, 0, 0xFFFF, [this](zEvent* e) {
-    auto* menuHandle = static_cast<platform::win::Hmenu*>(e->data);
-    if (!menuHandle) return 0;
-    for (const auto& range : kOptionCommands)
-      for (unsigned id = range[0]; id <= range[1]; ++id)
-        platform::win::CheckMenuItem(
-            *menuHandle, id,
-            m_options.IsChecked(id, SettingsFile()) ? platform::win::MF_CHECKED : platform::win::MF_UNCHECKED);
-    return 0;
-  });
+void CFileTypeTable::BindMenuCommands(CHVMenu& menu, SShellMenuHooks hooks) {
+  auto* defaults = dynamic_cast<CAppDefaults*>(GetDefaults());
+  if (!defaults) return;
+  RegisterMenuHandlers(menu, *defaults, m_options, std::move(hooks));
+  m_boundMenu = &menu;
+}
+
+void CFileTypeTable::UnbindMenuCommands() {
+  if (m_boundMenu) UnregisterMenuHandlers(*m_boundMenu);
+  m_boundMenu = nullptr;
 }
 
 bool CFileTypeTable::LoadDefaultObjects(const DefaultObjectMaker& sample, const DefaultObjectMaker& extra) {

@@ -13,6 +13,7 @@
 #include "app/AppOptions.h"
 #include "app/DirectoryRecords.h"
 #include "app/FileSubsystem.h"
+#include "app/ShellMenuHandlers.h"
 
 class CCoordSubset;
 class CFileSpec;
@@ -41,8 +42,11 @@ class CFileTypeTable : public CFileSubsystem {
   void SetReady(bool ready) { m_ready = ready ? 1 : 0; }
   // In secured mode the user type follows the current user: 1 for an administrator.
   void SetUserTypeFromSecurity();
-  // Binds the option commands of the main menu (each writes its option at once) and their check marks.
-  void BindMenuCommands(CHVMenu& menu);
+  // Binds the option commands of the main menu (each writes its option at once, behind the options
+  // password where the restriction guards it), the defaults' report-style and service-mode commands
+  // and their check marks; the window parts come as hooks from the main frame.
+  void BindMenuCommands(CHVMenu& menu, SShellMenuHooks hooks);
+  void UnbindMenuCommands();
 
   // The default objects: the default sample (its file spec from the defaults, open mode 3), then the
   // further objects until the maker gives none. A missing file is written first. Each loaded object is
@@ -71,4 +75,5 @@ class CFileTypeTable : public CFileSubsystem {
   uint16_t m_ready = 0;
   CAppOptions m_options;
   CDirectoryRecords m_directories;
+  CHVMenu* m_boundMenu = nullptr;
 };

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 
+#include "app/Defaults.h"
+#include "app/FileTypeTable.h"
 #include "persistence/subsets/CoordSubset.h"
 #include "platform/win/mdi/MdiClient.h"
 #include "platform/win/WindowSystem.h"
+#include "sample/SampleDocument.h"
 #include "ui/container/Container.h"
+#include "ui/fields/Menu.h"
 
 namespace win = platform::win;
 
@@ -32,12 +36,16 @@ void CMainFrame::SetFileTypeFilter(uint16_t subsetType, const CStr& pattern) {
 }
 
 void CMainFrame::RegisterReportGroup(uint16_t groupId, uint16_t statusMask) {
+  if (m_reportGroups.empty())
+    BindCommand(kCmdReportsFromSamples, kCmdReportsFromSamples, [this](unsigned) { OnReportsFromSamples(); });
   m_acceptedStatusMask |= statusMask;
   m_reportGroups[groupId] = statusMask;
 }
 
 void CMainFrame::RegisterBatchReportHandler(uint16_t familyId, BatchReportHandler handler) {
   m_batchHandlers[familyId] = std::move(handler);
+  if (m_mainMenu && !m_mainMenu->GetEventServer().HasBinding(kEventMenuCommand, kCmdReportsForList))
+    BindCommand(kCmdReportsForList, kCmdReportsForList, [this](unsigned) { OnReportsForList(); });
 }
 
 uint16_t CMainFrame::GetReportGroupMask(uint16_t groupId) const {
@@ -51,16 +59,23 @@ bool CMainFrame::IsDocumentFile(const CFileSpec& file) const {
   });
 }
 
-bool CMainFrame::FindFileTypeForName(const CStr& name, uint16_t& type) const {
+bool CMainFrame::FindFileTypeForName(const CStr& name, const CCoordSubset* subset, uint16_t& type) const {
   const CStr extension = ExtensionOf(name);
   for (const auto& [subsetType, entry] : m_fileTypes) {
-    if (SameExtension(ExtensionOf(entry.pattern), extension)) {
-      type = subsetType;
-      return true;
-    }
+    if (!SameExtension(ExtensionOf(entry.pattern), extension)) continue;
+    if (subset && !subset->IsOfType(subsetType) && !subset->FindChildOfType(subsetType)) continue;
+    type = subsetType;
+    return true;
   }
   type = 0;
   return false;
+}
+
+uint16_t CMainFrame::GetOwningApplication(uint16_t subsetType) const {
+  for (const auto& [id, patterns] : m_applications)
+    for (const auto& pattern : patterns)
+      if (pattern.second == subsetType) return id;
+  return subsetType;
 }
 
 std::vector<CFileSpec> CMainFrame::FilterDroppedFiles(const std::vector<std::u16string>& names) const {
@@ -142,8 +157,6 @@ bool CMainFrame::IsRememberedFile(const CStr& path) const {
   return std::find(m_knownFiles.begin(), m_knownFiles.end(), path) != m_knownFiles.end();
 }
 
-bool CMainFrame::SaveContainerAs(CContainer& /*container*/, int /*flag*/) { return false; }
-
 void CMainFrame::ActivateContainer(CContainer* container) const {
   if (container) container->BringUp();
 }
@@ -176,6 +189,27 @@ int CMainFrame::UpdateWindowMenuList(std::vector<win::Hwnd>& list, const std::ve
   if (index < kWindowMenuEntries) return index;
   std::rotate(list.begin(), list.begin() + 1, list.end());
   return kWindowMenuEntries;
+}
+
+bool CMainFrame::HasMethodExtension(uint16_t type) {
+  CDefaults* defaults = GetDefaults();
+  if (!defaults) return type == kMethodType;
+  const CStr own = CFileSpec(defaults->GetDefaultFileForType(type)).GetExtension();
+  return own.CompareNoCase(CFileSpec(defaults->GetDefaultFileForType(kMethodType)).GetExtension()) == 0;
+}
+
+void CMainFrame::OnSampleWritten(const CFileSpec& file, const CFileSpec& /*target*/) {
+  if (m_notificationGuard) return;
+  auto* files = dynamic_cast<CFileTypeTable*>(GetFileSubsystem());
+  if (!files) return;
+  for (const auto& application : m_applications) {
+    auto* object = dynamic_cast<CSampleDocument*>(files->GetDefaultObjectForType(application.first));
+    if (!object || !object->GetFileName().IsSamePath(file)) continue;
+    if (const NewSampleIDControl* control = object->GetIdControl()) object->CopyIdSettingsFrom(*control);
+    m_notificationGuard = true;
+    object->SaveAsFile(CFileSpec());
+    m_notificationGuard = false;
+  }
 }
 
 std::pair<int, int> CMainFrame::GetStatusBarSize() const {

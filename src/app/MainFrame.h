@@ -18,14 +18,21 @@
 #include <vector>
 
 #include "app/MainFrameBase.h"
+#include "app/ShellMenuHandlers.h"
 #include "foundation/files/FileSpec.h"
+#include "foundation/runtime/TickTimer.h"
 #include "foundation/text/Str.h"
+#include "persistence/subsetfile/FAttrTable.h"
 #include "platform/picture/Image.h"
 #include "platform/win/WindowHandler.h"
 #include "platform/win/WindowTypes.h"
+#include "sample/BaseEvtNotify.h"
 #include "ui/dialogs/AutoReposition.h"
 
 class CContainer;
+class CExportOptions;
+class CFileSelector;
+class CReportDest;
 class CHVMenu;
 class CMethodWizardFrame;
 struct zEvent;
@@ -44,16 +51,9 @@ struct SInstrumentHooks {
   std::function<void(int index)> startUnit = [](int) {};
 };
 
-// The shell's document opener (the document operations of the sample documents), installed at start-up.
-// Each answers false / null when the document cannot be made.
-struct SDocumentHooks {
-  // Opens the window of a subset file's main document (open mode 3); null when it cannot be read.
-  std::function<CContainer*(const CFileSpec& file)> openExisting;
-  // Creates and shows a document of a type for a file that does not exist yet.
-  std::function<CContainer*(uint16_t type, const CFileSpec& file)> createNew;
-};
+class CSampleBase;
 
-class CMainFrame : public CMainFrameBase, public platform::win::WindowHandler {
+class CMainFrame : public CMainFrameBase, public platform::win::WindowHandler, public CBaseEvtNotify<CSampleBase> {
  public:
   // Ids of the frame's commands and menu items.
   enum : unsigned {
@@ -79,6 +79,7 @@ class CMainFrame : public CMainFrameBase, public platform::win::WindowHandler {
     kCmdManual = 1312,
     kCmdVideos = 1313,
     kCmdFirstUserMenu = 1400,
+    kCmdServiceCommands = 22,
     kCmdAbout = 57664,
     kCmdExit = 57665,
     kCmdHelpFinder = 57670,
@@ -88,6 +89,8 @@ class CMainFrame : public CMainFrameBase, public platform::win::WindowHandler {
     kCmdFirstWindow = 65280,
     kCmdMoreWindows = 65289,
   };
+  static constexpr uint16_t kSampleType = 300;
+  static constexpr uint16_t kMethodType = 338;
   static constexpr int kWindowMenuFixedItems = 3;
   static constexpr int kWindowMenuEntries = 9;
   static constexpr unsigned kMsgFirstUnitStart = 1334;
@@ -95,6 +98,7 @@ class CMainFrame : public CMainFrameBase, public platform::win::WindowHandler {
   static constexpr unsigned kServiceModeTimer = 12;
   static constexpr int kStatusBarHeight = 23;
   static constexpr uint8_t kCenterIconOpacity = 37;
+  static constexpr int kMaxRecoveryCopies = 100;
 
   using WizardFactory = std::function<std::unique_ptr<CMethodWizardFrame>()>;
 
@@ -127,14 +131,19 @@ class CMainFrame : public CMainFrameBase, public platform::win::WindowHandler {
   static void SetInstrumentHooks(SInstrumentHooks hooks);
   // Called once, after the frame window's first paint.
   static void SetFirstPaintHook(std::function<void()> hook);
-  static void SetDocumentHooks(SDocumentHooks hooks);
+  // The window parts of the shell's menu handlers: the service-mode timer 12 on the shared tick, the
+  // check marks of the main menu and the report style dialog over the main window.
+  SShellMenuHooks MakeShellMenuHooks();
+  // Binds the command ids to the action on the main menu's event dispatch; false without a main menu.
+  bool BindCommand(unsigned first, unsigned last, std::function<void(unsigned)> action);
 
   // --- registries ---
   void RegisterFileType(uint16_t applicationId, uint16_t subsetType, const CStr& pattern, uint8_t documentFlag,
                         uint8_t modelStampFlag);
   void SetFileTypeFilter(uint16_t subsetType, const CStr& pattern);
   void RegisterReportGroup(uint16_t groupId, uint16_t statusMask);
-  using BatchReportHandler = std::function<bool(const std::vector<CFileSpec>&, int destination)>;
+  using BatchReportHandler = std::function<bool(const std::vector<CFileSpec>& files, const CReportDest& destination,
+                                                const CExportOptions& options)>;
   void RegisterBatchReportHandler(uint16_t familyId, BatchReportHandler handler);
   uint16_t GetReportGroupMask(uint16_t groupId) const;
   uint16_t GetAcceptedStatusMask() const { return m_acceptedStatusMask; }
@@ -147,7 +156,7 @@ class CMainFrame : public CMainFrameBase, public platform::win::WindowHandler {
   const std::map<uint16_t, std::set<std::pair<CStr, uint16_t>>>& GetApplications() const { return m_applications; }
   bool IsDocumentFile(const CFileSpec& file) const;
   // The first type (ascending) whose pattern has the name's extension (letter case ignored).
-  bool FindFileTypeForName(const CStr& name, uint16_t& type) const;
+  bool FindFileTypeForName(const CStr& name, uint16_t& type) const { return FindFileTypeForName(name, nullptr, type); }
 
   // --- containers ---
   void AddContainer(CContainer* container);
@@ -160,13 +169,70 @@ class CMainFrame : public CMainFrameBase, public platform::win::WindowHandler {
   int OpenMethodWizard(int argument);
 
   // --- opening ---
-  // Opens each path in order (Part of the shell's document road): an open file is activated; an existing
-  // file opens its document; a missing one is created; a failing file stops the rest.
+  // The document type a file opens as (0: none chosen); handled tells whether an application was made
+  // current. Mode 1 titles the chooser.
+  virtual uint16_t ChooseTypeForFile(const CFileSpec& file, uint8_t mode, bool& handled);
+  uint16_t ChooseSampleType(bool& handled);
+  uint16_t ChooseSampleTypeTitled(bool& handled);
+  uint16_t MakeApplicationCurrent(uint16_t applicationId, uint16_t documentType, bool& handled);
+  // The chooser over the candidate applications (the dialog 1371 unless one is set): the chosen id, 0
+  // when cancelled.
+  using ApplicationChooser = std::function<uint16_t(const std::vector<uint16_t>& candidates, const CStr& title)>;
+  void SetApplicationChooser(ApplicationChooser chooser);
+  bool QueryTypeForMissingFile(uint16_t& type, const CFileSpec& file);
+  std::unique_ptr<CCoordSubset> CreateDocumentOfType(uint16_t type, const CFileSpec& file);
+  // A new document of the type on the first free sample file name, with a fresh identification.
+  std::unique_ptr<CCoordSubset> NewDocumentOfType(uint16_t type);
+  // Opens the document's window, marked untitled; null (after message 1397) when it has none.
+  CContainer* ShowDocument(std::unique_ptr<CCoordSubset> document);
+  CContainer* NewAndShowDocument(uint16_t type);
+  // The default folder of the pattern's file kind with the pattern's file name.
+  CFileSpec StartSpecOfPattern(const CFileSpec& pattern) const;
+  // Opens each path in order: an open file is activated; an existing file opens its document; a
+  // missing one is created; a failing file stops the rest.
   void OpenFiles(const std::vector<CFileSpec>& files);
+  // The filter of every registered file type (kinds without a library key left out).
+  void AddFileTypeFilters(CFileSelector& selector) const;
+  // The attribute groups of documents made for files that do not exist yet, by full path.
+  void RememberNewFileAttributes(const CStr& path, const CFAttrGroup& group);
+  void ForgetNewFileAttributes(const CStr& path);
+  CStr GetNewFileAttributeText(const CStr& path, uint16_t id) const;
+
+  // --- saving under another name ---
+  enum ESaveAsResult : int { kNotSaved = 0, kSavedInPlace = 1, kSavedElsewhere = 2, kTableWritten = 3 };
+  int SaveContainerAsResult(CContainer& container, bool replaceView);
+  // The file the user picks for the document; empty when cancelled.
+  virtual CFileSpec ChooseSaveAsFile(CCoordSubset& document);
+  // The first type (ascending) whose pattern has the name's extension and, with a subset, that it is of
+  // or has as a part.
+  bool FindFileTypeForName(const CStr& name, const CCoordSubset* subset, uint16_t& type) const;
+  uint16_t GetOwningApplication(uint16_t subsetType) const;
+  CCoordSubset* ReplaceContainerView(CContainer& container, uint16_t type, const CFileSpec& path);
+  // The file kinds a document of the type can be saved as, ascending.
+  std::vector<int32_t> GetOfferedFileKinds(const CCoordSubset& document) const;
+  // How a failed write is retried: by default question 1405 (OK retries).
+  using WriteRetryQuestion = std::function<bool(const CFileSpec& path)>;
+  void SetWriteRetryQuestion(WriteRetryQuestion question);
+
+  // --- commands over many files ---
+  // The import log line: text 1793 with both paths shortened to 54 characters, the extra text, CR LF.
+  static CStr FormatImportLine(const CFileSpec& source, const CFileSpec& target, const CStr& extra);
+  // Imports sample index of the source into a new sample file at target (renamed "-index" when the
+  // source holds several); answers the number of samples in the source.
+  uint16_t ConvertForeignFile(const CFileSpec& source, uint16_t index, CFileSpec& target, CStr& log, bool& error,
+                              uint16_t& foreignType);
+  // Converts every (source, target) pair, each target written through a temporary file.
+  void ImportPairs(const std::vector<std::pair<CFileSpec, CFileSpec>>& pairs);
+  static uint16_t FamilyIdOfFile(const CFileSpec& file);
+  // The log databases of the audit-trail report: the settings file's ".DB3", then its "-*" archives.
+  static std::vector<CFileSpec> ListAuditDatabases(const CFileSpec& settingsFile);
   // The dropped names whose extension is that of a registered pattern (letter case ignored).
   std::vector<CFileSpec> FilterDroppedFiles(const std::vector<std::u16string>& names) const;
 
   // --- closing ---
+  // The file a forced close writes a refusing document's unsaved changes to: "<name>-recovered<n>" beside
+  // it, the first that does not exist.
+  static CFileSpec RecoveryFileFor(const CFileSpec& file);
   void CloseWithMessage(uint16_t stringId);
   bool IsClosing() const { return m_closing; }
   // The close of WM_CLOSE; true when the window goes.
@@ -188,6 +254,9 @@ class CMainFrame : public CMainFrameBase, public platform::win::WindowHandler {
   // Status bars of message form dialogs and container frames: the client width and 23.
   std::pair<int, int> GetStatusBarSize() const;
 
+  // A written default object takes its identification settings again and writes itself in place.
+  void OnSampleWritten(const CFileSpec& file, const CFileSpec& target) override;
+
   // --- CMainFrameBase ---
   CCoordSubset* GetActiveDocument(uint16_t typeId, int flag) override;
   void AddModelessOwner(platform::win::Hwnd window) override;
@@ -197,7 +266,7 @@ class CMainFrame : public CMainFrameBase, public platform::win::WindowHandler {
   bool IsFileOpen(const CFileSpec& file) const override;
   void RememberFile(const CStr& path) override;
   bool IsRememberedFile(const CStr& path) const override;
-  // False so far: save-as comes with the shell's save dialog.
+  // Save As when the container's type is registered: true when saved (in place or elsewhere).
   bool SaveContainerAs(CContainer& container, int flag) override;
 
  protected:
@@ -212,7 +281,9 @@ class CMainFrame : public CMainFrameBase, public platform::win::WindowHandler {
   class CClientPainter;
   void RegisterCommandHandlers();
   void BindFileTypeCommands();
-  void UpdateFileCommands();
+  void UpdateFileCommands(bool restricted);
+  // Whether the default folder of some registered file kind exists.
+  bool HasLibraryFolders() const;
   void GreyUnboundCommands(platform::win::Hmenu menu) const;
   void OnInitMenu(platform::win::Hmenu menu);
   void OnInitMenuPopup(platform::win::Hmenu popup);
@@ -220,8 +291,22 @@ class CMainFrame : public CMainFrameBase, public platform::win::WindowHandler {
   void OnUserMenuCommand(unsigned id);
   void OnDropFiles(platform::win::WParam wParam);
   void OnUnitStart(unsigned msg);
+  void OnFileOpen();
+  void OnNewDocument();
+  void OnOpenDefaultObject();
+  void OnSaveAs();
+  void OnImport();
+  void OnListFiles();
+  void OnReportsFromSamples();
+  void OnReportsForList();
+  void OnAuditTrail();
+  void OnCreateFolder();
+  // Whether documents of the type have the default extension of a method's.
+  static bool HasMethodExtension(uint16_t type);
+  uint16_t RunApplicationChooser(const std::vector<uint16_t>& candidates, const CStr& title);
+  // Writes a recovery copy of each modified document of the containers a forced close passes.
+  void WriteRecoveryCopies();
   void ActivateContainer(CContainer* container) const;
-  bool BindCommand(unsigned first, unsigned last, std::function<void(unsigned)> action);
   void RemoveCommandBindings();
 
   uint16_t m_forcedClose = 0;
@@ -243,10 +328,16 @@ class CMainFrame : public CMainFrameBase, public platform::win::WindowHandler {
   CFileSpec m_openPattern = CFileSpec(u"*.SMP");
   std::map<uint16_t, std::set<std::pair<CStr, uint16_t>>> m_applications;
   std::vector<CStr> m_knownFiles;
+  std::map<CStr, CFAttrGroup> m_newFileAttributes;
+  ApplicationChooser m_applicationChooser;
+  WriteRetryQuestion m_writeRetryQuestion;
+  std::set<CStr> m_importReplace;  // targets the user agreed to replace
+  bool m_notificationGuard = false;
   CHVMenu* m_mainMenu = nullptr;
   platform::win::Hwnd m_hwnd = platform::win::kNoWindow;
   platform::win::Hwnd m_client = platform::win::kNoWindow;
   platform::win::Hmenu m_menu = platform::win::kNoMenu;
   std::unique_ptr<CClientPainter> m_clientPainter;
   bool m_closing = false;
+  CTickTimer m_serviceTimer;
 };

@@ -2,20 +2,29 @@
 // window menu and the user menu.
 #include <algorithm>
 
+#include "app/Defaults.h"
 #include "app/FileSubsystem.h"
+#include "app/frame/ShellDialogs.h"
 #include "app/frame/ShellOpen.h"
 #include "app/frame/UserMenuFile.h"
 #include "app/MainFrame.h"
+#include "app/OptionKeyNotify.h"
 #include "foundation/messages/UserMessage.h"
 #include "foundation/text/Format.h"
+#include "persistence/subsets/CoordSubset.h"
 #include "platform/win/mdi/MdiClient.h"
 #include "platform/win/menus/Menu.h"
+#include "platform/win/WindowIcon.h"
 #include "platform/win/WindowSystem.h"
 #include "reports/framework/ReportRunner.h"
+#include "reports/render/viewer/ReportStyleDialogRunner.h"
 #include "security/log/LogUI.h"
+#include "security/UserSecurity.h"
 #include "ui/container/Container.h"
 #include "ui/editors/MethodWizardFrame.h"
 #include "ui/fields/Menu.h"
+#include "ui/fileselect/FileKindInfo.h"
+#include "ui/fileselect/FileSelectorInfo.h"
 
 namespace win = platform::win;
 
@@ -30,6 +39,14 @@ constexpr unsigned kBoundLaterCommands[] = {1085, 1178, 4101, 4102, 4103, 4104, 
 
 }  // namespace
 
+bool CMainFrame::HasLibraryFolders() const {
+  for (const auto& entry : m_fileTypes) {
+    const SFileKindInfo& kind = FindFileKindByText(entry.second.pattern);
+    if (kind.kind != 0 && GetDirectoryInfoOfKind(kind.kind).GetResolvedFolder().FolderExists()) return true;
+  }
+  return false;
+}
+
 bool CMainFrame::BindCommand(unsigned first, unsigned last, std::function<void(unsigned)> action) {
   if (!m_mainMenu) return false;
   m_mainMenu->GetEventServer().AddBinding(this, kEventMenuCommand, first, last, [action](zEvent* e) {
@@ -37,6 +54,25 @@ bool CMainFrame::BindCommand(unsigned first, unsigned last, std::function<void(u
     return 1;
   });
   return true;
+}
+
+SShellMenuHooks CMainFrame::MakeShellMenuHooks() {
+  SShellMenuHooks hooks;
+  hooks.startTimer = [this](uint32_t periodMs) -> uint32_t {
+    const auto period = static_cast<int32_t>(periodMs);
+    m_serviceTimer.SetCallback([this, period] {
+      if (m_hwnd != win::kNoWindow) win::System().PostMessage(m_hwnd, win::WM_TIMER, kServiceModeTimer);
+      m_serviceTimer.Start(period);
+    });
+    m_serviceTimer.Start(period);
+    return kServiceModeTimer;
+  };
+  hooks.killTimer = [this](uint32_t) { m_serviceTimer.Stop(); };
+  hooks.checkItem = [this](unsigned id, bool checked) {
+    if (m_menu != win::kNoMenu) win::CheckMenuItem(m_menu, id, checked ? win::MF_CHECKED : win::MF_UNCHECKED);
+  };
+  hooks.reportStyle = [this] { RunReportStyleDialog(m_hwnd); };
+  return hooks;
 }
 
 void CMainFrame::RemoveCommandBindings() {
@@ -53,6 +89,8 @@ void CMainFrame::ReleaseMainMenu() {
 bool CMainFrame::InitFrame() {
   LoadUserMenu(GetShellPaths().helpFile);
   RegisterCommandHandlers();
+  // A failed icon leaves the default one.
+  if (m_hwnd != win::kNoWindow && m_iconId != 0) win::SetWindowIcon(m_hwnd, m_iconId, win::ICON_BIG);
   return true;
 }
 
@@ -71,10 +109,22 @@ void CMainFrame::RegisterCommandHandlers() {
   BindCommand(kCmdLogWindow, kCmdLogWindow, [](unsigned) { ShowLogWindow(true); });
   BindCommand(kCmdWebAddress, kCmdManual, [](unsigned id) { OpenHelpTarget(id); });
   BindCommand(kCmdVideos, kCmdVideos, [](unsigned id) { OpenHelpTarget(id); });
+  BindCommand(kCmdOpenDefaultObject, kCmdOpenDefaultObject, [this](unsigned) { OnOpenDefaultObject(); });
+  BindCommand(kCmdImport, kCmdImport, [this](unsigned) { OnImport(); });
+  BindCommand(kCmdLibraryManager, kCmdLibraryManager, [](unsigned) { ShowLibraryManager(); });
+  BindCommand(kCmdSaveAs, kCmdSaveAs, [this](unsigned) { OnSaveAs(); });
 }
 
 void CMainFrame::BindFileTypeCommands() {
+  BindCommand(kCmdNew, kCmdNew, [this](unsigned) { OnNewDocument(); });
   BindCommand(kCmdMethodWizard, kCmdMethodWizard, [this](unsigned) { OpenMethodWizard(0); });
+  BindCommand(kCmdOpen, kCmdOpen, [this](unsigned) { OnFileOpen(); });
+  BindCommand(kCmdCreateFolder, kCmdCreateFolder, [this](unsigned) { OnCreateFolder(); });
+  BindCommand(kCmdAuditTrail, kCmdAuditTrail, [this](unsigned) { OnAuditTrail(); });
+  BindCommand(kCmdListFiles, kCmdListFiles, [this](unsigned) { OnListFiles(); });
+  // Administrator features stay greyed for other users of the secured mode.
+  if (m_menu != win::kNoMenu && IsSecuredMode() && !IsCurrentUserAdministrator())
+    win::EnableMenuItem(m_menu, kCmdMethodWizard, win::MF_GRAYED);
 }
 
 void CMainFrame::OnCommandEvent(unsigned id) {
@@ -84,6 +134,7 @@ void CMainFrame::OnCommandEvent(unsigned id) {
       if (m_hwnd != win::kNoWindow) win::System().PostMessage(m_hwnd, win::WM_CLOSE);
       return;
     case kCmdHelpFinder: OpenHelpTarget(id); return;
+    case kCmdAbout: ShowAboutBox(); return;
     case kCmdWindowCascade: win::mdi::Cascade(m_client); return;
     case kCmdWindowTile: win::mdi::Tile(m_client); return;
     case kCmdWindowArrange: win::mdi::IconArrange(m_client); return;
@@ -119,18 +170,35 @@ void CMainFrame::UpdateMenuState() {
   const bool restricted = files && files->IsRestrictUser();
   for (unsigned id : {1100u, 1313u, 1031u, 1097u, 1017u})
     win::EnableMenuItem(m_menu, id, restricted ? win::MF_GRAYED : win::MF_ENABLED);
-  win::EnableMenuItem(m_menu, kCmdLibraryManager, win::MF_GRAYED);
-  UpdateFileCommands();
+  const bool libraries = !restricted && HasLibraryFolders();
+  win::EnableMenuItem(m_menu, kCmdLibraryManager, libraries ? win::MF_ENABLED : win::MF_GRAYED);
+  UpdateFileCommands(restricted);
   GreyUnboundCommands(m_menu);
 }
 
-void CMainFrame::UpdateFileCommands() {
-  const bool active = GetActiveContainer(0, false) != nullptr;
+void CMainFrame::UpdateFileCommands(bool restricted) {
+  auto enable = [this](unsigned id, bool on) {
+    win::EnableMenuItem(m_menu, id, on ? win::MF_ENABLED : win::MF_GRAYED);
+  };
+  CContainer* active = GetActiveContainer(0, false);
+  const CCoordSubset* subset = active ? active->GetSubset() : nullptr;
+  bool saveAs = false;
+  if (!restricted && subset) {
+    for (const auto& entry : m_fileTypes)
+      if (subset->IsOfType(entry.first) || subset->FindChildOfType(entry.first)) saveAs = true;
+  }
+  enable(kCmdSaveAs, saveAs);
+  enable(kCmdSave, active != nullptr);
+  enable(kCmdClose, active != nullptr);
   const bool any = !m_modelessOwners.empty();
-  win::EnableMenuItem(m_menu, kCmdSave, active ? win::MF_ENABLED : win::MF_GRAYED);
-  win::EnableMenuItem(m_menu, kCmdClose, active ? win::MF_ENABLED : win::MF_GRAYED);
-  win::EnableMenuItem(m_menu, kCmdSaveAll, any ? win::MF_ENABLED : win::MF_GRAYED);
-  win::EnableMenuItem(m_menu, kCmdCloseAll, any ? win::MF_ENABLED : win::MF_GRAYED);
+  enable(kCmdSaveAll, any);
+  enable(kCmdCloseAll, any);
+  CDefaults* defaults = GetDefaults();
+  enable(kCmdServiceCommands, defaults && defaults->IsServiceMode());
+  if (IsSecuredMode() && active && !IsCurrentUserAdministrator()) {
+    enable(kCmdSaveAs, false);
+    if (!subset || subset->GetSubsetType() != kSampleType) enable(kCmdSave, false);
+  }
 }
 
 void CMainFrame::GreyUnboundCommands(win::Hmenu menu) const {

@@ -7,16 +7,22 @@
 #include "app/Defaults.h"
 #include "app/MainFrame.h"
 #include "foundation/messages/UserMessage.h"
+#include "foundation/text/Format.h"
+#include "persistence/subsets/CoordSubset.h"
 #include "platform/picture/Picture.h"
 #include "platform/win/DeviceContext.h"
 #include "platform/win/mdi/MdiClient.h"
 #include "platform/win/menus/Menu.h"
 #include "platform/win/WindowSystem.h"
+#include "ui/container/Container.h"
 #include "ui/fields/Menu.h"
 
 namespace win = platform::win;
 
 namespace {
+
+constexpr uint32_t kTextRecoveryWritten = 9221;
+constexpr uint32_t kTextRecoveryFailed = 9222;
 
 // The system's COLOR_3DDKSHADOW.
 constexpr win::ColorRef kDarkShadowColor = win::Rgb(105, 105, 105);
@@ -162,6 +168,7 @@ bool CMainFrame::Close() {
   if (forced && m_closeMessage != 0) ShowMessageBoxId(m_closeMessage, nullptr, kSeverityNormal);
   const bool childrenClosed = CanCloseAllChildren(1);
   if (!childrenClosed && !forced) return false;
+  if (!childrenClosed) WriteRecoveryCopies();
   if (!InstrumentHooks().canEndOperations(0) && !forced) return false;
   // The placement keeper lets the window go only once the close goes on, so that a refused close
   // leaves the keeper tracking and a later close still stores the newest placement.
@@ -173,6 +180,32 @@ bool CMainFrame::Close() {
   LogProgramEnd();
   DestroyFrameWindow();
   return true;
+}
+
+CFileSpec CMainFrame::RecoveryFileFor(const CFileSpec& file) {
+  for (int n = 0; n < kMaxRecoveryCopies; ++n) {
+    CFileSpec copy = file;
+    const CStr suffix = n == 0 ? CStr(u"-recovered") : FormatStr(CStr(u"-recovered%1%"), n + 1);
+    copy.SetFileName(file.GetName() + suffix + file.GetExtension());
+    if (!copy.FileExists()) return copy;
+  }
+  return {};
+}
+
+void CMainFrame::WriteRecoveryCopies() {
+  // The containers still open refused to close; a forced close would lose their edits.
+  for (CContainer* container : GetContainers()) {
+    CCoordSubset* subset = container->GetSubset();
+    if (!subset || !container->IsModified() || subset->GetOwner() != nullptr) continue;
+    const CFileSpec original = subset->GetFileName();
+    const CFileSpec copy = RecoveryFileFor(original);
+    if (!copy.IsEmpty() && subset->SaveAsFile(copy)) {
+      container->SetModified(false);
+      LogMessage(FormatId(kTextRecoveryWritten, original.GetFullPath(), copy.GetFullPath()), kSeverityNormal);
+    } else {
+      LogMessage(FormatId(kTextRecoveryFailed, original.GetFullPath()), kSeverityNormal);
+    }
+  }
 }
 
 void CMainFrame::OnUnitStart(unsigned msg) { InstrumentHooks().startUnit(static_cast<int>(msg - kMsgFirstUnitStart)); }

@@ -5,6 +5,8 @@
 #include "app/AppDefaults.h"
 #include "app/FeatureFlags.h"
 #include "app/FileTypeTable.h"
+#include "app/frame/ColorChooserDlg.h"
+#include "app/frame/ShellDialogs.h"
 #include "app/frame/ShellOpen.h"
 #include "app/MainFrame.h"
 #include "app/OptionKeyNotify.h"
@@ -20,20 +22,30 @@
 #include "platform/os/ShellOpen.h"
 #include "platform/text/Locale.h"
 #include "platform/win/WindowSystem.h"
+#include "reports/editors/hoa/HOANotebookOpener.h"
+#include "reports/editors/hoa/HOAReport.h"
+#include "reports/framework/DefaultReportList.h"
+#include "reports/framework/SampleReportRunner.h"
+#include "reports/isotherm/IsothermReportType.h"
 #include "sample/document/GasAdsSample.h"
 #include "sample/tube/SampleTube.h"
+#include "security/accounts/SecuredMode.h"
 #include "security/log/LogUI.h"
 #include "security/UserSecurity.h"
 #include "ui/container/ContainerForSubset.h"
 #include "ui/dialogs/CommBalanceEditor.h"
 #include "ui/fields/Menu.h"
 #include "ui/fileselect/FileListDialog.h"
+#include "ui/fileselect/FileSelector.h"
+#include "ui/fileselect/FileSelectorInfo.h"
 
 namespace {
 
 const CStr kProduct(u"K618");
 const CStr kDefaultSampleModel(u"K614");
 constexpr uint16_t kFrameIconId = 201;
+constexpr int32_t kSampleDirectory = 1;
+constexpr uint32_t kNotebookTitleId = 7159;
 
 // The settings the log is made from before the defaults exist: the settings file the search finds without
 // asking the user.
@@ -58,8 +70,61 @@ std::unique_ptr<CCoordSubset> CK614App::CreateDefaultSample(const CFileSpec& fil
 void CK614App::SetUpModel() {
   RegisterProductCapabilities(kProduct);
   RegisterGasAdsSubsetTypes();
+  InstallReportFramework();
+  InstallIsothermReportType();
   CSampleTubeData::SetDefaultSampleTubeType(2);
   ApplyProductFeatureFlags();
+}
+
+bool CK614App::SetUpFileSubsystem(CFileTypeTable& /*files*/) {
+  // The sample's default report list; the SPC and notebook lists come with their subsystems.
+  CDefaults* defaults = GetDefaults();
+  if (!defaults) return false;
+  return BuildDefaultReportList(defaults->GetSettingsDirectory(), defaults->GetDefaultSampleFileSpec().GetName());
+}
+
+bool CK614App::StartSecuredMode() {
+  CCurrentUser* user = dynamic_cast<CCurrentUser*>(CUserSecurity::Get());
+  if (!user) return false;
+  m_securedMode = std::make_unique<CSecuredMode>(*user, MakeSecuredModeSetup(GetProgramFile().GetFullPath().ToUtf8()));
+  m_securedMode->SetUserTypeSetter([](int32_t /*userType*/) {
+    if (auto* files = dynamic_cast<CFileTypeTable*>(::GetFileSubsystem())) files->SetUserTypeFromSecurity();
+  });
+  return m_securedMode->InitUserSecurity();
+}
+
+void CK614App::BindHeatOfAdsorption(CMainFrame& frame) {
+  SHOANotebookServices services;
+  services.settingsFolder = [] {
+    CDefaults* defaults = GetDefaults();
+    return defaults ? defaults->GetSettingsDirectory() : CFileSpec();
+  };
+  services.notebookFolder = [] {
+    CFileSpec folder;
+    folder.SetFolder(GetDirectoryInfo(kSampleDirectory).GetResolvedFolder().GetFolder());
+    return folder;
+  };
+  services.chooseFile = [](const CFileSpec& initial) {
+    SFileSelectMode mode = GetFileSelectMode(3);
+    mode.SetTitleId(kNotebookTitleId);
+    mode.SetListFlag(false);
+    CFileSpec start = initial;
+    if (start.GetFileName().IsEmpty()) start.SetFileName(CStr(u"*.NBK"));
+    CFileSelector selector(mode, start, &GetDirectoryInfo(kSampleDirectory), 0, CStr(), nullptr);
+    selector.AddFilterPattern(CStr(u"*.NBK"));
+    selector.AddFilterPattern(CStr(u"*.HOA"));
+    if (!selector.RunSelection()) return CFileSpec();
+    return CFileSpec(selector.GetSelectedFile());
+  };
+  services.openWindow = [](std::unique_ptr<CHOAReport> notebook) {
+    // The container owns the notebook once its window is made.
+    if (notebook && notebook->OpenWindow()) notebook.release();
+  };
+  SetHOANotebookServices(std::move(services));
+  SetMenuCommandBinder([&frame](uint32_t command, std::function<bool()> handler) {
+    frame.BindCommand(command, command, [handler = std::move(handler)](unsigned) { handler(); });
+  });
+  CHOAReport::SetupMenuProcessing();
 }
 
 std::unique_ptr<CMainFrame> CK614App::CreateMainFrame() {
@@ -95,6 +160,7 @@ void CK614App::SetUpFrame(CMainFrame& frame) {
     frame.RegisterFileType(580, 580, CStr(u"*.SPC"), 0, 0);
   }
   frame.RegisterReportGroup(300, 7);
+  BindHeatOfAdsorption(frame);
   if (CHVMenu* menu = GetMainMenu()) BindBalanceDialogCommand(*menu);
 }
 
@@ -128,6 +194,8 @@ int CK614App::Main(int argc, char** argv) {
   platform::desktop::Presenter presenter(system);
   presenter.DriveLoops();
   InstallMessageBoxPresenter();
+  InstallWindowListDialog();
+  InstallColorChooser();
   SetShellLauncher([](const std::string& target) { return platform::os::ShellOpen(target); });
   platform::locale::SetRuntimeLocale("");
   InstallFileSelectFaces();
@@ -166,7 +234,6 @@ int CK614App::Main(int argc, char** argv) {
   app.AttachToLoop();
   int status = 1;
   if (app.InitInstance()) {
-    SetShellPaths(SShellPaths{app.GetHelpFilePath(), app.GetProfilePath()});
     std::vector<CFileSpec> files;
     for (int i = 1; i < argc; ++i) files.emplace_back(CStr::FromUtf8(argv[i]));
     if (!files.empty()) app.GetMainFrame()->OpenFiles(files);

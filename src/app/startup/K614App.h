@@ -9,6 +9,7 @@
 #include "app/BaseApp.h"
 
 class COptionKeyTable;
+class CSecuredMode;
 
 class CK614App : public CBaseApp {
  public:
@@ -26,11 +27,17 @@ class CK614App : public CBaseApp {
   void SetUpModel() override;
   std::unique_ptr<CMainFrame> CreateMainFrame() override;
   std::unique_ptr<CFileTypeTable> CreateFileSubsystem() override;
+  bool SetUpFileSubsystem(CFileTypeTable& files) override;
+  bool StartSecuredMode() override;
   void SetUpFrame(CMainFrame& frame) override;
   void LateStartUp() override;
   std::unique_ptr<CLogUIInterface> CreateApplicationLog() override;
   std::unique_ptr<CInstanceMutexHolder> CreateInstanceMutex(const CStr& name) override;
 
  private:
+  // The heat-of-adsorption notebook command 1178 with the services it asks of the shell.
+  static void BindHeatOfAdsorption(CMainFrame& frame);
+
   std::unique_ptr<COptionKeyTable> m_optionKeys;
+  std::unique_ptr<CSecuredMode> m_securedMode;
 };

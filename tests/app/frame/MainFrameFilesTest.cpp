@@ -1,0 +1,220 @@
+// The main frame's commands over chosen files: imports into sample files, reports for a list of files and
+// the log databases of the audit-trail report.
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/FileTypeTable.h"
+#include "app/MainFrame.h"
+#include "common/FakeLogUI.h"
+#include "common/TempFolder.h"
+#include "common/TestDefaults.h"
+#include "persistence/files/FileManager.h"
+#include "persistence/subsetfile/SubsetFile.h"
+#include "persistence/subsets/SubsetRegistry.h"
+#include "platform/win/WindowSystem.h"
+#include "sample/document/GasAdsSample.h"
+#include "sample/HighPressureImport.h"
+#include "sample/PythonFixture.h"
+#include "ui/container/ContainerForSubset.h"
+#include "ui/fields/Menu.h"
+#include "ui/fileselect/FileSelector.h"
+#include "ui/fileselect/FileSelectSession.h"
+
+namespace {
+
+namespace win = platform::win;
+namespace sfs = std::filesystem;
+
+// Z = 1 for every gas, Po 700 below nitrogen's critical temperature.
+class CIdealGas : public NZerith::CHighPressureGasModel {
+ public:
+  explicit CIdealGas(const CStr& name) : m_name(name) {}
+  CStr GetFluidName() const override { return m_name; }
+  double GetCompressibilityFactor(double, double) const override { return 1.0; }
+  bool GetSaturationPressure(double& p, double) const override {
+    p = 700.0;
+    return true;
+  }
+  double GetMolarMass() const override { return 28.0134; }
+  double GetCriticalTemperature() const override { return 126.19; }
+
+ private:
+  CStr m_name;
+};
+
+// A high-pressure file of version 7 with the ports given (points: absolute pressure, pressure B).
+constexpr char kHighPressureWriter[] = R"(
+def pad(b, n):
+    return b + bytes(n - len(b))
+def port(points):
+    r = struct.pack('<h', 21) + bytes(428) + pad(b'10:20:30', 10) + pad(b'N2', 40) + b'\x01\x00' + bytes(204)
+    r += struct.pack('<h', 25) + bytes(14) + struct.pack('<f', 1.0) + bytes(12) + struct.pack('<f', 2.0) + bytes(12)
+    r += struct.pack('<ff', 10.0, 20.0) + bytes(20) + struct.pack('<I', len(points))
+    for pa, pb in points:
+        d = [0.0] * 13
+        d[3] = -196.15; d[6] = pa; d[7] = 24.85; d[8] = pb; d[9] = 24.85; d[11] = -196.15
+        r += (struct.pack('<HH', 0, 0) + struct.pack('<13d', *d) + struct.pack('<4d', pb, 0.0, 298.0, -196.15)) * 4
+    return r
+def hfile(ports):
+    b = struct.pack('<H', 0) + pad(b'Head one', 32) + pad(b'Head two', 32) + pad(b'7', 10) + pad(b'12-31-1999', 12)
+    b += bytes(24) + struct.pack('<f', 0) + bytes(250) + pad(b'Block one', 32) + pad(b'Block two', 32) + bytes(64)
+    b += struct.pack('<f', 1.25) + bytes(396) + bytes(380) + struct.pack('<H', len(ports))
+    for p in ports:
+        b += p
+    return b
+)";
+
+// Plays the user of the file selector: goes to the folder, selects the names and presses OK.
+class CChoosingFace : public CFileSelectFace {
+ public:
+  CChoosingFace(CFileSpec folder, std::vector<CStr> names) : m_folder(std::move(folder)), m_names(std::move(names)) {}
+  bool Run(CFileSelectSession& session) override {
+    session.ChangeFolder(m_folder);
+    session.SelectFiles(m_names);
+    return session.PressOk() == CFileSelectSession::kAccepted;
+  }
+  bool EditDestination(CReportDest&, bool, bool) override { return true; }
+
+ private:
+  CFileSpec m_folder;
+  std::vector<CStr> m_names;
+};
+
+class MainFrameFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("TZ", "America/Chicago", 1);
+    tzset();
+    s.Reset();
+    ResetUserMessagesForTest();
+    InstallFakeLog(m_record);
+    CreateFileManager(u"Aldrane K618");
+    ClearSubsetTypeRegistry();
+    RegisterGasAdsSubsetTypes();
+    InstallContainerWindowOpener();
+    NZerith::SetGasModelFactory([](const CStr& name) { return std::make_unique<CIdealGas>(name); });
+    sfs::create_directories(folder.Path() / "in");
+    ASSERT_TRUE(frame->Create(CStr(u"Main"), 128, &menu));
+    CMainFrameBase::SetMainWindow(frame.get());
+    frame->RegisterFileType(300, 300, CStr(u"*.SMP"), 1, 1);
+    ASSERT_TRUE(frame->InitFrame());
+  }
+  void TearDown() override {
+    SetFileSelectFaceFactory({});
+    NZerith::SetGasModelFactory(nullptr);
+    for (CContainer* c : frame->GetContainers()) s.DestroyWindow(c->GetSafeHwnd());
+    frame->ReleaseMainMenu();
+    frame.reset();
+    ClearSubsetTypeRegistry();
+    DestroyFileManager();
+    ResetUserMessagesForTest();
+  }
+  sfs::path In(const std::string& name) const { return folder.Path() / "in" / name; }
+  CFileSpec Spec(const sfs::path& path) const { return CFileSpec(CStr::FromUtf8(path.string())); }
+  void WriteBytes(const sfs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+  std::string ReadBytes(const sfs::path& path) const {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  std::string HighPressureFile(int ports) const {
+    std::string list = "[";
+    for (int i = 0; i < ports; ++i) list += "port([(2.0, 1.0), (5.0, 3.0), (9.0, 3.0)]),";
+    return sampletest::PythonBytes(std::string(kHighPressureWriter) + "out += hfile(" + list + "])");
+  }
+  // Runs a command of the main menu with the user choosing the names in the folder.
+  void RunCommand(unsigned id, const sfs::path& where, std::vector<CStr> names) {
+    const CFileSpec spec = Spec(where.string() + "/");
+    SetFileSelectFaceFactory([spec, names](CFileSelector&) { return std::make_unique<CChoosingFace>(spec, names); });
+    s.SendMessage(frame->GetSafeHwnd(), win::WM_COMMAND, id);
+  }
+  bool AnyMessageHas(const std::string& text) const {
+    for (const auto* list : {&m_record->boxes, &m_record->added})
+      for (const SMessageItem& item : *list)
+        if (item.text.ToUtf8().find(text) != std::string::npos) return true;
+    return false;
+  }
+  std::vector<std::string> Files(const sfs::path& where) const {
+    std::vector<std::string> names;
+    // The attribute cache of the folder is not one of them.
+    for (const auto& entry : sfs::directory_iterator(where))
+      if (entry.path().filename().string().rfind("HVLDIR.", 0) != 0) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  win::WindowSystem& s = win::System();
+  testsupport::TempFolder folder{"files-", "/tmp"};
+  testsupport::CTestDefaults defaults{folder.Path() / "aldrane.ini"};
+  CFileTypeTable files;
+  std::shared_ptr<SFakeLogRecord> m_record;
+  CHVMenu menu;
+  std::unique_ptr<CMainFrame> frame = std::make_unique<CMainFrame>();
+};
+
+TEST_F(MainFrameFiles, AFileOfThreeSamplesGivesThreeNumberedSampleFilesAndOneSampleNoSuffix) {
+  const std::string three = HighPressureFile(3);
+  ASSERT_FALSE(three.empty()) << "python3 did not run";
+  WriteBytes(In("three.HIsh"), three);
+  WriteBytes(In("one.HIsh"), HighPressureFile(1));
+  RunCommand(CMainFrame::kCmdImport, folder.Path() / "in", {u"three.HIsh", u"one.HIsh"});
+  EXPECT_EQ(Files(folder.Path() / "in"), (std::vector<std::string>{"one.HIsh", "one.SMP", "three-0.SMP", "three-1.SMP",
+                                                                   "three-2.SMP", "three.HIsh"}));
+  // Each is a sample file the program reads back, its data marked as imported.
+  CGasAdsSample sample(Spec(In("three-1.SMP")), kHVIEditing);
+  EXPECT_TRUE(sample.IsLoaded());
+  EXPECT_EQ(sample.GetStatus(), 4);
+}
+
+TEST_F(MainFrameFiles, AFailingConversionLeavesTheReplacedTargetAsItWas) {
+  WriteBytes(In("run.HIsh"), "not a high-pressure file");
+  const std::string old = "the old sample file";
+  WriteBytes(In("run.SMP"), old);
+  // The question whether to replace it is answered Yes (the fake's default answer).
+  RunCommand(CMainFrame::kCmdImport, folder.Path() / "in", {u"run.HIsh"});
+  EXPECT_EQ(ReadBytes(In("run.SMP")), old);
+  EXPECT_EQ(Files(folder.Path() / "in"), (std::vector<std::string>{"run.HIsh", "run.SMP"}));
+  // The failure is a line of the import log.
+  EXPECT_TRUE(AnyMessageHas("run.HIsh"));
+}
+
+TEST_F(MainFrameFiles, ReportsForAListDropTheFilesOfUnregisteredFamilies) {
+  for (const char* name : {"ours.SMP", "theirs.SMP"}) {
+    CSubsetFile file(Spec(In(name)), SHVIIdentity(), CSubsetFile::kModeCreate);
+    ASSERT_TRUE(file.CreateOnDisk());
+    file.SetAttribute(0, CStr(name[0] == 'o' ? u"K614" : u"Other"));
+    ASSERT_TRUE(file.SaveAttributes());
+  }
+  CFileManager::GetFileManager()->SetAcceptedModels({{0, CStr(u"K614"), 2}, {0, CStr(u"Other"), 5}});
+  std::vector<std::vector<CFileSpec>> calls;
+  frame->RegisterBatchReportHandler(
+      2, [&](const std::vector<CFileSpec>& chosen, const CReportDest&, const CExportOptions&) {
+        calls.push_back(chosen);
+        return true;
+      });
+  EXPECT_EQ(CMainFrame::FamilyIdOfFile(Spec(In("theirs.SMP"))), 5);
+  RunCommand(CMainFrame::kCmdReportsForList, folder.Path() / "in", {u"ours.SMP", u"theirs.SMP"});
+  ASSERT_EQ(calls.size(), 1u);
+  ASSERT_EQ(calls[0].size(), 1u);
+  EXPECT_EQ(calls[0][0].GetFileName(), CStr(u"ours.SMP"));
+}
+
+TEST_F(MainFrameFiles, TheAuditTrailListsTheLogDatabaseThenItsArchives) {
+  for (const char* name : {"aldrane.DB3", "aldrane-2024.DB3", "aldrane-2025.db3", "other-1.DB3", "aldrane-x.txt"})
+    WriteBytes(folder.Path() / name, "");
+  const std::vector<CFileSpec> list = CMainFrame::ListAuditDatabases(Spec(folder.Path() / "aldrane.ini"));
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(list[0].GetFileName(), CStr(u"aldrane.DB3"));
+  std::vector<CStr> archives{list[1].GetFileName(), list[2].GetFileName()};
+  std::sort(archives.begin(), archives.end());
+  EXPECT_EQ(archives, (std::vector<CStr>{CStr(u"aldrane-2024.DB3"), CStr(u"aldrane-2025.db3")}));
+}
+
+}  // namespace
