@@ -112,7 +112,10 @@ bool CGasCollPoAndT::ReadRecord(std::istream& in) {
   TransferNumber(archive, m_poAtTime);
   TransferNumber(archive, m_bathTemperature);
   bool ok = archive.IsGood() && ReadTable(in, m_tableA) && ReadTable(in, m_tableB) && ReadTable(in, m_tableD);
-  if (ok && version >= 3) ok = ReadTable(in, m_tableC);
+  if (ok && version >= 3)
+    ok = ReadTable(in, m_tableC);
+  else if (version < 3)
+    m_tableC.Clear();
   if (ok && archive.IsGood()) {
     archive.Transfer(m_poOption);
     archive.Transfer(m_poAtTimeFlag);

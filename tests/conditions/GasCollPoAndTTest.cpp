@@ -105,6 +105,7 @@ TEST(GasCollPoAndT, OlderVersionsReadWithTheirUpgrades) {
   };
   for (const SCase& c : cases) {
     CGasCollPoAndT record;
+    record.GetTableC().SetPoint(2, 1.0, 1);  // a record without table C leaves none
     ASSERT_TRUE(ReadFramed(record, StoredRecord(c.version))) << c.version;
     EXPECT_EQ(record.GetPoAtTimeMinutes(), c.minutes) << c.version;
     EXPECT_EQ(record.GetTableC().GetCount(), c.tableC) << c.version;

@@ -1,0 +1,62 @@
+// The form of a sample's collected Po and temperature: one choice of how Po and the analysis
+// temperature are obtained (offered only where the collected data holds what it needs), the entered
+// Po, the bath and the ambient temperature. Every change tells the collected data's listeners.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/numbers/UnitSelection.h"
+#include "ui/editors/Editor.h"
+
+class CGasCollPoAndT;
+class CHVRadioField;
+class CHVStaticField;
+template <typename T>
+class CHVNumericEditField;
+struct zEvent;
+
+class CGasCollPoAndTEditor : public CHVEditor, public CUnitSelectionChangeNotify {
+ public:
+  static constexpr uint32_t kTemplateId = 5216;
+  static constexpr uint32_t kMeasuredTableTemplateId = 5030;
+  static constexpr int kFirstSelectionId = 11710;
+  static constexpr int kFirstTableSelectionId = 11762;
+  static constexpr int kFirstSelectionTextId = 11720;
+  static constexpr int kEnteredPoId = 11741;
+  static constexpr int kBathTemperatureId = 11745;
+  static constexpr int kGasNameId = 11752;
+  static constexpr int kPsatTableButtonId = 11754;
+  static constexpr int kAmbientTemperatureId = 11777;
+  static constexpr uint32_t kEntryOnlyText = 6270;
+  static constexpr uint32_t kTitleText = 6247;
+
+  CGasCollPoAndTEditor(uint32_t templateId, CGasCollPoAndT* record, platform::win::Hwnd parent, const CFileSpec& file,
+                       bool entryOnly);
+  ~CGasCollPoAndTEditor() override;
+
+  uint16_t GetSelection() const { return m_selection; }
+  CHVRadioField* GetSelectionField() const { return m_selectionField; }
+
+  bool OnSelectionChanged(zEvent* event);
+  bool OnValueChanged(zEvent* event);
+  void OnUnitSelectionChanged() override { OnUnitsChanged(); }
+  void OnUnitsChanged();
+
+ private:
+  bool HasCapability(uint32_t id) const;
+  bool HasControl(int id) const;
+  void ShowControl(int id, bool shown);
+  void EnableControl(int id, bool enabled);
+  void NotifyListeners();
+  // The selection's buttons, enabled where the collected data holds what the choice needs.
+  void EnableChoices();
+
+  CGasCollPoAndT* m_record;
+  bool m_entryOnly;
+  bool m_tableTemplate;
+  uint16_t m_selection = 5;
+  CHVRadioField* m_selectionField = nullptr;
+  CHVNumericEditField<double>* m_enteredPo = nullptr;
+  CHVNumericEditField<double>* m_bathTemperature = nullptr;
+  CHVNumericEditField<double>* m_ambientTemperature = nullptr;
+};
