@@ -32,6 +32,23 @@ int Pixels(std::int64_t himetric) {
   return static_cast<int>(std::clamp<std::int64_t>(pixels, 1, kMaxEmfPixels));
 }
 
+// A part of the header record (an offset from its start and a length) lies inside it; an empty part has no
+// offset either (the player reads at any offset it is given).
+bool PartInside(std::uint64_t offset, std::uint64_t length, std::uint64_t recordSize) {
+  if (length == 0) return offset == 0;
+  return offset >= kHeaderSize && offset <= recordSize && length <= recordSize - offset;
+}
+
+// The description text and the pixel format that the header record points to lie inside it.
+bool HeaderPartsInside(const std::uint8_t* data, std::size_t size) {
+  const std::uint64_t recordSize = Read32(data + 4);
+  if (recordSize > size) return false;
+  const std::uint64_t descriptionChars = Read32(data + 60);
+  if (!PartInside(Read32(data + 64), descriptionChars * 2, recordSize)) return false;
+  constexpr std::size_t kPixelFormatEnd = 96;
+  return recordSize < kPixelFormatEnd || PartInside(Read32(data + 92), Read32(data + 88), recordSize);
+}
+
 }  // namespace
 
 bool LooksLikeEmf(const std::uint8_t* data, std::size_t size) {
@@ -40,6 +57,7 @@ bool LooksLikeEmf(const std::uint8_t* data, std::size_t size) {
 
 std::optional<EmfFrame> ReadEmfFrame(const std::uint8_t* data, std::size_t size) {
   if (!LooksLikeEmf(data, size) || Read32(data + 4) < kHeaderSize) return std::nullopt;
+  if (!HeaderPartsInside(data, size)) return std::nullopt;
   bool ended = false;
   for (std::size_t offset = 0; offset + 8 <= size;) {
     const std::uint32_t type = Read32(data + offset);

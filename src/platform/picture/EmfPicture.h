@@ -22,9 +22,9 @@ inline constexpr int kMaxEmfPixels = 4096;
 
 // The data starts like a metafile (a header record with the " EMF" signature).
 bool LooksLikeEmf(const std::uint8_t* data, std::size_t size);
-// The frame of a whole, well-formed metafile: a header record of at least 88 bytes, records of at least
-// 8 bytes in multiples of 4 inside the data, ending with an end-of-file record, and a frame that is not
-// empty. Nothing otherwise.
+// The frame of a whole, well-formed metafile: a header record of at least 88 bytes whose description and
+// pixel format lie inside it, records of at least 8 bytes in multiples of 4 inside the data, ending with an
+// end-of-file record, and a frame that is not empty. Nothing otherwise.
 std::optional<EmfFrame> ReadEmfFrame(const std::uint8_t* data, std::size_t size);
 // The SVG text of a metafile that ReadEmfFrame accepts, sized to its frame's pixels; empty when the player
 // refuses it.

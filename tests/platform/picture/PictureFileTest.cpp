@@ -86,6 +86,7 @@ TEST(PictureFileTest, MetafilesPlayAtTheirFrameAndDamagedOnesAreRefused) {
       {"an empty frame", 8 * 4, 0, false},
       {"a frame of 20 metres", 8 * 4, 2000000, false},
       {"a header too short", 4, 40, false},
+      {"a description past the header", 15 * 4, 200, false},
   };
   for (const SCase& c : cases) {
     std::vector<std::uint8_t> bad = emf;
