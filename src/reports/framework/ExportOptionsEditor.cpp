@@ -5,6 +5,7 @@
 #include "app/MainFrameBase.h"
 #include "conditions/analysis/GasAdsAnalysisCond.h"
 #include "foundation/text/Format.h"
+#include "persistence/files/HVIHub.h"
 #include "persistence/subsets/CoordSubset.h"
 #include "persistence/subsets/SubsetRegistry.h"
 #include "platform/win/WindowSystem.h"
@@ -98,7 +99,7 @@ bool CDocumentExportAction::operator()(CExportOptions& options, CReportDest& des
     return false;
   if (!CMainFrameBase::GetMainFrame()) return false;
   for (const CFileSpec& file : files) {
-    std::unique_ptr<CCoordSubset> document = OpenSubsetFile(file, 0, false);
+    std::unique_ptr<CCoordSubset> document = OpenSubsetFile(file, kHVIReading, false);
     if (!document) continue;
     const CStr title = FormatId(kExportTitleStringId, file.GetFileName());
     auto model = std::make_shared<CReportModel>(title);

@@ -68,3 +68,6 @@ CReportListBase* GetDefaultReportList();
 std::unique_ptr<CCoordSubset> CreateGasAdsReportOpt(const CFileSpec& path, int hubMode);
 // Makes the sample's report options and the report-options files through these options.
 void InstallReportOptionsFactories();
+// Lists the report options in a sample's options report and document export (their export, with
+// headings).
+void InstallReportOptionsExportSection();

@@ -7,6 +7,7 @@
 #include "reports/render/model/ReportPageData.h"
 #include "reports/render/tables/ReportLabelValueTable.h"
 #include "reports/render/text/ReportTextData.h"
+#include "sample/document/OptionsReport.h"
 
 namespace {
 
@@ -61,4 +62,14 @@ void CReportOptionsSubset::AddOptionRows(CReportLabelValueTable& table) {
   if (GetSharedState().HasCapability(kGasAdsCapability) == 0) return;
   table.AddYesNoRow(kTranspirationLabelId, m_transpiration != 0);
   if (m_transpiration != 0) table.AddNumberRow(kDiameterLabelId, 2, m_tubeDiameter, CStr::CStrFromId(kDiameterUnitId));
+}
+
+void InstallReportOptionsExportSection() {
+  NOptionsReport::SetPartSection(CReportOptionsSubset::kSubsetType,
+                                 [](CCoordSubset& part, CReportPageData& page, CReportDataItemBase* previous, bool) {
+                                   auto* options = dynamic_cast<CReportOptionsBase*>(&part);
+                                   CExportOptions exportOptions;
+                                   exportOptions.m_headings = 1;
+                                   return options ? options->ExportToReport(page, exportOptions, previous) : previous;
+                                 });
 }

@@ -19,6 +19,7 @@
 #include "platform/resources/Resources.h"
 #include "platform/win/controls/ButtonControl.h"
 #include "platform/win/WindowSystem.h"
+#include "reports/framework/FakeMainFrame.h"
 #include "reports/framework/GAD.h"
 #include "reports/framework/GasAdsReportOpt.h"
 #include "reports/framework/StandInReportTypes.h"
@@ -29,28 +30,9 @@ using namespace platform::win;
 
 namespace {
 
+using frameworktest::CActiveDocumentFrame;
 using frameworktest::MakeStandInList;
 using frameworktest::SStandIn;
-
-// The main frame as far as the dialog asks it: the active document.
-class CActiveDocumentFrame : public CMainFrameBase {
- public:
-  CCoordSubset* active = nullptr;
-  CCoordSubset* GetActiveDocument(uint16_t typeId, int) override {
-    return active && (typeId == 0 || active->GetSubsetType() == typeId) ? active : nullptr;
-  }
-  void AddModelessOwner(Hwnd) override {}
-  void RemoveModelessOwner(Hwnd) override {}
-  bool HasModelessOwner(Hwnd) const override { return false; }
-  const std::vector<Hwnd>& GetModelessOwners() const override { return m_owners; }
-  bool IsFileOpen(const CFileSpec&) const override { return false; }
-  void RememberFile(const CStr&) override {}
-  bool IsRememberedFile(const CStr&) const override { return false; }
-  bool SaveContainerAs(CContainer&, int) override { return false; }
-
- private:
-  std::vector<Hwnd> m_owners;
-};
 
 class SurfaceAreaSelectorTest : public ::testing::Test {
  protected:
