@@ -1,3 +1,5 @@
+#include <string>
+
 #include "common/ListTestSupport.h"
 #include "platform/win/controls/ListBoxControl.h"
 #include "reports/framework/SelectedFilesCtrl.h"
@@ -43,6 +45,25 @@ TEST_F(SelectedFilesCtrlTest, MovesReorderTheChosenPathsAndStopAtTheEnds) {
   Move(VK_UP, 0);
   Move(VK_DOWN, 2);
   EXPECT_EQ(chosen, before);
+}
+
+TEST_F(SelectedFilesCtrlTest, AMoveKeepsTheScrollPositionUnlessThatHidesTheMovedRow) {
+  chosen.clear();
+  for (int i = 0; i < 40; ++i) chosen.push_back(CStr::FromUtf8("/s/N" + std::to_string(100 + i) + ".SMP"));
+  Make();
+  const Hwnd list = Item(kFancyList);
+  const int visible = System().GetClientRect(list).Height() / listbox::GetItemHeight(list);
+  ASSERT_GT(visible, 4);
+  ASSERT_LT(visible, 30);
+  listbox::SetTopIndex(list, 5);
+  Move(VK_DOWN, 6);
+  EXPECT_EQ(listbox::GetTopIndex(list), 5);
+  Move(VK_UP, 5);  // to row 4, above the top: it becomes the top
+  EXPECT_EQ(listbox::GetTopIndex(list), 4);
+  Move(VK_DOWN, 4 + visible - 1);  // past the last row in view: the list scrolls one row
+  EXPECT_EQ(listbox::GetTopIndex(list), 5);
+  EXPECT_EQ(chosen[static_cast<size_t>(4 + visible)],
+            CStr::FromUtf8("/s/N" + std::to_string(100 + 3 + visible) + ".SMP"));
 }
 
 }  // namespace
