@@ -59,19 +59,19 @@ class CIsothermCollector : public CSampleDictionary {
   void SetFloat(const char*, double) override {}
   void SetInt(const char*, int64_t) override {}
   void SetFloatList(const char* key, const std::vector<double>& values) override {
-    if (std::string(key) == "relative pressure") relative = values;
-    if (std::string(key) == "quantity adsorbed") adsorbed = values;
+    if (std::string(key) == "relative pressure") m_relative = values;
+    if (std::string(key) == "quantity adsorbed") m_adsorbed = values;
   }
   SIsothermPoints Points() const {
     SIsothermPoints points;
-    for (size_t i = 0; i < std::min(relative.size(), adsorbed.size()); ++i)
-      points.emplace_back(relative[i], adsorbed[i]);
+    for (size_t i = 0; i < std::min(m_relative.size(), m_adsorbed.size()); ++i)
+      points.emplace_back(m_relative[i], m_adsorbed[i]);
     return points;
   }
 
  private:
-  std::vector<double> relative;
-  std::vector<double> adsorbed;
+  std::vector<double> m_relative;
+  std::vector<double> m_adsorbed;
 };
 
 // The tables a document can write into files of their own kind, by file kind.
