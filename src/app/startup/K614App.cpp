@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "app/AppDefaults.h"
+#include "app/editors/GasMethodWizard.h"
 #include "app/FeatureFlags.h"
 #include "app/FileTypeTable.h"
 #include "app/frame/ColorChooserDlg.h"
@@ -25,9 +26,15 @@
 #include "reports/editors/hoa/HOANotebookOpener.h"
 #include "reports/editors/hoa/HOAReport.h"
 #include "reports/framework/DefaultReportList.h"
+#include "reports/framework/GasAdsReportOpt.h"
+#include "reports/framework/ReportModelFrame.h"
+#include "reports/framework/ReportStyleDialog.h"
 #include "reports/framework/SampleReportRunner.h"
+#include "reports/general/GeneralReportTypes.h"
 #include "reports/isotherm/IsothermReportType.h"
 #include "sample/document/GasAdsSample.h"
+#include "sample/editors/GasAdsSimpleSampleEditor.h"
+#include "sample/editors/NoviceSubEditorFactories.h"
 #include "sample/tube/SampleTube.h"
 #include "security/accounts/SecuredMode.h"
 #include "security/log/LogUI.h"
@@ -72,6 +79,13 @@ void CK614App::SetUpModel() {
   RegisterGasAdsSubsetTypes();
   InstallReportFramework();
   InstallIsothermReportType();
+  InstallGeneralReportTypes();
+  InstallReportOptionsExportSection();
+  InstallSampleEditorFactories();
+  SetShowDegasConditionsQuery([] {
+    auto* files = dynamic_cast<CFileTypeTable*>(::GetFileSubsystem());
+    return !files || files->GetOptions().showDegasConditions != 0;
+  });
   CSampleTubeData::SetDefaultSampleTubeType(2);
   ApplyProductFeatureFlags();
 }
@@ -125,10 +139,14 @@ void CK614App::BindHeatOfAdsorption(CMainFrame& frame) {
     frame.BindCommand(command, command, [handler = std::move(handler)](unsigned) { handler(); });
   });
   CHOAReport::SetupMenuProcessing();
+  CHOAReport::SetReportShower([](CHOAReport& report) {
+    if (std::shared_ptr<CReportModel> model = report.BuildReportModel())
+      CReportModelFrame::OpenReportWindow(0, model, CReportDest(), report.GetFileName());
+  });
 }
 
 std::unique_ptr<CMainFrame> CK614App::CreateMainFrame() {
-  return std::make_unique<CMainFrame>(kFrameIconId, CMainFrame::WizardFactory());
+  return std::make_unique<CMainFrame>(kFrameIconId, [] { return std::make_unique<CGasMethodWizard>(); });
 }
 
 std::unique_ptr<CFileTypeTable> CK614App::CreateFileSubsystem() {
@@ -196,6 +214,7 @@ int CK614App::Main(int argc, char** argv) {
   InstallMessageBoxPresenter();
   InstallWindowListDialog();
   InstallColorChooser();
+  InstallReportStyleDialog();
   SetShellLauncher([](const std::string& target) { return platform::os::ShellOpen(target); });
   platform::locale::SetRuntimeLocale("");
   InstallFileSelectFaces();

@@ -6,8 +6,8 @@
 #include "foundation/messages/UserMessage.h"
 #include "persistence/subsets/SubsetOptions.h"
 #include "platform/win/WindowSystem.h"
+#include "reports/framework/FileListSelector.h"
 #include "reports/framework/GasAdsReportOpt.h"
-#include "reports/framework/OverlayChooserDlg.h"
 #include "reports/framework/ReportOptionsBase.h"
 #include "reports/framework/ReportTypeBase.h"
 #include "ui/dialogs/DialogFont.h"
@@ -88,7 +88,7 @@ bool CROBaseEditor::OnFileChosen(zEvent*) {
 }
 
 bool CROBaseEditor::OnOverlays(zEvent*) {
-  if (ChooseOverlayFiles(*m_options->GetOverlayList(), m_options->GetFileName().GetFolder())) SetModified(true);
+  if (ChooseOverlayFiles(*m_options->GetOverlayList())) SetModified(true);
   return true;
 }
 
