@@ -12,6 +12,7 @@
 #include "sample/editors/MassFieldsSubEditor.h"
 #include "sample/editors/NoviceFileSubEditor.h"
 #include "sample/editors/NoviceSmpInfoSubEditor.h"
+#include "sample/editors/ParameterSubEditor.h"
 #include "sample/editors/SampleIdFields.h"
 #include "sample/idcontrol/SampleIdControl.h"
 #include "sample/info/GasAdsSmpInfo.h"
@@ -163,6 +164,7 @@ CGasAdsSmpInfoEditor::CGasAdsSmpInfoEditor(CGasAdsSmpInfo* info, CGasAdsSample* 
                                    &CSmpInfoEditorBase::OnDataTypeEvent);
   }
   Add(std::make_unique<CHVButtonField>(501, this, &CGasAdsSmpInfoEditor::OnAddLogEntry));
+  AddUserParameterEditors(this, m_smpInfo->GetUserParameters());
   AttachFields();
   ShowFieldById(504, false);
   ShowFieldById(503, false);
@@ -230,6 +232,7 @@ CGasAdsDefSmpInfoEditor::CGasAdsDefSmpInfoEditor(uint32_t templateId, CGasAdsSmp
     dataType->ChangedEvents().Bind(this, kEventValueChanged, &CGasAdsDefSmpInfoEditor::OnDataTypeEvent);
   }
   if (CHVButtonField* take = AddButtonField(500)) AddStateLock(take, kDefaultTakeLockMask);
+  AddUserParameterEditors(this, i.GetUserParameters());
   AttachFields();
   if (dataType && (m_methodMode || IsSecuredMode())) dataType->Enable(false);
 }

@@ -1,9 +1,11 @@
+#include <iterator>
 #include <memory>
 
 #include <gtest/gtest.h>
 
 #include "persistence/files/HVIHub.h"
 #include "platform/win/controls/ButtonControl.h"
+#include "sample/editors/ParameterSubEditor.h"
 #include "sample/editors/SmpInfoEditor.h"
 #include "sample/idcontrol/SampleIdControl.h"
 #include "sample/info/GasAdsSmpInfo.h"
@@ -142,6 +144,69 @@ TEST_F(SmpInfoEditorTest, DefaultPageHidesLinesByItsCheckBoxesAndMethodPageFixes
       EXPECT_TRUE(Enabled(CSmpInfoEditorBase::kDataTypeFirstId));
       EXPECT_EQ(i.GetDataTypeValue(), kDataManual);
     }
+    s.DestroyWindow(window);
+    window = win::kNoWindow;
+  }
+}
+
+TEST_F(SmpInfoEditorTest, SamplePageShowsOnlyTheUserParametersInUseUnderTheirNames) {
+  OpenSample();
+  // New parameters are all switched off: nothing of them shows.
+  for (int id : {2184, 2185, 2186, 2187, 2188, 2189, CParameterSubEditor::kCaptionId}) EXPECT_FALSE(Visible(id)) << id;
+  s.DestroyWindow(window);
+  sample = std::make_unique<CGasAdsSample>(Path("b.SMP"), kHVIEditing);
+  CUserParameter* pore = sample->GetGasAdsSmpInfo()->GetUserParameters().GetPtrAt(1);
+  ASSERT_NE(pore, nullptr);
+  pore->name = u"Pore";
+  pore->flag = 0;
+  window = (new CGasAdsSmpInfoEditor(sample->GetGasAdsSmpInfo(), sample.get(), nullptr, main))->GetSafeHwnd();
+  EXPECT_EQ(CStr(s.GetWindowText(Control(2185))), CStr(u"Pore"));
+  for (int id : {2185, 2188, CParameterSubEditor::kCaptionId}) EXPECT_TRUE(Visible(id)) << id;
+  for (int id : {2184, 2187, 2186, 2189}) EXPECT_FALSE(Visible(id)) << id;
+  // Values beyond +-1000 are refused; others are stored.
+  const struct {
+    const char16_t* typed;
+    double stored;
+  } cases[] = {{u"2000", 0.0}, {u"-1000.5", 0.0}, {u"12.5", 12.5}, {u"-1000", -1000.0}};
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(i);
+    const auto& c = cases[i];
+    s.SetFocus(Control(2188));
+    s.SetWindowText(Control(2188), u"");
+    s.TypeText(c.typed);
+    s.SetFocus(Control(1012));
+    EXPECT_EQ(pore->value, c.stored);
+    pore->value = 0.0;
+  }
+}
+
+TEST_F(SmpInfoEditorTest, DefaultAndMethodPagesEditTheUserParametersWhileSwitchedOn) {
+  CGasAdsMethod method(Path("m.MTH"), kHVIEditing);
+  ASSERT_TRUE(method.HasAllParts());
+  CUserParameterList& list = method.GetGasAdsSmpInfo()->GetUserParameters();
+  for (const uint32_t id : {CGasAdsDefSmpInfoEditor::kDefaultTemplateId, CGasAdsDefSmpInfoEditor::kMethodTemplateId}) {
+    SCOPED_TRACE(id);
+    list.Reset();
+    auto* page = new CGasAdsDefSmpInfoEditor(id, method.GetGasAdsSmpInfo(), method.GetIdControl(), nullptr, nullptr,
+                                             id == CGasAdsDefSmpInfoEditor::kMethodTemplateId, main);
+    window = page->GetSafeHwnd();
+    EXPECT_EQ(win::button::GetCheck(Control(2191)), 1);
+    EXPECT_FALSE(Enabled(2185));
+    EXPECT_FALSE(Enabled(2188));
+    s.Click(Control(2191));
+    EXPECT_EQ(list.GetAt(1).flag, 0);
+    ASSERT_TRUE(Enabled(2185));
+    ASSERT_TRUE(Enabled(2188));
+    EXPECT_FALSE(Enabled(2184));  // the others stay off
+    s.SetFocus(Control(2185));
+    s.SetWindowText(Control(2185), u"");
+    s.TypeText(u"Activation temperature");  // longer than a name holds
+    s.SetFocus(Control(2188));
+    s.SetWindowText(Control(2188), u"");
+    s.TypeText(u"350");
+    s.SetFocus(Control(1012));
+    EXPECT_EQ(list.GetAt(1).name, CStr(u"Activation tempe"));
+    EXPECT_EQ(list.GetAt(1).value, 350.0);
     s.DestroyWindow(window);
     window = win::kNoWindow;
   }
