@@ -1,55 +1,15 @@
-#include <initializer_list>
-#include <memory>
-
 #include <gtest/gtest.h>
 
-#include "../ConditionsFixtures.h"
-#include "common/MainWindowTest.h"
 #include "conditions/editors/SeparatePoAndTEditor.h"
 #include "conditions/PoAndTDC.h"
-#include "foundation/messages/UserMessage.h"
+#include "PoAndTPageFixture.h"
 #include "ui/fields/RadioField.h"
-
-namespace win = platform::win;
 
 namespace {
 
 using Editor = CSeparatePoAndTEditor;
 
-class SeparatePoAndTEditorTest : public testsupport::MainWindowTest {
- protected:
-  void TearDown() override {
-    Close();
-    record.reset();
-    subset.reset();
-    ResetUserMessagesForTest();
-    MainWindowTest::TearDown();
-  }
-  // Conditions of a product with these capabilities and these options.
-  void Make(std::initializer_list<uint32_t> caps, uint16_t po, uint16_t temperature = kTempEntered) {
-    Close();
-    record.reset();
-    subset = std::make_unique<conditionstest::CStubSubset>(caps);
-    record = std::make_unique<PoAndTDC>(subset.get(), nullptr);
-    record->m_poOption = po;
-    record->m_temperatureOption = temperature;
-  }
-  void Open(bool entryOnly = false, uint32_t templateId = Editor::kTemplateId) {
-    Close();
-    page = new Editor(templateId, record.get(), main, CFileSpec(), entryOnly);
-  }
-  void Close() {
-    if (page) s.DestroyWindow(page->GetSafeHwnd());
-    page = nullptr;
-  }
-  win::Hwnd Control(int id) const { return s.GetDlgItem(page->GetSafeHwnd(), id); }
-  bool Enabled(int id) const { return s.IsWindowEnabled(Control(id)); }
-  bool Visible(int id) const { return s.IsWindowVisible(Control(id)); }
-
-  std::unique_ptr<conditionstest::CStubSubset> subset;
-  std::unique_ptr<PoAndTDC> record;
-  Editor* page = nullptr;  // deleted with its window
-};
+using SeparatePoAndTEditorTest = conditionstest::PoAndTPageTest<Editor>;
 
 TEST(SeparatePoAndTOptions, MapBothWays) {
   const uint16_t poOfChoice[] = {5, 4, 6, 8, 2, 7, 0, 1};
