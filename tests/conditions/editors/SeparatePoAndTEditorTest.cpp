@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include "conditions/editors/SeparatePoAndTEditor.h"
+#include "conditions/PoAndTDC.h"
+#include "PoAndTPageFixture.h"
+#include "ui/fields/RadioField.h"
+
+namespace {
+
+using Editor = CSeparatePoAndTEditor;
+
+using SeparatePoAndTEditorTest = conditionstest::PoAndTPageTest<Editor>;
+
+TEST(SeparatePoAndTOptions, MapBothWays) {
+  const uint16_t poOfChoice[] = {5, 4, 6, 8, 2, 7, 0, 1};
+  for (uint16_t choice = 0; choice < 8; ++choice) {
+    EXPECT_EQ(Editor::PoEnumFromOption(choice), poOfChoice[choice]) << choice;
+    EXPECT_EQ(Editor::OptionFromPoEnum(poOfChoice[choice]), choice) << choice;
+  }
+  EXPECT_EQ(Editor::PoEnumFromOption(8), kPoEntered);
+  EXPECT_EQ(Editor::PoEnumFromOption(0xFFFFFFFF), kPoEntered);
+  for (uint16_t po : {3, 9, 0xFFFF}) EXPECT_EQ(Editor::OptionFromPoEnum(po), Editor::kEntered) << po;
+}
+
+TEST_F(SeparatePoAndTEditorTest, OpeningWritesTheMappedOptionBack) {
+  Make({}, kPoOption3);
+  Open();
+  EXPECT_EQ(page->GetPoChoice(), Editor::kEntered);
+  EXPECT_EQ(record->m_poOption, kPoEntered);
+  // Without capability 1048 there is no button for measuring at intervals.
+  EXPECT_NE(page->GetPoField()->GetButton(12606), nullptr);
+  EXPECT_EQ(page->GetPoField()->GetButton(12607), nullptr);
+  Make({1048}, kPoMeasured);
+  Open(false, Editor::kAllChoicesTemplateId);
+  EXPECT_EQ(page->GetPoChoice(), Editor::kMeasured);
+  EXPECT_TRUE(Enabled(Editor::kIntervalId));
+  s.Click(Control(12606));
+  EXPECT_EQ(record->m_poOption, kPoEntered);
+  EXPECT_FALSE(Enabled(Editor::kIntervalId));
+  EXPECT_TRUE(Enabled(Editor::kEnteredPoId));
+}
+
+TEST_F(SeparatePoAndTEditorTest, PoFromTemperatureForcesTheEnteredBath) {
+  Make({}, kPoMeasured, kTempCalculated);
+  Open();
+  EXPECT_TRUE(Enabled(Editor::kTemperaturePoId));
+  EXPECT_FALSE(Enabled(Editor::kBathTemperatureId));
+  s.Click(Control(Editor::kFirstPoButtonId + Editor::kFromTemperature));
+  EXPECT_EQ(record->m_poOption, kPoOption7);
+  EXPECT_EQ(record->m_temperatureOption, kTempEntered);
+  EXPECT_FALSE(Enabled(Editor::kFirstTemperatureButtonId + 1));
+  EXPECT_TRUE(Enabled(Editor::kBathTemperatureId));
+  EXPECT_FALSE(Enabled(Editor::kTemperaturePoId));
+  // Back on a Po that can give the temperature, calculating it is offered again.
+  s.Click(Control(Editor::kFirstPoButtonId + Editor::kFromPsat));
+  EXPECT_TRUE(Enabled(Editor::kFirstTemperatureButtonId + 1));
+  s.Click(Control(Editor::kFirstTemperatureButtonId + 1));
+  EXPECT_EQ(record->m_temperatureOption, kTempCalculated);
+  EXPECT_TRUE(Enabled(Editor::kTemperaturePoId));
+  EXPECT_FALSE(Enabled(Editor::kBathTemperatureId));
+}
+
+TEST_F(SeparatePoAndTEditorTest, EntryOnlyLeavesTheEnteredChoices) {
+  Make({1048}, kPoFromPsatGas);
+  Open(true, Editor::kAllChoicesTemplateId);
+  EXPECT_EQ(record->m_poOption, kPoEntered);
+  for (int button : {12600, 12601, 12602, 12603, 12604, 12607}) EXPECT_FALSE(Enabled(button)) << button;
+  for (int button : {12605, 12606}) EXPECT_TRUE(Enabled(button)) << button;
+  // Measured Po survives entry-only; leaving it offers every choice again.
+  record->m_poOption = kPoMeasured;
+  page->SetEntryOnly(true);
+  EXPECT_EQ(page->GetPoChoice(), Editor::kMeasured);
+  page->SetEntryOnly(false);
+  for (int button = 12600; button <= 12607; ++button) EXPECT_TRUE(Enabled(button)) << button;
+}
+
+TEST_F(SeparatePoAndTEditorTest, CapabilityWithoutCombinedPoTurnsItIntoMeasured) {
+  Make({1048, 1053}, kPoOption5);
+  Open(false, Editor::kAllChoicesTemplateId);
+  EXPECT_FALSE(Visible(12600));
+  EXPECT_EQ(record->m_poOption, kPoMeasured);
+  EXPECT_EQ(page->GetPoChoice(), Editor::kMeasured);
+  EXPECT_TRUE(page->IsModified());
+  Make({1048}, kPoOption5);
+  Open(false, Editor::kAllChoicesTemplateId);
+  EXPECT_TRUE(Visible(12600));
+  EXPECT_EQ(record->m_poOption, kPoOption5);
+  EXPECT_FALSE(page->IsModified());
+}
+
+TEST_F(SeparatePoAndTEditorTest, AmbientTemperatureNeedsItsCapability) {
+  Make({}, kPoEntered);
+  Open();
+  EXPECT_FALSE(Visible(Editor::kAmbientTemperatureId));
+  EXPECT_FALSE(Visible(11776));
+  Make({1050}, kPoEntered);
+  Open();
+  EXPECT_TRUE(Visible(Editor::kAmbientTemperatureId));
+}
+
+}  // namespace
