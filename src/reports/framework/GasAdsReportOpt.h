@@ -28,6 +28,9 @@ class CReportOptionsSubset : public CReportOptionsBase, public CReductionOptions
   bool WriteToFile(CSubsetFile* file) override;
   // With capability 8212: the transpiration switch, and while it is on the tube diameter.
   void AddOptionRows(CReportLabelValueTable& table) override;
+  // As the base, with the transpiration switch (and for the extended record the tube diameter).
+  bool ImportSelectionFromExtendedRecord(int text, const CRecordBlock& record, int secondText) override;
+  bool ImportSelectionFromBasicRecord(int text, const CRecordBlock& record, int secondText) override;
 
   double GetTubeDiameter() const { return m_tubeDiameter; }
   // Values outside 1 to 12 are ignored.

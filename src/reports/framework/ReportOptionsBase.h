@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include "conditions/RecordBlock.h"
 #include "persistence/subsets/CoordSubset.h"
 #include "reports/framework/OverlayList.h"
 #include "reports/framework/ReportListBase.h"
@@ -46,6 +47,16 @@ class CReportOptionsBase : public CCoordSubset, public CReportOptionsFace, publi
   virtual CReportDataItemBase* ExportToReport(CReportPageData& page, const CExportOptions& options,
                                               CReportDataItemBase* after);
   virtual void AddOptionRows(CReportLabelValueTable& /*table*/) {}
+
+  // The selection asked for by an imported foreign or older instrument record, each type of the list
+  // then taking its own settings through its old-options converter (the two numbers reach the
+  // converters unchanged). Each refuses a record shorter than its fields and then changes nothing.
+  bool ImportSelectionFromKvx(const CRecordBlock& record);
+  virtual bool ImportSelectionFromExtendedRecord(int text, const CRecordBlock& record, int secondText);
+  virtual bool ImportSelectionFromBasicRecord(int text, const CRecordBlock& record, int secondText);
+  // An imported high-pressure isotherm: isotherm, then BET with relative pressures (else the
+  // user-defined type's range over the absolute pressures), then Langmuir.
+  void ImportSelectionFromHish(bool hasRelativePressures);
 
   // Selection.
   uint16_t SelectReport(int id) override;
@@ -89,6 +100,11 @@ class CReportOptionsBase : public CCoordSubset, public CReportOptionsFace, publi
   static void SkipLegacyListBlock(CDataArchive& archive);
   void DropUnknownSelections();
   void ReadTypes(CSubsetFile* file, bool& ok);
+  // The name from the record's leading narrow text; false when the record is shorter than size.
+  bool TakeImportedName(const CRecordBlock& record, size_t size);
+  enum class EOldRecordKind { Kvx, Extended, Basic };
+  void ConvertTypesFromRecord(EOldRecordKind kind, int first, const CRecordBlock& record, int third);
+  bool ImportSelectionFromOlderRecord(EOldRecordKind kind, int text, const CRecordBlock& record, int secondText);
 
   uint16_t m_selectedCount = 0;
   std::array<uint16_t, kMaxSelected> m_selectedIds{};

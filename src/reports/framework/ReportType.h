@@ -44,6 +44,8 @@ class CReportType : public CReportTypeBase, public CPointRangeReport {
   virtual bool FailsValidation(const GADList& /*list*/) const { return false; }
   virtual void MarkOldOptions(bool /*old*/) {}
   virtual void CreateOldConverter(std::unique_ptr<COldReportConverter>& converter) const;
+  // Options of a sample made from an imported isotherm; relative says whether it has relative pressures.
+  virtual void SetDefaultsForImportedData(bool /*relative*/) {}
   // Validates the data sets and runs the calculation; false with the reasons in the error list.
   virtual bool DoInitReport(const GADList& list, uint16_t instanceCount) = 0;
 

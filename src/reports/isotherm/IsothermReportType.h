@@ -115,7 +115,7 @@ class CIsothermReportType : public CReportType {
   // The legs of a data set with loops after the main isotherm, in a one-data-set plot.
   void AddCycleCurves(SBranchCurveRequest request) const;
   // Options of a sample made from an imported isotherm; relative says whether it has relative pressures.
-  void SetDefaultsForImportedData(bool relative);
+  void SetDefaultsForImportedData(bool relative) override;
 
   // Options.
   CPlotData& GetPlotOptions(int plot) { return m_plots[static_cast<size_t>(ClampPlot(plot) - 1)]; }

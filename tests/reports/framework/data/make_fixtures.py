@@ -84,6 +84,17 @@ def options_v1(selected, name):
     return out + overlay_v1(["OLD1.SMP"]) + legacy_list_block()
 
 
+def import_record(size, name, bytes_set, floats=()):
+    """A foreign or older instrument record: the leading name text, set bytes and single floats."""
+    out = bytearray(size)
+    out[0:len(name)] = name.encode("cp1252")
+    for offset, value in bytes_set:
+        out[offset] = value
+    for offset, value in floats:
+        out[offset:offset + 4] = struct.pack("<f", value)
+    return bytes(out)
+
+
 def main(folder):
     files = {
         "range_v1_absolute.bin": b"\x01" + struct.pack("<2d2H", 10.0, 5.0, 0, 0),
@@ -102,6 +113,12 @@ def main(folder):
         "parts.bin": b"\x01" + struct.pack("<H", 3) + struct.pack("<H", 0) + b"\x01" + struct.pack("<H", 1)
         + struct.pack("<H", 1) + struct.pack("<H", 0) + b"\x01" + struct.pack("<H", 0),
     }
+    # KVX: BET and t-plot asked for, pore distribution on with branch flags 2 (desorption only).
+    files["import_kvx.bin"] = import_record(19604, "", [(8296, 1), (8299, 1), (8349, 1), (8372, 2), (8464, 1)])
+    extended = [(36, 1), (38, 1), (66, 1), (40, 1), (43, 1), (44, 1), (47, 1)]
+    files["import_extended_d15.bin"] = import_record(3072, "Imported", extended, [(3064, 15.0)])
+    files["import_extended_d6.bin"] = import_record(3072, "Imported", extended, [(3064, 6.35)])
+    files["import_basic.bin"] = import_record(3072, "Basic one", [(26, 1), (27, 1), (53, 1), (71, 1), (29, 1), (33, 1)])
     for sub in range(4):
         files[f"options_v3_sub{sub}.bin"] = options(3, sub, [102], f"sub{sub}", overlay_v1(["S.SMP"]))
     for name, data in files.items():
