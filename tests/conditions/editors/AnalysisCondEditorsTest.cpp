@@ -248,6 +248,20 @@ TEST_F(AnalysisCondEditorTest, InstalledPoPagesFollowTheProductAndTheAbsoluteFla
   SetConditionsPartEditorMaker({});
 }
 
+TEST_F(AnalysisCondEditorTest, ThePoPageOfAFileBeingAnalysedIsReadOnly) {
+  InstallConditionsPoAndTEditors();
+  Make({});
+  auto* editor = Open<CPTAnalysisCondEditor>(5466, 2);
+  Click(CPTAnalysisCondEditor::kPoAndTemperatureId);
+  auto* po = dynamic_cast<CCombinedPoAndTEditor*>(editor->GetPoAndTemperatureEditor());
+  ASSERT_NE(po, nullptr);
+  EXPECT_EQ(po->GetHubState(), 2);
+  EXPECT_FALSE(po->GetSelectionField()->IsEnabled());
+  EXPECT_FALSE(s.IsWindowEnabled(s.GetDlgItem(po->GetSafeHwnd(), CCombinedPoAndTEditor::kBathTemperatureId)));
+  EXPECT_FALSE(s.IsWindowEnabled(s.GetDlgItem(po->GetSafeHwnd(), CCombinedPoAndTEditor::kFirstSelectionTextId)));
+  SetConditionsPartEditorMaker({});
+}
+
 TEST_F(AnalysisCondEditorTest, TheProductChoosesTheEditorAndItsTemplate) {
   const struct {
     std::initializer_list<uint32_t> caps;
