@@ -28,3 +28,7 @@ CHVEditor* MakeConditionsPartEditor(EConditionsPart part, uint32_t templateId, C
 void SetConditionsPartEditorFlag(EConditionsPart part, CHVEditor& editor, bool absolute) {
   if (Makers().setFlag) Makers().setFlag(part, editor, absolute);
 }
+
+ConditionsPartEditorMaker GetConditionsPartEditorMaker() { return Makers().make; }
+
+ConditionsPartFlagSetter GetConditionsPartFlagSetter() { return Makers().setFlag; }

@@ -26,3 +26,6 @@ void SetConditionsPartEditorMaker(ConditionsPartEditorMaker maker, ConditionsPar
 CHVEditor* MakeConditionsPartEditor(EConditionsPart part, uint32_t templateId, CGasAdsAnalysisCond& conditions,
                                     platform::win::Hwnd parent, const CFileSpec& file, bool absolute);
 void SetConditionsPartEditorFlag(EConditionsPart part, CHVEditor& editor, bool absolute);
+// The installed maker and setter, so that an installer can hand the parts it does not make on.
+ConditionsPartEditorMaker GetConditionsPartEditorMaker();
+ConditionsPartFlagSetter GetConditionsPartFlagSetter();

@@ -124,7 +124,7 @@ void CSeparatePoAndTEditor::SetModified(bool modified) {
 void CSeparatePoAndTEditor::SetEntryOnly(bool entryOnly) {
   m_entryOnly = entryOnly;
   CPoAndTDC& c = *m_conditions;
-  if (m_entryOnly && c.m_poOption != kPoEntered && c.m_poOption != kPoMeasured) c.m_poOption = kPoEntered;
+  if (m_entryOnly && c.m_poOption != kPoEntered && c.m_poOption != kPoOption7) c.m_poOption = kPoEntered;
   m_poChoice = OptionFromPoEnum(c.m_poOption);
   OnPoChanged(nullptr);
 }

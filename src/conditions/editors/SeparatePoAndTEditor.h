@@ -46,7 +46,7 @@ class CSeparatePoAndTEditor : public CHVEditor, public CUnitSelectionChangeNotif
                         bool entryOnly);
   ~CSeparatePoAndTEditor() override;
 
-  // Entry-only: a Po option other than entered or measured becomes entered.
+  // Entry-only: a Po option other than entered or from the bath temperature becomes entered.
   void SetEntryOnly(bool entryOnly);
   void SetModified(bool modified) override;
 

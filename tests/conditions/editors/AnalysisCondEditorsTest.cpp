@@ -10,11 +10,15 @@
 #include "common/MainWindowTest.h"
 #include "common/TempFolder.h"
 #include "conditions/analysis/GasAdsAnalysisCond.h"
+#include "conditions/editors/CombinedPoAndTEditor.h"
+#include "conditions/editors/ConditionsPartEditors.h"
 #include "conditions/editors/GasAdsAnalysisCondEditor.h"
 #include "conditions/editors/GasAdsAnalysisEquilEditor.h"
 #include "conditions/editors/GasAdsPressTableEditor.h"
+#include "conditions/editors/PoAndTEditors.h"
 #include "conditions/editors/PTable.h"
 #include "conditions/editors/PTAnalysisCondEditor.h"
+#include "conditions/editors/SeparatePoAndTEditor.h"
 #include "conditions/GasAdsFreespace.h"
 #include "conditions/PoAndTDC.h"
 #include "conditions/PressureTable.h"
@@ -30,6 +34,7 @@
 #include "platform/win/controls/ButtonControl.h"
 #include "ui/container/Container.h"
 #include "ui/dialogs/DialogFont.h"
+#include "ui/fields/RadioField.h"
 
 namespace win = platform::win;
 
@@ -209,6 +214,52 @@ TEST_F(AnalysisCondEditorTest, TheAbsoluteFlagReachesOpenEditorsAndResetsThePoOp
   EXPECT_TRUE(conditions->IsAbsolutePressure());
   EXPECT_FALSE(shown(delay));
   EXPECT_EQ(conditions->GetPoAndT().m_poOption, 0);
+}
+
+TEST_F(AnalysisCondEditorTest, InstalledPoPagesFollowTheProductAndTheAbsoluteFlag) {
+  int otherParts = 0;
+  SetConditionsPartEditorMaker([&](EConditionsPart, uint32_t, CGasAdsAnalysisCond&, win::Hwnd, const CFileSpec&,
+                                   bool) -> CHVEditor* { return ++otherParts, nullptr; });
+  InstallConditionsPoAndTEditors();
+  for (bool separate : {false, true}) {
+    if (container) s.DestroyWindow(container->GetSafeHwnd());
+    container = nullptr;
+    if (separate)
+      Make({1043});
+    else
+      Make({});
+    auto* editor = Open<CPTAnalysisCondEditor>(5466);
+    Click(CPTAnalysisCondEditor::kPoAndTemperatureId);
+    CHVEditor* po = editor->GetPoAndTemperatureEditor();
+    ASSERT_NE(po, nullptr) << separate;
+    EXPECT_EQ(dynamic_cast<CSeparatePoAndTEditor*>(po) != nullptr, separate);
+    EXPECT_EQ(dynamic_cast<CCombinedPoAndTEditor*>(po) != nullptr, !separate);
+    Click(CPTAnalysisCondEditor::kAbsoluteId);
+    if (auto* combined = dynamic_cast<CCombinedPoAndTEditor*>(po)) {
+      EXPECT_FALSE(combined->GetSelectionField()->IsEnabled());
+    } else {
+      EXPECT_FALSE(s.IsWindowEnabled(s.GetDlgItem(po->GetSafeHwnd(), CSeparatePoAndTEditor::kFirstPoButtonId)));
+    }
+  }
+  // The pressure options stay with the maker installed before.
+  EXPECT_EQ(MakeConditionsPartEditor(EConditionsPart::PressureOptions, 5186, *conditions, main, CFileSpec(), false),
+            nullptr);
+  EXPECT_EQ(otherParts, 1);
+  SetConditionsPartEditorMaker({});
+}
+
+TEST_F(AnalysisCondEditorTest, ThePoPageOfAFileBeingAnalysedIsReadOnly) {
+  InstallConditionsPoAndTEditors();
+  Make({});
+  auto* editor = Open<CPTAnalysisCondEditor>(5466, 2);
+  Click(CPTAnalysisCondEditor::kPoAndTemperatureId);
+  auto* po = dynamic_cast<CCombinedPoAndTEditor*>(editor->GetPoAndTemperatureEditor());
+  ASSERT_NE(po, nullptr);
+  EXPECT_EQ(po->GetHubState(), 2);
+  EXPECT_FALSE(po->GetSelectionField()->IsEnabled());
+  EXPECT_FALSE(s.IsWindowEnabled(s.GetDlgItem(po->GetSafeHwnd(), CCombinedPoAndTEditor::kBathTemperatureId)));
+  EXPECT_FALSE(s.IsWindowEnabled(s.GetDlgItem(po->GetSafeHwnd(), CCombinedPoAndTEditor::kFirstSelectionTextId)));
+  SetConditionsPartEditorMaker({});
 }
 
 TEST_F(AnalysisCondEditorTest, TheProductChoosesTheEditorAndItsTemplate) {

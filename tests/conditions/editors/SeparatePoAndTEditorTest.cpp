@@ -66,10 +66,14 @@ TEST_F(SeparatePoAndTEditorTest, EntryOnlyLeavesTheEnteredChoices) {
   EXPECT_EQ(record->m_poOption, kPoEntered);
   for (int button : {12600, 12601, 12602, 12603, 12604, 12607}) EXPECT_FALSE(Enabled(button)) << button;
   for (int button : {12605, 12606}) EXPECT_TRUE(Enabled(button)) << button;
-  // Measured Po survives entry-only; leaving it offers every choice again.
+  // Po from the bath temperature survives entry-only, measured Po does not; leaving it offers every
+  // choice again.
+  record->m_poOption = kPoOption7;
+  page->SetEntryOnly(true);
+  EXPECT_EQ(page->GetPoChoice(), Editor::kFromTemperature);
   record->m_poOption = kPoMeasured;
   page->SetEntryOnly(true);
-  EXPECT_EQ(page->GetPoChoice(), Editor::kMeasured);
+  EXPECT_EQ(record->m_poOption, kPoEntered);
   page->SetEntryOnly(false);
   for (int button = 12600; button <= 12607; ++button) EXPECT_TRUE(Enabled(button)) << button;
 }
