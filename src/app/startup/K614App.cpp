@@ -14,6 +14,7 @@
 #include "app/OptionKeyTable.h"
 #include "app/ProductCapabilityTable.h"
 #include "app/startup/MessageBoxPresenter.h"
+#include "conditions/editors/PoAndTEditors.h"
 #include "gas/FpiDigest.h"
 #include "persistence/files/FileManager.h"
 #include "persistence/subsetfile/FAttrTable.h"
@@ -82,6 +83,7 @@ void CK614App::SetUpModel() {
   InstallGeneralReportTypes();
   InstallReportOptionsExportSection();
   InstallSampleEditorFactories();
+  InstallConditionsPoAndTEditors();
   SetShowDegasConditionsQuery([] {
     auto* files = dynamic_cast<CFileTypeTable*>(::GetFileSubsystem());
     return !files || files->GetOptions().showDegasConditions != 0;

@@ -399,7 +399,7 @@ TEST_F(SubsetFileSaveTest, TwoWritersKeepEachOthersRecords) {
   pid_t a = Start({path.string(), "own", "301", "200", "A"}, outA);
   pid_t b = Start({path.string(), "own", "302", "200", "B"}, outB);
   SRun ra = Finish(a, outA), rb = Finish(b, outB);
-  ASSERT_TRUE(ra.Succeeded() && rb.Succeeded());
+  ASSERT_TRUE(ra.Succeeded() && rb.Succeeded()) << ra.output << rb.output;
   Records records = Valid(path, "own records");
   EXPECT_EQ(records[300], "start");
   EXPECT_EQ(records[301], "A-199++++");
@@ -408,7 +408,7 @@ TEST_F(SubsetFileSaveTest, TwoWritersKeepEachOthersRecords) {
   a = Start({path.string(), "own", "300", "100", "A"}, outA);
   b = Start({path.string(), "own", "300", "100", "B"}, outB);
   ra = Finish(a, outA), rb = Finish(b, outB);
-  ASSERT_TRUE(ra.Succeeded() && rb.Succeeded());
+  ASSERT_TRUE(ra.Succeeded() && rb.Succeeded()) << ra.output << rb.output;
   records = Valid(path, "one record");
   EXPECT_TRUE(records[300] == "A-99++++" || records[300] == "B-99++++") << records[300];
   EXPECT_EQ(records[301], "A-199++++");
