@@ -2,25 +2,10 @@
 
 #include <cmath>
 
+#include "conditions/editors/ShownNumber.h"
 #include "conditions/GasAdsAnalysisEquil.h"
 #include "foundation/numbers/TypedNumberDefs.h"
 #include "persistence/subsets/SubsetOptions.h"
-
-namespace {
-
-template <typename N>
-bool ParseShown(const CStr& text, double& value) {
-  N number;
-  CStr trimmed = text;
-  trimmed.Trim();
-  int stop = 0;
-  double parsed = 0;
-  if (trimmed.IsEmpty() || !number.ParseText(trimmed, stop, parsed) || !std::isfinite(parsed)) return false;
-  value = parsed;
-  return true;
-}
-
-}  // namespace
 
 CEquilIntTableEditor::CEquilIntTableEditor(CHVEditorBase* owner, CGasAdsAnalysisEquil& record, bool absolute)
     : CHVGridSubEditor(owner, kGridId), m_record(record), m_absolute(absolute) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "conditions/editors/ShownNumber.h"
 #include "conditions/PressureTable.h"
 #include "foundation/numbers/TypedNumberDefs.h"
 #include "foundation/text/Format.h"
@@ -11,18 +12,6 @@ namespace {
 constexpr double kFirstTarget = 1e-9;
 constexpr double kSecondValue = 1e-5;
 constexpr double kAbsoluteScale = 1000.0;
-
-template <typename N>
-bool ParseShown(const CStr& text, double& value) {
-  N number;
-  CStr trimmed = text;
-  trimmed.Trim();
-  int stop = 0;
-  double parsed = 0;
-  if (trimmed.IsEmpty() || !number.ParseText(trimmed, stop, parsed) || !std::isfinite(parsed)) return false;
-  value = parsed;
-  return true;
-}
 
 }  // namespace
 
