@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "conditions/editors/ShownNumber.h"
+#include "ui/lists/ShownNumber.h"
 #include "conditions/GasAdsAnalysisEquil.h"
 #include "foundation/numbers/TypedNumberDefs.h"
 #include "persistence/subsets/SubsetOptions.h"

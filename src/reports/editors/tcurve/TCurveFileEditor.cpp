@@ -7,6 +7,7 @@
 #include "ui/fileselect/FileKindInfo.h"
 #include "ui/fileselect/FileSelectMode.h"
 #include "ui/fileselect/FileSelector.h"
+#include "ui/lists/ShownNumber.h"
 
 namespace {
 
@@ -18,19 +19,6 @@ constexpr uint32_t kImportCaption = 5596;
 constexpr uint32_t kExportCaption = 5597;
 constexpr int kOpenMode = 1;
 constexpr int kSaveMode = 2;
-
-// The internal value of a text typed in the display unit; false when it does not parse.
-template <typename N>
-bool ParseShown(const CStr& text, double& value) {
-  N number;
-  CStr trimmed = text;
-  trimmed.Trim();
-  int stop = 0;
-  double parsed = 0;
-  if (trimmed.IsEmpty() || !number.ParseText(trimmed, stop, parsed)) return false;
-  value = parsed;
-  return true;
-}
 
 // The chosen file of the selector in the mode; empty when cancelled.
 CStr ChooseThicknessFile(int mode, uint32_t caption) {

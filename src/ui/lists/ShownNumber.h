@@ -1,4 +1,4 @@
-// A grid cell's text read back as the typed number N shows it: false for an empty, unreadable or infinite text.
+// A cell's or field's text read back as the typed number N shows it: false for an empty, unreadable or infinite text.
 #pragma once
 
 #include <cmath>
