@@ -6,23 +6,7 @@
 #include "foundation/text/Format.h"
 #include "gas/PsatVsTDC.h"
 #include "platform/win/WindowSystem.h"
-
-namespace {
-
-// The internal value of a text typed in the display unit; false when it does not parse.
-template <typename N>
-bool ParseDisplayed(const CStr& text, double& value) {
-  N number;
-  CStr trimmed = text;
-  trimmed.Trim();
-  int stop = 0;
-  double parsed = 0;
-  if (trimmed.IsEmpty() || !number.ParseText(trimmed, stop, parsed)) return false;
-  value = parsed;
-  return true;
-}
-
-}  // namespace
+#include "ui/lists/ShownNumber.h"
 
 CPSatVTTable::CPSatVTTable(CHVEditorBase* owner, CPsatVsT& table) : CHVGridSubEditor(owner, kGridId), m_table(table) {
   m_minRows = kMinRows;
@@ -58,13 +42,13 @@ bool CPSatVTTable::CommitCellText(int row, int col, const CStr& text) {
   const auto index = static_cast<uint32_t>(row);
   double value = 0;
   if (col == 0) {
-    if (!ParseDisplayed<DPoPress>(text, value)) return false;
+    if (!ParseShown<DPoPress>(text, value)) return false;
     if (m_table.Count() > 1) {
       if (index + 1 < m_table.Count() && !(m_table.GetPressureAt(index + 1) > value)) return false;
       if (index > 0 && index - 1 < m_table.Count() && !(m_table.GetPressureAt(index - 1) < value)) return false;
     }
   } else if (col == 1) {
-    if (!ParseDisplayed<DPsatTemperature>(text, value)) return false;
+    if (!ParseShown<DPsatTemperature>(text, value)) return false;
   } else {
     return false;
   }
