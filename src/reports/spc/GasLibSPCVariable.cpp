@@ -127,6 +127,8 @@ uint32_t LabelId(uint16_t id, int form) {
   return f.port;
 }
 
+}  // namespace
+
 const CGasAdsSmpInfo* DefaultSampleInformation() {
   const CFileSubsystem* files = GetFileSubsystem();
   if (!files) return nullptr;
@@ -134,8 +136,6 @@ const CGasAdsSmpInfo* DefaultSampleInformation() {
       dynamic_cast<const CGasAdsSample*>(files->GetFileTypeInfo(CGasAdsSample::kSubsetType).defaultSubset);
   return sample ? sample->GetGasAdsSmpInfo() : nullptr;
 }
-
-}  // namespace
 
 const std::array<SVariableDef, kVariableCount>& Catalogue() {
   static const std::array<SVariableDef, kVariableCount> catalogue = [] {

@@ -8,6 +8,8 @@
 
 #include "reports/spc/SPCVariableBase.h"
 
+class CGasAdsSmpInfo;
+
 namespace NGasLibSPC {
 
 inline constexpr int kSPCKind = 2;
@@ -41,6 +43,8 @@ std::vector<int> NeededReportTypes(const std::vector<uint16_t>& ids);
 // The catalogue ids in the order of the variables dialog's flags (check box 1800 + i): 100 to 133,
 // 135, 134, 136 to 157.
 const std::array<uint16_t, kVariableCount>& DialogOrder();
+// The sample information of the default sample; none without one.
+const CGasAdsSmpInfo* DefaultSampleInformation();
 
 }  // namespace NGasLibSPC
 
@@ -60,4 +64,6 @@ class CGasLibSPCVarList : public CBaseSPCVarList {
   CGasLibSPCVarList() : CBaseSPCVarList(std::make_unique<CGasLibSPCVariable>(0)) {}
   CStr Title() const override { return CStr::CStrFromId(7828); }
   int GetSPCKind() const override { return NGasLibSPC::kSPCKind; }
+  // The variables dialog (template 5000); true when confirmed.
+  bool Edit(platform::win::Hwnd parent) override;
 };

@@ -107,7 +107,7 @@ TEST(SPCCatalogueTest, NeededReportTypesInTheirInitialisationOrder) {
   for (const SCase& c : cases) EXPECT_EQ(NeededReportTypes(c.ids), c.types);
 }
 
-TEST(SPCVarListTest, AppendsCopiesOfThePrototype) {
+TEST(SPCVarListTest, AppendsCopiesOfThePrototypeOncePerValidId) {
   CGasLibSPCVarList list;
   EXPECT_EQ(list.Title(), CStr::CStrFromId(7828));
   EXPECT_EQ(list.GetSPCKind(), 2);
@@ -119,8 +119,14 @@ TEST(SPCVarListTest, AppendsCopiesOfThePrototype) {
   EXPECT_EQ(list.Find(108)->GetLabel(0), GetVariableLabel(108, 0));
   EXPECT_EQ(list.Find(135)->GetFirst(), 760.0);
   EXPECT_FALSE(list.Find(109));
+  // A listed id, also with other values, and an id outside the catalogue change nothing.
+  list.Append(108, 1.0, 2.0);
+  list.Append(170, 760.0, 0.0);
+  EXPECT_EQ(list.GetIds(), (std::vector<uint16_t>{135, 108}));
+  EXPECT_EQ(list.Find(108)->GetFirst(), 760.0);
+  // The defaults hold the none variable alone.
   list.ResetToDefaults();
-  EXPECT_EQ(list.GetTable().GetCount(), 0u);
+  EXPECT_EQ(list.GetIds(), std::vector<uint16_t>{0});
 }
 
 }  // namespace

@@ -1,0 +1,90 @@
+#include "reports/spc/GasLibSPCOpt.h"
+
+#include "foundation/messages/UserMessage.h"
+#include "foundation/text/Format.h"
+#include "persistence/subsetfile/SubsetFile.h"
+#include "persistence/subsets/SubsetRegistry.h"
+#include "reports/spc/GasLibSPCCollection.h"
+#include "reports/spc/GasLibSPCVariable.h"
+#include "reports/spc/SPCReports.h"
+#include "ui/dialogs/DialogFont.h"
+
+namespace {
+
+constexpr uint32_t kCannotMakeReportId = 1560;
+constexpr int kDefaultReportHubMode = 2;
+constexpr int kOverlayColumnMode = 2;
+constexpr int kOverlaySelectorFlags = 5;
+
+std::unique_ptr<CReportListBase>& DefaultList() {
+  static std::unique_ptr<CReportListBase> list;
+  return list;
+}
+
+}  // namespace
+
+CGasLibSPCOpt::CGasLibSPCOpt(const CFileSpec& path, int hubMode, const CReportListBase* reports)
+    : CSPCReportOpt(path, hubMode, std::make_unique<CGasLibSPCVarList>()) {
+  if (reports) FillReportList(*reports, this);
+  StampNewFile();
+  InitFromFile();
+  bool ok = true;
+  CSubsetFile* file = GetSubsetFile();
+  if (IsLoaded() && file && file->HasStream()) ReadTypes(file, ok);
+  RebuildChartSets();
+  m_overlays.SetColumnMode(kOverlayColumnMode);
+  m_overlays.SetSelectorFlags(kOverlaySelectorFlags);
+}
+
+int CGasLibSPCOpt::GetFileKind() const { return NGasLibSPC::kSPCKind; }
+
+CGasLibSPCVarList* CGasLibSPCOpt::GetGasLibVariableList() const {
+  return dynamic_cast<CGasLibSPCVarList*>(GetVariableList());
+}
+
+std::shared_ptr<CSPCData> CGasLibSPCOpt::CollectFileRecords(const CFileSpec& file,
+                                                            const std::vector<uint16_t>& variables) {
+  return CollectGasLibSPCData(file, variables);
+}
+
+bool CGasLibSPCOpt::ImportOldData(int /*kind*/) {
+  SetDefaults();
+  return false;
+}
+
+CReportListBase* GetSPCDefaultReportList() { return DefaultList().get(); }
+
+void SetSPCDefaultReportList(std::unique_ptr<CReportListBase> list) {
+  if (list) list->SetOwnsTypes(true);
+  DefaultList() = std::move(list);
+}
+
+bool InstallSPCReportList() {
+  if (!DefaultList()) SetSPCDefaultReportList(std::make_unique<CReportListBase>());
+  CReportListBase* list = DefaultList().get();
+  const CFileSpec spec = GetSpcFileSpec(NGasLibSPC::kSPCKind);
+  list->SetOwnsTypes(true);
+  list->Clear();
+  for (uint16_t type = CSPCTabularReport::kSubsetType; type <= CSPCGraphSet::kLastSubsetType; ++type) {
+    std::unique_ptr<CSPCReport> report;
+    if (type == CSPCTabularReport::kSubsetType)
+      report = std::make_unique<CSPCTabularReport>(spec, kDefaultReportHubMode, NGasLibSPC::kSPCKind);
+    else
+      report = std::make_unique<CSPCGraphSet>(spec, kDefaultReportHubMode, NGasLibSPC::kSPCKind, type);
+    if (!report->IsLoaded()) {
+      ShowMessageBox(FormatId(kCannotMakeReportId, report->GetDisplayName()), nullptr, kSeverityNormal);
+      return false;
+    }
+    list->Add(report.release());
+  }
+  return true;
+}
+
+void InstallSPCOptions() {
+  RegisterSubsetType(
+      CGasLibSPCOpt::kSubsetType,
+      [](const CFileSpec& path, EHVIState mode) -> std::unique_ptr<CCoordSubset> {
+        return std::make_unique<CGasLibSPCOpt>(path, static_cast<int>(mode), GetSPCDefaultReportList());
+      },
+      1);
+}

@@ -1,0 +1,96 @@
+#include "reports/spc/SPCReportOpt.h"
+
+#include "persistence/files/FileManager.h"
+#include "persistence/subsetfile/FAttrTable.h"
+#include "persistence/subsetfile/SubsetFile.h"
+#include "reports/spc/SPCReports.h"
+
+namespace {
+
+// The base body as it is always written: with its sub-version.
+constexpr uint8_t kBaseBodyLayout = 3;
+
+}  // namespace
+
+CSPCReportOpt::CSPCReportOpt(const CFileSpec& path, int hubMode, std::unique_ptr<CBaseSPCVarList> variables)
+    : CReportOptionsBase(path, hubMode),
+      m_variables(std::move(variables)),
+      m_samples(m_variables->GetSPCKind()),
+      m_dest(std::make_unique<CReportDest>()) {}
+
+void CSPCReportOpt::SetDefaults() {
+  CReportOptionsBase::SetDefaults();
+  m_recollect = 1;
+  m_labelPoints = 0;
+  m_samples.SetDefaults();
+  m_variables->SetDefaults();
+  if (m_dest) m_dest->SetDefaults();
+  m_data.SetDefaults();
+}
+
+void CSPCReportOpt::SerializeMembers(CDataArchive& archive, uint8_t /*version*/) {
+  if (archive.IsStoring())
+    WriteBaseBody(archive);
+  else
+    ReadBaseBody(archive, kBaseBodyLayout);
+  archive.Transfer(m_recollect);
+  archive.Transfer(m_labelPoints);
+  if (!archive.IsGood()) return;
+  archive.Transfer(m_samples);
+  if (!archive.IsGood()) return;
+  archive.Transfer(*m_variables);
+  if (!archive.IsGood()) return;
+  archive.Transfer(*m_dest);
+  if (!archive.IsGood()) return;
+  archive.Transfer(m_data);
+}
+
+bool CSPCReportOpt::ReadFromFile(CSubsetFile* file) { return CReportOptionsBase::ReadFromFile(file) && IsLoaded(); }
+
+bool CSPCReportOpt::WriteToFile(CSubsetFile* file) {
+  const bool ok = CReportOptionsBase::WriteToFile(file);
+  if (file && !GetOwner()) {
+    StampAttributes(*file);
+    file->SetAttribute(kAttrDescription, GetName());
+    file->SaveAttributes();
+  }
+  return ok;
+}
+
+bool CSPCReportOpt::SaveAsFile(const CFileSpec& path) {
+  if (m_recollect != 0) m_data.SetDefaults();
+  return CReportOptionsBase::SaveAsFile(path);
+}
+
+void CSPCReportOpt::StampAttributes(CSubsetFile& file) {
+  if (CFileManager* manager = GetFileManager())
+    file.SetAttribute(kAttrProduct, manager->GetFamilyName(GetSubsetType()));
+  file.SetAttribute(kAttrFormatVersion, u"V01.00");
+  file.SetAttribute(kAttrKind, u"SPCOpts");
+}
+
+void CSPCReportOpt::StampNewFile() {
+  CSubsetFile* file = GetSubsetFile();
+  if (!file || GetOwner() || GetFileName().FileExists()) return;
+  file->SetAttribute(kAttrKind, u"SPCOpts");
+  if (CFileManager* manager = GetFileManager())
+    file->SetAttribute(kAttrProduct, manager->GetFamilyName(GetSubsetType()));
+}
+
+std::vector<std::shared_ptr<CSPCData>> CSPCReportOpt::CollectFile(const CFileSpec& file,
+                                                                  const std::vector<uint16_t>& variables) {
+  return {CollectFileRecords(file, variables)};
+}
+
+void CSPCReportOpt::RebuildChartSets() {
+  m_chartSets.clear();
+  CReportListBase* list = GetReportList();
+  for (int i = 0; list && i < list->GetCount(); ++i)
+    if (auto* set = dynamic_cast<CSPCGraphSet*>(list->GetTypeAt(i))) m_chartSets.push_back(set);
+}
+
+CReportDest& CSPCReportOpt::GetReportDest() {
+  if (m_dest) return *m_dest;
+  static CReportDest fallback;
+  return fallback;
+}

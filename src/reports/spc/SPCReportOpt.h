@@ -1,0 +1,77 @@
+// The options of an SPC file ("*.SPC"): the report options with the SPC variables, the recollect and
+// label-points switches, the sample files, the report destination and the records collected from the
+// samples. The record is the report-options body, then u16 recollect, u16 label points and the
+// records of the sample list, the variable list, the destination and the collected data; every stored
+// version reads the same fields.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "persistence/subsets/ReportDest.h"
+#include "reports/framework/ReportOptionsBase.h"
+#include "reports/spc/SPCAllData.h"
+#include "reports/spc/SPCSampleList.h"
+#include "reports/spc/SPCVariableBase.h"
+
+class CSPCGraphSet;
+
+class CSPCReportOpt : public CReportOptionsBase {
+ public:
+  static constexpr uint32_t kKindNameId = 3740;
+
+  // Options of their own file with the variable list; the subclass binds them to the file.
+  CSPCReportOpt(const CFileSpec& path, int hubMode, std::unique_ptr<CBaseSPCVarList> variables);
+
+  uint8_t GetVersion() const override { return 1; }
+  void SetDefaults() override;
+  void SerializeMembers(CDataArchive& archive, uint8_t version) override;
+  // The options and their report types; true only when that succeeds and the options are loaded.
+  bool ReadFromFile(CSubsetFile* file) override;
+  // The options and their report types, then (as the root record of the file) attributes 0 (family),
+  // 1 "V01.00", 2 "SPCOpts" and 4 (the name), written whether or not the base write succeeded.
+  bool WriteToFile(CSubsetFile* file) override;
+  // With the recollect switch on, the collected records are dropped before the save.
+  bool SaveAsFile(const CFileSpec& path) override;
+  CStr GetTypeName() const override { return GetKindName(); }
+  CStr GetKindName() const { return CStr::CStrFromId(kKindNameId); }
+
+  // The program family of the options.
+  virtual int GetFileKind() const = 0;
+  // The SPC record of one sample file for the variables; none when nothing can be collected.
+  virtual std::shared_ptr<CSPCData> CollectFileRecords(const CFileSpec& file,
+                                                       const std::vector<uint16_t>& variables) = 0;
+  std::vector<std::shared_ptr<CSPCData>> CollectFile(const CFileSpec& file, const std::vector<uint16_t>& variables);
+  // Fills the options from the old SPC data file: 0 the regression, 1 the control-chart variant.
+  virtual bool ImportOldData(int kind) = 0;
+
+  // Collects the chart sets of the report list again, in list order.
+  void RebuildChartSets();
+  const std::vector<CSPCGraphSet*>& GetChartSets() const { return m_chartSets; }
+
+  CBaseSPCVarList* GetVariableList() const { return m_variables.get(); }
+  CSPCSampleList& GetSampleList() { return m_samples; }
+  CSPCAllData& GetCollectedData() { return m_data; }
+  bool IsRecollect() const { return m_recollect != 0; }
+  void SetRecollect(bool on) { m_recollect = on ? 1 : 0; }
+  bool IsLabelPoints() const { return m_labelPoints != 0; }
+  void SetLabelPoints(bool on) { m_labelPoints = on ? 1 : 0; }
+  // The options' destination, or one process-wide default destination.
+  CReportDest& GetReportDest();
+
+ protected:
+  // Attributes 2 "SPCOpts" and 0 of a file that does not exist yet.
+  void StampNewFile();
+
+ private:
+  void StampAttributes(CSubsetFile& file);
+
+  std::unique_ptr<CBaseSPCVarList> m_variables;
+  uint16_t m_recollect = 1;
+  uint16_t m_labelPoints = 0;
+  CSPCSampleList m_samples;
+  std::unique_ptr<CReportDest> m_dest;
+  CSPCAllData m_data;
+  std::vector<CSPCGraphSet*> m_chartSets;
+};
