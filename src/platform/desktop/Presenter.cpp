@@ -464,6 +464,11 @@ std::uint32_t Presenter::CanvasPixel(Hwnd h, win::Point p) const {
   return it->second->Bits().Pixel(static_cast<int>(p.x * ratio), static_cast<int>(p.y * ratio));
 }
 
+picture::Image Presenter::CanvasImage(Hwnd h) const {
+  auto it = impl_->canvases.find(h);
+  return it == impl_->canvases.end() ? picture::Image() : it->second->Bits();
+}
+
 double Presenter::CanvasPixelRatio(Hwnd h) const {
   auto it = impl_->canvases.find(h);
   return it == impl_->canvases.end() ? 1.0 : it->second->PixelRatio();

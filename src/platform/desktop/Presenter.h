@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/picture/Image.h"
 #include "platform/win/WindowSystem.h"
 
 namespace platform::desktop {
@@ -60,6 +61,8 @@ class Presenter : public win::WindowObserver {
   bool SaveScreenshot(win::Hwnd h, const std::string& path);
   // The colour of a pixel of a surface's canvas (surface coordinates, 0xAARRGGBB); 0 outside it.
   std::uint32_t CanvasPixel(win::Hwnd h, win::Point p) const;
+  // The whole canvas of a surface, in device pixels; an empty image without a canvas.
+  picture::Image CanvasImage(win::Hwnd h) const;
   // The device-pixel ratio the surface's canvas is drawn at (1 without a canvas).
   double CanvasPixelRatio(win::Hwnd h) const;
 

@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "app/Defaults.h"
+#include "platform/win/WindowSystem.h"
 #include "reports/editors/hoa/HOAReport.h"
 #include "reports/editors/hoa/IsothermGraph.h"
 #include "reports/editors/hoa/IsothermGrid.h"
+#include "reports/render/graphwin/ReportGraphYRangeWin.h"
 #include "reports/render/interactive/InteractiveSize.h"
 #include "ui/fields/ButtonField.h"
 #include "ui/fields/CheckField.h"
@@ -21,6 +23,8 @@ constexpr int kIsosterePane = 2;
 constexpr int kLogPane = 3;
 constexpr int32_t kDefaultWidth = 1300;
 constexpr int32_t kDefaultHeight = 700;
+constexpr int32_t kSideWidth = 300;
+constexpr int32_t kLayoutMode = 5;
 
 bool IsIsothermPane(int pane) { return pane == kLinearPane || pane == kLogPane; }
 
@@ -32,10 +36,16 @@ CFileSpec ProfileFile() {
 }  // namespace
 
 CHOAReportEditor::CHOAReportEditor(CHOAReport& report, Hwnd parent, uint32_t templateId)
-    : CHVEditor(templateId, nullptr, &report, report.GetFileName(), {}, parent), m_report(report) {
+    : CHVEditor(templateId, nullptr, &report, report.GetFileName(), {}, parent), CInteractive(this), m_report(report) {
   m_size = std::make_unique<CInteractiveSize>(GetContainer(), ProfileFile(), CStr(u"HOAReportSize"), kDefaultWidth,
                                               kDefaultHeight);
   m_count = static_cast<uint16_t>(std::min<size_t>(m_report.GetConfiguration().size(), kMaxCount));
+  SetInteractiveMode();
+  SInteractiveLayout& layout = GetLayout();
+  layout.widthShare = 0.5;
+  layout.heightShare = 0.5;
+  layout.minRightWidth = kSideWidth;
+  layout.mode = kLayoutMode;
 
   m_grid = new NGasNotebook::CIsothermGrid(this, nullptr, kGrid, m_report.GetIsotherms());  // owned by the editor
   Add(std::make_unique<CHVButtonField>(kAddButton, this, &CHOAReportEditor::OnAddEvent));
@@ -50,17 +60,23 @@ CHOAReportEditor::CHOAReportEditor(CHOAReport& report, Hwnd parent, uint32_t tem
 
   m_report.Calculate();
   const auto [low, high] = m_report.GetQuantityRange();
-  for (int pane = 0; pane < kPaneCount; ++pane) SetUpPaneGraph(pane, GetPane(pane));
-  SetPaneRange(kLinearPane, low, high);
-  SetPaneRange(kLogPane, low, high);
+  for (const int pane : {kLinearPane, kLogPane}) {
+    ResetGraphSlotWithWindow(pane, false, std::make_shared<CReportGraphYRangeWin>());
+    SetGraphWindowRange(pane, low, high);
+  }
+  for (const int pane : {kHeatPane, kIsosterePane}) ResetGraphSlot(pane, false);
   Refresh();
+  const Rect client = System().GetClientRect(GetSafeHwnd());
+  ArrangeWindows(0, client.Width(), client.Height());
 }
 
 CHOAReportEditor::~CHOAReportEditor() = default;
 
+void CHOAReportEditor::OnSizeChanged(int type, int cx, int cy) { ArrangeWindows(type, cx, cy); }
+
 void CHOAReportEditor::Refresh() {
   m_report.Calculate();
-  for (int pane = 0; pane < kPaneCount; ++pane) BuildPaneGraph(pane, GetPane(pane));
+  RefreshResults();
 }
 
 void CHOAReportEditor::SetUpPaneGraph(int pane, CReportGraphData& graph) {
@@ -89,26 +105,17 @@ void CHOAReportEditor::BuildPaneGraph(int pane, CReportGraphData& graph) {
   }
 }
 
-void CHOAReportEditor::SetPaneRange(int pane, double low, double high) {
-  if (!IsIsothermPane(pane)) return;
-  if (SReportGraphAxis* axis = GetPane(pane).FindAxis(NGasNotebook::kIsothermQuantityAxis)) {
-    axis->SetRange(low, high);
-    axis->SetAutoRange(false, false);
-  }
-}
-
 std::pair<double, double> CHOAReportEditor::GetPaneRange(int pane) const {
   if (!IsIsothermPane(pane)) return {0.0, 0.0};
-  const SReportGraphAxis* axis = m_panes[static_cast<size_t>(pane)].FindAxis(NGasNotebook::kIsothermQuantityAxis);
-  return axis ? std::pair{axis->minimum, axis->maximum} : std::pair{0.0, 0.0};
+  const auto* window = dynamic_cast<const CReportGraphYRangeWin*>(GetSlotWindow(pane));
+  return window ? std::pair{window->GetLow(), window->GetHigh()} : std::pair{0.0, 0.0};
 }
 
 void CHOAReportEditor::OnQuantityRangeChanged(int pane, double low, double high) {
   if (!IsIsothermPane(pane)) return;
   const int n = std::max<int>(static_cast<int>(m_report.GetConfiguration().size()), kMinCount);
   CHOAReport::SetQuantities(m_report.GetConfiguration(), low, high, n);
-  SetPaneRange(pane, low, high);
-  SetPaneRange(pane == kLinearPane ? kLogPane : kLinearPane, low, high);
+  for (const int isothermPane : {kLinearPane, kLogPane}) SetGraphWindowRange(isothermPane, low, high);
   Refresh();
   SetModified(true);
 }
@@ -140,4 +147,7 @@ bool CHOAReportEditor::OnRemoveIsotherm() {
   return true;
 }
 
-void CHOAReportEditor::OnUnitSelectionChanged() { m_grid->SetUpAgain(); }
+void CHOAReportEditor::OnUnitSelectionChanged() {
+  m_grid->SetUpAgain();
+  CInteractive::OnUnitSelectionChanged();
+}

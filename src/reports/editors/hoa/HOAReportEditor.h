@@ -1,16 +1,16 @@
 // The heat-of-adsorption editor: the isotherm list with its add and remove buttons, the number of
-// isostere quantities, the printed parts, and four graph panes (heat, isotherms on a linear pressure
-// axis, isosteres, isotherms on a logarithmic pressure axis). The y range of either isotherm pane is the
-// quantity range of the isosteres; every change recalculates the report and rebuilds the panes.
+// isostere quantities, the printed parts, and four graph panes left of the form (heat, isotherms on a
+// linear pressure axis, isosteres, isotherms on a logarithmic pressure axis). The isotherm panes are
+// y-range windows: the range dragged on either is the quantity range of the isosteres, and the other
+// pane takes it too; every change recalculates the report and rebuilds the panes.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <utility>
 
-#include "foundation/numbers/UnitSelection.h"
 #include "reports/render/graph/ReportGraphData.h"
+#include "reports/render/interactive/Interactive.h"
 #include "ui/editors/Editor.h"
 
 class CHOAReport;
@@ -23,7 +23,7 @@ namespace NGasNotebook {
 class CIsothermGrid;
 }  // namespace NGasNotebook
 
-class CHOAReportEditor : public CHVEditor, public CUnitSelectionChangeNotify {
+class CHOAReportEditor : public CHVEditor, public CInteractive {
  public:
   static constexpr uint32_t kTemplateId = 5262;
   static constexpr int kGrid = 120;
@@ -40,6 +40,8 @@ class CHOAReportEditor : public CHVEditor, public CUnitSelectionChangeNotify {
   CHOAReportEditor(CHOAReport& report, platform::win::Hwnd parent, uint32_t templateId = kTemplateId);
   ~CHOAReportEditor() override;
 
+  // The panes fill the size left of the form.
+  void OnSizeChanged(int type, int cx, int cy) override;
   // Recalculates and rebuilds the panes; a failed calculation leaves its texts in the report's errors.
   void Refresh();
   // The user changed the y range of isotherm pane 1 or 3: new quantities over it, the other isotherm
@@ -52,7 +54,14 @@ class CHOAReportEditor : public CHVEditor, public CUnitSelectionChangeNotify {
   bool OnQuantityCountChanged();
   void OnUnitSelectionChanged() override;
 
-  CReportGraphData& GetPane(int pane) { return m_panes[static_cast<size_t>(pane)]; }
+  // Interactive part.
+  void OnRangeChosen(int pane, double low, double high) override { OnQuantityRangeChanged(pane, low, high); }
+  void BuildGraph(int pane, CReportGraphData& graph) override { SetUpPaneGraph(pane, graph); }
+  void UpdateGraph(int pane, CReportGraphData& graph) override { BuildPaneGraph(pane, graph); }
+  void SetInteractiveMode() override { m_interactive = true; }
+
+  CReportGraphData& GetPane(int pane) { return *GetGraphData(pane); }
+  bool IsInteractiveMode() const { return m_interactive; }
   // The y range shown by pane 1 or 3.
   std::pair<double, double> GetPaneRange(int pane) const;
   uint16_t GetQuantityCount() const { return m_count; }
@@ -65,12 +74,11 @@ class CHOAReportEditor : public CHVEditor, public CUnitSelectionChangeNotify {
   bool OnAddEvent(zEvent*) { return OnAddIsotherms(); }
   bool OnRemoveEvent(zEvent*) { return OnRemoveIsotherm(); }
   bool OnCountEvent(zEvent*) { return OnQuantityCountChanged(); }
-  void SetPaneRange(int pane, double low, double high);
 
   CHOAReport& m_report;
   NGasNotebook::CIsothermGrid* m_grid = nullptr;
   CHVNumericEditField<unsigned short>* m_countField = nullptr;
   std::unique_ptr<CInteractiveSize> m_size;
   uint16_t m_count = 0;
-  std::array<CReportGraphData, kPaneCount> m_panes;
+  bool m_interactive = false;
 };

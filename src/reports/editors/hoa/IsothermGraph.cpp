@@ -13,14 +13,6 @@ constexpr uint32_t kTitleId = 6287;
 constexpr uint32_t kPressureTitleId = 6280;
 constexpr uint32_t kQuantityTitleId = 6279;
 
-CStr TitleWithUnit(uint32_t id, const CUnitList& units) {
-  CStr title = CStr::CStrFromId(id);
-  title.Append(u" (");
-  title.Append(units.GetLabel());
-  title.AppendChar(u')');
-  return title;
-}
-
 void SetPressureAxisScale(CReportGraphData& graph, bool linear) {
   if (SReportGraphAxis* axis = graph.FindAxis(kIsothermPressureAxis)) axis->linear = linear ? 1 : 0;
 }
@@ -34,10 +26,10 @@ void BuildIsothermGraph(CReportGraphData& graph, const CIsothermSet& set, bool f
     const CUnitList& pressureUnits = DPressureAbsFull::Definition().units;
     const CUnitList& quantityUnits = DVolumeAds::Definition().units;
     SReportGraphAxis* pressure =
-        graph.AddAxis(SReportGraphAxis::kBottom, kIsothermPressureAxis, TitleWithUnit(kPressureTitleId, pressureUnits));
+        graph.AddAxis(SReportGraphAxis::kBottom, kIsothermPressureAxis, CStr::CStrFromId(kPressureTitleId));
     pressure->units = pressureUnits;
     SReportGraphAxis* quantity =
-        graph.AddAxis(SReportGraphAxis::kLeft, kIsothermQuantityAxis, TitleWithUnit(kQuantityTitleId, quantityUnits));
+        graph.AddAxis(SReportGraphAxis::kLeft, kIsothermQuantityAxis, CStr::CStrFromId(kQuantityTitleId));
     quantity->units = quantityUnits;
     quantity->linear = 1;
     quantity->SetRange(0, quantity->maximum);

@@ -11,6 +11,8 @@
 #include "reports/editors/hoa/IsothermGraph.h"
 #include "reports/editors/hoa/IsothermGrid.h"
 #include "reports/editors/hoa/IsothermSet.h"
+#include "reports/render/graphwin/ReportGraphRangeWinBase.h"
+#include "reports/render/graphwin/ReportGraphYRangeWin.h"
 #include "ui/fields/NumericEditField.h"
 
 using namespace NGasNotebook;
@@ -38,6 +40,21 @@ class HOAReportEditorTest : public testsupport::MainWindowTest {
     ASSERT_NE(editor->GetSafeHwnd(), kNoWindow);
   }
 
+  // The editor at the size, as its frame sizes it.
+  void Size(int width, int height) {
+    s.SetWindowPos(editor->GetSafeHwnd(), kNoWindow, 0, 0, width, height, SWP_NOMOVE);
+  }
+  CReportGraphWin& Window(int pane) { return *editor->GetSlotWindow(pane); }
+  // A mouse message to a pane window, at a quantity (stored units) on its y axis in the middle of the plot.
+  void Mouse(int pane, unsigned msg, double quantity, unsigned flags = 0) {
+    CReportGraphWin& w = Window(pane);
+    int y = 0;
+    const CGraphAxisPainter* axis = w.FirstAxisOfKind(SReportGraphAxis::kLeft);
+    ASSERT_TRUE(axis->VisiblePixel(axis->GetAxis().ToDisplay(quantity), y)) << quantity;
+    const int x = (w.GetPlotRect().left + w.GetPlotRect().right) / 2;
+    s.SendMessage(w.GetHwnd(), msg, flags, MakeLParam(x, y));
+  }
+
   std::unique_ptr<hoatest::SampleFolder> folder;
   CHOAReport report;
   CHOAReportEditor* editor = nullptr;
@@ -56,6 +73,72 @@ TEST_F(HOAReportEditorTest, OpeningCalculatesAndFillsTheFourPanes) {
   EXPECT_EQ(editor->GetPaneRange(1), (std::pair{1.0, 9.0}));
   EXPECT_EQ(editor->GetPaneRange(3), (std::pair{1.0, 9.0}));
   EXPECT_EQ(editor->GetGrid()->GetDataRowCount(), 3);
+}
+
+TEST_F(HOAReportEditorTest, ThePanesAreGraphWindowsInTheQuadrantsLeftOfTheForm) {
+  Open();
+  const Hwnd grid = s.GetDlgItem(editor->GetSafeHwnd(), CHOAReportEditor::kGrid);
+  // Where the grid stands when the form is not moved.
+  const int gridHome = s.GetRectInParent(grid).left - editor->GetControlOffset().x;
+  const int form = editor->GetTemplateSize().cx;
+  Size(1300, 700);
+  // Mode 5: the panes take the client width less the form, at least twice the form's width; the form follows.
+  const Rect client = s.GetClientRect(editor->GetSafeHwnd());
+  const int width = std::max(client.Width() - form, 2 * form);
+  const int height = client.Height();
+  const Rect expected[] = {{0, 0, width / 2, height / 2},
+                           {width / 2, 0, width, height / 2},
+                           {0, height / 2, width / 2, height},
+                           {width / 2, height / 2, width, height}};
+  for (int pane = 0; pane < CHOAReportEditor::kPaneCount; ++pane) {
+    CReportGraphWin& w = Window(pane);
+    ASSERT_TRUE(w.HasWindow()) << pane;
+    EXPECT_EQ(s.GetParent(w.GetHwnd()), editor->GetSafeHwnd());
+    EXPECT_EQ(s.GetRectInParent(w.GetHwnd()), expected[pane]) << pane;
+    EXPECT_EQ(w.GetGraph(), &editor->GetPane(pane));
+    EXPECT_EQ(dynamic_cast<CReportGraphYRangeWin*>(&w) != nullptr, pane == 1 || pane == 3) << pane;
+    EXPECT_EQ(dynamic_cast<CReportGraphRangeWinBase*>(&w) != nullptr, pane == 1 || pane == 3) << pane;
+    EXPECT_FALSE(w.GetPlotRect().IsEmpty()) << pane;
+  }
+  EXPECT_EQ(s.GetRectInParent(grid).left, gridHome + width);
+  EXPECT_EQ(Window(1).GetCurvePainters().size(), 3u);
+  EXPECT_EQ(Window(2).GetCurvePainters().size(), 5u);
+  EXPECT_TRUE(editor->IsInteractiveMode());
+
+  // The same size again moves nothing; a wider one moves the form with the panes' edge.
+  Size(1300, 700);
+  EXPECT_EQ(s.GetRectInParent(grid).left, gridHome + width);
+  Size(1500, 700);
+  EXPECT_EQ(s.GetRectInParent(grid).left, gridHome + width + 200);
+  EXPECT_EQ(s.GetRectInParent(Window(3).GetHwnd()).right, width + 200);
+}
+
+TEST_F(HOAReportEditorTest, DroppingAMarkerOfEitherIsothermPaneSetsTheQuantitiesAndMovesTheOther) {
+  Open();
+  Size(1300, 700);
+  editor->SetModified(false);
+  // A drag is taken when the marker is dropped, not while it moves.
+  Mouse(3, WM_MOUSEMOVE, 9.0);
+  Mouse(3, WM_LBUTTONDOWN, 9.0, MK_LBUTTON);
+  Mouse(3, WM_MOUSEMOVE, 6.0, MK_LBUTTON);
+  EXPECT_EQ(report.GetQuantityRange(), (std::pair{1.0, 9.0}));
+  EXPECT_FALSE(editor->IsModified());
+  Mouse(3, WM_LBUTTONUP, 6.0);
+  const auto [low, high] = report.GetQuantityRange();
+  EXPECT_DOUBLE_EQ(low, 1.0);
+  EXPECT_NEAR(high, 6.0, 0.1);
+  EXPECT_EQ(report.GetConfiguration().size(), 5u);
+  EXPECT_EQ(editor->GetPaneRange(1), report.GetQuantityRange());
+  EXPECT_EQ(editor->GetPaneRange(3), report.GetQuantityRange());
+  EXPECT_TRUE(editor->IsModified());
+  EXPECT_EQ(Window(0).GetCurvePainters().size(), 1u);
+
+  Mouse(1, WM_MOUSEMOVE, 1.0);
+  Mouse(1, WM_LBUTTONDOWN, 1.0, MK_LBUTTON);
+  Mouse(1, WM_MOUSEMOVE, 2.0, MK_LBUTTON);
+  Mouse(1, WM_LBUTTONUP, 2.0);
+  EXPECT_NEAR(report.GetQuantityRange().first, 2.0, 0.1);
+  EXPECT_EQ(editor->GetPaneRange(3), report.GetQuantityRange());
 }
 
 TEST_F(HOAReportEditorTest, TheCountIsKeptBetweenTwoAndAThousand) {
@@ -104,6 +187,8 @@ TEST_F(HOAReportEditorTest, TheListButtonsChangeNothingWhenCancelledOrWithoutARo
   EXPECT_EQ(report.GetIsotherms().GetCount(), 2u);
   EXPECT_EQ(editor->GetGrid()->GetDataRowCount(), 2);
   EXPECT_EQ(editor->GetPane(1).GetCurves().size(), 2u);
+  EXPECT_EQ(Window(1).GetCurvePainters().size(), 2u);  // the windows show the new curves
+  EXPECT_EQ(Window(3).GetCurvePainters().size(), 2u);
 }
 
 TEST_F(HOAReportEditorTest, ThePartChecksChangeOnlyThePrintedReport) {
