@@ -15,6 +15,7 @@
 #include "app/ProductCapabilityTable.h"
 #include "app/startup/MessageBoxPresenter.h"
 #include "app/startup/NoviceSubEditors.h"
+#include "app/startup/PictureClipboard.h"
 #include "app/StartupServices.h"
 #include "conditions/editors/PoAndTEditors.h"
 #include "gas/FpiDigest.h"
@@ -246,6 +247,7 @@ int CK614App::Main(int argc, char** argv) {
   InstallWindowListDialog();
   InstallColorChooser();
   InstallReportStyleDialog();
+  InstallPictureClipboard();
   SetShellLauncher([](const std::string& target) { return platform::os::ShellOpen(target); });
   platform::locale::SetRuntimeLocale("");
   InstallFileSelectFaces();

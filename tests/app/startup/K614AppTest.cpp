@@ -1,5 +1,6 @@
 // The application class's wiring: the start-up types of the units at late start-up, close and shut-down,
 // the short sub-editors of the simple sample editor, and the batch-report handler of family 2.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "app/OptionKeyTable.h"
 #include "app/startup/K614App.h"
 #include "app/startup/NoviceSubEditors.h"
+#include "app/startup/PictureClipboard.h"
 #include "app/StartupServices.h"
 #include "common/FakeLogUI.h"
 #include "common/InputScript.h"
@@ -26,10 +28,13 @@
 #include "persistence/subsets/ExportOptions.h"
 #include "persistence/subsets/ReportDest.h"
 #include "persistence/subsets/SubsetRegistry.h"
+#include "platform/win/Clipboard.h"
 #include "reports/framework/BatchReportHandler.h"
 #include "reports/framework/GasAdsReportOpt.h"
 #include "reports/framework/ReportListBase.h"
 #include "reports/framework/ROBaseEditor.h"
+#include "reports/render/graph/ReportGraphData.h"
+#include "reports/render/graphwin/ReportGraphWin.h"
 #include "sample/document/GasAdsSample.h"
 #include "sample/editors/GasAdsSimpleSampleEditor.h"
 #include "sample/editors/NoviceSubEditorFactories.h"
@@ -210,6 +215,34 @@ TEST_F(ShellWiringTest, TheBatchReportHandlerExportsTheFilesWithTheOptionsOfItsO
   steps.Then([&](win::Hwnd) { s.PressKey(win::VK_ESCAPE); });
   EXPECT_FALSE(handler({Spec("S1.SMP")}, destination, options));
   EXPECT_FALSE(fs::exists(PathOf("S1_Export.XML")));
+}
+
+// Ctrl+C on a graph of the viewer puts the graph's picture on the clipboard, in place of what it held.
+TEST_F(ShellWiringTest, ACopiedGraphPictureLandsOnTheClipboard) {
+  InstallPictureClipboard();
+  platform::win::clipboard::SetText(u"before");
+  CReportGraphData graph;
+  graph.AddAxis(SReportGraphAxis::kBottom, 1, u"x");
+  graph.AddAxis(SReportGraphAxis::kLeft, 2, u"y");
+  SReportCurve* curve = graph.AddCurve(u"c", 1, 2);
+  for (int i = 0; i <= 4; ++i) curve->AddPoint(i, i * i);
+  graph.SetRect(SItemRect{0, 0, 299, 199}, false);
+  CReportGraphWin window;
+  ASSERT_TRUE(window.CreateItemWindow(&graph, main));
+  s.SetModifiers(win::kCtrl);
+  s.SendMessage(window.GetHwnd(), win::WM_KEYUP, 'C', 0);
+  s.SetModifiers(0);
+  CReportGraphWin::SetPictureSink({});
+  EXPECT_FALSE(platform::win::clipboard::HasText());
+  const auto picture = platform::win::clipboard::GetImage();
+  ASSERT_TRUE(picture);
+  const win::Rect client = s.GetClientRect(window.GetHwnd());
+  EXPECT_EQ(picture->Width(), client.Width());
+  EXPECT_EQ(picture->Height(), client.Height());
+  // The curve and axes are drawn on the white ground.
+  const auto& pixels = picture->Pixels();
+  EXPECT_NE(std::count(pixels.begin(), pixels.end(), 0xFFFFFFFFu), static_cast<std::ptrdiff_t>(pixels.size()));
+  platform::win::clipboard::Clear();
 }
 
 }  // namespace
