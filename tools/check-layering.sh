@@ -43,6 +43,7 @@ app/Defaults.h
 app/FileSubsystem.h
 app/MainFrameBase.h
 app/OptionKeyNotify.h
+app/StartupServices.h
 security/LogUIInterface.h
 security/UserSecurity.h
 sample/SampleBase.h

@@ -6,6 +6,7 @@
 #include "app/AppDefaults.h"
 #include "app/Defaults.h"
 #include "app/MainFrame.h"
+#include "app/StartupServices.h"
 #include "foundation/messages/UserMessage.h"
 #include "foundation/text/Format.h"
 #include "persistence/subsets/CoordSubset.h"
@@ -69,7 +70,10 @@ class CMainFrame::CClientPainter : public win::WindowHandler {
 CMainFrame::CMainFrame() = default;
 
 CMainFrame::CMainFrame(uint16_t iconId, WizardFactory wizardFactory)
-    : m_iconId(iconId), m_wizardFactory(std::move(wizardFactory)) {}
+    : m_iconId(iconId), m_wizardFactory(std::move(wizardFactory)) {
+  // The embedded Python's home, when none is configured: the system's.
+  SetDefaultPythonHome(CStr());
+}
 
 void CMainFrame::SetInstrumentHooks(SInstrumentHooks hooks) { InstrumentHooks() = std::move(hooks); }
 

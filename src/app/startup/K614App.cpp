@@ -14,6 +14,9 @@
 #include "app/OptionKeyTable.h"
 #include "app/ProductCapabilityTable.h"
 #include "app/startup/MessageBoxPresenter.h"
+#include "app/startup/NoviceSubEditors.h"
+#include "app/startup/PictureClipboard.h"
+#include "app/StartupServices.h"
 #include "conditions/editors/PoAndTEditors.h"
 #include "gas/FpiDigest.h"
 #include "persistence/files/FileManager.h"
@@ -23,9 +26,11 @@
 #include "platform/os/InstanceLock.h"
 #include "platform/os/ShellOpen.h"
 #include "platform/text/Locale.h"
+#include "platform/win/WindowIcon.h"
 #include "platform/win/WindowSystem.h"
 #include "reports/editors/hoa/HOANotebookOpener.h"
 #include "reports/editors/hoa/HOAReport.h"
+#include "reports/framework/BatchReportHandler.h"
 #include "reports/framework/DefaultReportList.h"
 #include "reports/framework/GasAdsReportOpt.h"
 #include "reports/framework/ReportModelFrame.h"
@@ -54,6 +59,10 @@ const CStr kDefaultSampleModel(u"K614");
 constexpr uint16_t kFrameIconId = 201;
 constexpr int32_t kSampleDirectory = 1;
 constexpr uint32_t kNotebookTitleId = 7159;
+constexpr uint32_t kFrameBigIconId = 204;
+constexpr uint16_t kBatchReportFamily = 2;
+constexpr uint32_t kBatchReportNumber = 5570;
+constexpr int32_t kAnalyzerStartupValue = 1020;
 
 // The settings the log is made from before the defaults exist: the settings file the search finds without
 // asking the user.
@@ -76,6 +85,7 @@ std::unique_ptr<CCoordSubset> CK614App::CreateDefaultSample(const CFileSpec& fil
 }
 
 void CK614App::SetUpModel() {
+  BuildSPCVariableTables();
   RegisterProductCapabilities(kProduct);
   RegisterGasAdsSubsetTypes();
   InstallReportFramework();
@@ -83,20 +93,28 @@ void CK614App::SetUpModel() {
   InstallGeneralReportTypes();
   InstallReportOptionsExportSection();
   InstallSampleEditorFactories();
+  InstallNoviceSubEditors();
   InstallConditionsPoAndTEditors();
   SetShowDegasConditionsQuery([] {
     auto* files = dynamic_cast<CFileTypeTable*>(::GetFileSubsystem());
     return !files || files->GetOptions().showDegasConditions != 0;
   });
   CSampleTubeData::SetDefaultSampleTubeType(2);
+  RegisterNotebookFactory();
   ApplyProductFeatureFlags();
 }
 
-bool CK614App::SetUpFileSubsystem(CFileTypeTable& /*files*/) {
-  // The sample's default report list; the SPC and notebook lists come with their subsystems.
+bool CK614App::SetUpFileSubsystem(CFileTypeTable& files) {
+  // The sample's default report list, then the notebook's list and file; the SPC list comes with its
+  // subsystem.
   CDefaults* defaults = GetDefaults();
   if (!defaults) return false;
-  return BuildDefaultReportList(defaults->GetSettingsDirectory(), defaults->GetDefaultSampleFileSpec().GetName());
+  if (!BuildDefaultReportList(defaults->GetSettingsDirectory(), defaults->GetDefaultSampleFileSpec().GetName()))
+    return false;
+  if (!BuildNotebookReportList(files)) return false;
+  return LoadNotebookFile(files, [](int hubMode, const CFileSpec& file) -> std::unique_ptr<CCoordSubset> {
+    return std::make_unique<NewHOAReport>(file, hubMode);
+  });
 }
 
 bool CK614App::StartSecuredMode() {
@@ -148,6 +166,11 @@ void CK614App::BindHeatOfAdsorption(CMainFrame& frame) {
 }
 
 std::unique_ptr<CMainFrame> CK614App::CreateMainFrame() {
+  SInstrumentHooks instruments;
+  instruments.canEndOperations = [](int argument) { return CanEndOperations(static_cast<uint16_t>(argument)) != 0; };
+  instruments.endInstrumentSystems = [] { EndInstrumentSystems(); };
+  instruments.startUnit = [](int index) { StartUnitByIndex(index); };
+  CMainFrame::SetInstrumentHooks(std::move(instruments));
   return std::make_unique<CMainFrame>(kFrameIconId, [] { return std::make_unique<CGasMethodWizard>(); });
 }
 
@@ -163,6 +186,9 @@ std::unique_ptr<CFileTypeTable> CK614App::CreateFileSubsystem() {
 }
 
 void CK614App::SetUpFrame(CMainFrame& frame) {
+  if (frame.GetSafeHwnd() != platform::win::kNoWindow)
+    platform::win::SetWindowIcon(frame.GetSafeHwnd(), kFrameBigIconId, platform::win::ICON_BIG);
+  if (CDefaults* defaults = GetDefaults()) LoadDFTModelFolder(defaults->GetSettingsDirectory());
   if (CFileManager* manager = CFileManager::GetFileManager()) {
     std::vector<SFAttrEntry> models;
     for (const char16_t* model : {u"K601", u"K603", u"K614", u"K618", u"K607"}) models.push_back({0, CStr(model), 2});
@@ -181,11 +207,14 @@ void CK614App::SetUpFrame(CMainFrame& frame) {
   }
   frame.RegisterReportGroup(300, 7);
   BindHeatOfAdsorption(frame);
+  BindSPCCommand();
+  frame.RegisterBatchReportHandler(kBatchReportFamily, MakeBatchReportHandler(kBatchReportNumber, CStr()));
   if (CHVMenu* menu = GetMainMenu()) BindBalanceDialogCommand(*menu);
 }
 
 void CK614App::LateStartUp() {
-  // The analyzer and degas start-up types come with the instrument subsystems; nothing is posted yet.
+  PostStartupType(CStartupTypes::kAnalyzer, kAnalyzerStartupValue);
+  StartDegasChain();
 }
 
 std::unique_ptr<CLogUIInterface> CK614App::CreateApplicationLog() {
@@ -205,7 +234,8 @@ std::unique_ptr<CInstanceMutexHolder> CK614App::CreateInstanceMutex(const CStr& 
 }
 
 int CK614App::ExitInstance() {
-  // The analyzer start-up type (with its instrument system) goes first; none exists yet.
+  // The analyzer start-up type (with its instrument system) goes first.
+  ReleaseStartupType(CStartupTypes::kAnalyzer);
   return CBaseApp::ExitInstance();
 }
 
@@ -217,6 +247,7 @@ int CK614App::Main(int argc, char** argv) {
   InstallWindowListDialog();
   InstallColorChooser();
   InstallReportStyleDialog();
+  InstallPictureClipboard();
   SetShellLauncher([](const std::string& target) { return platform::os::ShellOpen(target); });
   platform::locale::SetRuntimeLocale("");
   InstallFileSelectFaces();

@@ -63,6 +63,23 @@ win::clipboard::Provider DesktopClipboard() {
     return data->text().toStdU16String();
   };
   p.clear = [] { QGuiApplication::clipboard()->clear(); };
+  p.setImage = [](const picture::Image& image) {
+    const QImage view(reinterpret_cast<const uchar*>(image.Pixels().data()), image.Width(), image.Height(),
+                      QImage::Format_ARGB32);
+    QGuiApplication::clipboard()->setImage(view.copy());
+  };
+  p.getImage = []() -> std::optional<picture::Image> {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (data == nullptr || !data->hasImage()) return std::nullopt;
+    const QImage image = qvariant_cast<QImage>(data->imageData()).convertToFormat(QImage::Format_ARGB32);
+    if (image.isNull()) return std::nullopt;
+    picture::Image out(image.width(), image.height());
+    for (int row = 0; row < image.height(); ++row) {
+      const auto* line = reinterpret_cast<const picture::Argb*>(image.constScanLine(row));
+      for (int col = 0; col < image.width(); ++col) out.SetPixel(col, row, line[col]);
+    }
+    return out;
+  };
   return p;
 }
 

@@ -48,4 +48,10 @@ uint16_t CUserParameterList::Resize(uint16_t count) {
 void CUserParameterList::Reset() {
   m_elements.assign(kCount, CUserParameter());
   m_default = CUserParameter();
+  // Each entry is named after its place: "<default name> 1" to "<default name> 3".
+  for (uint16_t i = 0; i < kCount; ++i) {
+    CStr& name = m_elements[i].name;
+    name += u' ';
+    name += static_cast<char16_t>(u'1' + i);
+  }
 }

@@ -35,7 +35,7 @@ class CUserParameterList : public TDynamicTableDC<CUserParameter, 3, 0> {
 
   CUserParameterList() { Reset(); }
   uint16_t Resize(uint16_t count) override;
-  // Back to three default entries.
+  // Back to three default entries, named with the default name and their number (1 to 3).
   void Reset();
   void SetDefaults() override { Reset(); }
 };

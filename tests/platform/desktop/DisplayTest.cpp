@@ -20,6 +20,7 @@
 #include "platform/desktop/Presenter.h"
 #include "platform/picture/Picture.h"
 #include "platform/resources/ResourceTemplates.h"
+#include "platform/win/Clipboard.h"
 #include "platform/win/commoncontrols/ListViewControl.h"
 #include "platform/win/controls/ButtonControl.h"
 #include "platform/win/controls/ListBoxControl.h"
@@ -618,6 +619,54 @@ TEST_F(DisplayChild, TheDesktopsMouseMovesAnMdiChildByItsCaptionAndDragsAWindows
   EXPECT_EQ(log[log.size() - 2], std::to_string(SB_THUMBPOSITION));
   EXPECT_EQ(log.back(), std::to_string(SB_ENDSCROLL));
   s.DestroyWindow(frame);
+}
+
+// The reading half of the clipboard round trip below, started by it in a process of its own on the same X
+// server: writes the desktop clipboard's picture (width, height, then the pixels) to the named file.
+TEST(DisplayClipboardReader, WritesTheDesktopClipboardsPicture) {
+  const char* out = std::getenv("ALDRANE_CLIPBOARD_READER");
+  if (!out) GTEST_SKIP() << "started by DisplayChild's clipboard test";
+  Presenter presenter(System());
+  const auto image = platform::win::clipboard::GetImage();
+  ASSERT_TRUE(image);
+  std::ofstream file(out, std::ios::binary);
+  const int size[2] = {image->Width(), image->Height()};
+  file.write(reinterpret_cast<const char*>(size), sizeof size);
+  file.write(reinterpret_cast<const char*>(image->Pixels().data()),
+             static_cast<std::streamsize>(image->Pixels().size() * sizeof(platform::picture::Argb)));
+}
+
+TEST_F(DisplayChild, APictureOnTheClipboardReachesAnotherProgram) {
+  Presenter presenter(s);
+  platform::picture::Image picture(40, 30, 0xFF2040C0u);
+  picture.Fill(10, 10, 20, 10, 0xFFFFFF00u);
+  platform::win::clipboard::SetImage(picture);
+  const std::string out = ALDRANE_BINARY_DIR "/clipboard-picture.bin";
+  const std::string log = ALDRANE_BINARY_DIR "/clipboard-reader.log";
+  std::filesystem::remove(out);
+  Process reader({"/proc/self/exe", "--gtest_filter=DisplayClipboardReader.*"}, {"ALDRANE_CLIPBOARD_READER=" + out},
+                 log);
+  ASSERT_TRUE(reader.Started());
+  // This program owns the selection and answers the reader's request from its event loop.
+  int code = Process::kStillRunning;
+  for (int i = 0; i < 1500 && code == Process::kStillRunning; ++i) {
+    Presenter::ProcessEvents();
+    code = reader.Wait(20);
+  }
+  std::ifstream logIn(log);
+  const std::string output((std::istreambuf_iterator<char>(logIn)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(code, 0) << output;
+  EXPECT_EQ(output.find("[  SKIPPED ]"), std::string::npos) << output;
+  std::ifstream in(out, std::ios::binary);
+  int size[2] = {};
+  in.read(reinterpret_cast<char*>(size), sizeof size);
+  ASSERT_EQ(size[0], 40);
+  ASSERT_EQ(size[1], 30);
+  std::vector<platform::picture::Argb> pixels(40 * 30);
+  in.read(reinterpret_cast<char*>(pixels.data()), static_cast<std::streamsize>(pixels.size() * sizeof pixels[0]));
+  ASSERT_TRUE(in);
+  EXPECT_EQ(pixels, picture.Pixels());
+  platform::win::clipboard::Clear();
 }
 
 }  // namespace

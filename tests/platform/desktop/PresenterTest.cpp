@@ -221,6 +221,29 @@ TEST_F(PresenterTest, CopyAndPasteUseTheDesktopsClipboardWhileThePresenterLives)
   clipboard::Clear();
 }
 
+// A picture put on the clipboard while the presenter lives is the desktop's, read back pixel for pixel; it
+// replaces the text there and leaves the layer's own store alone.
+TEST_F(PresenterTest, PicturesGoThroughTheDesktopsClipboardWhileThePresenterLives) {
+  clipboard::SetText(u"layer's own");
+  platform::picture::Image picture(40, 30, 0xFF2040C0u);
+  picture.Fill(10, 10, 20, 10, 0xFFFFFF00u);
+  {
+    Presenter presenter(s);
+    clipboard::SetText(u"desktop text");
+    clipboard::SetImage(picture);
+    EXPECT_FALSE(clipboard::HasText());
+    const auto back = clipboard::GetImage();
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->Width(), 40);
+    EXPECT_EQ(back->Height(), 30);
+    EXPECT_EQ(back->Pixels(), picture.Pixels());
+    clipboard::Clear();
+  }
+  EXPECT_FALSE(clipboard::HasImage());
+  EXPECT_EQ(clipboard::GetText(), std::optional<std::u16string>(u"layer's own"));
+  clipboard::Clear();
+}
+
 // With the real fonts, no static, button, check box or radio button of a template clips its caption.
 TEST_F(PresenterTest, TheRealFontsCaptionsFitTheirControls) {
   Presenter presenter(s);

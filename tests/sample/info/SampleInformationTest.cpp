@@ -139,8 +139,16 @@ TEST_F(SampleInformationTest, UserParameterListHoldsThree) {
   CUserParameterList& list = info.GetUserParameters();
   EXPECT_EQ(list.Resize(5), 3);
   EXPECT_EQ(list.Resize(0), 3);
-  EXPECT_EQ(list.GetAt(0).name, CStr(u"Parameter"));
-  EXPECT_EQ(list.GetAt(0).flag, 1);
+  const char16_t* names[] = {u"Parameter 1", u"Parameter 2", u"Parameter 3"};
+  for (uint16_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(list.GetAt(i).name, CStr(names[i])) << i;
+    EXPECT_EQ(list.GetAt(i).flag, 1) << i;
+  }
+  // Beyond the table: the default element, with the bare default name.
+  EXPECT_EQ(list.GetAt(3).name, CStr(u"Parameter"));
+  list.GetPtrAt(1)->name = CStr(u"Pore");
+  list.Reset();
+  EXPECT_EQ(list.GetAt(1).name, CStr(u"Parameter 2"));
 }
 
 }  // namespace

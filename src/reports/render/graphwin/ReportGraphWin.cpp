@@ -6,7 +6,7 @@
 #include <optional>
 #include <sstream>
 
-#include "platform/picture/ImageDeviceContext.h"
+#include "platform/picture/PainterDeviceContext.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/menus/Menu.h"
 #include "platform/win/menus/MenuTracking.h"
@@ -749,15 +749,17 @@ void CReportGraphWin::CopyText() {
 
 void CReportGraphWin::CopyPicture() {
   if (!PictureSink() || m_client.cx <= 0 || m_client.cy <= 0) return;
-  ImageDeviceContext image(m_client.cx, m_client.cy, Rgb(255, 255, 255), GetPpiX());
+  // Drawn by the painter, so that the picture holds the lines and texts too.
+  const std::unique_ptr<PainterDeviceContext> image =
+      PainterDeviceContext::OverImage(m_client.cx, m_client.cy, Rgb(255, 255, 255), GetPpiX());
   SReportGraphAxis* first = m_axes.empty() ? nullptr : &m_axes.front()->GetAxis();
   const int32_t color = first ? first->titleColor : 0;
   if (first) first->titleColor = 0;
-  LayoutPlot(&image);
-  Draw(image);
+  LayoutPlot(image.get());
+  Draw(*image);
   if (first) first->titleColor = color;
   LayoutPlot(nullptr);
-  PictureSink()(image.Bits());
+  PictureSink()(image->Bits());
 }
 
 void CReportGraphWin::HideCursors() {

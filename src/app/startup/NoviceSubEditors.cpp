@@ -1,0 +1,21 @@
+#include "app/startup/NoviceSubEditors.h"
+
+#include "conditions/analysis/GasAdsAnalysisCond.h"
+#include "conditions/editors/GasAdsAnalysisCondEditor.h"
+#include "reports/framework/ReportOptionsBase.h"
+#include "reports/framework/ROBaseEditor.h"
+#include "sample/editors/NoviceSubEditorFactories.h"
+
+void InstallNoviceSubEditors() {
+  SetNoviceSubEditorFactory(ENoviceSubEditor::AnalysisConditions,
+                            [](CHVEditorBase& host, CDataContainer& part, int controlId) -> CSubEditor* {
+                              auto* conditions = dynamic_cast<CGasAdsAnalysisCond*>(&part);
+                              // Owned by the host editor.
+                              return conditions ? new CAnlCondNoviceSubEditor(&host, conditions, controlId) : nullptr;
+                            });
+  SetNoviceSubEditorFactory(ENoviceSubEditor::ReportOptions,
+                            [](CHVEditorBase& host, CDataContainer& part, int controlId) -> CSubEditor* {
+                              auto* options = dynamic_cast<CReportOptionsBase*>(&part);
+                              return options ? AddNoviceReportsSubEditor(options, &host, controlId) : nullptr;
+                            });
+}
