@@ -7,6 +7,7 @@
 #include "persistence/subsets/CoordSubset.h"
 #include "platform/win/mdi/MdiClient.h"
 #include "platform/win/WindowSystem.h"
+#include "reports/framework/BatchReportHandler.h"
 #include "sample/SampleDocument.h"
 #include "ui/container/Container.h"
 #include "ui/fields/Menu.h"
@@ -46,6 +47,10 @@ void CMainFrame::RegisterBatchReportHandler(uint16_t familyId, BatchReportHandle
   m_batchHandlers[familyId] = std::move(handler);
   if (m_mainMenu && !m_mainMenu->GetEventServer().HasBinding(kEventMenuCommand, kCmdReportsForList))
     BindCommand(kCmdReportsForList, kCmdReportsForList, [this](unsigned) { OnReportsForList(); });
+}
+
+void CMainFrame::RegisterBatchReportHandler(uint16_t familyId, uint32_t number) {
+  RegisterBatchReportHandler(familyId, MakeBatchReportHandler(number, CStr()));
 }
 
 uint16_t CMainFrame::GetReportGroupMask(uint16_t groupId) const {

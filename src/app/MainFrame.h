@@ -145,6 +145,8 @@ class CMainFrame : public CMainFrameBase, public platform::win::WindowHandler, p
   using BatchReportHandler = std::function<bool(const std::vector<CFileSpec>& files, const CReportDest& destination,
                                                 const CExportOptions& options)>;
   void RegisterBatchReportHandler(uint16_t familyId, BatchReportHandler handler);
+  // The handler that the report framework builds from the number and an empty text.
+  void RegisterBatchReportHandler(uint16_t familyId, uint32_t number);
   uint16_t GetReportGroupMask(uint16_t groupId) const;
   uint16_t GetAcceptedStatusMask() const { return m_acceptedStatusMask; }
   struct SFileType {

@@ -30,7 +30,6 @@
 #include "platform/win/WindowSystem.h"
 #include "reports/editors/hoa/HOANotebookOpener.h"
 #include "reports/editors/hoa/HOAReport.h"
-#include "reports/framework/BatchReportHandler.h"
 #include "reports/framework/DefaultReportList.h"
 #include "reports/framework/GasAdsReportOpt.h"
 #include "reports/framework/ReportModelFrame.h"
@@ -208,7 +207,7 @@ void CK614App::SetUpFrame(CMainFrame& frame) {
   frame.RegisterReportGroup(300, 7);
   BindHeatOfAdsorption(frame);
   BindSPCCommand();
-  frame.RegisterBatchReportHandler(kBatchReportFamily, MakeBatchReportHandler(kBatchReportNumber, CStr()));
+  frame.RegisterBatchReportHandler(kBatchReportFamily, kBatchReportNumber);
   if (CHVMenu* menu = GetMainMenu()) BindBalanceDialogCommand(*menu);
 }
 

@@ -14,12 +14,16 @@
 #include "app/FileTypeTable.h"
 #include "app/MainFrame.h"
 #include "common/FakeLogUI.h"
+#include "common/InputScript.h"
+#include "common/RunProgram.h"
 #include "common/TempFolder.h"
 #include "common/TestDefaults.h"
 #include "persistence/files/FileManager.h"
 #include "persistence/subsetfile/SubsetFile.h"
 #include "persistence/subsets/SubsetRegistry.h"
 #include "platform/win/WindowSystem.h"
+#include "reports/framework/GasAdsReportOpt.h"
+#include "reports/framework/ReportListBase.h"
 #include "sample/document/GasAdsSample.h"
 #include "sample/HighPressureImport.h"
 #include "sample/PythonFixture.h"
@@ -204,6 +208,35 @@ TEST_F(MainFrameFiles, ReportsForAListDropTheFilesOfUnregisteredFamilies) {
   ASSERT_EQ(calls.size(), 1u);
   ASSERT_EQ(calls[0].size(), 1u);
   EXPECT_EQ(calls[0][0].GetFileName(), CStr(u"ours.SMP"));
+}
+
+// The handler the application registers for family 2: the chosen samples of the family are exported with
+// the options of dialog 5570 (here to XML files beside them); a file of another family is left alone.
+TEST_F(MainFrameFiles, ReportsForAListExportTheFamilysSamplesThroughTheRegisteredNumber) {
+  SetDefaultReportList(std::make_unique<CReportListBase>());
+  InstallReportOptionsFactories();
+  for (const char* name : {"ours.SMP", "theirs.SMP"}) {
+    {
+      CGasAdsSample sample(Spec(In(name)), kHVIEditing);
+      ASSERT_TRUE(sample.SaveAsFile(CFileSpec()));
+    }
+    CSubsetFile file(Spec(In(name)), SHVIIdentity(), CSubsetFile::kModeReadWrite);
+    file.SetAttribute(0, CStr(name[0] == 'o' ? u"K614" : u"Other"));
+    ASSERT_TRUE(file.SaveAttributes());
+  }
+  CFileManager::GetFileManager()->SetAcceptedModels({{0, CStr(u"K614"), 2}, {0, CStr(u"Other"), 5}});
+  std::ofstream(folder.Path() / "aldrane.ini")
+      << "[private]\nExportFlags=5\nExportDest=2\nExportType=2\nExportDirectory=" << In("").string() << "\n";
+  frame->RegisterBatchReportHandler(2, 5570u);
+  testsupport::InputScript steps;
+  steps.Then([&](win::Hwnd d) { s.Click(s.GetDlgItem(d, win::IDOK)); });
+  steps.Install();
+  RunCommand(CMainFrame::kCmdReportsForList, folder.Path() / "in", {u"ours.SMP", u"theirs.SMP"});
+  s.DispatchPending();
+  EXPECT_TRUE(steps.Empty());
+  EXPECT_EQ(testsupport::RunProgram({"xmllint", "--noout", In("ours_Export.XML").string()}).exitCode, 0);
+  EXPECT_FALSE(sfs::exists(In("theirs_Export.XML")));
+  SetDefaultReportList(nullptr);
 }
 
 TEST_F(MainFrameFiles, TheAuditTrailListsTheLogDatabaseThenItsArchives) {

@@ -29,6 +29,7 @@
 #include "persistence/subsets/ReportDest.h"
 #include "persistence/subsets/SubsetRegistry.h"
 #include "platform/win/Clipboard.h"
+#include "reports/editors/hoa/HOAReport.h"
 #include "reports/framework/BatchReportHandler.h"
 #include "reports/framework/GasAdsReportOpt.h"
 #include "reports/framework/ReportListBase.h"
@@ -57,6 +58,7 @@ class CTestApp : public CK614App {
  public:
   using CK614App::CreateMainFrame;
   using CK614App::LateStartUp;
+  using CK614App::SetUpFileSubsystem;
 };
 
 // The start-up types of the units, each call one line of the trace.
@@ -123,6 +125,47 @@ TEST_F(K614AppTest, TheUnitsStartupTypesAreAskedAtLateStartUpCloseAndShutDown) {
   std::unique_ptr<CMainFrame> frame = app.CreateMainFrame();
   EXPECT_TRUE(frame->Close());
   app.ExitInstance();
+}
+
+// The notebook's start-up steps, each call one line of the trace.
+class CRecordingNotebook : public CNotebookStartup {
+ public:
+  CRecordingNotebook() { Install(this); }
+  ~CRecordingNotebook() override { Uninstall(this); }
+  void RegisterNotebookFactory() override { trace.emplace_back("factory"); }
+  bool BuildNotebookReportList(CFileSubsystem&) override {
+    trace.emplace_back("list");
+    return listMade;
+  }
+  bool LoadNotebookFile(CFileSubsystem&, const ReportFactory& factory) override {
+    trace.emplace_back("load");
+    made = factory(2, CFileSpec(u"/nonexistent/aldrane.NBK"));
+    return true;
+  }
+  void LoadDFTModelFolder(const CFileSpec&) override { trace.emplace_back("models"); }
+
+  std::vector<std::string> trace;
+  bool listMade = true;
+  std::unique_ptr<CCoordSubset> made;
+};
+
+TEST_F(K614AppTest, TheFileSubsystemSetUpMakesTheNotebookListThenLoadsTheNotebookAndStopsAtARefusal) {
+  testsupport::TempFolder folder{"k614-"};
+  testsupport::CTestDefaults defaults{folder.Path() / "aldrane.ini"};
+  CTestApp app;
+  CFileTypeTable files;
+  EXPECT_TRUE(app.SetUpFileSubsystem(files));  // without a notebook subsystem every step succeeds
+  {
+    CRecordingNotebook notebook;
+    EXPECT_TRUE(app.SetUpFileSubsystem(files));
+    EXPECT_EQ(notebook.trace, (std::vector<std::string>{"list", "load"}));
+    EXPECT_NE(dynamic_cast<CHOAReport*>(notebook.made.get()), nullptr);  // the heat-of-adsorption report
+    notebook.trace.clear();
+    notebook.listMade = false;
+    EXPECT_FALSE(app.SetUpFileSubsystem(files));
+    EXPECT_EQ(notebook.trace, (std::vector<std::string>{"list"}));
+  }
+  SetDefaultReportList(nullptr);
 }
 
 // A main frame with its menu over a temporary folder of sample files, the sample documents and the report
