@@ -37,6 +37,7 @@
 #include "reports/framework/SampleReportRunner.h"
 #include "reports/general/GeneralReportTypes.h"
 #include "reports/isotherm/IsothermReportType.h"
+#include "reports/spc/GasLibSPCOpt.h"
 #include "sample/document/GasAdsSample.h"
 #include "sample/editors/GasAdsSimpleSampleEditor.h"
 #include "sample/editors/NoviceSubEditorFactories.h"
@@ -91,6 +92,7 @@ void CK614App::SetUpModel() {
   InstallIsothermReportType();
   InstallGeneralReportTypes();
   InstallReportOptionsExportSection();
+  InstallSPCOptions();
   InstallSampleEditorFactories();
   InstallNoviceSubEditors();
   InstallConditionsPoAndTEditors();
@@ -104,10 +106,10 @@ void CK614App::SetUpModel() {
 }
 
 bool CK614App::SetUpFileSubsystem(CFileTypeTable& files) {
-  // The sample's default report list, then the notebook's list and file; the SPC list comes with its
-  // subsystem.
+  // The SPC options' default list, the sample's default report list, then the notebook's list and file.
   CDefaults* defaults = GetDefaults();
   if (!defaults) return false;
+  if (!InstallSPCReportList()) return false;
   if (!BuildDefaultReportList(defaults->GetSettingsDirectory(), defaults->GetDefaultSampleFileSpec().GetName()))
     return false;
   if (!BuildNotebookReportList(files)) return false;

@@ -63,6 +63,8 @@ bool InstallSPCReportList() {
   if (!DefaultList()) SetSPCDefaultReportList(std::make_unique<CReportListBase>());
   CReportListBase* list = DefaultList().get();
   const CFileSpec spec = GetSpcFileSpec(NGasLibSPC::kSPCKind);
+  // A first start has no SPC folder yet: the reports' file goes into a new one.
+  if (!spec.GetFolder().IsEmpty() && !spec.FolderExists()) spec.CreateFolder();
   list->SetOwnsTypes(true);
   list->Clear();
   for (uint16_t type = CSPCTabularReport::kSubsetType; type <= CSPCGraphSet::kLastSubsetType; ++type) {

@@ -36,6 +36,7 @@
 #include "reports/framework/ROBaseEditor.h"
 #include "reports/render/graph/ReportGraphData.h"
 #include "reports/render/graphwin/ReportGraphWin.h"
+#include "reports/spc/GasLibSPCOpt.h"
 #include "sample/document/GasAdsSample.h"
 #include "sample/editors/GasAdsSimpleSampleEditor.h"
 #include "sample/editors/NoviceSubEditorFactories.h"
@@ -154,7 +155,11 @@ TEST_F(K614AppTest, TheFileSubsystemSetUpMakesTheNotebookListThenLoadsTheNoteboo
   testsupport::CTestDefaults defaults{folder.Path() / "aldrane.ini"};
   CTestApp app;
   CFileTypeTable files;
-  EXPECT_TRUE(app.SetUpFileSubsystem(files));  // without a notebook subsystem every step succeeds
+  CreateFileManager(u"Aldrane K618");
+  GetDirectoryInfoByType(21).SetLocation(CFileSpec(CStr::FromUtf8((folder.Path() / "spc" / "*.SPC").string())));
+  EXPECT_TRUE(app.SetUpFileSubsystem(files));     // without a notebook subsystem every step succeeds
+  ASSERT_NE(GetSPCDefaultReportList(), nullptr);  // the SPC list comes first, in a folder made for it
+  EXPECT_EQ(GetSPCDefaultReportList()->GetCount(), 13);
   {
     CRecordingNotebook notebook;
     EXPECT_TRUE(app.SetUpFileSubsystem(files));
@@ -166,6 +171,8 @@ TEST_F(K614AppTest, TheFileSubsystemSetUpMakesTheNotebookListThenLoadsTheNoteboo
     EXPECT_EQ(notebook.trace, (std::vector<std::string>{"list"}));
   }
   SetDefaultReportList(nullptr);
+  SetSPCDefaultReportList(nullptr);
+  GetDirectoryInfoByType(21).SetLocation(CFileSpec());
 }
 
 // A main frame with its menu over a temporary folder of sample files, the sample documents and the report

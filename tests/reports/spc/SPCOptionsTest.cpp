@@ -2,6 +2,7 @@
 // its parts, truncated records, the file with its attributes and chart sets, and the default report
 // list of type 580.
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -237,8 +238,12 @@ TEST_F(SPCOptionsTest, TheDefaultListHoldsTheTabularReportAndTwelveChartSetsOfTh
   }
   EXPECT_TRUE(record->boxes.empty());
 
-  // Without the SPC folder the tabular report cannot be loaded: message 1560 and false.
-  GetDirectoryInfoByType(21).SetLocation(CFileSpec(CStr::FromUtf8((tmp.Path() / "gone" / "*.SPC").string())));
+  // A missing SPC folder is made; one that cannot be made leaves the tabular report unloaded: 1560 and false.
+  GetDirectoryInfoByType(21).SetLocation(CFileSpec(CStr::FromUtf8((tmp.Path() / "new" / "*.SPC").string())));
+  EXPECT_TRUE(InstallSPCReportList());
+  EXPECT_TRUE(std::filesystem::is_directory(tmp.Path() / "new"));
+  std::ofstream(tmp.Path() / "plain") << "x";
+  GetDirectoryInfoByType(21).SetLocation(CFileSpec(CStr::FromUtf8((tmp.Path() / "plain" / "gone" / "*.SPC").string())));
   EXPECT_FALSE(InstallSPCReportList());
   ASSERT_EQ(record->boxes.size(), 1u);
   EXPECT_EQ(record->boxes[0].text, FormatId(1560, CStr::CStrFromId(2323)));
