@@ -1,7 +1,7 @@
 #include "platform/picture/GuiApplication.h"
 
 #include <cstdlib>
-#include <QGuiApplication>
+#include <QApplication>
 
 namespace platform::picture {
 
@@ -21,7 +21,10 @@ void EnsureGuiApplication() {
   static int argc = 1;
   static char name[] = "aldrane";
   static char* argv[] = {name, nullptr};
-  static QGuiApplication app(argc, argv);
+  // A widgets application (the common dialogs are widgets), never destroyed: taken down among the exit
+  // handlers it runs Qt's post routines after statics they use are gone.
+  static QApplication* app = new QApplication(argc, argv);
+  (void)app;
 }
 
 }  // namespace platform::picture

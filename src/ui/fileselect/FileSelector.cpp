@@ -6,6 +6,8 @@
 
 #include "persistence/files/FileManager.h"
 #include "persistence/subsetfile/SubsetFile.h"
+#include "platform/win/CommonDialogs.h"
+#include "platform/win/WindowSystem.h"
 #include "ui/fileselect/FileKindInfo.h"
 #include "ui/fileselect/FileSelectorInfo.h"
 #include "ui/fileselect/FileSelectSession.h"
@@ -375,6 +377,16 @@ CFileSpec SelectImageFile() {
   initial.SetFileName(u"*.EMF");
   CFileSelector selector(mode, initial, nullptr, 0, CStr(), nullptr);
   selector.SetFilterKinds({33, 34}, CStr::CStrFromId(1353));
+  if (platform::win::HasChooseOpenFileHandler()) {
+    // The desktop's own open dialog, on the same title, folder and filters.
+    platform::win::OpenFileChoice choice;
+    choice.title = CStr::CStrFromId(2655).Text();
+    choice.folder = GetSettingsDirectorySpec().GetFullPath().Text();
+    for (const SFileFilter& filter : selector.GetFilterList().GetEntries())
+      choice.filters.emplace_back(filter.description.Text(), filter.pattern.Text());
+    if (!platform::win::ChooseOpenFile(platform::win::System().GetMainWindow(), choice)) return CFileSpec();
+    return CFileSpec(CStr(choice.path));
+  }
   if (!selector.RunSelection()) return CFileSpec();
   return CFileSpec(selector.GetSelectedFile());
 }

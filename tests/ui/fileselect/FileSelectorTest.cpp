@@ -1,6 +1,9 @@
 #include "common/FileSelectTestFixture.h"
+#include "platform/resources/Resources.h"
+#include "platform/win/CommonDialogs.h"
 #include "ui/fileselect/FileKindInfo.h"
 #include "ui/fileselect/FileSelectMode.h"
+#include "ui/fileselect/FileSelectorInfo.h"
 
 namespace {
 
@@ -181,3 +184,28 @@ TEST_F(FileSelectTest, SecuredFilesAreTestedThroughTheirLinks) {
 }
 
 }  // namespace
+
+// With the desktop's open dialog installed the picture choice is made there: its title, the settings
+// folder and the picture filters; a cancel chooses nothing.
+TEST_F(FileSelectTest, APictureIsChosenInTheDesktopsOpenDialogWhenOneIsInstalled) {
+  platform::resources::LoadFolder(ALDRANE_SOURCE_DIR "/resources");
+  platform::win::OpenFileChoice seen;
+  std::u16string answer = U16(Str("settings/logo.bmp")).Text();
+  platform::win::SetChooseOpenFileHandler([&](platform::win::Hwnd, platform::win::OpenFileChoice& choice) {
+    seen = choice;
+    if (answer.empty()) return false;
+    choice.path = answer;
+    return true;
+  });
+  EXPECT_EQ(U8(SelectImageFile().GetFullPath()), Str("settings/logo.bmp"));
+  EXPECT_EQ(seen.title, u"Select a Picture");
+  EXPECT_EQ(CFileSpec(CStr(seen.folder)).GetFullPath(), GetSettingsDirectorySpec().GetFullPath());
+  ASSERT_FALSE(seen.filters.empty());
+  std::u16string patterns;
+  for (const auto& [name, pattern] : seen.filters) patterns += pattern + u";";
+  EXPECT_NE(patterns.find(u"*.EMF"), std::u16string::npos);
+  EXPECT_NE(patterns.find(u"*.BMP"), std::u16string::npos);
+  answer.clear();
+  EXPECT_TRUE(SelectImageFile().IsEmpty());
+  platform::win::SetChooseOpenFileHandler({});
+}

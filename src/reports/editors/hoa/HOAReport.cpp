@@ -5,6 +5,7 @@
 #include "foundation/messages/UserMessage.h"
 #include "foundation/text/Format.h"
 #include "persistence/subsets/SubsetRegistry.h"
+#include "reports/editors/hoa/HOAReportEditor.h"
 #include "reports/editors/hoa/LegacyHoaState.h"
 
 namespace {
@@ -64,6 +65,10 @@ void CHOAReport::SerializeMembers(CDataArchive& archive, uint8_t /*version*/) {
 void CHOAReport::ShowReport() {
   Calculate();
   if (Shower()) Shower()(*this);
+}
+
+CHOAReportEditor* CHOAReport::OpenEditor(platform::win::Hwnd parent) {
+  return new CHOAReportEditor(*this, parent, kOptionsTemplateId);
 }
 
 void CHOAReport::AddErrorFromId(uint32_t id) { m_errors.push_back(FormatId(id)); }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "calc/IsostereCalc.h"
+#include "platform/win/WindowTypes.h"
 #include "reports/editors/hoa/IsostereConfig.h"
 #include "reports/editors/hoa/IsothermSet.h"
 #include "reports/editors/Notebook.h"
@@ -18,6 +19,8 @@ class CReportGraphData;
 class CReportModel;
 class CReportPageData;
 struct SLegacyHoaState;
+
+class CHOAReportEditor;
 
 class CHOAReport : public CNotebook {
  public:
@@ -88,6 +91,10 @@ class CHOAReport : public CNotebook {
   uint16_t m_tableFlag = 1;
   uint16_t m_isostereGraphFlag = 1;
   uint16_t m_heatGraphFlag = 1;
+
+  // The report's editor (template 5262) under the parent window; it deletes itself with its window and
+  // must not outlive the report.
+  CHOAReportEditor* OpenEditor(platform::win::Hwnd parent);
 
   static void SetReportShower(ReportShower shower);
   // Registers the notebook's subset type with the subset-type registry, so that "*.NBK" files open as it.

@@ -36,7 +36,7 @@ class HOAReportEditorTest : public testsupport::MainWindowTest {
     MainWindowTest::TearDown();
   }
   void Open() {
-    editor = new CHOAReportEditor(report, main);
+    editor = report.OpenEditor(main);
     ASSERT_NE(editor->GetSafeHwnd(), kNoWindow);
   }
 
