@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../ConditionsFixtures.h"
 #include "../FakeCollectedData.h"
 #include "common/FakeLogUI.h"
 #include "common/MainWindowTest.h"
@@ -16,6 +17,7 @@
 #include "conditions/PressureTable.h"
 #include "foundation/messages/UserMessage.h"
 #include "foundation/text/Format.h"
+#include "persistence/files/HVIHub.h"
 #include "platform/win/controls/ButtonControl.h"
 #include "ui/container/Container.h"
 #include "ui/fields/RadioField.h"
@@ -157,6 +159,35 @@ TEST_F(SeparateCollPoAndTEditorTest, OpenEditorShowsAnOpenPageAndChoosesTheEdito
   ASSERT_TRUE(Record().OpenEditor(5216, frame, CFileSpec(), false, nullptr));
   ASSERT_EQ(frame->GetPages().size(), 2u);
   EXPECT_NE(dynamic_cast<CGasCollPoAndTEditor*>(frame->GetPages()[1]), nullptr);
+}
+
+// While the sample is being reduced (state 2), an edited entered value also goes into the sample's
+// analysis conditions on products with capability 8206.
+TEST_F(SeparateCollPoAndTEditorTest, EditsWhileTheSampleIsReducedReachItsConditions) {
+  conditionstest::CStubSubset owner({});
+  CPoAndTDC conditions(&owner, nullptr);
+  const CFileSpec file(CStr(u"/tmp/potbox-reduced.SMP"));
+  conditionstest::CStatusHolder holder;
+  CHVIHub ownHub;  // the hub when none is installed
+  ASSERT_NE(GetHub(), nullptr);
+  GetHub()->JoinSubset(&holder, 0, file, kHVIReading);
+  for (uint16_t state : {1, 2}) {
+    SCOPED_TRACE(state);
+    holder.status = state;
+    data.m_caps = {1043, 1048, 8206};
+    conditions.m_bathTemperature.SetValue(77.3);
+    Record().SetPoOption(kPoEntered);
+    Record().SetTemperatureOption(kTempEntered);
+    Close();
+    page = new Editor(Choice::kAllChoicesTemplateId, &Record(), &conditions, main, file, false);
+    Record().SetBathTemperature(87.3);
+    Record().SetEnteredPo(700.0);
+    page->OnValueEdited(nullptr);
+    EXPECT_EQ(conditions.m_bathTemperature.GetValue(), state == 2 ? 87.3 : 77.3);
+    EXPECT_EQ(conditions.m_enteredPo.GetValue(), state == 2 ? 700.0 : 760.0);
+  }
+  Close();
+  GetHub()->RemoveParticipant(&holder);
 }
 
 }  // namespace
