@@ -1,6 +1,6 @@
-// What the Po and temperature pages share: controls a template may lack, the pressure-unit box, the
-// saturation-pressure range texts, and the pages they open beside themselves (the Psat table editor
-// and the adsorptive's own editor).
+// What the Po and temperature pages share: controls a template may lack, the title and unit captions,
+// the pressure-unit box, the saturation-pressure range texts and the adsorptive's own editor opened
+// beside the page.
 #pragma once
 
 #include <cstdint>
