@@ -16,6 +16,8 @@
 #include "persistence/containers/DataContainer.h"
 
 class CAdsorptiveDataSubset;
+class CContainer;
+class CFileSpec;
 class CGasAdsCollectedDataFace;
 class CPoAndTDC;
 class CPsatVsT;
@@ -67,6 +69,8 @@ class CGasCollPoAndT : public CDataContainer {
   DPoPress& EnteredPoMember() { return m_enteredPo; }
   DBathTemp& BathTemperatureMember() { return m_bathTemperature; }
   DAmbientTemperature& AmbientTemperatureMember() { return m_ambientTemperature; }
+  DPoPress& PoAtTimeMember() { return m_poAtTime; }
+  uint16_t& TemperatureOptionMember() { return m_temperatureOption; }
   bool HasPoAtTime() const { return m_poAtTimeFlag != 0; }
   const DPoPress& GetPoAtTime() const { return m_poAtTime; }
   uint16_t GetPoAtTimeMinutes() const { return m_poAtTimeMinutes; }
@@ -125,6 +129,10 @@ class CGasCollPoAndT : public CDataContainer {
 
   // The dialog template of the collected Po and temperature editor.
   int GetEditorTemplateId() const;
+  // Shows the frame's page of the template, else opens the collected Po and temperature editor on it
+  // as a page of the frame (the separate one with capability 1043); false when the template is
+  // missing. The sample's conditions (may be none) take the separate editor's entered values.
+  bool OpenEditor(int templateId, CContainer* frame, const CFileSpec& file, bool entryOnly, CPoAndTDC* conditions);
 
   // Takes the stored copy's values; answers how many members differed.
   int MergeStored(const CGasCollPoAndT& stored);

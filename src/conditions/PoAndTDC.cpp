@@ -33,7 +33,7 @@ uint32_t TempEnumText(uint16_t option) {
   return kUnknownEnumText;
 }
 
-CPoAndTDC::CPoAndTDC(CCoordSubset* owner, const CPsatAdsorptiveData* psatAdsorptive)
+CPoAndTDC::CPoAndTDC(CCoordSubset* owner, CPsatAdsorptiveData* psatAdsorptive)
     : CLinkSubsetOptions(owner), m_psatAdsorptive(psatAdsorptive) {
   RegisterConditionsDescriptions();
   CPoAndTDC::SetDefaults();

@@ -40,7 +40,7 @@ class CPoAndTDC : public CDataContainer, public CLinkSubsetOptions {
   static constexpr uint8_t kVersion = 9;
   static constexpr double kDefaultManifoldPressure = 900.0;
 
-  CPoAndTDC(CCoordSubset* owner, const CPsatAdsorptiveData* psatAdsorptive);
+  CPoAndTDC(CCoordSubset* owner, CPsatAdsorptiveData* psatAdsorptive);
 
   void SetDefaults() override;
   uint8_t GetVersion() const override { return kVersion; }
@@ -61,6 +61,7 @@ class CPoAndTDC : public CDataContainer, public CLinkSubsetOptions {
   void SetEnteredPo(const DPoPress& po) { m_enteredPo = po; }
   // The saturation-pressure adsorptive the options were built with.
   const CPsatAdsorptiveData* GetPsatAdsorptive() const { return m_psatAdsorptive; }
+  CPsatAdsorptiveData* GetPsatAdsorptive() { return m_psatAdsorptive; }
 
   // Position of a (temperature option, Po option) pair in the combined choice list, 0 to 10.
   static int GetPoChoiceIndex(uint16_t temperatureOption, uint16_t poOption);
@@ -93,7 +94,7 @@ class CPoAndTDC : public CDataContainer, public CLinkSubsetOptions {
   bool HasCapability(uint32_t id) const { return GetSharedState().HasCapability(id) != 0; }
   DPoPress& SelectedPo();
 
-  const CPsatAdsorptiveData* m_psatAdsorptive;
+  CPsatAdsorptiveData* m_psatAdsorptive;
 };
 
 // The name the conditions and their callers use.

@@ -56,6 +56,8 @@ CGasAdsAdsorptiveData* CAdsorptiveComboBox::GetSelectedAdsorptive() {
   m_cached.reset();
   CFileSpec path(entry.folder + entry.fileName);
   path.SetExtension(CStr(u"ADP"));
+  // A file gone since the listing would come back as a new, empty adsorptive.
+  if (!path.FileExists()) return nullptr;
   auto adsorptive =
       std::make_unique<CGasAdsAdsorptiveData>(path, kReadMode, CAdsorptiveDataSubset::kSubsetType, CStr(u"N2"));
   if (adsorptive->IsLoaded()) m_cached = std::move(adsorptive);

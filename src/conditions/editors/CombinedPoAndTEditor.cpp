@@ -2,6 +2,8 @@
 
 #include <initializer_list>
 
+#include "conditions/editors/AdsorptiveComboBox.h"
+#include "conditions/editors/PoAndTPages.h"
 #include "conditions/PoAndTDC.h"
 #include "conditions/PoSelection.h"
 #include "persistence/files/HVIHub.h"
@@ -26,7 +28,7 @@ constexpr uint16_t kLastTableSelection = 8;
 
 CCombinedPoAndTEditor::CCombinedPoAndTEditor(uint32_t templateId, CPoAndTDC* conditions, win::Hwnd parent,
                                              const CFileSpec& file, bool entryOnly)
-    : CHVEditor(templateId, nullptr, conditions, file, {}, parent), m_conditions(conditions), m_entryOnly(entryOnly) {
+    : CPoAndTEditor(templateId, conditions, parent, file), m_entryOnly(entryOnly) {
   TakeSelection();
   CPoAndTDC& c = *m_conditions;
   // A file the hub refused keeps the page empty; without a hub or a file nothing is locked.
@@ -59,14 +61,18 @@ CCombinedPoAndTEditor::CCombinedPoAndTEditor(uint32_t templateId, CPoAndTDC* con
     m_selectionField->EnableWhenChecked(m_enteredPo, kFirstTableSelectionId + kPoSelEntered);
   m_temperaturePo = add(c.m_temperatureCalculationPo, kTemperaturePoId, 12617, 12619);
   if (m_temperaturePo) m_temperaturePo->SetExtraFlag(1);
+  NPoAndTPage::AddPoUnitBox(*this, lock);
   m_interval = add(c.m_measurementInterval, kIntervalId, 11749, 11750);
   m_bathTemperature = add(c.m_bathTemperature, kBathTemperatureId, 11746, 11747);
   m_ambientTemperature = add(c.m_ambientTemperature, kAmbientTemperatureId, 11776, 11778);
   if (!HasCapability(kCapAmbient))
     for (int id : {11776, kAmbientTemperatureId, 11778}) ShowControl(id, false);
-  if (win::System().GetDlgItem(GetSafeHwnd(), kGasNameId) != win::kNoWindow) AddStaticField(kGasNameId, c.m_gasName);
+  AddGasNameAndPsatButton(lock);
+  AddAdsorptiveSelector(lock);
+  SaveAdsorptive();
 
   AttachFields();
+  if (m_adsorptiveSelector) OnAdsorptiveChanged(nullptr);
   OnSelectionChanged(nullptr);
   ApplyStateLocks(m_hubState, true);
   SetEntryOnly(m_entryOnly);
@@ -85,25 +91,6 @@ CCombinedPoAndTEditor::CCombinedPoAndTEditor(uint32_t templateId, CPoAndTDC* con
 }
 
 CCombinedPoAndTEditor::~CCombinedPoAndTEditor() = default;
-
-bool CCombinedPoAndTEditor::HasCapability(uint32_t id) const {
-  return m_conditions->GetSharedState().HasCapability(id) != 0;
-}
-
-void CCombinedPoAndTEditor::ShowControl(int id, bool shown) {
-  if (win::Hwnd control = win::System().GetDlgItem(GetSafeHwnd(), id); control != win::kNoWindow)
-    win::System().ShowWindow(control, shown ? win::SW_SHOW : win::SW_HIDE);
-}
-
-void CCombinedPoAndTEditor::EnableControl(int id, bool enabled) {
-  if (win::Hwnd control = win::System().GetDlgItem(GetSafeHwnd(), id); control != win::kNoWindow)
-    win::System().EnableWindow(control, enabled);
-}
-
-void CCombinedPoAndTEditor::SetModified(bool modified) {
-  if (CHVIHub* hub = GetHub(); hub && modified) hub->BroadcastNotice8(this, GetHubIdentity());
-  CHVEditor::SetModified(modified);
-}
 
 bool CCombinedPoAndTEditor::OnSelectionChanged(zEvent* /*event*/) {
   if (!m_selectionField) return false;
@@ -188,7 +175,7 @@ void CCombinedPoAndTEditor::SetEntryOnly(bool entryOnly) {
 }
 
 void CCombinedPoAndTEditor::OnUnitsChanged() {
-  SetHeaderText(CStr::CStrFromId(kTitleText), GetUT_GasPo());
+  CPoAndTEditor::OnUnitsChanged();
   for (uint16_t v = 0; v <= kPoSelPsat; ++v) {
     win::Hwnd text = win::System().GetDlgItem(GetSafeHwnd(), kFirstSelectionTextId + v);
     if (text == win::kNoWindow) continue;

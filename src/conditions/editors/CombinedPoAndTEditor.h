@@ -5,16 +5,14 @@
 
 #include <cstdint>
 
-#include "foundation/numbers/UnitSelection.h"
-#include "ui/editors/Editor.h"
+#include "conditions/editors/PoAndTEditor.h"
 
-class CPoAndTDC;
 class CHVRadioField;
 template <typename T>
 class CHVNumericEditField;
 struct zEvent;
 
-class CCombinedPoAndTEditor : public CHVEditor, public CUnitSelectionChangeNotify {
+class CCombinedPoAndTEditor : public CPoAndTEditor {
  public:
   static constexpr uint32_t kTemplateId = 5216;
   static constexpr uint32_t kMeasuredTableTemplateId = 5030;
@@ -24,37 +22,29 @@ class CCombinedPoAndTEditor : public CHVEditor, public CUnitSelectionChangeNotif
   static constexpr int kEnteredPoId = 11741;
   static constexpr int kBathTemperatureId = 11745;
   static constexpr int kIntervalId = 11748;
-  static constexpr int kGasNameId = 11752;
   static constexpr int kAmbientTemperatureId = 11777;
   static constexpr int kTemperaturePoId = 12618;
   static constexpr uint32_t kEntryOnlyText = 6270;
-  static constexpr uint32_t kTitleText = 6247;
 
   CCombinedPoAndTEditor(uint32_t templateId, CPoAndTDC* conditions, platform::win::Hwnd parent, const CFileSpec& file,
                         bool entryOnly);
   ~CCombinedPoAndTEditor() override;
 
   // Entry-only: the entered Po and temperature, and no other choice.
-  void SetEntryOnly(bool entryOnly);
-  void SetModified(bool modified) override;
+  void SetEntryOnly(bool entryOnly) override;
 
   uint16_t GetSelection() const { return m_selection; }
   uint16_t GetHubState() const { return m_hubState; }
   CHVRadioField* GetSelectionField() const { return m_selectionField; }
 
   bool OnSelectionChanged(zEvent* event);
-  void OnUnitSelectionChanged() override { OnUnitsChanged(); }
-  void OnUnitsChanged();
+  void OnUnitsChanged() override;
 
  private:
-  bool HasCapability(uint32_t id) const;
   // Entry-only: both options entered; else the selection of the options.
   void TakeSelection();
   bool IsReadOnly() const { return m_hubState == 1 || m_hubState == 2 || m_hubState == 4; }
-  void ShowControl(int id, bool shown);
-  void EnableControl(int id, bool enabled);
 
-  CPoAndTDC* m_conditions;
   uint16_t m_selection = 5;
   uint16_t m_hubState = 8;
   bool m_entryOnly;

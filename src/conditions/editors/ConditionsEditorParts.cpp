@@ -6,6 +6,7 @@
 #include "conditions/analysis/AnalysisCondAdsorptiveData.h"
 #include "conditions/analysis/GasAdsAnalysisCond.h"
 #include "conditions/BackfillAdsorptiveData.h"
+#include "conditions/editors/ChildPages.h"
 #include "conditions/editors/ConditionsPartEditors.h"
 #include "conditions/editors/GasAdsAnalysisBackfEditor.h"
 #include "conditions/editors/GasAdsAnalysisEquilEditor.h"
@@ -41,25 +42,7 @@ CConditionsEditorParts::CConditionsEditorParts(CHVEditor& editor, CGasAdsAnalysi
 bool CConditionsEditorParts::HasCapability(uint32_t id) const { return m_conditions.HasCapability(id); }
 
 CHVEditor* CConditionsEditorParts::Open(uint32_t templateId, const Maker& make, bool* shown) {
-  if (shown) *shown = false;
-  CContainer* container = m_editor.GetContainer();
-  if (!container) return nullptr;
-  if (const int open = container->FindChildIndex(templateId); open >= 0) {
-    container->ShowChild(open, win::SW_SHOW);
-    if (shown) *shown = true;
-    return nullptr;
-  }
-  if (!GetDialogTemplateSize(templateId).IsValid()) return nullptr;
-  const int index = container->OpenChild(&m_editor, nullptr);
-  CContainer* child = container->GetChild(index);
-  if (!child) return nullptr;
-  CHVEditor* editor = make(child->GetSafeHwnd());
-  if (!editor) {
-    container->DestroyChild(index);
-    return nullptr;
-  }
-  container->ActivateChild(index);
-  return editor;
+  return CChildPages().Open(m_editor, templateId, make, shown);
 }
 
 CHVEditorBase* CConditionsEditorParts::FindOpenEditor(uint32_t templateId) const {

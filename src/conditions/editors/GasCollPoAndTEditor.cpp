@@ -1,13 +1,21 @@
 #include "conditions/editors/GasCollPoAndTEditor.h"
 
 #include <initializer_list>
+#include <memory>
 
+#include "conditions/editors/LocalAdsorptiveCombo.h"
+#include "conditions/editors/PartEditorHost.h"
+#include "conditions/editors/PoAndTPages.h"
+#include "conditions/editors/SeparateCollPoAndTEditor.h"
 #include "conditions/GasCollPoAndT.h"
 #include "conditions/PoAndTDC.h"
 #include "conditions/PoSelection.h"
 #include "gas/AdsorptiveDataSubset.h"
 #include "platform/win/WindowSystem.h"
 #include "sample/GasAdsCollectedDataFace.h"
+#include "ui/container/Container.h"
+#include "ui/dialogs/DialogFont.h"
+#include "ui/fields/ButtonField.h"
 #include "ui/fields/NumericEditField.h"
 #include "ui/fields/RadioField.h"
 #include "ui/fields/StaticField.h"
@@ -26,7 +34,7 @@ constexpr int kLastSelection = 10;
 
 CGasCollPoAndTEditor::CGasCollPoAndTEditor(uint32_t templateId, CGasCollPoAndT* record, win::Hwnd parent,
                                            const CFileSpec& file, bool entryOnly)
-    : CHVEditor(templateId, nullptr, record, file, {}, parent),
+    : CHVEditor(templateId, ContainerOfWindow(parent), record, file, {}, parent),
       m_record(record),
       m_entryOnly(entryOnly),
       m_tableTemplate(templateId == kMeasuredTableTemplateId) {
@@ -55,10 +63,21 @@ CGasCollPoAndTEditor::CGasCollPoAndTEditor(uint32_t templateId, CGasCollPoAndT* 
     field->ChangedEvents().Bind(this, kEventValueChanged, &CGasCollPoAndTEditor::OnValueChanged);
     return field;
   };
+  NPoAndTPage::AddPoUnitBox(*this, kLock);
   if (HasControl(kEnteredPoId))
     m_enteredPo = committing(AddNumericEditField(r.EnteredPoMember(), kEnteredPoId, 0, 11743));
   if (HasControl(kBathTemperatureId))
     m_bathTemperature = committing(AddNumericEditField(r.BathTemperatureMember(), kBathTemperatureId, 11746, 11747));
+  if (HasControl(kPsatTableButtonId))
+    if (CHVButtonField* button = AddButtonField(kPsatTableButtonId)) {
+      AddStateLock(button, kLock);
+      button->ClickedEvents().Bind(this, kEventClicked, &CGasCollPoAndTEditor::OnPsatTable);
+    }
+  if (CAdsorptiveDataSubset* kept = r.GetAdsorptive(); kept && HasControl(kAdsorptiveBoxId)) {
+    m_localAdsorptive = Add(std::make_unique<CLocalAdsorptiveCombo>(kAdsorptiveBoxId, *kept));
+    if (m_localAdsorptive)
+      m_localAdsorptive->SelChangedEvents().Bind(this, kEventSelChanged, &CGasCollPoAndTEditor::OnAdsorptiveChosen);
+  }
   if (HasControl(kGasNameId)) AddStaticField(kGasNameId, r.GetAdsorptive() ? r.GetAdsorptive()->GetGasName() : CStr());
   const bool ambient = HasCapability(kCapAmbient);
   if (ambient && HasControl(kAmbientTemperatureId))
@@ -81,18 +100,10 @@ bool CGasCollPoAndTEditor::HasCapability(uint32_t id) const {
   return owner != nullptr && owner->HasCapability(id);
 }
 
-bool CGasCollPoAndTEditor::HasControl(int id) const {
-  return win::System().GetDlgItem(GetSafeHwnd(), id) != win::kNoWindow;
-}
-
-void CGasCollPoAndTEditor::ShowControl(int id, bool shown) {
-  if (win::Hwnd control = win::System().GetDlgItem(GetSafeHwnd(), id); control != win::kNoWindow)
-    win::System().ShowWindow(control, shown ? win::SW_SHOW : win::SW_HIDE);
-}
-
+bool CGasCollPoAndTEditor::HasControl(int id) const { return NPoAndTPage::HasControl(GetSafeHwnd(), id); }
+void CGasCollPoAndTEditor::ShowControl(int id, bool shown) { NPoAndTPage::ShowControl(GetSafeHwnd(), id, shown); }
 void CGasCollPoAndTEditor::EnableControl(int id, bool enabled) {
-  if (win::Hwnd control = win::System().GetDlgItem(GetSafeHwnd(), id); control != win::kNoWindow)
-    win::System().EnableWindow(control, enabled);
+  NPoAndTPage::EnableControl(GetSafeHwnd(), id, enabled);
 }
 
 void CGasCollPoAndTEditor::NotifyListeners() {
@@ -156,8 +167,24 @@ bool CGasCollPoAndTEditor::OnValueChanged(zEvent* /*event*/) {
   return true;
 }
 
+bool CGasCollPoAndTEditor::OnAdsorptiveChosen(zEvent* event) {
+  m_localAdsorptive->OnFileChosen(event);
+  NotifyListeners();
+  return true;
+}
+
+bool CGasCollPoAndTEditor::OnPsatTable(zEvent* /*event*/) {
+  return m_psatPage.OpenPsatTableEditor(*this, m_record->GetPsatTable(), NPoAndTPage::SelectedText(m_localAdsorptive),
+                                        GetFileSpec());
+}
+
+void CGasCollPoAndTEditor::ReloadContainers() {
+  CHVEditor::ReloadContainers();
+  NotifyListeners();
+}
+
 void CGasCollPoAndTEditor::OnUnitsChanged() {
-  SetHeaderText(CStr::CStrFromId(kTitleText), GetUT_GasPo());
+  NPoAndTPage::ShowPoTitle(*this);
   for (uint16_t v = 0; v <= kLastSelection; ++v) {
     win::Hwnd text = win::System().GetDlgItem(GetSafeHwnd(), kFirstSelectionTextId + v);
     if (text == win::kNoWindow) continue;
@@ -165,4 +192,25 @@ void CGasCollPoAndTEditor::OnUnitsChanged() {
         v == kPoSelEntered && m_entryOnly ? CStr::CStrFromId(kEntryOnlyText) : CPoAndTDC::PoSelectionText(v, true);
     win::System().SetWindowText(text, caption.Text());
   }
+}
+
+bool CGasCollPoAndT::OpenEditor(int templateId, CContainer* frame, const CFileSpec& file, bool entryOnly,
+                                CPoAndTDC* conditions) {
+  const auto id = static_cast<uint32_t>(templateId);
+  if (frame) {
+    const std::vector<CHVEditorBase*>& pages = frame->GetPages();
+    for (size_t i = 0; i < pages.size(); ++i)
+      if (pages[i]->GetTemplateId() == id) {
+        frame->SelectPage(static_cast<int>(i), true);
+        return true;
+      }
+  }
+  if (!GetDialogTemplateSize(id).IsValid()) return false;
+  const win::Hwnd parent = frame ? frame->GetSafeHwnd() : win::System().GetMainWindow();
+  if (HasCapability(CSeparateCollPoAndTEditor::kCapSeparate))
+    new CSeparateCollPoAndTEditor(id, this, conditions, parent, file, entryOnly);
+  else
+    new CGasCollPoAndTEditor(id, this, parent, file, entryOnly);
+  if (frame && !frame->GetPages().empty()) frame->SelectPage(static_cast<int>(frame->GetPages().size()) - 1, true);
+  return true;
 }

@@ -5,11 +5,13 @@
 
 #include <cstdint>
 
+#include "conditions/editors/PoAndTPages.h"
 #include "foundation/numbers/UnitSelection.h"
 #include "ui/editors/Editor.h"
 
 class CGasCollPoAndT;
 class CHVRadioField;
+class CLocalAdsorptiveCombo;
 class CHVStaticField;
 template <typename T>
 class CHVNumericEditField;
@@ -25,10 +27,10 @@ class CGasCollPoAndTEditor : public CHVEditor, public CUnitSelectionChangeNotify
   static constexpr int kEnteredPoId = 11741;
   static constexpr int kBathTemperatureId = 11745;
   static constexpr int kGasNameId = 11752;
+  static constexpr int kAdsorptiveBoxId = 11751;
   static constexpr int kPsatTableButtonId = 11754;
   static constexpr int kAmbientTemperatureId = 11777;
   static constexpr uint32_t kEntryOnlyText = 6270;
-  static constexpr uint32_t kTitleText = 6247;
 
   CGasCollPoAndTEditor(uint32_t templateId, CGasCollPoAndT* record, platform::win::Hwnd parent, const CFileSpec& file,
                        bool entryOnly);
@@ -36,9 +38,15 @@ class CGasCollPoAndTEditor : public CHVEditor, public CUnitSelectionChangeNotify
 
   uint16_t GetSelection() const { return m_selection; }
   CHVRadioField* GetSelectionField() const { return m_selectionField; }
+  CLocalAdsorptiveCombo* GetLocalAdsorptiveBox() const { return m_localAdsorptive; }
+  // The base reload, then the collected data's listeners are told.
+  void ReloadContainers() override;
 
   bool OnSelectionChanged(zEvent* event);
   bool OnValueChanged(zEvent* event);
+  // The chosen file goes into the kept adsorptive, then the listeners are told.
+  bool OnAdsorptiveChosen(zEvent* event);
+  bool OnPsatTable(zEvent* event);
   void OnUnitSelectionChanged() override { OnUnitsChanged(); }
   void OnUnitsChanged();
 
@@ -59,4 +67,6 @@ class CGasCollPoAndTEditor : public CHVEditor, public CUnitSelectionChangeNotify
   CHVNumericEditField<double>* m_enteredPo = nullptr;
   CHVNumericEditField<double>* m_bathTemperature = nullptr;
   CHVNumericEditField<double>* m_ambientTemperature = nullptr;
+  CLocalAdsorptiveCombo* m_localAdsorptive = nullptr;
+  CChildPages m_psatPage;
 };

@@ -2,12 +2,15 @@
 
 #include <array>
 #include <initializer_list>
+#include <memory>
 
+#include "conditions/editors/AdsorptiveComboBox.h"
+#include "conditions/editors/LocalAdsorptiveCombo.h"
 #include "conditions/PoAndTDC.h"
 #include "foundation/numbers/TypedNumber.h"
-#include "persistence/files/HVIHub.h"
-#include "persistence/subsets/SubsetOptions.h"
+#include "gas/AdsorptiveDataSubset.h"
 #include "platform/win/WindowSystem.h"
+#include "ui/fields/ButtonField.h"
 #include "ui/fields/Field.h"
 #include "ui/fields/NumericEditField.h"
 #include "ui/fields/RadioField.h"
@@ -21,6 +24,7 @@ constexpr uint16_t kLockOutsideState2 = 5;
 constexpr uint32_t kCapAllChoices = 1048;
 constexpr uint32_t kCapAmbient = 1050;
 constexpr uint32_t kCapNoCombinedPo = 1053;
+constexpr uint32_t kCapBlends = 8196;
 constexpr uint32_t kCapOpenDuringState2 = 8206;
 // The Po option of each choice.
 constexpr std::array<uint16_t, 8> kPoOfChoice = {kPoOption5,     kPoOption4, kPoOption6, kPoOption8,
@@ -42,7 +46,7 @@ CSeparatePoAndTEditor::EPoOption CSeparatePoAndTEditor::OptionFromPoEnum(uint16_
 
 CSeparatePoAndTEditor::CSeparatePoAndTEditor(uint32_t templateId, CPoAndTDC* conditions, win::Hwnd parent,
                                              const CFileSpec& file, bool entryOnly)
-    : CHVEditor(templateId, nullptr, conditions, file, {}, parent), m_conditions(conditions), m_entryOnly(entryOnly) {
+    : CPoAndTEditor(templateId, conditions, parent, file), m_entryOnly(entryOnly) {
   CPoAndTDC& c = *m_conditions;
   m_poChoice = OptionFromPoEnum(c.m_poOption);
   m_poField = AddRadioField(&m_poChoice, kFirstPoButtonId, Button(HasCapability(kCapAllChoices) ? 7 : 6));
@@ -61,26 +65,27 @@ CSeparatePoAndTEditor::CSeparatePoAndTEditor(uint32_t templateId, CPoAndTDC* con
     m_poField->EnableWhenChecked(m_interval, Button(kMeasured));
   }
   m_temperatureField = AddRadioField(&c.m_temperatureOption, kFirstTemperatureButtonId, kFirstTemperatureButtonId + 1);
-  const uint16_t lock = HasCapability(kCapOpenDuringState2) ? kLockOutsideState2 : kLock;
-  AddStateLock(m_temperatureField, lock);
+  m_lock = HasCapability(kCapOpenDuringState2) ? kLockOutsideState2 : kLock;
+  AddStateLock(m_temperatureField, m_lock);
   m_temperatureField->ChangedEvents().Bind(this, kEventValueChanged, &CSeparatePoAndTEditor::OnPoChanged);
   if (HasControl(kOption4PoId)) {
-    m_option4Po = AddValueField(c.m_option4Po, kOption4PoId, lock, true);
+    m_option4Po = AddValueField(c.m_option4Po, kOption4PoId, m_lock, true);
     m_poField->EnableWhenChecked(m_option4Po, Button(kOption4));
   }
   if (HasControl(kTemperaturePoId))
-    m_temperaturePo = AddValueField(c.m_temperatureCalculationPo, kTemperaturePoId, lock, true);
+    m_temperaturePo = AddValueField(c.m_temperatureCalculationPo, kTemperaturePoId, m_lock, true);
+  AddAdsorptiveControls();
   if (HasControl(kEnteredPoId)) {
-    m_enteredPo = AddValueField(c.m_enteredPo, kEnteredPoId, lock, true);
+    m_enteredPo = AddValueField(c.m_enteredPo, kEnteredPoId, m_lock, true);
     m_poField->EnableWhenChecked(m_enteredPo, Button(kEntered));
   }
   if (HasControl(kBathTemperatureId))
-    m_bathTemperature = AddValueField(c.m_bathTemperature, kBathTemperatureId, lock, true);
+    m_bathTemperature = AddValueField(c.m_bathTemperature, kBathTemperatureId, m_lock, true);
   if (HasControl(kAmbientTemperatureId)) {
-    m_ambientTemperature = AddValueField(c.m_ambientTemperature, kAmbientTemperatureId, lock, false);
+    m_ambientTemperature = AddValueField(c.m_ambientTemperature, kAmbientTemperatureId, m_lock, false);
     if (!HasCapability(kCapAmbient)) {
       m_ambientTemperature->Show(false);
-      for (int id : {11776, 11778}) win::System().ShowWindow(win::System().GetDlgItem(GetSafeHwnd(), id), win::SW_HIDE);
+      for (int id : {11776, 11778}) ShowControl(id, false);
     }
   }
   AttachFields();
@@ -89,6 +94,30 @@ CSeparatePoAndTEditor::CSeparatePoAndTEditor(uint32_t templateId, CPoAndTDC* con
 }
 
 CSeparatePoAndTEditor::~CSeparatePoAndTEditor() = default;
+
+void CSeparatePoAndTEditor::AddAdsorptiveControls() {
+  CPoAndTDC& c = *m_conditions;
+  if (HasControl(kPsatTableButtonId)) {
+    if (CAdsorptiveComboBox* box = AddAdsorptiveSelector(kLock)) m_poField->EnableWhenChecked(box, Button(kFromPsat));
+    AddGasNameAndPsatButton(m_lock);
+    SaveAdsorptive();
+  } else if (CPsatAdsorptiveData* gas = c.GetPsatAdsorptive(); gas && HasControl(kAdsorptiveBoxId)) {
+    m_localAdsorptive =
+        Add(std::make_unique<CLocalAdsorptiveCombo>(kAdsorptiveBoxId, *gas, !HasCapability(kCapBlends)));
+    if (m_localAdsorptive) {
+      AddStateLock(m_localAdsorptive, m_lock);
+      m_poField->EnableWhenChecked(m_localAdsorptive, Button(kFromPsat));
+    }
+  }
+  if (HasControl(kAdsorptiveTextId)) AddStaticField(kAdsorptiveTextId);
+  if (HasControl(kAdsorptiveEditorButtonId) && c.GetPsatAdsorptive()) {
+    if (CHVButtonField* button = AddButtonField(kAdsorptiveEditorButtonId)) {
+      AddStateLock(button, m_lock);
+      button->ClickedEvents().Bind(this, kEventClicked, &CSeparatePoAndTEditor::OnAdsorptiveEditor);
+      m_poField->EnableWhenChecked(button, Button(kFromPsat));
+    }
+  }
+}
 
 CHVNumericEditField<double>* CSeparatePoAndTEditor::AddValueField(TFormattedNumeric<double>& number, int controlId,
                                                                   uint16_t lock, bool commitEachChange) {
@@ -103,24 +132,6 @@ CHVNumericEditField<double>* CSeparatePoAndTEditor::AddValueField(TFormattedNume
   return field;
 }
 
-bool CSeparatePoAndTEditor::HasCapability(uint32_t id) const {
-  return m_conditions->GetSharedState().HasCapability(id) != 0;
-}
-
-bool CSeparatePoAndTEditor::HasControl(int id) const {
-  return win::System().GetDlgItem(GetSafeHwnd(), id) != win::kNoWindow;
-}
-
-void CSeparatePoAndTEditor::EnableControl(int id, bool enabled) {
-  if (win::Hwnd control = win::System().GetDlgItem(GetSafeHwnd(), id); control != win::kNoWindow)
-    win::System().EnableWindow(control, enabled);
-}
-
-void CSeparatePoAndTEditor::SetModified(bool modified) {
-  if (CHVIHub* hub = GetHub(); hub && modified) hub->BroadcastNotice8(this, GetHubIdentity());
-  CHVEditor::SetModified(modified);
-}
-
 void CSeparatePoAndTEditor::SetEntryOnly(bool entryOnly) {
   m_entryOnly = entryOnly;
   CPoAndTDC& c = *m_conditions;
@@ -129,18 +140,21 @@ void CSeparatePoAndTEditor::SetEntryOnly(bool entryOnly) {
   OnPoChanged(nullptr);
 }
 
-bool CSeparatePoAndTEditor::OnPoChanged(zEvent* /*event*/) {
+bool CSeparatePoAndTEditor::OnPoChanged(zEvent* event) {
   CRedrawLock redraw(GetSafeHwnd(), true);
   CPoAndTDC& c = *m_conditions;
-  c.m_poOption = PoEnumFromOption(m_poChoice);
+  // An option without a button of its own (3) stays until the user confirms a choice.
+  if (event || OptionFromPoEnum(c.m_poOption) != m_poChoice) c.m_poOption = PoEnumFromOption(m_poChoice);
   if (m_poChoice == kFromTemperature) c.m_temperatureOption = kTempEntered;
   m_poField->UpdateControl();
   m_temperatureField->UpdateControl();
 
+  const bool notices = m_localAdsorptive && m_localAdsorptive->SuspendNotices();
   for (uint16_t choice : {kFromTemperatureAndGas, kFromPsat, kMeasured, kOption4, kOption6, kOption8})
     m_poField->EnableChoice(Button(choice), !m_entryOnly);
   m_poField->EnableChoice(Button(kFromTemperature), true);
   m_poField->EnableChoice(Button(kEntered), true);
+  if (notices) m_localAdsorptive->ResumeNotices();
   m_temperatureField->EnableChoice(kFirstTemperatureButtonId + 1, m_poChoice != kFromTemperature);
   m_temperatureField->EnableChoice(kFirstTemperatureButtonId, true);
 
@@ -150,19 +164,12 @@ bool CSeparatePoAndTEditor::OnPoChanged(zEvent* /*event*/) {
   return true;
 }
 
+bool CSeparatePoAndTEditor::OnAdsorptiveEditor(zEvent* /*event*/) {
+  CPsatAdsorptiveData* gas = m_conditions->GetPsatAdsorptive();
+  return gas && m_adsorptiveEditor.Open(*this, *gas, m_localAdsorptive);
+}
+
 void CSeparatePoAndTEditor::OnUnitsChanged() {
-  SetHeaderText(CStr::CStrFromId(kTitleText), GetUT_GasPo());
-  const CStr current = GetUT_GasPo().GetLabel();
-  const CStr other = CStr::CStrFromId(current == CStr::CStrFromId(10118) ? 10114 : 10118);
-  if (other.IsEmpty() || other == current) return;
-  for (win::Hwnd child = win::System().GetWindow(GetSafeHwnd(), win::GW_CHILD); child != win::kNoWindow;
-       child = win::System().GetWindow(child, win::GW_HWNDNEXT)) {
-    CStr caption(win::System().GetWindowText(child));
-    bool replaced = false;
-    for (int at = caption.FindText(other); at >= 0; at = caption.FindText(other, at + current.GetLength())) {
-      caption = caption.Left(at) + current + caption.Mid(at + other.GetLength());
-      replaced = true;
-    }
-    if (replaced) win::System().SetWindowText(child, caption.Text());
-  }
+  CPoAndTEditor::OnUnitsChanged();
+  NPoAndTPage::ShowCurrentPoUnitInCaptions(GetSafeHwnd());
 }

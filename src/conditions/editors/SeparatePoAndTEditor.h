@@ -1,20 +1,20 @@
 // The analysis conditions' Po and temperature page with two choices: where Po comes from (one radio
 // button per option) and whether the bath temperature is entered or calculated from a Po, with the
-// entered values beside them. In entry-only mode only the entered choices can be made.
+// entered values beside them and the adsorptive whose saturation pressures give Po. In entry-only
+// mode only the entered choices can be made.
 #pragma once
 
 #include <cstdint>
 
-#include "foundation/numbers/UnitSelection.h"
-#include "ui/editors/Editor.h"
+#include "conditions/editors/PoAndTEditor.h"
+#include "conditions/editors/PoAndTPages.h"
 
-class CPoAndTDC;
 class CHVRadioField;
+class CLocalAdsorptiveCombo;
 template <typename T>
 class CHVNumericEditField;
-struct zEvent;
 
-class CSeparatePoAndTEditor : public CHVEditor, public CUnitSelectionChangeNotify {
+class CSeparatePoAndTEditor : public CPoAndTEditor {
  public:
   // The Po choice: button 12600 + value.
   enum EPoOption : uint16_t {
@@ -36,8 +36,9 @@ class CSeparatePoAndTEditor : public CHVEditor, public CUnitSelectionChangeNotif
   static constexpr int kIntervalId = 11748;
   static constexpr int kAmbientTemperatureId = 11777;
   static constexpr int kOption4PoId = 12613;
+  static constexpr int kAdsorptiveEditorButtonId = 12615;
+  static constexpr int kAdsorptiveTextId = 12616;
   static constexpr int kTemperaturePoId = 12618;
-  static constexpr uint32_t kTitleText = 6247;
 
   static uint16_t PoEnumFromOption(uint32_t option);
   static EPoOption OptionFromPoEnum(uint16_t po);
@@ -47,28 +48,30 @@ class CSeparatePoAndTEditor : public CHVEditor, public CUnitSelectionChangeNotif
   ~CSeparatePoAndTEditor() override;
 
   // Entry-only: a Po option other than entered or from the bath temperature becomes entered.
-  void SetEntryOnly(bool entryOnly);
-  void SetModified(bool modified) override;
+  void SetEntryOnly(bool entryOnly) override;
 
   uint16_t GetPoChoice() const { return m_poChoice; }
   CHVRadioField* GetPoField() const { return m_poField; }
   CHVRadioField* GetTemperatureField() const { return m_temperatureField; }
+  CLocalAdsorptiveCombo* GetLocalAdsorptiveBox() const { return m_localAdsorptive; }
+  CHVEditor* GetAdsorptiveEditor() const { return m_adsorptiveEditor.GetEditor(); }
 
+  // A user's choice writes the chosen option; a run of the handler itself writes it only where the
+  // shown choice stands for another option.
   bool OnPoChanged(zEvent* event);
-  void OnUnitSelectionChanged() override { OnUnitsChanged(); }
-  void OnUnitsChanged();
+  bool OnAdsorptiveEditor(zEvent* event);
+  void OnUnitsChanged() override;
 
  private:
-  bool HasCapability(uint32_t id) const;
-  bool HasControl(int id) const;
-  void EnableControl(int id, bool enabled);
   CHVNumericEditField<double>* AddValueField(TFormattedNumeric<double>& number, int controlId, uint16_t lock,
                                              bool commitEachChange);
+  // The adsorptive box with the Psat table button, or the local one bound to the Po adsorptive.
+  void AddAdsorptiveControls();
 
-  CPoAndTDC* m_conditions;
   uint16_t m_poChoice = kEntered;
   CHVRadioField* m_poField = nullptr;
   CHVNumericEditField<double>* m_interval = nullptr;
+  CLocalAdsorptiveCombo* m_localAdsorptive = nullptr;
   CHVRadioField* m_temperatureField = nullptr;
   CHVNumericEditField<double>* m_bathTemperature = nullptr;
   CHVNumericEditField<double>* m_ambientTemperature = nullptr;
@@ -76,4 +79,6 @@ class CSeparatePoAndTEditor : public CHVEditor, public CUnitSelectionChangeNotif
   CHVNumericEditField<double>* m_option4Po = nullptr;
   CHVNumericEditField<double>* m_enteredPo = nullptr;
   bool m_entryOnly;
+  uint16_t m_lock = 7;
+  NPoAndTPage::CAdsorptiveEditorOpener m_adsorptiveEditor;
 };

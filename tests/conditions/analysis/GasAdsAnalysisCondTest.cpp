@@ -17,7 +17,13 @@
 #include "conditions/analysis/GasAdsAnalysisCond.h"
 #include "conditions/BackfillAdsorptiveData.h"
 #include "conditions/ConditionsFixtures.h"
+#include "conditions/GasAdsAnalysisBackf.h"
+#include "conditions/GasAdsAnalysisEquil.h"
+#include "conditions/GasAdsAnalysisPrep.h"
+#include "conditions/GasAdsDoseOpt.h"
+#include "conditions/GasAdsFreespace.h"
 #include "conditions/GasAdsPressureOpt.h"
+#include "conditions/PoAndTDC.h"
 #include "conditions/PressureTable.h"
 #include "gas/AdsorptiveDataSubset.h"
 #include "persistence/files/FileManager.h"
@@ -190,21 +196,13 @@ TEST_F(GasAdsAnalysisCondTest, AWrittenFileReadsByTheFormatTables) {
       << result.output;
 }
 
+// The file and its version-9 record (without adsorptive children) are made by the format tables alone;
+// each part of the record holds values of its own that land in the right member.
 TEST_F(GasAdsAnalysisCondTest, AFileBuiltByTheFormatTablesIsRead) {
-  // The record of a version without children, so that the file holds only the attribute and 302 subsets.
-  std::ostringstream record;
-  CGasAdsAnalysisCond written(nullptr);
-  written.SetDescription(CStr(u"Tables run"));
-  written.SetCollectType(2);
-  ASSERT_TRUE(written.Write(record));
-  std::string bytes = record.str().substr(0, record.str().size() - 2);
-  bytes[0] = 9;
-  std::string hex;
-  for (unsigned char c : bytes) hex += "0123456789abcdef"[c >> 4], hex += "0123456789abcdef"[c & 15];
   for (bool mismatch : {false, true}) {
     SCOPED_TRACE(mismatch);
     std::vector<std::string> command{testsupport::kSystemPython, ALDRANE_TEST_DATA_DIR "/anc_file.py", "make",
-                                     "Built by tables", hex};
+                                     "Built by tables"};
     if (mismatch) command.emplace_back("mismatch");
     const auto made = testsupport::RunProgram(command);
     ASSERT_EQ(made.exitCode, 0) << made.output;
@@ -219,8 +217,29 @@ TEST_F(GasAdsAnalysisCondTest, AFileBuiltByTheFormatTablesIsRead) {
     EXPECT_EQ(cond.GetSubsetFile()->GetAttribute(4), CStr(u"Built by tables"));
     EXPECT_EQ(cond.ReadFromFile(cond.GetSubsetFile()), !mismatch);
     if (mismatch) continue;
+    EXPECT_EQ(cond.GetStoredVersion(), 9);
     EXPECT_EQ(cond.GetDescription(), CStr(u"Tables run"));
     EXPECT_EQ(cond.GetCollectType(), 2);
+    EXPECT_TRUE(cond.IsAbsolutePressure());
+    EXPECT_FALSE(cond.IsExtraOption());
+    EXPECT_EQ(cond.GetPreparation().m_evacuationTime, 2.5);
+    EXPECT_EQ(cond.GetFreeSpace().m_type, 2);
+    EXPECT_EQ(cond.GetFreeSpace().m_warm, 17.5);
+    EXPECT_EQ(cond.GetFreeSpace().m_cold, 46.25);
+    EXPECT_EQ(cond.GetEquilibration().GetInterval(0), 15);
+    EXPECT_EQ(cond.GetBackfill().m_backfillGasName, CStr(u"He"));
+    const CPressureTable& table = cond.GetPressureTable();
+    ASSERT_EQ(table.GetCount(), 2u);
+    EXPECT_EQ(table.GetEntry(1).GetValue(1), 0.3);
+    EXPECT_EQ(table.GetEntry(1).GetStepStart(), 0.05);
+    EXPECT_EQ(cond.GetPressureOptions().m_lowPressureDoseSwitch, 1);
+    EXPECT_EQ(cond.GetPressureOptions().m_relativeTolerance, 2.5);
+    ASSERT_EQ(cond.GetDoseOptions().GetEntryCount(), 1);
+    const CPoAndTDC& po = cond.GetPoAndT();
+    EXPECT_EQ(po.m_bathTemperature.GetValue(), 87.3);
+    EXPECT_EQ(po.m_gasName, CStr(u"Argon"));
+    EXPECT_EQ(po.m_psatTable.GetLastPressure(), 760.0);
+    EXPECT_EQ(po.m_maxManifoldPressure, 950.0);
   }
 }
 

@@ -4,10 +4,11 @@ Usage: anc_file.py read PATH
     prints the header's version text, one line per directory entry (type, payload version byte) in
     directory order and one line per file attribute (id=text); exits 1 with a message on any
     inconsistency.
-Usage: anc_file.py make DESCRIPTION RECORD_HEX [mismatch]
+Usage: anc_file.py make DESCRIPTION [mismatch]
     prints as hex a whole file holding the attribute subset (description attribute DESCRIPTION) and a
-    302 block with the payload RECORD_HEX; with "mismatch" the directory entry of the 302 block gives
-    a length one byte short of its block header's."""
+    302 block with a version-9 conditions record (description "Tables run", collect type 2, and the
+    part values of record() below); with "mismatch" the directory entry of the 302 block gives a length
+    one byte short of its block header's."""
 import struct
 import sys
 
@@ -77,15 +78,53 @@ def make_block(type_number, payload):
     return struct.pack("<6s6sHi", b"SUBSET", decimal.ljust(6, b"\0"), type_number, len(payload)) + payload
 
 
-def make(description, record_hex, mismatch):
+NAN = struct.pack("<Q", 0x7FF8000000000000)
+
+
+def u16(*values):
+    return struct.pack("<%dH" % len(values), *values)
+
+
+def f64(*values):
+    return struct.pack("<%dd" % len(values), *values)
+
+
+def point(relative, step_start, ids=()):
+    """A pressure point of version 5: marker, quiet NaN, version, columns 0..2, time word, the report
+    ids, the point flag, step start, step pressure, dose increment, equilibration interval."""
+    return (b"\xE0" + NAN + u16(5) + f64(0.0, relative, 0.0) + u16(0, len(ids), *ids) + b"\x00" +
+            f64(step_start, 1.0, 1.0) + u16(5))
+
+
+def record():
+    """The analysis-conditions record, version 9: the description, the collect type, then the parts
+    (each its own version byte and members) and the absolute-pressure flag."""
+    preparation = (b"\x08" + u16(0) + f64(5.0, 10.0, 2.5) + u16(0, 0, 0, 0) + f64(10.0, 10.0, 5.0) + u16(0) +
+                   f64(90.0, 10.0, 100.0) + b"\x03" + u16(0) + struct.pack("<i", 0))
+    free_space = b"\x05" + u16(2, 1) + f64(0.1) + u16(0) + f64(180.0, 17.5, 46.25, 0.1, 16.0, 45.0)
+    equilibration = b"\x03" + u16(1) + (u16(15) + f64(1.0)) + (u16(5) + f64(0.0)) * 9 + u16(600, 0, 10)
+    backfill = b"\x03" + u16(1, 1) + cstr("He")
+    table = (b"\x07" + u16(2, 0) + point(0.0, 0.0) + point(0.05, 0.0, (103,)) + point(0.3, 0.05) + u16(0) +
+             u16(0))
+    pressure_options = b"\x05" + u16(0) + f64(5.0, 0.0, 1.0) + u16(1) + f64(0.5) + u16(0) + f64(10.0, 5.0, 2.5,
+                                                                                              6.0, 600.0)
+    dose_options = (b"\x02" + u16(1) + b"\x02" + f64(0.1) + u16(1) + f64(2.5, 0.0) + u16(0) +
+                    f64(0.01, 0.0, 999.0))
+    psat_table = b"\x02" + struct.pack("<I", 2) + f64(150.0, 80.0, 760.0, 87.3)
+    po_and_t = (b"\x09" + u16(0, 0) + f64(120.0, 760.0, 87.3, 760.0, 295.15) + cstr("Ar") + cstr("Argon") +
+                psat_table + f64(950.0, 760.0))
+    return (b"\x09" + cstr("Tables run") + u16(2) + preparation + free_space + equilibration + backfill + table +
+            pressure_options + dose_options + po_and_t + u16(1))
+
+
+def make(description, mismatch):
     texts = [(0, "Aldrane K618"), (1, "V01.00"), (2, "AnlCond"), (4, description)]
     attrs = struct.pack("<BHBHH", 2, 0xFFFF, 1, len(texts), 0) + struct.pack("<H", 0x7FFF) + cstr("")
     for ident, text in texts:
         attrs += struct.pack("<H", ident) + cstr(text)
-    record = bytes.fromhex(record_hex)
     body = b""
     entries = []
-    for type_number, payload in ((100, attrs), (302, record)):
+    for type_number, payload in ((100, attrs), (302, record())):
         entries.append((type_number, 32 + len(body), len(payload)))
         body += make_block(type_number, payload)
     if mismatch:
@@ -130,4 +169,4 @@ if __name__ == "__main__":
     if sys.argv[1] == "read":
         main(sys.argv[2])
     else:
-        make(sys.argv[2], sys.argv[3], len(sys.argv) > 4 and sys.argv[4] == "mismatch")
+        make(sys.argv[2], len(sys.argv) > 3 and sys.argv[3] == "mismatch")

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "../ConditionsFixtures.h"
+#include "AdsorptiveFolderFixture.h"
 #include "common/FakeLogUI.h"
 #include "common/MainWindowTest.h"
 #include "common/TempFolder.h"
@@ -30,22 +31,14 @@ class LocalAdsorptiveComboTest : public testsupport::MainWindowTest {
     MainWindowTest::SetUp();
     ResetUserMessagesForTest();
     InstallFakeLog(logRecord);
-    CreateFileManager(u"Aldrane K618");
-    ClearSubsetTypeRegistry();
-    RegisterSubsetType(
-        320, [](const CFileSpec& path, EHVIState mode) { return MakeGasAdsAdsorptiveSubset(path, mode); }, 1);
-    const int32_t number = GetDirectoryNumberOfKind(6);
-    SetDirectoryInfoSource([this, number](int32_t n) { return n == number ? &folder : nullptr; });
-    GetFileManager()->SetListingFilter({{kAttrProduct, GetFileManager()->GetFamilyName(320), 2}});
+    folder = std::make_unique<conditionstest::CAdsorptiveFolder>(m_tmp.Path());
     Save("co2.ADP", u"Carbon dioxide");
     Save("he.ADP", u"Helium");
     gas.GetProperties().gasName = CStr(u"Helium");
   }
   void TearDown() override {
     if (page) s.DestroyWindow(page->GetSafeHwnd());
-    SetDirectoryInfoSource({});
-    ClearSubsetTypeRegistry();
-    DestroyFileManager();
+    folder.reset();
     ResetUserMessagesForTest();
     MainWindowTest::TearDown();
   }
@@ -67,7 +60,7 @@ class LocalAdsorptiveComboTest : public testsupport::MainWindowTest {
   }
 
   testsupport::TempFolder m_tmp{"localads-", "/tmp"};
-  CFileSelectorInfo folder{u"Adsorptives", CStr::FromUtf8(m_tmp.Path().string() + "/"), u"*.ADP", 0, 0, CStr()};
+  std::unique_ptr<conditionstest::CAdsorptiveFolder> folder;
   std::shared_ptr<SFakeLogRecord> logRecord;
   conditionstest::CStubSubset subset{{0x405, 0x411, 0x410, 0x2004}};
   CGasAdsAnalysisPrep record{&subset, nullptr};

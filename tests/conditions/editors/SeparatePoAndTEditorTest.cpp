@@ -22,10 +22,13 @@ TEST(SeparatePoAndTOptions, MapBothWays) {
   for (uint16_t po : {3, 9, 0xFFFF}) EXPECT_EQ(Editor::OptionFromPoEnum(po), Editor::kEntered) << po;
 }
 
-TEST_F(SeparatePoAndTEditorTest, OpeningWritesTheMappedOptionBack) {
+TEST_F(SeparatePoAndTEditorTest, AnOptionWithoutButtonIsWrittenOnlyWhenAChoiceIsConfirmed) {
   Make({}, kPoOption3);
   Open();
   EXPECT_EQ(page->GetPoChoice(), Editor::kEntered);
+  EXPECT_EQ(record->m_poOption, kPoOption3);
+  EXPECT_FALSE(page->IsModified());
+  s.Click(Control(12606));
   EXPECT_EQ(record->m_poOption, kPoEntered);
   // Without capability 1048 there is no button for measuring at intervals.
   EXPECT_NE(page->GetPoField()->GetButton(12606), nullptr);
