@@ -381,7 +381,7 @@ bool CAnalysisSamplesData::BrowseSampleFiles(uint32_t port, bool allowSeveral) {
   mode.SetListFlag(allowSeveral && port == 0 && m_portCount > 1);
   CFileSelectorInfo& info = GetDirectoryInfo(kSampleDirectory);
   CFileSpec start;
-  start.SetFolder(info.GetResolvedFolder().GetFolder());
+  start.SetFolder(info.GetFolder());
   start.SetFileName(CStr(u"*.SMP"));
   CFileSelector selector(mode, start, &info, m_statusMaskAccepted, CStr(), nullptr);
   selector.AddFilterPattern(CStr(u"*.SMP"));
