@@ -403,6 +403,10 @@ void CAnalysisSamplesSubEditor::ChooseMethod(const CFileSpec& method) {
       chosen->SaveAsFile(m_list->GetMethodFile());
     EnableMethodButtons(true, true);
   }
+  // The selector shows the method the samples were made from.
+  const CSampleDocument* first = m_list->GetSamplePtr(0);
+  if (const CSampleInformationBase* info = first ? first->GetSampleInfo() : nullptr)
+    ShowMethodText(info->GetMethodDescription());
   UpdateOwnerButtons();
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "../editors/SampleEditorFixture.h"
+#include "common/ChoosingFace.h"
 #include "common/DefaultObjectFileSubsystem.h"
 #include "sample/info/SampleInformation.h"
 #include "sample/samples/AnalysisSamplesData.h"
@@ -65,6 +66,7 @@ class AnalysisSamplesSubEditorTest : public SampleEditorTest {
     for (const auto& [hwnd, container] : windows)
       if (s.IsWindow(hwnd)) s.DestroyWindow(hwnd);
     SetSampleWindowHooks({});
+    SetFileSelectFaceFactory({});
     CCoordSubset::SetWindowOpener(nullptr);
     files.reset();
     defaults.reset();
@@ -214,6 +216,68 @@ TEST_F(AnalysisSamplesSubEditorTest, ChoosingAMethodMakesEveryPortsSampleAndDele
   EXPECT_EQ(sub->GetMethodText(), CStr::CStrFromId(E::kMethodLabelId));
   EXPECT_FALSE(Enabled(E::kEditMethodId));
   EXPECT_FALSE(Enabled(E::kClearAllId));
+}
+
+TEST_F(AnalysisSamplesSubEditorTest, BrowsedSampleOfAnotherMethodIsAskedAbout) {
+  const CFileSpec method = MakeSampleFile("m.MTH", u"Method sample");
+  // A sample of its own method, not the chosen one.
+  const CFileSpec other = MakeSampleFile("other.SMP");
+  SFAttrEntry product;
+  product.id = 0;
+  product.text = u"Aldrane K618";
+  GetFileManager()->SetListingFilter({product});
+  CFileSpec folder;
+  folder.SetFolder(other.GetFolder());
+  SetFileSelectFaceFactory(
+      [folder](CFileSelector&) { return std::make_unique<CChoosingFace>(folder, std::vector<CStr>{u"other.SMP"}); });
+  struct Case {
+    SMessageReply reply;
+    bool kept;
+  } cases[] = {{SMessageReply::kYesOrOk, true}, {SMessageReply::kNo, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kept);
+    Open(true);
+    sub->ChooseMethod(method);
+    logRecord->boxes.clear();
+    log->replies = {static_cast<int32_t>(c.reply)};
+    sub->BrowseSamples(1, false);
+    ASSERT_EQ(logRecord->boxes.size(), 1u);
+    EXPECT_NE(logRecord->boxes[0].text.FindText(sub->GetMethodText()), -1);
+    CSampleDocument* placed = list->GetSamplePtr(1);
+    EXPECT_EQ(placed != nullptr, c.kept);
+    if (placed) {
+      EXPECT_EQ(placed->GetSampleInfo()->GetMethodDescription(), sub->GetMethodText());
+    }
+    sub->ClearPort(1);
+    Close();
+  }
+}
+
+TEST_F(AnalysisSamplesSubEditorTest, EditingOpensTheSampleWindowAndItsCloseReloadsThePort) {
+  const CFileSpec a = MakeSampleFile("a.SMP", u"Edited");
+  ASSERT_TRUE(list->AssignSampleFile(0, a));
+  Open(false);
+  sub->EditSample(0);
+  CContainer* window = FindSampleWindow(a);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->GetSubset(), list->GetSamplePtr(0));
+  EXPECT_FALSE(Enabled(E::kDescriptionFieldBase));
+  EXPECT_FALSE(Enabled(E::kNewButtonBase));
+  // A second edit brings the same window up.
+  sub->EditSample(0);
+  EXPECT_EQ(FindSampleWindows(a).size(), 1u);
+  // Closing the window gives the port its sample again, read from the file.
+  ASSERT_TRUE(window->RequestClose(true));
+  EXPECT_EQ(FindSampleWindow(a), nullptr);
+  ASSERT_NE(list->GetSamplePtr(0), nullptr);
+  EXPECT_EQ(list->GetSamplePtr(0)->GetDescription(), CStr(u"Edited"));
+  EXPECT_TRUE(Enabled(E::kDescriptionFieldBase));
+  EXPECT_TRUE(Enabled(E::kNewButtonBase));
+  // Finishing saves the rows into the files.
+  Type(E::kDescriptionFieldBase, u" again");
+  EXPECT_TRUE(sub->Finish());
+  CGasAdsSample read(a, kHVIReading);
+  EXPECT_NE(read.GetDescription().FindText(CStr(u"again")), -1);
 }
 
 TEST_F(AnalysisSamplesSubEditorTest, WrittenSamplesMovePendingEntriesUnlessWrittenAsDocuments) {
