@@ -13,6 +13,7 @@
 #include "app/OptionKeyNotify.h"
 #include "app/OptionKeyTable.h"
 #include "app/ProductCapabilityTable.h"
+#include "app/SampleWindowHooks.h"
 #include "app/startup/MessageBoxPresenter.h"
 #include "app/startup/NoviceSubEditors.h"
 #include "app/startup/PictureClipboard.h"
@@ -22,6 +23,7 @@
 #include "persistence/files/FileManager.h"
 #include "persistence/subsetfile/FAttrTable.h"
 #include "persistence/subsets/ProductCaps.h"
+#include "platform/desktop/CommonDialogs.h"
 #include "platform/desktop/Presenter.h"
 #include "platform/os/InstanceLock.h"
 #include "platform/os/ShellOpen.h"
@@ -208,6 +210,7 @@ void CK614App::SetUpFrame(CMainFrame& frame) {
   }
   frame.RegisterReportGroup(300, 7);
   BindHeatOfAdsorption(frame);
+  InstallSampleWindowHooks(&frame);
   BindSPCCommand();
   frame.RegisterBatchReportHandler(kBatchReportFamily, kBatchReportNumber);
   if (CHVMenu* menu = GetMainMenu()) BindBalanceDialogCommand(*menu);
@@ -237,6 +240,7 @@ std::unique_ptr<CInstanceMutexHolder> CK614App::CreateInstanceMutex(const CStr& 
 int CK614App::ExitInstance() {
   // The analyzer start-up type (with its instrument system) goes first.
   ReleaseStartupType(CStartupTypes::kAnalyzer);
+  InstallSampleWindowHooks(nullptr);
   return CBaseApp::ExitInstance();
 }
 
@@ -244,6 +248,7 @@ int CK614App::Main(int argc, char** argv) {
   platform::win::WindowSystem& system = platform::win::System();
   platform::desktop::Presenter presenter(system);
   presenter.DriveLoops();
+  platform::desktop::InstallDesktopChoosers();
   InstallMessageBoxPresenter();
   InstallWindowListDialog();
   InstallColorChooser();

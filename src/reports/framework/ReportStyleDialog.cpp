@@ -5,6 +5,7 @@
 #include "foundation/messages/UserMessage.h"
 #include "platform/win/WindowSystem.h"
 #include "reports/render/style/ReportDefaultsNotify.h"
+#include "reports/render/style/ReportFontChooser.h"
 #include "reports/render/style/ReportStyle.h"
 #include "reports/render/viewer/ReportStyleDialogRunner.h"
 #include "ui/fields/ButtonField.h"
@@ -191,4 +192,8 @@ bool RunReportStyleEditor(Hwnd parent) {
 void InstallReportStyleDialog() {
   static CStyleDialogRunner runner;
   CReportStyleDialogRunner::Install(&runner);
+  // The font buttons use the window layer's font dialog (cancelled where the desktop installs none).
+  CReportStyleDialog::SetFontChooser([](Hwnd owner, SReportFontChoice& choice, int ppiY) {
+    return ChooseReportFont(owner, choice.font, choice.styleName, choice.color, ppiY);
+  });
 }
