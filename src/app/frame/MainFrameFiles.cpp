@@ -28,6 +28,7 @@
 #include "ui/fileselect/FileKindInfo.h"
 #include "ui/fileselect/FileSelector.h"
 #include "ui/fileselect/FileSelectorInfo.h"
+#include "ui/fileselect/LibraryFile.h"
 
 namespace win = platform::win;
 namespace sfs = std::filesystem;
@@ -123,7 +124,7 @@ bool AskOverwrite(const CFileSpec& target, bool& cancelled) {
 
 CFileSpec SampleFolderPattern() {
   CFileSpec start;
-  start.SetFolder(GetDirectoryInfo(kSampleDirectory).GetResolvedFolder().GetFolder());
+  start.SetFolder(ResolveLinkedFileSpec(GetDirectoryInfo(kSampleDirectory)));
   start.SetFileName(CStr(u"*.SMP"));
   return start;
 }
@@ -237,7 +238,7 @@ void CMainFrame::ImportPairs(const std::vector<std::pair<CFileSpec, CFileSpec>>&
 void CMainFrame::OnImport() {
   const SFileKindInfo& kind = FindFileKindInfo(kImportDirectory);
   CFileSpec source;
-  source.SetFolder(GetDirectoryInfo(kImportDirectory).GetResolvedFolder().GetFolder());
+  source.SetFolder(ResolveLinkedFileSpec(GetDirectoryInfo(kImportDirectory)));
   source.SetFileName(kind.pattern.IsEmpty() ? CStr(u"*.*") : kind.pattern);
   const CFileSpec targetStart = SampleFolderPattern();
   SFileSelectMode mode = GetFileSelectMode(10);

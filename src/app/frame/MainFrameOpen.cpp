@@ -18,6 +18,7 @@
 #include "ui/fileselect/FileKindInfo.h"
 #include "ui/fileselect/FileSelector.h"
 #include "ui/fileselect/FileSelectorInfo.h"
+#include "ui/fileselect/LibraryFile.h"
 
 namespace {
 
@@ -184,14 +185,14 @@ std::unique_ptr<CCoordSubset> CMainFrame::CreateDocumentOfType(uint16_t type, co
 CFileSpec CMainFrame::StartSpecOfPattern(const CFileSpec& pattern) const {
   const SFileKindInfo& kind = FindFileKindByText(pattern.GetFileName());
   CFileSpec start;
-  start.SetFolder(GetDirectoryInfoOfKind(kind.kind).GetResolvedFolder().GetFolder());
+  start.SetFolder(ResolveLinkedFileSpec(GetDirectoryInfoOfKind(kind.kind)));
   start.SetFileName(pattern.GetFileName());
   return start;
 }
 
 std::unique_ptr<CCoordSubset> CMainFrame::NewDocumentOfType(uint16_t type) {
   CFileSpec path;
-  path.SetFolder(GetDirectoryInfo(kSampleDirectory).GetResolvedFolder().GetFolder());
+  path.SetFolder(ResolveLinkedFileSpec(GetDirectoryInfo(kSampleDirectory)));
   path.SetFileName(CStr(u"*.SMP"));
   CSampleDocument::SetFileSpecDefaultsForType(path, type);
   CFileTypeTable* files = FileTable();

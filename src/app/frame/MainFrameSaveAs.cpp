@@ -23,6 +23,7 @@
 #include "ui/fileselect/FileKindInfo.h"
 #include "ui/fileselect/FileSelector.h"
 #include "ui/fileselect/FileSelectorInfo.h"
+#include "ui/fileselect/LibraryFile.h"
 
 namespace win = platform::win;
 
@@ -151,7 +152,7 @@ CFileSpec CMainFrame::ChooseSaveAsFile(CCoordSubset& document) {
   } else {
     const int32_t kind = KindOfPattern(pattern);
     directory = GetDirectoryNumberOfKind(kind);
-    suggestion.SetFolder(GetDirectoryInfoOfKind(kind).GetResolvedFolder().GetFolder());
+    suggestion.SetFolder(ResolveLinkedFileSpec(GetDirectoryInfoOfKind(kind)));
     if (HasExtensionOf(suggestion, u"*.MTH")) mode = 14;
   }
   SFileSelectMode selectMode = GetFileSelectMode(mode);

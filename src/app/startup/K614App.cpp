@@ -53,6 +53,7 @@
 #include "ui/fileselect/FileListDialog.h"
 #include "ui/fileselect/FileSelector.h"
 #include "ui/fileselect/FileSelectorInfo.h"
+#include "ui/fileselect/LibraryFile.h"
 
 namespace {
 
@@ -138,7 +139,7 @@ void CK614App::BindHeatOfAdsorption(CMainFrame& frame) {
   };
   services.notebookFolder = [] {
     CFileSpec folder;
-    folder.SetFolder(GetDirectoryInfo(kSampleDirectory).GetResolvedFolder().GetFolder());
+    folder.SetFolder(ResolveLinkedFileSpec(GetDirectoryInfo(kSampleDirectory)));
     return folder;
   };
   services.chooseFile = [](const CFileSpec& initial) {
