@@ -6,6 +6,8 @@
 
 #include "common/FakeLogUI.h"
 #include "common/TempFolder.h"
+#include "conditions/analysis/AnalysisCondAdsorptiveData.h"
+#include "conditions/analysis/GasAdsAnalysisCond.h"
 #include "foundation/numbers/TypedNumberDefs.h"
 #include "foundation/numbers/UnitSelection.h"
 #include "foundation/text/Format.h"
@@ -282,8 +284,12 @@ class CFakeReportOptions : public CKeptRecordPart, public CReportOptionsFace {
   double GetOptionalValue() const override { return 1.25; }
   uint16_t GetOptionalValueOn() const override { return on; }
   bool EditReportOptions(CWnd*) override { return false; }
+  void ApplyAdsorptive(const CAdsorptiveDataSubset& adsorptive) override {
+    appliedGas.push_back(adsorptive.GetGasName());
+  }
 
   static inline uint16_t on = 0;
+  static inline std::vector<CStr> appliedGas;
 
  private:
   CReportListFace* m_list = nullptr;  // not asked by the options report
@@ -313,6 +319,20 @@ TEST_F(OptionsReportTest, OptionalValueWithItsCapabilityAndSwitch) {
       }
       EXPECT_EQ(Outline(page), expected) << capability << on;
     }
+}
+
+TEST_F(OptionsReportTest, AdsorptiveNoticeHandsTheAnalysisGasToTheReportOptions) {
+  SetSamplePartFactory(304, [](CCoordSubset* sample) { return std::make_unique<CFakeReportOptions>(sample); });
+  CGasAdsSample sample(Path("g.SMP"), kHVIEditing);
+  SetSamplePartFactory(304, nullptr);
+  auto* conditions = dynamic_cast<CGasAdsAnalysisCond*>(sample.GetAnalysisConditions());
+  ASSERT_TRUE(conditions);
+  conditions->GetAnalysisAdsorptive().SetMnemonic(u"Ar");
+  CFakeReportOptions::appliedGas.clear();
+  sample.Notify(1);
+  EXPECT_TRUE(CFakeReportOptions::appliedGas.empty());
+  sample.Notify(CGasAdsSample::kNoticeAdsorptiveChanged);
+  EXPECT_EQ(CFakeReportOptions::appliedGas, (std::vector<CStr>{CStr(u"Ar")}));
 }
 
 // The free-space lines by method code and capability 0x407.
