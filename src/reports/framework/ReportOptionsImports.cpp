@@ -57,14 +57,25 @@ constexpr size_t kExtendedTranspiration = 44;
 constexpr size_t kExtendedTubeDiameter = 398;
 
 constexpr SOlderLayout kExtendedLayout{
-    36,       {36, 37},
-    38,       {66, 68},
-    {88, 90}, {{{39, kTPlot}, {40, kHorvathKawazoe}, {41, kDubinin}, {42, kMicropore}, {43, kSummary}}},
-    5,        kExtendedTubeDiameter + 4};
+    .nameBytes = 36,
+    .isotherm = {36, 37},
+    .surfaceArea = 38,
+    .bet = {66, 68},
+    .langmuir = {88, 90},
+    .requests = {{{39, kTPlot}, {40, kHorvathKawazoe}, {41, kDubinin}, {42, kMicropore}, {43, kSummary}}},
+    .requestCount = 5,
+    .fieldEnd = kExtendedTubeDiameter + 4,
+};
 constexpr SOlderLayout kBasicLayout{
-    25,       {25, 26}, 27,
-    {52, 53}, {70, 71}, {{{28, kTPlot}, {29, kBjhAdsorption}, {30, kBjhDesorption}, {33, kSummary}, {0, 0}}},
-    4,        72};
+    .nameBytes = 25,
+    .isotherm = {25, 26},
+    .surfaceArea = 27,
+    .bet = {52, 53},
+    .langmuir = {70, 71},
+    .requests = {{{28, kTPlot}, {29, kBjhAdsorption}, {30, kBjhDesorption}, {33, kSummary}, {0, 0}}},
+    .requestCount = 4,
+    .fieldEnd = 72,
+};
 
 bool Either(const CRecordBlock& record, const size_t (&offsets)[2]) {
   return record.U8(offsets[0]) != 0 || record.U8(offsets[1]) != 0;
