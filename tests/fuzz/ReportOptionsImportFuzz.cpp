@@ -20,9 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const CRecordBlock record(std::span(data + 1, size - 1));
   switch (data[0] % 4) {
     case 0: options.ImportSelectionFromKvx(record); break;
-    case 1: options.ImportSelectionFromExtendedRecord(0, record, 0); break;
-    case 2: options.ImportSelectionFromBasicRecord(0, record, 0); break;
-    default: options.ImportSelectionFromHish((data[0] & 4) != 0); break;
+    case 1: options.ImportSelectionFromExtendedRecord(CStr(), record, CStr(u"N2")); break;
+    case 2: options.ImportSelectionFromBasicRecord(CStr(), record, CStr(u"N2")); break;
+    default: options.ImportSelectionFromHish((data[0] & 4) != 0, record.GetSize() >= 4 ? record.F32(0) : 0.0); break;
   }
   return 0;
 }

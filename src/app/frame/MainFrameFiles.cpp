@@ -11,6 +11,7 @@
 #include "app/logreports/AuditTrailReport.h"
 #include "app/logreports/FileListReport.h"
 #include "app/MainFrame.h"
+#include "conditions/analysis/AnalysisCondAdsorptiveData.h"
 #include "conditions/analysis/GasAdsAnalysisCond.h"
 #include "foundation/messages/UserMessage.h"
 #include "foundation/text/Format.h"
@@ -19,6 +20,7 @@
 #include "persistence/subsets/ReportDest.h"
 #include "persistence/subsets/SubsetRegistry.h"
 #include "platform/win/WindowSystem.h"
+#include "reports/framework/GasAdsReportOpt.h"
 #include "reports/framework/ReportModelFrame.h"
 #include "sample/document/GasAdsSample.h"
 #include "sample/ForeignImport.h"
@@ -78,11 +80,26 @@ class CSampleImportTarget : public CForeignImportTarget {
   void ImportKvxParts(CStr& errors, const CRecordBlock& record) override {
     if (auto* conditions = dynamic_cast<CGasAdsAnalysisCond*>(m_sample.GetAnalysisConditions()))
       conditions->SetFromKvxRecord(errors, record);
+    if (CReportOptionsSubset* options = ReportOptions()) options->ImportSelectionFromKvx(record);
   }
   void ImportHighPressureParts(CStr& /*errors*/, const NZerith::SData& data) override {
     if (CGasAdsCollectedData* collected = m_sample.GetCollectedData()) collected->ImportHighPressureRecord(data);
+    if (CReportOptionsSubset* options = ReportOptions())
+      options->ImportSelectionFromHish(data.m_poValid != 0, data.GetPressureAtHighestPoint());
   }
-  void ImportOlderParts(CStr& /*errors*/, const SOlderImport& /*record*/) override {}
+  // The report options take the text at 104, the report block from 202 and the adsorptive's gas name.
+  void ImportOlderParts(CStr& /*errors*/, const SOlderImport& record) override {
+    CReportOptionsSubset* options = ReportOptions();
+    if (!options) return;
+    const CRecordBlock block = record.Block();
+    const CStr text = CStr::FromAnsi(block.Text(kOlderTextOffset, kOlderBlockOffset - kOlderTextOffset));
+    auto* conditions = dynamic_cast<CGasAdsAnalysisCond*>(m_sample.GetAnalysisConditions());
+    const CStr gas = conditions ? conditions->GetAnalysisAdsorptive().GetGasName() : CStr();
+    if (record.m_kind == EForeignKind::Sm)
+      options->ImportSelectionFromExtendedRecord(text, block.From(kOlderBlockOffset), gas);
+    else
+      options->ImportSelectionFromBasicRecord(text, block.From(kOlderBlockOffset), gas);
+  }
   std::array<double, 2> GetConditionsFreeSpaceVolumes() const override { return {0.0, 0.0}; }
   void SetStatus(uint16_t status) override { m_sample.SetStatus(status); }
   void ImportCollectedKvx(const CRecordBlock& record) override {
@@ -96,6 +113,11 @@ class CSampleImportTarget : public CForeignImportTarget {
   }
 
  private:
+  static constexpr size_t kOlderTextOffset = 104;
+  static constexpr size_t kOlderBlockOffset = 202;
+  CReportOptionsSubset* ReportOptions() const {
+    return dynamic_cast<CReportOptionsSubset*>(m_sample.GetReportOptions());
+  }
   CGasAdsSample& m_sample;
 };
 

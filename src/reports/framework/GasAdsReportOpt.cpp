@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "foundation/numbers/TypedNumberDefs.h"
+#include "gas/AdsorptiveDataSubset.h"
 #include "persistence/files/FileManager.h"
 #include "persistence/subsetfile/FAttrTable.h"
 #include "persistence/subsetfile/SubsetFile.h"
+#include "persistence/subsets/SubsetOptions.h"
 #include "persistence/subsets/SubsetRegistry.h"
 #include "reports/framework/ReportType.h"
 #include "sample/document/GasAdsSample.h"
@@ -50,6 +53,23 @@ void CReportOptionsSubset::SetDefaults() {
 
 void CReportOptionsSubset::SetTubeDiameter(double diameter) {
   if (diameter >= 1.0 && diameter <= 12.0) m_tubeDiameter = diameter;
+}
+
+void CReportOptionsSubset::ApplyAdsorptive(const CAdsorptiveDataSubset& adsorptive) {
+  constexpr int kSummary = 100;
+  constexpr int kHorvathKawazoe = 108;
+  constexpr int kUserDefined = 124;
+  constexpr uint32_t kHighPressureCapability = 8208;
+  const auto typeOfId = [this](int id) { return dynamic_cast<CReportType*>(m_reportList.FindTypeById(id)); };
+  if (CReportType* hk = typeOfId(kHorvathKawazoe)) hk->TakeAdsorptiveGasName(adsorptive.GetGasName());
+  if (CReportType* summary = typeOfId(kSummary)) summary->ClearGasDependentSettings();
+  if (!adsorptive.IsPropertyFlagSet()) return;
+  if (CReportType* userDefined = typeOfId(kUserDefined)) {
+    const double top = GetSharedState().HasCapability(kHighPressureCapability) != 0
+                           ? DPressureAbsHigh::Definition().maximum
+                           : DPressureAbs::Definition().maximum;
+    userDefined->SetReportPressureRange({0.0, top, 0});
+  }
 }
 
 void CReportOptionsSubset::SerializeMembers(CDataArchive& archive, uint8_t version) {

@@ -29,8 +29,12 @@ class CReportOptionsSubset : public CReportOptionsBase, public CReductionOptions
   // With capability 8212: the transpiration switch, and while it is on the tube diameter.
   void AddOptionRows(CReportLabelValueTable& table) override;
   // As the base, with the transpiration switch (and for the extended record the tube diameter).
-  bool ImportSelectionFromExtendedRecord(int text, const CRecordBlock& record, int secondText) override;
-  bool ImportSelectionFromBasicRecord(int text, const CRecordBlock& record, int secondText) override;
+  bool ImportSelectionFromExtendedRecord(const CStr& text, const CRecordBlock& record, const CStr& secondText) override;
+  bool ImportSelectionFromBasicRecord(const CStr& text, const CRecordBlock& record, const CStr& secondText) override;
+  // A new adsorptive of the sample: the Horvath-Kawazoe type takes its gas name, the summary clears
+  // its gas settings, and for a gas without relative pressures the user-defined type's range runs
+  // from 0 to the largest gas pressure (of the high-pressure scale with capability 8208).
+  void ApplyAdsorptive(const CAdsorptiveDataSubset& adsorptive) override;
 
   double GetTubeDiameter() const { return m_tubeDiameter; }
   // Values outside 1 to 12 are ignored.

@@ -9,7 +9,7 @@ int16_t ByteFlag(const CRecordBlock& record, size_t offset) {
 
 }  // namespace
 
-void COldIsoReportConverter::ConvertKvxRecord(int, const CRecordBlock& record) {
+void COldIsoReportConverter::ConvertKvxRecord(const CStr&, const CRecordBlock& record) {
   if (record.GetSize() < kKvxFieldEnd) return;
   auto& parts = m_options.parts;
   parts[SIsothermConvertedOptions::kTabular] = 1;
@@ -22,7 +22,7 @@ void COldIsoReportConverter::ConvertKvxRecord(int, const CRecordBlock& record) {
   plot.SetFlag(kPlotOverlay, 0);
 }
 
-void COldIsoReportConverter::ConvertExtendedRecord(int, const CRecordBlock& record, int) {
+void COldIsoReportConverter::ConvertExtendedRecord(const CStr&, const CRecordBlock& record, const CStr&) {
   if (record.GetSize() < kExtendedFieldEnd) return;
   auto& parts = m_options.parts;
   parts[SIsothermConvertedOptions::kTabular] = ByteFlag(record, 36);
@@ -38,7 +38,7 @@ void COldIsoReportConverter::ConvertExtendedRecord(int, const CRecordBlock& reco
   m_options.plot1.SetFlag(kPlotOverlay, 0);
 }
 
-void COldIsoReportConverter::ConvertBasicRecord(int, const CRecordBlock& record, int) {
+void COldIsoReportConverter::ConvertBasicRecord(const CStr&, const CRecordBlock& record, const CStr&) {
   if (record.GetSize() < kBasicFieldEnd) return;
   auto& parts = m_options.parts;
   parts[SIsothermConvertedOptions::kTabular] = ByteFlag(record, 25);

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "conditions/RecordBlock.h"
+#include "foundation/text/Str.h"
 #include "reports/framework/PlotData.h"
 
 class COldReportConverter {
@@ -15,9 +16,9 @@ class COldReportConverter {
   COldReportConverter& operator=(const COldReportConverter&) = delete;
   virtual ~COldReportConverter() = default;
 
-  virtual void ConvertKvxRecord(int first, const CRecordBlock& record) = 0;
-  virtual void ConvertExtendedRecord(int first, const CRecordBlock& record, int third) = 0;
-  virtual void ConvertBasicRecord(int first, const CRecordBlock& record, int third) = 0;
+  virtual void ConvertKvxRecord(const CStr& first, const CRecordBlock& record) = 0;
+  virtual void ConvertExtendedRecord(const CStr& first, const CRecordBlock& record, const CStr& third) = 0;
+  virtual void ConvertBasicRecord(const CStr& first, const CRecordBlock& record, const CStr& third) = 0;
 };
 
 // The isotherm report options the converter writes: part flags (tabular, plots 1 to 5), branch flags
@@ -41,9 +42,9 @@ class COldIsoReportConverter : public COldReportConverter {
   explicit COldIsoReportConverter(SIsothermConvertedOptions& options) : m_options(options) {}
 
   // Each changes nothing when the record is shorter than its fields.
-  void ConvertKvxRecord(int first, const CRecordBlock& record) override;
-  void ConvertExtendedRecord(int first, const CRecordBlock& record, int third) override;
-  void ConvertBasicRecord(int first, const CRecordBlock& record, int third) override;
+  void ConvertKvxRecord(const CStr& first, const CRecordBlock& record) override;
+  void ConvertExtendedRecord(const CStr& first, const CRecordBlock& record, const CStr& third) override;
+  void ConvertBasicRecord(const CStr& first, const CRecordBlock& record, const CStr& third) override;
 
  private:
   void ApplyLineStyle(uint8_t style);

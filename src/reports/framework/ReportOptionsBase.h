@@ -49,14 +49,15 @@ class CReportOptionsBase : public CCoordSubset, public CReportOptionsFace, publi
   virtual void AddOptionRows(CReportLabelValueTable& /*table*/) {}
 
   // The selection asked for by an imported foreign or older instrument record, each type of the list
-  // then taking its own settings through its old-options converter (the two numbers reach the
+  // then taking its own settings through its old-options converter (the two texts reach the
   // converters unchanged). Each refuses a record shorter than its fields and then changes nothing.
   bool ImportSelectionFromKvx(const CRecordBlock& record);
-  virtual bool ImportSelectionFromExtendedRecord(int text, const CRecordBlock& record, int secondText);
-  virtual bool ImportSelectionFromBasicRecord(int text, const CRecordBlock& record, int secondText);
+  virtual bool ImportSelectionFromExtendedRecord(const CStr& text, const CRecordBlock& record, const CStr& secondText);
+  virtual bool ImportSelectionFromBasicRecord(const CStr& text, const CRecordBlock& record, const CStr& secondText);
   // An imported high-pressure isotherm: isotherm, then BET with relative pressures (else the
-  // user-defined type's range over the absolute pressures), then Langmuir.
-  void ImportSelectionFromHish(bool hasRelativePressures);
+  // user-defined type's range over the absolute pressures), then Langmuir; the isotherm takes its
+  // imported-data settings and the Langmuir type its range up to the import's pressure.
+  void ImportSelectionFromHish(bool hasRelativePressures, double importPressure);
 
   // Selection.
   uint16_t SelectReport(int id) override;
@@ -100,11 +101,13 @@ class CReportOptionsBase : public CCoordSubset, public CReportOptionsFace, publi
   static void SkipLegacyListBlock(CDataArchive& archive);
   void DropUnknownSelections();
   void ReadTypes(CSubsetFile* file, bool& ok);
-  // The name from the record's leading narrow text; false when the record is shorter than size.
-  bool TakeImportedName(const CRecordBlock& record, size_t size);
+  // The name from the record's leading narrow text of at most nameBytes; false when the record is
+  // shorter than size.
+  bool TakeImportedName(const CRecordBlock& record, size_t nameBytes, size_t size);
   enum class EOldRecordKind { Kvx, Extended, Basic };
-  void ConvertTypesFromRecord(EOldRecordKind kind, int first, const CRecordBlock& record, int third);
-  bool ImportSelectionFromOlderRecord(EOldRecordKind kind, int text, const CRecordBlock& record, int secondText);
+  void ConvertTypesFromRecord(EOldRecordKind kind, const CStr& first, const CRecordBlock& record, const CStr& third);
+  bool ImportSelectionFromOlderRecord(EOldRecordKind kind, const CStr& text, const CRecordBlock& record,
+                                      const CStr& secondText);
 
   uint16_t m_selectedCount = 0;
   std::array<uint16_t, kMaxSelected> m_selectedIds{};

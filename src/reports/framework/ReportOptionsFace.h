@@ -7,6 +7,7 @@
 #include "persistence/subsets/CoordSubset.h"
 #include "reports/framework/ReportListFace.h"
 
+class CAdsorptiveDataSubset;
 class CWnd;
 
 class CReportOptionsFace {
@@ -29,6 +30,8 @@ class CReportOptionsFace {
   virtual uint16_t GetOptionalValueOn() const = 0;
   // Runs the report-options dialog modally; true on OK.
   virtual bool EditReportOptions(CWnd* parent) = 0;
+  // The sample's adsorptive changed: the report types that depend on the gas adapt (nothing here).
+  virtual void ApplyAdsorptive(const CAdsorptiveDataSubset& /*adsorptive*/) {}
 
  protected:
   CReportOptionsFace() = default;

@@ -34,13 +34,15 @@ constexpr size_t kBranchFlags = 8372;
 constexpr size_t kFieldEnd = kBranchFlags + 1;
 }  // namespace NKvx
 
-// The older records: the isotherm, BET and Langmuir requests each as a tabular and a plot byte, the
-// surface-area switch over BET and Langmuir, then one byte per further type, in selection order.
+// The older records (the report block of the instrument's data record): the leading name text, the
+// isotherm, BET and Langmuir requests each as a tabular and a plot byte, the surface-area switch over
+// BET and Langmuir, then one byte per further type, in selection order.
 struct SOlderLayout {
   struct SRequest {
     size_t offset;
     int id;
   };
+  size_t nameBytes;
   size_t isotherm[2];
   size_t surfaceArea;
   size_t bet[2];
@@ -50,28 +52,30 @@ struct SOlderLayout {
   size_t fieldEnd;
 };
 
+// The switch and diameter of the thermal-transpiration correction in the extended record.
 constexpr size_t kExtendedTranspiration = 44;
-constexpr size_t kExtendedTubeDiameter = 3064;
+constexpr size_t kExtendedTubeDiameter = 398;
 
 constexpr SOlderLayout kExtendedLayout{
-    {36, 37},
-    38,
-    {66, 68},
-    {88, 90},
-    {{{39, kTPlot}, {40, kHorvathKawazoe}, {41, kDubinin}, {42, kMicropore}, {43, kSummary}}},
-    5,
-    kExtendedTubeDiameter + 4};
+    .nameBytes = 36,
+    .isotherm = {36, 37},
+    .surfaceArea = 38,
+    .bet = {66, 68},
+    .langmuir = {88, 90},
+    .requests = {{{39, kTPlot}, {40, kHorvathKawazoe}, {41, kDubinin}, {42, kMicropore}, {43, kSummary}}},
+    .requestCount = 5,
+    .fieldEnd = kExtendedTubeDiameter + 4,
+};
 constexpr SOlderLayout kBasicLayout{
-    {25, 26},
-    27,
-    {52, 53},
-    {70, 71},
-    {{{28, kTPlot}, {29, kBjhAdsorption}, {30, kBjhDesorption}, {33, kSummary}, {0, 0}}},
-    4,
-    72};
-
-// The leading name text of the older records.
-constexpr size_t kNameBytes = 40;
+    .nameBytes = 25,
+    .isotherm = {25, 26},
+    .surfaceArea = 27,
+    .bet = {52, 53},
+    .langmuir = {70, 71},
+    .requests = {{{28, kTPlot}, {29, kBjhAdsorption}, {30, kBjhDesorption}, {33, kSummary}, {0, 0}}},
+    .requestCount = 4,
+    .fieldEnd = 72,
+};
 
 bool Either(const CRecordBlock& record, const size_t (&offsets)[2]) {
   return record.U8(offsets[0]) != 0 || record.U8(offsets[1]) != 0;
@@ -79,13 +83,14 @@ bool Either(const CRecordBlock& record, const size_t (&offsets)[2]) {
 
 }  // namespace
 
-bool CReportOptionsBase::TakeImportedName(const CRecordBlock& record, size_t size) {
+bool CReportOptionsBase::TakeImportedName(const CRecordBlock& record, size_t nameBytes, size_t size) {
   if (record.GetSize() < size) return false;
-  SetName(CStr::FromAnsi(record.Text(0, kNameBytes)));
+  SetName(CStr::FromAnsi(record.Text(0, nameBytes)));
   return true;
 }
 
-void CReportOptionsBase::ConvertTypesFromRecord(EOldRecordKind kind, int first, const CRecordBlock& record, int third) {
+void CReportOptionsBase::ConvertTypesFromRecord(EOldRecordKind kind, const CStr& first, const CRecordBlock& record,
+                                                const CStr& third) {
   for (int i = 0; i < m_reportList.GetCount(); ++i) {
     const auto* type = dynamic_cast<const CReportType*>(m_reportList.GetTypeAt(i));
     if (!type) continue;
@@ -113,14 +118,14 @@ bool CReportOptionsBase::ImportSelectionFromKvx(const CRecordBlock& record) {
     if ((branches & 2) != 0) SelectReport(kBjhDesorption);
   }
   SelectReport(kSummary);
-  ConvertTypesFromRecord(EOldRecordKind::Kvx, 0, record, 0);
+  ConvertTypesFromRecord(EOldRecordKind::Kvx, CStr(), record, CStr());
   return true;
 }
 
-bool CReportOptionsBase::ImportSelectionFromOlderRecord(EOldRecordKind kind, int text, const CRecordBlock& record,
-                                                        int secondText) {
+bool CReportOptionsBase::ImportSelectionFromOlderRecord(EOldRecordKind kind, const CStr& text,
+                                                        const CRecordBlock& record, const CStr& secondText) {
   const SOlderLayout& layout = kind == EOldRecordKind::Extended ? kExtendedLayout : kBasicLayout;
-  if (!TakeImportedName(record, layout.fieldEnd)) return false;
+  if (!TakeImportedName(record, layout.nameBytes, layout.fieldEnd)) return false;
   ClearSelection();
   if (Either(record, layout.isotherm)) SelectReport(kIsotherm);
   if (record.U8(layout.surfaceArea) != 0) {
@@ -133,15 +138,17 @@ bool CReportOptionsBase::ImportSelectionFromOlderRecord(EOldRecordKind kind, int
   return true;
 }
 
-bool CReportOptionsBase::ImportSelectionFromExtendedRecord(int text, const CRecordBlock& record, int secondText) {
+bool CReportOptionsBase::ImportSelectionFromExtendedRecord(const CStr& text, const CRecordBlock& record,
+                                                           const CStr& secondText) {
   return ImportSelectionFromOlderRecord(EOldRecordKind::Extended, text, record, secondText);
 }
 
-bool CReportOptionsBase::ImportSelectionFromBasicRecord(int text, const CRecordBlock& record, int secondText) {
+bool CReportOptionsBase::ImportSelectionFromBasicRecord(const CStr& text, const CRecordBlock& record,
+                                                        const CStr& secondText) {
   return ImportSelectionFromOlderRecord(EOldRecordKind::Basic, text, record, secondText);
 }
 
-void CReportOptionsBase::ImportSelectionFromHish(bool hasRelativePressures) {
+void CReportOptionsBase::ImportSelectionFromHish(bool hasRelativePressures, double importPressure) {
   ClearSelection();
   SelectReport(kIsotherm);
   if (auto* isotherm = dynamic_cast<CReportType*>(m_reportList.FindTypeById(kIsotherm)))
@@ -152,16 +159,20 @@ void CReportOptionsBase::ImportSelectionFromHish(bool hasRelativePressures) {
     userDefined->SetReportPressureRange({0.0, DPressureAbsFull::Definition().maximum, 0});
   }
   SelectReport(kLangmuir);
+  if (auto* langmuir = dynamic_cast<CReportType*>(m_reportList.FindTypeById(kLangmuir)))
+    langmuir->SetImportPressureRange(importPressure);
 }
 
-bool CReportOptionsSubset::ImportSelectionFromExtendedRecord(int text, const CRecordBlock& record, int secondText) {
+bool CReportOptionsSubset::ImportSelectionFromExtendedRecord(const CStr& text, const CRecordBlock& record,
+                                                             const CStr& secondText) {
   if (!CReportOptionsBase::ImportSelectionFromExtendedRecord(text, record, secondText)) return false;
   m_transpiration = record.U8(kExtendedTranspiration) != 0 ? 1 : 0;
   SetTubeDiameter(static_cast<double>(record.F32(kExtendedTubeDiameter)));
   return true;
 }
 
-bool CReportOptionsSubset::ImportSelectionFromBasicRecord(int text, const CRecordBlock& record, int secondText) {
+bool CReportOptionsSubset::ImportSelectionFromBasicRecord(const CStr& text, const CRecordBlock& record,
+                                                          const CStr& secondText) {
   if (!CReportOptionsBase::ImportSelectionFromBasicRecord(text, record, secondText)) return false;
   m_transpiration = 0;
   return true;

@@ -46,6 +46,13 @@ class CReportType : public CReportTypeBase, public CPointRangeReport {
   virtual void CreateOldConverter(std::unique_ptr<COldReportConverter>& converter) const;
   // Options of a sample made from an imported isotherm; relative says whether it has relative pressures.
   virtual void SetDefaultsForImportedData(bool /*relative*/) {}
+  // The imported high-pressure isotherm's pressure bounds a type's absolute range from 0.
+  virtual void SetImportPressureRange(double /*pressure*/) {}
+  // The sample's adsorptive became the gas of that name: a type that keeps parameters per gas adds
+  // the gas and makes it current.
+  virtual void TakeAdsorptiveGasName(const CStr& /*gasName*/) {}
+  // The settings that depend on the sample's gas are cleared when its adsorptive changes.
+  virtual void ClearGasDependentSettings() {}
   // Validates the data sets and runs the calculation; false with the reasons in the error list.
   virtual bool DoInitReport(const GADList& list, uint16_t instanceCount) = 0;
 

@@ -10,6 +10,7 @@
 #include "reports/framework/DefaultReportList.h"
 #include "reports/framework/GAD.h"
 #include "reports/general/FlagReportType.h"
+#include "reports/general/ManuIsothermEditor.h"
 #include "reports/render/graph/ReportCurve.h"
 #include "reports/render/graph/ReportGraphAxis.h"
 #include "reports/render/graph/ReportGraphData.h"
@@ -17,6 +18,7 @@
 #include "reports/render/tables/DataSetColumn.h"
 #include "reports/render/tables/ReportTableData.h"
 #include "sample/document/GasAdsSample.h"
+#include "ui/dialogs/DialogFont.h"
 
 namespace {
 
@@ -367,6 +369,15 @@ CReportDataItemBase* CManuIsothermReport::EmitPart(int partIndex, CReportPageDat
     curve->SetMarkerShape(4, 0);
   }
   return graph;
+}
+
+CHVEditor* CManuIsothermReport::MakeOptionsEditor(platform::win::Hwnd parent) {
+  if (!GetDialogTemplateSize(CManuIsothermEditor::kTemplateId).IsValid()) return nullptr;
+  return new CManuIsothermEditor(this, parent);  // owned by its window
+}
+
+bool CManuIsothermReport::CreateOptionsEditor(CWnd* /*parent*/) {
+  return MakeOptionsEditor(platform::win::kNoWindow) != nullptr;
 }
 
 void InstallManuIsothermReport() {

@@ -11,6 +11,8 @@
 #include "platform/win/WindowTypes.h"
 #include "reports/framework/ReportType.h"
 
+class CHVEditor;
+
 // One reference curve: up to five points, a colour (COLORREF) and a name (empty: named by position).
 struct SManufactIsoCurve {
   static constexpr int kMaxPoints = 5;
@@ -100,6 +102,14 @@ class CManuIsothermReport : public CReportType {
   void SetOverlayFlag(uint16_t on) { m_overlay = on; }
   double GetScaleFactor() const { return m_scale; }
   void SetScaleFactor(double factor) { m_scale = factor; }
+  // The members the options page binds.
+  uint16_t* ShowFlagData(int graph) { return &m_show[static_cast<size_t>(graph & 3)]; }
+  uint16_t* OverlayFlagData() { return &m_overlay; }
+  double* ScaleFactorData() { return &m_scale; }
+
+  // The options page (template 5172) under the parent; none when the template cannot be made.
+  CHVEditor* MakeOptionsEditor(platform::win::Hwnd parent);
+  bool CreateOptionsEditor(CWnd* parent) override;
 
   // Run state.
   const SManufactIsoGraph& GetGraph(int graph) const { return m_graphs[static_cast<size_t>(graph & 3)]; }

@@ -9,11 +9,13 @@
 #include "reports/framework/ReportListBase.h"
 #include "reports/framework/ReportOptionsBase.h"
 #include "reports/general/FlagReportType.h"
+#include "reports/general/ValidationEditor.h"
 #include "reports/render/model/ReportPageData.h"
 #include "reports/render/tables/ReportLabelValueTable.h"
 #include "reports/render/tables/ReportTableData.h"
 #include "reports/render/text/ReportTextData.h"
 #include "sample/document/GasAdsSample.h"
+#include "ui/dialogs/DialogFont.h"
 
 namespace {
 
@@ -107,6 +109,19 @@ uint16_t CValidationReportType::GetFlag(int index) const {
 
 void CValidationReportType::SetFlag(int index, uint16_t value) {
   if (index >= 0 && index < kFlagCount) m_flags[static_cast<size_t>(index)] = value;
+}
+
+uint16_t* CValidationReportType::FlagData(int index) {
+  return index >= 0 && index < kFlagCount ? &m_flags[static_cast<size_t>(index)] : nullptr;
+}
+
+CHVEditor* CValidationReportType::MakeOptionsEditor(platform::win::Hwnd parent) {
+  if (!GetDialogTemplateSize(CValidationEditor::kTemplateId).IsValid()) return nullptr;
+  return new CValidationEditor(CValidationEditor::kTemplateId, this, parent);  // owned by its window
+}
+
+bool CValidationReportType::CreateOptionsEditor(CWnd* /*parent*/) {
+  return MakeOptionsEditor(platform::win::kNoWindow) != nullptr;
 }
 
 CReportDataItemBase* CValidationReportType::ExportToReport(CReportPageData& page, const CExportOptions& options,

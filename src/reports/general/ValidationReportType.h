@@ -5,7 +5,10 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/win/WindowTypes.h"
 #include "reports/framework/ReportType.h"
+
+class CHVEditor;
 
 class CValidationReportType : public CReportType {
  public:
@@ -52,6 +55,12 @@ class CValidationReportType : public CReportType {
   uint16_t GetFlag(int index) const;
   void SetFlag(int index, uint16_t value);
   const std::array<uint16_t, kFlagCount>& GetFlags() const { return m_flags; }
+  // The flag the options page binds to its check box; index outside 0 to 21 none.
+  uint16_t* FlagData(int index);
+
+  // The options page (template 5356) under the parent; none when the template cannot be made.
+  CHVEditor* MakeOptionsEditor(platform::win::Hwnd parent);
+  bool CreateOptionsEditor(CWnd* parent) override;
 
  private:
   std::array<uint16_t, kFlagCount> m_flags{};

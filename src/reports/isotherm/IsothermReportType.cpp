@@ -52,15 +52,15 @@ class CIsothermOldConverter : public COldIsoReportConverter {
     m_converted.plot1 = type.GetPlotOptions(1);
     m_converted.plot2 = type.GetPlotOptions(2);
   }
-  void ConvertKvxRecord(int first, const CRecordBlock& record) override {
+  void ConvertKvxRecord(const CStr& first, const CRecordBlock& record) override {
     COldIsoReportConverter::ConvertKvxRecord(first, record);
     Apply();
   }
-  void ConvertExtendedRecord(int first, const CRecordBlock& record, int third) override {
+  void ConvertExtendedRecord(const CStr& first, const CRecordBlock& record, const CStr& third) override {
     COldIsoReportConverter::ConvertExtendedRecord(first, record, third);
     Apply();
   }
-  void ConvertBasicRecord(int first, const CRecordBlock& record, int third) override {
+  void ConvertBasicRecord(const CStr& first, const CRecordBlock& record, const CStr& third) override {
     COldIsoReportConverter::ConvertBasicRecord(first, record, third);
     Apply();
   }

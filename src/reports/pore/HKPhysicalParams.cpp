@@ -156,6 +156,29 @@ const CPhysParameter& CHKPhysicalParams::FindAdsorbate(const CStr& name) const {
   return DefaultParameter();
 }
 
+int CHKPhysicalParams::IndexOfName(const CStr& name) const {
+  for (uint16_t i = 0; i < m_adsorbates.GetCount(); ++i)
+    if (m_adsorbates.GetAt(i).m_name.CompareNoCase(name) == 0) return i;
+  return -1;
+}
+
+bool CHKPhysicalParams::SetParameter(const CPhysParameter& parameter) {
+  int index = IndexOfName(parameter.m_name);
+  for (uint16_t i = 0; index < 0 && i < m_adsorbates.GetCount(); ++i)
+    if (m_adsorbates.GetAt(i).m_name.IsEmpty()) index = i;
+  if (index < 0) return false;
+  return m_adsorbates.SetAt(static_cast<uint16_t>(index), parameter);
+}
+
+void CHKPhysicalParams::TakeGasName(const CStr& name) {
+  if (IndexOfName(name) < 0) {
+    CPhysParameter added(name);
+    added.m_values = DefaultParameter().m_values;
+    SetParameter(added);
+  }
+  m_adsorbateName = name;
+}
+
 void CHKPhysicalParams::SerializeMembers(CDataArchive& archive, uint8_t /*version*/) {
   archive.Transfer(m_adsorbateName);
   archive.Transfer(m_adsorbentIndex);

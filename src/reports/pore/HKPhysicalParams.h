@@ -51,6 +51,14 @@ class CHKPhysicalParams : public CDataContainer {
   const CPhysParameter& GetAdsorbent() const { return m_adsorbents.GetAt(m_adsorbentIndex); }
   // The adsorbate of that name (ignoring case), else the process-wide unnamed default set.
   const CPhysParameter& FindAdsorbate(const CStr& name) const;
+  // The adsorbate's position by name (ignoring case); -1 when the table has none of that name.
+  int IndexOfName(const CStr& name) const;
+  // Replaces the adsorbate of the same name, else fills the first unnamed set; false (dropped) when
+  // all eight sets carry other names.
+  bool SetParameter(const CPhysParameter& parameter);
+  // The sample's new gas: a set of default values under its name when the table has none, and the
+  // gas becomes the selected adsorbate.
+  void TakeGasName(const CStr& name);
   CPhysParameterTable& Adsorbents() { return m_adsorbents; }
   CPhysParameterTable& Adsorbates() { return m_adsorbates; }
   const CPhysParameterTable& Adsorbents() const { return m_adsorbents; }

@@ -8,6 +8,7 @@
 #include "gas/AdsorptiveDataSubset.h"
 #include "persistence/files/FileManager.h"
 #include "persistence/subsetfile/SubsetFile.h"
+#include "reports/framework/ReportOptionsFace.h"
 #include "sample/degascond/DegasCond.h"
 #include "sample/document/SampleDictionary.h"
 #include "sample/document/SamplePart.h"
@@ -56,6 +57,13 @@ class CGasAdsSample::CMassSource : public CSampleMassSource {
  private:
   const CGasAdsSmpInfo& m_info;
 };
+
+void CGasAdsSample::Notify(int notice) {
+  if (notice != kNoticeAdsorptiveChanged) return;
+  auto* conditions = dynamic_cast<CGasAdsAnalysisCond*>(m_analysisConditions.get());
+  CReportOptionsFace* options = AsReportOptions(m_reportOptions.get());
+  if (conditions && options) options->ApplyAdsorptive(conditions->GetAnalysisAdsorptive());
+}
 
 CGasAdsSample::CGasAdsSample(const CFileSpec& path, int hubMode, SDeferred) : CSampleDocument(path, hubMode, false) {}
 

@@ -64,6 +64,9 @@ class CGasAdsSample : public CSampleDocument {
   static void SetIsothermSource(IsothermSource source);
   // Whether every part and the log were made.
   bool HasAllParts() const { return m_complete; }
+  // Notices of the sample's parts: 2, the analysis adsorptive changed, hands it to the report options.
+  static constexpr int kNoticeAdsorptiveChanged = 2;
+  void Notify(int notice);
 
   // Copies a method's or another sample's parts into this sample (only while the status is 8 or 64
   // unless forced); whether all six parts were read.

@@ -55,6 +55,7 @@ CGasAdsSimpleSampleEditor::CGasAdsSimpleSampleEditor(uint32_t templateId, CGasAd
     : CHVEditor(templateId, container, nullptr, document ? document->GetFileName() : CFileSpec(), {}, parent),
       m_document(document) {
   if (!m_document || GetSafeHwnd() == win::kNoWindow) return;
+  m_analysisGas = AnalysisGas();
   CGasAdsSmpInfo* info = m_document->GetGasAdsSmpInfo();
   m_info = new CNoviceSmpInfoSubEditor(this, info);  // owned by the editor
   if (info && HasControl(kMethodSelectorId)) {
@@ -119,6 +120,23 @@ void CGasAdsSimpleSampleEditor::OnHubStateNotice(const SHVIIdentity& id, uint16_
     return;
   }
   CHVEditor::OnHubStateNotice(id, status);
+}
+
+std::pair<CStr, bool> CGasAdsSimpleSampleEditor::AnalysisGas() const {
+  const auto* conditions =
+      m_document ? dynamic_cast<CGasAdsAnalysisCond*>(m_document->GetAnalysisConditions()) : nullptr;
+  if (!conditions) return {};
+  const CAdsorptiveDataSubset& gas = conditions->GetAnalysisAdsorptive();
+  return {gas.GetGasName(), gas.IsPropertyFlagSet()};
+}
+
+void CGasAdsSimpleSampleEditor::SetModified(bool modified) {
+  CHVEditor::SetModified(modified);
+  if (!modified || !m_document) return;
+  std::pair<CStr, bool> now = AnalysisGas();
+  if (now == m_analysisGas) return;
+  m_analysisGas = std::move(now);
+  m_document->Notify(CGasAdsSample::kNoticeAdsorptiveChanged);
 }
 
 bool CGasAdsSimpleSampleEditor::IsModified() const {

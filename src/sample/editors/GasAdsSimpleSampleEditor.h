@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 #include "persistence/files/HVIHub.h"
 #include "ui/editors/Editor.h"
@@ -47,6 +48,8 @@ class CGasAdsSimpleSampleEditor : public CHVEditor {
 
   void OnHubStateNotice(const SHVIIdentity& id, uint16_t status) override;
   bool IsModified() const override;
+  // A change that gives the analysis adsorptive another gas or property flag is told to the sample.
+  void SetModified(bool modified) override;
 
   bool OnAddComment(zEvent* event);
   bool OnCopySettings(zEvent* event);
@@ -72,8 +75,11 @@ class CGasAdsSimpleSampleEditor : public CHVEditor {
 
  private:
   void JoinDocumentHub();
+  // The analysis adsorptive's gas name and property flag; empty without analysis conditions.
+  std::pair<CStr, bool> AnalysisGas() const;
 
   uint16_t m_hubState = 0;
+  std::pair<CStr, bool> m_analysisGas;
   CGasAdsSample* m_document;
   CNoviceSmpInfoSubEditor* m_info = nullptr;
   SHVIIdentity m_documentIdentity;

@@ -24,6 +24,7 @@
 #include "platform/win/WindowSystem.h"
 #include "reports/framework/GasAdsReportOpt.h"
 #include "reports/framework/ReportListBase.h"
+#include "reports/framework/StandInReportTypes.h"
 #include "sample/document/GasAdsSample.h"
 #include "sample/HighPressureImport.h"
 #include "sample/PythonFixture.h"
@@ -187,6 +188,48 @@ TEST_F(MainFrameFiles, AFailingConversionLeavesTheReplacedTargetAsItWas) {
   EXPECT_EQ(Files(folder.Path() / "in"), (std::vector<std::string>{"run.HIsh", "run.SMP"}));
   // The failure is a line of the import log.
   EXPECT_TRUE(AnyMessageHas("run.HIsh"));
+}
+
+TEST_F(MainFrameFiles, ImportedRecordsSelectTheReportsTheyAskFor) {
+  std::vector<frameworktest::SStandIn> types;
+  for (int id : {100, 102, 103, 104, 105, 106, 107, 108, 109, 110})
+    types.push_back({id, static_cast<uint16_t>(1000 + id), 0, 1, true, u"Type"});
+  SetDefaultReportList(frameworktest::MakeStandInList(types));
+  InstallReportOptionsFactories();
+  // KVX: BET and t-plot, the pore distribution with branch flags 1.
+  std::string kvx(19604, '\0');
+  for (size_t at : {8296, 8299, 8349, 8372}) kvx[at] = 1;
+  WriteBytes(In("run.KVX"), kvx);
+  // An older record of the extended kind: its report block from 202 with the name, the isotherm table,
+  // the Horvath-Kawazoe and summary requests and the transpiration switch.
+  std::string older(3072, '\0');
+  older[0] = 1;
+  older.replace(202, 6, "Run SM");
+  for (size_t at : {36, 40, 43, 44}) older[202 + at] = 1;
+  WriteBytes(In("sm01.dat"), older);
+  RunCommand(CMainFrame::kCmdImport, folder.Path() / "in", {u"run.KVX", u"sm01.dat"});
+  struct SCase {
+    const char* file;
+    std::vector<uint16_t> selected;
+    const char16_t* name;
+    uint16_t transpiration;
+  };
+  const SCase cases[] = {{"run.SMP", {102, 103, 105, 106, 100}, nullptr, 0},
+                         {"sm01.SMP", {102, 108, 100}, u"Run SM", 1}};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.file);
+    CGasAdsSample sample(Spec(In(c.file)), kHVIEditing);
+    ASSERT_TRUE(sample.IsLoaded());
+    auto* options = dynamic_cast<CReportOptionsSubset*>(sample.GetReportOptions());
+    ASSERT_TRUE(options);
+    const auto& ids = options->GetSelectedIds();
+    EXPECT_EQ(std::vector<uint16_t>(ids.begin(), ids.begin() + options->GetSelectedCount()), c.selected);
+    if (c.name) {
+      EXPECT_EQ(options->GetName(), CStr(c.name));
+    }
+    EXPECT_EQ(options->GetTranspirationSwitch(), c.transpiration);
+  }
+  SetDefaultReportList(nullptr);
 }
 
 TEST_F(MainFrameFiles, ReportsForAListDropTheFilesOfUnregisteredFamilies) {

@@ -30,7 +30,7 @@ TEST(OldReportConverterTest, ExtendedRecordsSetPartsBranchesAndBothPlots) {
   options.desorption = 1;
   options.plot1.SetPoint(kPlotMaximum, {5.0, 500.0});
   COldIsoReportConverter converter(options);
-  converter.ConvertExtendedRecord(0, CRecordBlock(record), 0);
+  converter.ConvertExtendedRecord(CStr(), CRecordBlock(record), CStr());
   EXPECT_EQ(options.parts[SOptions::kTabular], 1);
   EXPECT_EQ(options.parts[SOptions::kPlot1], -1);
   EXPECT_EQ(options.parts[SOptions::kPlot2], 1);
@@ -64,7 +64,7 @@ TEST(OldReportConverterTest, BasicRecordsBranchAndLineStyle) {
     record[51] = c.style;
     SOptions options;
     COldIsoReportConverter converter(options);
-    converter.ConvertBasicRecord(0, CRecordBlock(record), 0);
+    converter.ConvertBasicRecord(CStr(), CRecordBlock(record), CStr());
     EXPECT_EQ(options.adsorption, c.adsorption) << int(c.branch);
     EXPECT_EQ(options.desorption, c.desorption) << int(c.branch);
     EXPECT_EQ(options.plot1.GetFlag(kPlotCurve0), c.connect) << int(c.style);
@@ -79,7 +79,7 @@ TEST(OldReportConverterTest, KvxRecordsAndRecordsShorterThanTheirFields) {
   SOptions options;
   options.plot1.SetFlag(kPlotOverlay, 1);
   COldIsoReportConverter converter(options);
-  converter.ConvertKvxRecord(0, CRecordBlock(kvx));
+  converter.ConvertKvxRecord(CStr(), CRecordBlock(kvx));
   EXPECT_EQ(options.parts[SOptions::kPlot1], 1);
   EXPECT_EQ(options.desorption, 1);
   EXPECT_EQ(options.plot1.GetFlag(kPlotOverlay), 0);
@@ -89,9 +89,9 @@ TEST(OldReportConverterTest, KvxRecordsAndRecordsShorterThanTheirFields) {
   untouched.parts[SOptions::kPlot1] = 5;
   COldIsoReportConverter shortConverter(untouched);
   const std::vector<uint8_t> shortRecord = Record(40);
-  shortConverter.ConvertKvxRecord(0, CRecordBlock(shortRecord));
-  shortConverter.ConvertExtendedRecord(0, CRecordBlock(shortRecord), 0);
-  shortConverter.ConvertBasicRecord(0, CRecordBlock(shortRecord), 0);
+  shortConverter.ConvertKvxRecord(CStr(), CRecordBlock(shortRecord));
+  shortConverter.ConvertExtendedRecord(CStr(), CRecordBlock(shortRecord), CStr());
+  shortConverter.ConvertBasicRecord(CStr(), CRecordBlock(shortRecord), CStr());
   EXPECT_EQ(untouched.parts[SOptions::kPlot1], 5);
   EXPECT_EQ(untouched.desorption, 0);
 }

@@ -9,11 +9,15 @@
 #include "common/FakeLogUI.h"
 #include "common/TempFolder.h"
 #include "foundation/numbers/TypedNumberDefs.h"
+#include "gas/AdsorptiveDataSubset.h"
 #include "persistence/files/FileManager.h"
+#include "persistence/subsets/ProductCaps.h"
+#include "persistence/subsets/SubsetOptions.h"
 #include "persistence/subsets/SubsetRegistry.h"
 #include "reports/framework/GasAdsReportOpt.h"
 #include "reports/framework/OldReportConverter.h"
 #include "reports/framework/StandInReportTypes.h"
+#include "reports/pore/HKPhysicalParams.h"
 
 namespace {
 
@@ -30,18 +34,20 @@ std::vector<std::string>& Calls() {
 class CRecordingConverter : public COldReportConverter {
  public:
   explicit CRecordingConverter(int id) : m_id(id) {}
-  void ConvertKvxRecord(int first, const CRecordBlock& record) override { Log("kvx", first, record, 0); }
-  void ConvertExtendedRecord(int first, const CRecordBlock& record, int third) override {
+  void ConvertKvxRecord(const CStr& first, const CRecordBlock& record) override {
+    Log("kvx", first, record, CStr(u"-"));
+  }
+  void ConvertExtendedRecord(const CStr& first, const CRecordBlock& record, const CStr& third) override {
     Log("extended", first, record, third);
   }
-  void ConvertBasicRecord(int first, const CRecordBlock& record, int third) override {
+  void ConvertBasicRecord(const CStr& first, const CRecordBlock& record, const CStr& third) override {
     Log("basic", first, record, third);
   }
 
  private:
-  void Log(const char* kind, int first, const CRecordBlock& record, int third) const {
-    Calls().push_back(std::to_string(m_id) + " " + kind + " " + std::to_string(first) + " " +
-                      std::to_string(record.GetSize()) + " " + std::to_string(third));
+  void Log(const char* kind, const CStr& first, const CRecordBlock& record, const CStr& third) const {
+    Calls().push_back(std::to_string(m_id) + " " + kind + " [" + first.ToUtf8() + "] " +
+                      std::to_string(record.GetSize()) + " " + third.ToUtf8());
   }
   int m_id;
 };
@@ -58,6 +64,15 @@ class CConvertingStandIn : public CStandInReportType {
   void SetDefaultsForImportedData(bool relative) override {
     Calls().push_back(std::to_string(m_own.id) + " imported " + (relative ? "relative" : "absolute"));
   }
+  void SetImportPressureRange(double pressure) override {
+    Calls().push_back(std::to_string(m_own.id) + " range " + std::to_string(static_cast<int>(pressure)));
+  }
+  void TakeAdsorptiveGasName(const CStr& gasName) override {
+    params.TakeGasName(gasName);
+    Calls().push_back(std::to_string(m_own.id) + " gas " + gasName.ToUtf8());
+  }
+  void ClearGasDependentSettings() override { Calls().push_back(std::to_string(m_own.id) + " cleared"); }
+  CHKPhysicalParams params;
   SStandIn m_own;
 };
 
@@ -128,7 +143,7 @@ TEST_F(ReportOptionsImportsTest, KvxSelectsInOrderKeepsNameAndHandsTheRecordToEa
   EXPECT_EQ(options->GetName(), CStr(u"Before"));
   EXPECT_EQ(options->GetTranspirationSwitch(), 1);
   // List order, types without a converter skipped.
-  EXPECT_EQ(Calls(), (std::vector<std::string>{"100 kvx 0 19604 0", "102 kvx 0 19604 0", "103 kvx 0 19604 0"}));
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"100 kvx [] 19604 -", "102 kvx [] 19604 -", "103 kvx [] 19604 -"}));
 }
 
 TEST_F(ReportOptionsImportsTest, OlderRecordsTakeNameSwitchDiameterAndSelection) {
@@ -144,21 +159,23 @@ TEST_F(ReportOptionsImportsTest, OlderRecordsTakeNameSwitchDiameterAndSelection)
       // Diameter 15 lies outside 1 to 12: the diameter is kept, the rest is taken.
       {"import_extended_d15.bin", true, {102, 103, 108, 100}, u"Imported", 1, 9.53},
       {"import_extended_d6.bin", true, {102, 103, 108, 100}, u"Imported", 1, 6.35},
-      {"import_basic.bin", false, {102, 103, 104, 106, 100}, u"Basic one", 0, 9.53},
+      // The name fills its 25 bytes and stops at the first request byte.
+      {"import_basic.bin", false, {102, 103, 104, 106, 100}, u"Basic record of 25 chars!", 0, 9.53},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.file);
     auto options = MakeOptions();
     ASSERT_TRUE(options);
     const std::string bytes = ReadFixture(c.file);
-    const bool taken = c.extended ? options->ImportSelectionFromExtendedRecord(5, Block(bytes), 9)
-                                  : options->ImportSelectionFromBasicRecord(5, Block(bytes), 9);
+    const CStr text(u"SI text"), gas(u"Ar");
+    const bool taken = c.extended ? options->ImportSelectionFromExtendedRecord(text, Block(bytes), gas)
+                                  : options->ImportSelectionFromBasicRecord(text, Block(bytes), gas);
     ASSERT_TRUE(taken);
     EXPECT_EQ(Selected(*options), c.selected);
     EXPECT_EQ(options->GetName(), CStr(c.name));
     EXPECT_EQ(options->GetTranspirationSwitch(), c.transpiration);
     EXPECT_NEAR(options->GetTubeDiameter(), c.diameter, 1e-6);
-    const std::string kind = c.extended ? " extended 5 3072 9" : " basic 5 3072 9";
+    const std::string kind = c.extended ? " extended [SI text] 2870 Ar" : " basic [SI text] 2870 Ar";
     EXPECT_EQ(Calls(), (std::vector<std::string>{"100" + kind, "102" + kind, "103" + kind}));
   }
 }
@@ -167,11 +184,11 @@ TEST_F(ReportOptionsImportsTest, ShortRecordsAreRefusedAndChangeNothing) {
   auto options = MakeOptions();
   ASSERT_TRUE(options);
   const std::string kvx = ReadFixture("import_kvx.bin").substr(0, 8372);
-  const std::string older = ReadFixture("import_extended_d6.bin").substr(0, 3066);
+  const std::string older = ReadFixture("import_extended_d6.bin").substr(0, 401);
   EXPECT_FALSE(options->ImportSelectionFromKvx(Block(kvx)));
-  EXPECT_FALSE(options->ImportSelectionFromExtendedRecord(0, Block(older), 0));
-  EXPECT_FALSE(options->ImportSelectionFromBasicRecord(0, Block(older.substr(0, 71)), 0));
-  EXPECT_FALSE(options->ImportSelectionFromBasicRecord(0, CRecordBlock(), 0));
+  EXPECT_FALSE(options->ImportSelectionFromExtendedRecord(CStr(), Block(older), CStr()));
+  EXPECT_FALSE(options->ImportSelectionFromBasicRecord(CStr(), Block(older.substr(0, 71)), CStr()));
+  EXPECT_FALSE(options->ImportSelectionFromBasicRecord(CStr(), CRecordBlock(), CStr()));
   EXPECT_EQ(Selected(*options), (std::vector<uint16_t>{109}));
   EXPECT_EQ(options->GetName(), CStr(u"Before"));
   EXPECT_EQ(options->GetTranspirationSwitch(), 1);
@@ -182,21 +199,65 @@ TEST_F(ReportOptionsImportsTest, HishSelectsIsothermThenBetOrTheUserRangeThenLan
   {
     auto options = MakeOptions(true);
     ASSERT_TRUE(options);
-    options->ImportSelectionFromHish(true);
+    options->ImportSelectionFromHish(true, 1500.0);
     EXPECT_EQ(Selected(*options), (std::vector<uint16_t>{102, 103, 104}));
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"102 imported relative"}));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"102 imported relative", "104 range 1500"}));
   }
   {
     auto options = MakeOptions(true);
     ASSERT_TRUE(options);
-    options->ImportSelectionFromHish(false);
+    options->ImportSelectionFromHish(false, 25000.0);
     EXPECT_EQ(Selected(*options), (std::vector<uint16_t>{102, 104}));
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"102 imported absolute"}));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"102 imported absolute", "104 range 25000"}));
     const auto* userDefined = dynamic_cast<const CReportType*>(options->GetTypes().FindTypeById(124));
     ASSERT_TRUE(userDefined);
     EXPECT_EQ(userDefined->GetPressureRange().GetStart(), 0.0);
     EXPECT_EQ(userDefined->GetPressureRange().GetEnd(), DPressureAbsFull::Definition().maximum);
     EXPECT_FALSE(userDefined->GetPressureRange().IsRelative());
+  }
+}
+
+TEST_F(ReportOptionsImportsTest, NewAdsorptiveAdaptsHkSummaryAndTheUserRangeByCapability) {
+  struct SCase {
+    const char* gas;
+    bool propertyFlag;
+    bool highPressure;
+    double rangeEnd;  // 0: the user-defined range is left as it was
+  };
+  const SCase cases[] = {
+      {"Kr", false, false, 0.0},
+      {"Ar", true, false, DPressureAbs::Definition().maximum},
+      {"H2", true, true, DPressureAbsHigh::Definition().maximum},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.gas);
+    auto options = MakeOptions(true);
+    ASSERT_TRUE(options);
+    auto caps = std::make_shared<CSubsetOptions>();
+    if (c.highPressure) caps->SetFlag(8208, 1);
+    const CStr product = CStr::FromUtf8(std::string("Gas ") + c.gas);
+    RegisterProductCaps(product, caps);
+    options->SetProductFamily(product);
+    CAdsorptiveDataSubset gas(CFileSpec(CStr::FromUtf8((tmp.Path() / "g.ADP").string())), 3, 320, CStr(u"N2"));
+    gas.SetMnemonic(CStr::FromUtf8(c.gas));
+    gas.GetProperties().nonCondensable = c.propertyFlag ? 1 : 0;
+    options->ApplyAdsorptive(gas);
+    const std::string hk = std::string("108 gas ") + c.gas;
+    EXPECT_EQ(Calls(), (std::vector<std::string>{hk, "100 cleared"}));
+    const auto* hkType = dynamic_cast<const CConvertingStandIn*>(options->GetTypes().FindTypeById(108));
+    ASSERT_TRUE(hkType);
+    EXPECT_EQ(hkType->params.GetAdsorbateName(), CStr::FromUtf8(c.gas));
+    EXPECT_GE(hkType->params.IndexOfName(CStr::FromUtf8(c.gas)), 0);
+    const auto* userDefined = dynamic_cast<const CReportType*>(options->GetTypes().FindTypeById(124));
+    ASSERT_TRUE(userDefined);
+    if (c.rangeEnd == 0.0) {
+      EXPECT_TRUE(userDefined->GetPressureRange().IsRelative());
+      EXPECT_EQ(userDefined->GetPressureRange().GetEnd(), 1.0);
+    } else {
+      EXPECT_FALSE(userDefined->GetPressureRange().IsRelative());
+      EXPECT_EQ(userDefined->GetPressureRange().GetStart(), 0.0);
+      EXPECT_EQ(userDefined->GetPressureRange().GetEnd(), c.rangeEnd);
+    }
   }
 }
 

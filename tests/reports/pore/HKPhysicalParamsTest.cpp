@@ -83,4 +83,31 @@ TEST(HKPhysicalParams, RoundTripAndDescription) {
             (std::vector<std::string>{Text(3464), Text(3527), Paren(3527, 8812), Text(3463), Text(8813), Text(8814)}));
 }
 
+TEST(HKPhysicalParams, NewGasNamesAddAFreeSetOrOnlyBecomeCurrent) {
+  CHKPhysicalParams params;
+  // Held already (ignoring case): nothing added, the name becomes current as given.
+  params.TakeGasName(CStr(u"ar"));
+  EXPECT_EQ(params.IndexOfName(CStr(u"Ar")), 1);
+  EXPECT_EQ(params.GetAdsorbateName(), CStr(u"ar"));
+  EXPECT_TRUE(params.Adsorbates().GetAt(3).m_name.IsEmpty());
+  EXPECT_EQ(params.Adsorbates().GetAt(1).m_values.m_diameter, 2.95);
+
+  params.TakeGasName(CStr(u"Kr"));
+  EXPECT_EQ(params.IndexOfName(CStr(u"Kr")), 3);
+  EXPECT_EQ(params.GetAdsorbateName(), CStr(u"Kr"));
+  EXPECT_EQ(params.Adsorbates().GetAt(3).m_values.m_density, CHKPhysicalParams::DefaultParameter().m_values.m_density);
+
+  // Replacing by name; then a full table drops the next new name but still makes it current.
+  CPhysParameter replaced(CStr(u"KR"));
+  replaced.m_values.m_diameter = 3.6;
+  EXPECT_TRUE(params.SetParameter(replaced));
+  EXPECT_EQ(params.Adsorbates().GetAt(3).m_values.m_diameter, 3.6);
+  for (const char16_t* name : {u"A", u"B", u"C", u"D"}) EXPECT_TRUE(params.SetParameter(CPhysParameter(CStr(name))));
+  EXPECT_FALSE(params.SetParameter(CPhysParameter(CStr(u"E"))));
+  params.TakeGasName(CStr(u"E"));
+  EXPECT_EQ(params.IndexOfName(CStr(u"E")), -1);
+  EXPECT_EQ(params.GetAdsorbateName(), CStr(u"E"));
+  EXPECT_EQ(params.Adsorbates().GetCount(), 8);
+}
+
 }  // namespace

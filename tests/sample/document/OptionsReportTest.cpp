@@ -6,6 +6,8 @@
 
 #include "common/FakeLogUI.h"
 #include "common/TempFolder.h"
+#include "conditions/analysis/AnalysisCondAdsorptiveData.h"
+#include "conditions/analysis/GasAdsAnalysisCond.h"
 #include "foundation/numbers/TypedNumberDefs.h"
 #include "foundation/numbers/UnitSelection.h"
 #include "foundation/text/Format.h"
@@ -20,6 +22,7 @@
 #include "sample/degascond/DegasCond.h"
 #include "sample/document/GasAdsSample.h"
 #include "sample/document/SamplePart.h"
+#include "sample/FakeReportOptions.h"
 #include "sample/info/GasAdsSmpInfo.h"
 #include "sample/log/SampleLog.h"
 #include "sample/RecordFixtures.h"
@@ -270,24 +273,7 @@ TEST_F(OptionsReportTest, CollectedDataListingSections) {
   }
 }
 
-// Report options whose optional value the options report type shows.
-class CFakeReportOptions : public CKeptRecordPart, public CReportOptionsFace {
- public:
-  explicit CFakeReportOptions(CCoordSubset* sample) : CKeptRecordPart(304, sample) {}
-  CReportListFace& GetReportListFace() override { return *m_list; }
-  bool IsReportSelected(int) const override { return false; }
-  uint16_t SelectReport(int) override { return 0; }
-  uint16_t DeselectReport(int) override { return 0; }
-  int CountSelectedReports() const override { return 0; }
-  double GetOptionalValue() const override { return 1.25; }
-  uint16_t GetOptionalValueOn() const override { return on; }
-  bool EditReportOptions(CWnd*) override { return false; }
-
-  static inline uint16_t on = 0;
-
- private:
-  CReportListFace* m_list = nullptr;  // not asked by the options report
-};
+using sampletest::CFakeReportOptions;
 
 TEST_F(OptionsReportTest, OptionalValueWithItsCapabilityAndSwitch) {
   SetSamplePartFactory(304, [](CCoordSubset* sample) { return std::make_unique<CFakeReportOptions>(sample); });
@@ -313,6 +299,20 @@ TEST_F(OptionsReportTest, OptionalValueWithItsCapabilityAndSwitch) {
       }
       EXPECT_EQ(Outline(page), expected) << capability << on;
     }
+}
+
+TEST_F(OptionsReportTest, AdsorptiveNoticeHandsTheAnalysisGasToTheReportOptions) {
+  SetSamplePartFactory(304, [](CCoordSubset* sample) { return std::make_unique<CFakeReportOptions>(sample); });
+  CGasAdsSample sample(Path("g.SMP"), kHVIEditing);
+  SetSamplePartFactory(304, nullptr);
+  auto* conditions = dynamic_cast<CGasAdsAnalysisCond*>(sample.GetAnalysisConditions());
+  ASSERT_TRUE(conditions);
+  conditions->GetAnalysisAdsorptive().SetMnemonic(u"Ar");
+  CFakeReportOptions::told.clear();
+  sample.Notify(1);
+  EXPECT_TRUE(CFakeReportOptions::told.empty());
+  sample.Notify(CGasAdsSample::kNoticeAdsorptiveChanged);
+  EXPECT_EQ(CFakeReportOptions::told, (std::vector<CStr>{CStr(u"Ar")}));
 }
 
 // The free-space lines by method code and capability 0x407.

@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include "conditions/analysis/AnalysisCondAdsorptiveData.h"
+#include "conditions/analysis/GasAdsAnalysisCond.h"
 #include "sample/degascond/DegasCond.h"
 #include "sample/editors/GasAdsSimpleSampleEditor.h"
 #include "sample/editors/NoviceFileSubEditor.h"
 #include "sample/editors/NoviceSubEditorFactories.h"
 #include "sample/editors/SampleIdFields.h"
+#include "sample/FakeReportOptions.h"
 #include "sample/idcontrol/SampleIdControl.h"
 #include "sample/info/GasAdsSmpInfo.h"
 #include "sample/tube/SampleTube.h"
@@ -63,6 +66,8 @@ class CTestSampleEditor : public CGasAdsSimpleSampleEditor {
   }
 };
 
+using sampletest::CFakeReportOptions;
+
 class GasAdsSimpleSampleEditorTest : public SampleEditorTest {
  protected:
   void TearDown() override {
@@ -97,6 +102,23 @@ class GasAdsSimpleSampleEditorTest : public SampleEditorTest {
   std::unique_ptr<CGasAdsSample> sample;
   CTestSampleEditor* page = nullptr;  // deleted with its window
 };
+
+TEST_F(GasAdsSimpleSampleEditorTest, AChangedAnalysisGasIsToldToTheReportOptionsOnce) {
+  SetSamplePartFactory(304, [](CCoordSubset* owner) { return std::make_unique<CFakeReportOptions>(owner); });
+  MakeSample();
+  SetSamplePartFactory(304, nullptr);
+  Open();
+  CFakeReportOptions::told.clear();
+  auto& gas = dynamic_cast<CGasAdsAnalysisCond*>(sample->GetAnalysisConditions())->GetAnalysisAdsorptive();
+  page->SetModified(true);  // another edit: the gas is unchanged
+  EXPECT_TRUE(CFakeReportOptions::told.empty());
+  gas.SetMnemonic(u"Kr");
+  page->SetModified(true);
+  page->SetModified(true);
+  gas.GetProperties().nonCondensable = 1;
+  page->SetModified(true);
+  EXPECT_EQ(CFakeReportOptions::told, (std::vector<CStr>{CStr(u"Kr"), CStr(u"Kr")}));
+}
 
 TEST_F(GasAdsSimpleSampleEditorTest, GroupsFollowTheProductTheOptionAndTheUsersRights) {
   const struct {

@@ -115,10 +115,14 @@ def main(folder):
     }
     # KVX: BET and t-plot asked for, pore distribution on with branch flags 2 (desorption only).
     files["import_kvx.bin"] = import_record(19604, "", [(8296, 1), (8299, 1), (8349, 1), (8372, 2), (8464, 1)])
+    # The older records: the report block that starts at byte 202 of the 3072-byte data record.
+    block = 3072 - 202
     extended = [(36, 1), (38, 1), (66, 1), (40, 1), (43, 1), (44, 1), (47, 1)]
-    files["import_extended_d15.bin"] = import_record(3072, "Imported", extended, [(3064, 15.0)])
-    files["import_extended_d6.bin"] = import_record(3072, "Imported", extended, [(3064, 6.35)])
-    files["import_basic.bin"] = import_record(3072, "Basic one", [(26, 1), (27, 1), (53, 1), (71, 1), (29, 1), (33, 1)])
+    files["import_extended_d15.bin"] = import_record(block, "Imported", extended, [(398, 15.0)])
+    files["import_extended_d6.bin"] = import_record(block, "Imported", extended, [(398, 6.35)])
+    # A name that fills its 25 bytes up to the first request byte.
+    files["import_basic.bin"] = import_record(block, "Basic record of 25 chars!",
+                                              [(25, 1), (26, 1), (27, 1), (53, 1), (71, 1), (29, 1), (33, 1)])
     for sub in range(4):
         files[f"options_v3_sub{sub}.bin"] = options(3, sub, [102], f"sub{sub}", overlay_v1(["S.SMP"]))
     for name, data in files.items():

@@ -1,0 +1,35 @@
+// Report options of a sample for the tests of its parts and editors: a kept record (304) with the
+// report-options face, an optional value of 1.25 with its switch, and the gases of the adsorptives
+// it is told of.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "gas/AdsorptiveDataSubset.h"
+#include "reports/framework/ReportOptionsFace.h"
+#include "sample/document/SamplePart.h"
+
+namespace sampletest {
+
+class CFakeReportOptions : public CKeptRecordPart, public CReportOptionsFace {
+ public:
+  explicit CFakeReportOptions(CCoordSubset* sample) : CKeptRecordPart(304, sample) {}
+  CReportListFace& GetReportListFace() override { return *m_list; }
+  bool IsReportSelected(int) const override { return false; }
+  uint16_t SelectReport(int) override { return 0; }
+  uint16_t DeselectReport(int) override { return 0; }
+  int CountSelectedReports() const override { return 0; }
+  double GetOptionalValue() const override { return 1.25; }
+  uint16_t GetOptionalValueOn() const override { return on; }
+  bool EditReportOptions(CWnd*) override { return false; }
+  void ApplyAdsorptive(const CAdsorptiveDataSubset& adsorptive) override { told.push_back(adsorptive.GetGasName()); }
+
+  static inline uint16_t on = 0;
+  static inline std::vector<CStr> told;
+
+ private:
+  CReportListFace* m_list = nullptr;  // not asked by these tests
+};
+
+}  // namespace sampletest
