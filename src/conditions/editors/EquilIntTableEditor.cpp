@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "ui/lists/ShownNumber.h"
 #include "conditions/GasAdsAnalysisEquil.h"
 #include "foundation/numbers/TypedNumberDefs.h"
 #include "persistence/subsets/SubsetOptions.h"
+#include "ui/lists/ShownNumber.h"
 
 CEquilIntTableEditor::CEquilIntTableEditor(CHVEditorBase* owner, CGasAdsAnalysisEquil& record, bool absolute)
     : CHVGridSubEditor(owner, kGridId), m_record(record), m_absolute(absolute) {

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "ui/lists/ShownNumber.h"
 #include "conditions/PressureTable.h"
 #include "foundation/numbers/TypedNumberDefs.h"
 #include "foundation/text/Format.h"
+#include "ui/lists/ShownNumber.h"
 
 namespace {
 
