@@ -13,6 +13,7 @@
 
 #include "app/FileTypeTable.h"
 #include "app/MainFrame.h"
+#include "common/ChoosingFace.h"
 #include "common/FakeLogUI.h"
 #include "common/InputScript.h"
 #include "common/RunProgram.h"
@@ -76,22 +77,6 @@ def hfile(ports):
         b += p
     return b
 )";
-
-// Plays the user of the file selector: goes to the folder, selects the names and presses OK.
-class CChoosingFace : public CFileSelectFace {
- public:
-  CChoosingFace(CFileSpec folder, std::vector<CStr> names) : m_folder(std::move(folder)), m_names(std::move(names)) {}
-  bool Run(CFileSelectSession& session) override {
-    session.ChangeFolder(m_folder);
-    session.SelectFiles(m_names);
-    return session.PressOk() == CFileSelectSession::kAccepted;
-  }
-  bool EditDestination(CReportDest&, bool, bool) override { return true; }
-
- private:
-  CFileSpec m_folder;
-  std::vector<CStr> m_names;
-};
 
 class MainFrameFiles : public ::testing::Test {
  protected:

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "app/FileSubsystem.h"
+#include "common/DefaultObjectFileSubsystem.h"
 #include "common/FakeLogUI.h"
 #include "common/RunProgram.h"
 #include "common/TempFolder.h"
@@ -44,25 +45,6 @@ class CRawConditions : public CCoordSubset {
 
  private:
   std::string m_bytes;
-};
-
-// A file subsystem whose default record is the given document.
-class CDefaultOnly : public CFileSubsystem {
- public:
-  explicit CDefaultOnly(CCoordSubset* document) { m_info.defaultSubset = document; }
-  const SFileTypeInfo& GetFileTypeInfo(uint16_t) const override { return m_info; }
-  void SetFileTypeInfo(const SFileTypeInfo&) override {}
-  uint16_t GetEditMode() const override { return 0; }
-  void SetEditMode(uint16_t) override {}
-  int32_t GetDefaultView() const override { return 0; }
-  void SetDefaultView(int32_t) override {}
-  uint8_t GetRestricted() const override { return 0; }
-  void SetRestricted(uint8_t) override {}
-  int32_t NextUntitledNumber() override { return 0; }
-  int32_t GetUntitledCounter() const override { return 0; }
-
- private:
-  SFileTypeInfo m_info;
 };
 
 // The report options part (304) of a default sample, over a list of report types.
@@ -125,8 +107,7 @@ TEST_F(GasAdsAnalysisCondTest, TargetsAreAssignedToTheDefaultSamplesReportTypes)
   conditionstest::CTestReportList list({&summary, &options, &bet});
   CStubSample sample;
   CStubReportOptions reportOptions(&sample, list);
-  CDefaultOnly files(&sample);
-  CFileSubsystem::Install(&files);
+  CDefaultObjectFileSubsystem files(&sample);
   CGasAdsAnalysisCond cond(nullptr);
   CFileSubsystem::Install(nullptr);
   EXPECT_EQ(cond.GetPressureTable().GetReportTypes(), (std::vector<uint16_t>{100, 103}));
@@ -279,8 +260,7 @@ TEST_F(GasAdsAnalysisCondTest, ConditionsOfAnOlderFamilyAreRefusedByTheNewerOnes
   InstallFakeLog(record);
   CGasAdsAnalysisCond own(Path("own.ANC"), kHVIEditing);
   CGasAdsAnalysisCond source(Path("source.ANC"), kHVIEditing);
-  CDefaultOnly files(&own);
-  CFileSubsystem::Install(&files);
+  CDefaultObjectFileSubsystem files(&own);
   struct SCase {
     const char16_t* own;
     const char16_t* source;
