@@ -109,6 +109,7 @@ bool CROBaseEditor::OnTypeOptions(zEvent*) {
   if (index < 0 || index >= static_cast<int>(m_listedIds.size())) return false;
   CReportTypeBase* type = m_options->GetReportList()->FindTypeById(m_listedIds[static_cast<size_t>(index)]);
   if (!type || !type->HasOptionsPage()) return false;
+  if (type->MakeOptionsEditor(GetSafeHwnd())) return true;
   return type->CreateOptionsEditor(nullptr);
 }
 

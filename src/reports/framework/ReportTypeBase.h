@@ -5,10 +5,12 @@
 #include <iosfwd>
 
 #include "persistence/subsets/CoordSubset.h"
+#include "platform/win/WindowTypes.h"
 #include "reports/framework/Report.h"
 #include "reports/framework/ReportTypeFace.h"
 
 class CExportOptions;
+class CHVEditor;
 class CReportDataItemBase;
 class CReportPageData;
 
@@ -31,6 +33,9 @@ class CReportTypeBase : public CCoordSubset, public CReport, public CReportTypeF
   virtual CReportTypeBase* CreateInOwner(CCoordSubset* owner) const = 0;
   // Creates the options page of the type; false without one.
   virtual bool CreateOptionsEditor(CWnd* /*parent*/) { return false; }
+  // The options page made as a child of the window (owned by its window); null for types whose page
+  // takes no parent window (they answer CreateOptionsEditor) or that have none.
+  virtual CHVEditor* MakeOptionsEditor(platform::win::Hwnd /*parent*/) { return nullptr; }
   // Appends the type's options below after; answers the last item added.
   virtual CReportDataItemBase* ExportToReport(CReportPageData& page, const CExportOptions& options,
                                               CReportDataItemBase* after);

@@ -108,7 +108,7 @@ class CManuIsothermReport : public CReportType {
   double* ScaleFactorData() { return &m_scale; }
 
   // The options page (template 5172) under the parent; none when the template cannot be made.
-  CHVEditor* MakeOptionsEditor(platform::win::Hwnd parent);
+  CHVEditor* MakeOptionsEditor(platform::win::Hwnd parent) override;
   bool CreateOptionsEditor(CWnd* parent) override;
 
   // Run state.

@@ -59,7 +59,7 @@ class CValidationReportType : public CReportType {
   uint16_t* FlagData(int index);
 
   // The options page (template 5356) under the parent; none when the template cannot be made.
-  CHVEditor* MakeOptionsEditor(platform::win::Hwnd parent);
+  CHVEditor* MakeOptionsEditor(platform::win::Hwnd parent) override;
   bool CreateOptionsEditor(CWnd* parent) override;
 
  private:
