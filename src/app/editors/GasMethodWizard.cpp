@@ -227,18 +227,17 @@ bool CGasMethodWizard::CheckMethod() {
 bool CGasMethodWizard::WriteDegasTable(CGasAdsMethod& method, int material, double degasTemperature) {
   CDegasCond* degas = method.GetDegasConditions();
   if (!degas) return false;
-  CDegasStepTable& table = degas->GetDegasTable();
-  table.SetDefaults();
-  const int flavour = CDegasStepTable::FlavourOfKind(degas->GetRampRateKind());
+  CDegasTable& table = degas->GetDegasTable();
+  table.Empty();
   for (const plan::SPlannedStep& planned : plan::DegasSteps(material, degasTemperature)) {
-    SDegasStep step = table.GetDefaultStep();
+    CDegasTableEntry step;
     // The soak temperature is cut to a whole number in its display unit.
     DSoakTemp soak(planned.soakTemp);
     soak.SetValueClamped(std::trunc(soak.GetRoundedDisplayValue()));
-    step.soakTemp = soak.GetValue();
-    step.soakTime = planned.soakTime;
-    if (flavour >= 0 && flavour < SDegasStep::kFlavours) step.rampRates[flavour] = planned.rampRate;
-    if (!table.InsertStep(table.GetStepCount(), step)) return false;
+    step.m_soakTemperature = soak;
+    step.m_soakTime = UISoakTime(planned.soakTime);
+    if (TFormattedNumeric<double>* rate = step.RampRateOfKind(table.GetKind())) rate->SetValue(planned.rampRate);
+    if (!table.InsertEntry(step, table.GetCount())) return false;
   }
   return true;
 }

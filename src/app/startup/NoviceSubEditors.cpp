@@ -1,6 +1,8 @@
 #include "app/startup/NoviceSubEditors.h"
 
 #include "conditions/analysis/GasAdsAnalysisCond.h"
+#include "conditions/DegasTable.h"
+#include "conditions/editors/DegasTableEditor.h"
 #include "conditions/editors/GasAdsAnalysisCondEditor.h"
 #include "reports/framework/ReportOptionsBase.h"
 #include "reports/framework/ROBaseEditor.h"
@@ -12,6 +14,14 @@ void InstallNoviceSubEditors() {
                               auto* conditions = dynamic_cast<CGasAdsAnalysisCond*>(&part);
                               // Owned by the host editor.
                               return conditions ? new CAnlCondNoviceSubEditor(&host, conditions, controlId) : nullptr;
+                            });
+  SetNoviceSubEditorFactory(ENoviceSubEditor::DegasStepTable,
+                            [](CHVEditorBase& host, CDataContainer& part, int controlId) -> CSubEditor* {
+                              auto* table = dynamic_cast<CDegasTable*>(&part);
+                              if (!table) return nullptr;
+                              auto* grid = new CDegasTableEditor(&host, controlId, *table);
+                              grid->AttachButtons(2162, 2164, 2163, 2160);
+                              return grid;
                             });
   SetNoviceSubEditorFactory(ENoviceSubEditor::ReportOptions,
                             [](CHVEditorBase& host, CDataContainer& part, int controlId) -> CSubEditor* {

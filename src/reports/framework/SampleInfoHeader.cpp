@@ -79,7 +79,7 @@ void CSampleInfoHeaderWriter::Bind(const CGasAdsSample& sample) {
     values.transpiration = options->GetTranspirationSwitch() != 0;
   if (const CSampleTube* tube = sample.GetSampleTube()) values.tubeKind = tube->GetData().tubeType;
   if (const CDegasCond* degas = sample.GetDegasConditions()) {
-    const uint16_t steps = degas->GetDegasTable().GetStepCount();
+    const uint16_t steps = degas->GetDegasTable().GetCount();
     for (uint16_t i = 0; i < steps; ++i)
       values.prepSteps.push_back({NumberText(degas->GetRowSoakTemp(i)), NumberText(degas->GetRowRampRate(i)),
                                   NumberText(degas->GetRowSoakTime(i))});

@@ -1,5 +1,6 @@
 #include "sample/degascond/DegasCond.h"
 
+#include <algorithm>
 #include <cmath>
 #include <istream>
 #include <ostream>
@@ -121,10 +122,14 @@ void CDegasCond::Build() {
   const bool fine = HasCapability(kCapFineVacuum);
   evacRampRate = TFormattedNumeric<double>(&EvacRampRateDef(rampA, rampB), 0.0);
   vacuumSetPoint = TFormattedNumeric<double>(&VacuumSetPointDef(fine));
-  m_rampRateKind = RampRateKind(rampA, rampB);
-  m_table = CDegasStepTable::Create(m_rampRateKind);
+  SetRampRateKind(RampRateKind(rampA, rampB));
   description = CStr::CStrFromId(kDefaultDescription);
   InitFromFile();
+}
+
+void CDegasCond::SetRampRateKind(uint16_t kind) {
+  m_rampRateKind = kind;
+  m_table.SetKind(static_cast<int16_t>(kind));
 }
 
 bool CDegasCond::HasCapability(uint32_t id) const { return HasSampleCapability(this, id); }
@@ -144,20 +149,21 @@ void CDegasCond::ResetValues() {
 
 void CDegasCond::SetDefaults() {
   description = CStr::CStrFromId(kDefaultDescription);
-  if (m_table) m_table->SetDefaults();
+  m_table.SetDefaults();
   ResetValues();
 }
 
 void CDegasCond::AddStepWhenEmpty() {
-  if (m_table->GetStepCount() != 0) return;
-  SDegasStep step = m_table->GetDefaultStep();
-  const double whole = std::trunc(heatTargetTemp.GetValue());
-  const DSoakTemp soak(whole);
-  step.soakTemp = soak.IsInRangeAsDisplayed() ? DSoakTemp::Definition().ClampAsDisplayed(whole) : whole;
-  step.soakTime = soakTime.GetValue();
-  step.rampRates[0] = heatRampRate.GetValue();
-  step.rampRates[1] = heatRampRate.GetValue();
-  m_table->InsertStep(0, step);
+  if (m_table.GetCount() != 0) return;
+  CDegasTableEntry step;
+  // Pulled into the soak temperature's range, as the table's reader pulls every stored step.
+  const STypedNumberDef<double>& soak = DSoakTemp::Definition();
+  step.m_soakTemperature =
+      DSoakTemp(std::clamp(soak.ClampAsDisplayed(std::trunc(heatTargetTemp.GetValue())), soak.minimum, soak.maximum));
+  step.m_soakTime = UISoakTime(soakTime.GetValue());
+  step.m_preparationUnitRate = DOXRampRate(heatRampRate.GetValue());
+  step.m_degasUnitRate = DKTRampRate(heatRampRate.GetValue());
+  m_table.InsertEntry(step, 0);
 }
 
 bool CDegasCond::ReadRecord(std::istream& in) {
@@ -171,11 +177,11 @@ bool CDegasCond::ReadRecord(std::istream& in) {
     else
       archive.Transfer(description);
     if (!archive.IsGood()) return false;
-    archive.Transfer(*m_table);
+    archive.Transfer(m_table);
     if (!archive.IsGood()) return false;
   }
   if (v <= 2) {
-    m_rampRateKind = 0;
+    SetRampRateKind(0);
     ResetValues();
   } else {
     if (v <= 7) {
@@ -222,7 +228,7 @@ bool CDegasCond::ReadRecord(std::istream& in) {
 bool CDegasCond::WriteRecord(std::ostream& out) {
   CDataArchive archive(out);
   archive.Transfer(description);
-  archive.Transfer(*m_table);
+  archive.Transfer(m_table);
   for (TFormattedNumeric<double>* number :
        {&evacRampRate, &evacTargetTemp, &evacRate, &unrestrictedEvacFrom, &vacuumSetPoint, &evacTime})
     TransferValue(archive, *number);
@@ -252,7 +258,7 @@ bool CDegasCond::WriteToFile(CSubsetFile* file) {
 void CDegasCond::CopyValues(const CDegasCond& other) {
   if (this == &other) return;
   description = other.description;
-  m_table = other.m_table->Clone();
+  m_table.CopyFrom(other.m_table);
   evacRampRate = other.evacRampRate;
   evacTargetTemp = other.evacTargetTemp;
   evacRate = other.evacRate;
@@ -268,10 +274,25 @@ void CDegasCond::CopyValues(const CDegasCond& other) {
   m_rampRateKind = other.m_rampRateKind;
 }
 
-double CDegasCond::GetRowSoakTemp(uint16_t index) const { return m_table->GetStep(index).soakTemp; }
-uint16_t CDegasCond::GetRowSoakTime(uint16_t index) const { return m_table->GetStep(index).soakTime; }
+namespace {
+
+const CDegasTableEntry& StepOrDefault(const CDegasTable& table, uint16_t index) {
+  static const CDegasTableEntry defaultStep;
+  const CDegasTableEntry* step = table.GetEntry(index);
+  return step ? *step : defaultStep;
+}
+
+}  // namespace
+
+double CDegasCond::GetRowSoakTemp(uint16_t index) const {
+  return StepOrDefault(m_table, index).m_soakTemperature.GetValue();
+}
+uint16_t CDegasCond::GetRowSoakTime(uint16_t index) const {
+  return StepOrDefault(m_table, index).m_soakTime.GetValue();
+}
 double CDegasCond::GetRowRampRate(uint16_t index) const {
-  return m_table->GetStep(index).rampRates[CDegasStepTable::FlavourOfKind(m_rampRateKind)];
+  const TFormattedNumeric<double>* rate = StepOrDefault(m_table, index).RampRateOfKind(m_table.GetKind());
+  return rate ? rate->GetValue() : 0.0;
 }
 
 bool CDegasCond::IsK610Family() const {

@@ -5,12 +5,11 @@
 
 #include <cstdint>
 #include <iosfwd>
-#include <memory>
 
+#include "conditions/DegasTable.h"
 #include "foundation/numbers/TypedNumberDefs.h"
 #include "foundation/text/Str.h"
 #include "persistence/subsets/CoordSubset.h"
-#include "sample/degascond/DegasStepTable.h"
 
 class CExportOptions;
 class CReportDataItemBase;
@@ -48,8 +47,9 @@ class CDegasCond : public CCoordSubset {
   int GetLayout() const;
   bool IsK610Family() const;
   uint16_t GetRampRateKind() const { return m_rampRateKind; }
-  CDegasStepTable& GetDegasTable() { return *m_table; }
-  const CDegasStepTable& GetDegasTable() const { return *m_table; }
+  // The step table, of the ramp-rate kind.
+  CDegasTable& GetDegasTable() { return m_table; }
+  const CDegasTable& GetDegasTable() const { return m_table; }
   // The tables of a sample's options report below the previous item; answers the last one.
   CReportDataItemBase* AddToOptionsReport(CReportPageData& page, const CExportOptions& options,
                                           CReportDataItemBase* previous) const;
@@ -76,6 +76,8 @@ class CDegasCond : public CCoordSubset {
   void ResetValues();
   void AddStepWhenEmpty();
 
+  void SetRampRateKind(uint16_t kind);
+
   uint16_t m_rampRateKind = 0;
-  std::unique_ptr<CDegasStepTable> m_table;
+  CDegasTable m_table;
 };

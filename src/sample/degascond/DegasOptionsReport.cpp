@@ -65,7 +65,7 @@ CReportDataItemBase* CDegasCond::AddToOptionsReport(CReportPageData& page, const
     table.SetColumnHeadingText(1, FormatId(8326, temperatureUnit));
     table.SetColumnHeadingText(2, FormatId(8327, temperatureUnit));
     table.SetColumnHeadingText(3, FormatId(8328, evacTime.GetUnitLabel()));
-    for (uint16_t i = 0; i < m_table->GetStepCount(); ++i) {
+    for (uint16_t i = 0; i < m_table.GetCount(); ++i) {
       table.AppendCellText(0, CStr::FromUtf8(std::to_string(i + 1)));
       table.AppendCellText(1, ValueText(evacTargetTemp, GetRowSoakTemp(i)));
       table.AppendCellText(2, ValueText(heatRampRate, GetRowRampRate(i)));

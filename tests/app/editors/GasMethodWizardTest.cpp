@@ -100,12 +100,13 @@ TEST_F(GasMethodWizardTest, TheSavedMethodHoldsTheDegasStepsAndTargetPoints) {
     SCOPED_TRACE(testing::Message() << "material " << c.material << " krypton " << c.krypton);
     std::unique_ptr<CGasAdsMethod> method = MakeMethod(c.material, c.krypton, c.checked);
     ASSERT_TRUE(method);
-    const CDegasStepTable& table = method->GetDegasConditions()->GetDegasTable();
-    ASSERT_EQ(table.GetStepCount(), c.steps.size());
-    for (uint16_t i = 0; i < table.GetStepCount(); ++i) {
+    const CDegasCond& degas = *method->GetDegasConditions();
+    ASSERT_EQ(degas.GetDegasTable().GetCount(), c.steps.size());
+    for (uint16_t i = 0; i < degas.GetDegasTable().GetCount(); ++i) {
       // Cut to a whole number in the display unit, kelvin by default: 300 °C is stored as 573 K.
-      EXPECT_NEAR(table.GetStep(i).soakTemp, std::trunc(c.steps[i].first + 273.15) - 273.15, 1e-4);
-      EXPECT_EQ(table.GetStep(i).soakTime, c.steps[i].second);
+      EXPECT_NEAR(degas.GetRowSoakTemp(i), std::trunc(c.steps[i].first + 273.15) - 273.15, 1e-4);
+      EXPECT_EQ(degas.GetRowSoakTime(i), c.steps[i].second);
+      EXPECT_EQ(degas.GetRowRampRate(i), 10.0);
     }
     CGasAdsAnalysisCond& conditions = Conditions(*method);
     std::vector<double> relative;

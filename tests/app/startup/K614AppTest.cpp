@@ -22,10 +22,12 @@
 #include "common/RunProgram.h"
 #include "common/TempFolder.h"
 #include "common/TestDefaults.h"
+#include "conditions/editors/DegasTableEditor.h"
 #include "conditions/editors/GasAdsAnalysisCondEditor.h"
 #include "foundation/messages/UserMessage.h"
 #include "persistence/files/FileManager.h"
 #include "persistence/subsets/ExportOptions.h"
+#include "persistence/subsets/ProductCaps.h"
 #include "persistence/subsets/ReportDest.h"
 #include "persistence/subsets/SubsetRegistry.h"
 #include "platform/win/Clipboard.h"
@@ -37,7 +39,9 @@
 #include "reports/render/graph/ReportGraphData.h"
 #include "reports/render/graphwin/ReportGraphWin.h"
 #include "reports/spc/GasLibSPCOpt.h"
+#include "sample/degascond/DegasCond.h"
 #include "sample/document/GasAdsSample.h"
+#include "sample/editors/DegasCondEditor.h"
 #include "sample/editors/GasAdsSimpleSampleEditor.h"
 #include "sample/editors/NoviceSubEditorFactories.h"
 #include "ui/fields/Menu.h"
@@ -237,6 +241,32 @@ TEST_F(ShellWiringTest, TheSimpleSampleEditorShowsTheConditionsAndReportChoicesO
   EXPECT_EQ(conditions->GetCombo()->GetControlId(), CGasAdsSimpleSampleEditor::kAnalysisConditionsId);
   EXPECT_NE(page->FindFieldById(CGasAdsSimpleSampleEditor::kReportChoiceId), nullptr);
   s.DestroyWindow(page->GetSafeHwnd());
+}
+
+TEST_F(ShellWiringTest, TheDegasConditionsEditorShowsTheStepGridOnTheRecordsTableOnceInstalled) {
+  auto caps = std::make_shared<CSubsetOptions>();
+  for (uint32_t id : {3072u, 3073u}) caps->SetFlag(id, 1);
+  RegisterProductCaps(CStr(u"DegasGrid"), caps);
+  SelectCurrentProductCaps(CStr(u"DegasGrid"));
+  CDegasCond degas(Spec("a.DEG"), kHVIEditing);
+  ASSERT_EQ(degas.GetRampRateKind(), 2);
+  degas.SetDefaults();
+  InstallNoviceSubEditors();
+  auto* page = new CDegasCondEditor(degas.GetEditorTemplateId(), &degas, nullptr, main);
+  auto* grid = dynamic_cast<CDegasTableEditor*>(page->GetGrid());
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->GetGrid()->GetControlId(), CDegasCondEditor::kGridValueId);
+  EXPECT_EQ(grid->GetDataRowCount(), 1);
+  EXPECT_EQ(grid->GetGrid()->GetColumnCount(), 4);
+  // The add button appends to the record's own table; the rate column edits the degas unit's rate.
+  s.SetFocus(s.GetDlgItem(page->GetSafeHwnd(), CDegasCondEditor::kGridValueId));
+  s.Click(s.GetDlgItem(page->GetSafeHwnd(), 2160));
+  EXPECT_EQ(degas.GetDegasTable().GetCount(), 2);
+  EXPECT_TRUE(grid->CommitCellText(1, 1, CStr(u"2.5")));
+  EXPECT_EQ(degas.GetDegasTable().GetEntry(1)->m_degasUnitRate.GetValue(), 2.5);
+  EXPECT_EQ(degas.GetRowRampRate(1), 2.5);
+  s.DestroyWindow(page->GetSafeHwnd());
+  ClearProductCaps();
 }
 
 TEST_F(ShellWiringTest, TheBatchReportHandlerExportsTheFilesWithTheOptionsOfItsOwnDialog) {

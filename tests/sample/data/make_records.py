@@ -151,11 +151,15 @@ records['tube_v5_cut'] = tube_head(5, 'Cut') + system_data(2, 100.0)[:30]
 
 
 
-def degas_table(steps):
-    """The stand-in step table: version 1, count, then soak temperature, soak time and four ramp rates."""
-    body = u8(1) + u16(len(steps))
+def degas_table(steps, version=3):
+    """The degas step table: version 3, count, then each step as its own version-5 record: soak
+    temperature, the preparation-unit, degas-unit, heating-mantle and preparation ramp rates, soak time.
+    A version-2 table ends with one more 16-bit word."""
+    body = u8(version) + u16(len(steps))
     for soak_temp, soak_time, rates in steps:
-        body += f64(soak_temp) + u16(soak_time) + b''.join(f64(r) for r in rates)
+        body += u8(5) + f64(soak_temp) + b''.join(f64(r) for r in rates) + u16(soak_time)
+    if version == 2:
+        body += u16(0)
     return body
 
 
@@ -180,6 +184,7 @@ records['degas_v3'] = u8(3) + narrow('Three', 51) + degas_table(STEPS) + u16(9) 
 records['degas_v2'] = u8(2) + narrow('Two', 51) + degas_table([])
 records['degas_v1'] = u8(1)
 records['degas_v8_cut'] = records['degas_v8'][:-9]
+records['degas_v8_table2'] = u8(8) + wide('Degas A') + degas_table(STEPS, 2) + degas_values(0.002)
 records['degas_v8_sixsteps'] = u8(8) + wide('Six') + degas_table(STEPS * 3) + degas_values(0.002)
 
 for name, data in records.items():

@@ -33,7 +33,7 @@ TEST_F(DegasCondTest, CurrentRecordEqualsTheLayout) {
   CDegasCond degas(nullptr);
   ASSERT_TRUE(ReadRecord(degas, Record("degas_v8")));
   EXPECT_EQ(degas.description, CStr(u"Degas A"));
-  EXPECT_EQ(degas.GetDegasTable().GetStepCount(), 2);
+  EXPECT_EQ(degas.GetDegasTable().GetCount(), 2);
   EXPECT_EQ(degas.evacRampRate.GetValue(), 8.0);
   EXPECT_EQ(degas.vacuumSetPoint.GetValue(), 0.002);
   EXPECT_EQ(degas.soakTime.GetValue(), 120);
@@ -41,7 +41,7 @@ TEST_F(DegasCondTest, CurrentRecordEqualsTheLayout) {
   EXPECT_EQ(degas.backfill, 0);
   EXPECT_EQ(degas.backfillType, 1);
   EXPECT_EQ(WriteRecord(degas), Record("degas_v8"));
-  // Kind 2 reads the program flavour of the steps.
+  // Kind 2 reads the degas unit's rate of the steps.
   EXPECT_EQ(degas.GetRampRateKind(), 2);
   EXPECT_EQ(degas.GetRowRampRate(1), 6.0);
   EXPECT_EQ(degas.GetRowSoakTemp(1), 350.0);
@@ -68,9 +68,32 @@ TEST_F(DegasCondTest, OlderVersionsReadAsSpecified) {
     EXPECT_DOUBLE_EQ(degas.vacuumSetPoint.GetValue(), c.vacuum);
     EXPECT_EQ(degas.backfill, c.backfill);
     EXPECT_EQ(degas.backfillType, c.backfillType);
-    EXPECT_EQ(degas.GetDegasTable().GetStepCount(), c.steps);
+    EXPECT_EQ(degas.GetDegasTable().GetCount(), c.steps);
     EXPECT_EQ(degas.heatTargetTemp.GetValue(), 300.0);
   }
+}
+
+TEST_F(DegasCondTest, AnOlderTableIsReadAndWrittenAtItsCurrentVersion) {
+  UseCapabilities({3072});
+  CDegasCond degas(nullptr);
+  ASSERT_TRUE(ReadRecord(degas, Record("degas_v8_table2")));
+  ASSERT_EQ(degas.GetDegasTable().GetCount(), 2);
+  EXPECT_EQ(degas.GetRowRampRate(0), 4.0);  // kind 4: the preparation rate
+  EXPECT_EQ(degas.holdPressure.GetValue(), 250.0);
+  EXPECT_EQ(WriteRecord(degas), Record("degas_v8"));
+}
+
+TEST_F(DegasCondTest, AnEmptyTableGetsAStepFromTheHeatingValues) {
+  CDegasCond degas(nullptr);
+  ASSERT_TRUE(ReadRecord(degas, Record("degas_v5_level10")));
+  ASSERT_EQ(degas.GetDegasTable().GetCount(), 1);
+  const CDegasTableEntry& step = *degas.GetDegasTable().GetEntry(0);
+  EXPECT_EQ(step.m_soakTemperature.GetValue(), 300.0);
+  EXPECT_EQ(step.m_soakTime.GetValue(), 120);
+  EXPECT_EQ(step.m_preparationUnitRate.GetValue(), 2.5);
+  EXPECT_EQ(step.m_degasUnitRate.GetValue(), 2.5);
+  EXPECT_EQ(step.m_mantleRate.GetValue(), 10.0);
+  EXPECT_EQ(step.m_preparationRate.GetValue(), 10.0);
 }
 
 TEST_F(DegasCondTest, VersionsOneAndTwoTakeDefaultsAndOneStep) {
@@ -84,7 +107,7 @@ TEST_F(DegasCondTest, VersionsOneAndTwoTakeDefaultsAndOneStep) {
     EXPECT_EQ(degas.backfill, 1);
     EXPECT_EQ(degas.backfillType, 0);
     EXPECT_EQ(degas.evacRampRate.GetValue(), 10.0);
-    ASSERT_EQ(degas.GetDegasTable().GetStepCount(), 1);
+    ASSERT_EQ(degas.GetDegasTable().GetCount(), 1);
     EXPECT_EQ(degas.GetRowSoakTemp(0), 30.0);
     EXPECT_EQ(degas.GetRowSoakTime(0), 10);
     EXPECT_EQ(degas.GetRowRampRate(0), 10.0);
@@ -104,9 +127,9 @@ TEST_F(DegasCondTest, DamagedRecordsFail) {
 TEST_F(DegasCondTest, RowsOutsideTheTableGiveTheDefaultStep) {
   CDegasCond degas(nullptr);
   ASSERT_TRUE(ReadRecord(degas, Record("degas_v8")));
-  const SDegasStep defaults = degas.GetDegasTable().GetDefaultStep();
-  EXPECT_EQ(degas.GetRowSoakTemp(7), defaults.soakTemp);
-  EXPECT_EQ(degas.GetRowSoakTime(0xFFFF), defaults.soakTime);
+  EXPECT_EQ(degas.GetRowSoakTemp(7), 30.0);
+  EXPECT_EQ(degas.GetRowSoakTime(0xFFFF), 10);
+  EXPECT_EQ(degas.GetRowRampRate(2), 10.0);
 }
 
 TEST_F(DegasCondTest, BackfillTextByLayout) {
