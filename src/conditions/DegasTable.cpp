@@ -49,7 +49,7 @@ bool CDegasTableEntry::ReadMembers(std::istream& in) {
     archive.Transfer(rate);
     archive.Transfer(time);
     if (!archive.IsGood()) return false;
-    m_soakTemperature = DSoakTemp(soak);
+    m_soakTemperature = DSoakTemp(ClampToRange(DSoakTemp::Definition(), soak));
     m_preparationUnitRate = DOXRampRate(rate);
     m_soakTime = UISoakTime(time);
     return true;
