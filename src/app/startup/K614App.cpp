@@ -215,6 +215,7 @@ void CK614App::SetUpFrame(CMainFrame& frame) {
   BindSPCCommand();
   frame.RegisterBatchReportHandler(kBatchReportFamily, kBatchReportNumber);
   if (CHVMenu* menu = GetMainMenu()) BindBalanceDialogCommand(*menu);
+  SetUpWindowsLibraries({0, 1, 2, 3, 4, 5, 8}, true);
 }
 
 void CK614App::LateStartUp() {
