@@ -12,19 +12,10 @@ template <typename T>
 class CHVNumericEditField;
 struct zEvent;
 
-class CCombinedPoAndTEditor : public CPoAndTEditor {
+class CCombinedPoAndTEditor : public CPoAndTEditor, public NPoAndTPage::SCombinedPageIds {
  public:
-  static constexpr uint32_t kTemplateId = 5216;
-  static constexpr uint32_t kMeasuredTableTemplateId = 5030;
-  static constexpr int kFirstSelectionId = 11710;
-  static constexpr int kFirstTableSelectionId = 11762;
-  static constexpr int kFirstSelectionTextId = 11720;
-  static constexpr int kEnteredPoId = 11741;
-  static constexpr int kBathTemperatureId = 11745;
   static constexpr int kIntervalId = 11748;
-  static constexpr int kAmbientTemperatureId = 11777;
   static constexpr int kTemperaturePoId = 12618;
-  static constexpr uint32_t kEntryOnlyText = 6270;
 
   CCombinedPoAndTEditor(uint32_t templateId, CPoAndTDC* conditions, platform::win::Hwnd parent, const CFileSpec& file,
                         bool entryOnly);

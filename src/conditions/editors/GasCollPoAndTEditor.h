@@ -17,20 +17,11 @@ template <typename T>
 class CHVNumericEditField;
 struct zEvent;
 
-class CGasCollPoAndTEditor : public CHVEditor, public CUnitSelectionChangeNotify {
+class CGasCollPoAndTEditor : public CHVEditor, public CUnitSelectionChangeNotify, public NPoAndTPage::SCombinedPageIds {
  public:
-  static constexpr uint32_t kTemplateId = 5216;
-  static constexpr uint32_t kMeasuredTableTemplateId = 5030;
-  static constexpr int kFirstSelectionId = 11710;
-  static constexpr int kFirstTableSelectionId = 11762;
-  static constexpr int kFirstSelectionTextId = 11720;
-  static constexpr int kEnteredPoId = 11741;
-  static constexpr int kBathTemperatureId = 11745;
   static constexpr int kGasNameId = 11752;
   static constexpr int kAdsorptiveBoxId = 11751;
   static constexpr int kPsatTableButtonId = 11754;
-  static constexpr int kAmbientTemperatureId = 11777;
-  static constexpr uint32_t kEntryOnlyText = 6270;
 
   CGasCollPoAndTEditor(uint32_t templateId, CGasCollPoAndT* record, platform::win::Hwnd parent, const CFileSpec& file,
                        bool entryOnly);

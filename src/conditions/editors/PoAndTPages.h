@@ -29,6 +29,20 @@ constexpr uint32_t kPsatTemperatureRangeText = 6251;
 constexpr uint32_t kPoAndTTitle = 6247;
 constexpr uint32_t kAdsorptiveEditorTitle = 8247;
 
+// The controls of the combined Po and temperature templates, which the conditions' page and the collected
+// data's page both fill.
+struct SCombinedPageIds {
+  static constexpr uint32_t kTemplateId = 5216;
+  static constexpr uint32_t kMeasuredTableTemplateId = 5030;
+  static constexpr int kFirstSelectionId = 11710;
+  static constexpr int kFirstTableSelectionId = 11762;
+  static constexpr int kFirstSelectionTextId = 11720;
+  static constexpr int kEnteredPoId = 11741;
+  static constexpr int kBathTemperatureId = 11745;
+  static constexpr int kAmbientTemperatureId = 11777;
+  static constexpr uint32_t kEntryOnlyText = 6270;
+};
+
 bool HasControl(platform::win::Hwnd page, int id);
 void ShowControl(platform::win::Hwnd page, int id, bool shown);
 void EnableControl(platform::win::Hwnd page, int id, bool enabled);
