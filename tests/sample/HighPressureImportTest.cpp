@@ -12,28 +12,12 @@
 #include "common/TestDefaults.h"
 #include "platform/resources/Resources.h"
 #include "sample/HighPressureImport.h"
+#include "sample/IdealHighPressureGas.h"
 #include "sample/PythonFixture.h"
 
 namespace {
 
 using namespace NZerith;
-
-// Z = 1 for every gas; "XX" is no fluid; nitrogen's critical temperature; Po = 700 below it.
-class CFakeGas : public CHighPressureGasModel {
- public:
-  explicit CFakeGas(const CStr& name) : m_name(name == CStr(u"XX") ? CStr(u"  ") : name) {}
-  CStr GetFluidName() const override { return m_name; }
-  double GetCompressibilityFactor(double, double) const override { return 1.0; }
-  bool GetSaturationPressure(double& p, double) const override {
-    p = 700.0;
-    return true;
-  }
-  double GetMolarMass() const override { return 28.0134; }
-  double GetCriticalTemperature() const override { return 126.19; }
-
- private:
-  CStr m_name;
-};
 
 // Writes data and companion files from the layout tables; points are (d0..d12, e0..e3).
 constexpr char kFileWriter[] = R"(
@@ -67,7 +51,10 @@ def pt(pa, pb, t=-196.15, tb=24.85, e2=298.0):
 class HighPressureImport : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetGasModelFactory([](const CStr& name) { return std::make_unique<CFakeGas>(name); });
+    // "XX" names no fluid.
+    SetGasModelFactory([](const CStr& name) {
+      return std::make_unique<CIdealHighPressureGas>(name == CStr(u"XX") ? CStr(u"  ") : name);
+    });
     setenv("TZ", "America/Chicago", 1);
     tzset();
     platform::resources::SetString(6637, u"no library");
@@ -115,7 +102,7 @@ TEST_F(HighPressureImport, ReadsThePortWithItsCompanionFoundIgnoringCase) {
   EXPECT_EQ(d.m_po, 700.0);
   EXPECT_EQ(d.m_poValid, 1);
   // Quantities: the running dosed total less the free gas in the reference volume.
-  const CFakeGas gas(u"N2");
+  const CIdealHighPressureGas gas(u"N2");
   const double n1 =
       GasVolumeAtSTP(2.0 * kMmHgPerBar, 10.0, 298.0, gas) - GasVolumeAtSTP(1.0 * kMmHgPerBar, 10.0, 298.0, gas);
   EXPECT_NEAR(d.m_quantities[0], n1 - GasVolumeAtSTP(1.0 * kMmHgPerBar, 3.5, 298.0, gas), 1e-9);
@@ -132,7 +119,7 @@ TEST_F(HighPressureImport, CelsiusTemperaturesVersionSixLeakAndCompanionOfThreeP
   EXPECT_EQ(d.m_heliumTemperature, 298.0);
   EXPECT_DOUBLE_EQ(d.m_analysisTemperature, (20.5 + 273.15 + 293.65) / 2);  // both in kelvin
   EXPECT_EQ(d.m_po, 760.0);                                                 // above the critical temperature
-  const CFakeGas gas(u"N2");
+  const CIdealHighPressureGas gas(u"N2");
   auto n = [&](double p, double v, double t) { return GasVolumeAtSTP(p * kMmHgPerBar, v, t, gas); };
   const double total1 = n(2.0, 10.0, 298.15) - n(1.0, 10.0, 298.15);
   const double total2 = total1 + n(3.0, 10.0, 298.15) - n(2.0, 10.0, 298.15) - 1.0 * kMmHgPerBar * 0.000013332237;

@@ -28,6 +28,7 @@
 #include "reports/framework/StandInReportTypes.h"
 #include "sample/document/GasAdsSample.h"
 #include "sample/HighPressureImport.h"
+#include "sample/IdealHighPressureGas.h"
 #include "sample/PythonFixture.h"
 #include "ui/container/ContainerForSubset.h"
 #include "ui/fields/Menu.h"
@@ -38,23 +39,6 @@ namespace {
 
 namespace win = platform::win;
 namespace sfs = std::filesystem;
-
-// Z = 1 for every gas, Po 700 below nitrogen's critical temperature.
-class CIdealGas : public NZerith::CHighPressureGasModel {
- public:
-  explicit CIdealGas(const CStr& name) : m_name(name) {}
-  CStr GetFluidName() const override { return m_name; }
-  double GetCompressibilityFactor(double, double) const override { return 1.0; }
-  bool GetSaturationPressure(double& p, double) const override {
-    p = 700.0;
-    return true;
-  }
-  double GetMolarMass() const override { return 28.0134; }
-  double GetCriticalTemperature() const override { return 126.19; }
-
- private:
-  CStr m_name;
-};
 
 // A high-pressure file of version 7 with the ports given (points: absolute pressure, pressure B).
 constexpr char kHighPressureWriter[] = R"(
@@ -90,7 +74,7 @@ class MainFrameFiles : public ::testing::Test {
     ClearSubsetTypeRegistry();
     RegisterGasAdsSubsetTypes();
     InstallContainerWindowOpener();
-    NZerith::SetGasModelFactory([](const CStr& name) { return std::make_unique<CIdealGas>(name); });
+    NZerith::SetGasModelFactory([](const CStr& name) { return std::make_unique<CIdealHighPressureGas>(name); });
     sfs::create_directories(folder.Path() / "in");
     ASSERT_TRUE(frame->Create(CStr(u"Main"), 128, &menu));
     CMainFrameBase::SetMainWindow(frame.get());
