@@ -62,6 +62,11 @@ void CGraphAxisPainter::GetEffectiveRange(double& low, double& high) const {
   // A range that is not finite has nothing to show: it is taken as empty.
   if (!std::isfinite(low) || !std::isfinite(high) || !std::isfinite(high - low)) low = high = 0.0;
   if (!m_linear) {
+    // Nothing above 0 to show: one decade below 1 rather than a sliver at the floor.
+    if (!(high > 0.0)) {
+      low = 0.1;
+      high = 1.0;
+    }
     low = std::max(low, kLogFloor);
     high = std::max(high, kLogFloor);
   }
@@ -135,7 +140,15 @@ int CGraphAxisPainter::SetTicks(double major, double minor, double low, double h
   }
   m_major = major;
   m_exponentForm = NeedsExponentForm(m_min, m_max, major);
-  m_mantissa = m_linear || major < 10.0;
+  // Labels carry the digits the first tick needs beyond the step's (a minimum snapped to the minor step).
+  m_labelStep = major;
+  if (m_linear) {
+    const int k = TickResolution(m_firstMajor, major);
+    if (k < static_cast<int>(std::floor(std::log10(major) + 1e-9))) m_labelStep = std::pow(10.0, k);
+  }
+  // Decade labels ("10" raised) only when every major tick is a power of ten.
+  const double firstMantissa = m_firstMajor / std::pow(10.0, std::floor(std::log10(m_firstMajor) + 1e-9));
+  m_mantissa = m_linear || major < 10.0 || std::fabs(firstMantissa - 1.0) > 1e-6;
   return ForEachTick(m_firstMajor, m_max, major, nullptr);
 }
 
@@ -244,7 +257,7 @@ bool CGraphAxisPainter::Measure(DeviceContext& dc, int plotWidth, int plotHeight
     ForEachTick(m_firstMajor, m_max, m_major, [&](double v) {
       CStr label;
       CStr exponent;
-      FormatTickLabel(v, m_major, label, exponent, m_linear, m_exponentForm, m_mantissa);
+      TickLabel(v, label, exponent);
       const Size size = NTickLabel::MeasureTickLabel(dc, label, exponent);
       widest = std::max(widest, size.cx);
       tallest = std::max(tallest, size.cy);
@@ -294,12 +307,16 @@ int CGraphAxisPainter::Layout(int left, int bottom, int right, int top, bool mea
   return n;
 }
 
+void CGraphAxisPainter::TickLabel(double v, CStr& label, CStr& exponent) const {
+  FormatTickLabel(v, m_labelStep, label, exponent, m_linear, m_exponentForm, m_mantissa);
+}
+
 std::vector<CStr> CGraphAxisPainter::GetTickLabels() const {
   std::vector<CStr> labels;
   ForEachTick(m_firstMajor, m_max, m_major, [&](double v) {
     CStr label;
     CStr exponent;
-    FormatTickLabel(v, m_major, label, exponent, m_linear, m_exponentForm, m_mantissa);
+    TickLabel(v, label, exponent);
     labels.push_back(exponent.IsEmpty() ? label : label + CStr(u"^") + exponent);
   });
   return labels;
@@ -367,7 +384,7 @@ void CGraphAxisPainter::DrawAxisLine(DeviceContext& dc, int edge) const {
       line(p, edge, end);
       CStr label;
       CStr exponent;
-      FormatTickLabel(v, m_major, label, exponent, m_linear, m_exponentForm, m_mantissa);
+      TickLabel(v, label, exponent);
       if (horizontal)
         NTickLabel::DrawTickLabel(dc, label, exponent, p, end, m_kind);
       else

@@ -95,6 +95,8 @@ class CGraphAxisPainter {
   const SReadout& GetReadout(int index) const { return m_readouts[index & 1]; }
   // The labels of the major ticks, as drawn.
   std::vector<CStr> GetTickLabels() const;
+  // The label of a major tick at v.
+  void TickLabel(double v, CStr& label, CStr& exponent) const;
 
  private:
   void DrawAxisLine(platform::win::DeviceContext& dc, int edge) const;
@@ -124,6 +126,7 @@ class CGraphAxisPainter {
   double m_firstMajor = 0.0;
   double m_major = 0.0;
   double m_minor = 0.0;
+  double m_labelStep = 0.0;  // the step whose digits the labels show
   bool m_exponentForm = false;
   bool m_mantissa = true;
   int m_left = 0;

@@ -24,6 +24,9 @@ int DecadeOr(double v, int fallback) {
   return v == 0.0 || !std::isfinite(v) ? fallback : static_cast<int>(std::floor(std::log10(std::fabs(v))));
 }
 
+// floor(log10 v) for v > 0, safe against a logarithm that lands a hair below a whole decade.
+int DecadeOf(double v) { return static_cast<int>(std::floor(std::log10(v) + 1e-9)); }
+
 std::string Printf(const char* format, double v) {
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, format, v);
@@ -80,6 +83,17 @@ CStr FormatGroupedNumber(double v, int decimals) {
   return CStr::FromUtf8(out);
 }
 
+int TickResolution(double first, double step) {
+  constexpr int kMostExtraDigits = 12;
+  const int top = DecadeOf(step);
+  if (!std::isfinite(first) || first == 0.0) return top;
+  for (int k = top; k > top - kMostExtraDigits; --k) {
+    const double units = first / std::pow(10.0, k);
+    if (std::fabs(units - std::round(units)) <= 1e-6) return k;
+  }
+  return top - kMostExtraDigits;
+}
+
 void FormatTickLabel(double v, double step, CStr& label, CStr& exponentText, bool linear, bool exponentForm,
                      bool mantissa) {
   exponentText.Empty();
@@ -88,10 +102,17 @@ void FormatTickLabel(double v, double step, CStr& label, CStr& exponentText, boo
     label = CStr(u"????");
     return;
   }
+  // A tick that is zero but for the rounding of its walk reads 0.
+  if (std::fabs(v) < step * 1e-6) v = 0.0;
+  const int h = DecadeOf(step);
   if (exponentForm) {
-    const int h = static_cast<int>(std::floor(std::log10(step)));
-    const int l = v == 0.0 ? h : static_cast<int>(std::floor(std::log10(std::fabs(v))));
-    const double m = v == 0.0 ? 0.0 : std::pow(10.0, std::log10(std::fabs(v)) - l);
+    int l = v == 0.0 ? h : DecadeOf(std::fabs(v));
+    double m = v == 0.0 ? 0.0 : std::fabs(v) / std::pow(10.0, l);
+    // A mantissa that rounds up to 10 moves to the next decade.
+    if (m >= 10.0 - 0.5 * std::pow(10.0, -std::max(0, l - h))) {
+      m /= 10.0;
+      ++l;
+    }
     if (mantissa) {
       const std::string format = std::string(v < 0.0 ? "-" : "") + "%." + std::to_string(std::max(0, l - h)) + "f x 10";
       label = CStr::FromUtf8(Printf(format.c_str(), m));
@@ -101,8 +122,7 @@ void FormatTickLabel(double v, double step, CStr& label, CStr& exponentText, boo
     exponentText = CStr::FromUtf8(std::to_string(l));
     return;
   }
-  const int decimals = step >= 1.0 ? 0 : static_cast<int>(std::ceil(std::log10(1.0 / step)));
-  label = FormatGroupedNumber(v, decimals);
+  label = FormatGroupedNumber(v, std::max(0, -h));
 }
 
 }  // namespace NGraphScale

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,149 @@ TEST(GraphAxisPainterTest, LinearTicksStartAtTheSnappedMinimum) {
   EXPECT_EQ(painter.ForEachTick(0.13, 0.87, 0.05, nullptr), 15);
   EXPECT_EQ(painter.ForEachTick(0.11, 0.87, 0.05, nullptr), 15) << "0.15 to 0.85";
   EXPECT_EQ(painter.ForEachTick(-1.0, -0.5, 0.5, nullptr), 2) << "a negative end tick is kept";
+}
+
+// A label read back: its value and the place of its last digit.
+struct SParsedLabel {
+  double value = 0.0;
+  double lastDigit = 1.0;
+  bool wholeNumber = false;  // plain digits without decimals
+};
+
+SParsedLabel ParseLabel(std::string label) {
+  std::string exponent;
+  const size_t raised = label.find('^');
+  if (raised != std::string::npos) {
+    exponent = label.substr(raised + 1);
+    label.erase(raised);
+  }
+  const size_t times = label.find(" x 10");
+  const bool decadeOnly = exponent.size() && times == std::string::npos;
+  if (times != std::string::npos) label.erase(times);
+  std::string digits;
+  for (char c : label)
+    if (c != ',') digits += c;
+  SParsedLabel out;
+  const size_t point = digits.find('.');
+  const int decimals = point == std::string::npos ? 0 : static_cast<int>(digits.size() - point - 1);
+  const double scale = exponent.empty() ? 1.0 : std::pow(10.0, std::stoi(exponent));
+  if (decadeOnly) return {scale, scale};
+  out.value = std::stod(digits) * scale;
+  out.lastDigit = std::pow(10.0, -decimals) * scale;
+  out.wholeNumber = exponent.empty() && decimals == 0;
+  return out;
+}
+
+struct SLabelCheck {
+  int ticks = 0;
+  std::string failure;
+};
+
+// Every major tick's label read back is its tick's value (to a millionth of its last digit, so well within
+// half of it), and a linear label shows no digit finer than the minor step's.
+SLabelCheck CheckLabels(const CGraphAxisPainter& painter) {
+  SLabelCheck check;
+  std::vector<double> ticks;
+  painter.ForEachTick(painter.GetFirstMajorTick(), painter.GetMaximum(), painter.GetMajorStep(),
+                      [&](double v) { ticks.push_back(v); });
+  const std::vector<CStr> labels = painter.GetTickLabels();
+  check.ticks = static_cast<int>(ticks.size());
+  if (labels.size() != ticks.size()) check.failure = "label count";
+  for (size_t i = 0; i < ticks.size() && check.failure.empty(); ++i) {
+    const std::string text = labels[i].ToUtf8();
+    const SParsedLabel parsed = ParseLabel(text);
+    const double finest = std::pow(10.0, std::floor(std::log10(painter.GetMinorStep()) + 1e-9));
+    if (!(std::fabs(parsed.value - ticks[i]) <= 1e-6 * parsed.lastDigit))
+      check.failure = "tick " + std::to_string(ticks[i]) + " labelled " + text;
+    else if (painter.IsLinear() && !parsed.wholeNumber && parsed.lastDigit < finest * 0.999)
+      check.failure = "label " + text + " finer than the minor step";
+  }
+  return check;
+}
+
+// The review's cases: a minimum snapped to the minor step labels each tick with its own value.
+TEST(GraphAxisPainterTest, LabelsAreTheirTicksValues) {
+  struct SCase {
+    const char* name;
+    double low, high;
+    int room;
+    std::vector<std::string> labels;
+  };
+  const std::vector<SCase> cases = {
+      {"0.13 to 0.87, 8 ticks", 0.13, 0.87, 8, {"0.12", "0.22", "0.32", "0.42", "0.52", "0.62", "0.72", "0.82"}},
+      {"0.6 to 9.3", 0.6, 9.3, 15, {"0.6", "1.6", "2.6", "3.6", "4.6", "5.6", "6.6", "7.6", "8.6"}},
+      {"13 to 87 by 10", 13, 87, 8, {"12", "22", "32", "42", "52", "62", "72", "82"}},
+      {"1.3e-7 to 8.7e-7",
+       1.3e-7,
+       8.7e-7,
+       8,
+       {"1.2 x 10^-7", "2.2 x 10^-7", "3.2 x 10^-7", "4.2 x 10^-7", "5.2 x 10^-7", "6.2 x 10^-7", "7.2 x 10^-7",
+        "8.2 x 10^-7"}},
+      {"-0.5 to 0.5: zero reads 0",
+       -0.5,
+       0.5,
+       12,
+       {"-0.5", "-0.4", "-0.3", "-0.2", "-0.1", "0.0", "0.1", "0.2", "0.3", "0.4", "0.5"}},
+  };
+  for (const SCase& c : cases) {
+    SReportGraphAxis axis = MakeAxis(SReportGraphAxis::kBottom, true, c.low, c.high);
+    CGraphAxisPainter painter(axis);
+    painter.ChooseTickSteps(c.room);
+    EXPECT_EQ(Labels(painter), c.labels) << c.name;
+    EXPECT_EQ(CheckLabels(painter).failure, "") << c.name;
+  }
+  // A log axis whose automatic minimum is not a decade labels that tick by its mantissa.
+  SReportGraphAxis log = MakeAxis(SReportGraphAxis::kBottom, false, 7e-9, 3e-3);
+  CGraphAxisPainter logPainter(log);
+  logPainter.ChooseTickSteps(4);
+  EXPECT_EQ(CheckLabels(logPainter).failure, "");
+}
+
+// 10,000 random ranges, linear and logarithmic, automatic, fixed and zoomed, with room for 2 to 12 ticks.
+TEST(GraphAxisPainterTest, RandomRangesLabelTheirTicks) {
+  std::mt19937 random(209);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  int failures = 0;
+  for (int i = 0; i < 10000; ++i) {
+    const bool linear = i % 2 == 0;
+    const int mode = (i / 2) % 3;  // 0 automatic, 1 fixed, 2 zoomed
+    const int room = 2 + static_cast<int>(unit(random) * 11);
+    double low = 0.0;
+    double high = 0.0;
+    if (linear) {
+      const double decade = std::pow(10.0, std::floor(-9 + unit(random) * 20));
+      low = (unit(random) * 2 - 1) * decade;
+      high = low + decade * std::pow(10.0, -unit(random) * 4);
+    } else {
+      low = std::pow(10.0, -12 + unit(random) * 22);
+      high = low * std::pow(10.0, unit(random) * 12);
+    }
+    SReportGraphAxis axis = MakeAxis(SReportGraphAxis::kBottom, linear, low, high);
+    if (mode == 1) axis.SetScale(linear, false, false, low, high);
+    CGraphAxisPainter painter(axis);
+    if (mode == 2) {
+      axis.smallestSpan = (high - low) * 1e-3;
+      painter.Zoom(low + (high - low) * 0.25 * unit(random), high - (high - low) * 0.25 * unit(random));
+    }
+    painter.ChooseTickSteps(room);
+    const SLabelCheck check = CheckLabels(painter);
+    if (!check.failure.empty() && ++failures <= 10)
+      ADD_FAILURE() << check.failure << " (" << (linear ? "linear" : "log") << " mode " << mode << " " << low << " to "
+                    << high << ", room " << room << ")";
+  }
+  EXPECT_EQ(failures, 0);
+}
+
+// With nothing above 0, a log axis shows one decade below 1.
+TEST(GraphAxisPainterTest, LogAxisWithoutPositiveValues) {
+  for (const auto& [low, high] : {std::pair{0.0, 0.0}, std::pair{-5.0, -1.0}}) {
+    SReportGraphAxis axis = MakeAxis(SReportGraphAxis::kBottom, false, low, high);
+    CGraphAxisPainter painter(axis);
+    painter.ChooseTickSteps(12);
+    EXPECT_NEAR(painter.GetMinimum(), 0.1, 1e-12) << low;
+    EXPECT_NEAR(painter.GetMaximum(), 1.0, 1e-12) << low;
+    EXPECT_EQ(CheckLabels(painter).failure, "");
+  }
 }
 
 TEST(GraphAxisPainterTest, LogarithmicTicksByDecades) {
