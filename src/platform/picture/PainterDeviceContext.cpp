@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <QBuffer>
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
@@ -17,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/os/OsText.h"
+#include "platform/os/ReplaceFile.h"
 #include "platform/picture/GuiApplication.h"
 #include "platform/picture/ImageDeviceContext.h"
 #include "platform/picture/PainterFontMetrics.h"
@@ -107,8 +110,13 @@ struct PainterDeviceContext::Impl {
   std::unique_ptr<QPrinter> printer;
   QPaintDevice* device = nullptr;
   QPainter painter;
-  std::string outputPath;  // the file of a PDF or a printer's file output
-  std::string partPath;    // written first, renamed to outputPath when the document is complete
+  // A PDF file, or a printer's file output: the document is made in memory and written to a new file
+  // beside outputPath, which replaces it only when the whole document is on the disk.
+  std::string outputPath;
+  QBuffer buffer;
+  ReplacingFile replacing;
+  int errorCode = 0;  // the errno value of the last file failure
+  bool monochrome = false;
   bool docStarted = false;
   bool pageOpen = false;
   int pages = 0;
@@ -119,9 +127,21 @@ struct PainterDeviceContext::Impl {
 
   ~Impl() {
     if (target == Target::Image || !docStarted) return;
-    painter.end();  // an unfinished document is dropped
-    std::error_code ignored;
-    if (!partPath.empty()) std::filesystem::remove(partPath, ignored);
+    painter.end();  // an unfinished document is dropped with its temporary file
+  }
+
+  // A PDF writer over the memory buffer.
+  void MakePdfWriter(const std::string& path) {
+    outputPath = path;
+    buffer.open(QIODevice::WriteOnly);
+    pdf = std::make_unique<QPdfWriter>(&buffer);
+    device = pdf.get();
+  }
+
+  QColor Color(ColorRef c) const {
+    if (!monochrome) return ToQColor(c);
+    const int grey = qGray(ToQColor(c).rgb());
+    return QColor(grey, grey, grey);
   }
 
   bool Active() const { return painter.isActive(); }
@@ -152,7 +172,7 @@ struct PainterDeviceContext::Impl {
 
   QPen MakeQPen(ColorRef color) const {
     const int width = std::max(1, state->pen.width);
-    QPen q(ToQColor(color), width);
+    QPen q(Color(color), width);
     // Thin pens leave out the end pixel of a line as GDI does; wide pens have GDI's round ends and joins.
     q.setCapStyle(width == 1 ? Qt::FlatCap : Qt::RoundCap);
     q.setJoinStyle(width == 1 ? Qt::MiterJoin : Qt::RoundJoin);
@@ -180,20 +200,31 @@ struct PainterDeviceContext::Impl {
     const Brush& brush = state->brush;
     if (brush.style == BS_NULL || !Active()) return;
     const Qt::BrushStyle pattern = brush.style == BS_HATCHED ? HatchPattern(brush.hatch) : Qt::SolidPattern;
-    if (pattern != Qt::SolidPattern && state->bkMode == OPAQUE) painter.fillPath(path, ToQColor(state->bkColor));
-    painter.fillPath(path, QBrush(ToQColor(brush.color), pattern));
+    if (pattern != Qt::SolidPattern && state->bkMode == OPAQUE) painter.fillPath(path, Color(state->bkColor));
+    painter.fillPath(path, QBrush(Color(brush.color), pattern));
   }
 
   void DrawTextLine(const QString& text, int x, int y, const QFontMetrics& metrics, int width) {
-    if (state->bkMode == OPAQUE) painter.fillRect(QRect(x, y, width, metrics.height()), ToQColor(state->bkColor));
+    if (state->bkMode == OPAQUE) painter.fillRect(QRect(x, y, width, metrics.height()), Color(state->bkColor));
     painter.setFont(CurrentQFont());
-    painter.setPen(ToQColor(state->textColor));
+    painter.setPen(Color(state->textColor));
     painter.drawText(QPoint(x, y + metrics.ascent()), text);
   }
 
   bool Fail(std::u16string text) {
     error = std::move(text);
     return false;
+  }
+
+  // "The file "path" <what>" with the system's reason.
+  bool FailFile(const char16_t* what, int code) {
+    errorCode = code;
+    std::u16string text = u"The file \"" + OutputName() + u"\" " + what;
+    if (code != 0) {
+      const std::string reason = os::ErrorText(code);
+      text += u": " + std::u16string(reason.begin(), reason.end());
+    }
+    return Fail(text + u".");
   }
 
   std::u16string OutputName() const {
@@ -247,13 +278,10 @@ std::unique_ptr<PainterDeviceContext> PainterDeviceContext::OverPdf(const PdfTar
   picture::EnsureGuiApplication();
   auto impl = std::make_unique<Impl>();
   impl->target = Target::Pdf;
-  impl->outputPath = target.path;
-  impl->partPath = target.path + ".part";
-  impl->pdf = std::make_unique<QPdfWriter>(QString::fromStdString(impl->partPath));
+  impl->MakePdfWriter(target.path);
   impl->pdf->setResolution(std::max(1, target.dpi));
   impl->pdf->setPageLayout(
       QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point));
-  impl->device = impl->pdf.get();
   return std::unique_ptr<PainterDeviceContext>(new PainterDeviceContext(std::move(impl)));
 }
 
@@ -263,19 +291,24 @@ std::unique_ptr<PainterDeviceContext> PainterDeviceContext::OverPrinter(const Pr
   impl->target = Target::Printer;
   impl->printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
   QPrinter& printer = *impl->printer;
-  if (!target.outputFile.empty()) {
-    impl->outputPath = target.outputFile;
-    impl->partPath = target.outputFile + ".part";
+  if (!target.outputFile.empty())
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString(impl->partPath));
-  } else if (!target.printerName.empty()) {
+  else if (!target.printerName.empty())
     printer.setPrinterName(ToQString(target.printerName));
-  }
   printer.setResolution(std::max(1, target.dpi));
   if (auto id = PageSizeOfPaperCode(target.paperCode)) printer.setPageSize(QPageSize(*id));
   printer.setPageOrientation(target.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
   if (target.monochrome) printer.setColorMode(QPrinter::GrayScale);
+  impl->monochrome = target.monochrome;
   impl->device = impl->printer.get();
+  if (!target.outputFile.empty()) {
+    // The file output keeps the printer's page layout and resolution, drawn by a PDF writer in memory.
+    const QPageLayout layout = printer.pageLayout();
+    impl->MakePdfWriter(target.outputFile);
+    impl->pdf->setResolution(printer.resolution());
+    impl->pdf->setPageLayout(layout);
+    impl->printer.reset();
+  }
   return std::unique_ptr<PainterDeviceContext>(new PainterDeviceContext(std::move(impl)));
 }
 
@@ -288,7 +321,7 @@ bool PainterDeviceContext::SavePng(const std::string& path) const {
 }
 
 void PainterDeviceContext::FillRect(const Rect& r, ColorRef c) {
-  if (impl_->Active() && !r.IsEmpty()) impl_->painter.fillRect(ToQRect(r), ToQColor(c));
+  if (impl_->Active() && !r.IsEmpty()) impl_->painter.fillRect(ToQRect(r), impl_->Color(c));
 }
 
 void PainterDeviceContext::FrameRect(const Rect& r, ColorRef c) {
@@ -437,11 +470,18 @@ bool PainterDeviceContext::StartDoc(std::u16string_view docName) {
     d.pdf->setTitle(ToQString(docName));
   else
     d.printer->setDocName(ToQString(docName));
+  d.error.clear();
+  d.errorCode = 0;
+  if (!d.outputPath.empty()) {
+    if (const int code = d.replacing.Begin(d.outputPath)) return d.FailFile(u"cannot be written", code);
+    d.buffer.close();
+    d.buffer.setData(QByteArray());
+    d.buffer.open(QIODevice::WriteOnly);
+  }
   if (!d.painter.begin(d.device)) {
-    if (!d.outputPath.empty()) return d.Fail(u"The file \"" + d.OutputName() + u"\" cannot be written.");
+    if (!d.outputPath.empty()) return d.FailFile(u"cannot be written", 0);
     return d.Fail(u"The printer \"" + d.OutputName() + u"\" cannot print.");
   }
-  d.error.clear();
   d.docStarted = true;
   d.pageOpen = false;
   d.pages = 0;
@@ -479,18 +519,19 @@ bool PainterDeviceContext::EndDoc() {
   d.docStarted = false;
   d.pageOpen = false;
   const bool ended = d.painter.end();
-  if (d.partPath.empty()) return ended ? true : d.Fail(u"The document could not be printed.");
-  std::error_code ec;
-  const bool written = ended && std::filesystem::file_size(d.partPath, ec) > 0 && !ec;
-  if (written) std::filesystem::rename(d.partPath, d.outputPath, ec);
-  if (!written || ec) {
-    std::filesystem::remove(d.partPath, ec);
-    return d.Fail(u"The file \"" + d.OutputName() + u"\" could not be written.");
+  if (d.outputPath.empty()) return ended ? true : d.Fail(u"The document could not be printed.");
+  const QByteArray& bytes = d.buffer.data();
+  if (!ended || !bytes.trimmed().endsWith("%%EOF")) {
+    d.replacing.Discard();
+    return d.FailFile(u"could not be made", 0);
   }
+  if (const int code = d.replacing.Commit(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()))))
+    return d.FailFile(u"could not be written", code);
   return true;
 }
 
 std::u16string PainterDeviceContext::LastError() const { return impl_->error; }
+int PainterDeviceContext::LastErrorCode() const { return impl_->errorCode; }
 
 Size PainterDeviceContext::GetTextExtent(std::u16string_view text) const {
   const QFontMetrics metrics = impl_->Metrics();
@@ -514,10 +555,7 @@ TextMetrics PainterDeviceContext::GetTextMetrics() const {
 int PainterDeviceContext::GetDpiX() const { return impl_->device->logicalDpiX(); }
 int PainterDeviceContext::GetDpiY() const { return impl_->device->logicalDpiY(); }
 bool PainterDeviceContext::IsRasterPrinter() const { return impl_->target == Target::Printer; }
-int PainterDeviceContext::GetColorCount() const {
-  const bool grey = impl_->printer && impl_->printer->colorMode() == QPrinter::GrayScale;
-  return grey ? 2 : -1;
-}
+int PainterDeviceContext::GetColorCount() const { return impl_->monochrome ? 2 : -1; }
 Size PainterDeviceContext::GetDeviceSize() const {
   if (impl_->target == Target::Image) {
     const QSizeF logical = impl_->image.deviceIndependentSize();

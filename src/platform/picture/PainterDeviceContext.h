@@ -38,8 +38,9 @@ class PainterDeviceContext : public BasicDeviceContext {
   // device size stays width x height.
   static std::unique_ptr<PainterDeviceContext> OverScaledImage(int width, int height, double pixelRatio, ColorRef fill);
   double PixelRatio() const;
-  // Drawing starts with StartDoc, which opens the file (false when it cannot be written); each StartPage
-  // after the first begins a new sheet; EndDoc finishes the file.
+  // Drawing starts with StartDoc, which makes a temporary file beside the target (false when it cannot); each
+  // StartPage after the first begins a new sheet; EndDoc writes the whole document and only then renames it
+  // over the target, which is left as it was by any failure.
   static std::unique_ptr<PainterDeviceContext> OverPdf(const PdfTarget& target);
   static std::unique_ptr<PainterDeviceContext> OverPrinter(const PrinterTarget& target);
   ~PainterDeviceContext() override;
@@ -71,6 +72,8 @@ class PainterDeviceContext : public BasicDeviceContext {
   bool EndPage() override;
   bool EndDoc() override;
   std::u16string LastError() const override;
+  // The errno value of the last failure to make or write the file (0 for other failures).
+  int LastErrorCode() const;
 
   Size GetTextExtent(std::u16string_view text) const override;
   TextMetrics GetTextMetrics() const override;

@@ -262,9 +262,13 @@ bool CReportModelView::PrintPages(const PrinterTarget& target, int copies) {
     for (int copy = 0; ok && copy < copies; ++copy) ok = DrawPrintPages(*dc, sheets);
     ok = dc->EndDoc() && ok;
   }
-  if (!ok && dc)
-    ShowMessageBox(FormatId(kMsgWriteFailed, CStr(target.printerName), CStr(dc->LastError())), nullptr,
-                   kSeverityNormal);
+  if (!ok && dc) {
+    // A file output names its path and the system's reason.
+    const CStr where = target.outputFile.empty() ? CStr(target.printerName) : CStr::FromUtf8(target.outputFile);
+    const int code = dc->LastErrorCode();
+    ShowMessageBox(FormatId(kMsgWriteFailed, where, code != 0 ? WindowsErrorText(code) : CStr(dc->LastError())),
+                   nullptr, kSeverityNormal);
+  }
   EndPrinting();
   m_printing = false;
   return ok;

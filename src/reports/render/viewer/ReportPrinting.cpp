@@ -67,6 +67,8 @@ bool CReportModelView::ExportPdf(const CFileSpec& file) {
   if (m_model->IsEmpty()) return false;
   if (m_exporting) return false;
   m_exporting = true;
+  // Every page of the model, whatever an earlier print chose.
+  m_selectedPages.clear();
   CReportPdfWriter writer(file);
   bool ok = false;
   if (DeviceContext* dc = writer.GetCanvasDC()) {
@@ -74,6 +76,8 @@ bool CReportModelView::ExportPdf(const CFileSpec& file) {
     // Cancelled at the tall-header question: no file and no message.
     if (sheets > 0) ok = DrawPrintPages(*dc, sheets) && writer.Save();
     if (sheets > 0 && !ok) writer.ReportFailure();
+  } else {
+    writer.ReportFailure();
   }
   EndPrinting();
   m_exporting = false;

@@ -112,6 +112,11 @@ TEST_F(RSPrintDlgTest, TheChosenPagesPrintThemselvesEvenWhenTheirNamesRepeat) {
   EXPECT_NE(text.find("second alpha"), std::string::npos) << text;
   EXPECT_EQ(text.find("first alpha"), std::string::npos) << text;
   EXPECT_EQ(m_view->GetSelectedPages(), (std::vector<CReportPageData*>{Page(2)}));
+  // An export after that print writes every page of the report.
+  const std::string all = (m_folder.Path() / "all.pdf").string();
+  ASSERT_TRUE(m_view->ExportReportModel(CFileSpec(CStr::FromUtf8(all))));
+  const std::string allInfo = testsupport::RunProgram({"pdfinfo", all}).output;
+  EXPECT_NE(allInfo.find("Pages:           3"), std::string::npos) << allInfo;
 }
 
 }  // namespace

@@ -1,15 +1,21 @@
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 
 #include "common/FakeLogUI.h"
 #include "common/RunProgram.h"
 #include "common/TempFolder.h"
+#include "platform/os/File.h"
+#include "platform/os/FileSystemFault.h"
 #include "platform/picture/PainterDeviceContext.h"
 #include "platform/win/WindowSystem.h"
 #include "reports/render/model/ReportModel.h"
@@ -134,6 +140,84 @@ TEST_F(ReportExportTest, RefusedExportsWriteNothingAndSaySo) {
   EXPECT_FALSE(Export(PathOf("locked.txt")));
   EXPECT_EQ(m_record->boxes.size(), 5U);
   EXPECT_FALSE(fs::exists(PathOf("locked.txt")));
+}
+
+// Each way a PDF export can fail says so with the path and leaves the old file as it was, with no
+// temporary file beside it.
+TEST_F(ReportExportTest, FailedPdfExportsKeepTheOldFileAndNameThePath) {
+  AddText(*m_model->AddPage(u"One"), u"First page text", 0);
+  struct SCase {
+    const char* name;
+    std::function<void(const fs::path& folder)> arm;
+    std::function<void()> disarm;
+  };
+  rlimit limit{};
+  getrlimit(RLIMIT_FSIZE, &limit);
+  const std::vector<SCase> cases = {
+      {"full disk",
+       [](const fs::path&) { platform::File::SetWriteFaultForTests([](uint64_t, size_t n) { return n / 2; }); },
+       [] { platform::File::SetWriteFaultForTests({}); }},
+      {"file-size limit",
+       [&](const fs::path&) {
+         rlimit small = limit;
+         small.rlim_cur = 2048;
+         setrlimit(RLIMIT_FSIZE, &small);
+       },
+       [&] { setrlimit(RLIMIT_FSIZE, &limit); }},
+      {"read-only folder",
+       [](const fs::path& folder) {
+         platform::fsfault::Arm(platform::fsfault::Operation::Open, folder.string() + "/", EACCES);
+       },
+       [] { platform::fsfault::ClearAll(); }},
+  };
+  const std::string old = "%PDF-1.4 the old report\n%%EOF\n";
+  for (const SCase& c : cases) {
+    const fs::path folder = PathOf(c.name);
+    fs::create_directory(folder);
+    const fs::path target = folder / "report.pdf";
+    std::ofstream(target, std::ios::binary) << old;
+    const size_t boxes = m_record->boxes.size();
+    c.arm(folder);
+    const bool exported = Export(target);
+    c.disarm();
+    EXPECT_FALSE(exported) << c.name;
+    EXPECT_TRUE(ReadFile(target) == old) << c.name << ": the old file changed";
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1) << c.name;
+    ASSERT_EQ(m_record->boxes.size(), boxes + 1) << c.name;
+    EXPECT_NE(m_record->boxes.back().text.FindText(CStr::FromUtf8(target.string())), -1)
+        << c.name << ": " << m_record->boxes.back().text.ToUtf8();
+  }
+  // A name as long as a file name may be (its temporary form is cut short) exports whole.
+  const fs::path longName = PathOf((std::string(250, 'r') + ".pdf").c_str());
+  ASSERT_TRUE(Export(longName));
+  EXPECT_NE(testsupport::RunProgram({"pdfinfo", longName.string()}).output.find("Pages:           1"),
+            std::string::npos);
+  EXPECT_EQ(std::distance(fs::directory_iterator(m_folder.Path()), fs::directory_iterator()), 4);
+}
+
+// A real full file system, where one can be mounted (a private mount namespace, as root).
+TEST_F(ReportExportTest, PdfExportOnAFullTmpfsKeepsTheOldFile) {
+  const fs::path mountPoint = PathOf("tiny");
+  fs::create_directory(mountPoint);
+  if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+      mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=64k") != 0)
+    GTEST_SKIP() << "no tmpfs can be mounted here";
+  AddText(*m_model->AddPage(u"One"), u"First page text", 0);
+  const std::string old = "%PDF-1.4 the old report\n%%EOF\n";
+  const fs::path target = mountPoint / "report.pdf";
+  std::ofstream(target, std::ios::binary) << old;
+  {
+    std::ofstream filler(mountPoint / "filler", std::ios::binary);
+    const std::string block(4096, 'x');
+    while (filler.write(block.data(), block.size()) && fs::space(mountPoint).available > 4096) {
+    }
+  }
+  EXPECT_FALSE(Export(target));
+  EXPECT_TRUE(ReadFile(target) == old) << "the old file changed";
+  EXPECT_FALSE(m_record->boxes.empty());
+  EXPECT_NE(m_record->boxes.back().text.FindText(CStr::FromUtf8(target.string())), -1);
+  EXPECT_EQ(std::distance(fs::directory_iterator(mountPoint), fs::directory_iterator()), 2);
+  umount(mountPoint.c_str());
 }
 
 TEST_F(ReportExportTest, PdfHoldsOneA4PagePerSheet) {
