@@ -18,7 +18,31 @@
 
 namespace {
 
-std::string Utf8(const CStr& text) { return text.ToUtf8(); }
+// True for a UTF-16 code unit XML 1.0 allows on its own: tab, line feed, carriage return, and from the
+// space up, less the two non-characters U+FFFE and U+FFFF (surrogates are judged in pairs).
+bool AllowedInXml(char16_t c) { return c == u'\t' || c == u'\n' || c == u'\r' || (c >= 0x20 && c < 0xFFFE); }
+
+bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// The text as UTF-8 without the characters XML 1.0 forbids (other controls, unpaired surrogates).
+std::string Utf8(const CStr& text) {
+  const std::u16string& in = text.Text();
+  std::u16string kept;
+  kept.reserve(in.size());
+  for (size_t i = 0; i < in.size(); ++i) {
+    const char16_t c = in[i];
+    if (IsHighSurrogate(c)) {
+      if (i + 1 < in.size() && IsLowSurrogate(in[i + 1])) {
+        kept += c;
+        kept += in[++i];
+      }
+      continue;
+    }
+    if (!IsLowSurrogate(c) && AllowedInXml(c)) kept += c;
+  }
+  return kept.size() == in.size() ? text.ToUtf8() : CStr(kept).ToUtf8();
+}
 
 void AddText(pugi::xml_node parent, const char* name, const CStr& text) {
   parent.append_child(name).text().set(Utf8(text).c_str());

@@ -89,6 +89,33 @@ TEST(ReportXmlExportTest, DocumentFollowsTheElementTable) {
   EXPECT_EQ(check.exitCode, 0);
 }
 
+// Characters XML 1.0 forbids never reach the file; everything else of the same texts does.
+TEST(ReportXmlExportTest, ForbiddenCharactersAreLeftOut) {
+  CReportModel model(u"Report\u0007");
+  CReportPageData* page = model.AddPage(u"BET\u0001 page");
+  const std::u16string lone(1, char16_t(0xD800));
+  page->AddTextItem()->SetText(CStr(u"one\u000Btwo\tthree\u001F " + lone + u"lone \U0001F600 \uFFFEend\nnext"));
+  CReportTableData* table = page->AddTableItem();
+  table->SetTitle(u"Cells");
+  table->AddColumn(u"Head\u0002ing", Texts({u"a\u0008b"}));
+
+  testsupport::TempFolder folder("viewer-xml-");
+  const fs::path path = folder.Path() / "report.xml";
+  std::ofstream(path, std::ios::binary) << ReportModelXml(model);
+  const testsupport::ProgramResult check = testsupport::RunProgram({"xmllint", "--noout", path.string()});
+  EXPECT_EQ(check.exitCode, 0) << check.output;
+  const std::string text =
+      testsupport::RunProgram({"xmllint", "--xpath", "string(//reporttype/text)", path.string()}).output;
+  EXPECT_EQ(text, "onetwo\tthree lone \xF0\x9F\x98\x80 end\nnext\n");
+  for (const char* xpath : {"string(//reporttype/@name)", "string(/reportmodel/title)", "string(//tablecolumn/title)",
+                            "string(//tablecolumn/string)"})
+    EXPECT_NE(testsupport::RunProgram({"xmllint", "--xpath", xpath, path.string()}).output, "") << xpath;
+  EXPECT_EQ(testsupport::RunProgram({"xmllint", "--xpath", "string(//reporttype/@name)", path.string()}).output,
+            "BET page\n");
+  EXPECT_EQ(testsupport::RunProgram({"xmllint", "--xpath", "string(//tablecolumn/string)", path.string()}).output,
+            "ab\n");
+}
+
 TEST(ReportXmlExportTest, CurveValuesFollowTheUsersDecimalSeparator) {
   EXPECT_EQ(FormatFixed(1), "1.000000");
   const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
