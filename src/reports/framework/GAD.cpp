@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 
 #include "foundation/text/Format.h"
@@ -38,9 +39,19 @@ int GAD::Fill() {
   Reset();
   CGasAdsCollectedData* data = m_sample ? m_sample->GetCollectedData() : nullptr;
   if (!data) return -1;
+  m_refusedPoints = 0;
   const SFillResult result = data->FillIsothermRecord(m_record);
   m_reportTypes = data->GetPressureTable().GetPointTable().GetReportTypes();
-  SetWholePointList(data->GetPressureTable().GetPointTable().Points());
+  const std::vector<CPressureData>& whole = data->GetPressureTable().GetPointTable().Points();
+  const uint64_t largest = std::max<uint64_t>(
+      {m_record.m_adsorptionCount, m_record.m_desorptionCount, m_record.m_points.size(), whole.size()});
+  if (largest > kMostPoints) {
+    // Counts that would wrap give false branches: nothing of the sample is used.
+    Reset();
+    m_refusedPoints = static_cast<uint32_t>(std::min<uint64_t>(largest, UINT32_MAX));
+    return kTooManyPoints;
+  }
+  SetWholePointList(whole);
   return result.m_status;
 }
 

@@ -28,13 +28,19 @@ enum EDataSetBranch : int { kAdsorptionBranch = 0, kDesorptionBranch = 1, kWhole
 class GAD {
  public:
   static constexpr uint32_t kMaxSeries = 10000;
+  // The branch counts and indices of a data set are 16-bit: a sample of more points is refused.
+  static constexpr uint32_t kMostPoints = 0xFFFF;
+  static constexpr int kTooManyPoints = -2;
 
   explicit GAD(CGasAdsSample* sample);
 
   // Gas "N2", header zeroed, points and series emptied.
   void Reset();
-  // Fills the data set from the sample's collected data; the collected data's problem code (0: usable).
+  // Fills the data set from the sample's collected data; the collected data's problem code (0: usable), or
+  // kTooManyPoints with the data set left empty when a branch or the whole holds more than kMostPoints.
   int Fill();
+  // The number of points of the sample that Fill refused (0 when it took them).
+  uint32_t GetRefusedPointCount() const { return m_refusedPoints; }
 
   // Header.
   SIsothermRecord& Record() { return m_record; }
@@ -99,6 +105,7 @@ class GAD {
   SIsothermRecord m_record;
   std::vector<CPressureData> m_whole;
   std::vector<uint16_t> m_reportTypes;
+  uint32_t m_refusedPoints = 0;
   CPressureRange m_pressureRange;
   std::vector<uint32_t> m_seriesTops;
   std::vector<uint32_t> m_seriesEnds;

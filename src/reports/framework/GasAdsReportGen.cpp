@@ -49,6 +49,10 @@ void WriteHeader(CReportPageData& page, const CSampleInfoHeaderWriter& header, b
 
 }  // namespace
 
+namespace {
+constexpr uint32_t kTextTooManyPoints = 2634;
+}  // namespace
+
 CStr CollectedDataProblemText(int code) { return FormatId(6459, code); }
 
 CGasAdsReportGen::CGasAdsReportGen(CGasAdsSample& sample, CReportModel* model) : m_sample(sample) {
@@ -75,7 +79,11 @@ void CGasAdsReportGen::Run(CReportModel* model, CSampleInfoHeaderWriter& header)
   m_status = CSampleDocument::ParseStatusText(file ? file->GetAttribute(3) : CStr());
   auto own = std::make_unique<GAD>(&m_sample);
   const int code = own->Fill();
-  if (code != 0) AddMessage(kDataProblem, &m_sample, CStr(), code);
+  if (code == GAD::kTooManyPoints)
+    AddMessage(kTooManyPoints, &m_sample, m_sample.GetFileName().GetFullPath(),
+               static_cast<int>(own->GetRefusedPointCount()));
+  else if (code != 0)
+    AddMessage(kDataProblem, &m_sample, CStr(), code);
   InsertAt(0, std::move(own));
 
   auto* options = dynamic_cast<CReportOptionsBase*>(m_sample.GetReportOptions());
@@ -114,7 +122,10 @@ void CGasAdsReportGen::BuildDataSets(CReportOptionsBase* options) {
     }
     auto set = std::make_unique<GAD>(overlaySample);
     const int code = set->Fill();
-    if (code != 0) AddMessage(kDataProblem, overlaySample, path.GetFullPath(), code);
+    if (code == GAD::kTooManyPoints)
+      AddMessage(kTooManyPoints, overlaySample, path.GetFullPath(), static_cast<int>(set->GetRefusedPointCount()));
+    else if (code != 0)
+      AddMessage(kDataProblem, overlaySample, path.GetFullPath(), code);
     Add(std::move(set));
     m_overlays[slot] = std::move(overlay);
   }
@@ -182,6 +193,7 @@ void CGasAdsReportGen::AddMessage(int kind, const CGasAdsSample* sample, const C
     case kMissingFile: message = FormatId(2629, text); break;
     case kNoParts: message = CStr::CStrFromId(6456).Concat(CStr(u"  ")).Concat(FormatId(6458, text)); break;
     case kUnreadableOverlay: message = FormatId(2630, text); break;
+    case kTooManyPoints: message = FormatId(kTextTooManyPoints, text, code, GAD::kMostPoints); break;
     case kDataProblem:
       if (sample && sample != &m_sample)
         message = CStr(u"\n").Concat(CStr::CStrFromId(2183)).Concat(CStr(u" ")).Concat(text).Concat(CStr(u"\n"));

@@ -19,7 +19,13 @@ class CReportTypeBase;
 
 class CGasAdsReportGen : public GADList {
  public:
-  enum EMessageKind : int { kMissingFile = 0, kNoParts = 1, kDataProblem = 2, kUnreadableOverlay = 3 };
+  enum EMessageKind : int {
+    kMissingFile = 0,
+    kNoParts = 1,
+    kDataProblem = 2,
+    kUnreadableOverlay = 3,
+    kTooManyPoints = 4  // code: the number of points
+  };
   static constexpr int kOverlaySlots = 25;
   static constexpr uint16_t kNewSampleStatus = 8;
 

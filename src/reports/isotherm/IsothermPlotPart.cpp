@@ -288,5 +288,7 @@ CReportDataItemBase* CIsothermReportType::EmitPlotPart(CReportPageData& page, co
       AddBranchCurve(request);
     }
   }
+  // Every data set of an overlay plot has its legend entry (its branches share one).
+  graph->SetLegendMaximum(std::max(graph->GetLegendMaximum(), static_cast<int>(graph->GetCurves().size())));
   return graph;
 }

@@ -310,3 +310,49 @@ TEST_F(GasAdsReportGenTest, ReportCommandOpensAReportWindowOrSaysThereIsNothing)
 }
 
 }  // namespace
+
+namespace {
+
+// A sample of more points than the 16-bit branch counts hold is refused with a message naming it and its
+// count; its data set stays empty rather than showing wrapped branches.
+TEST_F(GasAdsReportGenTest, ASampleOfMorePointsThanACountHoldsIsRefused) {
+  const CFileSpec path = Path("HUGE.SMP");
+  CGasAdsSample sample(path, kHVIEditing);
+  ASSERT_TRUE(sample.HasAllParts());
+  const size_t n = 150000;
+  std::vector<double> relative(n);
+  std::vector<double> absolute(n);
+  std::vector<double> adsorbed(n);
+  for (size_t i = 0; i < n; ++i) {
+    relative[i] = 0.9 * static_cast<double>(i + 1) / n;
+    absolute[i] = 760.0 * relative[i];
+    adsorbed[i] = 100.0 * relative[i];
+  }
+  sample.GetCollectedData()->GetPressureTable().SetPointsFromArrays(absolute, relative, adsorbed,
+                                                                    std::vector<double>(n, 0.0), n - 1);
+  CGasAdsReportGen run(sample, nullptr);
+  ASSERT_EQ(run.GetCount(), 1u);
+  const GAD& set = *run.GetAt(0);
+  EXPECT_EQ(set.GetRefusedPointCount(), n);
+  EXPECT_TRUE(set.GetMainPoints().empty());
+  EXPECT_TRUE(set.GetWholePointList().empty());
+  EXPECT_EQ(set.GetAdsorptionCount(), 0);
+  EXPECT_EQ(set.GetDesorptionCount(), 0);
+  ASSERT_EQ(run.GetMessages().size(), 1u);
+  EXPECT_EQ(run.GetMessages()[0].ToUtf8(),
+            FormatId(2634, path.GetFullPath(), static_cast<int>(n), GAD::kMostPoints).ToUtf8());
+  EXPECT_NE(run.GetMessages()[0].FindText(u"150000"), -1) << run.GetMessages()[0].ToUtf8();
+
+  // At the limit the points are taken.
+  const size_t most = GAD::kMostPoints;
+  relative.resize(most);
+  absolute.resize(most);
+  adsorbed.resize(most);
+  sample.GetCollectedData()->GetPressureTable().SetPointsFromArrays(absolute, relative, adsorbed,
+                                                                    std::vector<double>(most, 0.0), most - 1);
+  GAD whole(&sample);
+  EXPECT_NE(whole.Fill(), GAD::kTooManyPoints);
+  EXPECT_EQ(whole.GetMainPoints().size(), most);
+}
+
+}  // namespace

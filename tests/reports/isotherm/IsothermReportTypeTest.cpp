@@ -17,11 +17,15 @@
 #include "persistence/files/FileManager.h"
 #include "persistence/subsets/ExportOptions.h"
 #include "persistence/subsets/SubsetRegistry.h"
+#include "platform/win/RecordingDeviceContext.h"
 #include "reports/framework/GasAdsReportOpt.h"
 #include "reports/framework/ReportListBase.h"
 #include "reports/framework/StandInReportTypes.h"
 #include "reports/isotherm/IsothermReportType.h"
 #include "reports/isotherm/SurfaceAreaSource.h"
+#include "reports/render/graph/GraphAxisPainter.h"
+#include "reports/render/graph/GraphCurvePainter.h"
+#include "reports/render/graph/GraphLegendPainter.h"
 #include "reports/render/graph/ReportCurve.h"
 #include "reports/render/graph/ReportGraphAxis.h"
 #include "reports/render/graph/ReportGraphData.h"
@@ -521,6 +525,61 @@ TEST_F(IsothermRunTest, OverlayPlotDrawsEveryUsableDataSet) {
   ASSERT_TRUE(graph->GetCurve(1)->GetLinkedTwin());
   EXPECT_EQ(graph->GetCurve(1)->GetLinkedTwin()->GetNameText(), CStr::CStrFromId(5507));
   EXPECT_EQ(graph->GetCurve(1)->GetNameText().Right(3), CStr(u"   "));
+}
+
+// The sample and its 25 overlays: every data set has its entry in the legend the graph window draws.
+TEST_F(IsothermRunTest, TheLegendListsEveryDataSetOfAFullOverlayPlot) {
+  CGasAdsSample& sample = AddSample("S0.SMP", kIsotherm, 5);
+  for (int i = 1; i < CType::kMaxDataSets; ++i) AddSample("O" + std::to_string(i) + ".SMP", kIsotherm, 5, i);
+  CType& type = OwnType(sample);
+  type.GetPlotOptions(1).SetFlag(kPlotOverlay, 1);
+  ASSERT_TRUE(type.DoInitReport(m_list, type.GetInstanceCount(m_list)));
+  CReportPageData page(u"plot");
+  auto* graph = dynamic_cast<CReportGraphData*>(type.EmitPlotPart(page, m_list, nullptr, type.GetPlotOptions(1), 1));
+  ASSERT_TRUE(graph);
+  ASSERT_EQ(graph->GetCurves().size(), static_cast<size_t>(CType::kMaxDataSets));
+  CGraphAxisPainter x(*graph->FindAxis(1));
+  CGraphAxisPainter y(*graph->FindAxis(2));
+  std::vector<std::unique_ptr<CGraphCurvePainter>> painters;
+  std::vector<CGraphCurvePainter*> curves;
+  for (const auto& curve : graph->GetCurves()) {
+    painters.push_back(std::make_unique<CGraphCurvePainter>(*curve, x, y));
+    curves.push_back(painters.back().get());
+  }
+  CGraphLegendPainter legend(graph->GetLegendMode(), graph->GetLegendMaximum(), curves);
+  platform::win::RecordingDeviceContext dc;
+  legend.Measure(dc, 700);
+  ASSERT_EQ(legend.GetEntries().size(), static_cast<size_t>(CType::kMaxDataSets));
+  for (size_t i = 0; i < curves.size(); ++i) EXPECT_EQ(legend.GetEntries()[i], curves[i]);
+}
+
+// The weight-percent plot: uptake q / 22414 x M x 100 on a linear axis titled with the gas, against the
+// absolute pressure on a logarithmic one.
+TEST_F(IsothermRunTest, WeightPercentPlotAxesAndValues) {
+  CGasAdsSample& sample = AddSample("W1.SMP", kIsotherm, 5);
+  std::unique_ptr<CGasAdsAdsorptiveData> owned = MakeGasAdsAdsorptiveSubset(CFileSpec(), kHVIEditing);
+  owned->SetMnemonic(u"Ar");
+  owned->SetMolecularWeight(39.948);
+  sample.GetCollectedData()->SetAdsorptive(owned.get());
+  CType& type = OwnType(sample);
+  ASSERT_TRUE(type.DoInitReport(m_list, 1));
+  CReportPageData page(u"plot");
+  auto* graph = dynamic_cast<CReportGraphData*>(type.EmitPlotPart(page, m_list, nullptr, type.GetPlotOptions(5), 4));
+  ASSERT_TRUE(graph);
+  const SReportGraphAxis& x = *graph->FindAxis(1);
+  const SReportGraphAxis& y = *graph->FindAxis(2);
+  EXPECT_EQ(x.GetTitleText(false), FormatId(5516, CStr(u"Ar")));
+  EXPECT_TRUE(x.linear && x.autoMinimum && x.autoMaximum);
+  EXPECT_FALSE(y.linear);
+  const SReportCurve& curve = *graph->GetCurve(0);
+  const SIsothermDataSet& record = *type.GetDataSet(0);
+  ASSERT_EQ(curve.GetXColumn()->GetCount(), 6u);
+  for (size_t k = 0; k < 6; ++k) {
+    EXPECT_NEAR(curve.GetXColumn()->GetNumbers()[k], record.relative[k].second / 22414.0 * 39.948 * 100.0, 1e-12);
+    EXPECT_DOUBLE_EQ(curve.GetYColumn()->GetNumbers()[k],
+                     DPressureAbs::Definition().units.ToDisplay(record.absolute[k].first));
+  }
+  sample.GetCollectedData()->SetAdsorptive(nullptr);
 }
 
 TEST_F(IsothermRunTest, LoopsAfterTheMainIsothermArePlottedLegByLeg) {
