@@ -200,6 +200,12 @@ class IsothermRunTest : public ::testing::Test {
     return texts;
   }
   static std::string Id(uint32_t id) { return CStr::CStrFromId(id).ToUtf8(); }
+  // The linear relative-pressure plot with overlays, after a run over every data set of the list.
+  CReportGraphData* OverlayPlot(CType& type, CReportPageData& page) {
+    type.GetPlotOptions(1).SetFlag(kPlotOverlay, 1);
+    if (!type.DoInitReport(m_list, type.GetInstanceCount(m_list))) return nullptr;
+    return dynamic_cast<CReportGraphData*>(type.EmitPlotPart(page, m_list, nullptr, type.GetPlotOptions(1), 1));
+  }
 
   frameworktest::CSampleDocumentsScope m_documents;
   testsupport::TempFolder m_tmp{"isotherm-", "/tmp"};
@@ -511,10 +517,8 @@ TEST_F(IsothermRunTest, OverlayPlotDrawsEveryUsableDataSet) {
   AddSample("EMPTY.SMP", {}, 0);
   AddSample("O2.SMP", kIsotherm, 5);
   CType& type = OwnType(sample);
-  type.GetPlotOptions(1).SetFlag(kPlotOverlay, 1);
-  ASSERT_TRUE(type.DoInitReport(m_list, type.GetInstanceCount(m_list)));
   CReportPageData page(u"plot");
-  auto* graph = dynamic_cast<CReportGraphData*>(type.EmitPlotPart(page, m_list, nullptr, type.GetPlotOptions(1), 1));
+  CReportGraphData* graph = OverlayPlot(type, page);
   ASSERT_TRUE(graph);
   // The failed overlay is left out; each desorption curve is its adsorption curve's twin.
   ASSERT_EQ(graph->GetCurves().size(), 2u);
@@ -532,10 +536,8 @@ TEST_F(IsothermRunTest, TheLegendListsEveryDataSetOfAFullOverlayPlot) {
   CGasAdsSample& sample = AddSample("S0.SMP", kIsotherm, 5);
   for (int i = 1; i < CType::kMaxDataSets; ++i) AddSample("O" + std::to_string(i) + ".SMP", kIsotherm, 5, i);
   CType& type = OwnType(sample);
-  type.GetPlotOptions(1).SetFlag(kPlotOverlay, 1);
-  ASSERT_TRUE(type.DoInitReport(m_list, type.GetInstanceCount(m_list)));
   CReportPageData page(u"plot");
-  auto* graph = dynamic_cast<CReportGraphData*>(type.EmitPlotPart(page, m_list, nullptr, type.GetPlotOptions(1), 1));
+  CReportGraphData* graph = OverlayPlot(type, page);
   ASSERT_TRUE(graph);
   ASSERT_EQ(graph->GetCurves().size(), static_cast<size_t>(CType::kMaxDataSets));
   CGraphAxisPainter x(*graph->FindAxis(1));
