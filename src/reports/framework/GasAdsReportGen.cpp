@@ -47,10 +47,8 @@ void WriteHeader(CReportPageData& page, const CSampleInfoHeaderWriter& header, b
   header.FormatSampleInfoHeader(*page.AddHeaderItem(), longComment);
 }
 
-}  // namespace
-
-namespace {
 constexpr uint32_t kTextTooManyPoints = 2634;
+
 }  // namespace
 
 CStr CollectedDataProblemText(int code) { return FormatId(6459, code); }

@@ -1,0 +1,152 @@
+// The whole isotherm report of one sample on disk, alone and with 25 overlay files (1 and 26 data sets of
+// 50 points): the report run that builds the model, the layout of its pages for an A4 sheet, and the PDF.
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "app/OptionKeyNotify.h"
+#include "persistence/files/FileManager.h"
+#include "persistence/subsets/SubsetRegistry.h"
+#include "platform/picture/PainterDeviceContext.h"
+#include "platform/win/WindowSystem.h"
+#include "reports/framework/DefaultReportList.h"
+#include "reports/framework/GasAdsReportGen.h"
+#include "reports/framework/GasAdsReportOpt.h"
+#include "reports/framework/SampleInfoHeader.h"
+#include "reports/isotherm/IsothermReportType.h"
+#include "reports/render/model/ReportModel.h"
+#include "reports/render/viewer/ReportModelView.h"
+#include "sample/document/GasAdsSample.h"
+#include "sample/info/GasAdsSmpInfo.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr size_t kPoints = 50;
+
+// The standard report types' option key, on.
+class CStandardKeys : public COptionKeyNotify {
+ public:
+  uint16_t GetFlag(int flag) const override { return flag == kStandardReports ? 1 : 0; }
+  void SetFlag(int, uint16_t) override {}
+};
+
+// The program's model of sample files and reports, once for every benchmark of this file.
+struct SReportWorld {
+  SReportWorld() {
+    COptionKeyNotify::Install(&keys);
+    std::random_device random;
+    folder = fs::temp_directory_path() / ("wholereport" + std::to_string(random()));
+    fs::create_directories(folder);
+    CreateFileManager(u"Aldrane K618");
+    ClearSubsetTypeRegistry();
+    RegisterGasAdsSubsetTypes();
+    InstallIsothermReportType();
+    BuildDefaultReportList(CFileSpec(CStr::FromUtf8(folder.string() + "/")), CStr(u"Aldrane"));
+    InstallReportOptionsFactories();
+    for (int i = 1; i <= CGasAdsReportGen::kOverlaySlots; ++i)
+      overlays.push_back(MakeSample("O" + std::to_string(i), {}));
+    alone = MakeSample("ALONE", {});
+    withOverlays = MakeSample("S0", overlays);
+  }
+  ~SReportWorld() {
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+  }
+
+  // A sample of 35 adsorption and 15 desorption points that reports the isotherm (every plot with overlays).
+  CStr MakeSample(const std::string& name, const std::vector<CStr>& overlayPaths) {
+    const CFileSpec path(CStr::FromUtf8((folder / (name + ".SMP")).string()));
+    CGasAdsSample sample(path, kHVIEditing);
+    sample.GetGasAdsSmpInfo()->SetLineText(0, CStr::FromUtf8("Sample " + name));
+    std::vector<double> relative;
+    std::vector<double> absolute;
+    std::vector<double> adsorbed;
+    for (size_t i = 0; i < kPoints; ++i) {
+      const double p =
+          i < 35 ? 0.01 + 0.98 * static_cast<double>(i) / 34.0 : 0.99 - 0.9 * static_cast<double>(i - 34) / 15.0;
+      relative.push_back(p);
+      absolute.push_back(760.0 * p);
+      adsorbed.push_back(150.0 * p / (1.0 + 3.0 * p) + 20.0 * p * p);
+    }
+    sample.GetCollectedData()->GetPressureTable().SetPointsFromArrays(absolute, relative, adsorbed,
+                                                                      std::vector<double>(kPoints, 0.0), 34);
+    auto* options = dynamic_cast<CGasAdsReportOpt*>(sample.GetReportOptions());
+    std::vector<CStr> names = overlayPaths;
+    options->GetOverlayList()->Assign(names);
+    options->SelectReport(CIsothermReportType::kReportTypeId);
+    if (auto* type = dynamic_cast<CIsothermReportType*>(
+            options->GetReportList()->FindTypeById(CIsothermReportType::kReportTypeId)))
+      for (int plot = 1; plot <= CIsothermReportType::kPlotCount; ++plot)
+        type->GetPlotOptions(plot).SetFlag(kPlotOverlay, 1);
+    sample.SetStatus(1);
+    sample.SaveAsFile(CFileSpec());
+    return path.GetFullPath();
+  }
+  const CStr& SampleOf(int64_t dataSets) const { return dataSets > 1 ? withOverlays : alone; }
+
+  CStandardKeys keys;
+  fs::path folder;
+  std::vector<CStr> overlays;
+  CStr alone;
+  CStr withOverlays;
+};
+
+SReportWorld& World() {
+  static SReportWorld world;
+  return world;
+}
+
+// One report run: the sample opened as the report command opens it, and the model the run fills.
+std::shared_ptr<CReportModel> BuildReport(const CStr& path) {
+  auto sample = OpenSubsetFile(CFileSpec(path), kHVIReading, false);
+  auto* gasAds = dynamic_cast<CGasAdsSample*>(sample.get());
+  auto model = std::make_shared<CReportModel>(u"Report");
+  if (gasAds) {
+    CSampleInfoHeaderWriter header;
+    CGasAdsReportGen run(*gasAds, model.get(), header);
+  }
+  return model;
+}
+
+void BM_WholeReportBuild(benchmark::State& state) {
+  const CStr& path = World().SampleOf(state.range(0));
+  size_t pages = 0;
+  for (auto _ : state) pages = BuildReport(path)->GetPageCount();
+  state.counters["pages"] = static_cast<double>(pages);
+}
+BENCHMARK(BM_WholeReportBuild)->Arg(1)->Arg(26)->Unit(benchmark::kMillisecond);
+
+void BM_WholeReportLayout(benchmark::State& state) {
+  platform::win::System().Reset();
+  const std::shared_ptr<CReportModel> model = BuildReport(World().SampleOf(state.range(0)));
+  CReportModelView view(model, CFileSpec());
+  auto dc = platform::win::PainterDeviceContext::OverPdf({(World().folder / "layout.pdf").string(), 96});
+  int32_t sheets = 0;
+  for (auto _ : state) {
+    sheets = view.CountPrintPages(*dc);
+    view.EndPrinting();
+  }
+  state.counters["sheets"] = sheets;
+  platform::win::System().Reset();
+}
+BENCHMARK(BM_WholeReportLayout)->Arg(1)->Arg(26)->Unit(benchmark::kMillisecond);
+
+// The export of a built model: layout, drawing and the PDF file.
+void BM_WholeReportPdf(benchmark::State& state) {
+  platform::win::System().Reset();
+  const std::shared_ptr<CReportModel> model = BuildReport(World().SampleOf(state.range(0)));
+  CReportModelView view(model, CFileSpec());
+  const CFileSpec file(CStr::FromUtf8((World().folder / "report.pdf").string()));
+  for (auto _ : state) benchmark::DoNotOptimize(view.ExportReportModel(file));
+  state.counters["bytes"] = static_cast<double>(fs::file_size(World().folder / "report.pdf"));
+  platform::win::System().Reset();
+}
+BENCHMARK(BM_WholeReportPdf)->Arg(1)->Arg(26)->Unit(benchmark::kMillisecond);
+
+}  // namespace
