@@ -36,31 +36,52 @@ const CHVIHub::SEntry* CHVIHub::Find(const CBaseHVI* participant, const SHVIIden
   return nullptr;
 }
 
-bool CHVIHub::IsLive(uint64_t serial) const {
-  return std::any_of(m_entries.begin(), m_entries.end(), [&](const SEntry& e) { return e.serial == serial; });
+// Entries stay in the order of their serials (each join appends the next one), so a walk can go on after
+// a callback changed the list by finding the first entry past the one it asked.
+size_t CHVIHub::IndexAfter(uint64_t serial) const {
+  return static_cast<size_t>(std::upper_bound(m_entries.begin(), m_entries.end(), serial,
+                                              [](uint64_t s, const SEntry& e) { return s < e.serial; }) -
+                             m_entries.begin());
 }
 
-// Asks every other participant of the identity, over a copy of the list: a participant that leaves
-// during the walk is not asked afterwards, one that joins is asked by the next walk.
+// Calls visit for every other participant of the identity that was joined when the walk began, without
+// copying the list: one that leaves during the walk is not visited afterwards, one that joins is visited
+// by the next walk. visit answers false to stop.
+template <typename Visit>
+void CHVIHub::ForEachOther(const CBaseHVI* self, const SHVIIdentity& id, Visit visit) {
+  const uint64_t end = m_nextSerial;
+  for (size_t i = 0; i < m_entries.size() && m_entries[i].serial < end;) {
+    const SEntry& e = m_entries[i];
+    if (e.participant == self || !e.id.Matches(id)) {
+      ++i;
+      continue;
+    }
+    const uint64_t serial = e.serial;
+    const size_t count = m_entries.size();
+    if (!visit(e.participant)) return;
+    i = m_entries.size() == count && i < count && m_entries[i].serial == serial ? i + 1 : IndexAfter(serial);
+  }
+}
+
 template <typename Ask>
 EHVIResponse CHVIHub::Walk(const CBaseHVI* asker, const SHVIIdentity& id, Ask ask) {
   EHVIResponse answer = kHVINotConcerned;
-  const std::vector<SEntry> entries = m_entries;
-  for (const auto& e : entries) {
-    if (e.participant == asker || !e.id.Matches(id) || !IsLive(e.serial)) continue;
-    EHVIResponse r = ask(e.participant);
-    if (r == kHVIRefused) return kHVIRefused;
+  ForEachOther(asker, id, [&](CBaseHVI* participant) {
+    const EHVIResponse r = ask(participant);
+    if (r == kHVIRefused) answer = kHVIRefused;
     if (r == kHVIGranted) answer = kHVIGranted;
-  }
+    return r != kHVIRefused;
+  });
   return answer;
 }
 
 template <typename F>
 void CHVIHub::Tell(const CBaseHVI* sender, const SHVIIdentity& id, F tell) {
   if (!Find(sender, id)) return;
-  const std::vector<SEntry> entries = m_entries;
-  for (const auto& e : entries)
-    if (e.participant != sender && e.id.Matches(id) && IsLive(e.serial)) tell(e.participant);
+  ForEachOther(sender, id, [&](CBaseHVI* participant) {
+    tell(participant);
+    return true;
+  });
 }
 
 SHVIIdentity CHVIHub::JoinSubset(CBaseHVI* participant, uint16_t type, const CFileSpec& file, int state) {

@@ -92,11 +92,14 @@ class CHVIHub {
     CBaseHVI* participant;
   };
 
+  template <typename Visit>
+  void ForEachOther(const CBaseHVI* self, const SHVIIdentity& id, Visit visit);
   template <typename Ask>
   EHVIResponse Walk(const CBaseHVI* asker, const SHVIIdentity& id, Ask ask);
   template <typename F>
   void Tell(const CBaseHVI* sender, const SHVIIdentity& id, F tell);
-  bool IsLive(uint64_t serial) const;
+  // The index of the first entry whose serial is above the given one.
+  size_t IndexAfter(uint64_t serial) const;
   const SEntry* Find(const CBaseHVI* participant, const SHVIIdentity& id) const;
 
   std::vector<SEntry> m_entries;

@@ -320,8 +320,9 @@ bool CSubsetFile::CreateOnDisk() {
 
 bool CSubsetFile::Reopen() {
   if (!HasStream()) return false;
-  m_stream.Flush();
-  bool writable = m_stream.IsWritable();
+  const bool writable = m_stream.IsWritable();
+  // Only what was written since the last flush needs making durable; a stream that was only read is not synced.
+  if (m_stream.HasUnsyncedWrites()) m_stream.Flush();
   m_stream.Close();
   int error = m_stream.Open(m_file.GetFullPath().ToUtf8(),
                             writable ? platform::File::Mode::ReadWrite : platform::File::Mode::Read);

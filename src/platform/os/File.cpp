@@ -73,7 +73,11 @@ void File::SetStepHookForTests(StepHook hook) { Hook() = std::move(hook); }
 void File::SetSyncForTests(bool sync) { SyncOn() = sync; }
 
 File::File(File&& other) noexcept
-    : fd_(other.fd_), path_(std::move(other.path_)), writable_(other.writable_), error_(other.error_) {
+    : fd_(other.fd_),
+      path_(std::move(other.path_)),
+      writable_(other.writable_),
+      unsynced_(other.unsynced_),
+      error_(other.error_) {
   other.fd_ = -1;
 }
 
@@ -83,6 +87,7 @@ File& File::operator=(File&& other) noexcept {
     fd_ = other.fd_;
     path_ = std::move(other.path_);
     writable_ = other.writable_;
+    unsynced_ = other.unsynced_;
     error_ = other.error_;
     other.fd_ = -1;
   }
@@ -102,6 +107,7 @@ int File::Open(const std::string& path, Mode mode) {
     case Mode::Create: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
   }
   fd_ = ::open(path.c_str(), flags, 0666);
+  unsynced_ = mode == Mode::Create;
   if (fd_ < 0) {
     error_ = errno;
     return error_;
@@ -121,6 +127,7 @@ void File::Close() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   writable_ = false;
+  unsynced_ = false;
 }
 
 size_t File::ReadAt(uint64_t offset, void* data, size_t size) {
@@ -144,6 +151,7 @@ size_t File::WriteAt(uint64_t offset, const void* data, size_t size) {
   }
   size_t allowed = size;
   if (Fault()) allowed = std::min(size, Fault()(offset, size));
+  unsynced_ = true;
   size_t done = 0;
   while (done < allowed) {
     ssize_t n = ::pwrite(fd_, static_cast<const char*>(data) + done, allowed - done, static_cast<off_t>(offset + done));
@@ -171,6 +179,7 @@ bool File::Flush() {
     error_ = errno;
     return false;
   }
+  unsynced_ = false;
   AfterStep(Step::Sync);
   return true;
 }
@@ -181,6 +190,7 @@ int File::CreateBeside(const std::string& finalPath, std::string& tempPath) {
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
     tempPath = finalPath + "." + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".tmp";
     fd_ = ::open(tempPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    unsynced_ = true;
     if (fd_ >= 0) {
       // Held until the first unlock: the file is not stale while it is being built.
       while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {

@@ -33,6 +33,8 @@ class File {
   uint64_t Size() const;
   // Makes the written data durable (fdatasync).
   bool Flush();
+  // Something was written (or the file made) through this handle since it was opened or last flushed.
+  bool HasUnsyncedWrites() const { return unsynced_; }
   int LastError() const { return error_; }
 
   // Advisory whole-file locks, shared for reading and exclusive for writing. They block.
@@ -62,6 +64,7 @@ class File {
   int fd_ = -1;
   std::string path_;  // for the file-system fault hook
   bool writable_ = false;
+  bool unsynced_ = false;
   int error_ = 0;
 };
 

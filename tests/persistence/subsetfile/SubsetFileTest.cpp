@@ -305,6 +305,20 @@ TEST_F(SubsetFileTest, ReadOnlyFileRefusesWrites) {
   CTestRecord a(300, "x");
   EXPECT_FALSE(file.WriteSubset(a));
   EXPECT_EQ(file.GetLastError(), kErrReadOnly);
+  // Reopening syncs only what was written since the last sync: a file that was only read is not synced.
+  int syncs = 0;
+  platform::File::SetStepHookForTests([&](platform::File::Step step) { syncs += step == platform::File::Step::Sync; });
+  EXPECT_TRUE(file.Reopen());
+  CSubsetFile writable(Path("d.smp"), SHVIIdentity(), CSubsetFile::kModeReadWrite);
+  EXPECT_TRUE(writable.Reopen());
+  EXPECT_EQ(syncs, 0);
+  CTestRecord b(301, "y");
+  ASSERT_TRUE(writable.WriteSubset(b));
+  const int afterWrite = syncs;
+  EXPECT_TRUE(writable.Reopen());
+  EXPECT_TRUE(writable.Reopen());
+  EXPECT_LE(syncs - afterWrite, 1) << "at most the one sync of what the write left";
+  platform::File::SetStepHookForTests({});
   CSubsetFile missing(Path("none.smp"), SHVIIdentity(), CSubsetFile::kModeReadWrite);
   EXPECT_FALSE(missing.IsOpened());
   EXPECT_EQ(missing.GetLastError(), kErrMissingFile);
