@@ -1,5 +1,6 @@
 // The whole isotherm report of one sample on disk, alone and with 25 overlay files (1 and 26 data sets of
 // 50 points): the report run that builds the model, the layout of its pages for an A4 sheet, and the PDF.
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -54,9 +55,10 @@ struct SReportWorld {
     alone = MakeSample("ALONE", {});
     withOverlays = MakeSample("S0", overlays);
   }
+  // ALDRANE_BENCH_KEEP keeps the files (the samples and the last PDF) for a look.
   ~SReportWorld() {
     std::error_code ec;
-    fs::remove_all(folder, ec);
+    if (!std::getenv("ALDRANE_BENCH_KEEP")) fs::remove_all(folder, ec);
   }
 
   // A sample of 35 adsorption and 15 desorption points that reports the isotherm (every plot with overlays).

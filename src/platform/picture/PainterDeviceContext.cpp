@@ -15,6 +15,7 @@
 #include <QPolygon>
 #include <QPrinter>
 #include <system_error>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -124,6 +125,13 @@ struct PainterDeviceContext::Impl {
   const State* state = nullptr;  // the owner's
   mutable FontHandle qfontOf;
   mutable QFont qfont;
+  // Widths of texts measured before, per font (held so that its address names it alone).
+  struct SWidths {
+    FontHandle font;
+    std::unordered_map<std::u16string, int> widths;
+  };
+  mutable std::unordered_map<const Font*, SWidths> widthCache;
+  static constexpr size_t kMostCachedWidths = 50000;
 
   ~Impl() {
     if (target == Target::Image || !docStarted) return;
@@ -156,6 +164,18 @@ struct PainterDeviceContext::Impl {
 
   QFontMetrics Metrics() const { return QFontMetrics(CurrentQFont(), device); }
 
+  // The advance of a text in the current font; the same labels and names are measured again and again.
+  int Advance(const QFontMetrics& metrics, std::u16string_view text) const {
+    SWidths& cache = widthCache[state->font.get()];
+    if (!cache.font) cache.font = state->font;
+    const auto found = cache.widths.find(std::u16string(text));
+    if (found != cache.widths.end()) return found->second;
+    const int width = metrics.horizontalAdvance(ToQString(text));
+    if (cache.widths.size() >= kMostCachedWidths) cache.widths.clear();
+    cache.widths.emplace(std::u16string(text), width);
+    return width;
+  }
+
   void BeginPainting() {
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
@@ -179,21 +199,52 @@ struct PainterDeviceContext::Impl {
     return q;
   }
 
+  // The painter's pen and brush change only when they differ: each change costs a new graphics state in
+  // a PDF page.
+  void UsePen(const QPen& q) {
+    if (painter.pen() != q) painter.setPen(q);
+  }
+  void UseBrush(const QBrush& b) {
+    if (painter.brush() != b) painter.setBrush(b);
+  }
+
+  bool IsDashed() const {
+    const Pen& pen = state->pen;
+    return std::max(1, pen.width) == 1 && pen.style >= PS_DASH && pen.style <= PS_DASHDOTDOT;
+  }
+
+  // The pen's own pass: its colour, with the dash pattern of a dashed pen.
+  QPen PenPass() const {
+    QPen q = MakeQPen(state->pen.color);
+    if (IsDashed()) q.setDashPattern(DashPattern(state->pen.style));
+    return q;
+  }
+
   // Strokes with the pen: draw() is called once per pass (the opaque gaps of a dashed pen first).
   template <typename Draw>
   void Stroke(Draw draw) {
     const Pen& pen = state->pen;
     if (pen.style == PS_NULL || !Active()) return;
-    painter.setBrush(Qt::NoBrush);
-    const bool dashed = std::max(1, pen.width) == 1 && pen.style >= PS_DASH && pen.style <= PS_DASHDOTDOT;
-    if (dashed && state->bkMode == OPAQUE) {
-      painter.setPen(MakeQPen(state->bkColor));
+    UseBrush(Qt::NoBrush);
+    if (IsDashed() && state->bkMode == OPAQUE) {
+      UsePen(MakeQPen(state->bkColor));
       draw();
     }
-    QPen q = MakeQPen(pen.color);
-    if (dashed) q.setDashPattern(DashPattern(pen.style));
-    painter.setPen(q);
+    UsePen(PenPass());
     draw();
+  }
+
+  // A shape whose fill and outline are one path: with a solid or no brush and a pen of one pass, one
+  // drawing fills and strokes it; false when the brush or pen needs passes of their own.
+  bool FillAndStroke(const QPainterPath& path) {
+    const Brush& brush = state->brush;
+    if (!Active()) return true;
+    if (brush.style == BS_HATCHED || (IsDashed() && state->bkMode == OPAQUE && state->pen.style != PS_NULL))
+      return false;
+    UsePen(state->pen.style == PS_NULL ? QPen(Qt::NoPen) : PenPass());
+    UseBrush(brush.style == BS_SOLID ? QBrush(Color(brush.color)) : QBrush(Qt::NoBrush));
+    painter.drawPath(path);
+    return true;
   }
 
   void Fill(const QPainterPath& path) {
@@ -365,6 +416,7 @@ void PainterDeviceContext::Polygon(std::span<const Point> points) {
   area.setFillRule(Qt::OddEvenFill);
   area.addPolygon(poly);
   area.closeSubpath();
+  if (impl_->FillAndStroke(area)) return;
   impl_->Fill(area);
   poly << poly.front();
   impl_->Stroke([&] { impl_->painter.drawPolyline(poly); });
@@ -440,7 +492,7 @@ void PainterDeviceContext::TextOut(Point p, std::u16string_view text) {
 
 int PainterDeviceContext::DrawText(std::u16string_view text, Rect& r, unsigned format) {
   const QFontMetrics metrics = impl_->Metrics();
-  const auto measure = [&metrics](std::u16string_view t) { return metrics.horizontalAdvance(ToQString(t)); };
+  const auto measure = [&](std::u16string_view t) { return impl_->Advance(metrics, t); };
   int total = 0;
   std::vector<TextLine> lines = LayoutText(text, r, format, metrics.height(), measure, total);
   if (!impl_->Active() || lines.empty()) return total;
@@ -535,7 +587,7 @@ int PainterDeviceContext::LastErrorCode() const { return impl_->errorCode; }
 
 Size PainterDeviceContext::GetTextExtent(std::u16string_view text) const {
   const QFontMetrics metrics = impl_->Metrics();
-  return {metrics.horizontalAdvance(ToQString(text)), metrics.height()};
+  return {impl_->Advance(metrics, text), metrics.height()};
 }
 
 TextMetrics PainterDeviceContext::GetTextMetrics() const {

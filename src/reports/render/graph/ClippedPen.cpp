@@ -31,10 +31,26 @@ platform::win::Point CClippedPen::Round(double x, double y) {
           static_cast<int>(std::floor(std::clamp(y, -kLimit, kLimit) + 0.5))};
 }
 
+void CClippedPen::Flush() {
+  if (m_run.size() == 2) {
+    m_dc.MoveTo(m_run[0]);
+    m_dc.LineTo(m_run[1]);
+  } else if (m_run.size() > 2) {
+    m_dc.Polyline(m_run);
+    m_dc.MoveTo(m_run.back());
+  }
+  m_run.clear();
+}
+
+void CClippedPen::StartRun(platform::win::Point p) {
+  Flush();
+  m_run.push_back(p);
+}
+
 void CClippedPen::MoveTo(double x, double y) {
   m_x = x;
   m_y = y;
-  m_dc.MoveTo(Round(x, y));
+  StartRun(Round(x, y));
 }
 
 void CClippedPen::LineTo(double x, double y) {
@@ -48,9 +64,11 @@ void CClippedPen::LineTo(double x, double y) {
   }
   const double dx = x - x0;
   const double dy = y - y0;
-  if (t0 > 0.0) m_dc.MoveTo(Round(x0 + t0 * dx, y0 + t0 * dy));
-  m_dc.LineTo(Round(x0 + t1 * dx, y0 + t1 * dy));
+  if (t0 > 0.0 || m_run.empty()) StartRun(Round(x0 + t0 * dx, y0 + t0 * dy));
+  const platform::win::Point end = Round(x0 + t1 * dx, y0 + t1 * dy);
+  // A segment that stays on its pixel draws nothing.
+  if (end.x != m_run.back().x || end.y != m_run.back().y) m_run.push_back(end);
   m_x = x;
   m_y = y;
-  if (t1 < 1.0) m_dc.MoveTo(Round(x, y));
+  if (t1 < 1.0) StartRun(Round(x, y));
 }

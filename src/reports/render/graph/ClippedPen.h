@@ -1,6 +1,10 @@
 // Draws polylines in continuous pixel coordinates clipped to a rectangle (Liang-Barsky): a segment's
 // visible part is drawn with its ends rounded to whole pixels; an invisible segment only moves the pen.
+// Each unbroken run of visible segments goes to the device as one polyline (a single segment as a line)
+// when the run ends: at a move, where the line leaves the rectangle, at Flush and at the end of the pen.
 #pragma once
+
+#include <vector>
 
 #include "platform/win/DeviceContext.h"
 
@@ -17,15 +21,23 @@ bool ClipSegment(const SClipBox& box, double x0, double y0, double x1, double y1
 class CClippedPen {
  public:
   CClippedPen(platform::win::DeviceContext& dc, const SClipBox& box) : m_dc(dc), m_box(box) {}
+  ~CClippedPen() { Flush(); }
+  CClippedPen(const CClippedPen&) = delete;
+  CClippedPen& operator=(const CClippedPen&) = delete;
 
   void MoveTo(double x, double y);
   void LineTo(double x, double y);
+  // Draws the run so far.
+  void Flush();
 
  private:
   static platform::win::Point Round(double x, double y);
+  // Ends the run and starts a new one at the point.
+  void StartRun(platform::win::Point p);
 
   platform::win::DeviceContext& m_dc;
   SClipBox m_box;
   double m_x = 0.0;
   double m_y = 0.0;
+  std::vector<platform::win::Point> m_run;
 };

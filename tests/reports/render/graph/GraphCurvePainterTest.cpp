@@ -55,6 +55,22 @@ class GraphCurvePainterTest : public ::testing::Test {
     return out;
   }
 
+  // The line segments drawn: lines, and each polyline taken apart into its segments.
+  static std::vector<RecordingDeviceContext::Call> Segments(const RecordingDeviceContext& dc) {
+    std::vector<RecordingDeviceContext::Call> out;
+    for (const auto& call : dc.Calls()) {
+      if (call.op == Op::Line) out.push_back(call);
+      if (call.op != Op::Polyline) continue;
+      for (size_t i = 1; i < call.points.size(); ++i) {
+        RecordingDeviceContext::Call segment = call;
+        segment.op = Op::Line;
+        segment.rect = {call.points[i - 1].x, call.points[i - 1].y, call.points[i].x, call.points[i].y};
+        out.push_back(segment);
+      }
+    }
+    return out;
+  }
+
   CReportGraphData m_graph;
   std::unique_ptr<CGraphAxisPainter> m_x;
   std::unique_ptr<CGraphAxisPainter> m_y;
@@ -119,12 +135,13 @@ TEST_F(GraphCurvePainterTest, ClippingEqualsAnIndependentClipper) {
   curve->lineWidth = 2;
   RecordingDeviceContext dc;
   Painter(*curve)->Draw(dc);
-  const auto lines = Calls(dc, Op::Line);
+  const auto lines = Segments(dc);
   size_t next = 0;
   for (size_t i = 1; i < xs.size(); ++i) {
     Point a, b;
     // Pixels: x = 10 v, y = 100 - 10 v.
     if (!clip(10 * xs[i - 1], 100 - 10 * ys[i - 1], 10 * xs[i], 100 - 10 * ys[i], a, b)) continue;
+    if (a == b) continue;  // a segment within one pixel draws nothing
     ASSERT_LT(next, lines.size());
     EXPECT_EQ(Point({lines[next].rect.left, lines[next].rect.top}), a) << i;
     EXPECT_EQ(Point({lines[next].rect.right, lines[next].rect.bottom}), b) << i;
@@ -139,17 +156,17 @@ TEST_F(GraphCurvePainterTest, SegmentsOutsideAndOnTheEdge) {
   SReportCurve* outside = Curve({-5, -1}, {2, 8});
   outside->defaultWidth = 0;
   Painter(*outside)->Draw(dc);
-  EXPECT_TRUE(Calls(dc, Op::Line).empty());
+  EXPECT_TRUE(Segments(dc).empty());
   SReportCurve* edge = Curve({0, 0}, {2, 8});
   edge->defaultWidth = 0;
   Painter(*edge)->Draw(dc);
-  ASSERT_EQ(Calls(dc, Op::Line).size(), 1u);
-  EXPECT_EQ(Calls(dc, Op::Line)[0].rect.left, 0);
+  ASSERT_EQ(Segments(dc).size(), 1u);
+  EXPECT_EQ(Segments(dc)[0].rect.left, 0);
   dc.Clear();
   SReportCurve* broken = Curve({1, 2, 3, 4}, {1, 2, 3, 4});
   broken->breaks = {2};
   Painter(*broken)->Draw(dc);
-  EXPECT_EQ(Calls(dc, Op::Line).size(), 2u) << "the segment into the break point is a move";
+  EXPECT_EQ(Segments(dc).size(), 2u) << "the segment into the break point is a move";
 }
 
 TEST_F(GraphCurvePainterTest, PenWidthsAndRasterPrinters) {
@@ -164,8 +181,8 @@ TEST_F(GraphCurvePainterTest, PenWidthsAndRasterPrinters) {
     curve->defaultWidth = ownWidth == 0 ? 1 : 0;
     curve->lineWidth = ownWidth;
     Painter(*curve)->Draw(dc);
-    ASSERT_FALSE(Calls(dc, Op::Line).empty());
-    EXPECT_EQ(Calls(dc, Op::Line)[0].pen.width, expected) << raster << " " << ownWidth;
+    ASSERT_FALSE(Segments(dc).empty());
+    EXPECT_EQ(Segments(dc)[0].pen.width, expected) << raster << " " << ownWidth;
   }
 }
 
@@ -238,7 +255,7 @@ TEST_F(GraphCurvePainterTest, SmoothedRunsAndBars) {
   EXPECT_EQ(runs, (std::vector<std::pair<size_t, size_t>>{{0, 2}, {2, 3}, {4, 4}, {5, 6}}));
   RecordingDeviceContext dc;
   painter->Draw(dc);
-  for (const auto& line : Calls(dc, Op::Line)) {
+  for (const auto& line : Segments(dc)) {
     EXPECT_GE(std::min(line.rect.left, line.rect.right), 1);
     EXPECT_LE(std::max(line.rect.top, line.rect.bottom), 99);
   }
