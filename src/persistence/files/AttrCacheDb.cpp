@@ -11,6 +11,7 @@
 #include "foundation/messages/UserMessage.h"
 #include "foundation/text/Format.h"
 #include "persistence/files/FileManager.h"
+#include "platform/os/FolderListing.h"
 
 namespace fs = boost::filesystem;
 
@@ -312,7 +313,10 @@ const CAttrCacheDb::SEntry* CAttrCacheDb::FindEntry(const CStr& fileName) const 
 // ---- database to memory ----
 
 int CAttrCacheDb::Load() {
-  if (m_folderTime != 0 && FolderStamp(m_folder) == m_folderTime) return kOk;
+  // The folder's last-write time changes with every file made, removed or renamed there, the cache's own
+  // journal included: an unchanged folder has the rows already loaded.
+  const int64_t stamp = FolderStamp(m_folder);
+  if (m_folderTime != 0 && stamp == m_folderTime) return kOk;
   CConnectionScope scope(*this);
   if (!scope.IsOpen()) return kNotUsable;
   CConnection& db = *m_connection;
@@ -352,6 +356,7 @@ int CAttrCacheDb::Load() {
   m_entries = std::move(loaded);
   for (const CStr& name : stale) DeleteFileRows(name);
   if (!stale.empty()) m_staleStatus = kStaleFiles;
+  m_folderTime = stale.empty() ? stamp : 0;
   return kOk;
 }
 
@@ -374,82 +379,95 @@ int CAttrCacheDb::Refresh() {
   const SHooks& hooks = Hooks();
   int refreshed = 0;
   bool asked = false, waitCursor = false;
-  boost::system::error_code ec;
-  for (fs::directory_iterator it(ToPath(m_folder), ec), end; !ec && it != end; it.increment(ec)) {
-    if (!IsExistingFile(it->path())) continue;
-    CStr name = CStr::FromUtf8(it->path().filename().string());
+  std::vector<platform::FolderFile> files;
+  platform::ListFolderFiles(m_folder.ToUtf8(), files);
+  // The files read are stored a batch at a time, each batch in one transaction.
+  std::vector<SEntry> batch;
+  const auto store = [&] {
+    StoreEntries(batch, false);
+    batch.clear();
+  };
+  for (const platform::FolderFile& file : files) {
+    CStr name = CStr::FromUtf8(file.name);
     if (IsCacheOwnFile(name)) continue;
-    int64_t time = LastWriteTime(it->path());
     const SEntry* known = FindEntry(name);
-    if (known && known->lastWriteTime == time) continue;
+    if (known && known->lastWriteTime == file.lastWriteTime) continue;
 
     if (refreshed >= kScanBatch && !asked) {
       asked = true;
+      store();
       if (AskYesNoId(kLongScanQuestionId, nullptr, kSeverityInfo).IsNo()) break;
       waitCursor = true;
       if (hooks.scanUi.waitCursor) hooks.scanUi.waitCursor(true);
     }
     SEntry entry;
     entry.fileName = name;
-    entry.lastWriteTime = time;
+    entry.lastWriteTime = file.lastWriteTime;
     entry.scanned = true;
     if (!ReadFile(hooks.reader, CFileSpec(FilePath(name)), entry.group)) continue;
-    m_entries[name] = entry;
-    StoreEntry(entry);
+    batch.push_back(std::move(entry));
     if (++refreshed % kScanBatch == 0) {
+      store();
       if (hooks.scanUi.dispatchMessages) hooks.scanUi.dispatchMessages();
       if (waitCursor && hooks.scanUi.waitCursor) hooks.scanUi.waitCursor(true);
     }
   }
+  store();
   if (waitCursor && hooks.scanUi.waitCursor) hooks.scanUi.waitCursor(false);
   scope.Close();
   m_folderTime = FolderStamp(m_folder);
   return kOk;
 }
 
-bool CAttrCacheDb::StoreEntry(const SEntry& entry) {
+bool CAttrCacheDb::StoreEntry(const SEntry& entry) { return StoreEntries({entry}, true); }
+
+// The entries' rows replaced in one transaction, each statement prepared once; the entries go to memory
+// only when the whole transaction is committed. restat stores each file's time as the disk has it now
+// rather than the entry's.
+bool CAttrCacheDb::StoreEntries(const std::vector<SEntry>& entries, bool restat) {
+  if (entries.empty()) return true;
   CConnectionScope scope(*this);
   if (!scope.IsOpen()) return false;
   CConnection& db = *m_connection;
   if (!db.Exec("BEGIN IMMEDIATE TRANSACTION")) return false;
-  if (!db.ExecForName(kDeleteAttributes, entry.fileName)) {
+  sqlite3_stmt* statements[4] = {db.Prepare(kDeleteAttributes), db.Prepare(kInsertAttribute),
+                                 db.Prepare(kDeleteLastModified), db.Prepare(kInsertLastModified)};
+  const auto finish = [&](bool commit) {
+    for (sqlite3_stmt* st : statements) sqlite3_finalize(st);
+    if (commit && db.Exec("COMMIT")) return true;
     db.Rollback();
     return false;
-  }
-  std::string name = entry.fileName.ToUtf8();
-  sqlite3_stmt* st = db.Prepare(kInsertAttribute);
-  if (!st || !db.Check(sqlite3_bind_text(st, 1, name.c_str(), -1, SQLITE_TRANSIENT))) {
-    sqlite3_finalize(st);
-    db.Rollback();
-    return false;
-  }
-  for (uint16_t i = 0; i < entry.group.GetCount(); ++i) {
-    std::string value = entry.group.GetTextAt(i).ToUtf8();
-    bool ok = db.Check(sqlite3_bind_int(st, 2, entry.group.GetIdAt(i))) &&
-              db.Check(sqlite3_bind_text(st, 3, value.c_str(), -1, SQLITE_TRANSIENT)) && db.Step(st) == SQLITE_DONE;
-    if (!ok) {
-      sqlite3_finalize(st);
-      db.Rollback();
-      return false;
-    }
+  };
+  for (sqlite3_stmt* st : statements)
+    if (!st) return finish(false);
+  const auto run = [&](sqlite3_stmt* st) {
+    const bool done = db.Step(st) == SQLITE_DONE;
     sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    return done;
+  };
+  const auto bindName = [&](sqlite3_stmt* st, const std::string& name) {
+    return db.Check(sqlite3_bind_text(st, 1, name.c_str(), -1, SQLITE_TRANSIENT));
+  };
+  auto [deleteAttributes, insertAttribute, deleteTime, insertTime] = statements;
+  for (const SEntry& entry : entries) {
+    const std::string name = entry.fileName.ToUtf8();
+    if (!bindName(deleteAttributes, name) || !run(deleteAttributes)) return finish(false);
+    for (uint16_t i = 0; i < entry.group.GetCount(); ++i) {
+      const std::string value = entry.group.GetTextAt(i).ToUtf8();
+      if (!bindName(insertAttribute, name) || !db.Check(sqlite3_bind_int(insertAttribute, 2, entry.group.GetIdAt(i))) ||
+          !db.Check(sqlite3_bind_text(insertAttribute, 3, value.c_str(), -1, SQLITE_TRANSIENT)) ||
+          !run(insertAttribute))
+        return finish(false);
+    }
+    const int64_t time = restat ? LastWriteTime(ToPath(FilePath(entry.fileName))) : entry.lastWriteTime;
+    if (!bindName(deleteTime, name) || !run(deleteTime) || !bindName(insertTime, name) ||
+        !db.Check(sqlite3_bind_int64(insertTime, 2, time)) || !run(insertTime))
+      return finish(false);
   }
-  sqlite3_finalize(st);
-
-  bool timeStored = db.ExecForName(kDeleteLastModified, entry.fileName);
-  if (timeStored) {
-    sqlite3_stmt* ins = db.Prepare(kInsertLastModified);
-    timeStored = ins && db.Check(sqlite3_bind_text(ins, 1, name.c_str(), -1, SQLITE_TRANSIENT)) &&
-                 db.Check(sqlite3_bind_int64(ins, 2, LastWriteTime(ToPath(FilePath(entry.fileName))))) &&
-                 db.Step(ins) == SQLITE_DONE;
-    sqlite3_finalize(ins);
-  }
-  if (timeStored && db.Exec("COMMIT")) {
-    m_entries[entry.fileName] = entry;
-    return true;
-  }
-  db.Rollback();
-  return false;
+  if (!finish(true)) return false;
+  for (const SEntry& entry : entries) m_entries[entry.fileName] = entry;
+  return true;
 }
 
 // ---- listing ----

@@ -88,6 +88,7 @@ class CAttrCacheDb : public CFileSpec {
   };
 
   bool StoreEntry(const SEntry& entry);
+  bool StoreEntries(const std::vector<SEntry>& entries, bool restat);
   bool DeleteFileRows(const CStr& fileName);
   void List(std::vector<SFileListEntry>& out, const std::vector<SFAttrEntry>& include,
             const std::vector<SFAttrEntry>& exclusion) const;

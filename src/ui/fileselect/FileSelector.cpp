@@ -268,7 +268,11 @@ bool CFileSelector::IsRowShown(const SFileListEntry& row) const {
       return false;
     }
   }
-  return CFileSpec(row.fileName).MatchesPattern(CFileSpec(m_filterPattern));
+  if (m_parsedPatternText.Text() != m_filterPattern.Text()) {
+    m_parsedPatternText = m_filterPattern;
+    m_parsedPattern = CFileSpec(m_filterPattern);
+  }
+  return CFileSpec(row.fileName).MatchesPattern(m_parsedPattern);
 }
 
 std::vector<const SFileListEntry*> CFileSelector::GetShownRows() const {

@@ -181,6 +181,9 @@ class CFileSelector {
   CStr m_fileName;
   CStr m_secondText;
   CStr m_filterPattern;
+  // The filter pattern parsed once for all the rows it is matched against.
+  mutable CStr m_parsedPatternText;
+  mutable CFileSpec m_parsedPattern;
   CReportDest m_dest;
   CReportDest m_savedDest;
   std::vector<SFAttrEntry> m_include;
