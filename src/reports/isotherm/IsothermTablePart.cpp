@@ -22,11 +22,18 @@ namespace {
 constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
 constexpr double kStpMolarVolume = 22414.0;
 
-// Kind 2 from the text format of the quantity's definition.
+// Kind 2 from the text format of the quantity's definition in its current display unit, so that a
+// cell reads as the value does everywhere else. A fixed format is fixed at every magnitude and a
+// scientific one at every magnitude but zero.
 template <typename D>
 SColumnVariant VariantOf() {
-  const SNumberFormat& format = D::Definition().textFormat;
-  return SColumnVariant{2, format.decimals, format.upperBound, format.lowerBound, format.alternateDecimals};
+  const SNumberFormat format = MakeWidthNumberFormat(D::Definition(), D::Definition().textFormat);
+  switch (format.notation) {
+    case SNumberFormat::kAutomatic:
+      return SColumnVariant{2, format.decimals, format.upperBound, format.lowerBound, format.alternateDecimals};
+    case SNumberFormat::kScientific: return SColumnVariant{2, format.decimals, 0.0, 0.0, format.decimals};
+    default: return SColumnVariant{2, format.decimals, std::numeric_limits<double>::infinity(), 0.0, format.decimals};
+  }
 }
 
 CStr IntervalText(uint32_t minutes) { return FormatStr(CStr(u"%1$04d"), minutes); }

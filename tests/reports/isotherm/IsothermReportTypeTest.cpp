@@ -435,6 +435,36 @@ TEST_F(IsothermTableTest, PoReadingsInterleaveByMinute) {
   EXPECT_EQ(FormatElapsedMinutes(0), CStr());
 }
 
+// Each pressure and quantity cell reads as its value does elsewhere in the program, at every
+// magnitude and in another pressure unit; never in one significant digit.
+TEST_F(IsothermTableTest, CellsReadAsTheValuesDisplayFormat) {
+  const std::vector<double> relative = {0.000789, 1e-7, 0.5, 0.999999};
+  const int32_t saved = GetUnitSelection_GasPressure()->GetSelectedId();
+  for (const int32_t unit : {saved, 32}) {  // the default and kPa
+    GetUnitSelection_GasPressure()->Select(unit);
+    NotifyUnitSelectionChanged();
+    m_list.RemoveAll();
+    m_samples.clear();
+    CGasAdsSample& sample = AddSample("D" + std::to_string(unit) + ".SMP", relative, 1);
+    CReportTableData& table = Table(sample, {1, 2, 3, 4}, {});
+    const std::vector<std::string> rel = Texts(table, 5490), abs = Texts(table, 7610), q = Texts(table, 7611);
+    ASSERT_EQ(rel.size(), relative.size());
+    ASSERT_EQ(abs.size(), relative.size());
+    ASSERT_EQ(q.size(), relative.size());
+    for (size_t i = 0; i < relative.size(); ++i) {
+      const CPressureData& point = m_list.GetAt(0)->GetMainPoints()[i];
+      EXPECT_EQ(rel[i], DPressureRel(point.GetValue(kRelativeColumn)).FormatValue().ToUtf8()) << i;
+      EXPECT_EQ(abs[i], DPressureAbs(point.GetValue(kAbsoluteColumn)).FormatValue().ToUtf8()) << i;
+      EXPECT_EQ(q[i], DVolumeAds(point.GetValue(kQuantityColumn)).FormatValue().ToUtf8()) << i;
+      EXPECT_EQ(rel[i].find('e'), std::string::npos) << rel[i];
+    }
+    EXPECT_EQ(rel[0], "0.000789000");
+    EXPECT_EQ(rel[1], "0.000000100");
+  }
+  GetUnitSelection_GasPressure()->Select(saved);
+  NotifyUnitSelectionChanged();
+}
+
 TEST_F(IsothermTableTest, ManualDataPutsEveryReadingFirst) {
   CGasAdsSample& sample = AddSample("T2.SMP", {0.1, 0.2}, 1);
   sample.GetGasAdsSmpInfo()->SetDataType(1);
