@@ -3,6 +3,9 @@
 #include <chrono>
 
 #include "app/OptionKeyNotify.h"
+#include "conditions/analysis/GasAdsAnalysisCond.h"
+#include "conditions/GasAdsAnalysisEquil.h"
+#include "conditions/GasAdsAnalysisPrep.h"
 #include "foundation/numbers/TypedNumberDefs.h"
 #include "foundation/runtime/DateTime.h"
 #include "foundation/text/Format.h"
@@ -19,7 +22,10 @@ namespace {
 
 CStr YesNo(bool on) { return CStr::CStrFromId(on ? 10348 : 10349); }
 
-CStr NumberText(double value) { return FormatStr(CStr(u"%1%"), value); }
+template <typename D>
+CStr WithUnit(double value) {
+  return D(value).FormatWithUnit();
+}
 
 CStr CurrentLocalTime() {
   const auto now = std::chrono::system_clock::now();
@@ -53,16 +59,34 @@ void CSampleInfoHeaderWriter::Bind(const CGasAdsSample& sample) {
     values.modelId = data->GetModelId();
     values.modelLetterCode = data->GetModelLetterCode();
     values.flagWord = data->GetNoticeFlag();
+    values.runText = data->GetAnalyst();
     if (CAdsorptiveDataSubset* adsorptive = data->GetAdsorptive()) values.gasName = adsorptive->GetGasName();
-    values.analysisTemperature = NumberText(data->GetAnalysisTemperature());
-    values.poText = NumberText(data->GetPo());
+    values.analysisTemperature = WithUnit<DBathTemp>(data->GetAnalysisTemperature());
+    values.poText = WithUnit<DPoPress>(data->GetPo());
     double warm = 0.0;
     double cold = 0.0;
     data->GetFreeSpaceValues(false, warm, cold);
     values.firstFreeSpace = warm;
     values.secondFreeSpace = cold;
-    values.firstFreeSpaceText = NumberText(warm);
-    values.secondFreeSpaceText = values.secondFreeSpaceNumber = NumberText(cold);
+    values.firstFreeSpaceText = WithUnit<DFreespaceVolume>(warm);
+    values.secondFreeSpaceText = WithUnit<DFreespaceVolume>(cold);
+    values.secondFreeSpaceNumber = DFreespaceVolume(cold).FormatValue();
+    values.secondFreeSpaceUnit = DFreespaceVolume(cold).GetUnitLabel();
+    if (const uint32_t method = data->GetFreeSpace().GetTypeTextId()) values.freeSpaceMethod = CStr::CStrFromId(method);
+    values.freeSpaceValue = WithUnit<DFreespaceVolumeCorrection>(data->GetFreeSpace().GetCorrection());
+  }
+  if (const auto* conditions = dynamic_cast<const CGasAdsAnalysisCond*>(sample.GetAnalysisConditions())) {
+    const CGasAdsAnalysisEquil& equilibration = conditions->GetEquilibration();
+    values.countMode = equilibration.GetMethod();
+    values.firstCount = values.secondCount = equilibration.GetMethodValue();
+    uint16_t first = 0;
+    uint16_t last = 0;
+    conditions->GetEquilibrationIntervalRange(first, last);
+    values.firstPoint = first;
+    values.lastPoint = last;
+    values.lowPressureDose = conditions->GetHeaderDoseAmount();
+    values.lowPressureDoseText = WithUnit<DLowPressDose>(values.lowPressureDose);
+    values.evacuationRate = WithUnit<DEvacRateMin>(conditions->GetPreparation().m_evacuationRate);
   }
   if (const CGasAdsSmpInfo* info = sample.GetGasAdsSmpInfo()) {
     for (uint16_t line = 0; line < 4; ++line) {
@@ -73,16 +97,19 @@ void CSampleInfoHeaderWriter::Bind(const CGasAdsSample& sample) {
     if (values.sampleLine.IsEmpty()) values.sampleLine = info->GetDescription();
     values.comment = info->GetComments();
     values.prepSwitch = info->GetPrepDegasFlag() != 0;
-    values.sampleMass = NumberText(info->GetSampleMass().GetValue());
+    values.sampleMass = info->GetSampleMass().FormatWithUnit();
+    values.row6900 = info->GetMass().density.FormatWithUnit();
   }
   if (auto* options = dynamic_cast<const CReportOptionsSubset*>(sample.GetReportOptions()))
     values.transpiration = options->GetTranspirationSwitch() != 0;
   if (const CSampleTube* tube = sample.GetSampleTube()) values.tubeKind = tube->GetData().tubeType;
+  values.temperatureUnit = DSoakTemp().GetUnitLabel();
   if (const CDegasCond* degas = sample.GetDegasConditions()) {
     const uint16_t steps = degas->GetDegasTable().GetCount();
     for (uint16_t i = 0; i < steps; ++i)
-      values.prepSteps.push_back({NumberText(degas->GetRowSoakTemp(i)), NumberText(degas->GetRowRampRate(i)),
-                                  NumberText(degas->GetRowSoakTime(i))});
+      values.prepSteps.push_back({DSoakTemp(degas->GetRowSoakTemp(i)).FormatValue(),
+                                  degas->heatRampRate.GetDefinition().FormatDoubleText(degas->GetRowRampRate(i)),
+                                  UISoakTime(degas->GetRowSoakTime(i)).FormatValue()});
   }
   m_values = std::move(values);
   m_caps = [data](uint32_t id) { return data && data->HasCapability(id); };

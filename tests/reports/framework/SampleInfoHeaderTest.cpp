@@ -1,13 +1,23 @@
 // Rows of the sample-information header by product capabilities and secured mode.
+#include <map>
 #include <set>
 
 #include <gtest/gtest.h>
 
 #include "app/OptionKeyTable.h"
+#include "common/TempFolder.h"
+#include "conditions/analysis/GasAdsAnalysisCond.h"
+#include "conditions/GasAdsAnalysisEquil.h"
+#include "conditions/GasAdsAnalysisPrep.h"
+#include "conditions/GasAdsPressureOpt.h"
+#include "persistence/files/FileManager.h"
+#include "persistence/subsets/SubsetRegistry.h"
 #include "reports/framework/SampleInfoHeader.h"
 #include "reports/render/tables/ReportTableData.h"
 #include "reports/render/tables/TableColumnInfo.h"
 #include "reports/render/text/ReportHeaderData.h"
+#include "sample/document/GasAdsSample.h"
+#include "sample/info/GasAdsSmpInfo.h"
 
 namespace {
 
@@ -137,6 +147,73 @@ TEST(SampleInfoHeaderTest, DegasStepsFormThePreparationTable) {
   CReportHeaderData noTable;
   writer.FormatSampleInfoHeader(noTable, false);
   EXPECT_EQ(noTable.GetPrepColumnCount(), 0);
+}
+
+// The information rows, label to value.
+std::map<std::u16string, std::u16string> InfoRows(CReportHeaderData& header) {
+  std::map<std::u16string, std::u16string> rows;
+  CReportTableData& table = header.GetInfoTable();
+  for (size_t column : {size_t{0}, size_t{2}}) {
+    if (column + 1 >= table.GetColumnCount()) continue;
+    for (size_t row = 0; row < 10; ++row) {
+      const CStr label = table.GetColumn(column)->GetCellText(row);
+      if (!label.IsEmpty()) rows[label.Text()] = table.GetColumn(column + 1)->GetCellText(row).Text();
+    }
+  }
+  return rows;
+}
+
+// Bound to a sample document, every row shows the sample's own values with their display digits
+// and units.
+TEST(SampleInfoHeaderTest, RowsOfASampleCarryItsValuesWithUnits) {
+  testsupport::TempFolder tmp{"header-", "/tmp"};
+  CreateFileManager(u"Aldrane K618");
+  ClearSubsetTypeRegistry();
+  RegisterGasAdsSubsetTypes();
+  COptionKeyTable keys;
+  keys.SetFlag(7, 1);  // secured: the run row too
+  {
+    CGasAdsSample sample(CFileSpec(CStr::FromUtf8((tmp.Path() / "H.SMP").string())), kHVIEditing);
+    ASSERT_TRUE(sample.HasAllParts());
+    CGasAdsCollectedData& data = *sample.GetCollectedData();
+    data.GetPoAndT().SetBathTemperature(77.35);
+    data.GetFreeSpace().SetMethodCode(CGasCollFreespace::kEntered);
+    data.GetFreeSpace().SetVolumes(30.1234, 10.5);
+    data.SetAnalyst(u"Ana Lyst");
+    CSampleMass& mass = sample.GetGasAdsSmpInfo()->GetMass();
+    mass.sampleMass.SetValue(0.1234);
+    mass.density.SetValue(2.5);
+    auto* conditions = dynamic_cast<CGasAdsAnalysisCond*>(sample.GetAnalysisConditions());
+    ASSERT_TRUE(conditions);
+    conditions->GetPressureOptions().m_lowPressureDoseSwitch = 1;
+    conditions->GetPressureOptions().m_lowPressureDose = 2.5;
+    conditions->GetEquilibration().SetSingleInterval(12);
+
+    CSampleInfoHeaderWriter writer;
+    writer.Bind(sample);
+    CReportHeaderData header;
+    writer.FormatSampleInfoHeader(header, false);
+    auto rows = InfoRows(header);
+    const auto unit = [](const CTypedNumberDefBase& d) { return std::u16string(u" ") + d.GetUnitLabelText().Text(); };
+    double warm = 0;
+    double cold = 0;
+    data.GetFreeSpaceValues(false, warm, cold);
+    EXPECT_NEAR(warm, 10.5, 1e-9);
+    EXPECT_NEAR(cold, 30.1234, 1e-9);
+    EXPECT_EQ(rows[Id(6867)], u"77.350" + unit(DBathTemp::Definition()));
+    EXPECT_EQ(rows[Id(6872)], u"0.1234" + unit(DSampleMass::Definition()));
+    EXPECT_EQ(rows[Id(6873)],
+              u"10.5000" + unit(DFreespaceVolume::Definition()) + u" " + Id(data.GetFreeSpace().GetTypeTextId()));
+    EXPECT_EQ(rows[Id(6874)], u"30.1234" + unit(DFreespaceVolume::Definition()));
+    EXPECT_EQ(rows[Id(6876)], u"12 " + Id(10278));
+    // A quantity per gram, shown in the unit the user chose.
+    EXPECT_EQ(rows[Id(6877)], DLowPressDose(2.5).FormatWithUnit().Text());
+    EXPECT_EQ(rows[Id(6900)], u"2.500" + unit(DSampleDensity::Definition()));
+    EXPECT_EQ(rows[Id(3657)], u"Ana Lyst");
+    EXPECT_FALSE(Id(data.GetFreeSpace().GetTypeTextId()).empty());
+  }
+  ClearSubsetTypeRegistry();
+  DestroyFileManager();
 }
 
 }  // namespace
