@@ -286,7 +286,7 @@ class CMainFrame : public CMainFrameBase, public platform::win::WindowHandler, p
   void UpdateFileCommands(bool restricted);
   // Whether the default folder of some registered file kind exists.
   bool HasLibraryFolders() const;
-  void GreyUnboundCommands(platform::win::Hmenu menu) const;
+  void GreyUnboundCommands(platform::win::Hmenu menu);
   void OnInitMenu(platform::win::Hmenu menu);
   void OnInitMenuPopup(platform::win::Hmenu popup);
   void OnWindowMenuCommand(unsigned id);
@@ -342,4 +342,5 @@ class CMainFrame : public CMainFrameBase, public platform::win::WindowHandler, p
   std::unique_ptr<CClientPainter> m_clientPainter;
   bool m_closing = false;
   CTickTimer m_serviceTimer;
+  std::set<unsigned> m_greyedUnbound;  // commands greyed for want of a binding
 };

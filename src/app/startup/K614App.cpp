@@ -1,5 +1,6 @@
 #include "app/startup/K614App.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "app/AppDefaults.h"
@@ -24,6 +25,7 @@
 #include "persistence/subsetfile/FAttrTable.h"
 #include "persistence/subsets/ProductCaps.h"
 #include "platform/desktop/CommonDialogs.h"
+#include "platform/desktop/DisplayCheck.h"
 #include "platform/desktop/Presenter.h"
 #include "platform/os/InstanceLock.h"
 #include "platform/os/ShellOpen.h"
@@ -247,6 +249,11 @@ int CK614App::ExitInstance() {
 }
 
 int CK614App::Main(int argc, char** argv) {
+  // Without a desktop the program would run unseen: it says why and ends.
+  if (const std::string reason = platform::desktop::NoDisplayMessage(); !reason.empty()) {
+    std::fprintf(stderr, "%s\n", reason.c_str());
+    return 1;
+  }
   platform::win::WindowSystem& system = platform::win::System();
   platform::desktop::Presenter presenter(system);
   presenter.DriveLoops();

@@ -1,0 +1,16 @@
+// Whether the program has a desktop to show its windows on, decided from the environment before any
+// window system is started: Qt's own platform choice, else an X11 or Wayland display.
+#pragma once
+
+#include <string>
+
+namespace platform::desktop {
+
+// The message that tells why no desktop can be reached; empty when the windows can be shown. The
+// arguments are the values of QT_QPA_PLATFORM, DISPLAY and WAYLAND_DISPLAY (null when unset). A platform
+// that needs no display (such as "offscreen") is always taken.
+std::string NoDisplayMessage(const char* qpaPlatform, const char* display, const char* waylandDisplay);
+// The same for the process's own environment.
+std::string NoDisplayMessage();
+
+}  // namespace platform::desktop
