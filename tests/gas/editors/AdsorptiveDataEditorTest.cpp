@@ -248,6 +248,24 @@ TEST_F(AdsorptiveDataEditorTest, ImportsOnlySignedFilesAndLoadsOnlyReadableOnes)
   }
   EXPECT_TRUE(editor->LoadAdsorptiveFile(Path("kr.ADP")));
   EXPECT_EQ(r.gasName.ToUtf8(), "Krypton");
+
+  // A whole subset file whose record has 400 bytes overwritten: a message, and the record as it was.
+  r.gasName = CStr(u"Edited");
+  const SAdsorptiveData edited = r;
+  sfs::copy_file(m_dir / "kr.ADP", m_dir / "damaged.ADP");
+  {
+    std::fstream damaged(m_dir / "damaged.ADP", std::ios::binary | std::ios::in | std::ios::out);
+    std::string bytes((std::istreambuf_iterator<char>(damaged)), std::istreambuf_iterator<char>());
+    const std::size_t at = bytes.find(std::string("K\0r\0y\0p", 7));  // the gas name in UTF-16
+    ASSERT_NE(at, std::string::npos);
+    damaged.seekp(static_cast<std::streamoff>(at - 16));
+    damaged << std::string(400, '\xff');
+  }
+  const std::size_t told = m_record->added.size();
+  EXPECT_FALSE(editor->LoadAdsorptiveFile(Path("damaged.ADP")));
+  EXPECT_TRUE(r == edited);
+  ASSERT_GT(m_record->added.size(), told);
+  EXPECT_NE(m_record->added.back().text.ToUtf8().find("damaged.ADP"), std::string::npos);
 }
 
 namespace {
