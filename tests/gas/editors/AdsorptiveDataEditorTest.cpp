@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <memory>
 #include <set>
@@ -235,6 +236,24 @@ TEST_F(AdsorptiveDataEditorTest, ImportsOnlySignedFilesAndLoadsOnlyReadableOnes)
   EXPECT_NE(editor->ExportFpiFileTo(Path("missing/x.FPI")), 0);
   EXPECT_EQ(editor->ExportFpiFileTo(Path("out.FPI")), 0);
   EXPECT_TRUE(sfs::exists(m_dir / "out.FPI"));
+  // A value that is not a finite number: the failure is told and no file is left, the old one kept.
+  {
+    const auto ReadAll = [](const sfs::path& file) {
+      std::ifstream in(file, std::ios::binary);
+      return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const std::string kept = ReadAll(m_dir / "out.FPI");
+    const double factor = r.nonIdeality.GetValue();
+    r.nonIdeality.SetValue(std::numeric_limits<double>::quiet_NaN());
+    const std::size_t told = m_record->added.size();
+    EXPECT_NE(editor->ExportFpiFileTo(Path("nan.FPI")), 0);
+    EXPECT_NE(editor->ExportFpiFileTo(Path("out.FPI")), 0);
+    EXPECT_FALSE(sfs::exists(m_dir / "nan.FPI"));
+    EXPECT_EQ(ReadAll(m_dir / "out.FPI"), kept);
+    ASSERT_EQ(m_record->added.size(), told + 2);
+    EXPECT_NE(m_record->added.back().text.ToUtf8().find("not a finite number"), std::string::npos);
+    r.nonIdeality.SetValue(factor);
+  }
 
   // A damaged adsorptive file leaves the record as it was.
   std::ofstream(m_dir / "broken.ADP", std::ios::binary) << "not a subset file";
