@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Every command of the main menu either is greyed or, when chosen, does its work where the user sees it: a
-dialog or window opens (and is closed again), a document window opens in the frame, or the debug report reaches
-the program's output. A report window makes Close All Report Windows available, and that command closes it. File >
+dialog or window opens (and is closed again), a document window opens in the frame, an option's check mark and
+its setting change (and are changed back), or the debug report reaches the program's output. A report window makes Close All Report Windows available, and that command closes it. File >
 Exit ends the program."""
 import re
 import time
@@ -22,11 +22,18 @@ ENABLED = {
     'File': {'New Sample...', 'Open...', 'New Method Wizard...', 'Create Folder...', 'Import Data Files...',
              'Open Default Sample', 'List Files...', 'Reports for a List of Files...', 'Log and Audit Trail Report...',
              'Application Log', 'Exit'},
-    'Options': {'Balance Port...'},
+    'Options': {'Balance Port...', 'Report Style...', 'Show Splash Screen', 'Show Degas Conditions',
+                'Warn If No Shield', 'Always Open Edit View', 'Restricted User', 'Basic User', 'Advanced User',
+                'Service Mode...'},
     'Help': {'Manual', 'Videos', 'Help Topics', 'Show Debug State', 'About...'},
 }
 # Writes its report to the program's output rather than into a window.
 OUTPUT_ONLY = {('Help', 'Show Debug State')}
+# Options that a command switches: its check mark and its value in the settings file's private section.
+TOGGLES = {'Show Splash Screen': 'ShowSplash', 'Show Degas Conditions': 'ShowDegasConditions',
+           'Warn If No Shield': 'WarnIfNoShield', 'Always Open Edit View': 'AlwaysOpenEditView'}
+# The user types that need no password while the user is not restricted: the item checked and "UserType".
+USER_TYPES = {'Advanced User': 1, 'Basic User': 0}
 MENU_CLASS = '#32768'
 
 
@@ -40,6 +47,46 @@ def documents(j):
     main = j.refresh(j.main)
     client = next((c['hwnd'] for c in main.controls if c['class'] == 'MDIClient'), None)
     return {c['hwnd']: c for c in main.controls if c['parent'] == client}
+
+
+def private_setting(j, key):
+    """A value of the settings file's section "private" (keys without regard to case), None when absent."""
+    section = None
+    for line in (j.settings / 'aldrane.ini').read_text(errors='replace').splitlines():
+        line = line.strip()
+        if line.startswith('[') and line.endswith(']'):
+            section = line[1:-1].lower()
+        elif section == 'private' and '=' in line:
+            name, value = line.split('=', 1)
+            if name.strip().lower() == key.lower():
+                return value.strip()
+    return None
+
+
+def checked(j, top, name):
+    return next(i for i in j.menu_items(top) if journey.label(i['text']) == name)['checked']
+
+
+def switch(j, top, name):
+    """Chooses an option's command twice: the check mark and the stored value change, then come back."""
+    key = TOGGLES[name]
+    mark, value = checked(j, top, name), private_setting(j, key)
+    for expected in (not mark, mark):
+        j.menu(top, name)
+        j.wait_for(lambda: checked(j, top, name) == expected, '%s > %s checked %s' % (top, name, expected))
+        stored = private_setting(j, key)
+        assert stored == ('1' if expected else '0'), '%s is %r with %s checked %s' % (key, stored, name, expected)
+    return '%s (%s was %r)' % ('checked' if mark else 'unchecked', key, value)
+
+
+def choose_user_type(j, top, name):
+    """Chooses a user type: it alone of the types is checked and the settings file holds it."""
+    j.menu(top, name)
+    j.wait_for(lambda: all(checked(j, top, other) == (other == name) for other in USER_TYPES),
+               'the user type %s checked' % name)
+    assert private_setting(j, 'UserType') == str(USER_TYPES[name]), private_setting(j, 'UserType')
+    assert private_setting(j, 'RestrictUser') == '0', private_setting(j, 'RestrictUser')
+    return 'checked, UserType %d' % USER_TYPES[name]
 
 
 def dismiss(j, window):
@@ -107,6 +154,12 @@ def run(j):
                 greyed.append('%s > %s' % (top, name))
                 continue
             if name == 'Exit':
+                continue
+            if name in TOGGLES:
+                done.append('%s > %s: %s' % (top, name, switch(j, top, name)))
+                continue
+            if name in USER_TYPES:
+                done.append('%s > %s: %s' % (top, name, choose_user_type(j, top, name)))
                 continue
             before_tops, before_docs, before_output = tops(j), documents(j), len(j.program_output())
             j.menu(top, name)
