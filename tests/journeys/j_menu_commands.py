@@ -63,6 +63,13 @@ def private_setting(j, key):
     return None
 
 
+def choose(j, top, name):
+    """Chooses a command and waits until its menu has closed (a click on the menu bar while it is still open
+    would close it again)."""
+    j.menu(top, name)
+    j.wait_for(lambda: not [w for w in j.windows() if w.cls == MENU_CLASS], 'the menu to close')
+
+
 def checked(j, top, name):
     return next(i for i in j.menu_items(top) if journey.label(i['text']) == name)['checked']
 
@@ -72,7 +79,7 @@ def switch(j, top, name):
     key = TOGGLES[name]
     mark, value = checked(j, top, name), private_setting(j, key)
     for expected in (not mark, mark):
-        j.menu(top, name)
+        choose(j, top, name)
         j.wait_for(lambda: checked(j, top, name) == expected, '%s > %s checked %s' % (top, name, expected))
         stored = private_setting(j, key)
         assert stored == ('1' if expected else '0'), '%s is %r with %s checked %s' % (key, stored, name, expected)
@@ -81,7 +88,7 @@ def switch(j, top, name):
 
 def choose_user_type(j, top, name):
     """Chooses a user type: it alone of the types is checked and the settings file holds it."""
-    j.menu(top, name)
+    choose(j, top, name)
     j.wait_for(lambda: all(checked(j, top, other) == (other == name) for other in USER_TYPES),
                'the user type %s checked' % name)
     assert private_setting(j, 'UserType') == str(USER_TYPES[name]), private_setting(j, 'UserType')
@@ -183,7 +190,7 @@ def run(j):
     for name in GREYED['Window']:
         assert not window_items[name]['grayed'], 'Window > %s is greyed with document windows open' % name
     before = {h: c['rect'] for h, c in documents(j).items()}
-    j.menu('Window', 'Tile')
+    choose(j, 'Window', 'Tile')
     j.wait_for(lambda: {h: c['rect'] for h, c in documents(j).items()} != before, 'the windows to be tiled')
     j.shot('window-tile')
 
@@ -200,8 +207,18 @@ def run(j):
     j.shot('file-list-report')
     file_items = {journey.label(i['text']): i for i in j.menu_items('File')}
     assert not file_items['Close All Report Windows']['grayed'], 'Close All Report Windows is greyed'
-    j.menu('File', 'Close All Report Windows')
+    choose(j, 'File', 'Close All Report Windows')
     j.wait_for(lambda: report not in documents(j), 'the report window to close')
+
+    # Chosen again while other document windows lie over it, the application log comes to the front.
+    def top_document():
+        docs = list(documents(j).values())
+        return docs[0]['text'] if docs else None
+    choose(j, 'File', 'Open Default Sample')
+    j.wait_for(lambda: top_document() != 'Application Log', 'the default sample in front')
+    choose(j, 'File', 'Application Log')
+    j.wait_for(lambda: top_document() == 'Application Log', 'the application log in front')
+    j.shot('application-log-again')
     j.log.extend(['greyed: ' + ', '.join(greyed)] + done)
 
 
