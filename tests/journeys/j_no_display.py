@@ -1,7 +1,8 @@
 #!/usr/bin/python3
-"""Started where there is no display, the program says so on standard error and ends with status 1 at once,
-rather than running unseen; asked for the offscreen platform, it still starts (and here ends after its first
-paint)."""
+"""Started where there is no display, or where the display named cannot be reached, the program says so on
+standard error and ends with status 1 at once, rather than running unseen or aborting; asked for the offscreen
+platform, it still starts (and here ends after its first paint)."""
+import os
 import subprocess
 import time
 
@@ -30,6 +31,15 @@ def run(j):
         assert 'no display' in err and variable in err and 'QT_QPA_PLATFORM=offscreen' in err, err
         assert not done.stdout, done.stdout
         j.log.append('%s: status 1 in %.2f s: %s' % (extra or 'nothing set', seconds, err.strip()))
+    # A display named where no server runs: the same, with the display named.
+    free = next(n for n in range(640, 1000) if not os.path.exists('/tmp/.X11-unix/X%d' % n)
+                and not os.path.exists('/tmp/.X%d-lock' % n))
+    done, seconds = run_program(j, {'DISPLAY': ':%d' % free, 'QT_QPA_PLATFORM': 'xcb'})
+    err = done.stderr.decode(errors='replace')
+    assert done.returncode == 1, 'status %s with DISPLAY=:%d; stderr: %s' % (done.returncode, free, err)
+    assert seconds < 1.0, 'took %.2f s with DISPLAY=:%d' % (seconds, free)
+    assert 'cannot be reached (DISPLAY=:%d' % free in err and 'Reinstalling' not in err, err
+    j.log.append('DISPLAY=:%d without a server: status 1 in %.2f s' % (free, seconds))
     # The offscreen platform stays for tests and tools.
     done, seconds = run_program(j, {'QT_QPA_PLATFORM': 'offscreen', 'ALDRANE_EXIT_AFTER_FIRST_PAINT': '1'})
     assert done.returncode == 0, 'offscreen: status %s; %s' % (done.returncode, done.stderr.decode(errors='replace'))

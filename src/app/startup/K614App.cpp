@@ -256,6 +256,7 @@ int CK614App::Main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", reason.c_str());
     return 1;
   }
+  platform::desktop::ConnectDisplayOrExit();
   platform::win::WindowSystem& system = platform::win::System();
   platform::desktop::Presenter presenter(system);
   presenter.DriveLoops();

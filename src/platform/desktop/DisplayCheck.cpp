@@ -1,13 +1,43 @@
 #include "platform/desktop/DisplayCheck.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <QString>
+#include <QtGlobal>
 #include <string_view>
+
+#include <unistd.h>
+
+#include "platform/picture/GuiApplication.h"
 
 namespace platform::desktop {
 
 namespace {
 
 bool Set(const char* value) { return value && *value; }
+
+QtMessageHandler g_previousHandler = nullptr;
+
+// While the window system starts: its fatal failure ends the program with status 1 and a message that says
+// which display it was, in place of an abort.
+void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type != QtFatalMsg) {
+    if (g_previousHandler)
+      g_previousHandler(type, context, text);
+    else
+      std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    return;
+  }
+  // Qt's own text would suggest reinstalling; the warning before it told what failed.
+  const char* display = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  std::fprintf(stderr,
+               "aldrane: the display cannot be reached (DISPLAY=%s, WAYLAND_DISPLAY=%s). Start it from a desktop "
+               "session, or set QT_QPA_PLATFORM=offscreen to run without windows.\n",
+               Set(display) ? display : "", Set(wayland) ? wayland : "");
+  std::fflush(stderr);
+  _exit(1);
+}
 
 }  // namespace
 
@@ -32,6 +62,13 @@ std::string NoDisplayMessage(const char* qpaPlatform, const char* display, const
 
 std::string NoDisplayMessage() {
   return NoDisplayMessage(std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
+}
+
+void ConnectDisplayOrExit() {
+  g_previousHandler = qInstallMessageHandler(StartupMessageHandler);
+  picture::EnsureGuiApplication();
+  qInstallMessageHandler(g_previousHandler);
+  g_previousHandler = nullptr;
 }
 
 }  // namespace platform::desktop
