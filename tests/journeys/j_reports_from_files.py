@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """File > Reports from Sample Files with two samples chosen: the destination File with the type PDF writes one
 report per sample into the chosen folder, then with the type XLS one workbook per sample, whose isotherm table
-holds that sample's points (p/Po, p, quantity adsorbed) as the sample file stores them."""
+holds that sample's points (p/Po, p, quantity adsorbed) as the sample file stores them. With one file chosen
+its report options are asked first: the report type ticked there is in the workbook written."""
 import subprocess
 
 import journey
@@ -29,12 +30,13 @@ def choose_samples(j, folder, names):
     listing = j.refresh(selector).control(id=1120)['rect']
     # Rows as the list shows them, sorted by name, one text line each below the header.
     row_height = 17
-    for index, _ in enumerate(sorted(names)):
-        y = listing[1] + 29 + index * row_height
-        if index:
+    shown = sorted(path.name for path in folder.glob('*.SMP'))
+    for count, name in enumerate(names):
+        y = listing[1] + 29 + shown.index(name) * row_height
+        if count:
             j.xdo('keydown', 'ctrl')
         j.click_at(listing[0] + 30, y)
-        if index:
+        if count:
             j.xdo('keyup', 'ctrl')
     chosen = j.wait_for(lambda: all(n in j.refresh(selector).control(id=1152)['text'] for n in names),
                         'the files %s chosen' % (names,))
@@ -79,6 +81,11 @@ def report_to_files(j, type_caption, extension):
     return written
 
 
+def sheet_names(path):
+    import xlrd
+    return [sheet.name for sheet in xlrd.open_workbook(str(path)).sheets()]
+
+
 def check_workbook(path, count, first):
     import xlrd
     book = xlrd.open_workbook(str(path))
@@ -113,6 +120,23 @@ def run(j):
     workbooks = report_to_files(j, 'Excel', 'XLS')
     for name, _, count, first in SAMPLES:
         check_workbook(workbooks[name], count, first)
+
+    # One file chosen: its report options come first, and the report made follows what they were set to.
+    dialog = choose_samples(j, j.files, ['S2.SMP'])
+    assert j.refresh(dialog).control(id=1430)['text'] == 'S2'
+    j.click(dialog, 'OK')
+    options = j.wait_window('Report Options')
+    listing = j.refresh(options).control(id=1221)['rect']
+    j.shot('report-options')
+    j.click_at(listing[0] + 6, listing[1] + 4 + 13 + 6)  # the check box of the second report type
+    j.click(options, 'OK')
+    j.wait_gone(options)
+    single = j.files / 'S2.XLS'
+    j.wait_file(single)
+    _, _, count, first = SAMPLES[1]
+    check_workbook(single, count, first)
+    assert 'Options Report' not in sheet_names(workbooks['S2'])
+    assert 'Options Report' in sheet_names(single), sheet_names(single)
     j.shot('done')
 
 
