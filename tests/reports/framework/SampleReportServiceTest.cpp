@@ -7,6 +7,7 @@
 
 #include "app/OptionKeyTable.h"
 #include "common/FakeLogUI.h"
+#include "common/InputScript.h"
 #include "common/MainWindowTest.h"
 #include "common/TempFolder.h"
 #include "foundation/messages/UserMessage.h"
@@ -17,6 +18,7 @@
 #include "platform/win/WindowSystem.h"
 #include "reports/framework/GasAdsReportOpt.h"
 #include "reports/framework/ReportModelFrame.h"
+#include "reports/framework/ROBaseEditor.h"
 #include "reports/framework/SampleReportRunner.h"
 #include "reports/framework/SampleReportService.h"
 #include "reports/framework/StandInReportTypes.h"
@@ -168,6 +170,25 @@ TEST_F(SampleReportServiceTest, FileDestinationWritesTheReportUnderTheSampleName
   EXPECT_EQ(Shown(), std::vector<std::string>{});
   const CFileSpec written = Path("out/S1" + CStr::CStrFromId(3745).ToUtf8() + ".TXT");
   EXPECT_TRUE(written.FileExists()) << written.GetFullPath().ToUtf8();
+}
+
+// The report options asked first: the options editor inside a dialog; OK answers true, Escape false.
+TEST_F(SampleReportServiceTest, OptionsDialogHoldsTheOptionsEditor) {
+  CGasAdsSample sample(Path("ASK.SMP"), kHVIEditing);
+  ASSERT_TRUE(sample.HasAllParts());
+  platform::win::WindowSystem& s = platform::win::System();
+  testsupport::InputScript steps;
+  steps.Install();
+  for (const bool ok : {true, false}) {
+    steps.Then([&](platform::win::Hwnd dialog) {
+      const platform::win::Hwnd editor = s.GetDlgItem(dialog, static_cast<int>(kReportOptionsEditorTemplateId));
+      ASSERT_NE(editor, platform::win::kNoWindow);
+      EXPECT_NE(s.GetDlgItem(editor, CROBaseEditor::kTypeList), platform::win::kNoWindow);
+      s.PressKey(ok ? platform::win::VK_RETURN : platform::win::VK_ESCAPE);
+    });
+    EXPECT_EQ(RunReportOptionsDialog(*sample.GetReportOptions(), platform::win::kNoWindow), ok);
+    EXPECT_TRUE(steps.Empty());
+  }
 }
 
 }  // namespace
