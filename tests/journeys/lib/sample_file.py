@@ -1,0 +1,109 @@
+#!/usr/bin/python3
+"""Whole sample files (".SMP"): a writer and a reader built from the stored layouts alone.
+
+    write_sample(path, points, adsorption_count=None, bath_temperature=77.35, po=760.0, mass=1.0,
+                 line1='Journey sample', gas='N2', sample_id=None)
+    read_sample(path) -> dict
+
+Command line:  sample_file.py write OUT.SMP [--points N]   |   sample_file.py read FILE.SMP
+
+The written sample keeps its free space at 0 (entered, warm and cold 0, no port volume, free-space factor 0),
+so the quantity adsorbed per gram that the program derives is exactly the dose stored in column 2 divided
+by the mass, and the relative pressure is p / Po with Po entered."""
+import math
+import os
+import struct
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from subset_file import (FormatError, NAN_BITS, Reader, check, cstr, f64, i16, i32,  # noqa: E402
+                         read_container, u8, u16, u32, write_container)
+from sample_records import *  # noqa: E402,F401,F403
+from sample_records import build_subsets, decode_payload  # noqa: E402
+
+__all__ = ["write_sample", "read_sample", "sample_bytes", "FormatError"]
+
+
+def sample_bytes(points, adsorption_count=None, bath_temperature=77.35, po=760.0, mass=1.0,
+                 line1="Journey sample", gas="N2", sample_id=None):
+    points = [(float(p), float(q)) for p, q in points]
+    count = len(points) if adsorption_count is None else int(adsorption_count)
+    check(0 <= count <= len(points), "adsorption count %d outside 0..%d" % (count, len(points)))
+    check(mass > 0 and po > 0, "mass and Po must be positive")
+    subsets = build_subsets(points, count, bath_temperature, po, mass, line1, gas,
+                            sample_id if sample_id is not None else line1)
+    attributes = [(0, "K618"), (1, "V01.00"), (2, "Sample"), (3, "1" if points else "8"), (4, line1),
+                  (8, "K618"), (9, "")]
+    return write_container(subsets, attributes)
+
+
+def write_sample(path, points, adsorption_count=None, bath_temperature=77.35, po=760.0, mass=1.0,
+                 line1="Journey sample", gas="N2", sample_id=None):
+    data = sample_bytes(points, adsorption_count, bath_temperature, po, mass, line1, gas, sample_id)
+    with open(path, "wb") as out:
+        out.write(data)
+
+
+def read_sample(path):
+    """Every record of a sample file decoded by name, with the container and the raw payloads."""
+    with open(path, "rb") as f:
+        data = f.read()
+    container = read_container(data)
+    out = {"container": container, "attributes": dict(container["attributes"]), "raw": {}}
+    for type_number, payload in container["payloads"].items():
+        name, value = decode_payload(type_number, payload)
+        out[name] = value
+        out["raw"][name] = payload
+    return out
+
+
+def demo_points(n):
+    """n points: an adsorption branch rising to p/Po 0.99, then a desorption branch, for a 77 K sample."""
+    n = max(n, 2)
+    ads = max(1, (2 * n) // 3)
+    out = []
+    for i in range(ads):
+        rel = 0.01 + (0.99 - 0.01) * i / max(1, ads - 1)
+        out.append((rel * 760.0, 120.0 * rel / (1 + 9 * rel) * 10 + 5 * rel))
+    for i in range(n - ads):
+        rel = 0.95 - (0.95 - 0.1) * i / max(1, n - ads - 1)
+        out.append((rel * 760.0, 120.0 * rel / (1 + 9 * rel) * 10 + 6 * rel))
+    return out, ads
+
+
+def main(argv):
+    if len(argv) >= 3 and argv[1] == "write":
+        n = 50
+        if "--points" in argv:
+            n = int(argv[argv.index("--points") + 1])
+        points, ads = demo_points(n)
+        write_sample(argv[2], points, ads)
+        return 0
+    if len(argv) == 3 and argv[1] == "read":
+        try:
+            s = read_sample(argv[2])
+        except FormatError as e:
+            print("error: %s" % e)
+            return 1
+        c = s["container"]
+        print("header version %s, %d subsets" % (c["header"]["version"], len(c["entries"])))
+        for e in c["entries"]:
+            print("subset %d at %d length %d" % (e["type"], e["offset"], e["length"]))
+        for ident, text in c["attributes"]:
+            print("attribute %d=%s" % (ident, text))
+        info = s.get("info")
+        if info:
+            print("line1=%s mass=%r" % (info["lines"][0], info["mass"]["sample"]))
+        col = s.get("collected")
+        if col:
+            pt = col["po_and_t"]
+            print("Po=%r bath=%r points=%d adsorption=%d" % (pt["entered_po"], pt["bath_temperature"],
+                                                               len(col["table"]["points"]),
+                                                               col["adsorption_count"]))
+        return 0
+    print(__doc__)
+    return 2
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
