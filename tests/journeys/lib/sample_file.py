@@ -49,11 +49,12 @@ def read_sample(path):
     with open(path, "rb") as f:
         data = f.read()
     container = read_container(data)
-    out = {"container": container, "attributes": dict(container["attributes"]), "raw": {}}
+    out = {"container": container, "raw": {}}
     for type_number, payload in container["payloads"].items():
         name, value = decode_payload(type_number, payload)
         out[name] = value
         out["raw"][name] = payload
+    out["attributes"] = dict(container["attributes"])
     return out
 
 

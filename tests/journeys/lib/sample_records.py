@@ -225,10 +225,11 @@ def adsorptive_record(gas):
     out += f64(non_ideality, density, diameter, area, weight, 1.0)
     out += psat_table(psat) + cstr("") + u16(0) + u16(0) + f64(0.0, 0.0, 0.0, 0.0, 0.0)
     out += u8(1) + u16(0)  # mass-spectrum reference list, empty
-    out += darray([]) + compressibility_container()
+    out += darray([0.0] * 5) + compressibility_container()
     out += u16(0, 0, 0) + f64(0.0, 0.0)
     out += u32(0) + u32(0) + u16(0) + f64(0.0) + cstr("") + cstr(gas)
-    out += u32(0) + u32(0) + u32(0)
+    # The four blend components: in-use flags, names, concentrations.
+    out += u32(4) + u16(0, 0, 0, 0) + u32(4) + cstr("") * 4 + u32(4) + f64(0.0, 0.0, 0.0, 0.0)
     return out
 
 
