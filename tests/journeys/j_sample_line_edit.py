@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """A sample written from the file layouts opens in the program by its path; information line 1 is edited and
 saved; read back, line 1 and the description attribute hold the new text and every other record is
-byte-identical to what was written."""
+byte-identical to what was written, the isotherm report's options (table only) among them."""
 import journey
 import sample_file
 
@@ -11,7 +11,8 @@ NEW_TEXT = 'Edited by a journey'
 def run(j):
     path = j.files / 'LINE.SMP'
     points, adsorption = sample_file.demo_points(50)
-    sample_file.write_sample(str(path), points, adsorption, line1='Journey line one')
+    sample_file.write_sample(str(path), points, adsorption, line1='Journey line one',
+                             isotherm_parts=(1, 0, 0, 0, 0, 0))
     before = sample_file.read_sample(str(path))
     j.start(str(path))
     frame = j.main
@@ -36,6 +37,7 @@ def run(j):
     # The program adds the records of its report types, which the written sample leaves to their defaults.
     added = sorted(set(after['raw']) - set(before['raw']))
     assert all(name.startswith('subset_3') for name in added), added
+    assert after['isotherm_options']['parts']['table'] == 1 and after['isotherm_options']['parts']['linear'] == 0
     info_before, info_after = dict(before['info']), dict(after['info'])
     info_before['lines'] = info_after['lines'] = None
     assert info_before == info_after, (info_before, info_after)

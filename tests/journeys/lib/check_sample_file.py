@@ -60,6 +60,10 @@ with tempfile.TemporaryDirectory() as FOLDER:
     expect(s["adsorptive"]["mnemonic"] == "Ar" and s["conditions"]["po_and_t"]["mnemonic"] == "Ar", "gas")
     expect(s["report_options"]["selected"] == [102], "isotherm report selected")
     expect(s["degas"]["description"] and s["tube"]["description"] and s["log"]["entries"], "the other parts")
+    sample_file.write_sample(path, POINTS, isotherm_parts=(1, 0, 0, 0, 0, 1))
+    parts = sample_file.read_sample(path)["isotherm_options"]["parts"]
+    expect([parts[k] for k in ("table", "linear", "weight_percent")] == [1, 0, 1], "isotherm parts")
+    sample_file.write_sample(path, POINTS, 4, bath_temperature=87.3, po=752.0, mass=0.5, line1="Check 1", gas="Ar")
     # Both stored forms of the collected point table and of the scan data read.
     env = dict(os.environ, SAMPLE_FILE_FORMS="layout")
     layout = os.path.join(FOLDER, "layout.SMP")

@@ -2,7 +2,7 @@
 """Whole sample files (".SMP"): a writer and a reader built from the stored layouts alone.
 
     write_sample(path, points, adsorption_count=None, bath_temperature=77.35, po=760.0, mass=1.0,
-                 line1='Journey sample', gas='N2', sample_id=None)
+                 line1='Journey sample', gas='N2', sample_id=None, isotherm_parts=None)
     read_sample(path) -> dict
 
 Command line:  sample_file.py write OUT.SMP [--points N]   |   sample_file.py read FILE.SMP
@@ -25,21 +25,24 @@ __all__ = ["write_sample", "read_sample", "sample_bytes", "FormatError"]
 
 
 def sample_bytes(points, adsorption_count=None, bath_temperature=77.35, po=760.0, mass=1.0,
-                 line1="Journey sample", gas="N2", sample_id=None):
+                 line1="Journey sample", gas="N2", sample_id=None, isotherm_parts=None):
     points = [(float(p), float(q)) for p, q in points]
     count = len(points) if adsorption_count is None else int(adsorption_count)
     check(0 <= count <= len(points), "adsorption count %d outside 0..%d" % (count, len(points)))
     check(mass > 0 and po > 0, "mass and Po must be positive")
     subsets = build_subsets(points, count, bath_temperature, po, mass, line1, gas,
-                            sample_id if sample_id is not None else line1)
+                            sample_id if sample_id is not None else line1, isotherm_parts)
     attributes = [(0, "K618"), (1, "V01.00"), (2, "Sample"), (3, "1" if points else "8"), (4, line1),
                   (8, "K618"), (9, "")]
     return write_container(subsets, attributes)
 
 
 def write_sample(path, points, adsorption_count=None, bath_temperature=77.35, po=760.0, mass=1.0,
-                 line1="Journey sample", gas="N2", sample_id=None):
-    data = sample_bytes(points, adsorption_count, bath_temperature, po, mass, line1, gas, sample_id)
+                 line1="Journey sample", gas="N2", sample_id=None, isotherm_parts=None):
+    """isotherm_parts: None leaves the isotherm report's options to their defaults (every part); six flags
+    (table, linear, logarithmic, linear absolute, logarithmic absolute, weight-percent plot) store them."""
+    data = sample_bytes(points, adsorption_count, bath_temperature, po, mass, line1, gas, sample_id,
+                        isotherm_parts)
     with open(path, "wb") as out:
         out.write(data)
 

@@ -10,7 +10,7 @@ from subset_file import NAN_BITS, Reader, check, cstr, f64, i16, i32, u8, u16, u
 NAMES = {
     300: "sample", 301: "info", 1021: "tube", 725: "degas", 302: "conditions", 320: "adsorptive",
     334: "prep_backfill_adsorptive", 336: "psat_adsorptive", 335: "term_backfill_adsorptive",
-    304: "report_options", 303: "collected", 337: "collected_adsorptive", 705: "log", 100: "attributes",
+    304: "report_options", 313: "isotherm_options", 303: "collected", 337: "collected_adsorptive", 705: "log", 100: "attributes",
 }
 
 GASES = {
@@ -422,6 +422,48 @@ def decode_report_options(r):
     return out
 
 
+# --- isotherm report options 313 -------------------------------------------------------------------------
+
+ISOTHERM_PARTS = ("table", "linear", "log", "linear_absolute", "log_absolute", "weight_percent")
+
+
+def hv_point(x, y):
+    return u16(2) + f64(x, y)
+
+
+def plot_data():
+    """Plot options with their defaults: both display flags, both auto-scales, no overlay, x 0..1, y 0..1000."""
+    return u8(1) + u16(1, 1, 1, 1, 0) + hv_point(0.0, 0.0) + hv_point(1.0, 1000.0)
+
+
+def read_plot_data(r):
+    check(r.u8() == 1, "plot options version")
+    flags = r.unpack("5H")
+    r.u16()
+    low = r.unpack("2d")
+    r.u16()
+    return {"flags": flags, "min": low, "max": r.unpack("2d")}
+
+
+def isotherm_record(parts, molar_mass):
+    """Version 7: five plot options, the table columns (time only), basis 0, surface area 1, both branches,
+    the parts, the adsorbate molar mass, x quantity 0; then the point flags, none (the isotherm report takes
+    no point exclusions)."""
+    check(len(parts) == 6, "six isotherm parts")
+    return (u8(7) + plot_data() * 5 + u16(1, 0, 0, 0) + f64(1.0) + u16(1, 1) + u16(*[1 if p else 0 for p in parts]) +
+            f64(molar_mass) + u16(0) + u32(0))
+
+
+def decode_isotherm(r):
+    check(r.u8() == 7, "isotherm options version")
+    out = {"plots": [read_plot_data(r) for _ in range(5)]}
+    out["columns"], out["basis"], out["surface_area"] = r.unpack("3H"), r.u16(), r.f64()
+    out["branches"], out["parts"] = r.unpack("2H"), dict(zip(ISOTHERM_PARTS, r.unpack("6H")))
+    out["molar_mass"], out["x_quantity"] = r.f64(), r.u16()
+    out["excluded"] = [r.u16() for _ in range(r.u32())]
+    return out
+
+
 # --- collected data 303 -----------------------------------------------------------------------------------
 
 def po_table(points=()):
@@ -504,8 +546,10 @@ def decode_collected(r):
 
 # --- whole sample -----------------------------------------------------------------------------------------
 
-def build_subsets(points, adsorption_count, bath_temperature, po, mass, line1, gas, sample_id):
+def build_subsets(points, adsorption_count, bath_temperature, po, mass, line1, gas, sample_id,
+                  isotherm_parts=None):
     adsorptive = adsorptive_record(gas)
+    isotherm = [] if isotherm_parts is None else [(313, isotherm_record(isotherm_parts, GASES[gas][5]))]
     return [
         (300, sample_record()),
         (301, info_record(line1, mass, lines=("", "", "%.2f K" % bath_temperature))),
@@ -517,6 +561,7 @@ def build_subsets(points, adsorption_count, bath_temperature, po, mass, line1, g
         (335, adsorptive_record("N2")),
         (320, adsorptive),
         (304, report_options_record()),
+    ] + isotherm + [
         (303, collected_record(points, adsorption_count, bath_temperature, po, mass, gas)),
         (337, adsorptive),
         (705, log_record([(START, "Sample %s written for a journey" % sample_id)])),
@@ -527,6 +572,7 @@ DECODERS = {
     300: decode_sample, 301: decode_info, 1021: decode_tube, 725: decode_degas, 302: decode_conditions,
     320: decode_adsorptive, 334: decode_adsorptive, 335: decode_adsorptive, 336: decode_adsorptive,
     337: decode_adsorptive, 304: decode_report_options, 303: decode_collected, 705: decode_log,
+    313: decode_isotherm,
 }
 
 
