@@ -7,21 +7,22 @@
 
 Command line:  sample_file.py write OUT.SMP [--points N]   |   sample_file.py read FILE.SMP
 
+points are (absolute pressure mmHg, quantity adsorbed cm3 STP/g), the adsorption branch first; adsorption_count
+None makes every point an adsorption point. line1 is information line 1 (the sample identification and file
+description); sample_id names the sample in its log entry (default line1); gas is one of GASES (N2, Ar, Kr, CO2),
+used by the analysis adsorptive, the Po gas and the collected data's adsorptive.
+
 The written sample keeps its free space at 0 (entered, warm and cold 0, no port volume, free-space factor 0),
 so the quantity adsorbed per gram that the program derives is exactly the dose stored in column 2 divided
 by the mass, and the relative pressure is p / Po with Po entered."""
-import math
 import os
-import struct
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from subset_file import (FormatError, NAN_BITS, Reader, check, cstr, f64, i16, i32,  # noqa: E402
-                         read_container, u8, u16, u32, write_container)
-from sample_records import *  # noqa: E402,F401,F403
-from sample_records import build_subsets, decode_payload  # noqa: E402
+from sample_records import GASES, build_subsets, decode_payload  # noqa: E402,F401
+from subset_file import FormatError, check, read_container, write_container  # noqa: E402
 
-__all__ = ["write_sample", "read_sample", "sample_bytes", "FormatError"]
+__all__ = ["write_sample", "read_sample", "sample_bytes", "demo_points", "FormatError", "GASES"]
 
 
 def sample_bytes(points, adsorption_count=None, bath_temperature=77.35, po=760.0, mass=1.0,

@@ -47,10 +47,6 @@ def read_darray(r):
     return r.f64s(r.u32())
 
 
-def end_of(r, payload_reader):
-    payload_reader.end()
-
-
 # --- sample record 300 and log 705 ------------------------------------------------------------------------
 
 def sample_record():

@@ -98,6 +98,8 @@ TEST_F(SampleFileLayoutTest, ProgramReducesAWrittenSampleToTheAskedPoints) {
 }
 
 TEST_F(SampleFileLayoutTest, SampleSavedByTheProgramDecodesWholly) {
+  // The stand-in of the isotherm type stores a record of its own under 313, which is not the isotherm's.
+  SetDefaultReportList(frameworktest::MakeStandInList({{101, 305, 0, 1, true, u"Options"}}));
   const std::string path = Path("saved.SMP");
   {
     CGasAdsSample sample(CFileSpec(CStr::FromUtf8(path)), kHVIEditing);
@@ -106,11 +108,14 @@ TEST_F(SampleFileLayoutTest, SampleSavedByTheProgramDecodesWholly) {
     ASSERT_TRUE(sample.AddLogEntry(1700000000, u"entry 9"));
     ASSERT_TRUE(sample.SaveAsFile(CFileSpec()));
   }
+  // Every record of the sample's parts decodes (unknown report-type records stay raw), no byte left over.
   const auto read = Python("import sample_file\ns = sample_file.read_sample('" + path +
-                           "')\nprint(s['info']['lines'][0], s['log']['entries'][-1]['text'], "
-                           "len(s['collected']['table']['points']), sorted(s['raw']))\n");
-  EXPECT_EQ(read.exitCode, 0) << read.output;
-  EXPECT_EQ(read.output.substr(0, read.output.find(' ', 6)), "Saved 9") << read.output;
+                           "')\nprint(s['info']['lines'][0], '|', s['log']['entries'][-1]['text'], '|', "
+                           "' '.join(sorted(n for n in s['raw'] if not n.startswith('subset_'))))\n");
+  ASSERT_EQ(read.exitCode, 0) << read.output;
+  EXPECT_EQ(read.output,
+            "Saved 9 | entry 9 | adsorptive attributes collected collected_adsorptive conditions degas info log "
+            "prep_backfill_adsorptive psat_adsorptive report_options sample term_backfill_adsorptive tube\n");
 }
 
 }  // namespace
