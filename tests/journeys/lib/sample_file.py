@@ -5,7 +5,9 @@
                  line1='Journey sample', gas='N2', sample_id=None, isotherm_parts=None)
     read_sample(path) -> dict
 
-Command line:  sample_file.py write OUT.SMP [--points N]   |   sample_file.py read FILE.SMP
+Command line:  sample_file.py write OUT.SMP [--points N] [--po P] [--bath T] [--mass M] [--line1 TEXT]
+                                [--gas N2|Ar|Kr|CO2]
+               sample_file.py read FILE.SMP
 
 points are (absolute pressure mmHg, quantity adsorbed cm3 STP/g), the adsorption branch first; adsorption_count
 None makes every point an adsorption point. line1 is information line 1 (the sample identification and file
@@ -62,52 +64,59 @@ def read_sample(path):
     return out
 
 
-def demo_points(n):
-    """n points: an adsorption branch rising to p/Po 0.99, then a desorption branch, for a 77 K sample."""
+def demo_points(n, po=760.0):
+    """(points, adsorption count): n points, an adsorption branch rising to p/Po 0.99, then a desorption
+    branch down to 0.1."""
     n = max(n, 2)
     ads = max(1, (2 * n) // 3)
     out = []
     for i in range(ads):
         rel = 0.01 + (0.99 - 0.01) * i / max(1, ads - 1)
-        out.append((rel * 760.0, 120.0 * rel / (1 + 9 * rel) * 10 + 5 * rel))
+        out.append((rel * po, 120.0 * rel / (1 + 9 * rel) * 10 + 5 * rel))
     for i in range(n - ads):
         rel = 0.95 - (0.95 - 0.1) * i / max(1, n - ads - 1)
-        out.append((rel * 760.0, 120.0 * rel / (1 + 9 * rel) * 10 + 6 * rel))
+        out.append((rel * po, 120.0 * rel / (1 + 9 * rel) * 10 + 6 * rel))
     return out, ads
 
 
 def main(argv):
-    if len(argv) >= 3 and argv[1] == "write":
-        n = 50
-        if "--points" in argv:
-            n = int(argv[argv.index("--points") + 1])
-        points, ads = demo_points(n)
-        write_sample(argv[2], points, ads)
+    import argparse
+    parser = argparse.ArgumentParser(description="Writes or reads a whole sample file.")
+    sub = parser.add_subparsers(dest="command", required=True)
+    write = sub.add_parser("write", help="a sample with demo points: two thirds adsorption, then desorption")
+    write.add_argument("path")
+    write.add_argument("--points", type=int, default=50)
+    write.add_argument("--po", type=float, default=760.0)
+    write.add_argument("--bath", type=float, default=77.35)
+    write.add_argument("--mass", type=float, default=1.0)
+    write.add_argument("--line1", default="Journey sample")
+    write.add_argument("--gas", default="N2", choices=sorted(GASES))
+    read = sub.add_parser("read", help="prints a summary; exits 1 on a damaged file")
+    read.add_argument("path")
+    args = parser.parse_args(argv[1:])
+    if args.command == "write":
+        points, ads = demo_points(args.points, args.po)
+        write_sample(args.path, points, ads, args.bath, args.po, args.mass, args.line1, args.gas)
         return 0
-    if len(argv) == 3 and argv[1] == "read":
-        try:
-            s = read_sample(argv[2])
-        except FormatError as e:
-            print("error: %s" % e)
-            return 1
-        c = s["container"]
-        print("header version %s, %d subsets" % (c["header"]["version"], len(c["entries"])))
-        for e in c["entries"]:
-            print("subset %d at %d length %d" % (e["type"], e["offset"], e["length"]))
-        for ident, text in c["attributes"]:
-            print("attribute %d=%s" % (ident, text))
-        info = s.get("info")
-        if info:
-            print("line1=%s mass=%r" % (info["lines"][0], info["mass"]["sample"]))
-        col = s.get("collected")
-        if col:
-            pt = col["po_and_t"]
-            print("Po=%r bath=%r points=%d adsorption=%d" % (pt["entered_po"], pt["bath_temperature"],
-                                                               len(col["table"]["points"]),
-                                                               col["adsorption_count"]))
-        return 0
-    print(__doc__)
-    return 2
+    try:
+        s = read_sample(args.path)
+    except FormatError as e:
+        print("error: %s" % e)
+        return 1
+    c = s["container"]
+    print("header version %s, %d subsets" % (c["header"]["version"], len(c["entries"])))
+    for e in c["entries"]:
+        print("subset %d at %d length %d" % (e["type"], e["offset"], e["length"]))
+    for ident, text in c["attributes"]:
+        print("attribute %d=%s" % (ident, text))
+    if "info" in s:
+        print("line1=%s mass=%r" % (s["info"]["lines"][0], s["info"]["mass"]["sample"]))
+    if "collected" in s:
+        col = s["collected"]
+        print("Po=%r bath=%r points=%d adsorption=%d" % (col["po_and_t"]["entered_po"],
+                                                           col["po_and_t"]["bath_temperature"],
+                                                           len(col["table"]["points"]), col["adsorption_count"]))
+    return 0
 
 
 if __name__ == "__main__":
