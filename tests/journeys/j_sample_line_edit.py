@@ -22,6 +22,7 @@ def run(j):
     assert edit['text'] == 'Journey line one', edit
     j.shot('opened')
     j.fill(frame, NEW_TEXT, id=edit['id'])
+    j.wait_for(lambda: j.refresh(frame).control(id=edit['id'])['text'] == NEW_TEXT, 'the typed line 1')
     j.wait_for(lambda: j.refresh(frame).control(id=1422)['enabled'], 'the Save button')
     j.shot('edited')
     j.click(frame, id=1422)
