@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "common/FakeLogUI.h"
 #include "common/TempFolder.h"
 #include "persistence/files/FileManager.h"
 #include "persistence/subsetfile/SubsetFile.h"
@@ -11,6 +10,7 @@
 #include "sample/document/GasAdsSample.h"
 #include "sample/document/SampleDictionary.h"
 #include "sample/document/SamplePart.h"
+#include "sample/FileTestEnvironment.h"
 #include "sample/idcontrol/SampleIdControl.h"
 #include "sample/info/GasAdsSmpInfo.h"
 #include "sample/log/SampleLog.h"
@@ -21,21 +21,13 @@ namespace {
 
 using sampletest::CRawRecord;
 
-class GasAdsSampleTest : public ::testing::Test {
+class GasAdsSampleTest : public sampletest::CFileTestEnvironment {
  protected:
   void SetUp() override {
-    sampletest::PinTimeZone();
-    ResetUserMessagesForTest();
-    m_log = InstallFakeLog(m_record);
-    CreateFileManager(u"Aldrane K618");
-    ClearSubsetTypeRegistry();
+    CFileTestEnvironment::SetUp();
     RegisterGasAdsSubsetTypes();
   }
-  void TearDown() override {
-    ClearSubsetTypeRegistry();
-    DestroyFileManager();
-    ResetUserMessagesForTest();
-  }
+  void TearDown() override { CFileTestEnvironment::TearDown(); }
   CFileSpec Path(const std::string& name) const { return CFileSpec(CStr::FromUtf8((m_tmp.Path() / name).string())); }
   static CStr Attribute(const CFileSpec& path, uint16_t id) { return GetFileManager()->GetAttributeText(path, id); }
   static std::string Bytes(const CFileSpec& path) {
@@ -64,8 +56,6 @@ class GasAdsSampleTest : public ::testing::Test {
   }
 
   testsupport::TempFolder m_tmp{"gasads-", "/tmp"};
-  CFakeLogUI* m_log = nullptr;
-  std::shared_ptr<SFakeLogRecord> m_record;
 };
 
 TEST_F(GasAdsSampleTest, SampleSavesAndReopensWithEveryPart) {
