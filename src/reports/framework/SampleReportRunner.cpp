@@ -3,14 +3,12 @@
 #include <memory>
 
 #include "foundation/messages/UserMessage.h"
-#include "reports/framework/GasAdsReportGen.h"
 #include "reports/framework/GasAdsReportOpt.h"
 #include "reports/framework/ReportDescriptions.h"
 #include "reports/framework/ReportDestDlg.h"
 #include "reports/framework/ReportModelFrame.h"
 #include "reports/framework/SampleReportService.h"
 #include "reports/render/model/ReportModel.h"
-#include "sample/document/GasAdsSample.h"
 #include "ui/fileselect/FileSelector.h"
 
 namespace {
