@@ -152,6 +152,14 @@ def run(j):
             assert labels[name]['grayed'] == (name in GREYED.get(top, set())), \
                 '%s > %s is %s' % (top, name, 'greyed' if labels[name]['grayed'] else 'enabled')
 
+    # The shortcut the File menu shows for Open works from the keyboard.
+    before = tops(j)
+    j.key('ctrl+o', window=j.main)
+    chooser = j.wait_for(lambda: [w for h, w in tops(j).items() if h not in before], 'the chooser of Ctrl+O')[0]
+    assert chooser.control('File name:'), chooser.texts()
+    j.shot('ctrl-o')
+    dismiss_new(j, before)
+
     # Each enabled command opens what it stands for; dialogs are closed again, document windows stay.
     greyed, done = [], []
     for top in MENUS:

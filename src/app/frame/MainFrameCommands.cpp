@@ -234,6 +234,14 @@ void CMainFrame::GreyUnboundCommands(win::Hmenu menu) {
   }
 }
 
+bool CMainFrame::PreTranslateMessage(win::Message& m) {
+  if (m_hwnd == win::kNoWindow || m_menu == win::kNoMenu || m_closing) return false;
+  if (m.msg != win::WM_KEYDOWN && m.msg != win::WM_SYSKEYDOWN) return false;
+  // The table follows the menu as it stands at the first key (the user menu's entries have no shortcuts).
+  if (m_accelerators == win::kNoAccel) m_accelerators = win::CreateAcceleratorTable(win::AcceleratorsFromMenu(m_menu));
+  return win::TranslateAccelerator(m_hwnd, m_accelerators, m);
+}
+
 void CMainFrame::OnInitMenu(win::Hmenu menu) {
   if (menu != m_menu) return;
   UpdateMenuState();

@@ -10,6 +10,7 @@
 
 #include "app/frame/ShellOpen.h"
 #include "app/MainFrame.h"
+#include "common/ChoosingFace.h"
 #include "common/TempFolder.h"
 #include "common/TestDefaults.h"
 #include "foundation/messages/UserMessage.h"
@@ -116,6 +117,23 @@ TEST_F(MainFrameCommands, CommandsWithNothingToActOnAreGreyedUntilThereIs) {
                       CMainFrame::kCmdWebAddress})
     EXPECT_TRUE(Enabled(id)) << id;
   EXPECT_FALSE(Enabled(CMainFrame::kCmdCloseReportWindows));
+}
+
+TEST_F(MainFrameCommands, TheMenusShortcutsSendTheirCommandsUnlessGreyed) {
+  std::vector<unsigned> heard;
+  for (unsigned id : {CMainFrame::kCmdOpen, CMainFrame::kCmdSave})
+    menu.GetEventServer().AddBinding(&heard, kEventMenuCommand, id, id, [&heard](zEvent* e) {
+      heard.push_back(static_cast<unsigned>(e->id));
+      return 1;
+    });
+  SetFileSelectFaceFactory(
+      [](CFileSelector&) { return std::make_unique<CChoosingFace>(CFileSpec(), std::vector<CStr>{}); });
+  s.SetFocus(frame->GetSafeHwnd());
+  s.PressKey('O', win::kCtrl);
+  s.PressKey('S', win::kCtrl);  // no document to save: greyed
+  s.PressKey('O', win::kNoMods);
+  EXPECT_EQ(heard, std::vector<unsigned>{CMainFrame::kCmdOpen});
+  SetFileSelectFaceFactory({});
 }
 
 }  // namespace
