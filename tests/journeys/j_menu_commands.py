@@ -193,7 +193,12 @@ def run(j):
             dismiss_new(j, before_tops)
             done.append('%s > %s: %s' % (top, name, new[0].title if new else 'document ' + docs[0]['text']))
 
-    # With document windows open the window arrangement is offered, and Tile lays them out side by side.
+    # With document windows open, and the default sample's the active one, the commands on the active document
+    # and on all of them are offered, and so is the window arrangement; Tile lays the windows out side by side.
+    choose(j, 'File', 'Open Default Sample')
+    file_items = {journey.label(i['text']): i for i in j.menu_items('File')}
+    for name in ('Save', 'Save As...', 'Save All', 'Close', 'Close All'):
+        assert not file_items[name]['grayed'], 'File > %s is greyed with document windows open' % name
     window_items = {journey.label(i['text']): i for i in j.menu_items('Window')}
     for name in GREYED['Window']:
         assert not window_items[name]['grayed'], 'Window > %s is greyed with document windows open' % name
