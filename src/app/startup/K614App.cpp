@@ -19,6 +19,7 @@
 #include "app/startup/PictureClipboard.h"
 #include "app/StartupServices.h"
 #include "app/UnitSelDlg.h"
+#include "conditions/editors/GasAdsOptionEditors.h"
 #include "conditions/editors/PoAndTEditors.h"
 #include "gas/FpiDigest.h"
 #include "persistence/files/FileManager.h"
@@ -102,6 +103,9 @@ void CK614App::SetUpModel() {
   InstallSampleEditorFactories();
   InstallNoviceSubEditors();
   InstallConditionsPoAndTEditors();
+  // The second low-pressure dose and its range follow feature flag 1.
+  InstallConditionsOptionEditors(
+      [] { return COptionKeyNotify::GetOptionKey(COptionKeyNotify::kMicroporeReports) != 0; });
   SetShowDegasConditionsQuery([] {
     auto* files = dynamic_cast<CFileTypeTable*>(::GetFileSubsystem());
     return !files || files->GetOptions().showDegasConditions != 0;

@@ -8,16 +8,23 @@ Usage: anc_file.py make DESCRIPTION [mismatch]
     prints as hex a whole file holding the attribute subset (description attribute DESCRIPTION) and a
     302 block with a version-9 conditions record (description "Tables run", collect type 2, and the
     part values of record() below); with "mismatch" the directory entry of the 302 block gives a length
-    one byte short of its block header's."""
+    one byte short of its block header's.
+
+As a module: make_file(description, model) gives those bytes with the model text as attribute 0;
+read_file(path) gives the attributes and the payloads by subset type; read_conditions(payload) decodes a
+conditions record of version 9 to 11 as far as its target pressure table and pressure options."""
 import struct
 import sys
 
 SIGNATURE = b"^vHVL##&&FS\0"
 
 
+class FormatError(Exception):
+    pass
+
+
 def fail(message):
-    print("error: " + message)
-    sys.exit(1)
+    raise FormatError(message)
 
 
 def read_cstr(data, at):
@@ -117,8 +124,8 @@ def record():
             pressure_options + dose_options + po_and_t + u16(1))
 
 
-def make(description, mismatch):
-    texts = [(0, "Aldrane K618"), (1, "V01.00"), (2, "AnlCond"), (4, description)]
+def make_file(description, model="Aldrane K618", mismatch=False):
+    texts = [(0, model), (1, "V01.00"), (2, "AnlCond"), (4, description)]
     attrs = struct.pack("<BHBHH", 2, 0xFFFF, 1, len(texts), 0) + struct.pack("<H", 0x7FFF) + cstr("")
     for ident, text in texts:
         attrs += struct.pack("<H", ident) + cstr(text)
@@ -136,10 +143,11 @@ def make(description, mismatch):
     slots = struct.pack("<II", 0xFFFFFFFF, 0) + struct.pack("<II", 0x7FFFFFFF, 0) + b"\0" * (8 * 48)
     directory += struct.pack("<BHH", 1, 50, 2) + slots
     header = b"^vHVL##&&FS\0" + b"0200" + struct.pack("<iiII", 0, 0, 32 + len(body), len(directory))
-    print((header + body + make_block(101, directory)).hex())
+    return header + body + make_block(101, directory)
 
 
-def main(path):
+def read_file(path):
+    """The header's version text, the directory's (type, payload) pairs in order and the attributes."""
     data = open(path, "rb").read()
     if len(data) < 32 or data[:12] != SIGNATURE or data[14:16] != b"00":
         fail("header")
@@ -149,8 +157,8 @@ def main(path):
     if directory[0] != 2:
         fail("directory version")
     count = struct.unpack_from("<H", directory, 1)[0]
-    print("version " + version)
     attrs = []
+    payloads = []
     for i in range(1410):
         type_number, offset, length = struct.unpack_from("<HII", directory, 3 + 10 * i)
         if i >= count:
@@ -158,15 +166,100 @@ def main(path):
                 fail("unused directory entry %d is not zero" % i)
             continue
         payload = block(data, offset, type_number, length)
-        print("subset %d version %d" % (type_number, payload[0]))
+        payloads.append((type_number, payload))
         if type_number == 100:
             attrs = attributes(payload)
-    for ident, text in attrs:
+    return {"version": version, "subsets": payloads, "attributes": dict(attrs)}
+
+
+class Reader:
+    def __init__(self, data, at=0):
+        self.data = data
+        self.at = at
+
+    def take(self, fmt):
+        values = struct.unpack_from("<" + fmt, self.data, self.at)
+        self.at += struct.calcsize("<" + fmt)
+        return values if len(values) > 1 else values[0]
+
+    def skip(self, size):
+        if self.at + size > len(self.data):
+            fail("record ends inside a part")
+        self.at += size
+
+    def cstr(self):
+        text, self.at = read_cstr(self.data, self.at)
+        return text
+
+    def version(self, name, versions):
+        v = self.take("B")
+        if v not in versions:
+            fail("%s record version %d" % (name, v))
+        return v
+
+
+def read_point(r):
+    """A pressure point of version 5 (marker, quiet NaN, version, columns 0..2, time word, report ids, point
+    flag, step start, step pressure, dose increment, equilibration interval)."""
+    marker, nan, version = r.take("BQH")
+    if marker != 0xE0 or nan != 0x7FF8000000000000 or version != 5:
+        fail("pressure point form at %d" % r.at)
+    absolute, relative, quantity = r.take("3d")
+    time_word, count = r.take("HH")
+    ids = [r.take("H") for _ in range(count)]
+    flag = r.take("B")
+    step_start, step_pressure, dose = r.take("3d")
+    interval = r.take("H")
+    return {"absolute": absolute, "relative": relative, "quantity": quantity, "time": time_word, "ids": ids,
+            "flag": flag, "step_start": step_start, "step_pressure": step_pressure, "dose": dose,
+            "interval": interval}
+
+
+def read_conditions(payload):
+    """The conditions record (versions 9 to 11): description, collect type, the target table's points, its
+    table word and flag, and the pressure options."""
+    r = Reader(payload)
+    version = r.version("conditions", (9, 10, 11))
+    out = {"version": version, "description": r.cstr(), "collect_type": r.take("H")}
+    r.version("preparation", (8,))
+    r.skip(84)
+    r.version("degas step table", (3,))
+    r.skip(43 * r.take("H"))
+    r.skip(4)
+    r.version("free space", (5,))
+    r.skip(2 + 2 + 8 + 2 + 6 * 8)  # type, evacuate switch, evacuation time, outgas switch, six doubles
+    r.version("equilibration", (3,))
+    r.skip(108)
+    r.version("backfill", (3,))
+    r.skip(4)
+    out["backfill_gas"] = r.cstr()
+    r.version("target table", (7,))
+    count, _ = r.take("HH")
+    read_point(r)  # the default point
+    out["points"] = [read_point(r) for _ in range(count)]
+    out["table_word"], out["table_flag"] = r.take("HH")
+    r.version("pressure options", (5,))
+    names = ("second_switch", "second_dose", "range_start", "range_end", "low_switch", "low_dose", "increment_switch",
+             "max_increment", "absolute_tolerance", "relative_tolerance", "max_decants", "high_pressure_delay")
+    out["pressure_options"] = dict(zip(names, r.take("H3dHdH5d")))
+    return out
+
+
+def main(path):
+    content = read_file(path)
+    print("version " + content["version"])
+    for type_number, payload in content["subsets"]:
+        print("subset %d version %d" % (type_number, payload[0]))
+    for ident, text in content["attributes"].items():
         print("attribute %d=%s" % (ident, text))
 
 
 if __name__ == "__main__":
-    if sys.argv[1] == "read":
-        main(sys.argv[2])
-    else:
-        make(sys.argv[2], len(sys.argv) > 3 and sys.argv[3] == "mismatch")
+    try:
+        if sys.argv[1] == "read":
+            main(sys.argv[2])
+        else:
+            print(make_file(sys.argv[2], mismatch=len(sys.argv) > 3 and sys.argv[3] == "mismatch").hex())
+    except FormatError as error:
+        print("error: " + str(error))
+        sys.exit(1)
