@@ -38,12 +38,12 @@ def close_page(j, name, page):
     def closed_or_asked():
         if not j.refresh(j.main).control(id=page, cls='#32770'):
             return 'closed'
-        return j.find_window(cls='#32770', has='OK')
+        return j.find_window(cls='#32770', has='Yes') or j.find_window(cls='#32770', has='OK')
     answer = j.wait_for(closed_or_asked, 'the %s page to close' % name)
     if answer != 'closed':
-        # A page that holds changes asks before its window goes.
+        # A page that holds changes asks whether they stay in the record before its window goes.
         j.shot(name + '-question')
-        j.click(answer, 'OK')
+        j.click(answer, 'Yes' if answer.control('Yes') else 'OK')
         j.wait_for(lambda: not j.refresh(j.main).control(id=page, cls='#32770'), 'the %s page to close' % name)
 
 
