@@ -86,6 +86,7 @@ def run(j):
     attributes = content['attributes']
     assert attributes.get(2) == 'AnlCond' and attributes.get(1) == 'V01.00', attributes
     assert attributes.get(0) == 'K618', attributes
+    assert attributes.get(3) == '8', attributes  # a part file opened without a status gets the status "8"
     assert record['version'] == 11, record['version']
     assert record['description'] == 'Tables run', record['description']
     assert record['collect_type'] == 0, record['collect_type']
