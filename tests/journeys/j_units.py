@@ -1,6 +1,6 @@
 #!/usr/bin/python3
-"""Options > Units: a pressure unit chosen in the unit dialog shows at once on an open page, is kept in the settings
-file on OK and is still the program's unit after a restart."""
+"""Options > Units: a pressure unit and a Po symbol chosen in the unit dialog show at once on the open conditions
+pages, are kept in the settings file on OK and are still the program's units after a restart."""
 import configparser
 import sys
 from pathlib import Path
@@ -14,6 +14,8 @@ EDITOR_PAGE = 5180
 PRESSURE_OPTIONS = (11506, 5031)
 TOLERANCE, TOLERANCE_UNIT = 11627, 11631  # the absolute target tolerance, 5.0 mmHg in the file
 MMHG_BUTTON = 632
+SECOND_SYMBOL_BUTTON = 641  # p/p° in place of P/Po
+PO_BUTTON = 11512  # the conditions editor's Po and temperature button names the Po symbol
 
 
 def open_pressure_options(j, path):
@@ -46,12 +48,16 @@ def run(j):
     value, unit = tolerance(j)
     assert abs(value - 5.0) < 1e-3, (value, unit)
     j.shot('tolerance-in-mmhg')
+    j.click(dialog, id=SECOND_SYMBOL_BUTTON)
+    j.wait_for(lambda: journey.label(j.refresh(j.main).control(id=PO_BUTTON)['text']).endswith('(p°)...'),
+               'the Po button with the second symbol')
     j.click(dialog, 'OK')
     j.wait_gone(dialog)
 
     settings = configparser.ConfigParser(interpolation=None)
     settings.read(j.settings / 'aldrane.ini', encoding='utf-8')
     assert settings.get('private', 'GasPressure', fallback=None) == 'mmHg', dict(settings['private'])
+    assert settings.get('private', 'GasPressureSym', fallback=None) == 'p/p°', dict(settings['private'])
 
     j.menu('File', 'Exit')
     assert j.wait_exit() == 0
@@ -59,6 +65,7 @@ def run(j):
     open_pressure_options(j, path)
     value, unit = tolerance(j)
     assert unit == 'mmHg' and abs(value - 5.0) < 1e-3, (value, unit)
+    assert journey.label(j.refresh(j.main).control(id=PO_BUTTON)['text']).endswith('(p°)...')
     j.shot('after-restart')
 
 
