@@ -6,8 +6,12 @@ from pathlib import Path
 
 import journey
 
-sys.path.insert(0, str(Path(__file__).resolve().parents[1] / 'conditions' / 'data'))
+HERE = Path(__file__).resolve().parent
+sys.path.insert(0, str(HERE / 'lib'))
+sys.path.insert(0, str(HERE.parent / 'conditions' / 'data'))
 import anc_file  # noqa: E402
+from sample_records import decode_payload  # noqa: E402
+from subset_file import read_container  # noqa: E402
 
 EDITOR_PAGE = 5180
 TARGET_TABLE = (11505, 5182)
@@ -25,8 +29,9 @@ CLOSE_BOX = (16, 15)
 
 
 def conditions(path):
-    content = anc_file.read_file(path)
-    return content, anc_file.read_conditions(dict(content['subsets'])[302])
+    """The file's container and its conditions record decoded to the last byte."""
+    content = read_container(path.read_bytes())
+    return content, decode_payload(302, content['payloads'][302])[1]
 
 
 def close_page(j, name, page):
@@ -83,17 +88,18 @@ def run(j):
     j.shot('saved')
 
     content, record = conditions(path)
-    attributes = content['attributes']
+    attributes = dict(content['attributes'])
     assert attributes.get(2) == 'AnlCond' and attributes.get(1) == 'V01.00', attributes
     assert attributes.get(0) == 'K618', attributes
     assert attributes.get(3) == '8', attributes  # a part file opened without a status gets the status "8"
-    assert record['version'] == 11, record['version']
     assert record['description'] == 'Tables run', record['description']
     assert record['collect_type'] == 0, record['collect_type']
-    targets = [point['relative'] for point in record['points']]
+    assert record['absolute_pressure'] == 0, record['absolute_pressure']
+    targets = [point['columns'][1] for point in record['target_table']['points']]
     assert targets == [0.25, 0.3], targets
-    types = [t for t, _ in content['subsets']]
-    assert sorted(types) == [100, 302, 320, 334, 335, 336], types
+    assert record['backfill']['gas'] == 'He', record['backfill']
+    types = sorted(content['payloads'])
+    assert types == [100, 302, 320, 334, 335, 336], types
 
 
 journey.main(run)
