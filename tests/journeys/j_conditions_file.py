@@ -21,9 +21,8 @@ PARTS = [('preparation', 11510, 5212), ('free-space', 11511, 5294), ('equilibrat
 BY_DOSING, TO_TABLE, DOSE_OPTIONS = 11504, 11503, (11507, 5210)
 ABSOLUTE_PRESSURE = 11515
 GRID = 1479
-# The first row's target cell, from the grid's top-left corner: past the row header, the start and increment
-# columns, and below the heading row.
-TARGET_CELL = (169, 29)
+# The first row's target cell: grid row 1 (below the heading), column 3 (row numbers, start, increment, target).
+TARGET_CELL = (1, 3)
 # The close box of a page's window, from its top-right corner.
 CLOSE_BOX = (16, 15)
 
@@ -78,7 +77,7 @@ def run(j):
     j.click(j.main, id=TARGET_TABLE[0])
     j.wait_for(lambda: j.refresh(j.main).control(id=TARGET_TABLE[1], cls='#32770'), 'the target table')
     grid = j.refresh(j.main).control(id=GRID)
-    j.click_at(grid['rect'][0] + TARGET_CELL[0], grid['rect'][1] + TARGET_CELL[1])
+    j.click_at(*journey.center(grid['cells'][TARGET_CELL[0]][TARGET_CELL[1]]))
     j.type('0.25')
     j.key('Return')
     j.shot('target-typed')
