@@ -37,6 +37,16 @@ CFileSpec ProfileFile() {
 
 CHOAReportEditor::CHOAReportEditor(CHOAReport& report, Hwnd parent, uint32_t templateId)
     : CHVEditor(templateId, nullptr, &report, report.GetFileName(), {}, parent), CInteractive(this), m_report(report) {
+  Build();
+}
+
+CHOAReportEditor::CHOAReportEditor(CHOAReport& report, CContainer* container, uint32_t templateId)
+    : CHVEditor(templateId, container, &report, report.GetFileName()), CInteractive(this), m_report(report) {
+  Build();
+}
+
+void CHOAReportEditor::Build() {
+  if (GetSafeHwnd() == kNoWindow) return;
   m_size = std::make_unique<CInteractiveSize>(GetContainer(), ProfileFile(), CStr(u"HOAReportSize"), kDefaultWidth,
                                               kDefaultHeight);
   m_count = static_cast<uint16_t>(std::min<size_t>(m_report.GetConfiguration().size(), kMaxCount));
