@@ -4,9 +4,9 @@
 
 #include "foundation/messages/UserMessage.h"
 #include "foundation/text/Format.h"
-#include "reports/editors/notebook/NotebookDocument.h"
 #include "reports/editors/hoa/HOAReportEditor.h"
 #include "reports/editors/hoa/LegacyHoaState.h"
+#include "reports/editors/notebook/NotebookDocument.h"
 
 namespace {
 
