@@ -3,7 +3,8 @@
 isosteric heat of 10 kJ/mol: File > Heat of Adsorption creates the notebook, Add... takes the samples, the
 report's PDF shows the heat of every isostere as numpy computes it over the same isotherms; the saved notebook
 holds the notebook and report records, and, named on the command line after its sample files are gone, it
-opens with its own copies of the isotherms and reports the same heats."""
+opens with its own copies of the isotherms and reports the same heats; a new notebook named on the command line
+asks for the kind of its report."""
 import math
 import re
 import subprocess
@@ -47,15 +48,16 @@ def expected_heats(isotherms, targets):
     return heats
 
 
-def fill_checked(j, window, text, id):
-    """Types into an edit until it shows the text (a dialog that is still starting may reset it)."""
+def fill_checked(j, window, text, id, initial):
+    """Types into an edit once the dialog has put its initial text there, until the edit shows the text."""
+    j.wait_for(lambda: j.refresh(window).control(id=id)['text'] == initial, 'the initial text %r' % initial)
     for _ in range(3):
         j.fill(window, text, id=id)
         try:
             j.wait_for(lambda: j.refresh(window).control(id=id)['text'] == text, 'the text %r' % text, timeout=3)
             return
         except journey.JourneyError:
-            pass
+            j.log.append('the edit %d showed %r for %r' % (id, j.refresh(window).control(id=id)['text'], text))
     raise journey.JourneyError('the edit %d does not take %r' % (id, text))
 
 
@@ -66,7 +68,7 @@ def report_heats(j, notebook, pdf):
     j.shot('report')
     j.click(report, 'PDF')
     dialog = j.wait_window(has='File name:')
-    fill_checked(j, dialog, pdf.name, 1152)
+    fill_checked(j, dialog, pdf.name, 1152, initial='heat.PDF')
     j.click(dialog, 'Save')
     j.wait_file(pdf)
     text = subprocess.run(['pdftotext', '-layout', str(pdf), '-'], capture_output=True, text=True, check=True).stdout
@@ -139,7 +141,7 @@ def run(j):
     told = j.wait_window(has='No heat of adsorption notebook was found.')
     j.click(told, 'OK')
     chooser = j.wait_window('Notebook Report Files (*.NBK)', has='File name:')
-    fill_checked(j, chooser, 'heat.NBK', 1152)
+    fill_checked(j, chooser, 'heat.NBK', 1152, initial='*.NBK')
     j.click(chooser, 'Open')
     create = j.wait_window(has=re.compile('heat.NBK does not exist'))
     j.click(create, 'OK')
@@ -185,6 +187,16 @@ def run(j):
     j.shot('reopened')
     heats, text = report_heats(j, notebook, j.data / 'notebooks' / 'reopened.PDF')
     check_heats(heats, text, expected)
+
+    # A notebook file that does not exist yet, named on the command line, asks for the kind of its report.
+    j.menu('File', 'Exit')
+    assert j.wait_exit() == 0
+    j.start(j.data / 'notebooks' / 'fresh.NBK')
+    choice = j.wait_window('Choose the Kind of Notebook Report', has='Heat of Adsorption')
+    j.shot('kind-choice')
+    j.click(choice, 'Heat of Adsorption')
+    j.wait_window(has='Add...')
+    j.shot('fresh-notebook')
 
 
 journey.main(run)

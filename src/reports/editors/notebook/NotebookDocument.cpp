@@ -4,6 +4,7 @@
 #include "persistence/subsetfile/FAttrTable.h"
 #include "persistence/subsetfile/SubsetFile.h"
 #include "persistence/subsets/SubsetRegistry.h"
+#include "reports/editors/notebook/ReportChoice.h"
 #include "reports/render/model/ReportModel.h"
 
 namespace {
@@ -136,10 +137,12 @@ CContainer* CNotebookDocument::OpenWindow() {
       for (const auto& kind : list->GetKinds())
         choices.emplace_back(static_cast<uint16_t>(kind->GetReportTypeId()), kind->GetTypeName());
     uint16_t chosen = 0;
-    if (Chooser())
+    if (Chooser()) {
       chosen = Chooser()(choices);
-    else if (choices.size() == 1)
-      chosen = choices.front().first;
+    } else {
+      CReportChoice dialog(choices);
+      if (dialog.RunModal()) chosen = dialog.GetChosen();
+    }
     if (chosen == 0 || !MakeReport(chosen)) return nullptr;
   }
   return CNotebook::OpenWindow();

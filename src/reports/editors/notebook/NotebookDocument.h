@@ -40,7 +40,7 @@ class CNotebookDocument : public CNotebook {
   // Shows a report model in a report window under the notebook's file name; installed by the shell.
   using ReportWindowOpener = std::function<void(std::shared_ptr<CReportModel> model, const CFileSpec& file)>;
   // Lets the user pick the kind of a new notebook among (report-type id, name); 0 when cancelled. Without
-  // one installed, a single kind is taken and more are refused.
+  // one installed, the kind choice dialog asks.
   using KindChooser = std::function<uint16_t(const std::vector<std::pair<uint16_t, CStr>>& choices)>;
 
   // A notebook on the file in the hub mode; with a non-zero id its report is made for that kind (and reads

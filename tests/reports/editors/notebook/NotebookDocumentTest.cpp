@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "common/DefaultObjectFileSubsystem.h"
+#include "common/InputScript.h"
 #include "common/MainWindowTest.h"
 #include "common/TestDefaults.h"
 #include "persistence/files/FileManager.h"
@@ -16,6 +17,7 @@
 #include "reports/editors/hoa/HoaTestSupport.h"
 #include "reports/editors/notebook/NotebookDocument.h"
 #include "reports/editors/notebook/NotebookStartup.h"
+#include "reports/editors/notebook/ReportChoice.h"
 #include "reports/render/model/ReportModel.h"
 #include "ui/container/Container.h"
 #include "ui/container/ContainerForSubset.h"
@@ -89,29 +91,36 @@ TEST_F(NotebookDocumentTest, ASavedNotebookReopensAsItsKindWithItsReport) {
 
 TEST_F(NotebookDocumentTest, AFileWithoutAKnownReportAsksForTheKind) {
   const CFileSpec path = Path("new.NBK");
-  // A missing file: no kind until the user picks one; cancelling opens nothing.
+  // A missing file: no kind until the user picks one in the choice; cancelling opens nothing.
   auto notebook = NewNotebook(path, kHVIEditing);
   auto* document = static_cast<CNotebookDocument*>(notebook.get());
   EXPECT_EQ(document->GetReportTypeId(), 0);
-  std::vector<std::pair<uint16_t, CStr>> offered;
-  CNotebookDocument::SetKindChooser([&](const std::vector<std::pair<uint16_t, CStr>>& choices) {
-    offered = choices;
-    return uint16_t{0};
-  });
+  std::vector<std::u16string> buttons;
+  std::u16string title;
+  testsupport::InputScript script;
+  script
+      .Then([&](win::Hwnd d) {
+        title = s.GetWindowText(d);
+        for (int id = CReportChoice::kFirstButtonId; id < CReportChoice::kFirstButtonId + 6; ++id)
+          if (s.IsWindowVisible(s.GetDlgItem(d, id))) buttons.push_back(s.GetWindowText(s.GetDlgItem(d, id)));
+        s.SendMessage(d, win::WM_COMMAND, win::IDCANCEL, 0);
+      })
+      .Then([&](win::Hwnd d) { s.Click(s.GetDlgItem(d, CReportChoice::kFirstButtonId)); });
+  script.Install();
   EXPECT_EQ(document->OpenWindow(), nullptr);
-  ASSERT_EQ(offered.size(), 1u);
-  EXPECT_EQ(offered[0].first, CHOAReport::kReportTypeId);
-  EXPECT_EQ(offered[0].second, CStr::CStrFromId(CHOAReport::kTypeNameId));
+  EXPECT_EQ(title, CStr::CStrFromId(CReportChoice::kTitleId).Text());
+  EXPECT_EQ(buttons, std::vector<std::u16string>{u" " + CStr::CStrFromId(CHOAReport::kTypeNameId).Text()});
   EXPECT_EQ(document->GetReport(), nullptr);
   EXPECT_FALSE(path.FileExists());
-  // Without a chooser the single kind is taken.
-  CNotebookDocument::SetKindChooser(nullptr);
+  // Choosing the kind makes its report and opens the window.
   InstallContainerWindowOpener();
   CContainer* container = document->OpenWindow();
   ASSERT_NE(container, nullptr);
   notebook.release();
+  EXPECT_EQ(document->GetReportTypeId(), CHOAReport::kReportTypeId);
   EXPECT_NE(Report(document), nullptr);
   s.DestroyWindow(container->GetSafeHwnd());
+  s.SetInputDriver(nullptr);
 }
 
 TEST_F(NotebookDocumentTest, ItsWindowHostsTheEditorAndItsReportButtonRunsTheReport) {
