@@ -14,7 +14,7 @@ import numpy
 
 import journey
 from sample_file import write_sample
-from subset_file import Reader, read_container
+from subset_file import FormatError, Reader, read_container
 
 R = 0.00831441  # kJ/(mol K), the constant of the program's heat
 HEAT = 10.0  # kJ/mol
@@ -124,6 +124,14 @@ def decode_notebook(path):
     return notebook, report, dict(container['attributes'])
 
 
+def try_decode(path):
+    """The decoded notebook once the file holds both records whole; None before."""
+    try:
+        return decode_notebook(path)
+    except (OSError, KeyError, FormatError):
+        return None
+
+
 def run(j):
     isotherms = {t: langmuir(t) for t in TEMPERATURES}
     samples = []
@@ -163,9 +171,10 @@ def run(j):
     heats, text = report_heats(j, notebook, j.data / 'notebooks' / 'heat.PDF')
     check_heats(heats, text, expected)
 
+    path = j.data / 'notebooks' / 'heat.NBK'
+    assert not path.exists(), 'the notebook is written before it is saved'
     j.menu('File', 'Save')
-    path = j.wait_file(j.data / 'notebooks' / 'heat.NBK')
-    record, report, attributes = decode_notebook(path)
+    record, report, attributes = j.wait_for(lambda: try_decode(path), 'the saved notebook %s' % path)
     assert record == {'version': 1, 'report_type': 115}, record
     assert attributes.get(2) == 'NBOpts', attributes
     assert [iso['path'] for iso in report['isotherms']] == [str(s) for s in samples] or \
