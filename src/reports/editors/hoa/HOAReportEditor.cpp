@@ -87,6 +87,9 @@ void CHOAReportEditor::OnSizeChanged(int type, int cx, int cy) { ArrangeWindows(
 void CHOAReportEditor::Refresh() {
   m_report.Calculate();
   RefreshResults();
+  // The panes paint their graph over what is there, so a recalculated pane
+  // must lose its former axes and labels before it draws the new ones.
+  System().RedrawWindow(GetSafeHwnd(), nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void CHOAReportEditor::SetUpPaneGraph(int pane, CReportGraphData& graph) {
