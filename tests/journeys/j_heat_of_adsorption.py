@@ -197,6 +197,16 @@ def run(j):
     heats, text = report_heats(j, notebook, j.data / 'notebooks' / 'reopened.PDF')
     check_heats(heats, text, expected)
 
+    # Saved under another name, the copy holds the same isotherms.
+    copy = j.data / 'notebooks' / 'copy.NBK'
+    j.menu('File', 'Save As...')
+    dialog = j.wait_window(has='File name:')
+    j.shot('save-as')
+    fill_checked(j, dialog, copy.name, 1152, initial='heat.NBK')
+    j.click(dialog, 'Save')
+    copied = j.wait_for(lambda: try_decode(copy), 'the notebook saved as %s' % copy)
+    assert copied == (record, report, attributes), copied
+
     # A notebook file that does not exist yet, named on the command line, asks for the kind of its report.
     j.menu('File', 'Exit')
     assert j.wait_exit() == 0
