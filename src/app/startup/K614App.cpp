@@ -18,6 +18,8 @@
 #include "app/startup/NoviceSubEditors.h"
 #include "app/startup/PictureClipboard.h"
 #include "app/StartupServices.h"
+#include "app/UnitSelDlg.h"
+#include "conditions/editors/GasAdsOptionEditors.h"
 #include "conditions/editors/PoAndTEditors.h"
 #include "gas/FpiDigest.h"
 #include "persistence/files/FileManager.h"
@@ -72,6 +74,7 @@ constexpr uint32_t kFrameBigIconId = 204;
 constexpr uint16_t kBatchReportFamily = 2;
 constexpr uint32_t kBatchReportNumber = 5570;
 constexpr int32_t kAnalyzerStartupValue = 1020;
+constexpr uint16_t kUnitDialogTemplate = 5375;
 
 // The settings the log is made from before the defaults exist: the settings file the search finds without
 // asking the user.
@@ -122,6 +125,9 @@ void CK614App::SetUpModel() {
   InstallSampleEditorFactories();
   InstallNoviceSubEditors();
   InstallConditionsPoAndTEditors();
+  // The second low-pressure dose and its range follow feature flag 1.
+  InstallConditionsOptionEditors(
+      [] { return COptionKeyNotify::GetOptionKey(COptionKeyNotify::kMicroporeReports) != 0; });
   SetShowDegasConditionsQuery([] {
     auto* files = dynamic_cast<CFileTypeTable*>(::GetFileSubsystem());
     return !files || files->GetOptions().showDegasConditions != 0;
@@ -187,6 +193,18 @@ std::unique_ptr<CFileTypeTable> CK614App::CreateFileSubsystem() {
   return files;
 }
 
+void CK614App::SetUpUnits(CHVMenu* menu) {
+  SetUpUnitSelection(kUnitDialogTemplate,
+                     {{GetUnitSelection_GasAdsorbed(), 600, {26, 27, 28}},
+                      {GetUnitSelection_Length(), 610, {0, 1}},
+                      {GetUnitSelection_BJHPoreDim(), 620, {29, 31, 30}},
+                      {GetUnitSelection_GasPressure(), 630, {32, 33, 34}},
+                      {GetUnitSelection_GasPressureSym(), 640, {38, 39}},
+                      {GetUnitSelection_AbsTemp(), 650, {54, 53}},
+                      {GetUnitSelection_AbsAnlTemp(), 661, {57, 56}}},
+                     menu);
+}
+
 void CK614App::SetUpFrame(CMainFrame& frame) {
   if (frame.GetSafeHwnd() != platform::win::kNoWindow)
     platform::win::SetWindowIcon(frame.GetSafeHwnd(), kFrameBigIconId, platform::win::ICON_BIG);
@@ -208,6 +226,7 @@ void CK614App::SetUpFrame(CMainFrame& frame) {
     frame.RegisterFileType(580, 580, CStr(u"*.SPC"), 0, 0);
   }
   frame.RegisterReportGroup(300, 7);
+  SetUpUnits(GetMainMenu());
   BindHeatOfAdsorption(frame);
   InstallSampleWindowHooks(&frame);
   BindSPCCommand();
