@@ -35,7 +35,10 @@
 #include "platform/win/WindowSystem.h"
 #include "reports/editors/hoa/HOANotebookOpener.h"
 #include "reports/editors/hoa/HOAReport.h"
+#include "reports/editors/notebook/NotebookDocument.h"
+#include "reports/editors/notebook/NotebookStartup.h"
 #include "reports/framework/DefaultReportList.h"
+#include "reports/framework/FileListSelector.h"
 #include "reports/framework/GasAdsReportOpt.h"
 #include "reports/framework/ReportModelFrame.h"
 #include "reports/framework/ReportStyleDialog.h"
@@ -64,7 +67,9 @@ const CStr kProduct(u"K618");
 const CStr kDefaultSampleModel(u"K614");
 constexpr uint16_t kFrameIconId = 201;
 constexpr int32_t kSampleDirectory = 1;
-constexpr uint32_t kNotebookTitleId = 7159;
+constexpr uint16_t kNotebookType = 252;
+constexpr uint16_t kSampleFileType = 300;
+constexpr int32_t kIsothermFileKind = 2;
 constexpr uint32_t kFrameBigIconId = 204;
 constexpr uint16_t kBatchReportFamily = 2;
 constexpr uint32_t kBatchReportNumber = 5570;
@@ -78,6 +83,23 @@ CFileSpec ProvisionalSettingsFile() {
   search.choose = nullptr;
   search.tell = nullptr;
   return CAppDefaults::FindSettingsFile(CFileSpec(), search);
+}
+
+// The sample files of a notebook's isotherms, in order, through the file-list selector; the kinds' columns
+// of every family but the samples' are left out.
+bool ChooseIsothermSampleFiles(std::vector<CStr>& paths) {
+  SFileSelectMode mode = GetFileSelectMode(11);
+  mode.actionText.Empty();
+  if (CDefaults* defaults = GetDefaults()) mode.SetFilterText(defaults->GetDefaultFileForType(kSampleFileType));
+  mode.SetOptionFlag(false);
+  CFileSelectorInfo& info = GetDirectoryInfo(kSampleDirectory);
+  CFileSpec start;
+  start.SetFolder(ResolveLinkedFileSpec(info));
+  start.SetFileName(CStr(u"*.SMP"));
+  CFileListSelector selector(mode, paths, nullptr, 0, start, &info, -1);
+  for (int32_t kind = 1; kind <= 8; ++kind)
+    if (kind != kIsothermFileKind) selector.AddAttributeColumnsOfKind(kind);
+  return selector.RunSelection();
 }
 
 }  // namespace
@@ -139,41 +161,16 @@ bool CK614App::StartSecuredMode() {
 }
 
 void CK614App::BindHeatOfAdsorption(CMainFrame& frame) {
-  SHOANotebookServices services;
-  services.settingsFolder = [] {
-    CDefaults* defaults = GetDefaults();
-    return defaults ? defaults->GetSettingsDirectory() : CFileSpec();
-  };
-  services.notebookFolder = [] {
-    CFileSpec folder;
-    folder.SetFolder(ResolveLinkedFileSpec(GetDirectoryInfo(kSampleDirectory)));
-    return folder;
-  };
-  services.chooseFile = [](const CFileSpec& initial) {
-    SFileSelectMode mode = GetFileSelectMode(3);
-    mode.SetTitleId(kNotebookTitleId);
-    mode.SetListFlag(false);
-    CFileSpec start = initial;
-    if (start.GetFileName().IsEmpty()) start.SetFileName(CStr(u"*.NBK"));
-    CFileSelector selector(mode, start, &GetDirectoryInfo(kSampleDirectory), 0, CStr(), nullptr);
-    selector.AddFilterPattern(CStr(u"*.NBK"));
-    selector.AddFilterPattern(CStr(u"*.HOA"));
-    if (!selector.RunSelection()) return CFileSpec();
-    return CFileSpec(selector.GetSelectedFile());
-  };
-  services.openWindow = [](std::unique_ptr<CHOAReport> notebook) {
-    // The container owns the notebook once its window is made.
-    if (notebook && notebook->OpenWindow()) notebook.release();
-  };
-  SetHOANotebookServices(std::move(services));
   SetMenuCommandBinder([&frame](uint32_t command, std::function<bool()> handler) {
     frame.BindCommand(command, command, [handler = std::move(handler)](unsigned) { handler(); });
   });
   CHOAReport::SetupMenuProcessing();
-  CHOAReport::SetReportShower([](CHOAReport& report) {
-    if (std::shared_ptr<CReportModel> model = report.BuildReportModel())
-      CReportModelFrame::OpenReportWindow(0, model, CReportDest(), report.GetFileName());
+  NGasNotebook::CIsothermSet::SetSampleFileChooser(ChooseIsothermSampleFiles);
+  CNotebookDocument::SetReportWindowOpener([](std::shared_ptr<CReportModel> model, const CFileSpec& file) {
+    CReportModelFrame::OpenReportWindow(0, std::move(model), CReportDest(), file);
   });
+  // Notebooks save under another name like the other documents.
+  frame.RegisterFileType(kNotebookType, kNotebookType, CStr(u"*.NBK"), 0, 0);
 }
 
 std::unique_ptr<CMainFrame> CK614App::CreateMainFrame() {
@@ -281,6 +278,7 @@ int CK614App::Main(int argc, char** argv) {
   platform::locale::SetRuntimeLocale("");
   InstallFileSelectFaces();
   InstallContainerWindowOpener();
+  InstallNotebookStartup();
   SetFpiDigestPrefixSource([]() -> std::optional<std::string> {
     CDefaults* defaults = GetDefaults();
     if (!defaults || !defaults->IsValid()) return std::nullopt;
