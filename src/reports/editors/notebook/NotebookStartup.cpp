@@ -9,7 +9,6 @@
 namespace {
 
 constexpr uint32_t kCannotMakeText = 1560;
-constexpr uint32_t kNoModelsText = 3351;
 constexpr int kPrototypeHubMode = 2;
 
 // The program's notebook file: named after the default sample's file, in the settings folder.
@@ -49,12 +48,6 @@ bool CNotebookStartupService::LoadNotebookFile(CFileSubsystem& /*files*/, const 
   made.release();
   list->Add(std::unique_ptr<CNotebookReport>(report));
   return true;
-}
-
-void CNotebookStartupService::LoadDFTModelFolder(const CFileSpec& settingsFolder) {
-  CFileSpec models;
-  models.SetFolder(settingsFolder.GetFolder() + CStr(u"models/"));
-  if (!models.FolderExists()) ShowMessageBoxId(kNoModelsText, nullptr, kSeverityNormal);
 }
 
 void InstallNotebookStartup() {

@@ -1,5 +1,5 @@
 // The notebook's part of the program's start-up: the subset type of notebook files, the list of notebook
-// report kinds and its prototypes, and the DFT model folder check.
+// report kinds and its prototypes.
 #pragma once
 
 #include "app/StartupServices.h"
@@ -17,8 +17,6 @@ class CNotebookStartupService : public CNotebookStartup {
   // The factory's report on the program's notebook file in the settings folder (hub mode 2) becomes the
   // prototype of its kind; message 1560 with the path and false when it cannot be made.
   bool LoadNotebookFile(CFileSubsystem& files, const ReportFactory& factory) override;
-  // Message 3351 when the settings folder has no "models/" folder (this build has no DFT models to load).
-  void LoadDFTModelFolder(const CFileSpec& settingsFolder) override;
 };
 
 // Installs the process's notebook start-up service (once).

@@ -174,14 +174,6 @@ TEST_F(NotebookDocumentTest, StartUpListsTheFactoryPrototypeOrRefusesToStart) {
   EXPECT_TRUE(LoadNotebookFile(files, making));
   EXPECT_NE(CNotebookReportList::Get()->FindByReportTypeId(CHOAReport::kReportTypeId), nullptr);
   EXPECT_FALSE(Path("aldrane.NBK").FileExists());  // the prototype writes nothing
-  // The DFT models' folder is only checked: its absence is told.
-  platform::resources::SetString(3351, u"no models");
-  LoadDFTModelFolder(Path("x"));
-  EXPECT_EQ(folder->Boxes().back().text, CStr(u"no models"));
-  const size_t told = folder->Boxes().size();
-  std::filesystem::create_directories(folder->Path("models"));
-  LoadDFTModelFolder(Path("x"));
-  EXPECT_EQ(folder->Boxes().size(), told);
 }
 
 }  // namespace
