@@ -10,8 +10,8 @@ import journey
 import sample_file
 
 PO_MMHG = 760.0
-MMHG_KPA = 101.325 / 760.0
-STP_CM3_PER_MMOL = 22.414
+MMHG_KPA = 0.1333224  # the kPa factor of the pressure unit list
+STP_CM3_PER_MMOL = 22.4141  # the mmol factor of the quantity unit list is 1/22.4141
 NUMBER = re.compile(r'^[-+]?(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?$')
 
 

@@ -18,7 +18,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parents[1] / 'conditions' / 'dat
 import anc_file  # noqa: E402
 
 PO_MMHG = 760.0
-MMHG_KPA = 101.325 / 760.0
+MMHG_KPA = 0.1333224  # the kPa factor of the pressure unit list
 NUMBER = re.compile(r'^[-+]?(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?$')
 MMHG_BUTTON, SECOND_SYMBOL_BUTTON = 632, 641  # mmHg; p/p° in place of P/Po
 PDF_BUTTON = 100
