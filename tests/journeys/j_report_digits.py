@@ -12,6 +12,7 @@ import journey
 import sample_file
 import sample_records
 import subset_file
+from report_text import table_rows
 
 PO_MMHG = 760.0
 BATH_K = 77.35
@@ -27,22 +28,6 @@ QUANTITY = {'STP/g)': (1.0, 4), '(mmol/g)': (1 / STP_CM3_PER_MMOL, 5)}
 def points():
     # Low pressures first: the values the review saw as "5e-03" in one digit.
     return [(PO_MMHG * (0.0007 + 0.0199 * i), 0.123 + 2.5 * i) for i in range(50)]
-
-
-def table_rows(text):
-    """The numeric rows of the tabular report's pages, in order, and the pages' heading lines."""
-    rows, headings = [], []
-    for page in text.split('\f'):
-        if 'Isotherm Tabular Report' not in page:
-            continue
-        lines = page.splitlines()
-        start = next(i for i, line in enumerate(lines) if 'Isotherm Tabular Report' in line)
-        headings.extend(lines[start + 1:start + 4])
-        for line in lines[start + 1:]:
-            tokens = line.split()
-            if len(tokens) >= 3 and all(NUMBER.match(t) for t in tokens[:3]):
-                rows.append(tokens)
-    return rows, ' '.join(headings)
 
 
 def unit_of(table, headings):
@@ -100,7 +85,7 @@ def run(j):
     sample_file.write_sample(sample, points(), bath_temperature=BATH_K, po=PO_MMHG, mass=MASS_G,
                              line1='Digits sample')
     text = report_pdf(j, sample)
-    rows, headings = table_rows(text)
+    rows, headings = table_rows(text, NUMBER)
     assert len(rows) == 50, 'expected one row per point (50), found %d:\n%s' % (len(rows), rows)
     pressure_factor, pressure_decimals = unit_of(PRESSURE, headings)
     quantity_factor, quantity_decimals = unit_of(QUANTITY, headings)

@@ -8,11 +8,11 @@ import subprocess
 
 import journey
 import sample_file
+from report_text import table_rows
 
 PO_MMHG = 760.0
 MMHG_KPA = 0.1333224  # the kPa factor of the pressure unit list
 STP_CM3_PER_MMOL = 22.4141  # the mmol factor of the quantity unit list is 1/22.4141
-NUMBER = re.compile(r'^[-+]?(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?$')
 
 
 def points():
@@ -28,22 +28,6 @@ def agrees(printed, expected):
         return abs(expected) < 1e-12
     place = math.floor(math.log10(abs(value))) - digits + 1
     return abs(value - expected) <= 0.5 * 10 ** place * 1.001
-
-
-def table_rows(text):
-    """The numeric rows of the isotherm tabular report's pages, in order, and the pages' heading lines."""
-    rows, headings = [], []
-    for page in text.split('\f'):
-        if 'Isotherm Tabular Report' not in page:
-            continue
-        lines = page.splitlines()
-        start = next(i for i, line in enumerate(lines) if 'Isotherm Tabular Report' in line)
-        headings.extend(lines[start + 1:start + 4])
-        for line in lines[start + 1:]:
-            tokens = line.split()
-            if len(tokens) >= 3 and all(NUMBER.match(t) for t in tokens[:3]):
-                rows.append(tokens)
-    return rows, ' '.join(headings)
 
 
 def run(j):
