@@ -157,6 +157,8 @@ struct PainterDeviceContext::Impl {
   const QFont& CurrentQFont() const {
     if (qfontOf != state->font) {
       qfont = picture::ToQFont(*state->font);
+      // A PDF holds outlines: hinting them for the device's grid only costs time.
+      if (pdf) qfont.setHintingPreference(QFont::PreferNoHinting);
       qfontOf = state->font;
     }
     return qfont;
