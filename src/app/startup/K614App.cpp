@@ -25,6 +25,7 @@
 #include "persistence/subsets/ProductCaps.h"
 #include "platform/desktop/CommonDialogs.h"
 #include "platform/desktop/Presenter.h"
+#include "platform/desktop/WindowDump.h"
 #include "platform/os/InstanceLock.h"
 #include "platform/os/ShellOpen.h"
 #include "platform/text/Locale.h"
@@ -250,6 +251,7 @@ int CK614App::Main(int argc, char** argv) {
   platform::win::WindowSystem& system = platform::win::System();
   platform::desktop::Presenter presenter(system);
   presenter.DriveLoops();
+  platform::desktop::StartWindowDump(system, [&presenter](platform::win::Hwnd h) { return presenter.NativeId(h); });
   platform::desktop::InstallDesktopChoosers();
   InstallMessageBoxPresenter();
   InstallWindowListDialog();

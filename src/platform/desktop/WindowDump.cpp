@@ -1,0 +1,188 @@
+#include "platform/desktop/WindowDump.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <QTimer>
+#include <string_view>
+#include <vector>
+
+#include "platform/win/controls/ButtonControl.h"
+#include "platform/win/menus/Menu.h"
+#include "platform/win/menus/MenuTracking.h"
+
+namespace platform::desktop {
+
+namespace {
+
+using win::Hwnd;
+using win::Rect;
+
+void Utf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+void Quoted(std::string& out, std::u16string_view text) {
+  out += '"';
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char32_t c = text[i];
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+    } else if (c >= 0xD800 && c < 0xE000) {
+      c = 0xFFFD;
+    }
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(c));
+      out += buf;
+    } else {
+      Utf8(out, c);
+    }
+  }
+  out += '"';
+}
+
+void RectJson(std::string& out, const Rect& r) {
+  out += "[" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+         std::to_string(r.bottom) + "]";
+}
+
+void MenuItems(std::string& out, win::Hmenu menu, const std::vector<Rect>& rects, const Rect& origin) {
+  out += "[";
+  const int count = win::GetMenuItemCount(menu);
+  for (int i = 0; i < count; ++i) {
+    const bool popup = win::GetSubMenu(menu, i) != win::Hmenu{};
+    unsigned state = win::GetMenuState(menu, static_cast<unsigned>(i), win::MF_BYPOSITION);
+    if (popup) state &= 0xFF;  // a pop-up's item count stands in the high byte
+    const unsigned id = win::GetMenuItemID(menu, i);
+    if (i) out += ",";
+    out += "{\"text\":";
+    Quoted(out, win::menu::Label(win::GetMenuString(menu, static_cast<unsigned>(i), win::MF_BYPOSITION)));
+    out += ",\"id\":" + std::to_string(id == win::kNoMenuItem ? -1 : static_cast<long>(id));
+    out += ",\"grayed\":";
+    out += (state & (win::MF_GRAYED | win::MF_DISABLED)) ? "true" : "false";
+    out += ",\"checked\":";
+    out += (state & win::MF_CHECKED) ? "true" : "false";
+    out += ",\"separator\":";
+    out += (state & win::MF_SEPARATOR) ? "true" : "false";
+    out += ",\"popup\":";
+    out += popup ? "true" : "false";
+    if (static_cast<std::size_t>(i) < rects.size()) {
+      Rect r = rects[static_cast<std::size_t>(i)];
+      r.left += origin.left;
+      r.right += origin.left;
+      r.top += origin.top;
+      r.bottom += origin.top;
+      out += ",\"rect\":";
+      RectJson(out, r);
+    }
+    out += "}";
+  }
+  out += "]";
+}
+
+void Controls(std::string& out, const win::WindowSystem& s, Hwnd parent, bool& first) {
+  for (Hwnd c : s.Children(parent)) {
+    if (!s.IsWindowVisible(c)) continue;
+    if (!first) out += ",";
+    first = false;
+    const std::u16string cls = s.GetClassName(c);
+    out += "{\"hwnd\":" + std::to_string(static_cast<unsigned long long>(c));
+    out += ",\"id\":" + std::to_string(s.GetDlgCtrlID(c));
+    out += ",\"parent\":" + std::to_string(static_cast<unsigned long long>(parent));
+    out += ",\"class\":";
+    Quoted(out, cls);
+    out += ",\"text\":";
+    Quoted(out, s.GetWindowText(c));
+    out += ",\"rect\":";
+    RectJson(out, s.GetWindowRect(c));
+    out += ",\"style\":" + std::to_string(s.GetStyle(c));
+    out += ",\"enabled\":";
+    out += s.IsWindowEnabled(c) ? "true" : "false";
+    out += ",\"focused\":";
+    out += s.GetFocus() == c ? "true" : "false";
+    out += "}";
+    Controls(out, s, c, first);
+  }
+}
+
+}  // namespace
+
+std::string DumpWindows(const win::WindowSystem& system, const NativeIdOf& nativeId) {
+  auto& s = const_cast<win::WindowSystem&>(system);
+  std::string out = "{\"focus\":" + std::to_string(static_cast<unsigned long long>(s.GetFocus()));
+  out += ",\"active\":" + std::to_string(static_cast<unsigned long long>(s.GetActiveWindow()));
+  out += ",\"windows\":[";
+  bool firstWindow = true;
+  const std::vector<Hwnd> popups = win::menu::OpenPopups();
+  for (Hwnd h : s.TopLevelWindows()) {
+    if (!s.IsWindowVisible(h)) continue;
+    if (!firstWindow) out += ",";
+    firstWindow = false;
+    out += "{\"hwnd\":" + std::to_string(static_cast<unsigned long long>(h));
+    out += ",\"xid\":" + std::to_string(nativeId ? nativeId(h) : 0);
+    out += ",\"class\":";
+    Quoted(out, s.GetClassName(h));
+    out += ",\"title\":";
+    Quoted(out, s.GetWindowText(h));
+    out += ",\"rect\":";
+    RectJson(out, s.GetWindowRect(h));
+    out += ",\"enabled\":";
+    out += s.IsWindowEnabled(h) ? "true" : "false";
+    if (win::Hmenu bar = s.GetMenu(h); bar != win::Hmenu{}) {
+      out += ",\"menu\":";
+      MenuItems(out, bar, win::menu::MenuBarItemRects(h), Rect{});
+    }
+    for (Hwnd p : popups) {
+      if (p != h) continue;
+      out += ",\"menu\":";
+      const win::Point o = s.ClientToScreen(p, win::Point{0, 0});
+      MenuItems(out, win::menu::PopupMenuOf(p), win::menu::PopupItemRects(win::menu::PopupMenuOf(p)),
+                Rect{o.x, o.y, o.x, o.y});
+    }
+    out += ",\"controls\":[";
+    bool first = true;
+    Controls(out, s, h, first);
+    out += "]}";
+  }
+  out += "]}\n";
+  return out;
+}
+
+void StartWindowDump(win::WindowSystem& system, NativeIdOf nativeId) {
+  const char* env = std::getenv("ALDRANE_WINDOW_DUMP");
+  if (!env || !*env) return;
+  const std::string path = env;
+  auto* timer = new QTimer();  // lives as long as the process
+  timer->setInterval(100);
+  QObject::connect(timer, &QTimer::timeout,
+                   [&system, path, nativeId = std::move(nativeId), last = std::string()]() mutable {
+                     std::string now = DumpWindows(system, nativeId);
+                     if (now == last) return;
+                     const std::string temporary = path + ".new";
+                     if (std::FILE* f = std::fopen(temporary.c_str(), "wb")) {
+                       const bool whole = std::fwrite(now.data(), 1, now.size(), f) == now.size();
+                       if (std::fclose(f) == 0 && whole && std::rename(temporary.c_str(), path.c_str()) == 0)
+                         last = std::move(now);
+                     }
+                   });
+  timer->start();
+}
+
+}  // namespace platform::desktop
