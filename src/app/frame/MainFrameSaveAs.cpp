@@ -94,6 +94,18 @@ bool WriteAssociatedTable(CCoordSubset& document, const CFileSpec& file) {
   return WriteAlphaSReference(collector.Points(), file);
 }
 
+// The saved subset, now held for editing under the new file, shares it (hub state 6) so that the
+// document made for its replacement window may join the file for editing, reading the saved content.
+void HandOverToReplacement(CCoordSubset& saved) {
+  saved.OnHubStateNotice(saved.GetIdentity(), kReplacedNotice);
+  CHVIHub* hub = CHVIHub::GetHub();
+  const CSubsetFile* file = saved.GetSubsetFile();
+  if (!hub || !file) return;
+  CCoordSubset* root = saved.GetRootSubset();
+  if (hub->GetParticipantState(root, file->GetIdentity()) == kHVIEditing)
+    hub->SetParticipantState(root, file->GetIdentity(), kHVISharingEditing);
+}
+
 }  // namespace
 
 void CMainFrame::SetWriteRetryQuestion(WriteRetryQuestion question) { m_writeRetryQuestion = std::move(question); }
@@ -219,8 +231,7 @@ int CMainFrame::SaveContainerAsResult(CContainer& container, bool replaceView) {
   if (replaceView) {
     CFileTypeTable* files = dynamic_cast<CFileTypeTable*>(GetFileSubsystem());
     CCoordSubset* defaultObject = files ? files->GetDefaultObjectForType(GetOwningApplication(targetType)) : nullptr;
-    if (defaultObject != saved && defaultObject != saved->GetOwner())
-      saved->OnHubStateNotice(saved->GetIdentity(), kReplacedNotice);
+    if (!defaultObject || (defaultObject != saved && defaultObject != saved->GetOwner())) HandOverToReplacement(*saved);
     CCoordSubset* replacement = ReplaceContainerView(container, targetType, chosen);
     if (replacement && targetType != document->GetSubsetType()) replacement->SaveAsFile(chosen);
   }
