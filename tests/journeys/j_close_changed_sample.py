@@ -24,6 +24,7 @@ def change_and_close(j, text):
     box = j.wait_window(has='Cancel')
     buttons = [journey.label(c['text']) for c in box.controls if c['class'] == 'Button']
     assert buttons == ['Yes', 'No', 'Cancel'], buttons
+    assert box.title == j.main.title, (box.title, j.main.title)  # captioned with the application's name
     assert any(t.startswith('Save the changes to ') and t.endswith('CLOSE.SMP?') for t in box.texts()), box.texts()
     return box
 

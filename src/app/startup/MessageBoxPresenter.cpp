@@ -1,6 +1,5 @@
 #include "app/startup/MessageBoxPresenter.h"
 
-#include "app/BaseApp.h"
 #include "foundation/messages/UserMessage.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/WindowSystem.h"
@@ -29,24 +28,12 @@ int32_t ReplyOfBoxAnswer(int32_t kind, int answer) {
   }
 }
 
-namespace {
-
-// The log's application name, else the application's title.
-CStr BoxCaption() {
-  const CStr& name = CLogUI::GetApplicationName();
-  if (!name.IsEmpty()) return name;
-  const CBaseApp* app = CBaseApp::GetApp();
-  return app ? app->GetAppName() : CStr();
-}
-
-}  // namespace
-
 void InstallMessageBoxPresenter() {
   CLogUI::SetBoxPresenter([](const CLogUI::SBox& box) -> int32_t {
     const unsigned type = MessageBoxTypeOfKind(box.kind, box.exclamation);
     if (type == 0) return SMessageReply::kYesOrOk;
     const std::u16string text(box.text.c_str());
-    const std::u16string caption(BoxCaption().c_str());
+    const std::u16string caption(CLogUI::GetApplicationName().c_str());
     const int answer =
         win::MessageBox(win::System().GetMainWindow(), text, caption, type | (box.topmost ? win::MB_TOPMOST : 0u));
     return ReplyOfBoxAnswer(box.kind, answer);
