@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """File > Save As of an open sample under a new name: the window stays where it was, titled with the new file,
-no message comes up; the new file decodes with the sample's records and the old file keeps every byte."""
+no message comes up; the new file decodes with the sample's records and the old file keeps every byte; a
+change saved afterwards goes to the new file only."""
 import journey
 import sample_file
 
@@ -44,6 +45,16 @@ def run(j):
     assert after['attributes'][0] == 'K618' and after['attributes'][4] == before['attributes'][4], after['attributes']
     added = sorted(set(after['raw']) - set(before['raw']))
     assert all(name.startswith('subset_3') for name in added), added
+    # The window now edits the new file: a change saved there leaves the old file alone.
+    label = j.refresh(j.main).control('Sample:')
+    edit = next(c for c in j.refresh(j.main).controls
+                if c['class'] == 'Edit' and abs(c['rect'][1] - label['rect'][1]) < 12)
+    j.fill(j.main, 'Only in the second', id=edit['id'])
+    j.wait_for(lambda: j.refresh(j.main).control(id=1422)['enabled'], 'the Save button')
+    j.menu('File', 'Save')
+    j.wait_for(lambda: not j.refresh(j.main).control(id=1422)['enabled'], 'the save to end')
+    assert sample_file.read_sample(str(new))['info']['lines'][0] == 'Only in the second'
+    assert old.read_bytes() == written, 'saving the new file changed the old one'
     j.menu('File', 'Exit')
     assert j.wait_exit() == 0
 

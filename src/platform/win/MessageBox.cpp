@@ -120,12 +120,15 @@ DialogTemplate BoxTemplate(Hwnd owner, std::u16string_view text, std::u16string_
   // The widest the text may grow: the box's limit, or what the screen leaves beside the margins and icon.
   const int screenText =
       screen.Width() > 0 ? ToDlu(screen.Width(), base.cx, 4) - 2 * kMargin - iconWidth - 8 : kMessageBoxMaxTextWidth;
+  // A little more than the text measures, so that a painter whose advances differ by a pixel here and there
+  // (kerning) wraps it into no more lines than counted.
+  const int slack = std::max(2, GetFontMetricsModel().Metrics(*font).aveCharWidth / 2);
   const auto [widestLine, widestWord] = NaturalWidths(*font, text);
-  int textWidth = std::min(ToDlu(widestLine, base.cx, 4), std::min(kMessageBoxMaxTextWidth, screenText));
-  textWidth = std::max(textWidth, std::min(ToDlu(widestWord, base.cx, 4), screenText));
+  int textWidth = std::min(ToDlu(widestLine + slack, base.cx, 4), std::min(kMessageBoxMaxTextWidth, screenText));
+  textWidth = std::max(textWidth, std::min(ToDlu(widestWord + slack, base.cx, 4), screenText));
   textWidth = std::max({textWidth, kMinTextWidth, buttonRow - iconWidth});
-  // Wrapped at the pixel width the text control gets, with the metrics it paints with.
-  const int wrapWidth = ToPixels(textWidth, base.cx, 4);
+  // Counted as wrapped at the pixel width the text control gets, less the slack.
+  const int wrapWidth = ToPixels(textWidth, base.cx, 4) - slack;
   const int lines = static_cast<int>(WrapText(*font, text, wrapWidth, DT_WORDBREAK).size());
   const int textHeight = ToDlu(lines * lineHeight, base.cy, 8);
   const int bodyHeight = std::max(textHeight, icon == 0 ? 0 : kIconSize);

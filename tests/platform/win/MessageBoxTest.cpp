@@ -144,6 +144,7 @@ TEST_F(WindowTest, AMessageBoxFitsItsText) {
       EXPECT_GT(lines.size(), 2u) << name;
     }
     EXPECT_GE(textRect.Height(), static_cast<int>(lines.size()) * lineHeight) << name;
+    EXPECT_LT(textRect.Height(), static_cast<int>(lines.size() + 1) * lineHeight) << name;  // no blank line
     if (c.atMaxWidth) {
       EXPECT_NEAR(textRect.Width(), maxWidth, 2) << name;
     }
