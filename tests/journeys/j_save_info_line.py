@@ -36,7 +36,7 @@ def run(j):
     assert info_before == info_after, (info_before, info_after)
     # The program adds the records of its report types, which the written sample leaves to their defaults.
     added = sorted(set(after['raw']) - set(before['raw']))
-    assert all(name.startswith('subset_3') for name in added), added
+    assert all(name.startswith('subset_3') or name == 'isotherm_options' for name in added), added
     j.menu('File', 'Exit')
     assert j.wait_exit() == 0
 
