@@ -328,6 +328,10 @@ std::unique_ptr<NewSampleIDControl> CGasAdsSample::MakeSampleIdControl(const CFi
   return control;
 }
 
+bool CGasAdsSample::CanShowReport() const {
+  return IsLoaded() && HasAllParts() && !IsUnusable() && GetFileName().FileExists();
+}
+
 CGasAdsMethod::CGasAdsMethod(const CFileSpec& path, int hubMode) : CGasAdsSample(path, hubMode, SDeferred()) {
   CreateParts();
 }
