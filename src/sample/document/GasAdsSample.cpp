@@ -428,6 +428,7 @@ void RegisterGasAdsSubsetTypes(SubsetFactory adsorptiveFactory) {
       return MakeGasAdsAdsorptiveSubset(path, mode);
     };
   RegisterSubsetType(CAdsorptiveDataSubset::kSubsetType, std::move(adsorptiveFactory), 1);
+  RegisterSubsetType(CGasAdsAnalysisCond::kSubsetType, MakeGasAdsAnalysisCond, 2);
   RegisterSubsetType(CGasAdsMethod::kSubsetType, NewGasAdsMethod, 4);
 }
 
