@@ -94,16 +94,19 @@ bool WriteAssociatedTable(CCoordSubset& document, const CFileSpec& file) {
   return WriteAlphaSReference(collector.Points(), file);
 }
 
-// The saved subset, now held for editing under the new file, shares it (hub state 6) so that the
-// document made for its replacement window may join the file for editing, reading the saved content.
+// The saved subset, now held for editing under the new file, gives up its hold (it only reads it from now
+// on) so that the document made for its replacement window may join the file for editing; that document
+// reads the file just written, not a copy handed over by the subset.
 void HandOverToReplacement(CCoordSubset& saved) {
   saved.OnHubStateNotice(saved.GetIdentity(), kReplacedNotice);
   CHVIHub* hub = CHVIHub::GetHub();
   const CSubsetFile* file = saved.GetSubsetFile();
   if (!hub || !file) return;
   CCoordSubset* root = saved.GetRootSubset();
+  // Samples only: a notebook's replacement opens differently and must not find the file released.
+  if (!dynamic_cast<CSampleDocument*>(root)) return;
   if (hub->GetParticipantState(root, file->GetIdentity()) == kHVIEditing)
-    hub->SetParticipantState(root, file->GetIdentity(), kHVISharingEditing);
+    hub->SetParticipantState(root, file->GetIdentity(), kHVIReading);
 }
 
 }  // namespace
