@@ -16,6 +16,7 @@
 #include "platform/win/MessageBox.h"
 #include "security/accounts/AccountCheck.h"
 #include "security/accounts/CredentialsDlg.h"
+#include "security/accounts/LaunchRecord.h"
 #include "security/accounts/Secret.h"
 #include "security/log/LogUI.h"
 
@@ -59,8 +60,7 @@ enum : uint32_t {
 constexpr uint32_t kProblemTexts[] = {3691, 3692, 3693, 3694, 3709};
 
 // Variables a desktop program of the account needs from the caller's environment.
-constexpr const char* kPassedVariables[] = {"PATH",
-                                            "LANG",
+constexpr const char* kPassedVariables[] = {"LANG",
                                             "LANGUAGE",
                                             "TZ",
                                             "DISPLAY",
@@ -112,9 +112,9 @@ CSecuredMode::CSecuredMode(CCurrentUser& user, SSecuredModeSetup setup)
     : m_user(user), m_setup(std::move(setup)), m_crypto(m_setup.keyFile) {
   m_renewalTimer.SetCallback([this] { DailyPasswordCheck(); });
   m_starter = [](const std::string& program, const accounts::UserEntry& account,
-                 const std::vector<std::string>& environment) {
-    return accounts::StartAsUser(program, account, environment);
-  };
+                 const std::vector<std::string>& environment,
+                 const std::string& handoff) { return accounts::StartAsUser(program, account, environment, handoff); };
+  m_handoffReader = [] { return accounts::ReadHandoff(); };
   m_exit = [](int code) { std::exit(code); };
   m_logOpener = [] { return GetApplicationLogState(); };
   m_prompt = [](CStr& name, bool fixed, std::string& password, int32_t previousError, CWnd* /*parent*/) {
@@ -222,26 +222,31 @@ CStr CSecuredMode::IdentityProblemText() const {
   return FormatId(kProblemTexts[problem], name);
 }
 
+bool CSecuredMode::TakeRelaunchedIdentity() {
+  const std::string handoff = m_handoffReader ? m_handoffReader() : std::string();
+  SLaunchRecord launch;
+  if (!NLaunchRecord::Open(m_crypto, handoff, platform::clock::WallTime(), launch)) return false;
+  SSecurityTexts texts;
+  if (!SecurityFileExists() || m_crypto.Decrypt3(m_setup.securityFile, texts) != NCryptoLibrary::kOk) return false;
+  accounts::UserEntry account;
+  if (launch.user.IsEmpty() || texts.user != launch.applicationUser || texts.developerGroup.IsEmpty() ||
+      texts.analystGroup.IsEmpty() || !accounts::LookUpUser(texts.user.ToUtf8(), account) ||
+      !accounts::RunsWhollyAs(account))
+    return false;
+  if (texts.repositoryFolder.IsEmpty()) texts.repositoryFolder = m_user.Record().programFolder;
+  const auto fit = [](const CStr& text, int key) { return Truncated(text.ToUtf8(), NSecuredMode::kBufferSizes[key]); };
+  SetIdentity(fit(launch.user, NUserSecurity::kLoggedInUser), fit(launch.domain, NUserSecurity::kLoggedInDomain),
+              texts.user, texts.domain, texts.developerGroup, texts.analystGroup, texts.repositoryFolder);
+  return true;
+}
+
 bool CSecuredMode::InitUserSecurity() {
-  std::array<CStr, NUserSecurity::kIdentityKeyCount> texts;
-  for (int key = 0; key < NUserSecurity::kIdentityKeyCount; ++key)
-    texts[key] =
-        Truncated(platform::environment::Get(NSecuredMode::kVariableNames[key]), NSecuredMode::kBufferSizes[key]);
-  if (texts[NUserSecurity::kRepositoryFolder].IsEmpty())
-    texts[NUserSecurity::kRepositoryFolder] = m_user.Record().programFolder;
-  // Relaunched: the four names are set and this process runs as the named application account.
-  const bool relaunched =
-      !texts[NUserSecurity::kLoggedInUser].IsEmpty() && !texts[NUserSecurity::kApplicationUser].IsEmpty() &&
-      !texts[NUserSecurity::kDeveloperGroup].IsEmpty() && !texts[NUserSecurity::kAnalystGroup].IsEmpty() &&
-      texts[NUserSecurity::kApplicationUser].ToUtf8() == accounts::CurrentUserName();
-  if (!relaunched) {
+  // Relaunched: handed a launch record that only the account could seal, and running wholly as the account
+  // its security file names. Variables of the environment count for nothing here.
+  if (!TakeRelaunchedIdentity()) {
     RelaunchAsApplicationUser();
     return false;
   }
-  SetIdentity(texts[NUserSecurity::kLoggedInUser], texts[NUserSecurity::kLoggedInDomain],
-              texts[NUserSecurity::kApplicationUser], texts[NUserSecurity::kApplicationDomain],
-              texts[NUserSecurity::kDeveloperGroup], texts[NUserSecurity::kAnalystGroup],
-              texts[NUserSecurity::kRepositoryFolder]);
   const CStr problem = IdentityProblemText();
   const int32_t state = m_logOpener ? m_logOpener() : kLogNone;
   if (state == kLogReady) {
@@ -268,6 +273,7 @@ CSecuredMode::EFileRead CSecuredMode::ReadUserSecurityFile(SSecurityTexts& texts
   texts.Clear();
   const CStr user = CStr::FromUtf8(accounts::CurrentUserName());
   const CStr domain = Truncated(accounts::HostName(), NSecuredMode::kBufferSizes[NUserSecurity::kLoggedInDomain]);
+  RecoverPendingRenewal();
   if (!SecurityFileExists()) {
     SetIdentity(user, domain, CStr(), CStr(), ProfileText(kDeveloperGroupKey, CStr()),
                 ProfileText(kAnalystGroupKey, CStr()), m_user.Record().programFolder);
@@ -291,6 +297,7 @@ bool CSecuredMode::BuildEnvironment(const accounts::UserEntry& account, std::vec
   environment.clear();
   for (const std::string& entry : platform::environment::Entries())
     if (IsPassedVariable(entry) && entry.size() + 1 < NSecuredMode::kMaxVariableChars) environment.push_back(entry);
+  environment.push_back(std::string("PATH=") + platform::environment::kSystemPath);
   environment.push_back("HOME=" + account.home);
   environment.push_back("USER=" + account.name);
   environment.push_back("LOGNAME=" + account.name);
@@ -335,7 +342,13 @@ bool CSecuredMode::RelaunchAsApplicationUser() {
     std::vector<std::string> environment;
     if (error == 0) {
       if (!BuildEnvironment(account, environment)) return false;
-      error = m_starter(m_setup.programPath, account, environment);
+      SLaunchRecord launch;
+      launch.user = record.loggedInUser;
+      launch.domain = record.loggedInDomain;
+      launch.applicationUser = texts.user;
+      launch.time = platform::clock::WallTime();
+      const std::string handoff = NLaunchRecord::Seal(m_crypto, launch);
+      error = handoff.empty() ? EACCES : m_starter(m_setup.programPath, account, environment, handoff);
     }
     NSecret::Wipe(texts.password);
     if (error == 0) return true;
@@ -395,30 +408,46 @@ bool CSecuredMode::RenewApplicationPasswordIfDue(const CStr& user, std::string& 
   texts.developerGroup = developerGroup;
   texts.analystGroup = analystGroup;
   texts.repositoryFolder = m_user.Record().repositoryFolder;
-  // The new password is stored beside the file first and takes its place once the account has it.
-  const std::string pending = m_setup.securityFile + ".new";
+  // The new password is stored beside the file first and takes its place once the account has it; a
+  // renewal cut short between the steps is settled by RecoverPendingRenewal on the next start.
+  const std::string pending = PendingFile();
+  const auto goOn = [this](ERenewalStep step) { return !m_renewalObserver || m_renewalObserver(step); };
   if (int32_t error = m_crypto.Encrypt3(texts, pending)) {
     platform::File::Remove(pending);
     Show(FormatId(kRenewStoreFailed, error), false);
     return false;
   }
+  if (!goOn(ERenewalStep::PendingWritten)) return false;
   const platform::pam::Outcome change =
       platform::pam::ChangePassword(NAccountCheck::ServiceName(), user.ToUtf8(), password, texts.password);
   if (change.result != platform::pam::Result::Ok) {
     platform::File::Remove(pending);
     return Fatal(FormatId(kChangeFailed, user));
   }
+  if (!goOn(ERenewalStep::PasswordChanged)) return false;
   if (int error = platform::File::Rename(pending, m_setup.securityFile)) {
     Show(FormatId(kRenewStoreFailed, error), false);
   }
+  if (!goOn(ERenewalStep::FileReplaced)) return false;
   NSecret::Wipe(password);
   password = texts.password;
   Show(FormatId(kRenewedText, user), false);
   return true;
 }
 
+void CSecuredMode::RecoverPendingRenewal() {
+  const std::string pending = PendingFile();
+  if (m_setup.securityFile.empty() || !CFileSpec(CStr::FromUtf8(pending)).FileExists()) return;
+  SSecurityTexts texts;
+  const bool taken = m_crypto.Decrypt3(pending, texts) == NCryptoLibrary::kOk && !texts.user.IsEmpty() &&
+                     NAccountCheck::CheckWindowsCredentials(texts.domain, texts.user, texts.password) ==
+                         NAccountCheck::EResult::Passed;
+  if (!taken || platform::File::Rename(pending, m_setup.securityFile) != 0) platform::File::Remove(pending);
+}
+
 void CSecuredMode::DailyPasswordCheck() {
   SCurrentUser& record = m_user.Record();
+  RecoverPendingRenewal();
   if (SecurityFileExists()) {
     SSecurityTexts texts;
     if (int32_t error = m_crypto.Decrypt3(m_setup.securityFile, texts)) {
