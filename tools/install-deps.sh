@@ -8,7 +8,7 @@ packages=(
   libicu-dev rapidjson-dev libpugixml-dev
   libsqlite3-dev sqlite3 libcrypto++-dev libpam0g-dev libpam-wrapper libnss-wrapper
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev qt6-svg-dev fonts-dejavu-core
+  qt6-base-dev qt6-svg-dev fonts-dejavu-core fonts-dejavu-extra
   qt6-qpa-plugins libxkbcommon-x11-0 libxcb-cursor0 xvfb xdotool
   libqt6svg6 xdg-utils
   poppler-utils python3-xlrd python3-olefile libreoffice-calc-nogui

@@ -25,7 +25,7 @@ CAdsorptiveDataSubset::CAdsorptiveDataSubset(const CFileSpec& path, int openMode
   SetDefaults();
   InitFromFile();
   LoadDefaultGas(defaultMnemonic);
-  ReadFromFile(GetSubsetFile());
+  m_recordRead = ReadFromFile(GetSubsetFile());
 }
 
 CAdsorptiveDataSubset::CAdsorptiveDataSubset(CCoordSubset* owner, uint16_t subsetType, const CStr& defaultMnemonic)

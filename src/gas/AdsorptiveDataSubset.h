@@ -136,6 +136,9 @@ class CAdsorptiveDataSubset : public CCoordSubset {
   void FillUnsetGas(const CStr& mnemonic) { LoadDefaultGas(mnemonic); }
   // Set once collected data attached the fluid-library model of the gas.
   bool IsFluidLibraryAttached() const { return m_fluidLibrary; }
+  // Whether the record came from the file when the subset was bound to it (not the defaults of a damaged or
+  // missing record).
+  bool WasRecordRead() const { return m_recordRead; }
   void SetFluidLibraryAttached(bool attached) { m_fluidLibrary = attached; }
 
  protected:
@@ -147,6 +150,7 @@ class CAdsorptiveDataSubset : public CCoordSubset {
 
   uint16_t m_subsetType;
   bool m_fluidLibrary = false;
+  bool m_recordRead = false;
   CGasCompressibilityBase* m_linkedModel = nullptr;
   double m_linkedTemperature = 0;
 };

@@ -1,5 +1,7 @@
 #include "gas/FpiWriter.h"
 
+#include <cerrno>
+
 #include <rapidjson/document.h>
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
@@ -121,7 +123,8 @@ std::string FpiDocumentText(const rapidjson::Document& document) {
   rapidjson::StringBuffer buffer;
   rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
   writer.SetIndent(' ', 2);
-  document.Accept(writer);
+  // The writer refuses a value that is not a finite number: JSON has no form for it.
+  if (!document.Accept(writer)) return std::string();
   std::string text;
   for (const char* c = buffer.GetString(); *c; ++c) {
     if (*c == '\n') text.push_back('\r');
@@ -135,5 +138,7 @@ int ExportFpiFile(const std::string& path, const SAdsorptiveData& record, const 
   if (record.compressibility.GetTable().IsTableEmpty()) return 0;
   rapidjson::Document document;
   BuildFpiDocument(document, record, timeText, sourcePath);
-  return platform::WriteFileReplacing(path, FpiDocumentText(document));
+  const std::string text = FpiDocumentText(document);
+  if (text.empty()) return EDOM;
+  return platform::WriteFileReplacing(path, text);
 }

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "app/Defaults.h"
+#include "foundation/messages/UserMessage.h"
 #include "foundation/numbers/UnitSelection.h"
 #include "platform/fluid/FluidEvaluator.h"
 #include "platform/fluid/FluidFile.h"
@@ -71,7 +72,7 @@ void CNISTRefProp::SetupFluid(const CStr& stem) {
   for (const SFluidFile& fluid : m_fluids) {
     if (fluid.stem.CompareNoCase(stem) != 0) continue;
     std::string error;
-    m_library->Setup(fluid.path, error);
+    if (!m_library->Setup(fluid.path, error)) LogMessage(CStr::FromUtf8("Fluid file refused: " + error), kSeverityNormal);
     return;
   }
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/FakeLogUI.h"
 #include "common/TempFolder.h"
 #include "common/TestDefaults.h"
 #include "gas/NISTRefProp.h"
@@ -134,6 +135,68 @@ TEST_F(NISTRefPropTest, AnUnknownGasNeverAnswersTheLastFluid) {
   EXPECT_FALSE(xenon.CalcSaturationPressure(p, 77.35, false));
   EXPECT_EQ(xenon.CalcLiquidMolarVolume(77.35), 0);
   EXPECT_GT(n2.CalcCompressibility(760, 300), 0);
+}
+
+// Below an equation's range (its triple point) no state is answered: Z is -1, not a root of the equation far
+// from any real gas; inside the range the reference values stand.
+TEST_F(NISTRefPropTest, StatesBelowTheEquationsRangeAreInvalid) {
+  CopyFluids();
+  CNISTRefProp binding;
+  struct Case {
+    const char16_t* gas;
+    double mmHg, kelvin;
+    double z;  // -1: invalid
+  };
+  // Inside the range: published vapour densities (N2 at its boiling point, CO2 at 0 C and 1 atm).
+  const Case cases[] = {
+      {u"CO2", 760, 77.35, -1},     {u"N2", 760, 20, -1},    {u"N2", 1, 63.0, -1},
+      {u"Ar", 100, 83.0, -1},       {u"Kr", 1, 110.0, -1},   {u"N2", 760, 77.355, 0.9569},
+      {u"CO2", 760, 273.15, 0.9933},
+  };
+  for (const Case& c : cases) {
+    CNISTRefPropCompressibility model(CStr(c.gas), binding);
+    const double z = model.CalcCompressibility(c.mmHg, c.kelvin);
+    if (c.z < 0) {
+      EXPECT_EQ(z, -1) << CStr(c.gas).ToUtf8() << " at " << c.kelvin << " K";
+    } else {
+      EXPECT_NEAR(z, c.z, 2e-4) << CStr(c.gas).ToUtf8() << " at " << c.kelvin << " K";
+    }
+  }
+}
+
+// A fluid file whose triple-point pressure is not its own equation's (a changed coefficient) is refused, and
+// the log says which file and why; the unchanged file sets up.
+TEST_F(NISTRefPropTest, AFluidFileThatDisagreesWithItsOwnEquationIsRefused) {
+  ResetUserMessagesForTest();
+  std::shared_ptr<SFakeLogRecord> record;
+  InstallFakeLog(record);
+  CopyFluids();
+  std::ifstream in(Fluids() / "N2.fld", std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  const std::size_t power = text.find("\npower ");
+  ASSERT_NE(power, std::string::npos);
+  // The first coefficient of the power block, one per cent larger.
+  std::size_t at = text.find('\n', power + 1);
+  while (text[at + 1] == '#') at = text.find('\n', at + 1);
+  const std::size_t start = text.find_first_not_of(' ', at + 1);
+  const std::size_t end = text.find(' ', start);
+  const double n = std::stod(text.substr(start, end - start));
+  text.replace(start, end - start, std::to_string(n * 1.01));
+  std::ofstream(Fluids() / "N2.fld", std::ios::binary | std::ios::trunc) << text;
+
+  CNISTRefProp binding;
+  CNISTRefPropCompressibility n2(CStr(u"N2"), binding);
+  EXPECT_EQ(n2.GetMolarMass(), 0);
+  EXPECT_EQ(n2.CalcCompressibility(760, 300), -1);
+  bool logged = false;
+  for (const SMessageItem& item : record->added)
+    logged = logged || (item.text.ToUtf8().find("N2.fld") != std::string::npos &&
+                        item.text.ToUtf8().find("triple-point pressure") != std::string::npos);
+  EXPECT_TRUE(logged);
+  CNISTRefPropCompressibility argon(CStr(u"Ar"), binding);
+  EXPECT_GT(argon.CalcCompressibility(760, 300), 0);
+  ResetUserMessagesForTest();
 }
 
 // The same fluid is set up once for consecutive calls, and again after another fluid was used.

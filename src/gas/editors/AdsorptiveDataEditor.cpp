@@ -1,5 +1,6 @@
 #include "gas/editors/AdsorptiveDataEditor.h"
 
+#include <cerrno>
 #include <memory>
 #include <string>
 
@@ -751,7 +752,13 @@ CStr CAdsorptiveDataEditor::ImportFpiFileFrom(const CFileSpec& path) {
 int CAdsorptiveDataEditor::ExportFpiFileTo(const CFileSpec& path) {
   const int error = ::ExportFpiFile(path.GetFullPath().ToUtf8(), Record(), CDateTime().FormatLocal(),
                                     m_subset->GetFileName().GetFullPath());
-  if (error != 0) PopupErrnoMessage(error, path.GetFullPath(), 2);
+  if (error == EDOM) {
+    PopupMessage(
+        FormatStr(CStr(u"%1% was not written: a value of the gas is not a finite number."), path.GetFullPath()),
+        kSeverityNormal);
+  } else if (error != 0) {
+    PopupErrnoMessage(error, path.GetFullPath(), 2);
+  }
   return error;
 }
 

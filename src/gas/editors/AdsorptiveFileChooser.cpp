@@ -42,7 +42,8 @@ bool HasAdsorptiveFileForGas(const CStr& gasName) {
 std::unique_ptr<CAdsorptiveDataSubset> OpenAdsorptiveFile(const CFileSpec& path) {
   std::unique_ptr<CCoordSubset> opened = OpenSubsetFile(path, kHVIReading, false);
   auto* gas = dynamic_cast<CAdsorptiveDataSubset*>(opened.get());
-  if (!gas) return nullptr;
+  // A file whose record does not read gives no adsorptive, never the defaults in its place.
+  if (!gas || !gas->WasRecordRead()) return nullptr;
   opened.release();
   return std::unique_ptr<CAdsorptiveDataSubset>(gas);
 }

@@ -21,7 +21,7 @@ std::unique_ptr<CFileSelectComboField> MakeAdsBlendCombo(int controlId, CStr* bo
 // Whether the adsorptive kind's folder holds an "*.ADP" file stored under that gas name.
 bool HasAdsorptiveFileForGas(const CStr& gasName);
 
-// The adsorptive of the file, or null when it does not open as one.
+// The adsorptive of the file, or null when it does not open as one or its record does not read.
 std::unique_ptr<CAdsorptiveDataSubset> OpenAdsorptiveFile(const CFileSpec& path);
 
 // Copies the adsorptive properties of the file into the subset. A file that does not open as an

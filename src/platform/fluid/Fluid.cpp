@@ -31,7 +31,14 @@ Fluid::Fluid(FluidEquation equation) : equation_(std::move(equation)) {
     anchorTemperature_ = tc;
     criticalSaturationPressure_ = equation_.criticalPressure;
   }
-  if (auto triple = SaturationAtTemperature(equation_.tripleTemperature)) tripleSaturationPressure_ = triple->pressure;
+  if (auto triple = SaturationAtTemperature(equation_.tripleTemperature)) {
+    tripleSaturationPressure_ = triple->pressure;
+    equationTriplePressure_ = triple->pressure;
+  }
+}
+
+double Fluid::LowestTemperature() const {
+  return equation_.lowestTemperature > 0 ? equation_.lowestTemperature : equation_.tripleTemperature;
 }
 
 double Fluid::Pressure(double temperature, double density) const {

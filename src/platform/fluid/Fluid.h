@@ -19,6 +19,10 @@ class Fluid {
   explicit Fluid(FluidEquation equation);
 
   const FluidEquation& Equation() const { return equation_; }
+  // The equation's own vapour pressure at the triple temperature; 0 when it has no coexistence there.
+  double EquationTriplePressure() const { return equationTriplePressure_; }
+  // The lowest temperature the equation answers for: the file's, else the triple point's.
+  double LowestTemperature() const;
 
   double Pressure(double temperature, double density) const;
   // Z = 1 + delta d(alpha_r)/d(delta), with the equation's own gas constant.
@@ -51,6 +55,7 @@ class Fluid {
   FluidEquation equation_;
   // The equation's own vapour pressures at the triple and the critical temperature.
   double tripleSaturationPressure_ = 0;
+  double equationTriplePressure_ = 0;
   double criticalSaturationPressure_ = 0;
   // The last solved coexistence below the critical point, where the curve's continuation starts.
   double anchorTemperature_ = 0;

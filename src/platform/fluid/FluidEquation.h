@@ -45,6 +45,7 @@ struct FluidEquation {
   double reducingDensity = 0;
   double tripleTemperature = 0;
   double triplePressure = 0;
+  double lowestTemperature = 0;  // of the equation's range; 0: the triple point's
   std::vector<PowerTerm> power;
   std::vector<GaussianTerm> gaussian;
   std::vector<NonAnalyticTerm> nonAnalytic;

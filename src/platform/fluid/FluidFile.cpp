@@ -221,6 +221,7 @@ class Parser {
     if (key == "reducing-density") return &eq_.reducingDensity;
     if (key == "triple-temperature") return &eq_.tripleTemperature;
     if (key == "triple-pressure") return &eq_.triplePressure;
+    if (key == "lowest-temperature") return &eq_.lowestTemperature;
     return nullptr;
   }
 

@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <memory>
 #include <set>
@@ -235,6 +236,24 @@ TEST_F(AdsorptiveDataEditorTest, ImportsOnlySignedFilesAndLoadsOnlyReadableOnes)
   EXPECT_NE(editor->ExportFpiFileTo(Path("missing/x.FPI")), 0);
   EXPECT_EQ(editor->ExportFpiFileTo(Path("out.FPI")), 0);
   EXPECT_TRUE(sfs::exists(m_dir / "out.FPI"));
+  // A value that is not a finite number: the failure is told and no file is left, the old one kept.
+  {
+    const auto ReadAll = [](const sfs::path& file) {
+      std::ifstream in(file, std::ios::binary);
+      return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const std::string kept = ReadAll(m_dir / "out.FPI");
+    const double factor = r.nonIdeality.GetValue();
+    r.nonIdeality.SetValue(std::numeric_limits<double>::quiet_NaN());
+    const std::size_t told = m_record->added.size();
+    EXPECT_NE(editor->ExportFpiFileTo(Path("nan.FPI")), 0);
+    EXPECT_NE(editor->ExportFpiFileTo(Path("out.FPI")), 0);
+    EXPECT_FALSE(sfs::exists(m_dir / "nan.FPI"));
+    EXPECT_EQ(ReadAll(m_dir / "out.FPI"), kept);
+    ASSERT_EQ(m_record->added.size(), told + 2);
+    EXPECT_NE(m_record->added.back().text.ToUtf8().find("not a finite number"), std::string::npos);
+    r.nonIdeality.SetValue(factor);
+  }
 
   // A damaged adsorptive file leaves the record as it was.
   std::ofstream(m_dir / "broken.ADP", std::ios::binary) << "not a subset file";
@@ -248,6 +267,24 @@ TEST_F(AdsorptiveDataEditorTest, ImportsOnlySignedFilesAndLoadsOnlyReadableOnes)
   }
   EXPECT_TRUE(editor->LoadAdsorptiveFile(Path("kr.ADP")));
   EXPECT_EQ(r.gasName.ToUtf8(), "Krypton");
+
+  // A whole subset file whose record has 400 bytes overwritten: a message, and the record as it was.
+  r.gasName = CStr(u"Edited");
+  const SAdsorptiveData edited = r;
+  sfs::copy_file(m_dir / "kr.ADP", m_dir / "damaged.ADP");
+  {
+    std::fstream damaged(m_dir / "damaged.ADP", std::ios::binary | std::ios::in | std::ios::out);
+    std::string bytes((std::istreambuf_iterator<char>(damaged)), std::istreambuf_iterator<char>());
+    const std::size_t at = bytes.find(std::string("K\0r\0y\0p", 7));  // the gas name in UTF-16
+    ASSERT_NE(at, std::string::npos);
+    damaged.seekp(static_cast<std::streamoff>(at - 16));
+    damaged << std::string(400, '\xff');
+  }
+  const std::size_t told = m_record->added.size();
+  EXPECT_FALSE(editor->LoadAdsorptiveFile(Path("damaged.ADP")));
+  EXPECT_TRUE(r == edited);
+  ASSERT_GT(m_record->added.size(), told);
+  EXPECT_NE(m_record->added.back().text.ToUtf8().find("damaged.ADP"), std::string::npos);
 }
 
 namespace {
