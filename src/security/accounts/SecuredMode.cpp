@@ -1,5 +1,6 @@
 #include "security/accounts/SecuredMode.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -222,30 +223,34 @@ CStr CSecuredMode::IdentityProblemText() const {
   return FormatId(kProblemTexts[problem], name);
 }
 
-bool CSecuredMode::TakeRelaunchedIdentity() {
+CSecuredMode::ERelaunched CSecuredMode::TakeRelaunchedIdentity() {
   const std::string handoff = m_handoffReader ? m_handoffReader() : std::string();
+  if (handoff.empty()) return ERelaunched::FirstInstance;
   SLaunchRecord launch;
-  if (!NLaunchRecord::Open(m_crypto, handoff, platform::clock::WallTime(), launch)) return false;
+  if (!NLaunchRecord::Open(m_crypto, handoff, platform::clock::WallTime(), launch)) return ERelaunched::Refused;
   SSecurityTexts texts;
-  if (!SecurityFileExists() || m_crypto.Decrypt3(m_setup.securityFile, texts) != NCryptoLibrary::kOk) return false;
+  if (!SecurityFileExists() || m_crypto.Decrypt3(m_setup.securityFile, texts) != NCryptoLibrary::kOk)
+    return ERelaunched::Refused;
   accounts::UserEntry account;
   if (launch.user.IsEmpty() || texts.user != launch.applicationUser || texts.developerGroup.IsEmpty() ||
       texts.analystGroup.IsEmpty() || !accounts::LookUpUser(texts.user.ToUtf8(), account) ||
       !accounts::RunsWhollyAs(account))
-    return false;
+    return ERelaunched::Refused;
   if (texts.repositoryFolder.IsEmpty()) texts.repositoryFolder = m_user.Record().programFolder;
   const auto fit = [](const CStr& text, int key) { return Truncated(text.ToUtf8(), NSecuredMode::kBufferSizes[key]); };
   SetIdentity(fit(launch.user, NUserSecurity::kLoggedInUser), fit(launch.domain, NUserSecurity::kLoggedInDomain),
               texts.user, texts.domain, texts.developerGroup, texts.analystGroup, texts.repositoryFolder);
-  return true;
+  return ERelaunched::Accepted;
 }
 
 bool CSecuredMode::InitUserSecurity() {
   // Relaunched: handed a launch record that only the account could seal, and running wholly as the account
   // its security file names. Variables of the environment count for nothing here.
-  if (!TakeRelaunchedIdentity()) {
-    RelaunchAsApplicationUser();
-    return false;
+  switch (TakeRelaunchedIdentity()) {
+    case ERelaunched::Accepted: break;
+    case ERelaunched::FirstInstance: RelaunchAsApplicationUser(); return false;
+    // A handed record that does not hold ends the process: starting again could only repeat it.
+    case ERelaunched::Refused: return Fatal(FormatId(kStartFailed, EACCES, WindowsErrorText(EACCES)));
   }
   const CStr problem = IdentityProblemText();
   const int32_t state = m_logOpener ? m_logOpener() : kLogNone;

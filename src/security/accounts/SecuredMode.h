@@ -136,8 +136,9 @@ class CSecuredMode {
   enum class EFileRead { Read, Missing, Fatal };
   EFileRead ReadUserSecurityFile(SSecurityTexts& texts);
   // The relaunched instance's identity: a fresh launch record sealed under the key, a security file that
-  // names the account this process wholly runs as, and groups in it. False for a first instance.
-  bool TakeRelaunchedIdentity();
+  // names the account this process wholly runs as, and groups in it. A first instance was handed nothing.
+  enum class ERelaunched { Accepted, FirstInstance, Refused };
+  ERelaunched TakeRelaunchedIdentity();
   std::string PendingFile() const { return m_setup.securityFile + ".new"; }
   bool BuildEnvironment(const platform::accounts::UserEntry& account, std::vector<std::string>& environment);
   int32_t Show(const CStr& text, bool question);

@@ -147,7 +147,8 @@ TEST_F(AccountsRelaunch, TheRelaunchedInstanceTakesItsIdentityFromTheRecordAndTh
 }
 
 // Whatever the caller sets, an instance without a fresh record sealed under the key for the account it
-// runs as is a first instance: it relaunches as the real user it is and takes no administrator's rights.
+// runs as takes no administrator's rights: handed nothing it relaunches as the real user it is; handed a
+// record that does not hold it ends.
 TEST_F(AccountsRelaunch, TheReviewsVariablesAndForgedRecordsGiveNoAdministrator) {
   const std::string foreignKey = Path("foreign-key").string();
   ASSERT_EQ(CCryptoLibrary::MakeKeyFile(foreignKey), 0);
@@ -169,6 +170,7 @@ TEST_F(AccountsRelaunch, TheReviewsVariablesAndForgedRecordsGiveNoAdministrator)
   StoreSecurityFile("tester", "Tester-Pass1", "developers", "analysts");
   for (const auto& c : cases) {
     m_starts.clear();
+    m_exits.clear();
     m_handoff = c.handoff;
     int opened = 0;
     m_mode->SetLogOpener([&opened] {
@@ -177,9 +179,16 @@ TEST_F(AccountsRelaunch, TheReviewsVariablesAndForgedRecordsGiveNoAdministrator)
     });
     EXPECT_FALSE(m_mode->InitUserSecurity()) << c.name;
     EXPECT_EQ(opened, 0) << c.name;
-    ASSERT_EQ(m_starts.size(), 1u) << c.name << (m_boxes.empty() ? "" : m_boxes.back().ToUtf8());
-    EXPECT_EQ(m_user.Record().loggedInUser, CStr(u"tester")) << c.name;
     EXPECT_NE(NUserSecurity::CurrentAccountType(), NUserSecurity::kAdministrator) << c.name;
+    EXPECT_NE(m_user.Record().loggedInUser, CStr(u"ann")) << c.name;
+    if (c.handoff.empty()) {
+      ASSERT_EQ(m_starts.size(), 1u) << c.name;
+      EXPECT_EQ(m_user.Record().loggedInUser, CStr(u"tester"));
+      EXPECT_TRUE(m_exits.empty());
+    } else {
+      EXPECT_TRUE(m_starts.empty()) << c.name;
+      EXPECT_EQ(m_exits, std::vector<int>{1}) << c.name;
+    }
   }
 }
 
