@@ -71,9 +71,10 @@ constexpr const char* kPassedVariables[] = {"LANG",
                                             "XDG_CURRENT_DESKTOP",
                                             "XDG_SESSION_TYPE"};
 
-// The password-character alphabet: printable ASCII without blank, quotes and backslash.
+// The password-character alphabet: printable ASCII without blank, quotes, backslash and colon (the field
+// separator of the account files and of the tools that set passwords from "user:password" lines).
 constexpr char kPasswordAlphabet[] =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789!#$%&()*+,-./:;<=>?@[]^_{|}~";
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789!#$%&()*+,-./;<=>?@[]^_{|}~";
 
 CStr Truncated(const std::string& value, size_t bufferSize) {
   CStr text = CStr::FromUtf8(value);
