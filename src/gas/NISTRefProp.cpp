@@ -72,7 +72,8 @@ void CNISTRefProp::SetupFluid(const CStr& stem) {
   for (const SFluidFile& fluid : m_fluids) {
     if (fluid.stem.CompareNoCase(stem) != 0) continue;
     std::string error;
-    if (!m_library->Setup(fluid.path, error)) LogMessage(CStr::FromUtf8("Fluid file refused: " + error), kSeverityNormal);
+    if (!m_library->Setup(fluid.path, error))
+      LogMessage(CStr::FromUtf8("Fluid file refused: " + error), kSeverityNormal);
     return;
   }
 }

@@ -246,5 +246,7 @@ void CSampleDocument::ReportLoadError() {
     CSampleBase::ReportLoadError();
     return;
   }
-  ShowMessageBox(FormatId(id, GetFileName().GetFullPath()), nullptr, kSeverityNormal);
+  CStr text = FormatId(id, GetFileName().GetFullPath());
+  if (!m_unusablePart.IsEmpty()) text = FormatStr(CStr(u"%1%\n(%2%)"), text, m_unusablePart);
+  ShowMessageBox(text, nullptr, kSeverityNormal);
 }

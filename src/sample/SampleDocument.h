@@ -76,8 +76,13 @@ class CSampleDocument : public CSampleBase {
   uint16_t GetLoadStatus() const { return m_loadStatus; }
   void SetLoadStatus(uint16_t status) { m_loadStatus = status; }
   bool IsUnusable() const { return (m_loadStatus & 0x0F) < 3; }
-  // Marks the sample unusable with the load message of the high bits.
-  void MarkUnusable(uint16_t messageBits) { m_loadStatus = static_cast<uint16_t>(messageBits & 0xF0); }
+  // Marks the sample unusable with the load message of the high bits; the first part named is the one the
+  // message names.
+  void MarkUnusable(uint16_t messageBits, const CStr& part = CStr()) {
+    if (!IsUnusable() || m_unusablePart.IsEmpty()) m_unusablePart = part;
+    m_loadStatus = static_cast<uint16_t>(messageBits & 0xF0);
+  }
+  const CStr& GetUnusablePart() const { return m_unusablePart; }
 
   // A new log owned by the sample; whether it is loaded.
   bool CreateSampleLog();
@@ -130,6 +135,7 @@ class CSampleDocument : public CSampleBase {
   uint16_t m_status = kSampleNoData;
   uint16_t m_savedStatus = 0;
   uint16_t m_loadStatus = kLoadUsable;
+  CStr m_unusablePart;
   bool m_shownInWindow = false;
   bool m_askCreate = false;
   std::unique_ptr<NewSampleIDControl> m_idControl;

@@ -149,9 +149,8 @@ TEST_F(NISTRefPropTest, StatesBelowTheEquationsRangeAreInvalid) {
   };
   // Inside the range: published vapour densities (N2 at its boiling point, CO2 at 0 C and 1 atm).
   const Case cases[] = {
-      {u"CO2", 760, 77.35, -1},     {u"N2", 760, 20, -1},    {u"N2", 1, 63.0, -1},
-      {u"Ar", 100, 83.0, -1},       {u"Kr", 1, 110.0, -1},   {u"N2", 760, 77.355, 0.9569},
-      {u"CO2", 760, 273.15, 0.9933},
+      {u"CO2", 760, 77.35, -1}, {u"N2", 760, 20, -1},         {u"N2", 1, 63.0, -1},          {u"Ar", 100, 83.0, -1},
+      {u"Kr", 1, 110.0, -1},    {u"N2", 760, 77.355, 0.9569}, {u"CO2", 760, 273.15, 0.9933},
   };
   for (const Case& c : cases) {
     CNISTRefPropCompressibility model(CStr(c.gas), binding);

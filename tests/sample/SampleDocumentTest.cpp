@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "app/OptionKeyTable.h"
-#include "common/FakeLogUI.h"
 #include "common/TempFolder.h"
 #include "persistence/files/FileManager.h"
 #include "persistence/subsetfile/SubsetFile.h"
 #include "persistence/subsets/SubsetRegistry.h"
+#include "sample/FileTestEnvironment.h"
 #include "sample/idcontrol/SampleIdControl.h"
 #include "sample/info/GasAdsSmpInfo.h"
 #include "sample/log/SampleLog.h"
@@ -59,22 +59,14 @@ struct CWrittenListener : CSampleWrittenNotify {
   }
 };
 
-class SampleDocumentTest : public ::testing::Test {
+class SampleDocumentTest : public sampletest::CFileTestEnvironment {
  protected:
   void SetUp() override {
-    sampletest::PinTimeZone();
-    ResetUserMessagesForTest();
-    m_log = InstallFakeLog(m_record);
-    CreateFileManager(u"Aldrane K618");
-    ClearSubsetTypeRegistry();
+    CFileTestEnvironment::SetUp();
     RegisterSubsetType(
         300, [](const CFileSpec& path, EHVIState mode) { return std::make_unique<CPartsSample>(path, mode); }, 3);
   }
-  void TearDown() override {
-    ClearSubsetTypeRegistry();
-    DestroyFileManager();
-    ResetUserMessagesForTest();
-  }
+  void TearDown() override { CFileTestEnvironment::TearDown(); }
   CFileSpec Path(const std::string& name) const { return CFileSpec(CStr::FromUtf8((m_tmp.Path() / name).string())); }
   static CStr Attribute(const CFileSpec& path, uint16_t id) { return GetFileManager()->GetAttributeText(path, id); }
 
@@ -89,8 +81,6 @@ class SampleDocumentTest : public ::testing::Test {
   }
 
   testsupport::TempFolder m_tmp{"sample-", "/tmp"};
-  CFakeLogUI* m_log = nullptr;
-  std::shared_ptr<SFakeLogRecord> m_record;
 };
 
 TEST_F(SampleDocumentTest, SaveAndReopenKeepsPartsAndAttributes) {

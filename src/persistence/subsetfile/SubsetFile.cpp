@@ -273,7 +273,9 @@ bool CSubsetFile::ReadSubsetFromFile(CFileHVI& subset) {
   int error = lock.m_locked && !RefreshFromDisk() ? m_lastError : ReadBlock(type, subset, true);
   if (error == 0) return true;
   m_lastError = error;
-  if (type != kTypeDirectory && type != 102 && Fallback()) return Fallback()(*this, subset);
+  // Only a file that is not on disk yet takes its subsets from the application file; a file on disk is read
+  // from itself alone, so that a damaged or missing subset shows as such.
+  if (type != kTypeDirectory && type != 102 && !HasStream() && Fallback()) return Fallback()(*this, subset);
   return false;
 }
 

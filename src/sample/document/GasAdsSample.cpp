@@ -5,6 +5,7 @@
 #include "app/FileSubsystem.h"
 #include "conditions/analysis/AnalysisCondAdsorptiveData.h"
 #include "conditions/analysis/GasAdsAnalysisCond.h"
+#include "foundation/text/Format.h"
 #include "gas/AdsorptiveDataSubset.h"
 #include "persistence/files/FileManager.h"
 #include "persistence/subsetfile/SubsetFile.h"
@@ -126,17 +127,40 @@ void CGasAdsSample::SetDefaults() {
     file->SetAttribute(kAttrProduct, manager->GetFamilyName(GetSubsetType()));
 }
 
+namespace {
+
+// The name a load message gives a part: its label in the sample's member description.
+CStr PartLabel(uint16_t type) {
+  switch (type) {
+    case 301: return CStr::CStrFromId(3435);
+    case 1021: return CStr::CStrFromId(8650);
+    case 725: return CStr::CStrFromId(8651);
+    case 302: return CStr::CStrFromId(3436);
+    case 304: return CStr::CStrFromId(3437);
+    case 303: return CStr::CStrFromId(3438);
+    case 705: return CStr::CStrFromId(3313);
+    default: return FormatStr(CStr(u"%1%"), static_cast<int>(type));
+  }
+}
+
+}  // namespace
+
+// A part of a file on disk comes from that file only: a part that fails to read, or that the file does not
+// hold, makes the sample unusable (shown, never saved over the user's file).
 bool CGasAdsSample::ReadPart(CCoordSubset* part, CSubsetFile* file) {
   if (!part || !file) return false;
   const bool stored = file->HasSubset(part->GetSubsetType());
   const bool ok = part->ReadFromFile(file);
-  if (stored && !ok) MarkUnusable(kLoadReadFailed);
+  if (!ok && file->HasStream())
+    MarkUnusable(stored ? kLoadReadFailed : kLoadPartMissing, PartLabel(part->GetSubsetType()));
   return ok;
 }
 
 bool CGasAdsSample::ReadSampleParts(CSubsetFile* file) {
   if (!m_complete) return false;
   bool ok = CSampleDocument::ReadFromFile(file);
+  if (!ok && file && file->HasStream())
+    MarkUnusable(file->HasSubset(GetSubsetType()) ? kLoadReadFailed : kLoadPartMissing);
   for (CCoordSubset* part :
        std::initializer_list<CCoordSubset*>{m_info.get(), m_tube.get(), m_degas.get(), m_analysisConditions.get()})
     ok = ok && ReadPart(part, file);
@@ -304,6 +328,10 @@ std::unique_ptr<NewSampleIDControl> CGasAdsSample::MakeSampleIdControl(const CFi
   return control;
 }
 
+bool CGasAdsSample::CanShowReport() const {
+  return IsLoaded() && HasAllParts() && !IsUnusable() && GetFileName().FileExists();
+}
+
 CGasAdsMethod::CGasAdsMethod(const CFileSpec& path, int hubMode) : CGasAdsSample(path, hubMode, SDeferred()) {
   CreateParts();
 }
@@ -400,6 +428,7 @@ void RegisterGasAdsSubsetTypes(SubsetFactory adsorptiveFactory) {
       return MakeGasAdsAdsorptiveSubset(path, mode);
     };
   RegisterSubsetType(CAdsorptiveDataSubset::kSubsetType, std::move(adsorptiveFactory), 1);
+  RegisterSubsetType(CGasAdsAnalysisCond::kSubsetType, MakeGasAdsAnalysisCond, 2);
   RegisterSubsetType(CGasAdsMethod::kSubsetType, NewGasAdsMethod, 4);
 }
 

@@ -8,11 +8,18 @@ Usage: anc_file.py make DESCRIPTION [mismatch]
     prints as hex a whole file holding the attribute subset (description attribute DESCRIPTION) and a
     302 block with a version-9 conditions record (description "Tables run", collect type 2, and the
     part values of record() below); with "mismatch" the directory entry of the 302 block gives a length
-    one byte short of its block header's."""
+    one byte short of its block header's.
+
+As a module: make_file(description, model) gives that file's bytes with the model text as file attribute 0
+(decode what the program writes with the journeys' subset-file library)."""
+import os
 import struct
 import sys
 
-SIGNATURE = b"^vHVL##&&FS\0"
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "journeys", "lib"))
+from sample_records import pressure_point  # noqa: E402
+from subset_file import (FormatError, HEADER_SIZE, SIGNATURE, attribute_record, block, cstr,  # noqa: E402
+                         directory_record, f64, read_container, u16)
 
 
 def fail(message):
@@ -20,80 +27,8 @@ def fail(message):
     sys.exit(1)
 
 
-def read_cstr(data, at):
-    marker, version, size = struct.unpack_from("<BHI", data, at)
-    if marker != 0xE0 or version != 1:
-        fail("text at %d has no binary form" % at)
-    at += 7
-    if size == 0:
-        return "", at
-    text = data[at:at + size].decode("utf-16-le")
-    if not text.endswith("\0"):
-        fail("text at %d lacks its terminator" % at)
-    return text[:-1], at + size
-
-
-def block(data, offset, type_number, length):
-    tag, decimal, stored_type, stored_length = struct.unpack_from("<6s6sHi", data, offset)
-    if tag != b"SUBSET" or stored_type != type_number or stored_length != length:
-        fail("block of type %d at %d does not match the directory" % (type_number, offset))
-    if int(decimal.split(b"\0")[0]) != type_number:
-        fail("decimal type text of block %d" % type_number)
-    payload = data[offset + 18:offset + 18 + length]
-    if len(payload) != length:
-        fail("block of type %d is cut" % type_number)
-    return payload
-
-
-def attributes(payload):
-    if payload[0] != 2 or struct.unpack_from("<H", payload, 1)[0] != 0xFFFF:
-        fail("attribute record form")
-    version, count, zero = struct.unpack_from("<BHH", payload, 3)
-    if version != 1 or zero != 0:
-        fail("attribute table record")
-    at = 8
-    default_id = struct.unpack_from("<H", payload, at)[0]
-    default_text, at = read_cstr(payload, at + 2)
-    if default_id != 0x7FFF or default_text:
-        fail("default attribute")
-    out = []
-    for _ in range(count):
-        ident = struct.unpack_from("<H", payload, at)[0]
-        text, at = read_cstr(payload, at + 2)
-        out.append((ident, text))
-    if at != len(payload):
-        fail("attribute record has %d bytes left" % (len(payload) - at))
-    return out
-
-
-def cstr(text):
-    if not text:
-        return struct.pack("<BHI", 0xE0, 1, 0)
-    data = (text + "\0").encode("utf-16-le")
-    return struct.pack("<BHI", 0xE0, 1, len(data)) + data
-
-
-def make_block(type_number, payload):
-    decimal = str(type_number).encode("ascii") + b"\0"
-    return struct.pack("<6s6sHi", b"SUBSET", decimal.ljust(6, b"\0"), type_number, len(payload)) + payload
-
-
-NAN = struct.pack("<Q", 0x7FF8000000000000)
-
-
-def u16(*values):
-    return struct.pack("<%dH" % len(values), *values)
-
-
-def f64(*values):
-    return struct.pack("<%dd" % len(values), *values)
-
-
 def point(relative, step_start, ids=()):
-    """A pressure point of version 5: marker, quiet NaN, version, columns 0..2, time word, the report
-    ids, the point flag, step start, step pressure, dose increment, equilibration interval."""
-    return (b"\xE0" + NAN + u16(5) + f64(0.0, relative, 0.0) + u16(0, len(ids), *ids) + b"\x00" +
-            f64(step_start, 1.0, 1.0) + u16(5))
+    return pressure_point(0.0, relative, 0.0, ids=ids, step_start=step_start, step_pressure=1.0, dose_increment=1.0)
 
 
 def record():
@@ -117,51 +52,29 @@ def record():
             pressure_options + dose_options + po_and_t + u16(1))
 
 
-def make(description, mismatch):
-    texts = [(0, "Aldrane K618"), (1, "V01.00"), (2, "AnlCond"), (4, description)]
-    attrs = struct.pack("<BHBHH", 2, 0xFFFF, 1, len(texts), 0) + struct.pack("<H", 0x7FFF) + cstr("")
-    for ident, text in texts:
-        attrs += struct.pack("<H", ident) + cstr(text)
+def make_file(description, model="Aldrane K618", mismatch=False):
+    attributes = [(0, model), (1, "V01.00"), (2, "AnlCond"), (4, description)]
     body = b""
     entries = []
-    for type_number, payload in ((100, attrs), (302, record())):
-        entries.append((type_number, 32 + len(body), len(payload)))
-        body += make_block(type_number, payload)
+    for type_number, payload in ((100, attribute_record(attributes)), (302, record())):
+        entries.append((type_number, HEADER_SIZE + len(body), len(payload)))
+        body += block(type_number, payload)
     if mismatch:
         entries[1] = (302, entries[1][1], entries[1][2] - 1)
-    directory = struct.pack("<BH", 2, len(entries))
-    for entry in entries:
-        directory += struct.pack("<HII", *entry)
-    directory += b"\0" * (10 * (1410 - len(entries)))
-    slots = struct.pack("<II", 0xFFFFFFFF, 0) + struct.pack("<II", 0x7FFFFFFF, 0) + b"\0" * (8 * 48)
-    directory += struct.pack("<BHH", 1, 50, 2) + slots
-    header = b"^vHVL##&&FS\0" + b"0200" + struct.pack("<iiII", 0, 0, 32 + len(body), len(directory))
-    print((header + body + make_block(101, directory)).hex())
+    directory = directory_record(entries)
+    header = SIGNATURE + b"0200" + struct.pack("<iiII", 0, 0, HEADER_SIZE + len(body), len(directory))
+    return header + body + block(101, directory)
 
 
 def main(path):
-    data = open(path, "rb").read()
-    if len(data) < 32 or data[:12] != SIGNATURE or data[14:16] != b"00":
-        fail("header")
-    version = data[12:14].decode("ascii")
-    dir_offset, dir_length = struct.unpack_from("<II", data, 24)
-    directory = block(data, dir_offset, 101, dir_length)
-    if directory[0] != 2:
-        fail("directory version")
-    count = struct.unpack_from("<H", directory, 1)[0]
-    print("version " + version)
-    attrs = []
-    for i in range(1410):
-        type_number, offset, length = struct.unpack_from("<HII", directory, 3 + 10 * i)
-        if i >= count:
-            if type_number or offset or length:
-                fail("unused directory entry %d is not zero" % i)
-            continue
-        payload = block(data, offset, type_number, length)
-        print("subset %d version %d" % (type_number, payload[0]))
-        if type_number == 100:
-            attrs = attributes(payload)
-    for ident, text in attrs:
+    try:
+        container = read_container(open(path, "rb").read())
+    except FormatError as error:
+        fail(str(error))
+    print("version " + container["header"]["version"])
+    for entry in container["entries"]:
+        print("subset %d version %d" % (entry["type"], container["payloads"][entry["type"]][0]))
+    for ident, text in container["attributes"]:
         print("attribute %d=%s" % (ident, text))
 
 
@@ -169,4 +82,4 @@ if __name__ == "__main__":
     if sys.argv[1] == "read":
         main(sys.argv[2])
     else:
-        make(sys.argv[2], len(sys.argv) > 3 and sys.argv[3] == "mismatch")
+        print(make_file(sys.argv[2], mismatch=len(sys.argv) > 3 and sys.argv[3] == "mismatch").hex())

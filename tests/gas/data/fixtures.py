@@ -4,25 +4,19 @@
 Usage: fixtures.py NAME
 """
 import math
+import os
 import struct
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "journeys", "lib"))
+from sample_records import darray, psat_table as psat  # noqa: E402
+from subset_file import cstr  # noqa: E402
 
-def darray(values):
-    return struct.pack('<I', len(values)) + b''.join(struct.pack('<d', v) for v in values)
 
 
 def matrix(rows):
     columns = len(rows[0]) if rows else 0
     return struct.pack('<II', len(rows), columns) + b''.join(struct.pack('<d', v) for r in rows for v in r)
-
-
-def cstr(text):
-    """The wide text form: marker 0xE0, 16-bit 1, byte count (with the terminator), UTF-16LE, terminator."""
-    if not text:
-        return struct.pack('<BHI', 0xE0, 1, 0)
-    data = text.encode('utf-16-le') + b'\0\0'
-    return struct.pack('<BHI', 0xE0, 1, len(data)) + data
 
 
 def point(x, y, word=2):
@@ -72,10 +66,6 @@ def fixed(text, width):
 
 DEFAULT_PSAT = [(600.193, 75.4), (634.512, 75.85), (674.383, 76.35), (720.42, 76.9), (742.119, 77.15),
                 (759.833, 77.35), (777.867, 77.55), (805.525, 77.85), (853.268, 78.35), (903.122, 78.85)]
-
-
-def psat(points):
-    return struct.pack('<BI', 2, len(points)) + b''.join(struct.pack('<dd', p, t) for p, t in points)
 
 
 def massspec_list(entries):

@@ -1,23 +1,12 @@
 #!/usr/bin/python3
 """Builds the stored records of the sample parts from their published layouts, one per line:
 <name> <hex bytes>. Every record starts with its version byte."""
-import struct
+import os
 import sys
 
-
-def u8(v): return struct.pack('<B', v)
-def u16(v): return struct.pack('<H', v)
-def i32(v): return struct.pack('<i', v)
-def u32(v): return struct.pack('<I', v)
-def f64(v): return struct.pack('<d', v)
-
-
-def wide(text):
-    """A text in its wide binary form: marker 0xE0, version 1, byte count with the terminator."""
-    if not text:
-        return b'\xe0' + u16(1) + u32(0)
-    data = text.encode('utf-16-le') + b'\0\0'
-    return b'\xe0' + u16(1) + u32(len(data)) + data
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "journeys", "lib"))
+from sample_records import date_time, user_parameter  # noqa: E402
+from subset_file import cstr as wide, f64, i32, u8, u16, u32  # noqa: E402
 
 
 def narrow(text, width):
@@ -25,10 +14,6 @@ def narrow(text, width):
     data = text.encode('cp1252')
     assert len(data) < width
     return data + b'\0' * (width - len(data))
-
-
-def date_time(sec, minute, hour, mday, mon, year, wday, yday, dst):
-    return struct.pack('<9h', sec, minute, hour, mday, mon, year, wday, yday, dst)
 
 
 ENTRY1 = date_time(5, 4, 3, 2, 0, 126, 5, 1, 0)     # 2026-01-02 03:04:05
@@ -44,10 +29,6 @@ records['log_subset0'] = u8(1) + u16(1) + ENTRY1 + wide('First')
 records['log_subset1'] = u8(1) + u16(1) + ENTRY2 + wide('Second')
 records['log_v3_short'] = u8(3) + u16(0) + u32(1000) + ENTRY1 + wide('x')
 records['log_v4'] = u8(4) + u16(0) + u32(0)
-
-
-def user_parameter(name, value, flag):
-    return u8(2) + wide(name) + f64(value) + u16(flag)
 
 
 USER_PARAMETERS = (u8(1) + u16(3) + u16(0) + user_parameter('Parameter', 0.0, 1) +

@@ -1,8 +1,8 @@
+#include <fstream>
 #include <map>
 
 #include <gtest/gtest.h>
 
-#include "common/FakeLogUI.h"
 #include "common/TempFolder.h"
 #include "persistence/files/FileManager.h"
 #include "persistence/subsetfile/SubsetFile.h"
@@ -10,6 +10,7 @@
 #include "sample/document/GasAdsSample.h"
 #include "sample/document/SampleDictionary.h"
 #include "sample/document/SamplePart.h"
+#include "sample/FileTestEnvironment.h"
 #include "sample/idcontrol/SampleIdControl.h"
 #include "sample/info/GasAdsSmpInfo.h"
 #include "sample/log/SampleLog.h"
@@ -20,23 +21,19 @@ namespace {
 
 using sampletest::CRawRecord;
 
-class GasAdsSampleTest : public ::testing::Test {
+class GasAdsSampleTest : public sampletest::CFileTestEnvironment {
  protected:
   void SetUp() override {
-    sampletest::PinTimeZone();
-    ResetUserMessagesForTest();
-    m_log = InstallFakeLog(m_record);
-    CreateFileManager(u"Aldrane K618");
-    ClearSubsetTypeRegistry();
+    CFileTestEnvironment::SetUp();
     RegisterGasAdsSubsetTypes();
   }
-  void TearDown() override {
-    ClearSubsetTypeRegistry();
-    DestroyFileManager();
-    ResetUserMessagesForTest();
-  }
+  void TearDown() override { CFileTestEnvironment::TearDown(); }
   CFileSpec Path(const std::string& name) const { return CFileSpec(CStr::FromUtf8((m_tmp.Path() / name).string())); }
   static CStr Attribute(const CFileSpec& path, uint16_t id) { return GetFileManager()->GetAttributeText(path, id); }
+  static std::string Bytes(const CFileSpec& path) {
+    std::ifstream in(path.GetFullPath().ToUtf8(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
 
   template <typename T>
   void Make(const CFileSpec& path) {
@@ -59,8 +56,6 @@ class GasAdsSampleTest : public ::testing::Test {
   }
 
   testsupport::TempFolder m_tmp{"gasads-", "/tmp"};
-  CFakeLogUI* m_log = nullptr;
-  std::shared_ptr<SFakeLogRecord> m_record;
 };
 
 TEST_F(GasAdsSampleTest, SampleSavesAndReopensWithEveryPart) {
@@ -150,6 +145,57 @@ TEST_F(GasAdsSampleTest, DamagedPartMakesTheSampleUnusableAndTheFileStays) {
   ASSERT_TRUE(reread.GetSubsetFile()->ReadSubsetFromFile(info));
   EXPECT_EQ(info.GetTextField(1), CStr(u"S-7"));
   EXPECT_EQ(Attribute(path, kAttrDescription), CStr(u"S-7"));
+}
+
+// With the program's default sample as the application file (as in the program), a part that is damaged or
+// missing in the user's file is not taken from the default sample: the sample is unusable, names the part in
+// its load message, refuses Save and Save As, and the file keeps every byte.
+TEST_F(GasAdsSampleTest, APartOfTheFileIsNeverTakenFromTheDefaultSample) {
+  const CFileSpec defaults = Path("default.SMP");
+  Make<CGasAdsSample>(defaults);
+  GetFileManager()->RememberApplicationFile(defaults, 300);
+  struct Case {
+    const char* name;
+    uint16_t type;
+    std::string bytes;  // empty: the subset is deleted
+    const char* part;
+  };
+  const Case cases[] = {
+      {"cut tube", CSampleTube::kSubsetType, sampletest::Record("tube_v5_cut"), "Sample tube"},
+      {"information version 255", 301, std::string(1, '\xff'), "Sample Information"},
+      {"collected data missing", 303, std::string(), "Collected Data"},
+      {"sample record cut", 300, std::string(), ""},
+  };
+  for (const Case& c : cases) {
+    const CFileSpec path = Path(std::string(c.name) + ".SMP");
+    Make<CGasAdsSample>(path);
+    if (c.bytes.empty()) {
+      auto file = GetFileManager()->OpenFile(nullptr, path, kHVIEditing, false, CSubsetFile::kModeReadWrite);
+      ASSERT_TRUE(file);
+      file->DeleteSubset(c.type);
+      ASSERT_TRUE(file->SaveAttributes());  // commits the directory without the subset
+      GetFileManager()->CloseFile(nullptr, file);
+    } else {
+      WriteRaw(path, c.type, c.bytes);
+    }
+    const std::string before = Bytes(path);
+    {
+      CGasAdsSample sample(path, kHVIEditing);
+      EXPECT_TRUE(sample.IsUnusable()) << c.name;
+      EXPECT_EQ(sample.GetUnusablePart().ToUtf8(), c.part) << c.name;
+      EXPECT_FALSE(sample.SaveAsFile(CFileSpec())) << c.name;
+      EXPECT_FALSE(sample.SaveAsFile(Path(std::string(c.name) + " copy.SMP"))) << c.name;
+      const std::size_t shown = m_record->boxes.size();
+      sample.ReportLoadError();
+      ASSERT_EQ(m_record->boxes.size(), shown + 1) << c.name;
+      EXPECT_NE(m_record->boxes.back().text.ToUtf8().find(c.part), std::string::npos) << c.name;
+    }
+    EXPECT_EQ(Bytes(path), before) << c.name;
+  }
+  // A new sample still takes its parts from the default sample.
+  CGasAdsSample fresh(Path("new.SMP"), kHVIEditing);
+  EXPECT_FALSE(fresh.IsUnusable());
+  EXPECT_EQ(fresh.GetSampleTube()->GetData().description, CStr(u"Tube 7"));
 }
 
 TEST_F(GasAdsSampleTest, CopyPartsOnlyIntoASampleWithoutData) {

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "common/FakeLogUI.h"
 #include "common/TempFolder.h"
 #include "conditions/analysis/AnalysisCondAdsorptiveData.h"
 #include "conditions/analysis/GasAdsAnalysisCond.h"
@@ -23,6 +22,7 @@
 #include "sample/document/GasAdsSample.h"
 #include "sample/document/SamplePart.h"
 #include "sample/FakeReportOptions.h"
+#include "sample/FileTestEnvironment.h"
 #include "sample/info/GasAdsSmpInfo.h"
 #include "sample/log/SampleLog.h"
 #include "sample/RecordFixtures.h"
@@ -77,14 +77,10 @@ CExportOptions Options(uint8_t headings, uint8_t log, uint8_t parts, uint8_t dat
   return options;
 }
 
-class OptionsReportTest : public ::testing::Test {
+class OptionsReportTest : public sampletest::CFileTestEnvironment {
  protected:
   void SetUp() override {
-    sampletest::PinTimeZone();
-    ResetUserMessagesForTest();
-    m_log = InstallFakeLog(m_record);
-    CreateFileManager(u"Aldrane K618");
-    ClearSubsetTypeRegistry();
+    CFileTestEnvironment::SetUp();
     RegisterGasAdsSubsetTypes();
     ClearProductCaps();
     ASSERT_EQ(Text(1821), "Sample Information");  // the outlines compare texts
@@ -92,9 +88,7 @@ class OptionsReportTest : public ::testing::Test {
   void TearDown() override {
     NOptionsReport::SetPartSection(CGasAdsSample::kAnalysisConditionsType, nullptr);
     ClearProductCaps();
-    ClearSubsetTypeRegistry();
-    DestroyFileManager();
-    ResetUserMessagesForTest();
+    CFileTestEnvironment::TearDown();
   }
   CFileSpec Path(const std::string& name) const { return CFileSpec(CStr::FromUtf8((m_tmp.Path() / name).string())); }
   // A product with the capabilities, made the document's own set.
@@ -106,8 +100,6 @@ class OptionsReportTest : public ::testing::Test {
   }
 
   testsupport::TempFolder m_tmp{"optrep-", "/tmp"};
-  CFakeLogUI* m_log = nullptr;
-  std::shared_ptr<SFakeLogRecord> m_record;
   CReportPageData m_page{u"page"};
 };
 

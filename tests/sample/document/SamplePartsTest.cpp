@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "common/FakeLogUI.h"
 #include "common/TempFolder.h"
 #include "conditions/analysis/AnalysisCondAdsorptiveData.h"
 #include "conditions/analysis/GasAdsAnalysisCond.h"
@@ -14,6 +13,7 @@
 #include "reports/framework/GasAdsReportOpt.h"
 #include "reports/framework/StandInReportTypes.h"
 #include "sample/document/GasAdsSample.h"
+#include "sample/document/SampleFileEnvironment.h"
 #include "sample/document/SamplePart.h"
 #include "sample/GasAdsCollectedData.h"
 #include "sample/info/GasAdsSmpInfo.h"
@@ -39,25 +39,8 @@ class CStoredBytes : public CFileHVI {
   std::string m_bytes;
 };
 
-class SamplePartsTest : public ::testing::Test {
+class SamplePartsTest : public sampletest::CSampleFileEnvironment {
  protected:
-  void SetUp() override {
-    sampletest::PinTimeZone();
-    ResetUserMessagesForTest();
-    m_log = InstallFakeLog(m_record);
-    CreateFileManager(u"Aldrane K618");
-    ClearSubsetTypeRegistry();
-    RegisterGasAdsSubsetTypes();
-    SetDefaultReportList(frameworktest::MakeStandInList(frameworktest::CommonStandIns()));
-    InstallReportOptionsFactories();
-  }
-  void TearDown() override {
-    SetSamplePartFactory(CGasAdsSample::kReportOptionsType, nullptr);
-    ClearSubsetTypeRegistry();
-    SetDefaultReportList(nullptr);
-    DestroyFileManager();
-    ResetUserMessagesForTest();
-  }
   CFileSpec Path(const std::string& name) const { return CFileSpec(CStr::FromUtf8((m_tmp.Path() / name).string())); }
   static std::string Stored(const CFileSpec& path, uint16_t type) {
     auto file = GetFileManager()->OpenFile(nullptr, path, kHVIReading, false, CSubsetFile::kModeRead);
@@ -69,8 +52,6 @@ class SamplePartsTest : public ::testing::Test {
   }
 
   testsupport::TempFolder m_tmp{"sampleparts-", "/tmp"};
-  CFakeLogUI* m_log = nullptr;
-  std::shared_ptr<SFakeLogRecord> m_record;
 };
 
 TEST_F(SamplePartsTest, ReportOptionsKeepTheirRecordThroughASave) {

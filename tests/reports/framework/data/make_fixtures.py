@@ -1,15 +1,13 @@
 #!/usr/bin/python3
 """Writes the record fixtures of the report framework tests from the stored layouts (little-endian)."""
+import os
 import struct
 import sys
 from pathlib import Path
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "journeys", "lib"))
+from subset_file import cstr  # noqa: E402
 
-def cstr(text):
-    if not text:
-        return b"\xe0" + struct.pack("<HI", 1, 0)
-    data = text.encode("utf-16-le") + b"\0\0"
-    return b"\xe0" + struct.pack("<HI", 1, len(data)) + data
 
 
 def narrow(text, width):

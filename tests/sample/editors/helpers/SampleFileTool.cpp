@@ -8,6 +8,10 @@
 #include "persistence/files/FileManager.h"
 #include "persistence/subsets/SubsetRegistry.h"
 #include "platform/resources/Resources.h"
+#include "reports/framework/DefaultReportList.h"
+#include "reports/framework/SampleReportRunner.h"
+#include "reports/general/GeneralReportTypes.h"
+#include "reports/isotherm/IsothermReportType.h"
 #include "sample/degascond/DegasCond.h"
 #include "sample/document/GasAdsSample.h"
 #include "sample/info/GasAdsSmpInfo.h"
@@ -51,7 +55,14 @@ int main(int argc, char** argv) {
   platform::resources::LoadFolder(ALDRANE_SOURCE_DIR "/resources");
   CreateFileManager(u"K618");  // the product of the program
   RegisterGasAdsSubsetTypes();
+  // The program's report options, so that the sample holds the record the program reads.
+  InstallReportFramework();
+  InstallIsothermReportType();
+  InstallGeneralReportTypes();
   const CFileSpec path(CStr::FromUtf8(argv[2]));
+  CFileSpec folder;
+  folder.SetFolder(path.GetFolder());
+  BuildDefaultReportList(folder, CStr(u"aldrane"));
   const std::string command = argv[1];
   const int result = command == "make" ? Make(path) : command == "show" ? Show(path) : 2;
   DestroyFileManager();
