@@ -24,6 +24,7 @@
 #include "foundation/text/Str.h"
 #include "persistence/subsetfile/FAttrTable.h"
 #include "platform/picture/Image.h"
+#include "platform/win/menus/Accelerators.h"
 #include "platform/win/WindowHandler.h"
 #include "platform/win/WindowTypes.h"
 #include "sample/BaseEvtNotify.h"
@@ -274,6 +275,8 @@ class CMainFrame : public CMainFrameBase, public platform::win::WindowHandler, p
  protected:
   platform::win::LResult OnMessage(const platform::win::MessageCall& call) override;
   void OnWindowGone(platform::win::Hwnd h) override;
+  // The shortcuts of the menu's items (Ctrl+O, Ctrl+S) for the frame and every window in it.
+  bool PreTranslateMessage(platform::win::Message& m) override;
   // The command after the framework's routing; true when a binding consumed it.
   virtual bool DispatchCommand(unsigned id);
   virtual void UpdateMenuState();
@@ -286,7 +289,7 @@ class CMainFrame : public CMainFrameBase, public platform::win::WindowHandler, p
   void UpdateFileCommands(bool restricted);
   // Whether the default folder of some registered file kind exists.
   bool HasLibraryFolders() const;
-  void GreyUnboundCommands(platform::win::Hmenu menu) const;
+  void GreyUnboundCommands(platform::win::Hmenu menu);
   void OnInitMenu(platform::win::Hmenu menu);
   void OnInitMenuPopup(platform::win::Hmenu popup);
   void OnWindowMenuCommand(unsigned id);
@@ -342,4 +345,6 @@ class CMainFrame : public CMainFrameBase, public platform::win::WindowHandler, p
   std::unique_ptr<CClientPainter> m_clientPainter;
   bool m_closing = false;
   CTickTimer m_serviceTimer;
+  std::set<unsigned> m_greyedUnbound;                              // commands greyed for want of a binding
+  platform::win::Haccel m_accelerators = platform::win::kNoAccel;  // made from the menu at the first key
 };

@@ -1,5 +1,5 @@
 // What the start-up and shut-down of the application ask of subsystems that sit below the shell but are not
-// part of this program yet: the notebook and DFT models of the report editors, the start-up types of the
+// part of this program yet: the notebook of the report editors, the start-up types of the
 // analyzer and degas units, the degas-unit chain, the embedded Python and statistical process control. Each
 // subsystem implements its interface and installs it at start-up; until one is installed, the call gives
 // the least behaviour stated beside it.
@@ -16,7 +16,7 @@
 class CCoordSubset;
 class CFileSubsystem;
 
-// The notebook report list and file, and the DFT model list.
+// The notebook report list and file.
 class CNotebookStartup : public TServiceSlot<CNotebookStartup> {
  public:
   // Makes a notebook report for a file in a hub mode (the heat-of-adsorption report).
@@ -32,8 +32,6 @@ class CNotebookStartup : public TServiceSlot<CNotebookStartup> {
   virtual bool BuildNotebookReportList(CFileSubsystem& files) = 0;
   // Opens the program's ".NBK" notebook in the settings folder through the factory into the type-252 list.
   virtual bool LoadNotebookFile(CFileSubsystem& files, const ReportFactory& factory) = 0;
-  // Loads the DFT models from "models/" under the settings folder (message 3351 when it is missing).
-  virtual void LoadDFTModelFolder(const CFileSpec& settingsFolder) = 0;
 
  protected:
   CNotebookStartup() = default;
@@ -50,9 +48,6 @@ inline bool BuildNotebookReportList(CFileSubsystem& files) {
 inline bool LoadNotebookFile(CFileSubsystem& files, const CNotebookStartup::ReportFactory& factory) {
   CNotebookStartup* s = CNotebookStartup::Get();
   return !s || s->LoadNotebookFile(files, factory);
-}
-inline void LoadDFTModelFolder(const CFileSpec& settingsFolder) {
-  if (CNotebookStartup* s = CNotebookStartup::Get()) s->LoadDFTModelFolder(settingsFolder);
 }
 
 // The start-up types of the analyzer (index 0) and degas units (index 1) with their instrument systems.

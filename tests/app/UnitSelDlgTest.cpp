@@ -1,8 +1,10 @@
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "app/startup/K614App.h"
 #include "app/UnitSelDlg.h"
 #include "common/MainWindowTest.h"
 #include "common/TempFolder.h"
@@ -91,6 +93,38 @@ TEST_F(UnitSelDlgTest, OkKeepsTheChoicesAndSavesThem) {
   EXPECT_EQ(CUnitSelDlg::GetOpen(), nullptr);
   EXPECT_EQ(pressure->GetSelectedId(), 1);
   EXPECT_EQ(defaults.saves, 1);
+}
+
+// The program's groups on the program's template: every button names a unit of its group's selection, and the
+// button of each selection's current unit is the checked one.
+class ProgramUnitGroupsTest : public testsupport::MainWindowTest {
+ protected:
+  void TearDown() override {
+    if (CUnitSelDlg* open = CUnitSelDlg::GetOpen()) s.DestroyWindow(open->GetEditorWindow());
+    GetUnitSelection_GasPressure()->Select(32);
+    SetUnitGroups({});
+    MainWindowTest::TearDown();
+  }
+  testsupport::TempFolder folder{"unitgroups"};
+  CCountingDefaults defaults{folder.Path() / "Aldrane.INI"};
+  CHVMenu menu;
+};
+
+TEST_F(ProgramUnitGroupsTest, EachButtonOfTheTemplateNamesTheUnitOfItsGroup) {
+  CK614App::SetUpUnits(&menu);
+  GetUnitSelection_GasPressure()->Select(34);
+  menu.DispatchCommand(nullptr, CUnitSelDlg::kCommandId);
+  CUnitSelDlg* dlg = CUnitSelDlg::GetOpen();
+  ASSERT_NE(dlg, nullptr);
+  EXPECT_EQ(dlg->GetGroupCount(), 7u);
+  const auto button = [&](int id) { return s.GetDlgItem(dlg->GetEditorWindow(), id); };
+  const std::vector<std::pair<int, const char16_t*>> captions = {
+      {600, u"mmol/g"},   {601, u"cm³/g STP"}, {602, u"µmol/g"}, {610, u"nm"},   {611, u"Å"},    {620, u"Width"},
+      {621, u"Diameter"}, {622, u"Radius"},    {630, u"kPa"},    {631, u"mbar"}, {632, u"mmHg"}, {640, u"P/Po"},
+      {641, u"p/p°"},     {650, u"K"},         {651, u"°C"},     {661, u"K"},    {662, u"°C"}};
+  for (const auto& [id, text] : captions)
+    EXPECT_EQ(CStr(s.GetWindowText(button(id))).ToUtf8(), CStr(text).ToUtf8()) << id;
+  EXPECT_EQ(win::button::GetCheck(button(632)), win::BST_CHECKED);
 }
 
 }  // namespace

@@ -11,7 +11,6 @@ def run(j):
     labels = [journey.label(i['text']) for i in items if not i['separator']]
     assert any(text.startswith('Exit') for text in labels), labels
     j.menu('File')
-    j.wait_for(lambda: [w for w in j.windows() if w.cls == '#32768'], 'the File menu')
     j.shot('file-menu')
     j.key('Escape')
     # A dialog opens over the frame and Escape closes it.

@@ -220,10 +220,10 @@ class Journey:
             return w
         return None
 
-    def wait_for(self, condition, what, timeout=DEFAULT_TIMEOUT):
+    def wait_for(self, condition, what, timeout=DEFAULT_TIMEOUT, check_exit=True):
         deadline = time.time() + timeout
         while True:
-            if self.proc is not None and self.proc.poll() is not None:
+            if check_exit and self.proc is not None and self.proc.poll() is not None:
                 raise JourneyError('the program ended (status %s) while waiting for %s\n%s' %
                                    (self.proc.returncode, what, self.program_output()[-3000:]))
             value = condition()
@@ -336,10 +336,11 @@ class Journey:
 
     def menu(self, *path, window=None):
         """Chooses a menu command by its labels from the menu bar of the window (default: the main frame):
-        menu('File', 'Open...'). Fails when an item is greyed."""
+        menu('File', 'Open...'). Fails when an item is greyed. With the whole path chosen it returns once the
+        menus have closed; with only a bar item it returns once that menu shows."""
         window = self.refresh(window or self.main)
         items = window.menu
-        level = None
+        known = set()
         for depth, name in enumerate(path):
             item = next((i for i in items if not i['separator'] and _matches(name, i['text'])), None)
             if item is None:
@@ -347,12 +348,16 @@ class Journey:
             if item['grayed']:
                 raise JourneyError('the menu item %r is greyed' % name)
             self.click_at(*center(item['rect']))
-            if depth + 1 < len(path):
-                known = {level} if level else set()
+            if depth + 1 < len(path) or len(path) == 1:
                 level = self.wait_for(lambda: next((w for w in reversed(self.windows())
                                                     if w.cls == '#32768' and w.hwnd not in known), None),
                                       'the menu of %r' % name)
+                known.add(level.hwnd)
                 items = level.menu or []
+        if len(path) > 1:
+            # The chosen command may end the program (Exit): that also closes the menus.
+            self.wait_for(lambda: not self.running() or not [w for w in self.windows() if w.cls == '#32768'],
+                          'the menus to close', check_exit=False)
 
     def menu_items(self, *path, window=None):
         """The items of a menu (its labels and states) without choosing any: opens it, reads, closes it."""

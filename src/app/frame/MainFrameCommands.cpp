@@ -16,6 +16,7 @@
 #include "platform/win/menus/Menu.h"
 #include "platform/win/WindowIcon.h"
 #include "platform/win/WindowSystem.h"
+#include "reports/framework/ReportModelFrame.h"
 #include "reports/framework/ReportRunner.h"
 #include "reports/render/viewer/ReportStyleDialogRunner.h"
 #include "security/log/LogUI.h"
@@ -33,9 +34,12 @@ namespace {
 constexpr uint32_t kTextMoreWindows = 9210;
 constexpr uint32_t kTextShellFailed = 1402;
 
-// Commands greyed while no subsystem has bound them: the instrument, degas, SPC and heat-of-adsorption
-// entries of the main menu.
-constexpr unsigned kBoundLaterCommands[] = {1085, 1178, 4101, 4102, 4103, 4104, 4111, 4112};
+// The commands the frame answers itself, without a binding on the main menu.
+bool IsFrameCommand(unsigned id) {
+  return id == CMainFrame::kCmdExit || id == CMainFrame::kCmdAbout || id == CMainFrame::kCmdHelpFinder ||
+         (id >= CMainFrame::kCmdWindowArrange && id <= CMainFrame::kCmdWindowTile) ||
+         (id >= CMainFrame::kCmdFirstWindow && id <= CMainFrame::kCmdMoreWindows);
+}
 
 }  // namespace
 
@@ -173,6 +177,14 @@ void CMainFrame::UpdateMenuState() {
   const bool libraries = !restricted && HasLibraryFolders();
   win::EnableMenuItem(m_menu, kCmdLibraryManager, libraries ? win::MF_ENABLED : win::MF_GRAYED);
   UpdateFileCommands(restricted);
+  // Commands with nothing to act on: the window arrangement without child windows, the report windows'
+  // close without one, the web address without one set.
+  const bool children = m_client != win::kNoWindow && !win::mdi::Children(m_client).empty();
+  for (unsigned id : {kCmdWindowCascade, kCmdWindowTile, kCmdWindowArrange})
+    win::EnableMenuItem(m_menu, id, children ? win::MF_ENABLED : win::MF_GRAYED);
+  const bool reports = !CReportModelFrame::GetOpenFrames().empty();
+  win::EnableMenuItem(m_menu, kCmdCloseReportWindows, reports ? win::MF_ENABLED : win::MF_GRAYED);
+  win::EnableMenuItem(m_menu, kCmdWebAddress, GetWebAddress().IsEmpty() ? win::MF_GRAYED : win::MF_ENABLED);
   GreyUnboundCommands(m_menu);
 }
 
@@ -201,11 +213,33 @@ void CMainFrame::UpdateFileCommands(bool restricted) {
   }
 }
 
-void CMainFrame::GreyUnboundCommands(win::Hmenu menu) const {
-  for (unsigned id : kBoundLaterCommands) {
+void CMainFrame::GreyUnboundCommands(win::Hmenu menu) {
+  // Every command of the menu and its pop-ups that nothing answers is greyed; one greyed this way comes
+  // back once a subsystem binds it.
+  const int count = win::GetMenuItemCount(menu);
+  for (int i = 0; i < count; ++i) {
+    if (const win::Hmenu popup = win::GetSubMenu(menu, i); popup != win::kNoMenu) {
+      GreyUnboundCommands(popup);
+      continue;
+    }
+    const unsigned id = win::GetMenuItemID(menu, i);
+    if (id == 0 || id == win::kNoMenuItem || IsFrameCommand(id)) continue;
     const bool bound = m_mainMenu && m_mainMenu->GetEventServer().HasBinding(kEventMenuCommand, id);
-    win::EnableMenuItem(menu, id, bound ? win::MF_ENABLED : win::MF_GRAYED);
+    if (!bound) {
+      win::EnableMenuItem(menu, static_cast<unsigned>(i), win::MF_BYPOSITION | win::MF_GRAYED);
+      m_greyedUnbound.insert(id);
+    } else if (m_greyedUnbound.erase(id) != 0) {
+      win::EnableMenuItem(menu, static_cast<unsigned>(i), win::MF_BYPOSITION | win::MF_ENABLED);
+    }
   }
+}
+
+bool CMainFrame::PreTranslateMessage(win::Message& m) {
+  if (m_hwnd == win::kNoWindow || m_menu == win::kNoMenu || m_closing) return false;
+  if (m.msg != win::WM_KEYDOWN && m.msg != win::WM_SYSKEYDOWN) return false;
+  // The table follows the menu as it stands at the first key (the user menu's entries have no shortcuts).
+  if (m_accelerators == win::kNoAccel) m_accelerators = win::CreateAcceleratorTable(win::AcceleratorsFromMenu(m_menu));
+  return win::TranslateAccelerator(m_hwnd, m_accelerators, m);
 }
 
 void CMainFrame::OnInitMenu(win::Hmenu menu) {

@@ -208,10 +208,12 @@ void CMainFrame::ImportPairs(const std::vector<std::pair<CFileSpec, CFileSpec>>&
 }
 
 void CMainFrame::OnImport() {
-  const SFileKindInfo& kind = FindFileKindInfo(kImportDirectory);
+  // The import folder's record names the foreign files it starts with ("*.KVX").
+  CFileSelectorInfo& importFolder = GetDirectoryInfo(kImportDirectory);
+  const CStr startPattern = importFolder.GetPattern();
   CFileSpec source;
-  source.SetFolder(ResolveLinkedFileSpec(GetDirectoryInfo(kImportDirectory)));
-  source.SetFileName(kind.pattern.IsEmpty() ? CStr(u"*.*") : kind.pattern);
+  source.SetFolder(ResolveLinkedFileSpec(importFolder));
+  source.SetFileName(startPattern.IsEmpty() ? CStr(u"*.*") : startPattern);
   const CFileSpec targetStart = SampleFolderPattern();
   SFileSelectMode mode = GetFileSelectMode(10);
   mode.SetAltFilterText(CStr::CStrFromId(kTextImportDescription));

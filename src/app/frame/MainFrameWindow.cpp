@@ -115,6 +115,8 @@ void CMainFrame::OnWindowGone(win::Hwnd h) {
   if (win::System().GetMainWindow() == win::kNoWindow) win::System().PostQuitMessage(0);
   m_hwnd = m_client = win::kNoWindow;
   m_menu = win::kNoMenu;  // destroyed with the window
+  if (m_accelerators != win::kNoAccel) win::DestroyAcceleratorTable(m_accelerators);
+  m_accelerators = win::kNoAccel;
   m_clientPainter.reset();
 }
 

@@ -53,15 +53,21 @@ bool OpenWithShell(const CFileSpec& file, uint32_t failureTextId) {
   return false;
 }
 
+CStr GetWebAddress() {
+  CStr address;
+  if (!State().paths.settingsFile.IsEmpty())
+    State().paths.settingsFile.GetProfileString(CStr(u"private"), CStr(u"WebAddress"), address, 512, CStr());
+  address.Trim();
+  return address;
+}
+
 bool OpenHelpTarget(unsigned commandId) {
   switch (commandId) {
     case 57670: return OpenWithShell(State().paths.helpFile, kTextShellFailed);
     case 1312: return OpenWithShell(UnderHelpFolder(CStr(u"manual"), CStr(u"index.htm")), kTextShellFailed);
     case 1313: return OpenWithShell(UnderHelpFolder(CStr(u"video"), CStr(u"videos.html")), kTextShellFailed);
     case 1311: {
-      CStr address;
-      if (!State().paths.settingsFile.IsEmpty())
-        State().paths.settingsFile.GetProfileString(CStr(u"private"), CStr(u"WebAddress"), address, 512, CStr());
+      const CStr address = GetWebAddress();
       const int result = Launch(address.ToUtf8());
       if (result > 32) return true;
       ShowMessageBox(FormatId(kTextWebAddressFailed, address, result), nullptr, kSeverityNormal);

@@ -28,6 +28,9 @@ bool OpenWithShell(const CFileSpec& file, uint32_t failureTextId);
 // The help commands: 57670 the help file, 1312 the manual page, 1313 the video page, 1311 the web address
 // (the setting "WebAddress" of the settings file's private section).
 bool OpenHelpTarget(unsigned commandId);
+// The maker's web address of the installation ("WebAddress" in the settings file's private section); empty
+// when none is set.
+CStr GetWebAddress();
 
 // The window list behind "More Windows...".
 using WindowListDialog = std::function<void(CMainFrame& frame)>;

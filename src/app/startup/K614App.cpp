@@ -1,5 +1,6 @@
 #include "app/startup/K614App.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "app/AppDefaults.h"
@@ -18,12 +19,15 @@
 #include "app/startup/NoviceSubEditors.h"
 #include "app/startup/PictureClipboard.h"
 #include "app/StartupServices.h"
+#include "app/UnitSelDlg.h"
+#include "conditions/editors/GasAdsOptionEditors.h"
 #include "conditions/editors/PoAndTEditors.h"
 #include "gas/FpiDigest.h"
 #include "persistence/files/FileManager.h"
 #include "persistence/subsetfile/FAttrTable.h"
 #include "persistence/subsets/ProductCaps.h"
 #include "platform/desktop/CommonDialogs.h"
+#include "platform/desktop/DisplayCheck.h"
 #include "platform/desktop/Presenter.h"
 #include "platform/desktop/WindowDump.h"
 #include "platform/os/InstanceLock.h"
@@ -31,9 +35,13 @@
 #include "platform/text/Locale.h"
 #include "platform/win/WindowIcon.h"
 #include "platform/win/WindowSystem.h"
+#include "reports/editors/dft/DFTModelList.h"
 #include "reports/editors/hoa/HOANotebookOpener.h"
 #include "reports/editors/hoa/HOAReport.h"
+#include "reports/editors/notebook/NotebookDocument.h"
+#include "reports/editors/notebook/NotebookStartup.h"
 #include "reports/framework/DefaultReportList.h"
+#include "reports/framework/FileListSelector.h"
 #include "reports/framework/GasAdsReportOpt.h"
 #include "reports/framework/ReportModelFrame.h"
 #include "reports/framework/ReportStyleDialog.h"
@@ -62,11 +70,14 @@ const CStr kProduct(u"K618");
 const CStr kDefaultSampleModel(u"K614");
 constexpr uint16_t kFrameIconId = 201;
 constexpr int32_t kSampleDirectory = 1;
-constexpr uint32_t kNotebookTitleId = 7159;
+constexpr uint16_t kNotebookType = 252;
+constexpr uint16_t kSampleFileType = 300;
+constexpr int32_t kIsothermFileKind = 2;
 constexpr uint32_t kFrameBigIconId = 204;
 constexpr uint16_t kBatchReportFamily = 2;
 constexpr uint32_t kBatchReportNumber = 5570;
 constexpr int32_t kAnalyzerStartupValue = 1020;
+constexpr uint16_t kUnitDialogTemplate = 5375;
 
 // The settings the log is made from before the defaults exist: the settings file the search finds without
 // asking the user.
@@ -75,6 +86,23 @@ CFileSpec ProvisionalSettingsFile() {
   search.choose = nullptr;
   search.tell = nullptr;
   return CAppDefaults::FindSettingsFile(CFileSpec(), search);
+}
+
+// The sample files of a notebook's isotherms, in order, through the file-list selector; the kinds' columns
+// of every family but the samples' are left out.
+bool ChooseIsothermSampleFiles(std::vector<CStr>& paths) {
+  SFileSelectMode mode = GetFileSelectMode(11);
+  mode.actionText.Empty();
+  if (CDefaults* defaults = GetDefaults()) mode.SetFilterText(defaults->GetDefaultFileForType(kSampleFileType));
+  mode.SetOptionFlag(false);
+  CFileSelectorInfo& info = GetDirectoryInfo(kSampleDirectory);
+  CFileSpec start;
+  start.SetFolder(ResolveLinkedFileSpec(info));
+  start.SetFileName(CStr(u"*.SMP"));
+  CFileListSelector selector(mode, paths, nullptr, 0, start, &info, -1);
+  for (int32_t kind = 1; kind <= 8; ++kind)
+    if (kind != kIsothermFileKind) selector.AddAttributeColumnsOfKind(kind);
+  return selector.RunSelection();
 }
 
 }  // namespace
@@ -100,6 +128,9 @@ void CK614App::SetUpModel() {
   InstallSampleEditorFactories();
   InstallNoviceSubEditors();
   InstallConditionsPoAndTEditors();
+  // The second low-pressure dose and its range follow feature flag 1.
+  InstallConditionsOptionEditors(
+      [] { return COptionKeyNotify::GetOptionKey(COptionKeyNotify::kMicroporeReports) != 0; });
   SetShowDegasConditionsQuery([] {
     auto* files = dynamic_cast<CFileTypeTable*>(::GetFileSubsystem());
     return !files || files->GetOptions().showDegasConditions != 0;
@@ -133,41 +164,16 @@ bool CK614App::StartSecuredMode() {
 }
 
 void CK614App::BindHeatOfAdsorption(CMainFrame& frame) {
-  SHOANotebookServices services;
-  services.settingsFolder = [] {
-    CDefaults* defaults = GetDefaults();
-    return defaults ? defaults->GetSettingsDirectory() : CFileSpec();
-  };
-  services.notebookFolder = [] {
-    CFileSpec folder;
-    folder.SetFolder(ResolveLinkedFileSpec(GetDirectoryInfo(kSampleDirectory)));
-    return folder;
-  };
-  services.chooseFile = [](const CFileSpec& initial) {
-    SFileSelectMode mode = GetFileSelectMode(3);
-    mode.SetTitleId(kNotebookTitleId);
-    mode.SetListFlag(false);
-    CFileSpec start = initial;
-    if (start.GetFileName().IsEmpty()) start.SetFileName(CStr(u"*.NBK"));
-    CFileSelector selector(mode, start, &GetDirectoryInfo(kSampleDirectory), 0, CStr(), nullptr);
-    selector.AddFilterPattern(CStr(u"*.NBK"));
-    selector.AddFilterPattern(CStr(u"*.HOA"));
-    if (!selector.RunSelection()) return CFileSpec();
-    return CFileSpec(selector.GetSelectedFile());
-  };
-  services.openWindow = [](std::unique_ptr<CHOAReport> notebook) {
-    // The container owns the notebook once its window is made.
-    if (notebook && notebook->OpenWindow()) notebook.release();
-  };
-  SetHOANotebookServices(std::move(services));
   SetMenuCommandBinder([&frame](uint32_t command, std::function<bool()> handler) {
     frame.BindCommand(command, command, [handler = std::move(handler)](unsigned) { handler(); });
   });
   CHOAReport::SetupMenuProcessing();
-  CHOAReport::SetReportShower([](CHOAReport& report) {
-    if (std::shared_ptr<CReportModel> model = report.BuildReportModel())
-      CReportModelFrame::OpenReportWindow(0, model, CReportDest(), report.GetFileName());
+  NGasNotebook::CIsothermSet::SetSampleFileChooser(ChooseIsothermSampleFiles);
+  CNotebookDocument::SetReportWindowOpener([](std::shared_ptr<CReportModel> model, const CFileSpec& file) {
+    CReportModelFrame::OpenReportWindow(0, std::move(model), CReportDest(), file);
   });
+  // Notebooks save under another name like the other documents.
+  frame.RegisterFileType(kNotebookType, kNotebookType, CStr(u"*.NBK"), 0, 0);
 }
 
 std::unique_ptr<CMainFrame> CK614App::CreateMainFrame() {
@@ -190,10 +196,22 @@ std::unique_ptr<CFileTypeTable> CK614App::CreateFileSubsystem() {
   return files;
 }
 
+void CK614App::SetUpUnits(CHVMenu* menu) {
+  SetUpUnitSelection(kUnitDialogTemplate,
+                     {{GetUnitSelection_GasAdsorbed(), 600, {26, 27, 28}},
+                      {GetUnitSelection_Length(), 610, {0, 1}},
+                      {GetUnitSelection_BJHPoreDim(), 620, {29, 31, 30}},
+                      {GetUnitSelection_GasPressure(), 630, {32, 33, 34}},
+                      {GetUnitSelection_GasPressureSym(), 640, {38, 39}},
+                      {GetUnitSelection_AbsTemp(), 650, {54, 53}},
+                      {GetUnitSelection_AbsAnlTemp(), 661, {57, 56}}},
+                     menu);
+}
+
 void CK614App::SetUpFrame(CMainFrame& frame) {
   if (frame.GetSafeHwnd() != platform::win::kNoWindow)
     platform::win::SetWindowIcon(frame.GetSafeHwnd(), kFrameBigIconId, platform::win::ICON_BIG);
-  if (CDefaults* defaults = GetDefaults()) LoadDFTModelFolder(defaults->GetSettingsDirectory());
+  if (CDefaults* defaults = GetDefaults()) CDFTModelList::GetInstance().LoadModels(defaults->GetSettingsDirectory());
   if (CFileManager* manager = CFileManager::GetFileManager()) {
     std::vector<SFAttrEntry> models;
     for (const char16_t* model : {u"K601", u"K603", u"K614", u"K618", u"K607"}) models.push_back({0, CStr(model), 2});
@@ -211,6 +229,7 @@ void CK614App::SetUpFrame(CMainFrame& frame) {
     frame.RegisterFileType(580, 580, CStr(u"*.SPC"), 0, 0);
   }
   frame.RegisterReportGroup(300, 7);
+  SetUpUnits(GetMainMenu());
   BindHeatOfAdsorption(frame);
   InstallSampleWindowHooks(&frame);
   BindSPCCommand();
@@ -248,6 +267,12 @@ int CK614App::ExitInstance() {
 }
 
 int CK614App::Main(int argc, char** argv) {
+  // Without a desktop the program would run unseen: it says why and ends.
+  if (const std::string reason = platform::desktop::NoDisplayMessage(); !reason.empty()) {
+    std::fprintf(stderr, "%s\n", reason.c_str());
+    return 1;
+  }
+  platform::desktop::ConnectDisplayOrExit();
   platform::win::WindowSystem& system = platform::win::System();
   platform::desktop::Presenter presenter(system);
   presenter.DriveLoops();
@@ -262,6 +287,7 @@ int CK614App::Main(int argc, char** argv) {
   platform::locale::SetRuntimeLocale("");
   InstallFileSelectFaces();
   InstallContainerWindowOpener();
+  InstallNotebookStartup();
   SetFpiDigestPrefixSource([]() -> std::optional<std::string> {
     CDefaults* defaults = GetDefaults();
     if (!defaults || !defaults->IsValid()) return std::nullopt;

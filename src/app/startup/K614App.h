@@ -8,6 +8,7 @@
 
 #include "app/BaseApp.h"
 
+class CHVMenu;
 class COptionKeyTable;
 class CSecuredMode;
 
@@ -21,6 +22,9 @@ class CK614App : public CBaseApp {
   // The program: the presentation backend, start-up, the paths of the command line to OpenFiles, the loop
   // and shut-down; answers the exit status.
   static int Main(int argc, char** argv);
+
+  // The unit dialog of command 1100 on the menu with the program's seven unit groups (template 5375).
+  static void SetUpUnits(CHVMenu* menu);
 
  protected:
   std::unique_ptr<CCoordSubset> CreateDefaultSample(const CFileSpec& file, int openMode) override;

@@ -61,6 +61,8 @@ class CGasAdsAnalysisCond : public CCoordSubset {
   // capability 1028 the collect-type form, else the pressure-table form. False when the template
   // cannot be created.
   bool CreateEditor(platform::win::Hwnd parent);
+  // The record as a document of its own: its editor is the container's page.
+  int CreateEditPages(CContainer* container) override;
   // The choice of a conditions file inside a simple sample editor, on the control.
   void AddConditionsChoice(CHVEditorBase* editor, int controlId);
   static uint32_t EditorTemplateId(const CGasAdsAnalysisCond& conditions);

@@ -3,6 +3,7 @@
 #include "conditions/analysis/GasAdsAnalysisCond.h"
 #include "conditions/editors/GasAdsAnalysisCondEditor.h"
 #include "conditions/editors/PTAnalysisCondEditor.h"
+#include "ui/container/Container.h"
 #include "ui/dialogs/DialogFont.h"
 
 uint32_t CGasAdsAnalysisCond::EditorTemplateId(const CGasAdsAnalysisCond& conditions) {
@@ -19,6 +20,10 @@ bool CGasAdsAnalysisCond::CreateEditor(platform::win::Hwnd parent) {
   else
     new CPTAnalysisCondEditor(templateId, this, parent);
   return true;
+}
+
+int CGasAdsAnalysisCond::CreateEditPages(CContainer* container) {
+  return container && CreateEditor(container->GetSafeHwnd()) ? 1 : 0;
 }
 
 void CGasAdsAnalysisCond::AddConditionsChoice(CHVEditorBase* editor, int controlId) {

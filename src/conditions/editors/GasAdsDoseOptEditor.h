@@ -18,7 +18,7 @@ class CGasAdsDoseOptEditor : public CHVEditor, public CUnitSelectionChangeNotify
  public:
   static constexpr uint32_t kListTemplateId = 5210;
   static constexpr uint32_t kDoseOptionsTemplateId = 5200;
-  static constexpr uint32_t kCompactTemplateId = 5212;
+  static constexpr uint32_t kCompactTemplateId = 5186;
   static constexpr int kInsertId = 11655;
   static constexpr int kEditId = 11652;
   static constexpr int kResetId = 2163;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/win/controls/ButtonControl.h"
+#include "platform/win/grid/GridCtrl.h"
 #include "platform/win/menus/Menu.h"
 #include "platform/win/menus/MenuTracking.h"
 
@@ -97,7 +98,29 @@ void MenuItems(std::string& out, win::Hmenu menu, const std::vector<Rect>& rects
   out += "]";
 }
 
-void Controls(std::string& out, const win::WindowSystem& s, Hwnd parent, bool& first) {
+// A grid's cells as the desktop shows them: "cells" holds for each row (at most 100) the screen rectangle of
+// each column's cell.
+void GridCells(std::string& out, win::WindowSystem& s, Hwnd grid) {
+  const unsigned message = win::GridCtrl::CellRectMessage();
+  const win::Point o = s.ClientToScreen(grid, win::Point{0, 0});
+  out += ",\"cells\":[";
+  for (int row = 0; row < 100; ++row) {
+    std::string line;
+    for (int col = 0; col < 100; ++col) {
+      const auto packed = static_cast<std::uint64_t>(s.SendMessage(grid, message, static_cast<win::WParam>(row), col));
+      if (packed == 0) break;
+      auto at = [packed](int shift) { return static_cast<int>(static_cast<std::int16_t>((packed >> shift) & 0xFFFF)); };
+      if (col) line += ",";
+      RectJson(line, Rect{o.x + at(0), o.y + at(16), o.x + at(32), o.y + at(48)});
+    }
+    if (line.empty()) break;
+    if (row) out += ",";
+    out += "[" + line + "]";
+  }
+  out += "]";
+}
+
+void Controls(std::string& out, win::WindowSystem& s, Hwnd parent, bool& first) {
   for (Hwnd c : s.Children(parent)) {
     if (!s.IsWindowVisible(c)) continue;
     if (!first) out += ",";
@@ -117,6 +140,7 @@ void Controls(std::string& out, const win::WindowSystem& s, Hwnd parent, bool& f
     out += s.IsWindowEnabled(c) ? "true" : "false";
     out += ",\"focused\":";
     out += s.GetFocus() == c ? "true" : "false";
+    if (cls == win::kGridClass) GridCells(out, s, c);
     out += "}";
     Controls(out, s, c, first);
   }

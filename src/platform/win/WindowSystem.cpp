@@ -545,10 +545,15 @@ bool WindowSystem::ShowWindow(Hwnd h, int cmd) {
       break;
     default: setVisible(true); break;
   }
-  if ((w = Find(h)) != nullptr && !child && !w->messageOnly && (w->style & WS_VISIBLE) &&
-      (cmd == SW_SHOW || cmd == SW_SHOWNORMAL || cmd == SW_SHOWMAXIMIZED || cmd == SW_RESTORE) &&
+  const bool activating = cmd == SW_SHOW || cmd == SW_SHOWNORMAL || cmd == SW_SHOWMAXIMIZED || cmd == SW_RESTORE;
+  if ((w = Find(h)) != nullptr && !child && !w->messageOnly && (w->style & WS_VISIBLE) && activating &&
       !(w->exStyle & WS_EX_NOACTIVATE))
     Activate(h, false);
+  // A hidden MDI child shown so becomes the active one of its MDI client (the client's own restoring and
+  // maximising of shown children activates nothing).
+  if ((w = Find(h)) != nullptr && child && !wasVisible && (w->exStyle & WS_EX_MDICHILD) && (w->style & WS_VISIBLE) &&
+      activating)
+    mdi::Activate(w->parent, h);
   return wasVisible;
 }
 

@@ -3,13 +3,12 @@
 #include <memory>
 
 #include "foundation/messages/UserMessage.h"
-#include "reports/framework/GasAdsReportGen.h"
 #include "reports/framework/GasAdsReportOpt.h"
 #include "reports/framework/ReportDescriptions.h"
 #include "reports/framework/ReportDestDlg.h"
 #include "reports/framework/ReportModelFrame.h"
+#include "reports/framework/SampleReportService.h"
 #include "reports/render/model/ReportModel.h"
-#include "sample/document/GasAdsSample.h"
 #include "ui/fileselect/FileSelector.h"
 
 namespace {
@@ -19,11 +18,8 @@ constexpr uint32_t kNothingToReport = 6460;
 }  // namespace
 
 bool CSampleReportRunner::RunSampleReport(CCoordSubset& subset, const CReportDest& dest, CWnd* parent) {
-  auto* sample = dynamic_cast<CGasAdsSample*>(&subset);
   auto model = std::make_shared<CReportModel>(subset.GetFileName().GetFileName());
-  if (sample) {
-    CGasAdsReportGen run(*sample, model.get());
-  }
+  CSampleReportService::RunReports(subset, *model);
   if (model->IsEmpty()) {
     ShowMessageBoxId(kNothingToReport, parent, kSeverityNormal);
     return false;
@@ -37,6 +33,8 @@ void CSampleReportRunner::CloseAllReportWindows() { CReportModelFrame::CloseAllR
 void InstallReportFramework() {
   static CSampleReportRunner runner;
   CReportRunner::Install(&runner);
+  static CSampleReportService opener;
+  SetSampleReportOpener(&opener);
   InstallReportOptionsFactories();
   RegisterReportDescriptions();
   SetEditDestinationHook(EditDestinationInDialog);

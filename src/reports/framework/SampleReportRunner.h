@@ -13,5 +13,6 @@ class CSampleReportRunner : public CReportRunner {
   void CloseAllReportWindows() override;
 };
 
-// Installs the report runner and the factories of the report options (subset 304) for the program.
+// Installs the report runner, the sample report opener and the factories of the report options (subset 304) for the
+// program.
 void InstallReportFramework();

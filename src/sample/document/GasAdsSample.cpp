@@ -328,6 +328,10 @@ std::unique_ptr<NewSampleIDControl> CGasAdsSample::MakeSampleIdControl(const CFi
   return control;
 }
 
+bool CGasAdsSample::CanShowReport() const {
+  return IsLoaded() && HasAllParts() && !IsUnusable() && GetFileName().FileExists();
+}
+
 CGasAdsMethod::CGasAdsMethod(const CFileSpec& path, int hubMode) : CGasAdsSample(path, hubMode, SDeferred()) {
   CreateParts();
 }
@@ -424,6 +428,7 @@ void RegisterGasAdsSubsetTypes(SubsetFactory adsorptiveFactory) {
       return MakeGasAdsAdsorptiveSubset(path, mode);
     };
   RegisterSubsetType(CAdsorptiveDataSubset::kSubsetType, std::move(adsorptiveFactory), 1);
+  RegisterSubsetType(CGasAdsAnalysisCond::kSubsetType, MakeGasAdsAnalysisCond, 2);
   RegisterSubsetType(CGasAdsMethod::kSubsetType, NewGasAdsMethod, 4);
 }
 

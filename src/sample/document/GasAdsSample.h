@@ -28,6 +28,8 @@ class CGasAdsSample : public CSampleDocument {
   ~CGasAdsSample() override;
 
   uint16_t GetSubsetType() const override { return kSubsetType; }
+  // A usable document with every part whose file is on disk: the report run reads the file.
+  bool CanShowReport() const override;
   void SetDefaults() override;
   // The sample record and its parts in order; a stored part that cannot be read makes the sample
   // unusable (message 2060), so that no save writes its defaults over the file.

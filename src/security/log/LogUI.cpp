@@ -12,6 +12,7 @@
 
 #include "foundation/text/Format.h"
 #include "platform/os/Clock.h"
+#include "platform/win/mdi/MdiClient.h"
 #include "platform/win/WindowSystem.h"
 #include "security/log/ErrorLogFrame.h"
 #include "security/log/MessagePost.h"
@@ -394,7 +395,12 @@ void CLogUI::ShowLogWindow(bool show) {
     for (const SMessageItem& item : m_keptMessages) frame->GetView()->AddLine(FormatLogLine(item));
     m_keptMessages.clear();
   }
-  s.ShowWindow(m_logWindow->GetSafeHwnd(), show ? platform::win::SW_SHOWNORMAL : platform::win::SW_HIDE);
+  const platform::win::Hwnd window = m_logWindow->GetSafeHwnd();
+  s.ShowWindow(window, show ? platform::win::SW_SHOWNORMAL : platform::win::SW_HIDE);
+  // Shown, it comes to the front of the other document windows.
+  platform::win::Hwnd client = platform::win::kNoWindow;
+  if (show && platform::win::mdi::ChildFrameOf(window, &client) == window && client != platform::win::kNoWindow)
+    platform::win::mdi::Activate(client, window);
 }
 
 void CLogUI::ForgetLogWindow(const CErrorLogFrame* frame) {

@@ -205,7 +205,8 @@ void CContainer::MakeButtons() {
         RebuildViewList();
       else
         MakeReportButton();
-    } else if (!dynamic_cast<NGasAds::CUDRType*>(m_subset) && !dynamic_cast<CNotebook*>(m_subset)) {
+    } else if (!dynamic_cast<NGasAds::CUDRType*>(m_subset)) {
+      // A notebook's report is reached through this button only.
       MakeReportButton();
     }
   }

@@ -101,6 +101,12 @@ CFileListDialog::CFileListDialog(CFileSelector& selector, CFileSelectSession& se
   m_statusValue = selector.GetStatusValue();
 
   m_okField = Add(std::make_unique<CHVButtonField>(kListOkId));
+  // The button field takes its click itself: the dialog gets its OK command after the click's handler.
+  m_okField->ClickedEvents().AddBinding(this, kEventClicked, 0, 0, [this](zEvent*) {
+    if (Hwnd h = GetEditorWindow(); h != kNoWindow)
+      System().PostMessage(h, WM_COMMAND, MakeWParam(kListOkId, BN_CLICKED), 0);
+    return 0;
+  });
   if (Has(mode, SFileSelectMode::kNameField)) {
     m_nameField = Add(std::make_unique<CHVTextEditField>(kListNameId, &m_name, 0, 0x10200u, 0, 0));
     OnEvent(m_nameField->ChangedEvents(), this, kEventValueChanged, [this] { OnFileNameChanged(); });

@@ -543,6 +543,8 @@ void CHVGridSubEditor::SetRowNumberText(int row) {
 
 void CHVGridSubEditor::RenumberRows() {
   for (int r = 0; r < GetDataRowCount(); ++r) SetRowNumberText(r);
+  // After a refill the columns follow their texts, the row numbers' column included.
+  m_grid->AutoSizeColumns();
 }
 
 int CHVGridSubEditor::SetFocusColumn(int col) {

@@ -139,6 +139,17 @@ class MainFrameFiles : public ::testing::Test {
   std::unique_ptr<CMainFrame> frame = std::make_unique<CMainFrame>();
 };
 
+TEST_F(MainFrameFiles, TheImportStartsAtTheImportFoldersForeignFiles) {
+  files.LoadDirectoryInfo();
+  CStr start;
+  SetFileSelectFaceFactory([&start](CFileSelector& selector) {
+    start = selector.GetInitialSpec().GetFileName();
+    return std::make_unique<CChoosingFace>(CFileSpec(), std::vector<CStr>{});  // cancelled
+  });
+  s.SendMessage(frame->GetSafeHwnd(), win::WM_COMMAND, CMainFrame::kCmdImport);
+  EXPECT_EQ(start.ToUtf8(), "*.KVX");
+}
+
 TEST_F(MainFrameFiles, AFileOfThreeSamplesGivesThreeNumberedSampleFilesAndOneSampleNoSuffix) {
   const std::string three = HighPressureFile(3);
   ASSERT_FALSE(three.empty()) << "python3 did not run";

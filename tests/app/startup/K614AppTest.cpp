@@ -147,7 +147,6 @@ class CRecordingNotebook : public CNotebookStartup {
     made = factory(2, CFileSpec(u"/nonexistent/aldrane.NBK"));
     return true;
   }
-  void LoadDFTModelFolder(const CFileSpec&) override { trace.emplace_back("models"); }
 
   std::vector<std::string> trace;
   bool listMade = true;

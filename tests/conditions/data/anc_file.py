@@ -8,7 +8,10 @@ Usage: anc_file.py make DESCRIPTION [mismatch]
     prints as hex a whole file holding the attribute subset (description attribute DESCRIPTION) and a
     302 block with a version-9 conditions record (description "Tables run", collect type 2, and the
     part values of record() below); with "mismatch" the directory entry of the 302 block gives a length
-    one byte short of its block header's."""
+    one byte short of its block header's.
+
+As a module: make_file(description, model) gives that file's bytes with the model text as file attribute 0
+(decode what the program writes with the journeys' subset-file library)."""
 import os
 import struct
 import sys
@@ -49,8 +52,8 @@ def record():
             pressure_options + dose_options + po_and_t + u16(1))
 
 
-def make(description, mismatch):
-    attributes = [(0, "Aldrane K618"), (1, "V01.00"), (2, "AnlCond"), (4, description)]
+def make_file(description, model="Aldrane K618", mismatch=False):
+    attributes = [(0, model), (1, "V01.00"), (2, "AnlCond"), (4, description)]
     body = b""
     entries = []
     for type_number, payload in ((100, attribute_record(attributes)), (302, record())):
@@ -60,7 +63,7 @@ def make(description, mismatch):
         entries[1] = (302, entries[1][1], entries[1][2] - 1)
     directory = directory_record(entries)
     header = SIGNATURE + b"0200" + struct.pack("<iiII", 0, 0, HEADER_SIZE + len(body), len(directory))
-    print((header + body + block(101, directory)).hex())
+    return header + body + block(101, directory)
 
 
 def main(path):
@@ -79,4 +82,4 @@ if __name__ == "__main__":
     if sys.argv[1] == "read":
         main(sys.argv[2])
     else:
-        make(sys.argv[2], len(sys.argv) > 3 and sys.argv[3] == "mismatch")
+        print(make_file(sys.argv[2], mismatch=len(sys.argv) > 3 and sys.argv[3] == "mismatch").hex())

@@ -14,12 +14,14 @@
 #include "conditions/editors/ConditionsPartEditors.h"
 #include "conditions/editors/GasAdsAnalysisCondEditor.h"
 #include "conditions/editors/GasAdsAnalysisEquilEditor.h"
+#include "conditions/editors/GasAdsOptionEditors.h"
 #include "conditions/editors/GasAdsPressTableEditor.h"
 #include "conditions/editors/PoAndTEditors.h"
 #include "conditions/editors/PTable.h"
 #include "conditions/editors/PTAnalysisCondEditor.h"
 #include "conditions/editors/SeparatePoAndTEditor.h"
 #include "conditions/GasAdsFreespace.h"
+#include "conditions/GasAdsPressureOpt.h"
 #include "conditions/PoAndTDC.h"
 #include "conditions/PressureTable.h"
 #include "foundation/messages/UserMessage.h"
@@ -300,6 +302,71 @@ TEST_F(AnalysisCondEditorTest, ThePressureTableFormOffersTheButtonsItsProductHas
   // The table is the editor's own and follows the absolute flag at once.
   Click(CPTAnalysisCondEditor::kAbsoluteId);
   EXPECT_TRUE(editor->GetGrid()->GetOwnerFlag());
+}
+
+// The pressure options of the pressure-table form: the two low-pressure switches exclude each other and the
+// high-pressure delay hides while the conditions hold absolute pressures.
+TEST_F(AnalysisCondEditorTest, ThePressureOptionsPageKeepsOneLowPressureSwitchAndFollowsTheAbsoluteFlag) {
+  InstallConditionsOptionEditors([] { return true; });
+  Make({1046, 8204});
+  auto* editor = Open<CPTAnalysisCondEditor>(5459);
+  Click(CPTAnalysisCondEditor::kOptionsId);
+  auto* options = dynamic_cast<CGasAdsPressureOptEditor*>(editor->GetPressureOptionsEditor());
+  ASSERT_NE(options, nullptr);
+  EXPECT_EQ(options->GetTemplateId(), 5520u);
+  const auto item = [&](int id) { return s.GetDlgItem(options->GetSafeHwnd(), id); };
+  const auto shown = [&](int id) { return (s.GetStyle(item(id)) & win::WS_VISIBLE) != 0; };
+  CGasAdsPressureOpt& o = conditions->GetPressureOptions();
+  win::button::Click(item(CGasAdsPressureOptEditor::kLowSwitchId));
+  EXPECT_TRUE(s.IsWindowEnabled(item(CGasAdsPressureOptEditor::kLowDoseId)));
+  win::button::Click(item(CGasAdsPressureOptEditor::kSecondSwitchId));
+  EXPECT_EQ(o.m_secondDoseSwitch, 1);
+  EXPECT_EQ(o.m_lowPressureDoseSwitch, 0);
+  EXPECT_EQ(win::button::GetCheck(item(CGasAdsPressureOptEditor::kLowSwitchId)), win::BST_UNCHECKED);
+  win::button::Click(item(CGasAdsPressureOptEditor::kLowSwitchId));
+  EXPECT_EQ(o.m_secondDoseSwitch, 0);
+  EXPECT_EQ(o.m_lowPressureDoseSwitch, 1);
+
+  EXPECT_TRUE(shown(CGasAdsPressureOptEditor::kDelayId));
+  Click(CPTAnalysisCondEditor::kAbsoluteId);
+  EXPECT_FALSE(shown(CGasAdsPressureOptEditor::kDelayId));
+  EXPECT_FALSE(shown(CGasAdsPressureOptEditor::kDelayLabelId));
+  SetConditionsPartEditorMaker({});
+}
+
+// The free-space page: the outgas duration is edited only for a measured free space with its outgas test, the
+// volumes only for an entered one; a product that enters the cold free space as an offset starts it within 10.
+TEST_F(AnalysisCondEditorTest, TheFreeSpacePageEnablesTheFieldsOfTheChosenType) {
+  InstallConditionsOptionEditors({});
+  Make({1028});
+  Open(CGasAdsAnalysisCondEditor::kTemplateId);
+  Click(CGasAdsAnalysisCondEditor::kFreeSpaceId);
+  ASSERT_EQ(container->GetChildCount(), 1u);
+  ASSERT_EQ(container->GetChild(0)->GetPages().size(), 1u);
+  CHVEditorBase* freeSpace = container->GetChild(0)->GetPages()[0];
+  EXPECT_EQ(freeSpace->GetTemplateId(), 5294u);
+  const auto enabled = [&](int id) { return s.IsWindowEnabled(s.GetDlgItem(freeSpace->GetEditorWindow(), id)); };
+  const auto click = [&](int id) { win::button::Click(s.GetDlgItem(freeSpace->GetEditorWindow(), id)); };
+  EXPECT_EQ(conditions->GetFreeSpace().m_type, 0);
+  EXPECT_FALSE(enabled(CGasAdsFreespaceEditor::kOutgasDurationId));
+  EXPECT_FALSE(enabled(CGasAdsFreespaceEditor::kWarmId));
+  click(CGasAdsFreespaceEditor::kOutgasId);
+  EXPECT_TRUE(enabled(CGasAdsFreespaceEditor::kOutgasDurationId));
+  click(CGasAdsFreespaceEditor::kEnteredTypeId);
+  EXPECT_EQ(conditions->GetFreeSpace().m_type, 2);
+  EXPECT_FALSE(enabled(CGasAdsFreespaceEditor::kOutgasDurationId));
+  EXPECT_FALSE(enabled(CGasAdsFreespaceEditor::kEvacuationTimeId));
+  EXPECT_TRUE(enabled(CGasAdsFreespaceEditor::kWarmId));
+  EXPECT_TRUE(enabled(CGasAdsFreespaceEditor::kColdId));
+  s.DestroyWindow(container->GetSafeHwnd());
+
+  Make({1028, 1031});
+  Open(CGasAdsAnalysisCondEditor::kTemplateId);
+  Click(CGasAdsAnalysisCondEditor::kFreeSpaceId);
+  ASSERT_EQ(container->GetChildCount(), 1u);
+  EXPECT_EQ(container->GetChild(0)->GetPages()[0]->GetTemplateId(), 5279u);
+  EXPECT_EQ(conditions->GetFreeSpace().m_cold, 0.0);
+  SetConditionsPartEditorMaker({});
 }
 
 TEST(PTAnalysisCondTemplates, OptionsAndPoEditorsFollowTheCapabilities) {

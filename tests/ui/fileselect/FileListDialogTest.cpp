@@ -46,6 +46,22 @@ class FileListDialogTest : public FileDialogTest {
   CFileSelectorInfo m_info;
 };
 
+TEST_F(FileListDialogTest, ClickingOkOrPressingReturnConfirmsTheChosenRow) {
+  for (const bool byKey : {false, true}) {
+    CFileSelector selector(OwnMode(), CFileSpec(), &m_info, 0, CStr(), nullptr);
+    DialogScript script;
+    script.Then([&](Hwnd d) {
+      SelectRows(d, kListFilesId, {"a.smp"});
+      if (byKey)
+        System().SendMessage(Item(d, kListOkId), WM_CHAR, VK_RETURN, 0);
+      else
+        System().Click(Item(d, kListOkId));
+    });
+    ASSERT_TRUE(Run(selector, script)) << byKey;
+    EXPECT_TRUE(CFileSpec(selector.GetSelectedFile()).IsSamePath(CFileSpec(U16(Str("data") + "/a.smp")))) << byKey;
+  }
+}
+
 TEST_F(FileListDialogTest, ListsTheFolderWithItsColumnsAndChoosesARow) {
   SFileSelectMode mode = OwnMode();
   mode.SetOption(SFileSelectMode::kColumnA, true);

@@ -88,12 +88,19 @@ Hwnd GridCtrl::GetGridWindow() const { return S().IsWindow(hwnd_) ? hwnd_ : kNoW
 
 unsigned GridCtrl::ReapMessage() const { return S().RegisterWindowMessage(u"HvlGridReapEditor"); }
 
+unsigned GridCtrl::CellRectMessage() { return S().RegisterWindowMessage(u"HvlGridCellRect"); }
+
 LResult GridCtrl::GridWindowProc(const MessageCall& call) {
   const Message& m = call.msg;
   if (hwnd_ == kNoWindow) hwnd_ = m.hwnd;
   if (m.msg == ReapMessage()) {
     ReapEditors();
     return 0;
+  }
+  if (m.msg == CellRectMessage()) {
+    const Rect r = GetCellRect(static_cast<int>(m.wParam), static_cast<int>(m.lParam));
+    auto word = [](int v) { return static_cast<std::uint64_t>(static_cast<std::uint16_t>(v)); };
+    return static_cast<LResult>(word(r.left) | word(r.top) << 16 | word(r.right) << 32 | word(r.bottom) << 48);
   }
   switch (m.msg) {
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS | (tabLeaves_ ? 0 : DLGC_WANTTAB);
@@ -539,6 +546,30 @@ void GridCtrl::MoveFocusBy(int dRow, int dCol) {
 Size GridCtrl::GetTextExtent(int, int, std::u16string_view text) const {
   FontHandle f = S().IsWindow(hwnd_) ? S().GetFont(hwnd_) : DefaultGuiFont();
   return Size{TextWidth(*f, text), GetFontMetricsModel().Metrics(*f).height};
+}
+
+void GridCtrl::AutoSizeColumns(int minimumWidth) {
+  const int lineHeight = GetTextExtent(0, 0, u"X").cy;
+  std::vector<int> lines(static_cast<std::size_t>(GetRowCount()), 1);
+  for (int col = 0; col < GetColumnCount(); ++col) {
+    int width = std::max(minimumWidth, colWidths_[static_cast<std::size_t>(col)] - 2 * kCellMargin - 2);
+    for (int row = 0; row < GetRowCount(); ++row) {
+      const std::u16string text = GetItemText(row, col);
+      int count = 0;
+      for (std::size_t start = 0; start <= text.size(); ++count) {
+        std::size_t end = text.find(u'\n', start);
+        if (end == std::u16string::npos) end = text.size();
+        width = std::max(width, GetTextExtent(row, col, std::u16string_view(text).substr(start, end - start)).cx);
+        start = end + 1;
+      }
+      lines[static_cast<std::size_t>(row)] = std::max(lines[static_cast<std::size_t>(row)], count);
+    }
+    colWidths_[static_cast<std::size_t>(col)] = width + 2 * kCellMargin + 2;
+  }
+  for (int row = 0; row < GetFixedRowCount(); ++row)
+    SetRowHeight(
+        row, std::max(GetDefaultRowHeight(), lines[static_cast<std::size_t>(row)] * lineHeight + 2 * kCellMargin + 2));
+  Invalidate();
 }
 
 void GridCtrl::RedrawCell(int row, int col) {

@@ -116,8 +116,15 @@ class GridCtrl {
   void ScrollToBottom();
   int GetTopRow() const { return topRow_; }
 
+  // The message a grid window answers with a cell's rectangle in its client coordinates (wParam the row,
+  // lParam the column), packed as four 16-bit values left, top, right, bottom from the low end; for tools
+  // that look at the grid from outside.
+  static unsigned CellRectMessage();
   // Measuring and geometry (client coordinates).
   Size GetTextExtent(int row, int col, std::u16string_view text) const;
+  // Every column widened to its widest text (each line of a heading on its own) and every fixed row as tall
+  // as its most lines, so that no text is cut; a column never narrows.
+  void AutoSizeColumns(int minimumWidth = 0);
   Rect GetCellRect(int row, int col) const;
   CellId CellFromPoint(Point p) const;
 

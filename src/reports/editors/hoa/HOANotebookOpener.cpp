@@ -3,10 +3,15 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/Defaults.h"
 #include "foundation/messages/UserMessage.h"
 #include "foundation/text/Format.h"
 #include "reports/editors/hoa/HOAReport.h"
 #include "reports/editors/hoa/LegacyHoaState.h"
+#include "reports/editors/notebook/NotebookDocument.h"
+#include "ui/fileselect/FileSelector.h"
+#include "ui/fileselect/FileSelectorInfo.h"
+#include "ui/fileselect/LibraryFile.h"
 
 namespace {
 
@@ -19,6 +24,13 @@ constexpr uint32_t kChooseHoaText = 7195;
 constexpr uint32_t kNoNotebookText = 7196;
 constexpr uint32_t kConvertibleText = 7197;
 constexpr uint32_t kCopyFailedText = 7198;
+constexpr uint32_t kNotebookFilesText = 1391;
+constexpr uint32_t kAllNotebookFilesText = 1393;
+constexpr int32_t kNotebookDirectory = 22;
+constexpr int32_t kNotebookKind = 64;
+constexpr int32_t kLegacyStateKind = 44;
+constexpr int32_t kChooserMode = 1;
+const char16_t* const kAcceptedFamilies[] = {u"Quintara", u"Quintara Chemi"};
 
 SHOANotebookServices& Services() {
   static SHOANotebookServices services;
@@ -57,7 +69,40 @@ bool CopyWhole(const sfs::path& from, const sfs::path& to) {
   return true;
 }
 
+CFileSpec DefaultSettingsFolder() {
+  const CDefaults* defaults = CDefaults::Get();
+  return defaults ? defaults->GetSettingsDirectory() : CFileSpec();
+}
+
+CFileSpec DefaultNotebookFolder() {
+  CFileSpec folder;
+  folder.SetFolder(ResolveLinkedFileSpec(GetDirectoryInfo(kNotebookDirectory)));
+  return folder;
+}
+
+bool ShowNotebookWindow(std::unique_ptr<CNotebookDocument> notebook) {
+  if (!notebook || !notebook->OpenWindow()) return false;
+  notebook.release();  // the container owns it now
+  return true;
+}
+
 }  // namespace
+
+CFileSpec ChooseNotebookFile(const CFileSpec& initialFile) {
+  SFileSelectMode mode = GetFileSelectMode(kChooserMode);
+  mode.SetTitleId(kNotebookFilesText);
+  mode.SetFilterText(CStr(u"*.NBK"));
+  mode.SetListFlag(false);
+  mode.SetOptionFlag(false);
+  CFileSpec start = initialFile;
+  if (start.GetFileName().IsEmpty()) start.SetFileName(CStr(u"*.NBK"));
+  CFileSelector selector(mode, start, &GetDirectoryInfo(kNotebookDirectory), 0, CStr(), nullptr);
+  selector.SetFilters({kNotebookKind, kLegacyStateKind}, CStr::CStrFromId(kAllNotebookFilesText));
+  for (const char16_t* family : kAcceptedFamilies) selector.AddInitialFile(CStr(family));
+  if (!selector.RunSelection()) return CFileSpec();
+  const std::vector<CFileSpec> chosen = selector.GetSelectedFiles();
+  return chosen.empty() ? CFileSpec() : chosen.back();
+}
 
 void SetHOANotebookServices(SHOANotebookServices services) { Services() = std::move(services); }
 void SetMenuCommandBinder(MenuCommandBinder binder) { Binder() = std::move(binder); }
@@ -112,10 +157,10 @@ CFileSpec MigrateLegacyHoaState(const CFileSpec& settingsFolder, const CFileSpec
 
 bool OpenHeatOfAdsorptionNotebook(int reportTypeId) {
   const SHOANotebookServices& services = Services();
-  if (!services.chooseFile) return false;
-  const CFileSpec initial = MigrateLegacyHoaState(services.settingsFolder ? services.settingsFolder() : CFileSpec(),
-                                                  services.notebookFolder ? services.notebookFolder() : CFileSpec());
-  const CFileSpec chosen = services.chooseFile(initial);
+  const CFileSpec initial =
+      MigrateLegacyHoaState(services.settingsFolder ? services.settingsFolder() : DefaultSettingsFolder(),
+                            services.notebookFolder ? services.notebookFolder() : DefaultNotebookFolder());
+  const CFileSpec chosen = services.chooseFile ? services.chooseFile(initial) : ChooseNotebookFile(initial);
   if (chosen.IsEmpty()) return false;
   const CFileSpec target = WithExtension(chosen, u"*.NBK");
   const bool legacy = HasExtension(chosen, u"*.HOA");
@@ -125,11 +170,12 @@ bool OpenHeatOfAdsorptionNotebook(int reportTypeId) {
     std::error_code error;
     if (!sfs::remove(Native(target), error) && error && error != std::errc::no_such_file_or_directory) return false;
   }
-  auto notebook = std::make_unique<CHOAReport>(target, kHVIEditing);
-  if (!notebook->IsLoaded()) return false;
+  auto notebook = std::make_unique<CNotebookDocument>(target, kHVIEditing, static_cast<uint16_t>(reportTypeId));
+  if (!notebook->IsLoaded() || !notebook->GetReport()) return false;
   SLegacyHoaState state;
-  if (legacy && chosen.FileExists() && ReadLegacyHoaState(chosen, state, reportTypeId != CHOAReport::kReportTypeId))
-    notebook->ImportLegacyState(state);
-  if (services.openWindow) services.openWindow(std::move(notebook));
-  return true;
+  auto* report = dynamic_cast<CHOAReport*>(notebook->GetReport());
+  if (legacy && chosen.FileExists() && ReadLegacyHoaState(chosen, state, reportTypeId != CHOAReport::kReportTypeId) &&
+      report)
+    report->ImportLegacyState(state);
+  return services.openWindow ? services.openWindow(std::move(notebook)) : ShowNotebookWindow(std::move(notebook));
 }

@@ -4,34 +4,29 @@
 
 #include "foundation/messages/UserMessage.h"
 #include "foundation/text/Format.h"
-#include "persistence/subsets/SubsetRegistry.h"
 #include "reports/editors/hoa/HOAReportEditor.h"
 #include "reports/editors/hoa/LegacyHoaState.h"
+#include "reports/editors/notebook/NotebookDocument.h"
 
 namespace {
-
-CHOAReport::ReportShower& Shower() {
-  static CHOAReport::ReportShower shower;
-  return shower;
-}
 
 constexpr uint32_t kPartNameIds[CHOAReport::kPartCount] = {7160, 7180, 7183};
 
 }  // namespace
 
-void CHOAReport::SetReportShower(ReportShower shower) { Shower() = std::move(shower); }
-
 void CHOAReport::RegisterNotebookType() {
-  RegisterSubsetType(
-      kSubsetType, [](const CFileSpec& path, EHVIState mode) { return std::make_unique<CHOAReport>(path, mode); }, 1);
+  RegisterNotebookSubsetType();
+  CNotebookReportList* list = CNotebookReportList::Get();
+  if (!list) list = &CNotebookReportList::Build();
+  if (!list->FindByReportTypeId(kReportTypeId)) list->Add(std::make_unique<CHOAReport>());
 }
 
-CHOAReport::CHOAReport(const CFileSpec& path, int hubMode) : CNotebook(path, hubMode, false) {
+CHOAReport::CHOAReport(const CFileSpec& path, int hubMode) : CNotebookReport(path, hubMode) {
   SetDefaults();
   InitFromFile();
 }
 
-CHOAReport::CHOAReport(CCoordSubset* owner) : CNotebook(owner) {
+CHOAReport::CHOAReport(CCoordSubset* owner) : CNotebookReport(owner) {
   SetDefaults();
   InitFromFile();
 }
@@ -62,19 +57,22 @@ void CHOAReport::SerializeMembers(CDataArchive& archive, uint8_t /*version*/) {
   for (uint16_t i = 0; i < count && archive.IsGood(); ++i) archive.Transfer(m_configuration[i]);
 }
 
-void CHOAReport::ShowReport() {
-  Calculate();
-  if (Shower()) Shower()(*this);
+std::unique_ptr<CNotebookReport> CHOAReport::CreateInOwner(CCoordSubset* owner) const {
+  return std::make_unique<CHOAReport>(owner);
 }
 
 CHOAReportEditor* CHOAReport::OpenEditor(platform::win::Hwnd parent) {
   return new CHOAReportEditor(*this, parent, kOptionsTemplateId);
 }
 
-void CHOAReport::AddErrorFromId(uint32_t id) { m_errors.push_back(FormatId(id)); }
+bool CHOAReport::OpenEditor(CContainer* container) {
+  if (!container) return false;
+  auto* editor = new CHOAReportEditor(*this, container, kOptionsTemplateId);  // the container's page
+  return editor->GetSafeHwnd() != platform::win::kNoWindow;
+}
 
 bool CHOAReport::Calculate() {
-  m_errors.clear();
+  ClearErrors();
   m_results.clear();
   if (m_isotherms->GetCount() < 2) {
     AddErrorFromId(kTooFewIsothermsText);
@@ -130,12 +128,6 @@ bool CHOAReport::IsPartEnabled(int part) const {
     case 2: return m_heatGraphFlag != 0;
     default: return false;
   }
-}
-
-int CHOAReport::GetEnabledPartCount() const {
-  int n = 0;
-  for (int part = 0; part < kPartCount; ++part) n += IsPartEnabled(part) ? 1 : 0;
-  return n;
 }
 
 CStr CHOAReport::GetPartName(int part) const {

@@ -3,7 +3,6 @@
 // notebook file of its own (subset type 342) with its isotherms and its isostere quantities.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -12,17 +11,16 @@
 #include "platform/win/WindowTypes.h"
 #include "reports/editors/hoa/IsostereConfig.h"
 #include "reports/editors/hoa/IsothermSet.h"
-#include "reports/editors/Notebook.h"
+#include "reports/editors/notebook/NotebookReport.h"
 
 class CReportDataItemBase;
 class CReportGraphData;
-class CReportModel;
 class CReportPageData;
 struct SLegacyHoaState;
 
 class CHOAReportEditor;
 
-class CHOAReport : public CNotebook {
+class CHOAReport : public CNotebookReport {
  public:
   static constexpr int kReportTypeId = 115;
   static constexpr uint16_t kSubsetType = 342;
@@ -38,9 +36,6 @@ class CHOAReport : public CNotebook {
 
   using Results = std::vector<std::shared_ptr<CIsostereCalc>>;
   using Configuration = std::vector<NHOA::CIsostereConfig>;
-  // Shows a calculated report; installed by the report viewer.
-  using ReportShower = std::function<void(CHOAReport& report)>;
-
   // A report bound to its notebook file and read from it (defaults when nothing is stored).
   CHOAReport(const CFileSpec& path, int hubMode);
   // A report held by an owning notebook.
@@ -51,11 +46,18 @@ class CHOAReport : public CNotebook {
   uint16_t GetSubsetType() const override { return kSubsetType; }
   void SetDefaults() override;
   void SerializeMembers(CDataArchive& archive, uint8_t version) override;
-  void ShowReport() override;
+
+  // Notebook report.
+  int GetReportTypeId() const override { return kReportTypeId; }
+  CStr GetTypeName() const override { return CStr::CStrFromId(kTypeNameId); }
+  // A report of the notebook with a new empty isotherm set, read from the notebook's file.
+  std::unique_ptr<CNotebookReport> CreateInOwner(CCoordSubset* owner) const override;
+  // The editor (template 5262) as the container's page.
+  bool OpenEditor(CContainer* container) override;
 
   // Rebuilds the results; false with an error text when fewer than two isotherms are held (the old results
   // are cleared too) or no isostere has a line.
-  bool Calculate();
+  bool Calculate() override;
   // The configuration becomes count quantities from low to high, evenly spaced, without exclusions (at most
   // kMaxQuantities; a count below 2 is taken as 2).
   static void SetQuantities(Configuration& configuration, double low, double high, int count);
@@ -72,22 +74,16 @@ class CHOAReport : public CNotebook {
 
   // Fills the page with part 0 (results table), 1 (isostere graph) or 2 (heat graph), the table placed after
   // the given item; answers the item made, or after for any other part.
-  CReportDataItemBase* EmitPart(int part, CReportPageData& page, CReportDataItemBase* after) const;
-
-  // The notebook's report: calculated, titled with the display name; an error page when no part is
-  // enabled, the calculation failed or errors were left, else one page per enabled part.
-  std::shared_ptr<CReportModel> BuildReportModel();
-
-  bool IsPartEnabled(int part) const;
-  int GetEnabledPartCount() const;
-  CStr GetPartName(int part) const;
+  CReportDataItemBase* EmitPart(int part, CReportPageData& page, CReportDataItemBase* after) const override;
+  bool IsPartEnabled(int part) const override;
+  CStr GetPartName(int part) const override;
+  int GetPartCount() const override { return kPartCount; }
 
   NGasNotebook::CIsothermSet& GetIsotherms() { return *m_isotherms; }
   const NGasNotebook::CIsothermSet& GetIsotherms() const { return *m_isotherms; }
   Configuration& GetConfiguration() { return m_configuration; }
   const Configuration& GetConfiguration() const { return m_configuration; }
   const Results& GetResults() const { return m_results; }
-  const std::vector<CStr>& GetErrors() const { return m_errors; }
   uint16_t m_tableFlag = 1;
   uint16_t m_isostereGraphFlag = 1;
   uint16_t m_heatGraphFlag = 1;
@@ -96,20 +92,19 @@ class CHOAReport : public CNotebook {
   // must not outlive the report.
   CHOAReportEditor* OpenEditor(platform::win::Hwnd parent);
 
-  static void SetReportShower(ReportShower shower);
-  // Registers the notebook's subset type with the subset-type registry, so that "*.NBK" files open as it.
+  // Registers the notebook's subset type 252 with the subset-type registry, so that "*.NBK" files open as
+  // notebooks, and lists this kind among the notebook report kinds (a prototype without a file, unless the
+  // kind is listed already).
   static void RegisterNotebookType();
   // Binds the notebook command through the installed menu binder (defined with the command).
   static void SetupMenuProcessing();
 
  private:
-  void AddErrorFromId(uint32_t id);
   void AddIsostereCurves(CReportGraphData& graph, bool linesOnly) const;
 
   Results m_results;
   std::unique_ptr<NGasNotebook::CIsothermSet> m_isotherms = std::make_unique<NGasNotebook::CIsothermSet>();
   Configuration m_configuration;
-  std::vector<CStr> m_errors;
 };
 
 // Other names of the report.

@@ -37,6 +37,16 @@ CFileSpec ProfileFile() {
 
 CHOAReportEditor::CHOAReportEditor(CHOAReport& report, Hwnd parent, uint32_t templateId)
     : CHVEditor(templateId, nullptr, &report, report.GetFileName(), {}, parent), CInteractive(this), m_report(report) {
+  Build();
+}
+
+CHOAReportEditor::CHOAReportEditor(CHOAReport& report, CContainer* container, uint32_t templateId)
+    : CHVEditor(templateId, container, &report, report.GetFileName()), CInteractive(this), m_report(report) {
+  Build();
+}
+
+void CHOAReportEditor::Build() {
+  if (GetSafeHwnd() == kNoWindow) return;
   m_size = std::make_unique<CInteractiveSize>(GetContainer(), ProfileFile(), CStr(u"HOAReportSize"), kDefaultWidth,
                                               kDefaultHeight);
   m_count = static_cast<uint16_t>(std::min<size_t>(m_report.GetConfiguration().size(), kMaxCount));
@@ -77,6 +87,9 @@ void CHOAReportEditor::OnSizeChanged(int type, int cx, int cy) { ArrangeWindows(
 void CHOAReportEditor::Refresh() {
   m_report.Calculate();
   RefreshResults();
+  // The panes paint their graph over what is there, so a recalculated pane
+  // must lose its former axes and labels before it draws the new ones.
+  System().RedrawWindow(GetSafeHwnd(), nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void CHOAReportEditor::SetUpPaneGraph(int pane, CReportGraphData& graph) {

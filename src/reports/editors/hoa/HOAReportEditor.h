@@ -38,6 +38,8 @@ class CHOAReportEditor : public CHVEditor, public CInteractive {
   static constexpr uint16_t kMaxCount = 1000;
 
   CHOAReportEditor(CHOAReport& report, platform::win::Hwnd parent, uint32_t templateId = kTemplateId);
+  // The editor as the page of the notebook's container, which owns it.
+  CHOAReportEditor(CHOAReport& report, CContainer* container, uint32_t templateId = kTemplateId);
   ~CHOAReportEditor() override;
 
   // The panes fill the size left of the form.
@@ -71,6 +73,7 @@ class CHOAReportEditor : public CHVEditor, public CInteractive {
   CHOAReport& GetReport() const { return m_report; }
 
  private:
+  void Build();
   bool OnAddEvent(zEvent*) { return OnAddIsotherms(); }
   bool OnRemoveEvent(zEvent*) { return OnRemoveIsotherm(); }
   bool OnCountEvent(zEvent*) { return OnQuantityCountChanged(); }

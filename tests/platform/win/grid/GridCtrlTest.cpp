@@ -34,6 +34,34 @@ TEST_F(GridTest, RowsColumnsAndCellsOutsideTheGrid) {
   EXPECT_FALSE(grid.GetTopleftNonFixedCell().IsValid());
 }
 
+// A refilled grid shows every text whole: each column widens to its widest text (a heading's lines each on
+// their own), a heading row grows to its lines, and a column wider than its texts keeps its width. The cell
+// rectangle message answers what GetCellRect does.
+TEST_F(GridTest, ColumnsWidenToTheirTextsAndHeadingsToTheirLines) {
+  grid.SetColumnWidth(1, 4);
+  grid.SetColumnWidth(2, 500);
+  grid.SetItemText(0, 1, u"Start pressure\n(P/Po)");
+  grid.SetItemText(1, 1, u"0.050000000");
+  grid.SetItemText(2, 2, u"x");
+  grid.AutoSizeColumns();
+  const int margin = 2 * GridCtrl::kCellMargin;
+  EXPECT_GE(grid.GetColumnWidth(1), grid.GetTextExtent(1, 1, u"0.050000000").cx + margin);
+  EXPECT_GE(grid.GetColumnWidth(1), grid.GetTextExtent(0, 1, u"Start pressure").cx + margin);
+  EXPECT_LT(grid.GetColumnWidth(1), grid.GetTextExtent(0, 1, u"Start pressure\n(P/Po)").cx);  // lines, not the whole
+  EXPECT_EQ(grid.GetColumnWidth(2), 500);
+  EXPECT_GE(grid.GetRowHeight(0), 2 * grid.GetTextExtent(0, 1, u"X").cy + margin);
+  EXPECT_EQ(grid.GetRowHeight(1), grid.GetDefaultRowHeight());
+
+  const Rect r = grid.GetCellRect(1, 2);
+  const auto packed =
+      static_cast<std::uint64_t>(s.SendMessage(grid.GetGridWindow(), GridCtrl::CellRectMessage(), 1, 2));
+  EXPECT_EQ(static_cast<int>(packed & 0xFFFF), r.left);
+  EXPECT_EQ(static_cast<int>((packed >> 16) & 0xFFFF), r.top);
+  EXPECT_EQ(static_cast<int>((packed >> 32) & 0xFFFF), r.right);
+  EXPECT_EQ(static_cast<int>(packed >> 48), r.bottom);
+  EXPECT_EQ(s.SendMessage(grid.GetGridWindow(), GridCtrl::CellRectMessage(), 99, 0), 0);
+}
+
 TEST_F(GridTest, FocusCellStaysOutOfFixedCells) {
   EXPECT_EQ(grid.SetFocusCell(2, 0), (CellId{2, 1}));
   EXPECT_EQ(grid.SetFocusCell(0, 2), (CellId{1, 2}));

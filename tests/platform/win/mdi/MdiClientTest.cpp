@@ -72,6 +72,31 @@ TEST_F(MdiClientTest, ActivationDeactivatesTheOldChildRaisesTheNewOneAndFocusesI
   EXPECT_EQ(s.GetFocus(), edit);
 }
 
+TEST_F(MdiClientTest, AHiddenChildMadeInTheClientBecomesActiveWhenShownUnlessShownWithoutActivation) {
+  const Hwnd a = AddChild();
+  // A frame made as a hidden child of the client rather than through CreateChild, then shown.
+  auto made = [this] {
+    CreateParams p;
+    p.className = kPlainWindowClass;
+    p.style = WS_OVERLAPPEDWINDOW | WS_CHILD;
+    p.exStyle = WS_EX_MDICHILD;
+    p.rect = Rect{20, 20, 220, 120};
+    p.parent = client;
+    return s.CreateWindowEx(p);
+  };
+  const Hwnd quiet = made();
+  EXPECT_EQ(mdi::GetActive(client), a);
+  s.ShowWindow(quiet, SW_SHOWNA);
+  EXPECT_EQ(mdi::GetActive(client), a);
+  const Hwnd shown = made();
+  s.ShowWindow(shown, SW_SHOW);
+  EXPECT_EQ(mdi::GetActive(client), shown);
+  EXPECT_EQ(mdi::Children(client).front(), shown);
+  // Showing an already shown child again activates nothing.
+  s.ShowWindow(a, SW_SHOWNORMAL);
+  EXPECT_EQ(mdi::GetActive(client), shown);
+}
+
 TEST_F(MdiClientTest, TheMaximisedStateMovesWithActivationAndFollowsTheClientSize) {
   const Hwnd a = AddChild();
   mdi::Maximize(client, a);

@@ -8,6 +8,7 @@
 #include "reports/editors/hoa/HOANotebookOpener.h"
 #include "reports/editors/hoa/HOAReport.h"
 #include "reports/editors/hoa/HoaTestSupport.h"
+#include "reports/editors/notebook/NotebookDocument.h"
 
 namespace {
 
@@ -24,7 +25,10 @@ class HOANotebookOpenerTest : public ::testing::Test {
                               m_initial = initial;
                               return m_choice;
                             },
-                            [this](std::unique_ptr<CHOAReport> notebook) { m_opened = std::move(notebook); }});
+                            [this](std::unique_ptr<CNotebookDocument> notebook) {
+                              m_opened = std::move(notebook);
+                              return true;
+                            }});
   }
   void TearDown() override {
     m_opened.reset();
@@ -39,7 +43,8 @@ class HOANotebookOpenerTest : public ::testing::Test {
   sfs::path m_settings = sfs::path(m_folder.Path("settings"));
   sfs::path m_notebooks = sfs::path(m_folder.Path("notebooks"));
   CFileSpec m_initial, m_choice;
-  std::unique_ptr<CHOAReport> m_opened;
+  std::unique_ptr<CNotebookDocument> m_opened;
+  CHOAReport* Report() const { return m_opened ? dynamic_cast<CHOAReport*>(m_opened->GetReport()) : nullptr; }
 };
 
 }  // namespace
@@ -90,9 +95,12 @@ TEST_F(HOANotebookOpenerTest, CommandConvertsALegacyFileIntoANotebook) {
   ASSERT_TRUE(command());
   ASSERT_TRUE(m_opened);
   EXPECT_EQ(m_opened->GetFileName().GetFullPath(), File(m_notebooks / "old.NBK").GetFullPath());
-  EXPECT_EQ(m_opened->GetIsotherms().GetCount(), 2u);
-  EXPECT_EQ(m_opened->m_tableFlag, 0);
-  ASSERT_EQ(m_opened->GetConfiguration().size(), 2u);
-  EXPECT_EQ(m_opened->GetConfiguration()[1].GetExclusions().size(), 1u);
+  ASSERT_NE(Report(), nullptr);
+  EXPECT_EQ(Report()->GetIsotherms().GetCount(), 2u);
+  EXPECT_EQ(Report()->m_tableFlag, 0);
+  ASSERT_EQ(Report()->GetConfiguration().size(), 2u);
+  EXPECT_EQ(Report()->GetConfiguration()[1].GetExclusions().size(), 1u);
+  m_opened.reset();
+  CNotebookReportList::Reset();
   ClearSubsetTypeRegistry();
 }

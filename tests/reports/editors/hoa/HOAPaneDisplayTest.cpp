@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,54 @@ std::pair<int, size_t> Content(const Presenter& presenter, Hwnd top, const Rect&
     total += count;
   }
   return {total - most, colours.size()};
+}
+
+// The pixels of a pane's window on the desktop's surface.
+std::vector<uint32_t> PanePixels(const Presenter& presenter, Hwnd top, CHOAReportEditor& editor, int pane) {
+  WindowSystem& s = System();
+  const Rect surface = Presenter::SurfaceRect(s, top);
+  Rect r = s.GetWindowRect(editor.GetSlotWindow(pane)->GetHwnd());
+  r.Offset(-surface.left, -surface.top);
+  const platform::picture::Image canvas = presenter.CanvasImage(top);
+  const double ratio = presenter.CanvasPixelRatio(top);
+  std::vector<uint32_t> pixels;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x)
+      pixels.push_back(canvas.Pixel(static_cast<int>(x * ratio), static_cast<int>(y * ratio)));
+  return pixels;
+}
+
+constexpr int kHeatPane = 0;  // the editor's top-left pane
+
+TEST_F(HOAPaneDisplayChild, ARecalculatedPaneKeepsNothingOfItsFormerGraph) {
+  hoatest::SampleFolder folder;
+  CHOAReport report;
+  report.SetQuantities(1, 9, 5);
+  Presenter presenter(s);
+  const auto open = [&] {
+    auto* editor = new CHOAReportEditor(report, main);  // deletes itself with its window
+    const Rect client = s.GetClientRect(main);
+    s.SetWindowPos(editor->GetSafeHwnd(), kNoWindow, 0, 0, client.Width(), client.Height(), SWP_NOZORDER);
+    for (int i = 0; i < 500 && !(presenter.StateOf(main) && presenter.StateOf(main)->exposed); ++i) {
+      Presenter::ProcessEvents();
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    presenter.PaintNow();
+    return editor;
+  };
+  // The heat pane shows its empty axes, then the isotherms come and the report is calculated again.
+  CHOAReportEditor* editor = open();
+  ASSERT_TRUE(presenter.StateOf(main) && presenter.StateOf(main)->exposed);
+  ASSERT_TRUE(hoatest::AddThreeLangmuirIsotherms(folder, report.GetIsotherms()));
+  editor->Refresh();
+  presenter.PaintNow();
+  // The heat pane's axes keep their place (the isotherm panes may lay their axes out anew).
+  const std::vector<uint32_t> refreshed = PanePixels(presenter, main, *editor, kHeatPane);
+  s.DestroyWindow(editor->GetSafeHwnd());
+  // The same report in an editor painted from the start.
+  editor = open();
+  EXPECT_TRUE(PanePixels(presenter, main, *editor, kHeatPane) == refreshed);
+  s.DestroyWindow(editor->GetSafeHwnd());
 }
 
 TEST_F(HOAPaneDisplayChild, EveryPanePaintsItsGraph) {
