@@ -1,5 +1,6 @@
 #include "app/SampleImportTarget.h"
 
+#include <fstream>
 #include <vector>
 
 #include "conditions/analysis/AnalysisCondAdsorptiveData.h"
@@ -143,4 +144,16 @@ void CSampleImportTarget::FinishImport() {
   CReportListFace& list = options->GetReportListFace();
   collected->GetPressureTable().ConvertPointSelections(
       [&list](uint16_t id) { return dynamic_cast<CPointRangeReport*>(list.FindByReportTypeId(id)); }, true);
+}
+
+int CSampleImportTarget::ImportTextTable(CStr& errors, const CFileSpec& file) {
+  CGasAdsCollectedData* collected = PreparedCollectedData(true);
+  if (!collected) return 0;
+  std::ifstream in(file.GetFullPath().ToUtf8(), std::ios::binary);
+  if (!in) {
+    errors += CStr::CStrFromId(1794);
+    return 0;
+  }
+  if (CGasAdsSmpInfo* info = m_sample.GetGasAdsSmpInfo()) info->SetDataType(kDataManual);
+  return collected->ImportIsothermText(in, &file);
 }

@@ -22,6 +22,7 @@ class CSampleImportTarget : public CForeignImportTarget {
   void ImportCollectedKvx(const CRecordBlock& record) override;
   void ImportCollectedOlder(const SOlderImport& record) override;
   void FinishImport() override;
+  int ImportTextTable(CStr& errors, const CFileSpec& file) override;
 
  private:
   CGasAdsAnalysisCond* Conditions() const;

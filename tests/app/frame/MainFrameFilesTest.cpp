@@ -285,6 +285,22 @@ out += bytes(kvx) + bytes(si) + bytes(sm)
   EXPECT_NEAR(conditions->GetAnalysisAdsorptive().GetHardSphereDiameter(), 0.375, 1e-7);
 }
 
+// An isotherm text table is one of the files Import Data Files reads: its points become entered data.
+TEST_F(MainFrameFiles, ImportOfAnIsothermTextTable) {
+  WriteBytes(In("table.TXT"), "Relative pressure\tQuantity adsorbed (cm3/g STP)\n0.1 10.5\n0.2, 20.25\nnot a point\n");
+  WriteBytes(In("plain.TXT"), "no header here\n1 2\n");
+  RunCommand(CMainFrame::kCmdImport, folder.Path() / "in", {u"table.TXT", u"plain.TXT"});
+  CGasAdsSample sample(Spec(In("table.SMP")), kHVIEditing);
+  ASSERT_TRUE(sample.IsLoaded());
+  EXPECT_EQ(sample.GetStatus(), 4);
+  EXPECT_EQ(sample.GetGasAdsSmpInfo()->GetDataType(), kDataManual);
+  std::vector<double> pressures, relative, adsorbed;
+  ASSERT_EQ(sample.GetCollectedData()->CopyColumnsToArrays(pressures, relative, adsorbed, false), 2u);
+  EXPECT_NEAR(relative[1], 0.2, 1e-9);
+  // A text without a table header makes no sample.
+  EXPECT_FALSE(sfs::exists(In("plain.SMP")));
+}
+
 TEST_F(MainFrameFiles, ReportsForAListDropTheFilesOfUnregisteredFamilies) {
   for (const char* name : {"ours.SMP", "theirs.SMP"}) {
     CSubsetFile file(Spec(In(name)), SHVIIdentity(), CSubsetFile::kModeCreate);
