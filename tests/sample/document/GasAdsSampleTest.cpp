@@ -5,6 +5,7 @@
 
 #include "common/TempFolder.h"
 #include "conditions/analysis/GasAdsAnalysisCond.h"
+#include "conditions/PoAndTDC.h"
 #include "persistence/files/FileManager.h"
 #include "persistence/subsetfile/SubsetFile.h"
 #include "sample/degascond/DegasCond.h"
@@ -261,6 +262,28 @@ TEST_F(GasAdsSampleTest, DocumentsOnTheirOwnAreNeverSavedWhenDamaged) {
     }
     EXPECT_EQ(Bytes(path), before);
     EXPECT_FALSE(Path(std::string("copy of ") + c.name).FileExists());
+  }
+}
+
+// Parameters copied into a K614 sample take Po source 5 where the source measured Po with source 1.
+TEST_F(GasAdsSampleTest, CopiedPoSourceOneBecomesFiveForK614) {
+  const CFileSpec method = Path("po.MTH");
+  Make<CGasAdsMethod>(method);
+  {
+    CGasAdsMethod doc(method, kHVIEditing);
+    auto* conditions = dynamic_cast<CGasAdsAnalysisCond*>(doc.GetAnalysisConditions());
+    ASSERT_TRUE(conditions);
+    conditions->GetPoAndT().m_poOption = 1;
+    ASSERT_TRUE(doc.SaveAsFile(CFileSpec()));
+  }
+  for (const char16_t* model : {u"K614", u"K618"}) {
+    SCOPED_TRACE(CStr(model).ToUtf8());
+    CGasAdsSample sample(Path(CStr(model).ToUtf8() + ".SMP"), kHVIEditing);
+    sample.GetSubsetFile()->SetAttribute(kAttrProduct, CStr(model));
+    ASSERT_TRUE(sample.CopyPartsFromFile(method, true));
+    auto* conditions = dynamic_cast<CGasAdsAnalysisCond*>(sample.GetAnalysisConditions());
+    ASSERT_TRUE(conditions);
+    EXPECT_EQ(conditions->GetPoAndT().m_poOption, CStr(model) == CStr(u"K614") ? 5 : 1);
   }
 }
 
