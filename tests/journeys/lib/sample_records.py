@@ -7,7 +7,7 @@ from subset_file import NAN_BITS, Reader, check, cstr, f64, i16, i32, u8, u16, u
 # Subset types of a sample file and the name under which read_sample files each record.
 NAMES = {
     300: "sample", 301: "info", 1021: "tube", 725: "degas", 302: "conditions", 320: "adsorptive",
-    334: "prep_backfill_adsorptive", 336: "psat_adsorptive", 335: "term_backfill_adsorptive",
+    338: "method", 250: "id_control", 334: "prep_backfill_adsorptive", 336: "psat_adsorptive", 335: "term_backfill_adsorptive",
     304: "report_options", 313: "isotherm_options", 303: "collected", 337: "collected_adsorptive", 705: "log", 100: "attributes",
 }
 
@@ -54,6 +54,18 @@ def sample_record():
 def decode_sample(r):
     check(r.u8() == 1, "sample record version")
     return {"version": 1}
+
+
+def id_control_record(counter=0, id_template="~~~-~~~", file_template="$", directory=""):
+    return u8(4) + u32(counter) + cstr(id_template) + cstr(file_template) + u16(0, 0) + cstr(directory)
+
+
+def decode_id_control(r):
+    check(r.u8() == 4, "identification control version")
+    out = {"counter": r.u32(), "id_template": r.cstr(), "file_template": r.cstr()}
+    out["own_numbering"], out["use_own_directory"] = r.u16(), r.u16()
+    out["directory"] = r.cstr()
+    return out
 
 
 def log_record(entries):
@@ -523,7 +535,7 @@ DECODERS = {
     300: decode_sample, 301: decode_info, 1021: decode_tube, 725: decode_degas, 302: decode_conditions,
     320: decode_adsorptive, 334: decode_adsorptive, 335: decode_adsorptive, 336: decode_adsorptive,
     337: decode_adsorptive, 304: decode_report_options, 303: decode_collected, 705: decode_log,
-    313: decode_isotherm,
+    313: decode_isotherm, 338: decode_sample, 250: decode_id_control,
 }
 
 

@@ -121,8 +121,7 @@ TEST_F(SampleFileLayoutTest, SampleSavedByTheProgramDecodesWholly) {
             "prep_backfill_adsorptive psat_adsorptive report_options sample term_backfill_adsorptive tube\n");
 }
 
-// A method and an analysis-conditions file saved by the program decode there record by record (the
-// library has no reader of the method record and the identification control; they stay raw); a
+// A method and an analysis-conditions file saved by the program decode there record by record; a
 // conditions file the library writes loads with its values (the target table's points among them).
 TEST_F(SampleFileLayoutTest, MethodAndConditionsFilesDecodeAndLoad) {
   SetDefaultReportList(frameworktest::MakeStandInList({{101, 305, 0, 1, true, u"Options"}}));
@@ -143,8 +142,8 @@ TEST_F(SampleFileLayoutTest, MethodAndConditionsFilesDecodeAndLoad) {
              "print(s['conditions']['description'], '|', len(s['conditions']['target_table']['points']))\n");
   ASSERT_EQ(read.exitCode, 0) << read.output;
   EXPECT_EQ(read.output,
-            "adsorptive attributes collected conditions degas info log prep_backfill_adsorptive psat_adsorptive "
-            "report_options subset_250 subset_338 term_backfill_adsorptive tube\n"
+            "adsorptive attributes collected conditions degas id_control info log method prep_backfill_adsorptive "
+            "psat_adsorptive report_options term_backfill_adsorptive tube\n"
             "adsorptive attributes conditions prep_backfill_adsorptive psat_adsorptive term_backfill_adsorptive\n"
             "Saved conditions | 1\n");
 
