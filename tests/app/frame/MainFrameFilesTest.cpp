@@ -162,6 +162,13 @@ TEST_F(MainFrameFiles, AFileOfThreeSamplesGivesThreeNumberedSampleFilesAndOneSam
   CGasAdsSample sample(Spec(In("three-1.SMP")), kHVIEditing);
   EXPECT_TRUE(sample.IsLoaded());
   EXPECT_EQ(sample.GetStatus(), 4);
+  // The information: the first block's texts, the header's second text, the block's factor as the mass.
+  const CGasAdsSmpInfo& info = *sample.GetGasAdsSmpInfo();
+  EXPECT_EQ(info.GetTextField(1), CStr(u"Block one"));
+  EXPECT_EQ(info.GetTextField(2), CStr(u"Head two"));
+  EXPECT_EQ(info.GetComments(), CStr(u"Block two"));
+  EXPECT_EQ(info.GetDataType(), kDataManual);
+  EXPECT_EQ(info.GetSampleMass().GetValue(), 1.25);
 }
 
 TEST_F(MainFrameFiles, AFailingConversionLeavesTheReplacedTargetAsItWas) {
