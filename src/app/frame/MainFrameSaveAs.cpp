@@ -183,6 +183,11 @@ int CMainFrame::SaveContainerAsResult(CContainer& container, bool replaceView) {
   container.BringUp();
   CCoordSubset* document = container.GetSubset();
   if (!document || m_fileTypes.count(document->GetSubsetType()) == 0) return kNotSaved;
+  // A damaged document is never written anywhere: its load message says why.
+  if (document->RefusesSaving()) {
+    document->ReportLoadError();
+    return kNotSaved;
+  }
   const CFileSpec chosen = ChooseSaveAsFile(*document);
   if (chosen.IsEmpty()) return kNotSaved;
   uint16_t targetType = 0;
