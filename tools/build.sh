@@ -1,8 +1,20 @@
 #!/usr/bin/env bash
 # Configures and builds the program and its tests in ./build (or $ALDRANE_BUILD_DIR); ALDRANE_WERROR=ON turns
-# warnings into errors.
+# warnings into errors. With ccache installed every compile goes through it: its cache lies outside the clone
+# (ccache's own folder, or $CCACHE_DIR), and paths under the clone are hashed relative to it (base_dir), so
+# that every clone of the tree shares the cache. ALDRANE_CI=1 (CI) keeps line tables only (-g1): enough for a
+# backtrace, a quarter less compile time.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${ALDRANE_BUILD_DIR:-$top/build}
-cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DALDRANE_WERROR="${ALDRANE_WERROR:-OFF}" >/dev/null
+options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DALDRANE_WERROR="${ALDRANE_WERROR:-OFF}")
+if command -v ccache >/dev/null; then
+  options+=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$top}
+  export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-true}
+fi
+if [ "${ALDRANE_CI:-0}" = 1 ]; then
+  options+=(-DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG")
+fi
+cmake -S "$top" -B "$build" -G Ninja "${options[@]}" >/dev/null
 cmake --build "$build" "$@"

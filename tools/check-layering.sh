@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks the includes of src/ against the layering of DESIGN.md section 9: a folder includes its own headers and
 # those of lower layers, and of higher layers only the seam headers listed below; Qt, ICU and the system's C and
-# POSIX headers are included by src/platform/ only. Prints file:line: message for each offending include and
-# exits 1; exits 0 on a clean tree. Usage: tools/check-layering.sh [source folder, default: src/ of this tree]
+# POSIX headers are included by src/platform/ only. An include of a header of src/ counts whichever its form:
+# in angle brackets, relative to the including file, or with "." and ".." in its path (normalised first).
+# Prints file:line: message for each offending include and exits 1; exits 0 on a clean tree. Usage: tools/check-layering.sh [source folder, default: src/ of this tree]
 set -euo pipefail
 
 # The folders of src/, lowest layer first. A file belongs to the longest folder that starts its path; folders on
@@ -80,9 +81,13 @@ else
   shown=src
 fi
 cd "$shown"
+# The headers of the tree, so that an include in angle brackets of one of them is told from a system header.
+headers=$(mktemp)
+trap 'rm -f "$headers"' EXIT
+find . -type f \( -name '*.h' -o -name '*.hpp' \) | sed 's|^\./||' >"$headers"
 
 grep -rnE --include='*.h' --include='*.hpp' --include='*.cpp' --include='*.cc' '^[[:space:]]*#[[:space:]]*include' . |
-  LC_ALL=C awk -v prefix="${shown%/}/" -v layers="$LAYERS" -v topFiles="$TOP_FILES" -v seams="$SEAMS" -v systemHeaders="$SYSTEM_HEADERS" '
+  LC_ALL=C awk -v prefix="${shown%/}/" -v headerList="$headers" -v layers="$LAYERS" -v topFiles="$TOP_FILES" -v seams="$SEAMS" -v systemHeaders="$SYSTEM_HEADERS" '
   BEGIN {
     n = split(layers, f, /[[:space:]]+/)
     for (i = 1; i < n; ++i) if (f[i] ~ /^[0-9]+$/) { layer[f[i + 1]] = f[i] + 0; ++i }
@@ -95,7 +100,30 @@ grep -rnE --include='*.h' --include='*.hpp' --include='*.cpp' --include='*.cc' '
       if (f[i] ~ /\/\*$/) systemDir[substr(f[i], 1, length(f[i]) - 2)] = 1
       else if (f[i] != "") systemName[f[i] ".h"] = 1
     }
+    while ((getline h < headerList) > 0) header[h] = 1
+    close(headerList)
     failures = 0
+  }
+  # The path with "." and ".." resolved; "" when it climbs above its start.
+  function normalised(path,    n, part, i, out, depth, stack) {
+    n = split(path, part, "/")
+    depth = 0
+    for (i = 1; i <= n; ++i) {
+      if (part[i] == "" || part[i] == ".") continue
+      if (part[i] == "..") {
+        if (depth == 0) return ""
+        --depth
+        continue
+      }
+      stack[++depth] = part[i]
+    }
+    out = ""
+    for (i = 1; i <= depth; ++i) out = out (i > 1 ? "/" : "") stack[i]
+    return out
+  }
+  function dirOf(path,    i) {
+    i = match(path, /\/[^\/]*$/)
+    return i > 0 ? substr(path, 1, i - 1) : ""
   }
   # The table folder of a path relative to src/: the longest folder that starts it, "" when none does.
   function folderOf(path,    best, rest, i) {
@@ -126,6 +154,26 @@ grep -rnE --include='*.h' --include='*.hpp' --include='*.cpp' --include='*.cc' '
     sub(/^include[[:space:]]*/, "", spec)
     angle = substr(spec, 1, 1) == "<"
     target = substr(spec, 2, length(spec) - 2)
+    written = substr(spec, 1, 1) target substr(spec, length(spec), 1)
+    # A header of the tree: beside the including file (quoted only), else from the top of src/.
+    project = ""
+    if (!angle && dirOf(file) != "") {
+      beside = normalised(dirOf(file) "/" target)
+      if (beside in header && index(target, "/") > 0) project = beside
+    }
+    if (project == "") {
+      top = normalised(target)
+      if (top in header) project = top
+      else if (!angle && target ~ /(^|\/)\.\.?\//) {
+        fail(file, line, "\"" target "\" names no header of src/")
+        next
+      }
+    }
+    if (project != "") {
+      target = project
+      angle = 0
+    }
+    shown = written == "\"" target "\"" ? written : written " (" target ")"
 
     from = folderOf(file)
     if (from == "") {
@@ -152,9 +200,9 @@ grep -rnE --include='*.h' --include='*.hpp' --include='*.cpp' --include='*.cc' '
     }
     if (to == from || target in seam) next
     if (layer[to] > layer[from])
-      fail(file, line, from " (layer " layer[from] ") includes \"" target "\" of " to " (layer " layer[to] "), which is not a seam header")
+      fail(file, line, from " (layer " layer[from] ") includes " shown " of " to " (layer " layer[to] "), which is not a seam header")
     else if (layer[to] == layer[from])
-      fail(file, line, from " includes \"" target "\" of " to ", a folder on the same layer " layer[from])
+      fail(file, line, from " includes " shown " of " to ", a folder on the same layer " layer[from])
   }
   END {
     if (failures > 0) printf "%d include(s) break the layering of src/ (tools/check-layering.sh)\n", failures

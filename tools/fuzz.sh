@@ -13,7 +13,10 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 build=$top/build-fuzz
 command -v clang++ >/dev/null || { echo "clang++ is not installed" >&2; exit 1; }
 
-CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DALDRANE_FUZZ=ON >/dev/null
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DALDRANE_FUZZ=ON \
+  "${launcher[@]}" >/dev/null
 # One named target builds alone; otherwise every target is built.
 build_target=fuzz_targets
 case "${1:-all}" in all) ;; *) build_target=$1 ;; esac
@@ -53,6 +56,13 @@ run_target() {
 summary() {
   grep -Eo 'cov: [0-9]+ ft: [0-9]+ corp: [0-9]+/[^ ]+' "$build/logs/$1.log" | tail -1
 }
+
+# Every source of tests/fuzz is a target (CMake refuses one without), so all of them are built and run.
+if [ "$build_target" = fuzz_targets ]; then
+  sources=$(find "$top/tests/fuzz" -maxdepth 1 -name '*Fuzz.cpp' | wc -l)
+  built=$(targets | wc -l)
+  [ "$built" -eq "$sources" ] || { echo "built $built fuzz targets for $sources sources in tests/fuzz" >&2; exit 1; }
+fi
 
 if [ $# -eq 0 ]; then
   exit 0

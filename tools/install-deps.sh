@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config ccache
   libboost-dev libboost-filesystem-dev libboost-iostreams-dev
   libicu-dev rapidjson-dev libpugixml-dev
   libsqlite3-dev sqlite3 libcrypto++-dev libpam0g-dev libpam-wrapper libnss-wrapper

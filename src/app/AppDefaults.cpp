@@ -182,7 +182,8 @@ void CAppDefaults::LoadServiceMode() {
   LoadUnitSelectionsFromFile(m_iniFile);
   int32_t start = 0;
   m_iniFile.GetProfileInt(kPrivate, u"StartServiceMode", start, 0);
-  // Without a password only outside secured mode, and for the same 73 hours.
+  // Without a password only outside secured mode, and for the same 73 hours: the timer starts with the
+  // main frame's hooks (ArmServiceModeTimer).
   if (start != 0 && !IsSecuredMode()) {
     m_serviceMode = 1;
     m_serviceModeStartTick = platform::clock::TickCount();
@@ -206,6 +207,12 @@ void CAppDefaults::ToggleServiceMode() {
   m_serviceModeStartTick = platform::clock::TickCount();
   if (hooks.startTimer) m_serviceTimerId = hooks.startTimer(kServiceModeTimerPeriodMs);
   COptionKeyNotify::SetOptionKey(COptionKeyNotify::kServiceMode);
+}
+
+void CAppDefaults::ArmServiceModeTimer() {
+  const SServiceModeHooks& hooks = ServiceHooks();
+  if (m_serviceMode != 0 && m_serviceTimerId == 0 && hooks.startTimer)
+    m_serviceTimerId = hooks.startTimer(kServiceModeTimerPeriodMs);
 }
 
 void CAppDefaults::CheckServiceModeTimeout() {

@@ -67,6 +67,9 @@ class CAppDefaults : public CDefaults {
   static void SetServiceModeHooks(SServiceModeHooks hooks);
   void ToggleServiceMode();
   void CheckServiceModeTimeout();
+  // Starts the timer of a service mode that the setting turned on, once the hooks can start it, so that
+  // it too ends 73 hours after it began.
+  void ArmServiceModeTimer();
   uint32_t GetServiceModeTimerId() const { return m_serviceTimerId; }
 
  private:

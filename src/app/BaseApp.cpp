@@ -18,6 +18,7 @@
 #include "persistence/subsets/CoordSubset.h"
 #include "platform/os/Module.h"
 #include "platform/win/WindowSystem.h"
+#include "security/log/LogUI.h"
 #include "security/LogUIInterface.h"
 #include "ui/dialogs/DebugShowState.h"
 #include "ui/dialogs/PictureExDlg.h"
@@ -108,6 +109,7 @@ void CBaseApp::SetTitle() {
   CStr version;
   ReadVersionTexts(name, version);
   m_appName = FormatId(kTextTitleFormat, name, version);
+  CLogUI::SetApplicationName(m_appName);  // the caption of boxes and message windows
 }
 
 bool CBaseApp::StartDefaults() {

@@ -59,6 +59,7 @@ void RegisterMenuHandlers(CHVMenu& menu, CAppDefaults& defaults, CAppOptions& op
   listener->options = &options;
   listener->hooks = std::move(hooks);
   CAppDefaults::SetServiceModeHooks({listener->hooks.startTimer, listener->hooks.killTimer, &AskServicePassword});
+  defaults.ArmServiceModeTimer();
   CEventServer& server = menu.GetEventServer();
   SShellMenuListener* raw = listener.get();
   server.Bind(raw, kEventMenuCommand, &SShellMenuListener::OnCommand, NShellMenu::kReportStyleCommand, 0);

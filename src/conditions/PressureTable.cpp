@@ -31,26 +31,10 @@ void CPressureTable::ResetTargets() {
 }
 
 void CPressureTable::SerializeMembers(CDataArchive& archive, uint8_t version) {
-  uint32_t count = GetCount();
-  archive.Transfer(count);
-  if (archive.IsLoading()) {
-    if (!archive.CheckCount(count, kStoredPointSize)) {
-      m_elements.clear();
-      return;
-    }
-    // Appended as read: an unseekable stream cannot vouch for the count.
-    std::vector<CPressureData> points;
-    for (uint32_t i = 0; i < count && archive.IsGood(); ++i) points.emplace_back().Transfer(archive);
-    // A failed read leaves no points behind (the defaults keep the count).
-    if (!archive.IsGood()) {
-      m_elements.clear();
-      return;
-    }
-    m_elements = std::move(points);
-  } else {
-    for (auto& point : m_elements) point.Transfer(archive);
-  }
-  if (version >= 4) archive.Transfer(m_storedSwitch);
+  if (!archive.IsGood()) return;
+  const bool ok =
+      archive.IsLoading() ? ReadTargetRecord(archive.GetInput(), version) : WriteTargetRecord(archive.GetOutput());
+  if (!ok) archive.SetFail();
 }
 
 STargetStep CPressureTable::GetTargetStep(uint32_t index) const {
@@ -144,8 +128,10 @@ bool CPressureTable::ReadTargetRecord(std::istream& in, uint8_t version) {
 }
 
 bool CPressureTable::WriteTargetRecord(std::ostream& out) {
+  // A table the 16-bit count cannot hold is refused rather than stored short.
+  if (m_elements.size() > 0xFFFF) return false;
   CDataArchive archive(out);
-  uint16_t count = static_cast<uint16_t>(std::min<size_t>(m_elements.size(), 0xFFFF));
+  auto count = static_cast<uint16_t>(m_elements.size());
   uint16_t word = 0;
   archive.Transfer(count);
   archive.Transfer(word);

@@ -1,7 +1,8 @@
 // A pressure table with the report types its flag bits refer to, the components of a mass-spectrum
-// composition and a table flag. Two stored forms: the collected points' form (SerializeMembers,
-// version 4, a 32-bit count) and the target table's form of the analysis conditions (ReadTargetRecord /
-// WriteTargetRecord, versions 1 to 7, a 16-bit count, each point in its own record).
+// composition and a table flag. One stored form serves the target table of the analysis conditions and
+// the collected points: versions 1 to 7 read, 7 written (a 16-bit count, a default point, each point in
+// its own record, the table word and the table flag). Only the points' columns 0 to 2 are stored, and
+// their report bits travel as report-type ids.
 #pragma once
 
 #include <cstdint>
@@ -19,14 +20,11 @@ class CPressureTable : public CPressureTableBase {
   // become the table's report types.
   explicit CPressureTable(const CReportListFace* reports = nullptr);
 
-  static constexpr uint8_t kVersion = 4;
-  static constexpr uint8_t kTargetVersion = 7;
+  static constexpr uint8_t kVersion = 7;
+  static constexpr uint8_t kTargetVersion = kVersion;
   // Report-type ids the older selections assign.
   static constexpr uint16_t kSummary = 100, kBet = 103, kLangmuir = 104, kTPlot = 105, kBjhAdsorption = 106,
                             kBjhDesorption = 107, kHorvathKawazoe = 108, kDubinin = 109, kMicroPore = 110;
-  // Bytes of one stored point.
-  static constexpr uint64_t kStoredPointSize = CPressureData::kColumnCount * 8 + 2 + 2 + 4;
-
   void SetDefaults() override;
   uint8_t GetVersion() const override { return kVersion; }
   void SerializeMembers(CDataArchive& archive, uint8_t version) override;

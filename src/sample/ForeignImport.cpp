@@ -123,6 +123,7 @@ EForeignKind RecogniseForeignFile(const CFileSpec& file) {
   const CStr extension = file.GetExtension();
   if (extension.CompareNoCase(CStr(u".KVX")) == 0) return EForeignKind::Kvx;
   if (extension.CompareNoCase(CStr(u".HIsh")) == 0) return EForeignKind::HighPressure;
+  if (extension.CompareNoCase(CStr(u".TXT")) == 0) return EForeignKind::Text;
   const CStr name = file.GetName();
   if (name.GetLength() < 2) return EForeignKind::None;
   CStr prefix(name.View().substr(0, 2));
@@ -160,6 +161,13 @@ int ImportForeignFile(CForeignImportTarget& target, CStr& errors, const CFileSpe
     case EForeignKind::Si: return ImportOlder(target, errors, file, EForeignKind::Si);
     case EForeignKind::Sk: return ImportOlder(target, errors, file, EForeignKind::Sk);
     case EForeignKind::Sm: return ImportOlder(target, errors, file, EForeignKind::Sm);
+    case EForeignKind::Text: {
+      // The points come in as entered data.
+      if (target.ImportTextTable(errors, file) <= 0) return 0;
+      target.SetStatus(4);
+      target.FinishImport();
+      return 1;
+    }
     case EForeignKind::None: break;
   }
   errors += FormatId(6603, file.GetCompactPath(kCompactLength));

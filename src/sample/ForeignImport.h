@@ -11,7 +11,7 @@
 #include "foundation/text/Str.h"
 #include "sample/HighPressureData.h"
 
-enum class EForeignKind { None, Kvx, HighPressure, Si, Sk, Sm };
+enum class EForeignKind { None, Kvx, HighPressure, Si, Sk, Sm, Text };
 
 constexpr size_t kKvxRecordSize = 19604;
 constexpr size_t kOlderRecordSize = 3072;
@@ -19,7 +19,8 @@ constexpr uint8_t kUnreadableRecord = 127;
 // Values an older record holds before the next field begins.
 constexpr uint16_t kMaxOlderValueCount = 20;
 
-// By the extension (".KVX", ".HIsh") or the first two letters of the name ("SI", "SK", "SM"), ignoring case.
+// By the extension (".KVX", ".HIsh", ".TXT" for an isotherm text table) or the first two letters of the name
+// ("SI", "SK", "SM"), ignoring case.
 EForeignKind RecogniseForeignFile(const CFileSpec& file);
 
 // The first 3072 bytes of the file; byte 0 becomes 127 when the file cannot be read whole.
@@ -58,6 +59,8 @@ class CForeignImportTarget {
   virtual void ImportCollectedOlder(const SOlderImport& record) = 0;
   // The collected data recomputes its points; the pressure table converts its point selections.
   virtual void FinishImport() = 0;
+  // The collected data takes the points of an isotherm text table; answers the lines parsed (0: none).
+  virtual int ImportTextTable(CStr& /*errors*/, const CFileSpec& /*file*/) { return 0; }
 };
 
 // Answers the number of samples found in the file; 0 when nothing was imported (texts of failures are

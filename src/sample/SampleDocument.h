@@ -76,6 +76,7 @@ class CSampleDocument : public CSampleBase {
   uint16_t GetLoadStatus() const { return m_loadStatus; }
   void SetLoadStatus(uint16_t status) { m_loadStatus = status; }
   bool IsUnusable() const { return (m_loadStatus & 0x0F) < 3; }
+  bool RefusesSaving() const override { return IsUnusable() || CSampleBase::RefusesSaving(); }
   // Marks the sample unusable with the load message of the high bits; the first part named is the one the
   // message names.
   void MarkUnusable(uint16_t messageBits, const CStr& part = CStr()) {

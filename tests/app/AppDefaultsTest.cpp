@@ -8,13 +8,19 @@
 #include <gtest/gtest.h>
 
 #include "app/AppDefaults.h"
+#include "app/AppOptions.h"
+#include "app/MainFrame.h"
 #include "app/OptionKeyTable.h"
 #include "app/SettingsUnitSelectionStore.h"
+#include "app/ShellMenuHandlers.h"
 #include "common/TempFolder.h"
 #include "foundation/numbers/UnitSelection.h"
+#include "foundation/runtime/TickTimer.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Profile.h"
+#include "platform/win/WindowSystem.h"
 #include "reports/render/style/ReportStyle.h"
+#include "ui/fields/Menu.h"
 
 namespace {
 
@@ -158,6 +164,35 @@ TEST_F(CSettingsSearchTest, UnitSelectionsRoundTripThroughTheSettingsFile) {
   LoadUnitSelectionsFromFile(settings);
   EXPECT_EQ(pressure->GetSelectedId(), other.unitId);
   pressure->Select(original);
+}
+
+// A service mode that the setting turned on runs under the main frame's own timer and ends with it.
+TEST_F(CSettingsSearchTest, AServiceModeFromTheSettingEndsAfterSeventyThreeHoursThroughTheFramesTimer) {
+  platform::clock::FakeClock clock{0xFFFF0000u, 1800000000};
+  MakeSettings("docs", "[private]\nStartServiceMode=1\n");
+  Record(search.userStore, Path("bin").string(), Path("docs").string());
+  COptionKeyTable flags;
+  CAppDefaults defaults(Program(), search);
+  ASSERT_TRUE(defaults.IsServiceMode());
+  CAppOptions options;
+  platform::win::System().Reset();
+  CHVMenu frameMenu;
+  CHVMenu shellMenu;
+  auto frame = std::make_unique<CMainFrame>();
+  ASSERT_TRUE(frame->Create(CStr(u"Main"), 128, &frameMenu));
+  RegisterMenuHandlers(shellMenu, defaults, options, frame->MakeShellMenuHooks());
+  const auto runFor = [](uint32_t ms, platform::clock::FakeClock& c) {
+    c.Advance(ms);
+    TickTimerService();
+    platform::win::System().DispatchPending();
+  };
+  runFor(CAppDefaults::kServiceModeLimitMs - CAppDefaults::kServiceModeTimerPeriodMs, clock);
+  EXPECT_TRUE(defaults.IsServiceMode());
+  runFor(CAppDefaults::kServiceModeTimerPeriodMs, clock);
+  EXPECT_FALSE(defaults.IsServiceMode());
+  EXPECT_EQ(defaults.GetServiceModeTimerId(), 0u);
+  UnregisterMenuHandlers(shellMenu);
+  frame->ReleaseMainMenu();
 }
 
 class CServiceModeTest : public CSettingsSearchTest {

@@ -20,6 +20,7 @@
 #include "persistence/subsets/CoordSubset.h"
 #include "platform/resources/Resources.h"
 #include "platform/win/WindowSystem.h"
+#include "security/log/LogUI.h"
 #include "ui/dialogs/DebugShowState.h"
 #include "ui/fields/Menu.h"
 
@@ -141,6 +142,7 @@ TEST_F(BaseAppStartup, RunsTheHooksInOrderAndShowsTheFrame) {
                                              "late"};
   EXPECT_EQ(app->trace, expected);
   EXPECT_EQ(app->GetAppName(), CStr(u"Aldrane 1.0"));
+  EXPECT_EQ(CLogUI::GetApplicationName(), CStr(u"Aldrane 1.0"));  // boxes and message windows are captioned so
   EXPECT_TRUE(app->HoldsInstanceLock());
   ASSERT_NE(app->GetMainFrame(), nullptr);
   const win::Hwnd frame = app->GetMainFrame()->GetSafeHwnd();

@@ -11,6 +11,7 @@
 #include "persistence/containers/DataArchive.h"
 #include "persistence/files/FileManager.h"
 #include "persistence/subsets/CoordSubset.h"
+#include "sample/FakeReportOptions.h"
 
 namespace {
 
@@ -28,15 +29,7 @@ class CObject : public CCoordSubset {
   uint16_t m_type;
 };
 
-class CList : public CReportListFace {
- public:
-  int GetCount() const override { return 0; }
-  CReportTypeFace* GetAt(int) const override { return nullptr; }
-  int IndexOfReportTypeId(int) const override { return -1; }
-  CReportTypeFace* FindByReportTypeId(int) const override { return nullptr; }
-  bool RemoveAt(int) override { return false; }
-  std::unique_ptr<CReportListFace> Clone() const override { return std::make_unique<CList>(); }
-};
+using CList = sampletest::CEmptyReportList;
 
 class DefaultObjectsTest : public ::testing::Test {
  protected:

@@ -96,8 +96,16 @@ void BM_HK(benchmark::State& state) {
   in.m_densityFactor = 0.0015468;
   in.m_poreModel = static_cast<int32_t>(state.range(1));
   in.m_chengYang = static_cast<uint8_t>(state.range(2));
-  in.m_fitPressures = iso.pressures;
-  in.m_fitQuantities = iso.quantities;
+  // The Langmuir fit of the correction takes the points of its own range, below p/p0 0.2.
+  for (size_t i = 0; i < iso.pressures.size(); ++i) {
+    if (iso.pressures[i] > 0.2) break;
+    in.m_fitPressures.push_back(iso.pressures[i]);
+    in.m_fitQuantities.push_back(iso.quantities[i]);
+  }
+  if (in.m_chengYang != 0 && CHKCalc(in).m_langmuirFitted == 0) {
+    state.SkipWithError("the Cheng-Yang correction was not applied");
+    return;
+  }
   for (auto _ : state) {
     CHKCalc calc(in);
     benchmark::DoNotOptimize(calc.m_medianWidth);

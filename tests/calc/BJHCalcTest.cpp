@@ -34,6 +34,109 @@ SBJHInput Desorption(const CThicknessFunction& t, uint8_t bjh = 1) {
   return in;
 }
 
+// The peeling written out from the method's description, on the points as they stand (a falling
+// branch): per interval the average diameter and the pore volume.
+struct SReferenceInterval {
+  double average;
+  double volume;
+};
+
+std::vector<SReferenceInterval> ReferencePeeling(const SBJHInput& in) {
+  constexpr double kPi = 3.14159265;
+  const auto t = [&in](double p) { return in.m_thickness->Thickness(p); };
+  const bool bjh = in.m_bjhMethod != 0;
+  const double open = bjh ? in.m_openFraction : 0;
+  const auto kelvin = [&](double p) { return p < 1e-30 ? 0 : -in.m_kelvinConstant / std::log(p) / (1 + open); };
+  const auto pressureAt = [&](double x) {
+    const double b = 1 + open;
+    if (b * x < 1e-30) return 0.9998;
+    const double e = -2 * in.m_kelvinConstant / (b * x);
+    return e >= 11.51292 ? 99999 : std::exp(e);
+  };
+  std::vector<double> p = in.m_pressures;
+  std::vector<double> q = in.m_quantities;
+  p.push_back(0);
+  q.push_back(0);
+  const size_t last = p.size() - 1;
+  const double v = in.m_densityFactor;
+  std::vector<SReferenceInterval> out;
+  std::vector<double> lengths;
+  if (bjh) {
+    size_t s = 0;
+    size_t e = 1;
+    while (e != last) {
+      double thinning = 0;
+      for (size_t j = 0; j < out.size(); ++j) {
+        const double r = out[j].average / 2;
+        thinning += kPi * (std::pow(r - t(p[e]), 2) - std::pow(r - t(p[s]), 2)) * 1e-16 * lengths[j];
+      }
+      const double w = (q[s] - q[e]) * v - thinning;
+      if (w < 0) {
+        ++e;
+        continue;
+      }
+      const double a = kelvin(p[s]);
+      const double b = kelvin(p[e]);
+      const double mean = a * a + b * b < 1e-30 ? 0 : a * b * (a + b) / (a * a + b * b);
+      const double average = 2 * (t(pressureAt(2 * mean)) + mean);
+      lengths.push_back(w / (kPi * mean * mean * 1e-16));
+      out.push_back({average, kPi * lengths.back() * std::pow(average / 2, 2) * 1e-16});
+      s = e;
+      e = s + 1;
+    }
+    return out;
+  }
+  double areaSum = 0;
+  double lengthSum = 0;
+  double previous = q[0] * v;
+  double boundary = 2 * (t(p[0]) + kelvin(p[0]));
+  for (size_t i = 0; i + 1 < last; ++i) {
+    const double next = 2 * (t(p[i + 1]) + kelvin(p[i + 1]));
+    const double average = (boundary + next) / 2;
+    boundary = next;
+    const double dt = t(p[i]) - t(p[i + 1]);
+    const double mean = (kelvin(p[i]) + kelvin(p[i + 1])) / 2;
+    const double film = (average / 2 - mean) * 1e-8;
+    const double ratio = std::pow((average / 2) / (mean + dt), 2);
+    const double desorbed = previous - q[i + 1] * v;
+    previous = q[i + 1] * v;
+    const double volume = std::max(0.0, (desorbed - (areaSum - 2 * kPi * film * lengthSum) * dt * 1e-8) * ratio);
+    const double area = 4 * volume / (average * 1e-8);
+    areaSum += area;
+    const double length = area / (average * kPi * 1e-8);
+    lengthSum += length;
+    out.push_back({average, kPi * length * std::pow(average / 2, 2) * 1e-16});
+  }
+  return out;
+}
+
+// With a Halsey film the thinning of earlier pores enters every step: both methods peel as written.
+TEST(BJHCalcTest, WithAFilmThePeelingIsTheWrittenOne) {
+  const CThicknessFunction halsey(CThicknessFunction::kHalsey);
+  for (uint8_t bjh : {uint8_t{1}, uint8_t{0}}) {
+    SBJHInput in = Desorption(halsey, bjh);
+    in.m_openFraction = bjh ? 0.25 : 0;
+    const CBJHCalc calc(in);
+    ASSERT_EQ(calc.m_status, CBJHCalc::kComputed) << int(bjh);
+    const std::vector<SReferenceInterval> expected = ReferencePeeling(in);
+    ASSERT_EQ(calc.m_intervalCount, expected.size()) << int(bjh);
+    ASSERT_EQ(calc.m_selectedCount, expected.size()) << int(bjh);
+    CDoubleArray volumes;
+    calc.GetVolumeIncrements(volumes);
+    double total = 0;
+    double filmFree = 0;
+    for (uint32_t i = 0; i < volumes.GetCount(); ++i) {
+      EXPECT_NEAR(calc.m_averageDiameters[i], expected[i].average, 1e-9 * expected[i].average) << int(bjh) << " " << i;
+      EXPECT_NEAR(volumes[i], expected[i].volume, 1e-9 * std::fabs(expected[i].volume) + 1e-15) << int(bjh) << " " << i;
+      total += expected[i].volume;
+    }
+    EXPECT_NEAR(calc.m_totalVolume, total, 1e-9 * total) << int(bjh);
+    // The film makes a difference the zero-thickness case cannot show.
+    filmFree = in.m_densityFactor * (in.m_quantities.front() - in.m_quantities.back());
+    EXPECT_GT(std::fabs(calc.m_totalVolume - filmFree), 1e-3 * filmFree) << int(bjh);
+  }
+}
+
 TEST(BJHCalcTest, WithoutFilmTotalVolumeIsTheDesorbedLiquid) {
   const CThicknessFunction t = NoFilm();
   for (uint8_t bjh : {uint8_t{1}, uint8_t{0}}) {

@@ -48,29 +48,60 @@ TEST(DFTCalcTest, WithoutPenaltyTheTrueDistributionReturns) {
   EXPECT_FALSE(calc.m_narrowerExcluded);
 }
 
-// With a log-spaced penalty the fit is scipy's nnls of the same augmented system.
-TEST(DFTCalcTest, LogSpacedPenaltyEqualsScipyOnTheAugmentedSystem) {
+// With a log-spaced penalty the fit is scipy's nnls of the augmented system as the method describes it,
+// built here from the kernel file and the isotherm: the data rows, then the penalty rows over the widths.
+TEST(DFTCalcTest, LogSpacedPenaltyEqualsScipyOnTheDescribedSystem) {
   CALC_REQUIRE_PYTHON("scipy");
   const SDFTModelFile file = calctest::StepKernel(40, 20);
   std::vector<double> truth;
   for (size_t j = 0; j < 20; ++j) truth.push_back(50 * std::exp(-std::pow((std::log(file.widths[j]) - 3) / 0.5, 2)));
+  const std::vector<double> quantities = Isotherm(file, truth);
   CDFTModel model = FromFile(file);
-  const CDFTCalc calc(model, file.pressures, Isotherm(file, truth), 0.05, true);
+  const double lambda = 0.05;
+  const CDFTCalc calc(model, file.pressures, quantities, lambda, true);
   ASSERT_EQ(calc.m_status, CDFTCalc::kComputed);
-  const SDFTSystem system = BuildDFTSystem(model, 0.05, true);
-  ASSERT_EQ(system.m_matrix.GetRowCount(), 40u + 18u);
-  std::vector<double> args{double(system.m_matrix.GetRowCount()), double(system.m_matrix.GetColumnCount())};
-  for (const CDoubleArray& row : system.m_matrix.Rows())
-    args.insert(args.end(), row.Values().begin(), row.Values().end());
-  args.insert(args.end(), system.m_rhs.Values().begin(), system.m_rhs.Values().end());
-  const std::vector<double> expected =
-      calctest::PythonNumbers(std::string(calctest::kArgumentArray) +
-                                  "from scipy.optimize import nnls\nm, n = int(a[0]), int(a[1])\n"
-                                  "print(*[repr(float(v)) for v in nnls(a[2:2+m*n].reshape(m, n), a[2+m*n:])[0]])",
-                              args);
+  std::vector<double> args{double(file.pressures.size()), double(file.widths.size()), lambda};
+  for (const std::vector<double>& row : file.kernel) args.insert(args.end(), row.begin(), row.end());
+  args.insert(args.end(), file.pressures.begin(), file.pressures.end());
+  args.insert(args.end(), file.widths.begin(), file.widths.end());
+  args.insert(args.end(), quantities.begin(), quantities.end());
+  const std::vector<double> expected = calctest::PythonNumbers(std::string(calctest::kArgumentArray) + R"(
+from scipy.optimize import nnls
+p, m, lam = int(a[0]), int(a[1]), a[2]
+k = a[3:3 + p * m].reshape(p, m)
+pressures = a[3 + p * m:3 + p * m + p]
+w = a[3 + p * m + p:3 + p * m + p + m]
+y = a[3 + p * m + p + m:]
+rows, cols = numpy.argsort(pressures), numpy.argsort(w)
+k, y, w = k[rows][:, cols], y[rows], w[cols]
+def L(r):
+    return numpy.log10(r) if r > 0 else 1e-9
+def bin_width(i):
+    if i == 0:
+        return L(w[1] / w[0])
+    if i == m - 1:
+        return L(w[i] / w[i - 1])
+    r = w[i + 1] / w[i - 1]
+    return 0.5 * numpy.log10(r) if r > 0 else 5e-10
+s = lam * numpy.sqrt((k ** 2).sum() / ((m - 2) * 6))
+f = L(w[m - 2] / w[0]) / (m - 2)
+penalty = numpy.zeros((m - 2, m))
+for j in range(1, m - 1):
+    e, d = L(w[j] / w[j - 1]) / f, L(w[j + 1] / w[j]) / f
+    mu = (d + e) / 2
+    penalty[j - 1, j - 1:j + 2] = [s / (bin_width(j - 1) / f * mu * e), -2 * s / (bin_width(j) / f * d * e),
+                                   s / (bin_width(j + 1) / f * mu * d)]
+x = nnls(numpy.vstack([k, penalty]), numpy.concatenate([y, numpy.zeros(m - 2)]))[0]
+print(*[repr(float(v)) for v in x[numpy.argsort(cols)]])
+)",
+                                                               args);
   ASSERT_EQ(expected.size(), 20u);
   for (uint32_t j = 0; j < 20; ++j)
     EXPECT_NEAR(calc.GetAreaIncrements()[j], expected[j], 1e-8 * (1 + expected[j])) << j;
+  // The penalty changes the fit: the unpenalised solution is the true distribution.
+  double moved = 0;
+  for (uint32_t j = 0; j < 20; ++j) moved += std::fabs(expected[j] - truth[j]);
+  EXPECT_GT(moved, 1e-3);
   EXPECT_GT(calc.m_roughness, 0);
 }
 

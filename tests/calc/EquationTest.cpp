@@ -17,11 +17,12 @@ struct SBytes {
   SBytes& U8(uint8_t v) { return Raw(&v, 1); }
   SBytes& U16(uint16_t v) { return Raw(&v, 2); }
   SBytes& F64(double v) { return Raw(&v, 8); }
-  SBytes& Text(const char16_t* text) {
-    std::ostringstream out;
-    CStr(text).WriteBinary(out);
-    s += out.str();
-    return *this;
+  SBytes& U32(uint32_t v) { return Raw(&v, 4); }
+  // A text's binary form: 0xE0, version 1, the byte count with the terminator (0 when empty), UTF-16LE.
+  SBytes& Text(std::u16string_view text) {
+    U8(0xE0).U16(1).U32(text.empty() ? 0 : static_cast<uint32_t>(2 * text.size() + 2));
+    for (char16_t unit : text) U16(unit);
+    return text.empty() ? *this : U16(0);
   }
   SBytes& Point(double x, double y) { return U16(2).F64(x).F64(y); }
   SBytes& Raw(const void* p, size_t n) {
@@ -41,21 +42,36 @@ bool ReadInto(Equation& e, const std::string& bytes) {
   return e.Read(in);
 }
 
-TEST(EquationTest, VersionFourRecordsByteForByte) {
+TEST(EquationTest, VersionFourRecordsOfAllSixClassesByteForByte) {
   HalseyEquation halsey;
-  EXPECT_EQ(Written(halsey), SBytes().U8(4).F64(-5.0).F64(3.54).F64(0.333).U16(0).Text(u"Halsey").s);
+  HarkinsEquation harkins;
+  CCarbonEquation carbon;
+  BroekhoffDeBoerEquation broekhoff;
   KrukJaroniecSayariEquation kjs;
-  EXPECT_EQ(Written(kjs), SBytes().U8(4).F64(60.65).F64(0.03071).F64(0.3968).U16(5).Text(u"Kruk-Jaroniec-Sayari").s);
   UserDefinedEquation user;
   user.SetName(u"Silica");
   user.AddPoint(0.1, 3.5);
   user.AddPoint(0.5, 6.25);
-  EXPECT_EQ(Written(user), SBytes().U8(4).U16(2).Point(0.1, 3.5).Point(0.5, 6.25).Text(u"Silica").s);
-  for (Equation* e : std::vector<Equation*>{&halsey, &kjs, &user}) {
-    const std::string bytes = Written(*e);
-    EXPECT_TRUE(ReadInto(*e, bytes));
-    EXPECT_EQ(Written(*e), bytes) << "round trip";
+  const struct {
+    Equation* equation;
+    std::string bytes;
+  } cases[] = {
+      {&halsey, SBytes().U8(4).F64(-5.0).F64(3.54).F64(0.333).U16(0).Text(u"Halsey").s},
+      {&harkins, SBytes().U8(4).F64(13.99).F64(0.034).F64(0.5).U16(1).Text(u"Harkins and Jura").s},
+      {&carbon, SBytes().U8(4).F64(0.88).F64(6.45).F64(2.98).U16(2).Text(u"Carbon Black STSA").s},
+      {&broekhoff, SBytes().U8(4).F64(-16.11).F64(0.1682).F64(-0.1137).U16(3).Text(u"Broekhoff-de Boer").s},
+      {&kjs, SBytes().U8(4).F64(60.65).F64(0.03071).F64(0.3968).U16(5).Text(u"Kruk-Jaroniec-Sayari").s},
+      {&user, SBytes().U8(4).U16(2).Point(0.1, 3.5).Point(0.5, 6.25).Text(u"Silica").s},
+  };
+  for (const auto& c : cases) {
+    const std::string name = c.equation->GetName().ToUtf8();
+    EXPECT_EQ(Written(*c.equation), c.bytes) << name;
+    EXPECT_TRUE(ReadInto(*c.equation, c.bytes)) << name;
+    EXPECT_EQ(Written(*c.equation), c.bytes) << name << ": round trip";
   }
+  // An empty name is written as the empty text.
+  UserDefinedEquation unnamed;
+  EXPECT_EQ(Written(unnamed), SBytes().U8(4).U16(0).Text(u"").s);
 }
 
 TEST(EquationTest, OlderVersionsRead) {

@@ -58,28 +58,39 @@ TEST(GasCollFreespace, OlderRecordsTakeVolumesInSinglePrecision) {
   EXPECT_EQ(part.GetReferenceVolume(), 3.5);
 }
 
-TEST(PressureTable, StoredCountIsBoundByTheBytesLeft) {
+TEST(PressureTable, RecordIsTheTargetFormWhereverItIsStored) {
   CPressureTable table;
-  table.SetCount(3);
-  table.PointAt(1)->SetValue(4, 2.5);
-  table.PointAt(2)->SetFlag(30, true);
-  table.PointAt(2)->SetFlag(31, true);  // ignored
+  table.SetReportTypes({103, 105});
+  table.SetCount(2);
+  table.PointAt(0)->SetValue(0, 10.0);
+  table.PointAt(1)->SetValue(2, 2.5);
+  table.PointAt(1)->SetValue(4, 7.0);  // not stored
+  table.PointAt(1)->SetMinutes(9);
+  table.PointAt(1)->SetFlag(1, true);
+  table.SetStoredSwitch(1);
   std::stringstream bytes;
   ASSERT_TRUE(table.Write(bytes));
-  EXPECT_EQ(bytes.str().size(), 1 + 4 + 3 * CPressureTable::kStoredPointSize + 2);
+  // Version, count, word, the default point and two points of 66 bytes (the second with one id), the
+  // table word and the flag.
+  EXPECT_EQ(bytes.str().size(), 1u + 4 + 66 + 66 + 68 + 4);
+  EXPECT_EQ(bytes.str()[0], 7);
   CPressureTable read;
+  read.SetReportTypes({103, 105});
   ASSERT_TRUE(read.Read(bytes));
-  EXPECT_EQ(read.Points(), table.Points());
-  EXPECT_EQ(read.GetPoint(2).GetFlags(), 1u << 30);
-  EXPECT_EQ(read.GetPoint(7).GetValue(4), 0.0);  // the default point
+  ASSERT_EQ(read.GetCount(), 2u);
+  EXPECT_EQ(read.GetPoint(0).GetValue(0), 10.0);
+  EXPECT_EQ(read.GetPoint(1).GetValue(2), 2.5);
+  EXPECT_EQ(read.GetPoint(1).GetValue(4), 0.0);
+  EXPECT_EQ(read.GetPoint(1).GetMinutes(), 9);
+  EXPECT_EQ(read.GetPoint(1).GetFlags(), 1u << 1);
+  EXPECT_TRUE(read.IsFlagSet());
 
+  // A count beyond the bytes fails at the stream's end.
   std::string huge = bytes.str();
   huge[1] = '\xff';
   huge[2] = '\xff';
-  huge[3] = '\xff';
   std::istringstream in(huge);
   EXPECT_FALSE(read.Read(in));
-  EXPECT_EQ(read.GetCount(), 0u);
 }
 
 TEST(PressureTable, LegacySelectionBitsBecomeReportFlags) {
@@ -94,12 +105,12 @@ TEST(PressureTable, LegacySelectionBitsBecomeReportFlags) {
   EXPECT_EQ(table.GetPoint(0).GetFlags(), 0b100000u);  // 106
 }
 
-TEST(ScanData, RoundTrip) {
+TEST(ScanData, RecordIsTheSubsetTypeAlone) {
   CScanData scan;
-  scan.Pressures().Add(1.5);
-  scan.Times().Add(60.0);
+  scan.SetSubsetType(361);
   std::stringstream bytes;
   ASSERT_TRUE(scan.Write(bytes));
+  EXPECT_EQ(bytes.str(), std::string("\x01\x69\x01", 3));
   CScanData read;
   ASSERT_TRUE(read.Read(bytes));
   EXPECT_EQ(read, scan);

@@ -95,7 +95,7 @@ TEST(PressureTable, ResetKeepsTheCountAndUpgradeClearsTheWord) {
   EXPECT_EQ(table.GetTableWord(), 0);
 }
 
-TEST(PressureTable, MorePointsThanTheBaseFormCountsStayInTheCollectedForm) {
+TEST(PressureTable, MorePointsThanTheStoredCountHoldsAreNeverWrittenCut) {
   CPressureTable table;
   constexpr uint32_t kPoints = 70000;
   table.SetCount(kPoints);
@@ -108,13 +108,9 @@ TEST(PressureTable, MorePointsThanTheBaseFormCountsStayInTheCollectedForm) {
   EXPECT_EQ(table.GetTableWord(), 0);
   EXPECT_TRUE(base.IsRelative());
 
-  std::ostringstream collected;
-  ASSERT_TRUE(table.Write(collected));
-  std::istringstream collectedIn(collected.str());
-  CPressureTable reread;
-  ASSERT_TRUE(reread.Read(collectedIn));
-  EXPECT_EQ(reread.GetCount(), kPoints);
-  EXPECT_EQ(reread.GetPoint(kPoints - 1).GetValue(1), 0.75);
+  // The record's count is 16-bit: a table beyond it is refused, not stored short.
+  std::ostringstream record;
+  EXPECT_FALSE(table.Write(record));
 
   // The base form's 16-bit count: the points beyond it are left out, never written uncounted.
   std::ostringstream stored;

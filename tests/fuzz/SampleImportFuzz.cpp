@@ -14,6 +14,7 @@
 #include "sample/ForeignImport.h"
 #include "sample/GasCollPressTable.h"
 #include "sample/HighPressureImport.h"
+#include "sample/info/GasAdsSmpInfo.h"
 #include "sample/IsothermTextHeader.h"
 
 namespace {
@@ -34,11 +35,16 @@ class CFuzzGas : public NZerith::CHighPressureGasModel {
 // Hands every record on to the parts this layer owns.
 class CFuzzTarget : public CForeignImportTarget {
  public:
-  void ImportKvxParts(CStr&, const CRecordBlock&) override {}
+  void ImportKvxParts(CStr&, const CRecordBlock& record) override { m_info.FillFromKvxRecord(record); }
   void ImportHighPressureParts(CStr&, const NZerith::SData& data) override {
+    m_info.FillFromHIshData(data);
     m_table.FillFromHighPressureData(data.m_pressures, data.m_quantities, data.m_highestPressureIndex);
   }
-  void ImportOlderParts(CStr&, const SOlderImport&) override {}
+  void ImportOlderParts(CStr&, const SOlderImport& record) override {
+    m_info.FillFromSiRecord(record.Block());
+    m_info.FillFromSkRecord(record.Block());
+    m_info.FillFromSmRecord(record.Block());
+  }
   std::array<double, 2> GetConditionsFreeSpaceVolumes() const override { return {1.0, 2.0}; }
   void SetStatus(uint16_t) override {}
   void ImportCollectedKvx(const CRecordBlock& record) override {
@@ -59,6 +65,7 @@ class CFuzzTarget : public CForeignImportTarget {
   void FinishImport() override {}
 
  private:
+  CGasAdsSmpInfo m_info{nullptr};
   CGasCollPoAndT m_poAndT;
   CGasCollFreespace m_freeSpace;
   CGasCollPressTable m_table;

@@ -310,10 +310,19 @@ class Journey:
         self.xdo('type', '--delay', '15', text)
 
     def fill(self, window, text, id=None, into=None):
-        """Clicks an edit control (by id, or the one whose caption matches into) and replaces its text."""
-        self.click(window, text=into, id=id)
-        self.key('ctrl+a', 'BackSpace', window=window)
-        self.type(text, window=window)
+        """Clicks an edit control (by id, or the one whose caption matches into) and replaces its text; waits
+        until the control shows it. A loaded display can lose a typed key: the text is typed again then."""
+        for attempt in range(3):
+            control = self.click(window, text=into, id=id)
+            self.key('ctrl+a', 'BackSpace', window=window)
+            self.type(text, window=window)
+            try:
+                self.wait_for(lambda: self.refresh(window).control(id=control['id'])['text'] == text,
+                              'the typed text %r' % text, timeout=3 + 2 * attempt)
+                return
+            except JourneyError:
+                if attempt == 2:
+                    raise
 
     def choose_file(self, path, dialog=None, button=None):
         """In a file chooser (default: the newest window with a "File name:" field), types the whole path into

@@ -93,7 +93,7 @@ if version >= 10: out += cstr('Z-table')
 elif version == 9 and v9text: out += narrow(b'Z-table')
 if spectra: out += struct.pack('<II4d', 2, 2, 1.0, 2.0, 3.0, 4.0) + struct.pack('<I2d', 2, 28.0, 32.0)
 if version >= 12: out += comp
-if version == 14: out += bytes([1]) + struct.pack('<Id', 1, 5.0) + struct.pack('<I', 0)
+if version == 14: out += bytes([1]) + struct.pack('<H', 361)
 )";
 }
 
@@ -164,7 +164,7 @@ class CollectedDataRecord : public ::testing::Test {
     data.GetMassSpectra().SetAt(1, 0, 3.0);
     data.GetMassSpectra().SetAt(1, 1, 4.0);
     data.GetMassList() = CDoubleArray{28.0, 32.0};
-    data.ScanData().Pressures().Add(5.0);
+    data.ScanData().SetSubsetType(361);
   }
   std::string Compressibility() {
     CCompressibilityDataContainer container;
@@ -227,7 +227,7 @@ TEST_P(CollectedDataVersions, ReadsAsSpecified) {
   EXPECT_EQ(data.GetMassList().GetCount(), c.spectraRows);
   EXPECT_EQ(data.GetPointCount(), 2u);
   EXPECT_EQ(data.GetFreeSpace().GetVolume(1), 20.5);
-  EXPECT_EQ(data.GetScanData().Pressures().GetCount(), c.version == 14 ? 1u : 0u);
+  EXPECT_EQ(data.GetScanData().GetSubsetType(), c.version == 14 ? 361 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

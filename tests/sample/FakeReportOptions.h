@@ -4,18 +4,31 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "gas/AdsorptiveDataSubset.h"
+#include "reports/framework/ReportListFace.h"
 #include "reports/framework/ReportOptionsFace.h"
 #include "sample/document/SamplePart.h"
 
 namespace sampletest {
 
+// The fake's report list: no report types.
+class CEmptyReportList : public CReportListFace {
+ public:
+  int GetCount() const override { return 0; }
+  CReportTypeFace* GetAt(int) const override { return nullptr; }
+  int IndexOfReportTypeId(int) const override { return -1; }
+  CReportTypeFace* FindByReportTypeId(int) const override { return nullptr; }
+  bool RemoveAt(int) override { return false; }
+  std::unique_ptr<CReportListFace> Clone() const override { return std::make_unique<CEmptyReportList>(); }
+};
+
 class CFakeReportOptions : public CKeptRecordPart, public CReportOptionsFace {
  public:
   explicit CFakeReportOptions(CCoordSubset* sample) : CKeptRecordPart(304, sample) {}
-  CReportListFace& GetReportListFace() override { return *m_list; }
+  CReportListFace& GetReportListFace() override { return m_list; }
   bool IsReportSelected(int) const override { return false; }
   uint16_t SelectReport(int) override { return 0; }
   uint16_t DeselectReport(int) override { return 0; }
@@ -29,7 +42,7 @@ class CFakeReportOptions : public CKeptRecordPart, public CReportOptionsFace {
   static inline std::vector<CStr> told;
 
  private:
-  CReportListFace* m_list = nullptr;  // not asked by these tests
+  CEmptyReportList m_list;
 };
 
 }  // namespace sampletest

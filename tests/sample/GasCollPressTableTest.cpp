@@ -46,7 +46,15 @@ out += bytes([2]) + table([point([5.0])]) + struct.pack('<HHH', 1, 0, 0)
   std::istringstream in3(expected);
   ASSERT_TRUE(current.Read(in3));
   EXPECT_TRUE(current.GetRangeSelection());
-  EXPECT_EQ(current.GetPointTable().Points(), table.GetPointTable().Points());
+  // Columns 0 to 2 and the minutes are stored; column 3 is the reduction's again.
+  ASSERT_EQ(current.GetPointCount(), 2u);
+  for (uint32_t i = 0; i < 2; ++i) {
+    const CPressureData& got = current.GetPointTable().GetPoint(i);
+    const CPressureData& was = table.GetPointTable().GetPoint(i);
+    for (int column : {0, 1, 2}) EXPECT_EQ(got.GetValue(column), was.GetValue(column)) << i;
+    EXPECT_EQ(got.GetMinutes(), was.GetMinutes());
+    EXPECT_EQ(got.GetValue(3), 0.0);
+  }
 
   // A point table that fails stops the read; the record falls back to its defaults.
   std::istringstream bad(expected.substr(0, 40));

@@ -34,11 +34,13 @@ def cstr(s):
         return b'\xe0' + struct.pack('<HI', 1, 0)
     b = s.encode('utf-16-le') + b'\0\0'
     return b'\xe0' + struct.pack('<HI', 1, len(b)) + b
-def point(values, minutes=0, mark=0, flags=0):
-    v = list(values) + [0.0] * (11 - len(values))
-    return struct.pack('<11dHHI', *v, minutes, mark, flags)
-def table(points, switch=0):
-    return bytes([4]) + struct.pack('<I', len(points)) + b''.join(points) + struct.pack('<H', switch)
+def point(values, minutes=0, flag=0, ids=(), step=(0.0, 0.0, 0.0, 5)):
+    v = (list(values) + [0.0] * 3)[:3]
+    return (b'\xe0' + struct.pack('<Q', 0x7FF8000000000000) + struct.pack('<H3dHH', 5, *v, minutes, len(ids)) +
+            struct.pack('<%dH' % len(ids), *ids) + struct.pack('<B3dH', flag, *step))
+def table(points, absolute=1, flag=0):
+    return (bytes([7]) + struct.pack('<HH', len(points), 0) + point([]) + b''.join(points) +
+            struct.pack('<HH', absolute, flag))
 )";
 
 }  // namespace sampletest

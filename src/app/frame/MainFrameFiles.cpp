@@ -11,8 +11,7 @@
 #include "app/logreports/AuditTrailReport.h"
 #include "app/logreports/FileListReport.h"
 #include "app/MainFrame.h"
-#include "conditions/analysis/AnalysisCondAdsorptiveData.h"
-#include "conditions/analysis/GasAdsAnalysisCond.h"
+#include "app/SampleImportTarget.h"
 #include "foundation/messages/UserMessage.h"
 #include "foundation/text/Format.h"
 #include "persistence/files/FileManager.h"
@@ -71,55 +70,6 @@ uint16_t ForeignTypeOf(const CFileSpec& source) {
   if (source.GetExtension().CompareNoCase(CStr(u".PLOV")) == 0) return kPlovType;
   return kSampleType;
 }
-
-// The import's road into a gas-adsorption sample: the collected data takes the records and the analysis
-// conditions the KVX block; the other parts keep their defaults.
-class CSampleImportTarget : public CForeignImportTarget {
- public:
-  explicit CSampleImportTarget(CGasAdsSample& sample) : m_sample(sample) {}
-  void ImportKvxParts(CStr& errors, const CRecordBlock& record) override {
-    if (auto* conditions = dynamic_cast<CGasAdsAnalysisCond*>(m_sample.GetAnalysisConditions()))
-      conditions->SetFromKvxRecord(errors, record);
-    if (CReportOptionsSubset* options = ReportOptions()) options->ImportSelectionFromKvx(record);
-  }
-  void ImportHighPressureParts(CStr& /*errors*/, const NZerith::SData& data) override {
-    if (CGasAdsCollectedData* collected = m_sample.GetCollectedData()) collected->ImportHighPressureRecord(data);
-    if (CReportOptionsSubset* options = ReportOptions())
-      options->ImportSelectionFromHish(data.m_poValid != 0, data.GetPressureAtHighestPoint());
-  }
-  // The report options take the text at 104, the report block from 202 and the adsorptive's gas name.
-  void ImportOlderParts(CStr& /*errors*/, const SOlderImport& record) override {
-    CReportOptionsSubset* options = ReportOptions();
-    if (!options) return;
-    const CRecordBlock block = record.Block();
-    const CStr text = CStr::FromAnsi(block.Text(kOlderTextOffset, kOlderBlockOffset - kOlderTextOffset));
-    auto* conditions = dynamic_cast<CGasAdsAnalysisCond*>(m_sample.GetAnalysisConditions());
-    const CStr gas = conditions ? conditions->GetAnalysisAdsorptive().GetGasName() : CStr();
-    if (record.m_kind == EForeignKind::Sm)
-      options->ImportSelectionFromExtendedRecord(text, block.From(kOlderBlockOffset), gas);
-    else
-      options->ImportSelectionFromBasicRecord(text, block.From(kOlderBlockOffset), gas);
-  }
-  std::array<double, 2> GetConditionsFreeSpaceVolumes() const override { return {0.0, 0.0}; }
-  void SetStatus(uint16_t status) override { m_sample.SetStatus(status); }
-  void ImportCollectedKvx(const CRecordBlock& record) override {
-    if (CGasAdsCollectedData* collected = m_sample.GetCollectedData()) collected->ImportKvxRecord(record);
-  }
-  void ImportCollectedOlder(const SOlderImport& record) override {
-    if (CGasAdsCollectedData* collected = m_sample.GetCollectedData()) collected->ImportOlderRecord(record);
-  }
-  void FinishImport() override {
-    if (CGasAdsCollectedData* collected = m_sample.GetCollectedData()) collected->RecomputePoints();
-  }
-
- private:
-  static constexpr size_t kOlderTextOffset = 104;
-  static constexpr size_t kOlderBlockOffset = 202;
-  CReportOptionsSubset* ReportOptions() const {
-    return dynamic_cast<CReportOptionsSubset*>(m_sample.GetReportOptions());
-  }
-  CGasAdsSample& m_sample;
-};
 
 // A free name beside the target for the new copy: the reserved file's name with the sample extension.
 // The target is replaced only once the copy is whole.

@@ -263,8 +263,8 @@ void CMainFrame::OpenFiles(const std::vector<CFileSpec>& files) {
         ShowMessageBox(FormatId(kTextNotCreated, path.GetFileName()), nullptr, kSeverityNormal);
       return;  // a failing file stops the rest
     }
-    // A damaged sample is shown with its load message; it is never saved over the user's file.
-    if (sample && sample->IsUnusable()) sample->ReportLoadError();
+    // A damaged document is shown with its load message; it is never saved over the user's file.
+    if ((sample && sample->IsUnusable()) || document->IsDamaged()) document->ReportLoadError();
     if (sample) {
       CFileTypeTable* table = FileTable();
       CCoordSubset* defaultSample = table ? table->GetDefaultObjectForType(0) : nullptr;

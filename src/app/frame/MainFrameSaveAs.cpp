@@ -94,6 +94,21 @@ bool WriteAssociatedTable(CCoordSubset& document, const CFileSpec& file) {
   return WriteAlphaSReference(collector.Points(), file);
 }
 
+// The saved subset, now held for editing under the new file, gives up its hold (it only reads it from now
+// on) so that the document made for its replacement window may join the file for editing; that document
+// reads the file just written, not a copy handed over by the subset.
+void HandOverToReplacement(CCoordSubset& saved) {
+  saved.OnHubStateNotice(saved.GetIdentity(), kReplacedNotice);
+  CHVIHub* hub = CHVIHub::GetHub();
+  const CSubsetFile* file = saved.GetSubsetFile();
+  if (!hub || !file) return;
+  CCoordSubset* root = saved.GetRootSubset();
+  // Samples only: a notebook's replacement opens differently and must not find the file released.
+  if (!dynamic_cast<CSampleDocument*>(root)) return;
+  if (hub->GetParticipantState(root, file->GetIdentity()) == kHVIEditing)
+    hub->SetParticipantState(root, file->GetIdentity(), kHVIReading);
+}
+
 }  // namespace
 
 void CMainFrame::SetWriteRetryQuestion(WriteRetryQuestion question) { m_writeRetryQuestion = std::move(question); }
@@ -168,6 +183,11 @@ int CMainFrame::SaveContainerAsResult(CContainer& container, bool replaceView) {
   container.BringUp();
   CCoordSubset* document = container.GetSubset();
   if (!document || m_fileTypes.count(document->GetSubsetType()) == 0) return kNotSaved;
+  // A damaged document is never written anywhere: its load message says why.
+  if (document->RefusesSaving()) {
+    document->ReportLoadError();
+    return kNotSaved;
+  }
   const CFileSpec chosen = ChooseSaveAsFile(*document);
   if (chosen.IsEmpty()) return kNotSaved;
   uint16_t targetType = 0;
@@ -219,8 +239,7 @@ int CMainFrame::SaveContainerAsResult(CContainer& container, bool replaceView) {
   if (replaceView) {
     CFileTypeTable* files = dynamic_cast<CFileTypeTable*>(GetFileSubsystem());
     CCoordSubset* defaultObject = files ? files->GetDefaultObjectForType(GetOwningApplication(targetType)) : nullptr;
-    if (defaultObject != saved && defaultObject != saved->GetOwner())
-      saved->OnHubStateNotice(saved->GetIdentity(), kReplacedNotice);
+    if (!defaultObject || (defaultObject != saved && defaultObject != saved->GetOwner())) HandOverToReplacement(*saved);
     CCoordSubset* replacement = ReplaceContainerView(container, targetType, chosen);
     if (replacement && targetType != document->GetSubsetType()) replacement->SaveAsFile(chosen);
   }

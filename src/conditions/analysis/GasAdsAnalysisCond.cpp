@@ -105,6 +105,22 @@ void CGasAdsAnalysisCond::Build() {
   m_poAndT = std::make_unique<CPoAndTDC>(this, m_psatGas.get());
   SetDefaults();
   InitFromFile();
+  CheckStoredGases();
+}
+
+void CGasAdsAnalysisCond::CheckStoredGases() {
+  // A conditions file on disk holds its four gas records from version 10; one that is missing or cannot be
+  // read makes the file damaged (shown, never saved), named by the gas it holds.
+  CSubsetFile* file = GetOwner() ? nullptr : GetSubsetFile();
+  if (!file || !file->HasStream() || IsDamaged() || GetStoredVersion() < 10 || IsInDefaultFile()) return;
+  const std::pair<CCoordSubset*, uint32_t> gases[] = {{m_analysisGas.get(), 8248},
+                                                      {m_prepBackfillGas.get(), 8683},
+                                                      {m_psatGas.get(), 8247},
+                                                      {m_termBackfillGas.get(), 8685}};
+  for (const auto& [gas, label] : gases) {
+    const bool stored = file->HasSubset(gas->GetSubsetType());
+    if (!stored || !gas->ReadFromFile(file)) MarkDamaged(!stored, CStr::CStrFromId(label));
+  }
 }
 
 void CGasAdsAnalysisCond::SetDefaults() {

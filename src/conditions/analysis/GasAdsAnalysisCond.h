@@ -129,6 +129,7 @@ class CGasAdsAnalysisCond : public CCoordSubset {
 
  private:
   void Build();
+  void CheckStoredGases();
   struct SGasDataLayout;
   // The fields the gas-data records share, and the targets of their pressure list.
   bool ReadGasDataRecord(CStr& message, uint16_t pressureMode, const CRecordBlock& record, double po,

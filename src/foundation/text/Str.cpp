@@ -113,6 +113,12 @@ CStr& CStr::AssignFormat(const CFormatter& format) {
   return *this;
 }
 
+CStr& CStr::Wipe() {
+  volatile char16_t* units = m_text.data();
+  for (size_t i = 0; i < m_text.size(); ++i) units[i] = 0;
+  return Empty();
+}
+
 CStr& CStr::Empty() {
   m_text.clear();
   Changed();

@@ -48,6 +48,8 @@ class CStr {
   CStr& AssignAnsiRange(const char* text, int count);
   CStr& AssignFormat(const CFormatter& format);
   CStr& Empty();
+  // Overwrites the characters where they are held, then empties the text (for typed passwords).
+  CStr& Wipe();
   CStr& LoadString(uint32_t id);
   CStr& Append(const CStr& other);
   CStr& AppendText(const char16_t* text);

@@ -5,11 +5,15 @@
 #include "app/FileSubsystem.h"
 #include "app/MainFrameBase.h"
 #include "foundation/messages/UserMessage.h"
+#include "foundation/text/Format.h"
 #include "persistence/files/FileManager.h"
 #include "persistence/subsetfile/SubsetFile.h"
 #include "persistence/subsets/ProductCaps.h"
 
 namespace {
+
+constexpr uint32_t kMsgFileDamaged = 2648;
+constexpr uint32_t kMsgPartDamaged = 2649;
 
 CCoordSubset::WindowOpener& Opener() {
   static CCoordSubset::WindowOpener opener;
@@ -103,7 +107,18 @@ EHVIResponse CCoordSubset::AskJoin(const SHVIIdentity& id, int state) {
   return kHVINotConcerned;
 }
 
+void CCoordSubset::MarkDamaged(bool missing, const CStr& part) {
+  if (m_damage == EDamage::None || m_damagedPart.IsEmpty()) m_damagedPart = part;
+  if (m_damage == EDamage::None) m_damage = missing ? EDamage::Missing : EDamage::ReadFailed;
+}
+
 void CCoordSubset::ReportLoadError() {
+  if (IsDamaged()) {
+    CStr text = FormatId(m_damage == EDamage::Missing ? kMsgPartDamaged : kMsgFileDamaged, GetFileName().GetFullPath());
+    if (!m_damagedPart.IsEmpty()) text = FormatStr(CStr(u"%1%\n(%2%)"), text, m_damagedPart);
+    ShowMessageBox(text, nullptr, kSeverityNormal);
+    return;
+  }
   if (IsLoaded()) return;
   int error = 0;
   if (CFileManager* manager = GetFileManager()) error = manager->GetLastError();
@@ -133,7 +148,7 @@ bool CCoordSubset::LoadFromFile(const CFileSpec& path, int hubMode) {
 }
 
 bool CCoordSubset::SaveAsFile(const CFileSpec& path) {
-  if (!IsLoaded()) return false;
+  if (!IsLoaded() || GetRootSubset()->IsDamaged()) return false;
   if (path.IsEmpty() || path.IsSamePath(GetFileName())) {
     const int state = GetHubState();
     if (state != kHVIEditing && state != kHVIWritable) return false;
@@ -195,7 +210,7 @@ bool CCoordSubset::ReadFromFile(CSubsetFile* file) {
 }
 
 bool CCoordSubset::WriteToFile(CSubsetFile* file) {
-  if (!IsLoaded() || !file) return false;
+  if (!IsLoaded() || !file || GetRootSubset()->IsDamaged()) return false;
   return file->WriteSubset(*this);
 }
 
@@ -219,7 +234,11 @@ void CCoordSubset::InitFromFile() {
     if (CHVIHub* hub = CHVIHub::GetHub())
       m_identity = hub->JoinSubset(this, GetSubsetType(), file->GetFileSpec(), kHVIReading);
     OnBind(file);
-    if (IsLoaded() && !file->ReadSubset(*this, true)) SetDefaults();
+    if (IsLoaded() && !file->ReadSubset(*this, true)) {
+      SetDefaults();
+      // A document's own record that its file on disk holds but cannot give.
+      if (!m_owner && file->HasStream() && file->HasSubset(GetSubsetType()) && !IsInDefaultFile()) MarkDamaged(false);
+    }
   }
   m_fileTypes.clear();
   OnAfterBind();

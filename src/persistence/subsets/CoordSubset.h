@@ -69,6 +69,15 @@ class CCoordSubset : public CFileHVI {
   // Called at the end of InitFromFile and RejoinFile.
   virtual void OnAfterBind();
 
+  // A document read from a file on disk whose own record, or a part it holds, is damaged or missing: it
+  // is shown as read and never written, so that the user's file stays as it is. The first part named
+  // is the one the load message names.
+  bool IsDamaged() const { return m_damage != EDamage::None; }
+  void MarkDamaged(bool missing, const CStr& part = CStr());
+  const CStr& GetDamagedPart() const { return m_damagedPart; }
+  // Whether every save of the document is refused (its root damaged).
+  virtual bool RefusesSaving() const { return GetRootSubset()->IsDamaged(); }
+
   // Binds a new subset to its file and reads its record (defaults when none is stored). Called by
   // each document class once its own members exist.
   void InitFromFile();
@@ -122,7 +131,11 @@ class CCoordSubset : public CFileHVI {
   void ChooseProductCaps();
   void MoveIdentities(const CFileSpec& file);
 
+  enum class EDamage : uint8_t { None, ReadFailed, Missing };
+
   CCoordSubset* m_owner = nullptr;
+  EDamage m_damage = EDamage::None;
+  CStr m_damagedPart;
   std::shared_ptr<CSubsetFile> m_file;
   SSubsetIdentity m_identity;
   CStr m_text;

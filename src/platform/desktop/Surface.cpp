@@ -27,6 +27,9 @@ unsigned ButtonsOf(Qt::MouseButtons b) {
 
 win::Point PointOf(const QPointF& p) { return win::Point{static_cast<int>(p.x()), static_cast<int>(p.y())}; }
 
+// The window of the last press on any surface: a press elsewhere in between makes the next one single.
+win::Hwnd g_lastPressed = win::kNoWindow;
+
 }  // namespace
 
 Surface::Surface(Presenter& presenter, win::Hwnd hwnd, bool frameless)
@@ -72,14 +75,16 @@ void Surface::mousePressEvent(QMouseEvent* event) {
     const QPointF d = event->position() - lastPressAt_;
     const bool near =
         std::abs(d.x()) <= hints->mouseDoubleClickDistance() && std::abs(d.y()) <= hints->mouseDoubleClickDistance();
-    const bool second = !lastWasDouble_ && lastPressTime_ != 0 && near &&
+    const bool second = !lastWasDouble_ && lastPressTime_ != 0 && near && g_lastPressed == hwnd_ &&
                         event->timestamp() - lastPressTime_ < static_cast<quint64>(hints->mouseDoubleClickInterval());
     lastPressTime_ = event->timestamp();
     lastPressAt_ = event->position();
     lastWasDouble_ = second;
+    g_lastPressed = hwnd_;
     Mouse(event, second ? win::WM_LBUTTONDBLCLK : win::WM_LBUTTONDOWN, win::WM_RBUTTONDOWN);
     return;
   }
+  g_lastPressed = hwnd_;
   Mouse(event, win::WM_LBUTTONDOWN, win::WM_RBUTTONDOWN);
 }
 

@@ -7,8 +7,10 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <limits.h>
 #include <pwd.h>
 #include <shadow.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -88,34 +90,111 @@ PasswordExpiry ReadPasswordExpiry(const std::string& user) {
   return expiry;
 }
 
-int StartAsUser(const std::string& program, const UserEntry& user, const std::vector<std::string>& environment) {
+int TakeIdentity(const UserEntry& user) {
+  uid_t ruid = 0, euid = 0, suid = 0;
+  if (::getresuid(&ruid, &euid, &suid) != 0) return errno;
+  if (ruid == user.uid && euid == user.uid && suid == user.uid) return 0;
+  if (euid != 0 && euid != user.uid) return EPERM;
+  if (::initgroups(user.name.c_str(), user.gid) != 0) {
+    // Without the right to set groups the process may go on only with groups the user has itself.
+    if (euid == 0) return errno != 0 ? errno : EPERM;
+    std::vector<gid_t> own(NGROUPS_MAX + 1);
+    const int count = ::getgroups(static_cast<int>(own.size()), own.data());
+    if (count < 0) return errno;
+    int userCount = NGROUPS_MAX + 1;
+    std::vector<gid_t> allowed(static_cast<size_t>(userCount));
+    if (::getgrouplist(user.name.c_str(), user.gid, allowed.data(), &userCount) < 0) return EPERM;
+    allowed.resize(static_cast<size_t>(userCount));
+    for (int i = 0; i < count; ++i)
+      if (std::find(allowed.begin(), allowed.end(), own[static_cast<size_t>(i)]) == allowed.end()) return EPERM;
+  }
+  if (::setresgid(user.gid, user.gid, user.gid) != 0) return errno;
+  if (::setresuid(user.uid, user.uid, user.uid) != 0) return errno;
+  gid_t rgid = 0, egid = 0, sgid = 0;
+  if (!RunsWhollyAs(user) || ::getresgid(&rgid, &egid, &sgid) != 0 || rgid != user.gid || egid != user.gid ||
+      sgid != user.gid)
+    return EPERM;
+  return 0;
+}
+
+bool RunsWhollyAs(const UserEntry& user) {
+  uid_t ruid = 0, euid = 0, suid = 0;
+  return ::getresuid(&ruid, &euid, &suid) == 0 && ruid == user.uid && euid == user.uid && suid == user.uid;
+}
+
+std::string ReadHandoff() {
+  struct stat st {};
+  if (::fstat(kHandoffDescriptor, &st) != 0 || !S_ISFIFO(st.st_mode)) return {};
+  // The starter wrote everything before this process existed: what is not there now never comes.
+  const int flags = ::fcntl(kHandoffDescriptor, F_GETFL);
+  if (flags < 0 || ::fcntl(kHandoffDescriptor, F_SETFL, flags | O_NONBLOCK) != 0) return {};
+  constexpr size_t kLimit = 65536;
+  std::string bytes;
+  char buffer[4096];
+  while (bytes.size() <= kLimit) {
+    const ssize_t got = ::read(kHandoffDescriptor, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    bytes.append(buffer, static_cast<size_t>(got));
+  }
+  ::close(kHandoffDescriptor);
+  if (bytes.size() > kLimit) bytes.clear();
+  return bytes;
+}
+
+int StartAsUser(const std::string& program, const UserEntry& user, const std::vector<std::string>& environment,
+                const std::string& handoff) {
   if (program.empty()) return ENOENT;
   if (::geteuid() != 0 && ::geteuid() != user.uid) return EPERM;
+  if (handoff.size() > PIPE_BUF * 16) return E2BIG;
   std::vector<char*> envp;
   envp.reserve(environment.size() + 1);
   for (const std::string& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
   envp.push_back(nullptr);
   char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+  // The handoff goes into a pipe before the child exists (it fits the pipe's buffer); the child finds it
+  // on kHandoffDescriptor.
+  int given[2];
+  if (::pipe2(given, O_CLOEXEC) != 0) return errno;
+  const bool written =
+      handoff.empty() || ::write(given[1], handoff.data(), handoff.size()) == static_cast<ssize_t>(handoff.size());
+  ::close(given[1]);
+  if (!written) {
+    ::close(given[0]);
+    return EIO;
+  }
   // The child reports the errno of a failed step through a pipe that closes on a successful exec.
   int report[2];
-  if (::pipe2(report, O_CLOEXEC) != 0) return errno;
+  if (::pipe2(report, O_CLOEXEC) != 0) {
+    int error = errno;
+    ::close(given[0]);
+    return error;
+  }
   pid_t child = ::fork();
   if (child < 0) {
     int error = errno;
+    ::close(given[0]);
     ::close(report[0]);
     ::close(report[1]);
     return error;
   }
   if (child == 0) {
     ::close(report[0]);
-    bool switched = ::geteuid() == user.uid || (::initgroups(user.name.c_str(), user.gid) == 0 &&
-                                                ::setgid(user.gid) == 0 && ::setuid(user.uid) == 0);
-    if (switched) ::execve(program.c_str(), argv, envp.data());
-    int error = errno != 0 ? errno : EPERM;
+    int error = TakeIdentity(user);
+    if (error == 0) {
+      const bool placed = given[0] == kHandoffDescriptor ? ::fcntl(given[0], F_SETFD, 0) == 0
+                                                         : ::dup2(given[0], kHandoffDescriptor) >= 0;
+      if (!placed) error = errno;
+    }
+    if (error == 0) {
+      ::execve(program.c_str(), argv, envp.data());
+      error = errno != 0 ? errno : EPERM;
+    }
     ssize_t ignored = ::write(report[1], &error, sizeof error);
     (void)ignored;
     ::_exit(127);
   }
+  ::close(given[0]);
   ::close(report[1]);
   int error = 0;
   ssize_t got;

@@ -36,10 +36,24 @@ struct PasswordExpiry {
 };
 PasswordExpiry ReadPasswordExpiry(const std::string& user);
 
+// The descriptor on which a started program finds the bytes its starter handed it.
+inline constexpr int kHandoffDescriptor = 3;
+
 // Starts the program, without arguments and with exactly the given environment ("NAME=value"), as the
-// user: its groups, gid and uid are taken by the child before it runs the program. Only a process that
-// may take the user's identity (the user itself, or a privileged one) starts it; otherwise EPERM and no
-// child. Answers 0 once the program runs, or the errno value of the step that failed.
-int StartAsUser(const std::string& program, const UserEntry& user, const std::vector<std::string>& environment);
+// user, with the handoff bytes readable on kHandoffDescriptor (a pipe). Only a process that may take the
+// user's identity (a privileged one, or one whose effective uid is the user's) starts it; otherwise
+// EPERM and no child. Answers 0 once the program runs, or the errno value of the step that failed.
+int StartAsUser(const std::string& program, const UserEntry& user, const std::vector<std::string>& environment,
+                const std::string& handoff);
+// Makes the calling process wholly the user: groups, then real, effective and saved gid and uid. A
+// process that already is the user in all three uids is left as it is; one whose effective uid is the
+// user's takes the rest too, and fails (EPERM) where it would keep groups the user does not have.
+// Answers 0 or the errno value of the step that failed.
+int TakeIdentity(const UserEntry& user);
+// Whether the real, effective and saved uids of the process are all the user's.
+bool RunsWhollyAs(const UserEntry& user);
+// The bytes a starter handed this process when kHandoffDescriptor is a pipe (at most 64 KiB); the pipe
+// is then closed. Empty when there is none; any other descriptor there is left alone.
+std::string ReadHandoff();
 
 }  // namespace platform::accounts

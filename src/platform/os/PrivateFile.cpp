@@ -2,8 +2,10 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <vector>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -68,6 +70,31 @@ std::string StateFolder(const std::string& programName) {
   struct stat st;
   if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) return {};
   return folder;
+}
+
+int RestrictFile(const std::string& path, const std::string& group) {
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return errno;
+  int error = 0;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    error = errno;
+  } else if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
+    error = EPERM;
+  } else {
+    mode_t mode = 0600;
+    if (!group.empty()) {
+      std::vector<char> buffer(65536);
+      ::group entry{};
+      ::group* found = nullptr;
+      if (::getgrnam_r(group.c_str(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
+          ::fchown(fd, static_cast<uid_t>(-1), found->gr_gid) == 0)
+        mode = 0640;
+    }
+    if (::fchmod(fd, mode) != 0) error = errno;
+  }
+  ::close(fd);
+  return error;
 }
 
 int WriteReplacing(const std::string& path, std::string_view bytes) {

@@ -16,6 +16,11 @@ std::string StateFolder(const std::string& programName);
 // the target. Answers 0 or the errno value; after a failure the target is as it was.
 int WriteReplacing(const std::string& path, std::string_view bytes);
 
+// Makes the file when it is missing (a link is not followed) and gives it mode 0600, or 0640 with the
+// named group when the process may give it that group. Answers 0 or the errno value (EPERM when the file
+// is another user's).
+int RestrictFile(const std::string& path, const std::string& group);
+
 // Appends the bytes to the file (made with mode 0600, a link is not followed); a file already longer
 // than maxSize bytes is emptied first. Answers 0 or the errno value.
 int AppendCapped(const std::string& path, std::string_view bytes, uint64_t maxSize);

@@ -9,7 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
+#include "platform/os/Environment.h"
 
 namespace platform::os {
 
@@ -70,13 +70,21 @@ int ShellOpen(const std::string& target) {
   std::lock_guard<std::mutex> lock(o.mutex);
   Reap(o);
   std::vector<std::string> args = o.command.empty() ? std::vector<std::string>{"xdg-open"} : o.command;
+  // The opener comes from the system folders and runs with their PATH, whatever the caller's PATH says.
+  args[0] = environment::SystemProgram(args[0]);
+  if (args[0].empty()) return kShellNoAssociation;
   args.push_back(argument);
   std::vector<char*> argv;
   argv.reserve(args.size() + 1);
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
+  std::vector<std::string> entries = environment::HelperEntries();
+  std::vector<char*> envp;
+  envp.reserve(entries.size() + 1);
+  for (std::string& e : entries) envp.push_back(e.data());
+  envp.push_back(nullptr);
   pid_t pid = 0;
-  if (::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return kShellNoAssociation;
+  if (::posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return kShellNoAssociation;
   o.running.push_back(pid);
   return kShellStarted;
 }

@@ -1,7 +1,7 @@
 // Opening a document or an address with the desktop's default action, as ShellExecute with no verb does:
-// "xdg-open" is started with an argument array (never through a shell), so the target reaches it as one
-// argument whatever characters it holds. The call returns once the opener runs; the opener is reaped in
-// the background.
+// "xdg-open" of the system folders is started with an argument array (never through a shell) and the
+// system PATH, so the target reaches it as one argument whatever characters it holds. The call returns once the opener
+// runs; the opener is reaped in the background.
 #pragma once
 
 #include <cstddef>
@@ -25,7 +25,8 @@ enum ShellResult : int {
 // that cannot be started answers kShellNoAssociation.
 int ShellOpen(const std::string& target);
 
-// The program and leading arguments run in place of "xdg-open" (tests name a recording script); empty
+// The program and leading arguments run in place of "xdg-open" (tests name a recording script by its
+// absolute path; a bare name is looked up in the system folders); empty
 // restores "xdg-open".
 void SetShellOpener(std::vector<std::string> command);
 // Waits until every opener started so far has ended; answers how many were waited for.

@@ -13,11 +13,17 @@ namespace platform::win {
 enum : unsigned {
   MB_OK = 0x0,
   MB_OKCANCEL = 0x1,
+  MB_YESNOCANCEL = 0x3,
   MB_YESNO = 0x4,
   MB_TYPEMASK = 0xF,
   MB_ICONQUESTION = 0x20,
   MB_ICONWARNING = 0x30,
+  MB_ICONEXCLAMATION = MB_ICONWARNING,
   MB_ICONMASK = 0xF0,
+  MB_DEFBUTTON1 = 0x000,
+  MB_DEFBUTTON2 = 0x100,
+  MB_DEFBUTTON3 = 0x200,
+  MB_DEFMASK = 0xF00,
   MB_TOPMOST = 0x40000,
 };
 
@@ -29,8 +35,15 @@ inline constexpr std::uint32_t kWarningIconId = 32515;
 inline constexpr int kMessageBoxTextId = 0xFFFF;
 inline constexpr int kMessageBoxIconId = 0x14;
 
-// Shows the text over the owner (none: over the desktop, centred on the screen). Enter takes the first
-// button; Escape and the close box take Cancel or No (OK in a box with OK alone). Answers IDOK,
+// The widest the text of a box grows, in dialog units, before it wraps (and less on a narrow screen).
+inline constexpr int kMessageBoxMaxTextWidth = 278;
+
+// Shows the text over the owner (none: over the desktop), centred on it. The text is measured in the
+// dialog font: the box is as wide as its longest line up to kMessageBoxMaxTextWidth (a single word wider
+// than that widens it up to the screen), then the text wraps and the box is as high as its lines. The icon
+// of the kind stands left of it, the buttons of the type ("&Yes" and "&No" carry mnemonics) below it, the
+// default one (MB_DEFBUTTONn, else the first) focused. Enter takes the focused button, Tab moves between
+// the buttons; Escape and the close box take Cancel, else No (OK in a box with OK alone). Answers IDOK,
 // IDCANCEL, IDYES or IDNO; -1 when the box could not run.
 int MessageBox(Hwnd owner, std::u16string_view text, std::u16string_view caption, unsigned type);
 

@@ -116,8 +116,15 @@ LResult WindowSystem::DefWindowProc(const Message& m) {
   WindowData* w = Find(m.hwnd);
   if (!w) return 0;
   switch (m.msg) {
-    case WM_SETTEXT:
-      w->text = m.lParam ? *reinterpret_cast<const std::u16string*>(m.lParam) : std::u16string();
+    case WM_SETTEXT: {
+      const auto* next = m.lParam ? reinterpret_cast<const std::u16string*>(m.lParam) : nullptr;
+      if (next != &w->text) {
+        // The old characters are overwritten where they lie, so no typed password outlives its window text.
+        volatile char16_t* units = w->text.data();
+        for (std::size_t i = 0; i < w->text.size(); ++i) units[i] = 0;
+        w->text = next ? *next : std::u16string();
+      }
+    }
       Report(WindowChangeKind::Text, m.hwnd);
       InvalidateRect(m.hwnd, nullptr, true);
       return 1;

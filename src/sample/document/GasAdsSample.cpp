@@ -1,15 +1,21 @@
 #include "sample/document/GasAdsSample.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "app/FileSubsystem.h"
 #include "conditions/analysis/AnalysisCondAdsorptiveData.h"
 #include "conditions/analysis/GasAdsAnalysisCond.h"
+#include "conditions/GasAdsFreespace.h"
+#include "conditions/PoAndTDC.h"
+#include "foundation/messages/UserMessage.h"
 #include "foundation/text/Format.h"
 #include "gas/AdsorptiveDataSubset.h"
 #include "persistence/files/FileManager.h"
 #include "persistence/subsetfile/SubsetFile.h"
+#include "reports/framework/ReportListFace.h"
 #include "reports/framework/ReportOptionsFace.h"
+#include "reports/framework/ReportTypeFace.h"
 #include "sample/degascond/DegasCond.h"
 #include "sample/document/SampleDictionary.h"
 #include "sample/document/SamplePart.h"
@@ -17,6 +23,7 @@
 #include "sample/idcontrol/SampleIdControl.h"
 #include "sample/info/GasAdsSmpInfo.h"
 #include "sample/log/SampleLog.h"
+#include "sample/PointRangeReport.h"
 #include "sample/tube/SampleTube.h"
 
 namespace {
@@ -44,6 +51,37 @@ void HandConditionsTo(CGasAdsCollectedData* data, CCoordSubset* part) {
   if (data == nullptr || conditions == nullptr) return;
   data->SetAnalysisConditions(conditions->GetPoAndT(), conditions->GetFreeSpace(), &conditions->GetAnalysisAdsorptive(),
                               0.0);
+}
+
+// The report types of the report options' list, in list order: the report flags of the collected points.
+std::vector<uint16_t> ReportTypesOf(CCoordSubset* options) {
+  std::vector<uint16_t> types;
+  CReportOptionsFace* face = AsReportOptions(options);
+  if (!face) return types;
+  const CReportListFace& list = face->GetReportListFace();
+  for (int i = 0; i < list.GetCount(); ++i)
+    if (const CReportTypeFace* type = list.GetAt(i)) types.push_back(static_cast<uint16_t>(type->GetReportTypeId()));
+  return types;
+}
+
+// The report types of the report options whose pressure ranges the point selections of older records set.
+PointRangeLookup ReportRanges(CCoordSubset* options) {
+  CReportOptionsFace* face = AsReportOptions(options);
+  if (!face) return {};
+  CReportListFace* list = &face->GetReportListFace();
+  return [list](uint16_t id) { return dynamic_cast<CPointRangeReport*>(list->FindByReportTypeId(id)); };
+}
+
+constexpr uint32_t kCapSimpleModel = 1031;
+constexpr uint16_t kFreeSpaceMethodForUpgrade = 5;
+constexpr uint16_t kPoSourceMeasured = 1;
+constexpr uint16_t kPoSourceForK614 = 5;
+constexpr uint32_t kMsgOtherModel = 1401;
+
+bool IsAnyOf(const CStr& text, std::initializer_list<const char16_t*> names) {
+  for (const char16_t* name : names)
+    if (text == CStr(name)) return true;
+  return false;
 }
 
 }  // namespace
@@ -111,6 +149,25 @@ void CGasAdsSample::CreateParts() {
   // Read again as a whole, now that every part exists: a damaged part shows here.
   CSubsetFile* file = GetSubsetFile();
   if (file && file->HasStream()) ReadFromFile(file);
+  UpgradeStoredData();
+}
+
+// One-time corrections of older collected data, and the point selections of older point tables turned into
+// the reports' ranges.
+void CGasAdsSample::UpgradeStoredData() {
+  if (IsUnusable()) return;
+  const uint8_t version = m_collectedData->GetStoredVersion();
+  if (GetSharedState().HasCapability(kCapSimpleModel) != 0) {
+    if (version < 5) m_collectedData->UpgradeBelowVersion5();
+    auto* conditions = dynamic_cast<CGasAdsAnalysisCond*>(m_analysisConditions.get());
+    if (version < 7 && conditions && conditions->GetFreeSpace().m_type == kFreeSpaceMethodForUpgrade)
+      m_collectedData->UpgradeBelowVersion7(conditions->GetFreeSpace().m_type);
+  }
+  CGasCollPressTable& table = m_collectedData->GetPressureTable();
+  if (table.GetPointCount() > 0 && table.GetStoredVersion() < 2) {
+    table.GetPointTable().SetReportTypes(ReportTypesOf(m_reportOptions.get()));
+    table.ConvertPointSelections(ReportRanges(m_reportOptions.get()), false);
+  }
 }
 
 CSampleInformationBase* CGasAdsSample::GetSampleInfo() { return m_info.get(); }
@@ -244,6 +301,29 @@ bool CGasAdsSample::CopyPartsFromFile(const CFileSpec& path, bool forced) {
   for (CCoordSubset* part : std::initializer_list<CCoordSubset*>{m_info.get(), m_tube.get(), m_degas.get(),
                                                                  m_analysisConditions.get(), m_reportOptions.get()})
     ok = ok && part->CopyFromFile(path, kHVIReading);
+  auto* conditions = dynamic_cast<CGasAdsAnalysisCond*>(m_analysisConditions.get());
+  // The source's older point selections set this sample's report ranges.
+  if (path.FileExists()) {
+    CGasAdsCollectedData source(path, kHVIReading);
+    CGasCollPressTable& table = source.GetPressureTable();
+    if (source.IsLoaded() && table.GetPointCount() > 0 && table.GetStoredVersion() < 2) {
+      if (conditions) source.SetAdsorptive(&conditions->GetAnalysisAdsorptive());
+      table.GetPointTable().SetReportTypes(ReportTypesOf(m_reportOptions.get()));
+      table.ConvertPointSelections(ReportRanges(m_reportOptions.get()), false);
+    }
+  }
+  CSubsetFile* own = GetSubsetFile();
+  const bool k614 =
+      own && (own->GetAttribute(kAttrProduct) == CStr(u"K614") || own->GetAttribute(kAttrFamily) == CStr(u"K614"));
+  if (k614 && conditions && conditions->GetPoAndT().m_poOption == kPoSourceMeasured)
+    conditions->GetPoAndT().m_poOption = kPoSourceForK614;
+  CGasAdsSample* defaults = DefaultSample();
+  CSubsetFile* defaultFile = defaults ? defaults->GetSubsetFile() : nullptr;
+  CFileManager* manager = GetFileManager();
+  const CStr defaultModel = defaultFile ? defaultFile->GetAttribute(kAttrProduct) : CStr();
+  if (manager && IsAnyOf(defaultModel, {u"K614", u"K607"}) &&
+      IsAnyOf(manager->GetAttributeText(path, kAttrProduct), {u"K603", u"K601"}))
+    ShowMessageBox(FormatId(kMsgOtherModel, defaultModel), nullptr, kSeverityNormal);
   m_info->SetPrepDegasFlag(prepDegas);
   m_info->SetDataType(dataType);
   GetIdControl()->CopyFromFile(path, kHVIReading);

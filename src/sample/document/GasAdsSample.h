@@ -105,6 +105,7 @@ class CGasAdsSample : public CSampleDocument {
 
  private:
   class CMassSource;
+  void UpgradeStoredData();
 
   std::unique_ptr<CGasAdsSmpInfo> m_info;
   std::unique_ptr<CSampleTube> m_tube;

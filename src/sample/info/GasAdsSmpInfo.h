@@ -6,6 +6,8 @@
 #include <iosfwd>
 #include <memory>
 
+#include "conditions/RecordBlock.h"
+#include "sample/HighPressureData.h"
 #include "sample/info/SampleInformation.h"
 #include "sample/info/UserParameter.h"
 
@@ -33,7 +35,19 @@ class CGasAdsSmpInfo : public CSampleInformationBase {
   void SetSampleTube(CSampleTube* tube) { m_tube = tube; }
   CSampleTube* GetSampleTube() const { return m_tube; }
 
+  // Fillers from imported files (the records as the import reads them: 19604 bytes of a ".KVX" file, 3072
+  // of the older ones): line texts, data type and the mass, entered.
+  void FillFromKvxRecord(const CRecordBlock& record);
+  void FillFromHIshData(const NZerith::SData& data);
+  void FillFromSiRecord(const CRecordBlock& record);
+  void FillFromSkRecord(const CRecordBlock& record);
+  // The record is first reset to its defaults.
+  void FillFromSmRecord(const CRecordBlock& record);
+
  private:
+  void FillFromOlderRecord(const CRecordBlock& record, bool absoluteMass);
+  void TakeImportedMass(double mass);
+
   CUserParameterList m_userParameters;
   std::shared_ptr<CSampleLog> m_log;
   CSampleTube* m_tube = nullptr;

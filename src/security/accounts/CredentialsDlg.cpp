@@ -1,7 +1,5 @@
 #include "security/accounts/CredentialsDlg.h"
 
-#include <cryptopp/misc.h>
-
 #include "app/Defaults.h"
 #include "foundation/text/Format.h"
 #include "platform/win/WindowSystem.h"
@@ -21,12 +19,6 @@ constexpr uint32_t kLockedTextId = 3695;
 CStr ProgramTitle() {
   const CDefaults* defaults = CDefaults::Get();
   return defaults ? defaults->GetProgramFileSpec().GetName() : CStr();
-}
-
-void WipeText(CStr& text) {
-  std::u16string units = text.Text();
-  text.Empty();
-  CryptoPP::SecureWipeArray(units.data(), units.size());
 }
 
 }  // namespace
@@ -54,7 +46,7 @@ CCredentialsDlg::CCredentialsDlg(win::Hwnd parent, const CStr& name, bool nameFi
 }
 
 CCredentialsDlg::~CCredentialsDlg() {
-  WipeText(m_typed);
+  m_typed.Wipe();
   NSecret::Wipe(m_password);
 }
 
@@ -63,7 +55,7 @@ bool CCredentialsDlg::ConfirmOk() {
   if (m_passwordField) m_passwordField->CommitChange();
   NSecret::Wipe(m_password);
   m_password = m_typed.ToUtf8();
-  WipeText(m_typed);
+  m_typed.Wipe();
   if (m_passwordField) m_passwordField->SetText(CStr());
   return !m_name.IsEmpty();
 }

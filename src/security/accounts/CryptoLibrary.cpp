@@ -163,6 +163,18 @@ int32_t CCryptoLibrary::Encrypt3(const SSecurityTexts& texts, const std::string&
   return platform::privatefile::WriteReplacing(file, sealed) == 0 ? NCryptoLibrary::kOk : NCryptoLibrary::kWriteFailed;
 }
 
+int32_t CCryptoLibrary::SealBytes(std::string_view plain, std::string& sealed) const {
+  NSecret::CSecretText key;
+  if (!ReadKey(key.Text())) return NCryptoLibrary::kKeyUnreadable;
+  return Seal(plain, key.Text(), sealed) ? NCryptoLibrary::kOk : NCryptoLibrary::kRandomFailed;
+}
+
+int32_t CCryptoLibrary::OpenBytes(std::string_view sealed, std::string& plain) const {
+  NSecret::CSecretText key;
+  if (!ReadKey(key.Text())) return NCryptoLibrary::kKeyUnreadable;
+  return Open(sealed, key.Text(), plain) ? NCryptoLibrary::kOk : NCryptoLibrary::kFileRefused;
+}
+
 int32_t CCryptoLibrary::MakeKeyFile(const std::string& path) {
   NSecret::CSecretText key(std::string(kKeySize, '\0'));
   if (platform::FillRandom(key.Text().data(), key.Text().size()) != 0) return NCryptoLibrary::kRandomFailed;

@@ -55,6 +55,10 @@ class CCryptoLibrary {
   // Writes the texts to the file; 0 or an ECryptoError (the old file is then as it was).
   int32_t Encrypt3(const SSecurityTexts& texts, const std::string& file) const;
 
+  // Seals bytes under the key, as the file's texts are sealed, and opens them; 0 or an ECryptoError.
+  int32_t SealBytes(std::string_view plain, std::string& sealed) const;
+  int32_t OpenBytes(std::string_view sealed, std::string& plain) const;
+
   // The sealed form of the texts and its reading (false for anything but six well-formed texts).
   static std::string EncodeTexts(const SSecurityTexts& texts);
   static bool DecodeTexts(std::string_view plain, SSecurityTexts& out);

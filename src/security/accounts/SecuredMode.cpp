@@ -1,5 +1,6 @@
 #include "security/accounts/SecuredMode.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "platform/win/MessageBox.h"
 #include "security/accounts/AccountCheck.h"
 #include "security/accounts/CredentialsDlg.h"
+#include "security/accounts/LaunchRecord.h"
 #include "security/accounts/Secret.h"
 #include "security/log/LogUI.h"
 
@@ -59,8 +61,7 @@ enum : uint32_t {
 constexpr uint32_t kProblemTexts[] = {3691, 3692, 3693, 3694, 3709};
 
 // Variables a desktop program of the account needs from the caller's environment.
-constexpr const char* kPassedVariables[] = {"PATH",
-                                            "LANG",
+constexpr const char* kPassedVariables[] = {"LANG",
                                             "LANGUAGE",
                                             "TZ",
                                             "DISPLAY",
@@ -70,9 +71,10 @@ constexpr const char* kPassedVariables[] = {"PATH",
                                             "XDG_CURRENT_DESKTOP",
                                             "XDG_SESSION_TYPE"};
 
-// The password-character alphabet: printable ASCII without blank, quotes and backslash.
+// The password-character alphabet: printable ASCII without blank, quotes, backslash and colon (the field
+// separator of the account files and of the tools that set passwords from "user:password" lines).
 constexpr char kPasswordAlphabet[] =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789!#$%&()*+,-./:;<=>?@[]^_{|}~";
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789!#$%&()*+,-./;<=>?@[]^_{|}~";
 
 CStr Truncated(const std::string& value, size_t bufferSize) {
   CStr text = CStr::FromUtf8(value);
@@ -112,9 +114,9 @@ CSecuredMode::CSecuredMode(CCurrentUser& user, SSecuredModeSetup setup)
     : m_user(user), m_setup(std::move(setup)), m_crypto(m_setup.keyFile) {
   m_renewalTimer.SetCallback([this] { DailyPasswordCheck(); });
   m_starter = [](const std::string& program, const accounts::UserEntry& account,
-                 const std::vector<std::string>& environment) {
-    return accounts::StartAsUser(program, account, environment);
-  };
+                 const std::vector<std::string>& environment,
+                 const std::string& handoff) { return accounts::StartAsUser(program, account, environment, handoff); };
+  m_handoffReader = [] { return accounts::ReadHandoff(); };
   m_exit = [](int code) { std::exit(code); };
   m_logOpener = [] { return GetApplicationLogState(); };
   m_prompt = [](CStr& name, bool fixed, std::string& password, int32_t previousError, CWnd* /*parent*/) {
@@ -222,26 +224,35 @@ CStr CSecuredMode::IdentityProblemText() const {
   return FormatId(kProblemTexts[problem], name);
 }
 
+CSecuredMode::ERelaunched CSecuredMode::TakeRelaunchedIdentity() {
+  const std::string handoff = m_handoffReader ? m_handoffReader() : std::string();
+  if (handoff.empty()) return ERelaunched::FirstInstance;
+  SLaunchRecord launch;
+  if (!NLaunchRecord::Open(m_crypto, handoff, platform::clock::WallTime(), launch)) return ERelaunched::Refused;
+  SSecurityTexts texts;
+  if (!SecurityFileExists() || m_crypto.Decrypt3(m_setup.securityFile, texts) != NCryptoLibrary::kOk)
+    return ERelaunched::Refused;
+  accounts::UserEntry account;
+  if (launch.user.IsEmpty() || texts.user != launch.applicationUser || texts.developerGroup.IsEmpty() ||
+      texts.analystGroup.IsEmpty() || !accounts::LookUpUser(texts.user.ToUtf8(), account) ||
+      !accounts::RunsWhollyAs(account))
+    return ERelaunched::Refused;
+  if (texts.repositoryFolder.IsEmpty()) texts.repositoryFolder = m_user.Record().programFolder;
+  const auto fit = [](const CStr& text, int key) { return Truncated(text.ToUtf8(), NSecuredMode::kBufferSizes[key]); };
+  SetIdentity(fit(launch.user, NUserSecurity::kLoggedInUser), fit(launch.domain, NUserSecurity::kLoggedInDomain),
+              texts.user, texts.domain, texts.developerGroup, texts.analystGroup, texts.repositoryFolder);
+  return ERelaunched::Accepted;
+}
+
 bool CSecuredMode::InitUserSecurity() {
-  std::array<CStr, NUserSecurity::kIdentityKeyCount> texts;
-  for (int key = 0; key < NUserSecurity::kIdentityKeyCount; ++key)
-    texts[key] =
-        Truncated(platform::environment::Get(NSecuredMode::kVariableNames[key]), NSecuredMode::kBufferSizes[key]);
-  if (texts[NUserSecurity::kRepositoryFolder].IsEmpty())
-    texts[NUserSecurity::kRepositoryFolder] = m_user.Record().programFolder;
-  // Relaunched: the four names are set and this process runs as the named application account.
-  const bool relaunched =
-      !texts[NUserSecurity::kLoggedInUser].IsEmpty() && !texts[NUserSecurity::kApplicationUser].IsEmpty() &&
-      !texts[NUserSecurity::kDeveloperGroup].IsEmpty() && !texts[NUserSecurity::kAnalystGroup].IsEmpty() &&
-      texts[NUserSecurity::kApplicationUser].ToUtf8() == accounts::CurrentUserName();
-  if (!relaunched) {
-    RelaunchAsApplicationUser();
-    return false;
+  // Relaunched: handed a launch record that only the account could seal, and running wholly as the account
+  // its security file names. Variables of the environment count for nothing here.
+  switch (TakeRelaunchedIdentity()) {
+    case ERelaunched::Accepted: break;
+    case ERelaunched::FirstInstance: RelaunchAsApplicationUser(); return false;
+    // A handed record that does not hold ends the process: starting again could only repeat it.
+    case ERelaunched::Refused: return Fatal(FormatId(kStartFailed, EACCES, WindowsErrorText(EACCES)));
   }
-  SetIdentity(texts[NUserSecurity::kLoggedInUser], texts[NUserSecurity::kLoggedInDomain],
-              texts[NUserSecurity::kApplicationUser], texts[NUserSecurity::kApplicationDomain],
-              texts[NUserSecurity::kDeveloperGroup], texts[NUserSecurity::kAnalystGroup],
-              texts[NUserSecurity::kRepositoryFolder]);
   const CStr problem = IdentityProblemText();
   const int32_t state = m_logOpener ? m_logOpener() : kLogNone;
   if (state == kLogReady) {
@@ -268,6 +279,7 @@ CSecuredMode::EFileRead CSecuredMode::ReadUserSecurityFile(SSecurityTexts& texts
   texts.Clear();
   const CStr user = CStr::FromUtf8(accounts::CurrentUserName());
   const CStr domain = Truncated(accounts::HostName(), NSecuredMode::kBufferSizes[NUserSecurity::kLoggedInDomain]);
+  RecoverPendingRenewal();
   if (!SecurityFileExists()) {
     SetIdentity(user, domain, CStr(), CStr(), ProfileText(kDeveloperGroupKey, CStr()),
                 ProfileText(kAnalystGroupKey, CStr()), m_user.Record().programFolder);
@@ -291,6 +303,7 @@ bool CSecuredMode::BuildEnvironment(const accounts::UserEntry& account, std::vec
   environment.clear();
   for (const std::string& entry : platform::environment::Entries())
     if (IsPassedVariable(entry) && entry.size() + 1 < NSecuredMode::kMaxVariableChars) environment.push_back(entry);
+  environment.push_back(std::string("PATH=") + platform::environment::kSystemPath);
   environment.push_back("HOME=" + account.home);
   environment.push_back("USER=" + account.name);
   environment.push_back("LOGNAME=" + account.name);
@@ -335,7 +348,13 @@ bool CSecuredMode::RelaunchAsApplicationUser() {
     std::vector<std::string> environment;
     if (error == 0) {
       if (!BuildEnvironment(account, environment)) return false;
-      error = m_starter(m_setup.programPath, account, environment);
+      SLaunchRecord launch;
+      launch.user = record.loggedInUser;
+      launch.domain = record.loggedInDomain;
+      launch.applicationUser = texts.user;
+      launch.time = platform::clock::WallTime();
+      const std::string handoff = NLaunchRecord::Seal(m_crypto, launch);
+      error = handoff.empty() ? EACCES : m_starter(m_setup.programPath, account, environment, handoff);
     }
     NSecret::Wipe(texts.password);
     if (error == 0) return true;
@@ -395,30 +414,46 @@ bool CSecuredMode::RenewApplicationPasswordIfDue(const CStr& user, std::string& 
   texts.developerGroup = developerGroup;
   texts.analystGroup = analystGroup;
   texts.repositoryFolder = m_user.Record().repositoryFolder;
-  // The new password is stored beside the file first and takes its place once the account has it.
-  const std::string pending = m_setup.securityFile + ".new";
+  // The new password is stored beside the file first and takes its place once the account has it; a
+  // renewal cut short between the steps is settled by RecoverPendingRenewal on the next start.
+  const std::string pending = PendingFile();
+  const auto goOn = [this](ERenewalStep step) { return !m_renewalObserver || m_renewalObserver(step); };
   if (int32_t error = m_crypto.Encrypt3(texts, pending)) {
     platform::File::Remove(pending);
     Show(FormatId(kRenewStoreFailed, error), false);
     return false;
   }
+  if (!goOn(ERenewalStep::PendingWritten)) return false;
   const platform::pam::Outcome change =
       platform::pam::ChangePassword(NAccountCheck::ServiceName(), user.ToUtf8(), password, texts.password);
   if (change.result != platform::pam::Result::Ok) {
     platform::File::Remove(pending);
     return Fatal(FormatId(kChangeFailed, user));
   }
+  if (!goOn(ERenewalStep::PasswordChanged)) return false;
   if (int error = platform::File::Rename(pending, m_setup.securityFile)) {
     Show(FormatId(kRenewStoreFailed, error), false);
   }
+  if (!goOn(ERenewalStep::FileReplaced)) return false;
   NSecret::Wipe(password);
   password = texts.password;
   Show(FormatId(kRenewedText, user), false);
   return true;
 }
 
+void CSecuredMode::RecoverPendingRenewal() {
+  const std::string pending = PendingFile();
+  if (m_setup.securityFile.empty() || !CFileSpec(CStr::FromUtf8(pending)).FileExists()) return;
+  SSecurityTexts texts;
+  const bool taken = m_crypto.Decrypt3(pending, texts) == NCryptoLibrary::kOk && !texts.user.IsEmpty() &&
+                     NAccountCheck::CheckWindowsCredentials(texts.domain, texts.user, texts.password) ==
+                         NAccountCheck::EResult::Passed;
+  if (!taken || platform::File::Rename(pending, m_setup.securityFile) != 0) platform::File::Remove(pending);
+}
+
 void CSecuredMode::DailyPasswordCheck() {
   SCurrentUser& record = m_user.Record();
+  RecoverPendingRenewal();
   if (SecurityFileExists()) {
     SSecurityTexts texts;
     if (int32_t error = m_crypto.Decrypt3(m_setup.securityFile, texts)) {

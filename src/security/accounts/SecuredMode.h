@@ -1,12 +1,15 @@
 // The secured mode's start-up and identity: the first instance starts the program again as the
-// application account (named by the user-security file) with the interactive user's identity in seven
-// environment variables and ends; the relaunched instance, running as that account, takes its identity
-// from them, checks the group memberships and runs as administrator or analyst. Also the renewal of the
-// application account's password, the credential prompts and their confirmation.
+// application account (named by the user-security file), hands it the interactive user in a launch
+// record sealed under the security file's key and ends; the relaunched instance, running wholly as that
+// account, takes the interactive user from that record and the account and groups from the security
+// file (never from its environment), checks the group memberships and runs as administrator or analyst.
+// Also the renewal of the application account's password, the credential prompts and their confirmation.
 // Platform notes: the interactive user comes from the process's uid and its domain is the host name;
 // "Administrators" means uid 0 or the admin group of the program's profile (default "sudo"); credentials
 // are PAM's; the relaunch needs a process that may take the account's identity, and the relaunched
-// environment holds only the variables a desktop program needs (never the caller's loader settings).
+// environment is built: the system PATH, the account's home and names, the seven identity variables
+// (for the account's own use; the relaunched instance does not read them) and the display and locale
+// variables a desktop program needs (never the caller's PATH or loader settings).
 #pragma once
 
 #include <array>
@@ -61,8 +64,14 @@ class CSecuredMode {
   // or "user"). previousError is the failure of the last attempt (0 first). False when cancelled.
   using Prompt =
       std::function<bool(CStr& name, bool nameFixed, std::string& password, int32_t previousError, CWnd* parent)>;
+  // Starts the program as the user with exactly the environment and the sealed launch record handed to it.
   using Starter = std::function<int(const std::string& program, const platform::accounts::UserEntry& user,
-                                    const std::vector<std::string>& environment)>;
+                                    const std::vector<std::string>& environment, const std::string& handoff)>;
+  // The launch record this instance was handed (empty for a first instance).
+  using HandoffReader = std::function<std::string()>;
+  // The steps of a password renewal, told to the observer after each; false stops the renewal there.
+  enum class ERenewalStep { PendingWritten, PasswordChanged, FileReplaced };
+  using RenewalObserver = std::function<bool(ERenewalStep step)>;
   using Exit = std::function<void(int code)>;
   // Creates and installs the application log; answers its state (3 open, 2 refused).
   using LogOpener = std::function<int32_t()>;
@@ -77,6 +86,8 @@ class CSecuredMode {
   void SetMessageBox(MessageBox box) { m_box = std::move(box); }
   void SetPrompt(Prompt prompt) { m_prompt = std::move(prompt); }
   void SetStarter(Starter starter) { m_starter = std::move(starter); }
+  void SetHandoffReader(HandoffReader reader) { m_handoffReader = std::move(reader); }
+  void SetRenewalObserver(RenewalObserver observer) { m_renewalObserver = std::move(observer); }
   void SetExit(Exit exit) { m_exit = std::move(exit); }
   void SetLogOpener(LogOpener opener) { m_logOpener = std::move(opener); }
   void SetUserTypeSetter(UserTypeSetter setter) { m_userTypeSetter = std::move(setter); }
@@ -101,6 +112,9 @@ class CSecuredMode {
                                      const CStr& developerGroup, const CStr& analystGroup);
   // The renewal timer's check, re-armed for the next day.
   void DailyPasswordCheck();
+  // Settles a renewal that ended before its new security file took the old one's place: the pending
+  // file (".new") replaces the security file when the account takes its password, else it is removed.
+  void RecoverPendingRenewal();
 
   // Up to five prompts; true once the credentials pass. The name is fixed when user is non-empty.
   bool PromptAndCheckCredentials(CStr& user, std::string& password, CStr& domain, CWnd* parent);
@@ -121,6 +135,11 @@ class CSecuredMode {
  private:
   enum class EFileRead { Read, Missing, Fatal };
   EFileRead ReadUserSecurityFile(SSecurityTexts& texts);
+  // The relaunched instance's identity: a fresh launch record sealed under the key, a security file that
+  // names the account this process wholly runs as, and groups in it. A first instance was handed nothing.
+  enum class ERelaunched { Accepted, FirstInstance, Refused };
+  ERelaunched TakeRelaunchedIdentity();
+  std::string PendingFile() const { return m_setup.securityFile + ".new"; }
   bool BuildEnvironment(const platform::accounts::UserEntry& account, std::vector<std::string>& environment);
   int32_t Show(const CStr& text, bool question);
   bool Fatal(const CStr& text);
@@ -134,6 +153,8 @@ class CSecuredMode {
   MessageBox m_box;
   Prompt m_prompt;
   Starter m_starter;
+  HandoffReader m_handoffReader;
+  RenewalObserver m_renewalObserver;
   Exit m_exit;
   LogOpener m_logOpener;
   UserTypeSetter m_userTypeSetter;

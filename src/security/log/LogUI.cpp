@@ -12,6 +12,7 @@
 
 #include "foundation/text/Format.h"
 #include "platform/os/Clock.h"
+#include "platform/os/PrivateFile.h"
 #include "platform/win/mdi/MdiClient.h"
 #include "platform/win/WindowSystem.h"
 #include "security/log/ErrorLogFrame.h"
@@ -29,6 +30,8 @@ constexpr uint32_t kTextOldLogNotDeleted = 3758;  // %1% old log, %2% system err
 constexpr uint32_t kTextArchived = 3759;          // %1% database, %2% limit, %3% archive, %4% database
 constexpr uint32_t kTextLogClosed = 10360;
 constexpr int kShortPath = 54;
+// The private state folder, and the database's name in it, when there is no settings file.
+constexpr char kStateFolderName[] = "aldrane";
 constexpr int32_t kManyArchives = 100;
 constexpr int32_t kLastArchiveNumber = 1000000;
 
@@ -137,7 +140,12 @@ void CLogUI::SetApplicationName(const CStr& name) { Hooks().applicationName = na
 const CStr& CLogUI::GetApplicationName() { return Hooks().applicationName; }
 
 CLogUI::CLogUI(const CFileSpec& settingsFile) : m_settingsFile(settingsFile), m_databasePath(settingsFile) {
-  m_databasePath.SetExtension(u"DB3");
+  if (settingsFile.IsEmpty()) {
+    // No settings: the user's private state folder, or no database at all.
+    const std::string folder = platform::privatefile::StateFolder(kStateFolderName);
+    m_databasePath = folder.empty() ? CFileSpec() : CFileSpec(CStr::FromUtf8(folder + "/" + kStateFolderName));
+  }
+  if (!m_databasePath.IsEmpty()) m_databasePath.SetExtension(u"DB3");
   g_currentLog = this;
 }
 
@@ -191,8 +199,21 @@ void CLogUI::ReadRowLimit() {
   m_rowLimit = static_cast<int32_t>(limit);
 }
 
+bool CLogUI::RestrictFile(const CFileSpec& file) const {
+  CStr group;
+  if (!m_settingsFile.IsEmpty()) m_settingsFile.GetProfileString(u"public", u"LogFileGroup", group, 64, CStr());
+  return platform::privatefile::RestrictFile(file.GetFullPath().ToUtf8(), group.ToUtf8()) == 0;
+}
+
 bool CLogUI::Open() {
   CloseDatabase();
+  if (m_databasePath.IsEmpty() || !RestrictFile(m_databasePath)) {
+    SBox box;
+    box.topmost = false;
+    box.text = FormatId(kTextDatabaseError, m_databasePath.GetFullPath(), CStr::CStrFromId(kTextReadOnly));
+    PresentBox(box);
+    return false;
+  }
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(m_databasePath.GetFullPath().ToUtf8().c_str(), &db,
                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -452,6 +473,8 @@ bool CLogUI::ArchiveLog(const SMessageItem& written) {
 
 CLogUI::EArchiveResult CLogUI::MoveRowsToArchive(const CFileSpec& archive, const SMessageItem& written) {
   {
+    // Made first, so that the archive has the database's mode from its first byte.
+    if (!RestrictFile(archive)) return kArchiveFailed;
     CStatement attach(m_db, "ATTACH DATABASE ? AS archive");
     if (!CheckResult(attach.PrepareResult()) || !CheckResult(BindText(attach.Get(), 1, archive.GetFullPath())) ||
         !CheckResult(StepWithRetry(attach.Get()))) {

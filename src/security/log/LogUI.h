@@ -2,6 +2,9 @@
 // the database beside the settings file (same name, extension "DB3"); past the row limit ("LogSize" of
 // the settings file) the rows move to the next numbered archive "<name>-<n>.DB3" in one transaction.
 // The database may be shared with other processes: busy steps are retried, every row commits by itself.
+// Without a settings file the database is "aldrane.DB3" in the user's private state folder, never the
+// working folder. The database and its archives have mode 0600, or 0640 with the group that the key
+// "LogFileGroup" of section "public" of the settings file names.
 #pragma once
 
 #include <cstdint>
@@ -106,6 +109,8 @@ class CLogUI : public CLogUIInterface {
   void DeleteOldLog(const CFileSpec& oldLog, int32_t severity);
   void CloseDatabase();
   void ReadRowLimit();
+  // Gives the file (made when missing) its mode and group; false when it is not this user's to give.
+  bool RestrictFile(const CFileSpec& file) const;
 
   bool m_boxShowing = false;
   std::deque<SMessageItem> m_keptMessages;

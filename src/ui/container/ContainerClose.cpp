@@ -27,6 +27,11 @@ int16_t CContainer::QueryClose() {
   CCoordSubset* subset = EffectiveSubset();
   if (CMainFrameBase* main = CMainFrameBase::GetMainFrame(); main && subset)
     main->RememberFile(subset->GetFileName().GetFullPath());
+  // A damaged document is never saved: there is nothing to ask, its edits go with the window.
+  if (subset && subset->RefusesSaving()) {
+    AbandonEdits();
+    return 1;
+  }
   if (HasEditorError()) {
     if (IsModified() && AskYesNoId(1712, nullptr, kSeverityNormal).IsNo()) return 0;
     AbandonEdits();

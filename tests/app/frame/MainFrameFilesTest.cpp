@@ -19,6 +19,10 @@
 #include "common/RunProgram.h"
 #include "common/TempFolder.h"
 #include "common/TestDefaults.h"
+#include "conditions/analysis/AnalysisCondAdsorptiveData.h"
+#include "conditions/analysis/GasAdsAnalysisCond.h"
+#include "conditions/GasAdsAnalysisEquil.h"
+#include "conditions/PoAndTDC.h"
 #include "persistence/files/FileManager.h"
 #include "persistence/subsetfile/SubsetFile.h"
 #include "persistence/subsets/SubsetRegistry.h"
@@ -27,8 +31,10 @@
 #include "reports/framework/ReportListBase.h"
 #include "reports/framework/StandInReportTypes.h"
 #include "sample/document/GasAdsSample.h"
+#include "sample/GasAdsCollectedData.h"
 #include "sample/HighPressureImport.h"
 #include "sample/IdealHighPressureGas.h"
+#include "sample/info/GasAdsSmpInfo.h"
 #include "sample/PythonFixture.h"
 #include "ui/container/ContainerForSubset.h"
 #include "ui/fields/Menu.h"
@@ -156,6 +162,13 @@ TEST_F(MainFrameFiles, AFileOfThreeSamplesGivesThreeNumberedSampleFilesAndOneSam
   CGasAdsSample sample(Spec(In("three-1.SMP")), kHVIEditing);
   EXPECT_TRUE(sample.IsLoaded());
   EXPECT_EQ(sample.GetStatus(), 4);
+  // The information: the first block's texts, the header's second text, the block's factor as the mass.
+  const CGasAdsSmpInfo& info = *sample.GetGasAdsSmpInfo();
+  EXPECT_EQ(info.GetTextField(1), CStr(u"Block one"));
+  EXPECT_EQ(info.GetTextField(2), CStr(u"Head two"));
+  EXPECT_EQ(info.GetComments(), CStr(u"Block two"));
+  EXPECT_EQ(info.GetDataType(), kDataManual);
+  EXPECT_EQ(info.GetSampleMass().GetValue(), 1.25);
 }
 
 TEST_F(MainFrameFiles, AFailingConversionLeavesTheReplacedTargetAsItWas) {
@@ -210,6 +223,89 @@ TEST_F(MainFrameFiles, ImportedRecordsSelectTheReportsTheyAskFor) {
     EXPECT_EQ(options->GetTranspirationSwitch(), c.transpiration);
   }
   SetDefaultReportList(nullptr);
+}
+
+// Imported records fill the whole sample: the information's line 1 and mass, the collected points with
+// their quantities per gram as the source gives them, and (SM) the analysis conditions of the record's block.
+TEST_F(MainFrameFiles, ImportsFillTheSampleFromTheRecord) {
+  const std::string script = std::string(sampletest::kPythonHelpers) + R"(
+def put(b, at, fmt, *v):
+    b[at:at + struct.calcsize('<' + fmt)] = struct.pack('<' + fmt, *v)
+def text(b, at, s):
+    b[at:at + len(s)] = s
+kvx = bytearray(19604)
+text(kvx, 8498, b'KVX line one'); put(kvx, 8520, 'ff', 0.25, 700.0); put(kvx, 8600, 'H', 3)
+put(kvx, 8604, '3f', 70.0, 140.0, 350.0); put(kvx, 12604, '3f', 10.0, 15.0, 25.0); put(kvx, 16604, '3H', 1, 2, 3)
+si = bytearray(3072)
+si[0] = 3; text(si, 1, b'SI line one'); put(si, 193, 'f', 0.5); put(si, 745, '2f', 75.0, 150.0)
+put(si, 1746, 'HH', 2, 2); put(si, 1750, '2f', 5.0, 10.0); si[695] = 1; put(si, 2950, 'Hf', 1, 750.0)
+sm = bytearray(3072)
+sm[0] = 3; text(sm, 1, b'SM line one'); put(sm, 193, 'f', -0.2); put(sm, 232, 'f', 0.375)
+put(sm, 729, '2f', 76.0, 152.0); put(sm, 1739, 'H', 2); put(sm, 1741, '2f', 2.0, 4.0); put(sm, 2941, 'Hf', 1, 760.0)
+text(sm, 612, b'SM conditions'); put(sm, 612 + 39, 'f', 77.5); sm[612 + 43] = 3; sm[612 + 48] = 1
+put(sm, 612 + 55, 'H', 45); put(sm, 612 + 51, 'f', 755.0)
+out += bytes(kvx) + bytes(si) + bytes(sm)
+)";
+  const std::string bytes = sampletest::PythonBytes(script);
+  ASSERT_EQ(bytes.size(), 19604u + 2 * 3072u) << "python3 did not run";
+  WriteBytes(In("run.KVX"), bytes.substr(0, 19604));
+  WriteBytes(In("si01.dat"), bytes.substr(19604, 3072));
+  WriteBytes(In("sm01.dat"), bytes.substr(19604 + 3072));
+  WriteBytes(In("GASDATM.DAT"), std::string(496, '\0'));
+  RunCommand(CMainFrame::kCmdImport, folder.Path() / "in", {u"run.KVX", u"si01.dat", u"sm01.dat"});
+  struct SCase {
+    const char* file;
+    const char* line1;
+    double mass;
+    std::vector<double> relative;
+    std::vector<double> perGram;
+  };
+  const SCase cases[] = {{"run.SMP", "KVX line one", 0.25, {0.1, 0.2, 0.5}, {40.0, 60.0, 100.0}},
+                         {"si01.SMP", "SI line one", 0.5, {0.1, 0.2}, {10.0, 20.0}},
+                         {"sm01.SMP", "SM line one", 0.2, {0.1, 0.2}, {}}};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.file);
+    CGasAdsSample sample(Spec(In(c.file)), kHVIEditing);
+    ASSERT_TRUE(sample.IsLoaded());
+    EXPECT_FALSE(sample.IsUnusable());
+    EXPECT_EQ(sample.GetGasAdsSmpInfo()->GetTextField(1).ToUtf8(), c.line1);
+    EXPECT_NEAR(sample.GetGasAdsSmpInfo()->GetSampleMass().GetValue(), c.mass, 1e-7);
+    CGasAdsCollectedData* data = sample.GetCollectedData();
+    ASSERT_TRUE(data);
+    std::vector<double> pressures, relative, adsorbed;
+    ASSERT_EQ(data->CopyColumnsToArrays(pressures, relative, adsorbed, false), c.relative.size());
+    for (size_t i = 0; i < c.relative.size(); ++i) EXPECT_NEAR(relative[i], c.relative[i], 1e-6) << i;
+    // The SM record's free space is the conditions' (its own values are 0): no per-gram check there.
+    for (size_t i = 0; i < c.perGram.size(); ++i) EXPECT_NEAR(adsorbed[i], c.perGram[i], 1e-4) << i;
+  }
+  // The SM record's block gave the analysis conditions; its code and diameter the gas.
+  CGasAdsSample sm(Spec(In("sm01.SMP")), kHVIEditing);
+  auto* conditions = dynamic_cast<CGasAdsAnalysisCond*>(sm.GetAnalysisConditions());
+  ASSERT_TRUE(conditions);
+  EXPECT_EQ(conditions->GetDescription(), CStr(u"SM conditions"));
+  EXPECT_EQ(conditions->GetEquilibration().GetInterval(0), 45);
+  EXPECT_NEAR(conditions->GetPoAndT().GetBathTemperature().GetValue(), 77.5, 1e-6);
+  EXPECT_NEAR(conditions->GetPoAndT().GetPoPressure().GetValue(), 755.0, 1e-4);  // the record's Po
+  ASSERT_EQ(conditions->GetPressureTable().GetCount(), 2u);
+  // Po measured: the targets are the pressures over the record's averaged Po (760).
+  EXPECT_NEAR(conditions->GetPressureTable().GetPoint(1).GetValue(1), 0.2, 1e-6);
+  EXPECT_NEAR(conditions->GetAnalysisAdsorptive().GetHardSphereDiameter(), 0.375, 1e-7);
+}
+
+// An isotherm text table is one of the files Import Data Files reads: its points become entered data.
+TEST_F(MainFrameFiles, ImportOfAnIsothermTextTable) {
+  WriteBytes(In("table.TXT"), "Relative pressure\tQuantity adsorbed (cm3/g STP)\n0.1 10.5\n0.2, 20.25\nnot a point\n");
+  WriteBytes(In("plain.TXT"), "no header here\n1 2\n");
+  RunCommand(CMainFrame::kCmdImport, folder.Path() / "in", {u"table.TXT", u"plain.TXT"});
+  CGasAdsSample sample(Spec(In("table.SMP")), kHVIEditing);
+  ASSERT_TRUE(sample.IsLoaded());
+  EXPECT_EQ(sample.GetStatus(), 4);
+  EXPECT_EQ(sample.GetGasAdsSmpInfo()->GetDataType(), kDataManual);
+  std::vector<double> pressures, relative, adsorbed;
+  ASSERT_EQ(sample.GetCollectedData()->CopyColumnsToArrays(pressures, relative, adsorbed, false), 2u);
+  EXPECT_NEAR(relative[1], 0.2, 1e-9);
+  // A text without a table header makes no sample.
+  EXPECT_FALSE(sfs::exists(In("plain.SMP")));
 }
 
 TEST_F(MainFrameFiles, ReportsForAListDropTheFilesOfUnregisteredFamilies) {

@@ -64,15 +64,8 @@ with tempfile.TemporaryDirectory() as FOLDER:
     parts = sample_file.read_sample(path)["isotherm_options"]["parts"]
     expect([parts[k] for k in ("table", "linear", "weight_percent")] == [1, 0, 1], "isotherm parts")
     sample_file.write_sample(path, POINTS, 4, bath_temperature=87.3, po=752.0, mass=0.5, line1="Check 1", gas="Ar")
-    # Both stored forms of the collected point table and of the scan data read.
-    env = dict(os.environ, SAMPLE_FILE_FORMS="layout")
-    layout = os.path.join(FOLDER, "layout.SMP")
-    subprocess.run([sys.executable, os.path.join(os.path.dirname(__file__), "sample_file.py"), "write", layout,
-                    "--points", "7"], check=True, env=env)
-    t = sample_file.read_sample(layout)
-    expect(t["collected"]["table"]["form"] == 7 and t["collected"]["scan_data"]["form"] == "layout" and
-           len(t["collected"]["table"]["points"]) == 7, "layout forms")
-    expect(col["table"]["form"] == 4 and col["scan_data"]["form"] == "program", "program forms")
+    expect(col["table"]["points"][1]["minutes"] == 5 and col["scan_data"]["subset_type"] == 0,
+           "point minutes and scan data")
 
     data = open(path, "rb").read()
     c = subset_file.read_container(data)

@@ -28,13 +28,17 @@ __all__ = ["write_sample", "read_sample", "sample_bytes", "demo_points", "Format
 
 
 def sample_bytes(points, adsorption_count=None, bath_temperature=77.35, po=760.0, mass=1.0,
-                 line1="Journey sample", gas="N2", sample_id=None, isotherm_parts=None):
+                 line1="Journey sample", gas="N2", sample_id=None, isotherm_parts=None, change=None):
+    """change: None, or a function given the list of (subset type, payload) that answers the list written (a
+    damaged file for a journey: a payload changed or cut, a subset left out)."""
     points = [(float(p), float(q)) for p, q in points]
     count = len(points) if adsorption_count is None else int(adsorption_count)
     check(0 <= count <= len(points), "adsorption count %d outside 0..%d" % (count, len(points)))
     check(mass > 0 and po > 0, "mass and Po must be positive")
     subsets = build_subsets(points, count, bath_temperature, po, mass, line1, gas,
                             sample_id if sample_id is not None else line1, isotherm_parts)
+    if change is not None:
+        subsets = change(subsets)
     attributes = [(0, "K618"), (1, "V01.00"), (2, "Sample"), (3, "1" if points else "8"), (4, line1),
                   (8, "K618"), (9, "")]
     return write_container(subsets, attributes)

@@ -2,14 +2,12 @@
 
 Decoders take a `Reader` (or the payload) and answer plain dicts; they refuse other versions and any byte
 left over inside a subset's payload."""
-import os
-
 from subset_file import NAN_BITS, Reader, check, cstr, f64, i16, i32, u8, u16, u32
 
 # Subset types of a sample file and the name under which read_sample files each record.
 NAMES = {
     300: "sample", 301: "info", 1021: "tube", 725: "degas", 302: "conditions", 320: "adsorptive",
-    334: "prep_backfill_adsorptive", 336: "psat_adsorptive", 335: "term_backfill_adsorptive",
+    338: "method", 250: "id_control", 334: "prep_backfill_adsorptive", 336: "psat_adsorptive", 335: "term_backfill_adsorptive",
     304: "report_options", 313: "isotherm_options", 303: "collected", 337: "collected_adsorptive", 705: "log", 100: "attributes",
 }
 
@@ -56,6 +54,18 @@ def sample_record():
 def decode_sample(r):
     check(r.u8() == 1, "sample record version")
     return {"version": 1}
+
+
+def id_control_record(counter=0, id_template="~~~-~~~", file_template="$", directory=""):
+    return u8(4) + u32(counter) + cstr(id_template) + cstr(file_template) + u16(0, 0) + cstr(directory)
+
+
+def decode_id_control(r):
+    check(r.u8() == 4, "identification control version")
+    out = {"counter": r.u32(), "id_template": r.cstr(), "file_template": r.cstr()}
+    out["own_numbering"], out["use_own_directory"] = r.u16(), r.u16()
+    out["directory"] = r.cstr()
+    return out
 
 
 def log_record(entries):
@@ -288,44 +298,6 @@ def read_pressure_table(r):
     return out
 
 
-# Two records of the collected data are stored by the program in another form than their layout tables
-# give; the reader takes both forms, the writer writes the one FORMS names (environment variable
-# SAMPLE_FILE_FORMS=layout writes the layout tables' forms):
-# - the point table: the layout names the target-table record (version 7 above); the program writes
-#   version 4: a 32-bit count, then per point eleven doubles, the minutes, a mark word and the 32-bit flag
-#   word, then the table's 16-bit switch;
-# - the scan data: the layout gives version 1 and the 16-bit scan subset type; the program writes version 1
-#   and two real arrays (pressures, times).
-FORMS = "layout" if os.environ.get("SAMPLE_FILE_FORMS") == "layout" else "program"
-COLUMNS = 11
-
-
-def collected_point_table(rows, minutes, switch=0):
-    out = u8(4) + u32(len(rows))
-    for row, when in zip(rows, minutes):
-        values = list(row) + [0.0] * (COLUMNS - len(row))
-        out += f64(*values) + u16(when, 0) + u32(0)
-    return out + u16(switch)
-
-
-def read_collected_point_table(r):
-    version = r.u8()
-    if version == 7:
-        r.at -= 1
-        table = read_pressure_table(r)
-        table["form"] = 7
-        return table
-    check(version == 4, "collected point table version %d" % version)
-    count = r.u32()
-    check(count <= 1000000, "collected point count %d" % count)
-    points = []
-    for _ in range(count):
-        columns = r.f64s(COLUMNS)
-        minutes, mark, flags = r.unpack("HHI")
-        points.append({"columns": columns, "minutes": minutes, "mark": mark, "flags": flags})
-    return {"form": 4, "points": points, "switch": r.u16()}
-
-
 # --- analysis conditions 302 ------------------------------------------------------------------------------
 
 def conditions_record(po, bath_temperature, gas, description="Journey conditions"):
@@ -475,13 +447,11 @@ def read_po_table(r):
 def collected_record(points, adsorption_count, bath_temperature, po, mass, gas):
     header = (u8(0xE0) + u16(5) + u8(0) + u16(1, 1) + cstr("K618") + cstr("Aldrane") + cstr("0001") + cstr("") +
               u16(0) + START + END + u32(0, 0) + CLEARED + cstr(""))
-    if FORMS == "layout":
-        rows = [pressure_point(p, p / po, q * mass, minutes=5 * i) for i, (p, q) in enumerate(points)]
-        point_table = pressure_table(rows)
-    else:
-        rows = [(p, p / po, q * mass, p) for p, q in points]
-        point_table = collected_point_table(rows, [5 * i for i in range(len(rows))])
-    table = u8(3) + point_table + u16(adsorption_count, 0)
+    # A zero step start reads as the previous point's relative pressure: written so, the table reads back as
+    # written.
+    rows = [pressure_point(p, p / po, q * mass, minutes=5 * i, step_start=points[i - 1][0] / po if i else 0.0)
+            for i, (p, q) in enumerate(points)]
+    table = u8(3) + pressure_table(rows) + u16(adsorption_count, 0)
     po_and_t = (u8(7) + f64(po, po, bath_temperature) + po_table() * 4 + u16(0, 0, 0, 0) + f64(295.15) +
                 psat_table(GASES[gas][6]) + po_table())
     free_space = (u8(8) + f64(0.0, 0.0) + f64(0.0) + f64(0.0, 0.0) + tube_data() +
@@ -491,8 +461,8 @@ def collected_record(points, adsorption_count, bath_temperature, po, mass, gas):
             compressibility_container() + scan_data())
 
 
-def scan_data():
-    return u8(1) + (u16(0) if FORMS == "layout" else u32(0) + u32(0))
+def scan_data(subset_type=0):
+    return u8(1) + u16(subset_type)
 
 
 def decode_collected(r):
@@ -504,7 +474,7 @@ def decode_collected(r):
          "report_header": r.cstr()}
     out = {"header": h}
     check(r.u8() == 3, "collected-pressure table version")
-    out["table"] = read_collected_point_table(r)
+    out["table"] = read_pressure_table(r)
     out["adsorption_count"], out["entered_type"] = r.u16(), r.u16()
     check(r.u8() == 7, "collected Po and temperature version")
     pt = dict(zip(("entered_po", "po_at_time", "bath_temperature"), r.unpack("3d")))
@@ -533,10 +503,7 @@ def decode_collected(r):
     out["mass_list"] = read_darray(r)
     out["compressibility"] = read_compressibility_container(r)
     check(r.u8() == 1, "scan data version")
-    if r.left() == 2:
-        out["scan_data"] = {"form": "layout", "subset_type": r.u16()}
-    else:
-        out["scan_data"] = {"form": "program", "pressures": read_darray(r), "times": read_darray(r)}
+    out["scan_data"] = {"subset_type": r.u16()}
     return out
 
 
@@ -568,7 +535,7 @@ DECODERS = {
     300: decode_sample, 301: decode_info, 1021: decode_tube, 725: decode_degas, 302: decode_conditions,
     320: decode_adsorptive, 334: decode_adsorptive, 335: decode_adsorptive, 336: decode_adsorptive,
     337: decode_adsorptive, 304: decode_report_options, 303: decode_collected, 705: decode_log,
-    313: decode_isotherm,
+    313: decode_isotherm, 338: decode_sample, 250: decode_id_control,
 }
 
 

@@ -20,6 +20,9 @@ TEST_F(WindowTest, AMessageBoxAnswersByItsKindAndButtons) {
       {MB_OK | MB_ICONWARNING, {IDOK}, IDOK, IDOK},
       {MB_OKCANCEL, {IDOK, IDCANCEL}, IDOK, IDCANCEL},
       {MB_YESNO | MB_ICONQUESTION, {IDYES, IDNO}, IDYES, IDNO},
+      {MB_YESNOCANCEL | MB_ICONQUESTION, {IDYES, IDNO, IDCANCEL}, IDYES, IDCANCEL},
+      {MB_YESNOCANCEL | MB_DEFBUTTON2, {IDYES, IDNO, IDCANCEL}, IDNO, IDCANCEL},
+      {MB_OKCANCEL | MB_DEFBUTTON2, {IDOK, IDCANCEL}, IDCANCEL, IDCANCEL},
   };
   for (const Case& c : cases) {
     std::vector<int> answers;
@@ -46,9 +49,123 @@ TEST_F(WindowTest, AMessageBoxAnswersByItsKindAndButtons) {
     expected.insert(expected.end(), c.buttons.begin(), c.buttons.end());
     EXPECT_EQ(answers, expected) << c.type;
   }
+  // The close box answers as Escape does.
+  for (const auto& [type, expected] :
+       std::vector<std::pair<unsigned, int>>{{MB_YESNOCANCEL, IDCANCEL}, {MB_YESNO, IDNO}, {MB_OK, IDOK}}) {
+    testsupport::InputScript script;
+    script.Then([&](Hwnd d) { s.SendMessage(d, WM_SYSCOMMAND, SC_CLOSE, 0); });
+    script.Install();
+    EXPECT_EQ(MessageBox(kNoWindow, u"text", u"caption", type), expected) << type;
+  }
   // Without input (no backend) the box cannot wait: -1.
   s.SetInputDriver(nullptr);
   EXPECT_EQ(MessageBox(kNoWindow, u"text", u"caption", MB_YESNO), -1);
+}
+
+// Tab walks the buttons from the default one, wrapping; Enter takes the focused one; Y and N answer by
+// mnemonic.
+TEST_F(WindowTest, AMessageBoxAnswersTabEnterAndMnemonics) {
+  struct Case {
+    std::vector<unsigned> keys;  // Tab and Return pressed, anything else typed as a character
+    int expected;
+  };
+  const Case cases[] = {
+      {{VK_TAB, VK_RETURN}, IDNO},
+      {{VK_TAB, VK_TAB, VK_RETURN}, IDCANCEL},
+      {{VK_TAB, VK_TAB, VK_TAB, VK_RETURN}, IDYES},
+      {{'N'}, IDNO},
+      {{'y'}, IDYES},
+  };
+  for (const Case& c : cases) {
+    testsupport::InputScript script;
+    script.Then([&](Hwnd) {
+      for (unsigned key : c.keys) {
+        if (key == VK_TAB || key == VK_RETURN)
+          s.PressKey(key);
+        else
+          s.TypeText(std::u16string(1, static_cast<char16_t>(key)));
+      }
+    });
+    script.Install();
+    EXPECT_EQ(MessageBox(kNoWindow, u"Save the changes?", u"caption", MB_YESNOCANCEL), c.expected) << c.keys.size();
+  }
+  s.SetInputDriver(nullptr);
+}
+
+// The text is measured in the dialog font: a short text stays on one line in a small box; a long one
+// makes the box grow to its widest and wraps, the text control holding every line; a single word wider
+// than that widens the box.
+TEST_F(WindowTest, AMessageBoxFitsItsText) {
+  const std::u16string longText =
+      u"The file /data/samples/a-rather-long-folder/with/many/parts/sample-0001.SMP could not be written "
+      u"because the disk is full. Free some space on the disk, then try the save again or choose "
+      u"another folder for the file.\nSecond paragraph after a line break.";
+  const std::u16string word(120, u'x');
+  struct Case {
+    std::u16string text;
+    int lines;        // the lines wrapped at the text control's width (0: more than two, not counted)
+    bool atMaxWidth;  // the text control is as wide as a box grows
+  };
+  const Case cases[] = {
+      {u"Short.", 1, false},
+      {u"One\ntwo\nthree", 3, false},
+      {longText, 0, true},
+      {word, 1, false},
+  };
+  const int maxWidth = kMessageBoxMaxTextWidth * DialogBaseUnits(FontDesc{}).cx / 4;
+  for (const Case& c : cases) {
+    Rect textRect, iconRect, client;
+    std::vector<Rect> buttons;
+    std::vector<std::u16string> lines;
+    int lineHeight = 0;
+    testsupport::InputScript script;
+    script.Then([&](Hwnd d) {
+      const Hwnd text = s.GetDlgItem(d, kMessageBoxTextId);
+      textRect = s.GetWindowRect(text);
+      iconRect = s.GetWindowRect(s.GetDlgItem(d, kMessageBoxIconId));
+      const Point origin = s.ClientToScreen(d, Point{0, 0});
+      client = s.GetClientRect(d);
+      client.Offset(origin.x, origin.y);
+      for (Hwnd child : s.Children(d))
+        if (s.GetClassName(child) == kButtonClass) buttons.push_back(s.GetWindowRect(child));
+      const FontHandle font = s.GetFont(text);
+      lineHeight = GetFontMetricsModel().Metrics(*font).height;
+      lines = WrapText(*font, s.GetWindowText(text), textRect.Width(), DT_WORDBREAK);
+      s.PressKey(VK_ESCAPE);
+    });
+    script.Install();
+    MessageBox(kNoWindow, c.text, u"caption", MB_YESNOCANCEL | MB_ICONQUESTION);
+    const std::u16string_view label = std::u16string_view(c.text).substr(0, 12);
+    const std::string name(label.begin(), label.end());
+    ASSERT_FALSE(lines.empty()) << name;
+    if (c.lines > 0) {
+      EXPECT_EQ(static_cast<int>(lines.size()), c.lines) << name;
+    } else {
+      EXPECT_GT(lines.size(), 2u) << name;
+    }
+    EXPECT_GE(textRect.Height(), static_cast<int>(lines.size()) * lineHeight) << name;
+    EXPECT_LT(textRect.Height(), static_cast<int>(lines.size() + 1) * lineHeight) << name;  // no blank line
+    if (c.atMaxWidth) {
+      EXPECT_NEAR(textRect.Width(), maxWidth, 2) << name;
+    }
+    if (c.text == word) {
+      EXPECT_GE(textRect.Width(), TextWidth(*DefaultGuiFont(), word)) << name;
+    }
+    if (c.text == u"Short.") {
+      EXPECT_LT(textRect.Width(), maxWidth / 2) << name;
+    }
+    // Every control lies inside the client area; the buttons below the text and the icon.
+    for (const Rect& b : buttons) {
+      EXPECT_GE(b.top, textRect.bottom) << name;
+      EXPECT_GE(b.top, iconRect.bottom) << name;
+      EXPECT_LE(b.bottom, client.bottom) << name;
+      EXPECT_GE(b.left, client.left) << name;
+      EXPECT_LE(b.right, client.right) << name;
+    }
+    EXPECT_LE(textRect.right, client.right) << name;
+    EXPECT_GE(textRect.left, iconRect.right) << name;
+  }
+  s.SetInputDriver(nullptr);
 }
 
 TEST_F(WindowTest, AMessageBoxShowsTheIconOfItsKind) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "common/TempFolder.h"
+#include "conditions/analysis/GasAdsAnalysisCond.h"
+#include "conditions/PoAndTDC.h"
 #include "persistence/files/FileManager.h"
 #include "persistence/subsetfile/SubsetFile.h"
 #include "sample/degascond/DegasCond.h"
@@ -196,6 +198,93 @@ TEST_F(GasAdsSampleTest, APartOfTheFileIsNeverTakenFromTheDefaultSample) {
   CGasAdsSample fresh(Path("new.SMP"), kHVIEditing);
   EXPECT_FALSE(fresh.IsUnusable());
   EXPECT_EQ(fresh.GetSampleTube()->GetData().description, CStr(u"Tube 7"));
+}
+
+// Tube, degas and conditions files opened on their own: a record that is damaged, or a gas record of the
+// conditions that is missing, makes the document damaged; it is shown with its load message naming the
+// part, refuses Save and Save As, and the file keeps every byte. An undamaged file still saves.
+TEST_F(GasAdsSampleTest, DocumentsOnTheirOwnAreNeverSavedWhenDamaged) {
+  struct Case {
+    const char* name;
+    uint16_t type;      // the record damaged
+    std::string bytes;  // empty: the record is deleted
+    const char* part;   // named in the message
+  };
+  const Case cases[] = {
+      {"tube.STB", CSampleTube::kSubsetType, sampletest::Record("tube_v5_cut"), ""},
+      {"degas.DEG", CDegasCond::kSubsetType, std::string(1, '\xff'), ""},
+      {"cut.ANC", 302, std::string("\x0b\x01", 2), ""},
+      {"gas.ANC", 320, std::string(), "Analysis Adsorptive"},
+  };
+  auto open = [](const CFileSpec& path) -> std::unique_ptr<CCoordSubset> {
+    const std::string name = path.GetFileName().ToUtf8();
+    if (name.find(".STB") != std::string::npos) return std::make_unique<CSampleTube>(path, kHVIEditing);
+    if (name.find(".DEG") != std::string::npos) return std::make_unique<CDegasCond>(path, kHVIEditing);
+    return std::make_unique<CGasAdsAnalysisCond>(path, kHVIEditing);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CFileSpec path = Path(c.name);
+    {
+      auto made = open(path);
+      made->SetDescription(u"Kept 7");
+      ASSERT_TRUE(made->SaveAsFile(CFileSpec()));
+      EXPECT_FALSE(made->IsDamaged());
+    }
+    {
+      auto undamaged = open(path);
+      EXPECT_FALSE(undamaged->IsDamaged());
+      EXPECT_EQ(undamaged->GetDescription(), CStr(u"Kept 7"));
+      EXPECT_TRUE(undamaged->SaveAsFile(CFileSpec()));
+    }
+    if (c.bytes.empty()) {
+      auto file = GetFileManager()->OpenFile(nullptr, path, kHVIEditing, false, CSubsetFile::kModeReadWrite);
+      ASSERT_TRUE(file);
+      file->DeleteSubset(c.type);
+      ASSERT_TRUE(file->SaveAttributes());
+      GetFileManager()->CloseFile(nullptr, file);
+    } else {
+      WriteRaw(path, c.type, c.bytes);
+    }
+    const std::string before = Bytes(path);
+    {
+      auto damaged = open(path);
+      EXPECT_TRUE(damaged->IsDamaged());
+      EXPECT_EQ(damaged->GetDamagedPart().ToUtf8(), c.part);
+      damaged->SetDescription(u"Changed");
+      EXPECT_FALSE(damaged->SaveAsFile(CFileSpec()));
+      EXPECT_FALSE(damaged->SaveAsFile(Path(std::string("copy of ") + c.name)));
+      const std::size_t shown = m_record->boxes.size();
+      damaged->ReportLoadError();
+      ASSERT_EQ(m_record->boxes.size(), shown + 1);
+      EXPECT_NE(m_record->boxes.back().text.ToUtf8().find(c.name), std::string::npos);
+      EXPECT_NE(m_record->boxes.back().text.ToUtf8().find(c.part), std::string::npos);
+    }
+    EXPECT_EQ(Bytes(path), before);
+    EXPECT_FALSE(Path(std::string("copy of ") + c.name).FileExists());
+  }
+}
+
+// Parameters copied into a K614 sample take Po source 5 where the source measured Po with source 1.
+TEST_F(GasAdsSampleTest, CopiedPoSourceOneBecomesFiveForK614) {
+  const CFileSpec method = Path("po.MTH");
+  Make<CGasAdsMethod>(method);
+  {
+    CGasAdsMethod doc(method, kHVIEditing);
+    auto* conditions = dynamic_cast<CGasAdsAnalysisCond*>(doc.GetAnalysisConditions());
+    ASSERT_TRUE(conditions);
+    conditions->GetPoAndT().m_poOption = 1;
+    ASSERT_TRUE(doc.SaveAsFile(CFileSpec()));
+  }
+  for (const char16_t* model : {u"K614", u"K618"}) {
+    SCOPED_TRACE(CStr(model).ToUtf8());
+    CGasAdsSample sample(Path(CStr(model).ToUtf8() + ".SMP"), kHVIEditing);
+    sample.GetSubsetFile()->SetAttribute(kAttrProduct, CStr(model));
+    ASSERT_TRUE(sample.CopyPartsFromFile(method, true));
+    auto* conditions = dynamic_cast<CGasAdsAnalysisCond*>(sample.GetAnalysisConditions());
+    ASSERT_TRUE(conditions);
+    EXPECT_EQ(conditions->GetPoAndT().m_poOption, CStr(model) == CStr(u"K614") ? 5 : 1);
+  }
 }
 
 TEST_F(GasAdsSampleTest, CopyPartsOnlyIntoASampleWithoutData) {

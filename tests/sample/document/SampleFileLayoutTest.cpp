@@ -10,6 +10,9 @@
 
 #include "common/RunProgram.h"
 #include "common/TempFolder.h"
+#include "conditions/analysis/AnalysisCondAdsorptiveData.h"
+#include "conditions/analysis/GasAdsAnalysisCond.h"
+#include "conditions/PoAndTDC.h"
 #include "persistence/files/FileManager.h"
 #include "reports/framework/GasAdsReportOpt.h"
 #include "reports/framework/StandInReportTypes.h"
@@ -116,6 +119,53 @@ TEST_F(SampleFileLayoutTest, SampleSavedByTheProgramDecodesWholly) {
   EXPECT_EQ(read.output,
             "Saved 9 | entry 9 | adsorptive attributes collected collected_adsorptive conditions degas info log "
             "prep_backfill_adsorptive psat_adsorptive report_options sample term_backfill_adsorptive tube\n");
+}
+
+// A method and an analysis-conditions file saved by the program decode there record by record; a
+// conditions file the library writes loads with its values (the target table's points among them).
+TEST_F(SampleFileLayoutTest, MethodAndConditionsFilesDecodeAndLoad) {
+  SetDefaultReportList(frameworktest::MakeStandInList({{101, 305, 0, 1, true, u"Options"}}));
+  const std::string method = Path("saved.MTH"), saved = Path("saved.ANC"), written = Path("written.ANC");
+  {
+    CGasAdsMethod doc(CFileSpec(CStr::FromUtf8(method)), kHVIEditing);
+    ASSERT_TRUE(doc.HasAllParts());
+    doc.GetGasAdsSmpInfo()->SetLineText(1, u"Method 9");
+    ASSERT_TRUE(doc.SaveAsFile(CFileSpec()));
+    CGasAdsAnalysisCond conditions(CFileSpec(CStr::FromUtf8(saved)), kHVIEditing);
+    conditions.SetDescription(u"Saved conditions");
+    ASSERT_TRUE(conditions.SaveAsFile(CFileSpec()));
+  }
+  const auto read =
+      Python("import sample_file\nfor p in ('" + method + "', '" + saved +
+             "'):\n    s = sample_file.read_sample(p)\n"
+             "    print(' '.join(sorted(n for n in s['raw'] if n != 'subset_305')))\n"
+             "print(s['conditions']['description'], '|', len(s['conditions']['target_table']['points']))\n");
+  ASSERT_EQ(read.exitCode, 0) << read.output;
+  EXPECT_EQ(read.output,
+            "adsorptive attributes collected conditions degas id_control info log method prep_backfill_adsorptive "
+            "psat_adsorptive report_options term_backfill_adsorptive tube\n"
+            "adsorptive attributes conditions prep_backfill_adsorptive psat_adsorptive term_backfill_adsorptive\n"
+            "Saved conditions | 1\n");
+
+  const auto made = Python(
+      "import sample_records as r, subset_file as f\n"
+      "subsets = [(302, r.conditions_record(745.5, 87.25, 'Ar', 'Written conditions'))] + "
+      "[(t, r.adsorptive_record('Ar' if t in (320, 336) else 'N2')) for t in (334, 336, 335, 320)]\n"
+      "open('" +
+      written + "', 'wb').write(f.write_container(subsets, [(0, 'K618'), (4, 'Written conditions')]))\n");
+  ASSERT_EQ(made.exitCode, 0) << made.output;
+  CGasAdsAnalysisCond conditions(CFileSpec(CStr::FromUtf8(written)), kHVIReading);
+  EXPECT_FALSE(conditions.IsDamaged());
+  EXPECT_EQ(conditions.GetDescription(), CStr(u"Written conditions"));
+  EXPECT_EQ(conditions.GetPoAndT().GetBathTemperature().GetValue(), 87.25);
+  EXPECT_EQ(conditions.GetAnalysisAdsorptive().GetGasName(), CStr(u"Ar"));
+  const CPressureTable& targets = conditions.GetPressureTable();
+  ASSERT_EQ(targets.GetCount(), 5u);
+  const double relative[] = {0.05, 0.1, 0.2, 0.3, 0.99};
+  for (uint32_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(targets.GetPoint(i).GetValue(1), relative[i]) << i;
+    EXPECT_EQ(targets.GetPoint(i).GetDoseIncrement(), 1.0) << i;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "conditions/RecordBytes.h"
 #include "sample/info/GasAdsSmpInfo.h"
 #include "sample/RecordFixtures.h"
 
@@ -149,6 +150,58 @@ TEST_F(SampleInformationTest, UserParameterListHoldsThree) {
   list.GetPtrAt(1)->name = CStr(u"Pore");
   list.Reset();
   EXPECT_EQ(list.GetAt(1).name, CStr(u"Parameter 2"));
+}
+
+// The fillers of imported files: line texts, data type and mass (entered), the other members kept; the SM
+// filler first resets the record.
+TEST_F(SampleInformationTest, ImportedRecordsFillLinesTypeAndMass) {
+  conditionstest::CRecordBytes kvx(19604);
+  kvx.Text(8498, "KVX id");
+  kvx.Text(72, "KVX two");
+  kvx.F32(8520, -0.25f);
+  info.SetLineText(3, u"C:\\data\\run");
+  info.SetComments(u"kept");
+  info.GetMass().massType = CSampleMass::kFromTubeMasses;
+  info.SetDataType(kDataManual);
+  info.FillFromKvxRecord(kvx.Block());
+  EXPECT_EQ(info.GetTextField(1), CStr(u"KVX id"));
+  EXPECT_EQ(info.GetTextField(2), CStr(u"KVX two"));
+  EXPECT_EQ(info.GetTextField(3), CStr(u"C:/data/run"));
+  EXPECT_EQ(info.GetDataType(), kDataAutomatic);
+  EXPECT_EQ(info.GetSampleMass().GetValue(), 0.25);
+  EXPECT_EQ(info.GetMass().massType, CSampleMass::kEntered);
+  EXPECT_EQ(info.GetComments(), CStr(u"kept"));
+
+  struct SCase {
+    int kind;  // 0 SI, 1 SK, 2 SM
+    uint8_t recordKind;
+    float mass;
+    double expectedMass;
+    ECollectedDataType type;
+    const char16_t* comments;  // SM resets the record
+  };
+  const SCase cases[] = {{0, 3, -0.5f, -0.5, kDataAutomatic, u"kept"},
+                         {1, 4, -0.5f, 0.5, kDataManual, u"kept"},
+                         {2, 4, -0.125f, 0.125, kDataManual, u""}};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.kind);
+    conditionstest::CRecordBytes older(3072);
+    older.Byte(0, c.recordKind);
+    older.Text(1, "Line one");
+    older.Text(42, "Line three");
+    older.Text(83, "Line two");
+    older.F32(193, c.mass);
+    info.SetComments(u"kept");
+    if (c.kind == 0) info.FillFromSiRecord(older.Block());
+    if (c.kind == 1) info.FillFromSkRecord(older.Block());
+    if (c.kind == 2) info.FillFromSmRecord(older.Block());
+    EXPECT_EQ(info.GetTextField(1), CStr(u"Line one"));
+    EXPECT_EQ(info.GetTextField(2), CStr(u"Line two"));
+    EXPECT_EQ(info.GetTextField(3), CStr(u"Line three"));
+    EXPECT_EQ(info.GetDataType(), c.type);
+    EXPECT_DOUBLE_EQ(info.GetSampleMass().GetValue(), c.expectedMass);
+    EXPECT_EQ(info.GetComments(), CStr(c.comments));
+  }
 }
 
 }  // namespace

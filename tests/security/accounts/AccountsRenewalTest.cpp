@@ -1,3 +1,7 @@
+#include <csignal>
+
+#include <sys/wait.h>
+
 #include "AccountsTestSupport.h"
 
 namespace {
@@ -75,6 +79,45 @@ TEST_F(AccountsRenewal, TheDailyCheckRenewsFromTheFileAndIsArmedAgain) {
   EXPECT_EQ(m_boxes, std::vector<CStr>{FormatId(3670, CStr(u"appone"))});
   EXPECT_NE(StoredPassword("appone"), "One-Pass1");
   EXPECT_TRUE(m_mode->RenewalTimer().IsActive());
+}
+
+// A renewal killed after any of its steps leaves a security file and an account that the next start
+// brings to agree: the start logs on with the stored password and relaunches.
+TEST_F(AccountsRenewal, AKillBetweenTheStepsOfARenewalLeavesAStartThatSucceeds) {
+  using Step = CSecuredMode::ERenewalStep;
+  for (Step killedAfter : {Step::PendingWritten, Step::PasswordChanged, Step::FileReplaced}) {
+    std::filesystem::remove(m_setup.securityFile + ".new");
+    StoreSecurityFile("appone", "One-Pass1", "developers", "analysts");
+    std::string passdb = ReadText(Path("passdb"));
+    const size_t at = passdb.find("appone:");
+    passdb.replace(at, passdb.find('\n', at) - at, "appone:One-Pass1:aldrane");
+    WriteText(Path("passdb"), passdb);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      m_mode->SetRenewalObserver([killedAfter](Step step) {
+        if (step == killedAfter) ::raise(SIGKILL);
+        return true;
+      });
+      std::string password = "One-Pass1";
+      m_mode->RenewApplicationPasswordIfDue(CStr(u"appone"), password, CStr(u"labhost"), CStr(u"developers"),
+                                            CStr(u"analysts"));
+      ::_exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << static_cast<int>(killedAfter);
+    m_boxes.clear();
+    m_starts.clear();
+    EXPECT_TRUE(m_mode->RelaunchAsApplicationUser()) << static_cast<int>(killedAfter);
+    // A refused logon would have asked (and ended on the answer No).
+    EXPECT_TRUE(m_exits.empty());
+    EXPECT_EQ(m_starts.size(), 1u);
+    SSecurityTexts stored;
+    ASSERT_EQ(CCryptoLibrary(m_setup.keyFile).Decrypt3(m_setup.securityFile, stored), 0);
+    EXPECT_EQ(stored.password, StoredPassword("appone")) << static_cast<int>(killedAfter);
+    EXPECT_FALSE(std::filesystem::exists(m_setup.securityFile + ".new"));
+  }
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "platform/os/Clock.h"
 #include "security/accounts/AccountCheck.h"
 #include "security/accounts/CryptoLibrary.h"
+#include "security/accounts/LaunchRecord.h"
 #include "security/accounts/SecuredMode.h"
 #include "security/CurrentUser.h"
 
@@ -47,6 +48,7 @@ struct SStart {
   std::string program;
   std::string user;
   std::vector<std::string> environment;
+  std::string handoff;
 };
 
 class CAccountsFixture : public ::testing::Test {
@@ -125,11 +127,12 @@ class CAccountsFixture : public ::testing::Test {
       return true;
     });
     m_mode->SetStarter([this](const std::string& program, const platform::accounts::UserEntry& user,
-                              const std::vector<std::string>& environment) {
-      m_starts.push_back({program, user.name, environment});
+                              const std::vector<std::string>& environment, const std::string& handoff) {
+      m_starts.push_back({program, user.name, environment, handoff});
       return m_startError;
     });
     m_mode->SetExit([this](int code) { m_exits.push_back(code); });
+    m_mode->SetHandoffReader([this] { return m_handoff; });
   }
 
   void TearDown() override {
@@ -168,6 +171,7 @@ class CAccountsFixture : public ::testing::Test {
   std::deque<std::pair<std::string, std::string>> m_typed;
   std::vector<SStart> m_starts;
   int m_startError = 0;
+  std::string m_handoff;  // the launch record the mode under test was handed
   std::vector<int> m_exits;
 };
 

@@ -126,7 +126,13 @@ TEST(SecuredModePasswords, GeneratedPasswordsHaveTheirFullLengthOfPrintableChara
   ASSERT_TRUE(CSecuredMode::GenerateRandomPassword(NSecuredMode::kGeneratedPasswordLength, b));
   EXPECT_EQ(a.size(), 20u);
   EXPECT_NE(a, b);
-  for (char c : a + b) EXPECT_TRUE(c > ' ' && c < 127 && c != '\\' && c != '"' && c != '\'') << int(c);
+  // Many draws, so that a character outside the set shows; a colon would split "user:password" lines.
+  for (int i = 0; i < 200; ++i) {
+    std::string more;
+    ASSERT_TRUE(CSecuredMode::GenerateRandomPassword(NSecuredMode::kGeneratedPasswordLength, more));
+    b += more;
+  }
+  for (char c : a + b) EXPECT_TRUE(c > ' ' && c < 127 && c != '\\' && c != '"' && c != '\'' && c != ':') << int(c);
 }
 
 }  // namespace

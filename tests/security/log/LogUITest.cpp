@@ -4,10 +4,14 @@
 #include <sstream>
 #include <thread>
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "common/RunProgram.h"
+#include "common/TempFolder.h"
 #include "platform/os/Clock.h"
+#include "platform/os/Environment.h"
 #include "security/log/LogTestSupport.h"
 
 namespace {
@@ -26,6 +30,11 @@ SMessageItem Item(int64_t time, const CStr& text, int32_t severity = kSeverityNo
 }
 
 using CLogDatabase = CLogFixture;
+
+unsigned Mode(const std::filesystem::path& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
 
 TEST_F(CLogDatabase, RowsAreWhatAnySqliteClientReads) {
   auto log = OpenLog();
@@ -168,6 +177,55 @@ TEST_F(CLogDatabase, PassingTheLimitMovesEveryRowToTheNextArchive) {
   ASSERT_TRUE(log->Add(Item(1235, CStr(u"after"))));
   EXPECT_EQ(log->GetRowCount(), 1);
   EXPECT_EQ(current.Count(), 2);
+  // Only their owner reads the database and its archives.
+  EXPECT_EQ(Mode(Database()), 0600u);
+  EXPECT_EQ(Mode(Archive(1)), 0600u);
+}
+
+TEST_F(CLogDatabase, TheGroupTheSettingsNameMayReadTheDatabase) {
+  const group* own = ::getgrgid(::getegid());
+  ASSERT_NE(own, nullptr);
+  WriteSettings(std::string("LogFileGroup=") + own->gr_name + "\n");
+  // A database an older version left readable by all is restricted too.
+  std::ofstream(Database()).close();
+  std::filesystem::permissions(Database(), std::filesystem::perms(0644));
+  auto log = OpenLog();
+  ASSERT_TRUE(log->Add(Item(1, CStr(u"row"))));
+  struct stat st {};
+  ASSERT_EQ(::stat(Database().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(st.st_gid, ::getegid());
+  // A group the process may not give keeps the file to its owner.
+  WriteSettings("LogFileGroup=no-such-group\n");
+  auto other = OpenLog();
+  EXPECT_EQ(Mode(Database()), 0600u);
+}
+
+// Without a settings file the log lies in the user's private state folder; the working folder stays empty.
+TEST_F(CLogDatabase, WithoutSettingsNoFileAppearsInTheWorkingFolder) {
+  testsupport::TempFolder work("logwork");
+  testsupport::TempFolder state("logstate");
+  const std::filesystem::path before = std::filesystem::current_path();
+  const std::string oldState = platform::environment::Get("XDG_STATE_HOME");
+  ::setenv("XDG_STATE_HOME", state.Path().c_str(), 1);
+  std::filesystem::current_path(work.Path());
+  {
+    CLogUI log{CFileSpec()};
+    EXPECT_TRUE(log.Init());
+    EXPECT_TRUE(log.Open());
+    EXPECT_TRUE(log.Add(Item(1, CStr(u"no settings"))));
+  }
+  std::filesystem::current_path(before);
+  if (oldState.empty()) {
+    ::unsetenv("XDG_STATE_HOME");
+  } else {
+    ::setenv("XDG_STATE_HOME", oldState.c_str(), 1);
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(work.Path()));
+  const std::filesystem::path database = state.Path() / "aldrane" / "aldrane.DB3";
+  ASSERT_TRUE(std::filesystem::exists(database));
+  EXPECT_EQ(Mode(database), 0600u);
+  EXPECT_EQ(CClientDb(database).Count(), 1);
 }
 
 TEST_F(CLogDatabase, ArchiveNumbersCountOnPastOneHundred) {

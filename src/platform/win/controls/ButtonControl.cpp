@@ -172,6 +172,7 @@ LResult ButtonProc(WindowSystem& s, const Message& m) {
     }
     case BM_GETIMAGE: return d ? d->image : 0;
     case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:  // a second quick press presses the button again
       if (Kind(m.hwnd) != BS_GROUPBOX) {
         s.SetFocus(m.hwnd);
         if (d) d->pushed = true;

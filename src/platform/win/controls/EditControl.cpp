@@ -62,6 +62,13 @@ bool EditInsert(Hwnd h, std::u16string text, bool byUser) {
   if (text.empty() && a == b) return false;
   cur.replace(static_cast<std::size_t>(a), static_cast<std::size_t>(b - a), text);
   S().DefWindowProc(Message{h, WM_SETTEXT, 0, reinterpret_cast<LParam>(&cur)});
+  if (style & ES_PASSWORD) {
+    // The working copies of a password are overwritten before they are let go.
+    for (std::u16string* copy : {&cur, &text}) {
+      volatile char16_t* units = copy->data();
+      for (std::size_t i = 0; i < copy->size(); ++i) units[i] = 0;
+    }
+  }
   d->selStart = d->selEnd = a + static_cast<int>(text.size());
   d->modified = true;
   EditChanged(h);

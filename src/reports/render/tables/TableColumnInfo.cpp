@@ -36,7 +36,7 @@ double CTableColumnInfo::GetCellNumber(size_t row) const {
 
 CStr CTableColumnInfo::GetHeadingText(bool withUnit) const {
   CStr text = FormatWithContext(m_context, m_heading);
-  if (withUnit) {
+  if (withUnit && !m_headingNamesUnit) {
     const CStr label = GetUnitLabel();
     if (!label.IsEmpty()) text.AppendText(u" \b(").Append(label).AppendChar(u')');
   }
@@ -65,6 +65,11 @@ void CTableColumnInfo::ResetUnitsStyle2(int32_t decimals, double upperBound, dou
 
 void CTableColumnInfo::SetNumberDefinition(const CTypedNumberDefBase& definition) {
   m_numberDef = CTypedNumberDefBase(definition.units, definition.fieldFormat, definition.textFormat);
+}
+
+void CTableColumnInfo::SetDisplayUnits(const CUnitList& units) {
+  m_numberDef = CTypedNumberDefBase(units, m_numberDef.fieldFormat, m_numberDef.textFormat);
+  m_headingNamesUnit = true;
 }
 
 void CTableColumnInfo::SetMirror(std::shared_ptr<CUnitSelection> selection, int32_t choice, double base) {

@@ -33,6 +33,9 @@ class CTableColumnInfo {
   void ResetUnitsStyle2(int32_t decimals, double upperBound, double lowerBound, int32_t alternateDecimals);
   // Takes the unit list and both formats of the definition.
   void SetNumberDefinition(const CTypedNumberDefBase& definition);
+  // Numbers in the list's current display unit with the column's formats; the heading names the unit
+  // itself (a placeholder of its text), so none is appended to it.
+  void SetDisplayUnits(const CUnitList& units);
   CStr GetUnitLabel() const { return m_numberDef.GetUnitLabelText(); }
   const CTypedNumberDefBase& GetNumberDefinition() const { return m_numberDef; }
 
@@ -57,6 +60,7 @@ class CTableColumnInfo {
 
   SUnitAwareText m_heading;
   CTypedNumberDefBase m_numberDef;
+  bool m_headingNamesUnit = false;
   std::shared_ptr<CUnitSelection> m_mirrorSelection;
   int32_t m_mirrorChoice = 0;
   double m_mirrorBase = 0;

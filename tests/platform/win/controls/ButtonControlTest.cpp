@@ -19,6 +19,10 @@ TEST_F(ButtonControlTest, ButtonsClickByMouseSpaceAndDialogKeysAndRadiosStayInGr
   s.PressKey(VK_SPACE);
   s.PressKey(VK_RETURN);  // the focused push button is the one Enter presses
   EXPECT_EQ(Commands(), (Log{"command 3/0", "command 3/0", "command 3/0"}));
+  // Two quick presses are two clicks: the second arrives as a double-click.
+  log.clear();
+  s.DoubleClick(b, Point{2, 2});
+  EXPECT_EQ(Commands(), (Log{"command 3/0", "command 3/0"}));
   s.Click(r1);
   s.Click(r2);
   EXPECT_EQ(button::GetCheck(r1), BST_UNCHECKED);

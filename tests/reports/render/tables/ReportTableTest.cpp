@@ -121,6 +121,19 @@ TEST_F(ReportTableTest, UnitChangeReRendersCellsHeadingsAndTitle) {
   EXPECT_EQ(numberColumn->GetHeadingText(false), CStr(u"Pressure"));
 }
 
+TEST_F(ReportTableTest, AColumnWhoseHeadingNamesItsUnitKeepsItsFormatAndFollowsTheUnit) {
+  CReportTableData table;
+  auto column = table.AddColumn(SUnitAwareText(u"Pressure ({%0-u%})", {DPressureAbs(0)}), Numbers({760, kNaN}));
+  column->ResetUnits(2);
+  column->SetDisplayUnits(DPressureAbs::Definition().units);
+  EXPECT_EQ(column->GetHeadingText(true), CStr(u"Pressure (mmHg)"));
+  EXPECT_EQ(Cells(*column), (std::vector<CStr>{u"760.00", u""}));
+  GetUnitSelection_GasPressure()->Select(33);
+  EXPECT_EQ(column->GetHeadingText(true), CStr(u"Pressure (mbar)"));
+  EXPECT_EQ(Cells(*column), (std::vector<CStr>{u"1013.25", u""}));
+  EXPECT_DOUBLE_EQ(column->GetCellNumber(0), 760 * 1.333224);
+}
+
 TEST_F(ReportTableTest, TextCellsAndContexts) {
   CReportTableData table;
   auto texts = CDataSetColumn::Create();

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# tools/check-layering.sh on a scratch copy of src/: the copy passes as it is, and each planted include below
+# fails it with the message given (or passes, for an allowed one). Usage: check-layering-test.sh [top of tree]
+set -euo pipefail
+top=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+cp -r "$top/src" "$scratch/src"
+check() { "$top/tools/check-layering.sh" "$scratch/src"; }
+check >/dev/null || { echo "the unchanged copy of src/ fails the check" >&2; check >&2; exit 1; }
+
+# file of src/ | include line | what the check says ("" = it passes)
+cases='
+persistence/files/FileManager.cpp|#include <ui/fields/Field.h>|includes <ui/fields/Field.h> (ui/fields/Field.h) of ui (layer 4)
+persistence/files/FileManager.cpp|#include "persistence/../app/MainFrame.h"|includes "persistence/../app/MainFrame.h" (app/MainFrame.h) of app (layer 14)
+persistence/files/FileManager.cpp|#include "../../app/MainFrame.h"|includes "../../app/MainFrame.h" (app/MainFrame.h) of app (layer 14)
+persistence/files/FileManager.cpp|#include "./../../ui/fields/Field.h"|of ui (layer 4)
+platform/os/File.cpp|#include <foundation/text/Str.h>|includes <foundation/text/Str.h> (foundation/text/Str.h) of foundation (layer 2)
+persistence/files/FileManager.cpp|#include "../../../tests/common/TempFolder.h"|names no header of src/
+persistence/files/FileManager.cpp|#include <app/Defaults.h>|
+persistence/files/FileManager.cpp|#include "../containers/DataContainer.h"|
+'
+failed=0
+while IFS='|' read -r file line expected; do
+  [ -n "$file" ] || continue
+  cp "$top/src/$file" "$scratch/src/$file"
+  printf '%s\n' "$line" >>"$scratch/src/$file"
+  status=0
+  output=$(check 2>&1) || status=$?
+  if [ -z "$expected" ]; then
+    [ "$status" -eq 0 ] || { echo "FAIL: $line in $file is refused: $output" >&2; failed=1; }
+  elif [ "$status" -eq 0 ] || ! grep -qF -- "$expected" <<<"$output"; then
+    echo "FAIL: $line in $file: expected \"$expected\", got: $output" >&2
+    failed=1
+  fi
+  cp "$top/src/$file" "$scratch/src/$file"
+done <<<"$cases"
+exit "$failed"
