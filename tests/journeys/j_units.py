@@ -1,10 +1,8 @@
 #!/usr/bin/python3
 """Options > Units: with a sample's report window open (its PDF export in kPa), the pressure unit is switched to
-mmHg and the Po symbol to p°; the sample's report, run again, is in mmHg (headings and values), the choice is kept
-in the settings file, and after a restart a conditions page shows mmHg and the p° symbol.
-
-The report window that stays open across the change keeps kPa: the isotherm table converts its numbers when the
-report is built, so only a new report follows the units."""
+mmHg and the Po symbol to p°; the open report re-renders in mmHg and p/p° (headings and values of its export), so
+does the sample's report run again, the choice is kept in the settings file, and after a restart a conditions
+page shows mmHg and the p° symbol."""
 import configparser
 import re
 import subprocess
@@ -95,6 +93,10 @@ def run(j):
     j.shot('unit-dialog')
     j.click(dialog, 'OK')
     j.wait_gone(dialog)
+    j.shot('open-report-in-mmhg')
+    text = export(j, j.files / 'open-in-mmhg.PDF')
+    check_pressures(text, 'mmHg', 1.0)
+    assert 'p/p°' in text and 'P/Po' not in text, 'the open report keeps the former Po symbol'
     close_report(j)
     open_report(j, window)
     j.shot('report-in-mmhg')

@@ -188,15 +188,17 @@ struct Presenter::Impl {
     if (!canvas) return std::make_unique<win::RecordingDeviceContext>();
     if (system.GetUpdateRect(h, nullptr)) {
       // The children lie over a window being painted: they paint again after it. So do the siblings above
-      // it that overlap it, among windows that clip their siblings (MDI children); other siblings keep the
-      // order of the dialog templates, where a later control lies over an earlier one. A child's own
-      // frame, caption and scroll bars are drawn with its paint.
+      // it, or above an ancestor of it, that overlap it, among windows that clip their siblings (MDI
+      // children: a control of a window behind another repaints under it); other siblings keep the order
+      // of the dialog templates, where a later control lies over an earlier one. A child's own frame,
+      // caption and scroll bars are drawn with its paint.
       for (Hwnd c : system.Children(h)) InvalidateTree(c);
       const std::uint32_t style = system.GetStyle(h);
-      if ((style & win::WS_CHILD) && (style & win::WS_CLIPSIBLINGS)) {
-        const Rect mine = system.GetWindowRect(h);
-        for (Hwnd sib : system.Children(system.GetParent(h))) {
-          if (sib == h) break;  // siblings come top first
+      const Rect mine = system.GetWindowRect(h);
+      for (Hwnd a = h; system.GetStyle(a) & win::WS_CHILD; a = system.GetParent(a)) {
+        if (!(system.GetStyle(a) & win::WS_CLIPSIBLINGS)) continue;
+        for (Hwnd sib : system.Children(system.GetParent(a))) {
+          if (sib == a) break;  // siblings come top first
           const Rect r = system.GetWindowRect(sib);
           if ((system.GetStyle(sib) & (win::WS_VISIBLE | win::WS_CLIPSIBLINGS)) ==
                   (win::WS_VISIBLE | win::WS_CLIPSIBLINGS) &&

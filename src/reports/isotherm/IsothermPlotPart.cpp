@@ -6,7 +6,6 @@
 
 #include "foundation/text/Format.h"
 #include "gas/AdsorptiveDataSubset.h"
-#include "reports/isotherm/DisplayUnits.h"
 #include "reports/isotherm/IsothermReportType.h"
 #include "reports/render/graph/ReportCurve.h"
 #include "reports/render/graph/ReportGraphAxis.h"
@@ -17,10 +16,12 @@
 #include "sample/document/GasAdsSample.h"
 #include "sample/info/GasAdsSmpInfo.h"
 
-using NIsothermUnits::ToDisplay;
-using NIsothermUnits::UnitLabel;
-
 namespace {
+
+// A title whose first argument is the quantity's current unit label, followed by the fixed rest.
+SUnitAwareText UnitTitle(uint32_t id, const TFormattedNumeric<double>& quantity, const CStr& rest = CStr()) {
+  return SUnitAwareText(FormatId(id, CStr(u"{%0-u%}"), rest), {quantity});
+}
 
 constexpr double kStpMolarVolume = 22414.0;
 constexpr uint32_t kPartNameOfKind[5] = {7616, 7615, 8124, 8122, 8123};
@@ -76,14 +77,14 @@ SReportCurve* CIsothermReportType::AddBranchCurve(const SBranchCurveRequest& r) 
     const double relative = record.relative[k].first;
     const double absolute = k < record.absolute.size() ? record.absolute[k].first : 0.0;
     if (IsRelativeKind(r.kind)) {
-      xs->AppendNumber(ToDisplay<DPressureRel>(relative));
-      ys->AppendNumber(ToDisplay<DVolumeAds>(q));
+      xs->AppendNumber(relative);
+      ys->AppendNumber(q);
     } else if (r.kind == 2 || r.kind == 3) {
-      xs->AppendNumber(ToDisplay<DPressureAbs>(absolute));
-      ys->AppendNumber(ToDisplay<DVolumeAds>(q));
+      xs->AppendNumber(absolute);
+      ys->AppendNumber(q);
     } else {
       xs->AppendNumber(q / kStpMolarVolume * r.molarMass * 100.0);
-      ys->AppendNumber(ToDisplay<DPressureAbs>(absolute));
+      ys->AppendNumber(absolute);
     }
   }
   CStr description;
@@ -167,11 +168,16 @@ CReportDataItemBase* CIsothermReportType::EmitPlotPart(CReportPageData& page, co
   graph->SetTitle(SUnitAwareText(CStr::CStrFromId(kPartNameOfKind[kind])));
   graph->SetLegendMode(2);
 
-  CStr xTitle;
+  // Internal values on axes in their quantity's display unit, the title naming it, so that an open
+  // report follows a change of units.
+  SUnitAwareText xTitle;
+  const CUnitList* xUnits = nullptr;
   if (IsRelativeKind(kind)) {
-    xTitle = FormatId(5500, UnitLabel<DPressureRel>());
+    xTitle = UnitTitle(5500, DPressureRel(0));
+    xUnits = &DPressureRel::Definition().units;
   } else if (kind == 2 || kind == 3) {
-    xTitle = FormatId(8121, UnitLabel<DPressureAbs>());
+    xTitle = UnitTitle(8121, DPressureAbs(0));
+    xUnits = &DPressureAbs::Definition().units;
   } else {
     const GAD* first = list.GetAt(0);
     CGasAdsSample* sample = first ? first->GetSample() : nullptr;
@@ -179,7 +185,11 @@ CReportDataItemBase* CIsothermReportType::EmitPlotPart(CReportPageData& page, co
         sample && sample->GetCollectedData() ? sample->GetCollectedData()->GetAdsorptive() : nullptr;
     xTitle = FormatId(5516, adsorptive ? adsorptive->GetGasName() : CStr());
   }
-  SReportGraphAxis* x = graph->AddAxisText(SReportGraphAxis::kBottom, 1, SUnitAwareText(xTitle));
+  SReportGraphAxis* x = graph->AddAxisText(SReportGraphAxis::kBottom, 1, xTitle);
+  if (xUnits) {
+    x->units = *xUnits;
+    x->titleNamesUnit = true;
+  }
   x->linear = kind == 0 || kind == 2 ? 0 : 1;
   if (plot.GetFlag(kPlotAutoX) != 0) {
     if (kind == 1 || kind == 3) {
@@ -200,9 +210,10 @@ CReportDataItemBase* CIsothermReportType::EmitPlotPart(CReportPageData& page, co
   }
 
   const CStr suffix = m_quantityBasis != kAsMeasured ? CStr(kPerAreaSuffix) : CStr();
-  const CStr yTitle =
-      kind == 4 ? FormatId(5515, UnitLabel<DPressureAbs>()) : FormatId(5503, UnitLabel<DVolumeAds>(), suffix);
-  SReportGraphAxis* y = graph->AddAxisText(SReportGraphAxis::kLeft, 2, SUnitAwareText(yTitle));
+  const SUnitAwareText yTitle = kind == 4 ? UnitTitle(5515, DPressureAbs(0)) : UnitTitle(5503, DVolumeAds(0), suffix);
+  SReportGraphAxis* y = graph->AddAxisText(SReportGraphAxis::kLeft, 2, yTitle);
+  y->units = kind == 4 ? DPressureAbs::Definition().units : DVolumeAds::Definition().units;
+  y->titleNamesUnit = true;
   y->linear = kind == 4 ? 0 : 1;
   if (plot.GetFlag(kPlotAutoY) != 0) {
     if (kind == 4) {
@@ -213,8 +224,7 @@ CReportDataItemBase* CIsothermReportType::EmitPlotPart(CReportPageData& page, co
     }
   } else {
     y->SetAutoRange(false, false);
-    const auto display = [kind](double v) { return kind == 4 ? ToDisplay<DPressureAbs>(v) : ToDisplay<DVolumeAds>(v); };
-    y->SetRange(display(plot.GetPoint(kPlotMinimum).y), display(plot.GetPoint(kPlotMaximum).y));
+    y->SetRange(plot.GetPoint(kPlotMinimum).y, plot.GetPoint(kPlotMaximum).y);
   }
 
   const bool connect = plot.GetFlag(kPlotCurve0) != 0;

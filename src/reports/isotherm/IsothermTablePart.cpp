@@ -5,7 +5,6 @@
 
 #include "foundation/text/Format.h"
 #include "gas/AdsorptiveDataSubset.h"
-#include "reports/isotherm/DisplayUnits.h"
 #include "reports/isotherm/IsothermReportType.h"
 #include "reports/render/model/ReportPageData.h"
 #include "reports/render/tables/DataSetColumn.h"
@@ -14,27 +13,10 @@
 #include "sample/document/GasAdsSample.h"
 #include "sample/info/GasAdsSmpInfo.h"
 
-using NIsothermUnits::ToDisplay;
-using NIsothermUnits::UnitLabel;
-
 namespace {
 
 constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
 constexpr double kStpMolarVolume = 22414.0;
-
-// Kind 2 from the text format of the quantity's definition in its current display unit, so that a
-// cell reads as the value does everywhere else. A fixed format is fixed at every magnitude and a
-// scientific one at every magnitude but zero.
-template <typename D>
-SColumnVariant VariantOf() {
-  const SNumberFormat format = MakeWidthNumberFormat(D::Definition(), D::Definition().textFormat);
-  switch (format.notation) {
-    case SNumberFormat::kAutomatic:
-      return SColumnVariant{2, format.decimals, format.upperBound, format.lowerBound, format.alternateDecimals};
-    case SNumberFormat::kScientific: return SColumnVariant{2, format.decimals, 0.0, 0.0, format.decimals};
-    default: return SColumnVariant{2, format.decimals, std::numeric_limits<double>::infinity(), 0.0, format.decimals};
-  }
-}
 
 CStr IntervalText(uint32_t minutes) { return FormatStr(CStr(u"%1$04d"), minutes); }
 
@@ -106,35 +88,35 @@ CReportDataItemBase* CIsothermReportType::EmitTablePart(CReportPageData& page, c
       const uint32_t r = readings[j].GetMinutes();
       if (r >= t && sampleKind != 1) break;
       columns.AddRow(kNoValue, kNoValue, kNoValue, kNoValue, FormatElapsedMinutes(r),
-                     previous != 0 ? IntervalText(r - previous) : CStr(), ToDisplay<DPressureAbs>(readings[j].GetPo()));
+                     previous != 0 ? IntervalText(r - previous) : CStr(), readings[j].GetPo());
       previous = r;
     }
     const double quantity = hasFactor ? point.GetValue(kQuantityColumn) * factor : kNoValue;
     double po = kNoValue;
     if (j < readings.size() && readings[j].GetMinutes() == t) {
-      po = ToDisplay<DPressureAbs>(readings[j].GetPo());
+      po = readings[j].GetPo();
       ++j;
     }
-    columns.AddRow(ToDisplay<DPressureRel>(point.GetValue(kRelativeColumn)),
-                   ToDisplay<DPressureAbs>(point.GetValue(kAbsoluteColumn)), ToDisplay<DVolumeAds>(quantity),
+    columns.AddRow(point.GetValue(kRelativeColumn), point.GetValue(kAbsoluteColumn), quantity,
                    quantity / kStpMolarVolume * molarMass * 100.0, FormatElapsedMinutes(t),
                    IntervalText(t >= previous ? t - previous : 0), po);
     previous = t;
   }
 
-  const auto addNumbers = [&](uint32_t headingId, const CStr& a, const CStr& b,
-                              const std::shared_ptr<CDataSetColumn>& data, const SColumnVariant& variant) {
-    auto info = table->AddColumn(SUnitAwareText(FormatId(headingId, a, b)), data);
-    AddTableColumnVariant(*info, variant);
+  // Internal values shown in the quantity's current display unit, the heading naming it, so that an
+  // open report follows a change of units.
+  const auto addNumbers = [&](uint32_t headingId, const auto& quantity, const CStr& b,
+                              const std::shared_ptr<CDataSetColumn>& data) {
+    auto info = table->AddColumn(SUnitAwareText(FormatId(headingId, CStr(u"{%0-u%}"), b), {quantity}), data);
+    info->SetDisplayDefinition(quantity.GetDefinition());
   };
-  if (!supercritical) addNumbers(5490, UnitLabel<DPressureRel>(), CStr(), columns.relative, VariantOf<DPressureRel>());
+  if (!supercritical) addNumbers(5490, DPressureRel(0), CStr(), columns.relative);
   const bool collected = sampleKind == 0;
   const CPressureTable* pressureTable =
       sample && sample->GetCollectedData() ? &sample->GetCollectedData()->GetPressureTable().GetPointTable() : nullptr;
   if (collected || (pressureTable && pressureTable->IsFlagSet()))
-    addNumbers(7610, UnitLabel<DPressureAbs>(), CStr(), columns.absolute, VariantOf<DPressureAbs>());
-  addNumbers(7611, UnitLabel<DVolumeAds>(), m_quantityBasis != kAsMeasured ? CStr(u"/(m\u00b2/g)") : CStr(),
-             columns.quantity, VariantOf<DVolumeAds>());
+    addNumbers(7610, DPressureAbs(0), CStr(), columns.absolute);
+  addNumbers(7611, DVolumeAds(0), m_quantityBasis != kAsMeasured ? CStr(u"/(m\u00b2/g)") : CStr(), columns.quantity);
   if (collected && m_tableColumns[kWeightPercentColumn] != 0) {
     auto info =
         table->AddColumn(SUnitAwareText(FormatId(8126, DAdsorbateMolWeight(molarMass).FormatValue())), columns.weight);
@@ -144,6 +126,6 @@ CReportDataItemBase* CIsothermReportType::EmitTablePart(CReportPageData& page, c
     table->AddColumn(SUnitAwareText(CStr::CStrFromId(7612)), columns.time);
   if (collected && m_tableColumns[kIntervalColumn] != 0)
     table->AddColumn(SUnitAwareText(CStr::CStrFromId(7613)), columns.interval);
-  if (!supercritical) addNumbers(7614, UnitLabel<DPressureAbs>(), CStr(), columns.po, VariantOf<DPressureAbs>());
+  if (!supercritical) addNumbers(7614, DPressureAbs(0), CStr(), columns.po);
   return table;
 }

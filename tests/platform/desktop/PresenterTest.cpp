@@ -143,6 +143,24 @@ TEST_F(PresenterTest, TheLayersPaintsAndTheSystemsPartsComeOntoTheCanvas) {
   EXPECT_GT(std::filesystem::file_size(png), 100u);
 }
 
+// A control of a window lying behind an overlapping sibling (MDI children) that paints again stays under it.
+TEST_F(PresenterTest, AControlOfAWindowBehindASiblingRepaintsUnderIt) {
+  Presenter presenter(s);
+  const Hwnd frame = TopLevel(u"Frame");
+  const Hwnd back = Child(frame, u"Static", 1, WS_CLIPSIBLINGS, Rect{0, 0, 200, 150});
+  const Hwnd front = Child(frame, u"Static", 2, WS_CLIPSIBLINGS, Rect{50, 50, 250, 200});
+  const Hwnd edit = Child(back, u"Edit", 3, WS_BORDER, Rect{10, 60, 130, 80});
+  s.SetWindowPos(front, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  ASSERT_EQ(s.Children(frame).front(), front);
+  presenter.PaintNow();
+  const std::uint32_t covered = At(presenter, frame, edit, 100, 10);
+  EXPECT_EQ(covered, 0xFFF0F0F0u) << "the front window's face over the edit";
+  s.InvalidateRect(edit, nullptr, true);
+  presenter.PaintNow();
+  EXPECT_EQ(At(presenter, frame, edit, 100, 10), covered);
+  EXPECT_EQ(At(presenter, frame, edit, 20, 10), 0xFFFFFFFFu) << "the uncovered part of the edit";
+}
+
 // A top-level window's icon of the resource module shows on its surface; without one the surface has none.
 TEST_F(PresenterTest, AWindowsIconShowsOnItsSurface) {
   platform::resources::SetIcon(9201, platform::picture::Picture(platform::picture::Image(16, 16, 0xFF2060C0u), 0, 0));

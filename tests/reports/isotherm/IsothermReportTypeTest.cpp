@@ -423,8 +423,9 @@ TEST_F(IsothermTableTest, PoReadingsInterleaveByMinute) {
   EXPECT_EQ(Texts(table, 7613), (std::vector<std::string>{"", "0012", "0018", "0010", "0085"}));
   auto po = Column(table, 7614);
   ASSERT_TRUE(po);
-  const std::vector<double> poValues = po->GetData()->GetNumbers();
-  ASSERT_EQ(poValues.size(), 5u);
+  ASSERT_EQ(po->GetData()->GetCount(), 5u);
+  std::vector<double> poValues;
+  for (size_t row = 0; row < 5; ++row) poValues.push_back(po->GetCellNumber(row));
   EXPECT_DOUBLE_EQ(poValues[0], Display(760.0));
   EXPECT_TRUE(std::isnan(poValues[1]));
   EXPECT_DOUBLE_EQ(poValues[2], Display(761.0));
@@ -465,12 +466,32 @@ TEST_F(IsothermTableTest, CellsReadAsTheValuesDisplayFormat) {
   NotifyUnitSelectionChanged();
 }
 
+// A table built before a change of units reads in the new unit: cells and headings.
+TEST_F(IsothermTableTest, ABuiltTableFollowsAChangeOfUnits) {
+  const int32_t saved = GetUnitSelection_GasPressure()->GetSelectedId();
+  CGasAdsSample& sample = AddSample("U.SMP", {0.1, 0.5}, 1);
+  CReportTableData& table = Table(sample, {1, 2}, {{1, 760.0}});
+  GetUnitSelection_GasPressure()->Select(32);  // kPa
+  NotifyUnitSelectionChanged();
+  const std::vector<std::string> abs = Texts(table, 7610), po = Texts(table, 7614);
+  for (size_t i = 0; i < 2; ++i)
+    EXPECT_EQ(abs[i],
+              DPressureAbs(m_list.GetAt(0)->GetMainPoints()[i].GetValue(kAbsoluteColumn)).FormatValue().ToUtf8())
+        << i;
+  EXPECT_EQ(po[0], DPressureAbs(760.0).FormatValue().ToUtf8());
+  EXPECT_EQ(Column(table, 7610)->GetHeadingText(true), FormatId(7610, CStr(u"kPa")));
+  GetUnitSelection_GasPressure()->Select(saved);
+  NotifyUnitSelectionChanged();
+}
+
 TEST_F(IsothermTableTest, ManualDataPutsEveryReadingFirst) {
   CGasAdsSample& sample = AddSample("T2.SMP", {0.1, 0.2}, 1);
   sample.GetGasAdsSmpInfo()->SetDataType(1);
   CReportTableData& table = Table(sample, {10, 20}, {{10, 760.0}, {20, 761.0}});
-  const std::vector<double> po = Column(table, 7614)->GetData()->GetNumbers();
-  ASSERT_EQ(po.size(), 4u);
+  auto column = Column(table, 7614);
+  ASSERT_EQ(column->GetData()->GetCount(), 4u);
+  std::vector<double> po;
+  for (size_t row = 0; row < 4; ++row) po.push_back(column->GetCellNumber(row));
   EXPECT_DOUBLE_EQ(po[0], Display(760.0));
   EXPECT_DOUBLE_EQ(po[1], Display(761.0));
   EXPECT_TRUE(std::isnan(po[2]) && std::isnan(po[3]));
@@ -532,9 +553,9 @@ TEST_F(IsothermRunTest, OneDataSetPlotShowsBothBranches) {
   EXPECT_EQ(desorption.lineColor, BlendColorToGray(GetCurveColor(0), 0.5));
   EXPECT_EQ(adsorption.GetYColumn()->GetCount(), 6u);
   EXPECT_EQ(desorption.GetXColumn()->GetCount(), 3u);
-  // Quantities per entered area of 2.
-  EXPECT_DOUBLE_EQ(adsorption.GetYColumn()->GetNumbers()[5],
-                   DVolumeAds::Definition().units.ToDisplay(type.GetDataSet(0)->relative[5].second / 2.0));
+  // Quantities per entered area of 2, shown in the quantity's display unit.
+  EXPECT_DOUBLE_EQ(adsorption.GetYColumn()->GetNumbers()[5], type.GetDataSet(0)->relative[5].second / 2.0);
+  EXPECT_DOUBLE_EQ(graph->FindAxis(2)->ToDisplay(1.0), DVolumeAds::Definition().units.ToDisplay(1.0));
   const SReportGraphAxis* x = graph->FindAxis(1);
   EXPECT_TRUE(x->reversed);
   EXPECT_DOUBLE_EQ(x->minimum, 0.2);
@@ -608,9 +629,14 @@ TEST_F(IsothermRunTest, WeightPercentPlotAxesAndValues) {
   ASSERT_EQ(curve.GetXColumn()->GetCount(), 6u);
   for (size_t k = 0; k < 6; ++k) {
     EXPECT_NEAR(curve.GetXColumn()->GetNumbers()[k], record.relative[k].second / 22414.0 * 39.948 * 100.0, 1e-12);
-    EXPECT_DOUBLE_EQ(curve.GetYColumn()->GetNumbers()[k],
-                     DPressureAbs::Definition().units.ToDisplay(record.absolute[k].first));
+    EXPECT_DOUBLE_EQ(curve.GetYColumn()->GetNumbers()[k], record.absolute[k].first);
   }
+  // The pressure axis shows the current unit once, in its title and its values.
+  const int32_t saved = GetUnitSelection_GasPressure()->GetSelectedId();
+  GetUnitSelection_GasPressure()->Select(32);
+  EXPECT_EQ(y.GetTitleText(true), FormatId(5515, CStr(u"kPa")));
+  EXPECT_NEAR(y.ToDisplay(760.0), 101.325, 1e-3);
+  GetUnitSelection_GasPressure()->Select(saved);
   sample.GetCollectedData()->SetAdsorptive(nullptr);
 }
 

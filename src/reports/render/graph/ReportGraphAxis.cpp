@@ -66,7 +66,7 @@ void SReportGraphAxis::SetRangeFromDisplay(double vMin, double vMax) {
 CStr SReportGraphAxis::GetTitleText(bool withUnit) const {
   CStr text = FormatWithContext(context, title);
   const CStr label = GetUnitLabel();
-  if (withUnit && !label.IsEmpty()) text += CStr(u" (") + label + CStr(u")");
+  if (withUnit && !titleNamesUnit && !label.IsEmpty()) text += CStr(u" (") + label + CStr(u")");
   return text;
 }
 

@@ -41,6 +41,8 @@ struct SReportGraphAxis {
   SUnitAwareText title;
   std::shared_ptr<CUnitsContext> context;
   CUnitList units;
+  // The title names the unit itself (a placeholder of its text): none is appended to it.
+  bool titleNamesUnit = false;
   std::shared_ptr<CUnitSelection> mirrorSelection;
   int32_t mirrorChoice = 0;
   double mirrorBase = 0.0;

@@ -21,7 +21,8 @@ bool CTableColumnInfo::NumberAt(size_t row, double& x) const {
 CStr CTableColumnInfo::GetCellText(size_t row) const {
   if (m_data->GetKind() == CDataSetColumn::kNumbers) {
     double x = 0;
-    return NumberAt(row, x) ? m_numberDef.FormatDoubleText(x) : CStr();
+    if (!NumberAt(row, x)) return CStr();
+    return m_displayDefinition ? FormatDisplayed(x) : m_numberDef.FormatDoubleText(x);
   }
   if (m_data->GetKind() == CDataSetColumn::kTexts && row < m_data->GetTexts().size())
     return FormatWithContext(m_context, m_data->GetTexts()[row]);
@@ -36,7 +37,7 @@ double CTableColumnInfo::GetCellNumber(size_t row) const {
 
 CStr CTableColumnInfo::GetHeadingText(bool withUnit) const {
   CStr text = FormatWithContext(m_context, m_heading);
-  if (withUnit && !m_headingNamesUnit) {
+  if (withUnit && !m_displayDefinition) {
     const CStr label = GetUnitLabel();
     if (!label.IsEmpty()) text.AppendText(u" \b(").Append(label).AppendChar(u')');
   }
@@ -49,6 +50,7 @@ void CTableColumnInfo::SetCellText(size_t row, const CStr& text) {
 }
 
 void CTableColumnInfo::SetPlainFormat(const SNumberFormat& format) {
+  m_displayDefinition = nullptr;
   m_numberDef = CTypedNumberDefBase(CUnitList(), format, format);
 }
 
@@ -64,12 +66,27 @@ void CTableColumnInfo::ResetUnitsStyle2(int32_t decimals, double upperBound, dou
 }
 
 void CTableColumnInfo::SetNumberDefinition(const CTypedNumberDefBase& definition) {
+  m_displayDefinition = nullptr;
   m_numberDef = CTypedNumberDefBase(definition.units, definition.fieldFormat, definition.textFormat);
 }
 
-void CTableColumnInfo::SetDisplayUnits(const CUnitList& units) {
-  m_numberDef = CTypedNumberDefBase(units, m_numberDef.fieldFormat, m_numberDef.textFormat);
-  m_headingNamesUnit = true;
+void CTableColumnInfo::SetDisplayDefinition(const CTypedNumberDefBase& definition) {
+  m_displayDefinition = &definition;
+  m_numberDef = CTypedNumberDefBase(definition.units, definition.fieldFormat, definition.textFormat);
+}
+
+CStr CTableColumnInfo::FormatDisplayed(double x) const {
+  const CTypedNumberDefBase& d = *m_displayDefinition;
+  const SNumberFormat f = MakeWidthNumberFormat(d, d.textFormat);
+  // Automatic notation in every case, which the width rule leaves as it is: fixed has no bounds, and
+  // scientific shows zero fixed.
+  SNumberFormat shown(0, f.decimals, SNumberFormat::kAutomatic, std::numeric_limits<double>::infinity(), 0.0,
+                      f.decimals);
+  if (f.notation == SNumberFormat::kAutomatic)
+    shown = SNumberFormat(0, f.decimals, SNumberFormat::kAutomatic, f.upperBound, f.lowerBound, f.alternateDecimals);
+  else if (f.notation == SNumberFormat::kScientific)
+    shown = SNumberFormat(0, f.decimals, SNumberFormat::kAutomatic, 0.0, 0.0, f.decimals);
+  return CTypedNumberDefBase(d.units, shown, shown).FormatDoubleText(x);
 }
 
 void CTableColumnInfo::SetMirror(std::shared_ptr<CUnitSelection> selection, int32_t choice, double base) {

@@ -33,9 +33,11 @@ class CTableColumnInfo {
   void ResetUnitsStyle2(int32_t decimals, double upperBound, double lowerBound, int32_t alternateDecimals);
   // Takes the unit list and both formats of the definition.
   void SetNumberDefinition(const CTypedNumberDefBase& definition);
-  // Numbers in the list's current display unit with the column's formats; the heading names the unit
-  // itself (a placeholder of its text), so none is appended to it.
-  void SetDisplayUnits(const CUnitList& units);
+  // Numbers in the definition's current display unit with its text format's decimals at that unit,
+  // unpadded and fixed at every magnitude its notation allows, so that the cells follow a change of
+  // units. The heading names the unit itself (a placeholder of its text): none is appended. The
+  // definition is one of the typed numbers' own and outlives the column.
+  void SetDisplayDefinition(const CTypedNumberDefBase& definition);
   CStr GetUnitLabel() const { return m_numberDef.GetUnitLabelText(); }
   const CTypedNumberDefBase& GetNumberDefinition() const { return m_numberDef; }
 
@@ -57,10 +59,11 @@ class CTableColumnInfo {
   // The value of a numeric row after the mirror rule; false for NaN or no such row.
   bool NumberAt(size_t row, double& x) const;
   void SetPlainFormat(const SNumberFormat& format);
+  CStr FormatDisplayed(double x) const;
 
   SUnitAwareText m_heading;
   CTypedNumberDefBase m_numberDef;
-  bool m_headingNamesUnit = false;
+  const CTypedNumberDefBase* m_displayDefinition = nullptr;
   std::shared_ptr<CUnitSelection> m_mirrorSelection;
   int32_t m_mirrorChoice = 0;
   double m_mirrorBase = 0;

@@ -121,17 +121,19 @@ TEST_F(ReportTableTest, UnitChangeReRendersCellsHeadingsAndTitle) {
   EXPECT_EQ(numberColumn->GetHeadingText(false), CStr(u"Pressure"));
 }
 
-TEST_F(ReportTableTest, AColumnWhoseHeadingNamesItsUnitKeepsItsFormatAndFollowsTheUnit) {
+TEST_F(ReportTableTest, AColumnWhoseHeadingNamesItsUnitFollowsTheUnitInCellsAndHeading) {
   CReportTableData table;
-  auto column = table.AddColumn(SUnitAwareText(u"Pressure ({%0-u%})", {DPressureAbs(0)}), Numbers({760, kNaN}));
-  column->ResetUnits(2);
-  column->SetDisplayUnits(DPressureAbs::Definition().units);
+  auto column = table.AddColumn(SUnitAwareText(u"Pressure ({%0-u%})", {DPressureAbs(0)}), Numbers({760, kNaN, 0.0012}));
+  column->SetDisplayDefinition(DPressureAbs::Definition());
   EXPECT_EQ(column->GetHeadingText(true), CStr(u"Pressure (mmHg)"));
-  EXPECT_EQ(Cells(*column), (std::vector<CStr>{u"760.00", u""}));
+  EXPECT_EQ(Cells(*column), (std::vector<CStr>{u"760.000000", u"", u"0.001200"}));
   GetUnitSelection_GasPressure()->Select(33);
   EXPECT_EQ(column->GetHeadingText(true), CStr(u"Pressure (mbar)"));
-  EXPECT_EQ(Cells(*column), (std::vector<CStr>{u"1013.25", u""}));
+  EXPECT_EQ(Cells(*column), (std::vector<CStr>{u"1013.250240", u"", u"0.001600"}));
   EXPECT_DOUBLE_EQ(column->GetCellNumber(0), 760 * 1.333224);
+  column->ResetUnits(1);
+  EXPECT_EQ(column->GetHeadingText(true), CStr(u"Pressure (mbar)")) << "a plain column appends no label";
+  EXPECT_EQ(Cells(*column)[0], CStr(u"760.0"));
 }
 
 TEST_F(ReportTableTest, TextCellsAndContexts) {
