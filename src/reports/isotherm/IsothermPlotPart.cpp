@@ -18,11 +18,6 @@
 
 namespace {
 
-// A title whose first argument is the quantity's current unit label, followed by the fixed rest.
-SUnitAwareText UnitTitle(uint32_t id, const TFormattedNumeric<double>& quantity, const CStr& rest = CStr()) {
-  return SUnitAwareText(FormatId(id, CStr(u"{%0-u%}"), rest), {quantity});
-}
-
 constexpr double kStpMolarVolume = 22414.0;
 constexpr uint32_t kPartNameOfKind[5] = {7616, 7615, 8124, 8122, 8123};
 const char16_t kPerAreaSuffix[] = u"/(m\u00b2/g)";
@@ -54,6 +49,10 @@ std::pair<size_t, size_t> FindLeg(const std::vector<double>& xs, size_t u) {
 }
 
 }  // namespace
+
+SUnitAwareText UnitTitle(uint32_t id, const TFormattedNumeric<double>& quantity, const CStr& rest) {
+  return SUnitAwareText(FormatId(id, CStr(u"{%0-u%}"), rest), {quantity});
+}
 
 SReportCurve* CIsothermReportType::AddBranchCurve(const SBranchCurveRequest& r) const {
   const SIsothermDataSet& record = *r.record;

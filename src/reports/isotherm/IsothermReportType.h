@@ -11,6 +11,7 @@
 #include "reports/framework/PlotData.h"
 #include "reports/framework/ReportType.h"
 #include "reports/isotherm/IsothermDataSet.h"
+#include "reports/render/text/UnitAwareText.h"
 
 class CReportGraphData;
 class CGasAdsSample;
@@ -39,6 +40,9 @@ struct SBranchCurveRequest {
 
 // "hh:mm" of the minutes; empty for 0.
 CStr FormatElapsedMinutes(uint32_t minutes);
+// A heading or axis title whose first argument is the quantity's current unit label (a placeholder, so
+// that it follows a change of units), followed by the fixed rest.
+SUnitAwareText UnitTitle(uint32_t id, const TFormattedNumeric<double>& quantity, const CStr& rest = CStr());
 
 class CIsothermReportType : public CReportType {
  public:

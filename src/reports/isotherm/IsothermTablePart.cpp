@@ -107,7 +107,7 @@ CReportDataItemBase* CIsothermReportType::EmitTablePart(CReportPageData& page, c
   // open report follows a change of units.
   const auto addNumbers = [&](uint32_t headingId, const auto& quantity, const CStr& b,
                               const std::shared_ptr<CDataSetColumn>& data) {
-    auto info = table->AddColumn(SUnitAwareText(FormatId(headingId, CStr(u"{%0-u%}"), b), {quantity}), data);
+    auto info = table->AddColumn(UnitTitle(headingId, quantity, b), data);
     info->SetDisplayDefinition(quantity.GetDefinition());
   };
   if (!supercritical) addNumbers(5490, DPressureRel(0), CStr(), columns.relative);
