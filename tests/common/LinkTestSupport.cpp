@@ -82,6 +82,25 @@ std::string CommandOutput(const std::vector<std::string>& argv) {
   return out;
 }
 
+std::map<std::string, std::vector<uint8_t>> LoadByteFixtures(const std::string& script) {
+  std::map<std::string, std::vector<uint8_t>> out;
+  const std::string text = CommandOutput({"/usr/bin/python3", script});
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t nl = text.find('\n', at);
+    if (nl == std::string::npos) nl = text.size();
+    const std::string line = text.substr(at, nl - at);
+    at = nl + 1;
+    const size_t blank = line.find(' ');
+    if (blank == std::string::npos) continue;
+    std::vector<uint8_t> bytes;
+    for (size_t i = blank + 1; i + 1 < line.size(); i += 2)
+      bytes.push_back(static_cast<uint8_t>(std::stoi(line.substr(i, 2), nullptr, 16)));
+    out[line.substr(0, blank)] = std::move(bytes);
+  }
+  return out;
+}
+
 bool RunInNetNamespace(const std::function<void()>& body, bool broadcastRoute) {
   const uid_t uid = ::getuid();
   const gid_t gid = ::getgid();

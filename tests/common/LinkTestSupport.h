@@ -21,6 +21,9 @@ int RunCommand(const std::vector<std::string>& argv);
 // The output of a command.
 std::string CommandOutput(const std::vector<std::string>& argv);
 
+// The byte fixtures a python script prints as lines of a name and hex bytes.
+std::map<std::string, std::vector<uint8_t>> LoadByteFixtures(const std::string& script);
+
 // One event line of the peer, its fields as texts (numbers as written).
 struct PeerEvent {
   std::map<std::string, std::string> fields;
