@@ -250,7 +250,8 @@ bool LinkDriver::RunUntil(const std::function<bool()>& done, uint32_t maxMs) {
   const uint32_t end = clock_.TickCount() + maxMs;
   auto waitStart = std::chrono::steady_clock::now();
   while (true) {
-    const int events = platform::net::ServiceSockets(0);
+    int events = platform::net::ServiceSockets(0);
+    if (poller_ && poller_()) ++events;
     const size_t served = system.DispatchPending();
     if (peer_ != nullptr) peer_->Poll(0);
     if (done()) return true;

@@ -67,12 +67,15 @@ class LinkDriver {
   // Bytes sent on a connection that the peer dropped never reach it: counts from here on.
   void Rebase();
   bool Failed() const { return failed_; }
+  // Called in every pass (a side of a link that is not on the loop); answers whether it did work.
+  void SetPoller(std::function<bool()> poller) { poller_ = std::move(poller); }
 
  private:
   platform::clock::FakeClock& clock_;
   PeerProcess* peer_;
   uint64_t base_ = 0;
   bool failed_ = false;
+  std::function<bool()> poller_;
 };
 
 }  // namespace testsupport

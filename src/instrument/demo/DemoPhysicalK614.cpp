@@ -6,30 +6,29 @@ using analyzer::Get16;
 using analyzer::Get32;
 using analyzer::GetF32;
 
-CDemoPhysicalK614::CDemoPhysicalK614()
-    : m_device(std::make_unique<CSimulateOper>(&GetInstrumentLink())),
-      m_script(std::make_unique<CScrCommTransportSim>(&GetInstrumentLink())) {
+CDemoAnalyzerK614::CDemoAnalyzerK614(CCommDataLink* link)
+    : m_device(std::make_unique<CSimulateOper>(link)), m_script(std::make_unique<CScrCommTransportSim>(link)) {
   m_script->SetStepHandler(this);
 }
 
-CDemoPhysicalK614::~CDemoPhysicalK614() {
+CDemoAnalyzerK614::~CDemoAnalyzerK614() {
   m_script.reset();
   m_device.reset();
 }
 
-void CDemoPhysicalK614::SetServo(uint32_t length, const uint8_t* d) {
+void CDemoAnalyzerK614::SetServo(uint32_t length, const uint8_t* d) {
   if (length >= 20) m_device->SetServo(d[0] != 0, d[8], GetF32(d + 16));
 }
 
-void CDemoPhysicalK614::SetElevator(uint32_t length, const uint8_t* d) {
+void CDemoAnalyzerK614::SetElevator(uint32_t length, const uint8_t* d) {
   if (length >= 1) m_device->MoveElevator(d[0]);
 }
 
-void CDemoPhysicalK614::SetValves(uint32_t length, const uint8_t* d) {
+void CDemoAnalyzerK614::SetValves(uint32_t length, const uint8_t* d) {
   if (length >= 8) m_device->ChangeValves(Get32(d), Get32(d + 4));
 }
 
-void CDemoPhysicalK614::RecordSeries(uint32_t length, const uint8_t* d) {
+void CDemoAnalyzerK614::RecordSeries(uint32_t length, const uint8_t* d) {
   if (length < 2) return;
   CScrRecBlockSet& blocks = m_script->Blocks();
   const uint16_t count = Get16(d);
@@ -39,7 +38,7 @@ void CDemoPhysicalK614::RecordSeries(uint32_t length, const uint8_t* d) {
   }
 }
 
-void CDemoPhysicalK614::RecordQuadruples(uint32_t length, const uint8_t* d) {
+void CDemoAnalyzerK614::RecordQuadruples(uint32_t length, const uint8_t* d) {
   if (length < 20) return;
   CScrRecBlockSet& blocks = m_script->Blocks();
   const uint16_t count = Get16(d);
@@ -52,12 +51,12 @@ void CDemoPhysicalK614::RecordQuadruples(uint32_t length, const uint8_t* d) {
   }
 }
 
-void CDemoPhysicalK614::StartPortRuns(uint32_t length, const uint8_t* d) {
+void CDemoAnalyzerK614::StartPortRuns(uint32_t length, const uint8_t* d) {
   if (length < 2) return;
   m_script->SetWaiting(true);
   m_device->StartPorts(Get16(d));
 }
 
-void CDemoPhysicalK614::CheckPortsIdle(uint32_t, const uint8_t*) {
+void CDemoAnalyzerK614::CheckPortsIdle(uint32_t, const uint8_t*) {
   if (!m_device->IsAnyPortRunning()) m_script->SetWaiting(false);
 }

@@ -1,6 +1,7 @@
-// CDemoPhysicalK614: the demonstration analyzer as the program sees it: the program's end of an in-process
-// link whose far side holds the simulated device (channel 1) and script channel (channel 2); script steps
-// act on the simulated device through the hooks of CScrSimK614.
+// The demonstration analyzer: CDemoAnalyzerK614 is its side of a link (the simulated device on channel 1,
+// the simulated script channel on channel 2, whose steps act on the device through the hooks of
+// CScrSimK614), on any data link; CDemoPhysicalK614 is the program's end of an in-process link with the
+// analyzer on its far side.
 #pragma once
 
 #include <memory>
@@ -10,10 +11,10 @@
 #include "instrument/link/CommPhysicalLocal.h"
 #include "scripts/ScrSimK614.h"
 
-class CDemoPhysicalK614 : public CCommPhysicalLocal, public CScrSimK614 {
+class CDemoAnalyzerK614 : public CScrSimK614 {
  public:
-  CDemoPhysicalK614();
-  ~CDemoPhysicalK614() override;
+  explicit CDemoAnalyzerK614(CCommDataLink* link);
+  ~CDemoAnalyzerK614() override;
 
   CSimulateOper& GetDevice() { return *m_device; }
   CScrCommTransportSim& GetScriptChannel() { return *m_script; }
@@ -30,4 +31,13 @@ class CDemoPhysicalK614 : public CCommPhysicalLocal, public CScrSimK614 {
  private:
   std::unique_ptr<CSimulateOper> m_device;
   std::unique_ptr<CScrCommTransportSim> m_script;
+};
+
+class CDemoPhysicalK614 : public CCommPhysicalLocal {
+ public:
+  CDemoPhysicalK614() : m_analyzer(&GetInstrumentLink()) {}
+  CDemoAnalyzerK614& GetAnalyzer() { return m_analyzer; }
+
+ private:
+  CDemoAnalyzerK614 m_analyzer;
 };
