@@ -110,9 +110,7 @@ void CScrCommTransport::OnRunStateMessage(const uint8_t* b, uint32_t size) {
 void CScrCommTransport::OnMessage(uint8_t type, uint8_t* buffer, uint32_t size) {
   if (size != 0 && buffer == nullptr) return;  // refused as too large
   switch (type) {
-    case 11:
-      OnRunStateMessage(buffer, size);
-      break;
+    case 11: OnRunStateMessage(buffer, size); break;
     case 12:
       if (m_logHook) m_logHook(buffer, size);
       break;
@@ -126,7 +124,6 @@ void CScrCommTransport::OnMessage(uint8_t type, uint8_t* buffer, uint32_t size) 
       if (l != nullptr) l->OnRecords(buffer, static_cast<uint32_t>(claimed));
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }

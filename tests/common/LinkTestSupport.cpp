@@ -1,6 +1,11 @@
 #include "common/LinkTestSupport.h"
 
+#include <chrono>
+#include <cstring>
+#include <fstream>
+
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <net/if.h>
 #include <poll.h>
 #include <sched.h>
@@ -9,12 +14,6 @@
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <chrono>
-#include <cstring>
-#include <fstream>
-
-#include <gtest/gtest.h>
 
 #include "foundation/runtime/TickTimer.h"
 #include "platform/net/Socket.h"

@@ -63,7 +63,9 @@ class LinkDriver {
   // fake time.
   bool RunUntil(const std::function<bool()>& done, uint32_t maxMs);
   // Runs for ms of fake time.
-  void Run(uint32_t ms) { RunUntil([] { return false; }, ms); }
+  void Run(uint32_t ms) {
+    RunUntil([] { return false; }, ms);
+  }
   // Bytes sent on a connection that the peer dropped never reach it: counts from here on.
   void Rebase();
   bool Failed() const { return failed_; }

@@ -1,11 +1,11 @@
 // Compiled-script records against struct fixtures, the recorded-block set and the script channel's run
 // state over the in-process link.
-#include <gtest/gtest.h>
-
 #include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "common/LinkTestSupport.h"
 #include "instrument/link/CommPhysicalLocal.h"

@@ -108,9 +108,7 @@ void CScrCommTransportSim::CommitBlock(uint16_t block) {
 void CScrCommTransportSim::OnMessage(uint8_t type, uint8_t* b, uint32_t size) {
   if (size != 0 && b == nullptr) return;
   switch (type) {
-    case 0:
-      SendRunState();
-      break;
+    case 0: SendRunState(); break;
     case 2:
       if (size == 4) Send(13, m_blocks.Read(Get16(b), Get16(b + 2), CScrCommTransport::kMaxRecordsSize));
       break;
@@ -157,8 +155,7 @@ void CScrCommTransportSim::OnMessage(uint8_t type, uint8_t* b, uint32_t size) {
       m_timer.Stop();
       m_waiting = false;
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -208,14 +205,9 @@ void CScrCommTransportSim::RunStep() {
         }
         break;
       case 0x7FF6:
-      case 0x7FF7:
-        break;
-      case kSelectBlock:
-        RecordBlock(arg16(0), 1);
-        break;
-      case kBlockChannels:
-        RecordBlock(arg16(0), arg16(2));
-        break;
+      case 0x7FF7: break;
+      case kSelectBlock: RecordBlock(arg16(0), 1); break;
+      case kBlockChannels: RecordBlock(arg16(0), arg16(2)); break;
       case kFillBlock: {
         const uint16_t block = arg16(0), count = arg16(2);
         if (m_handler == nullptr || !m_handler->FillBlock(block, count, d)) {

@@ -86,21 +86,11 @@ void CSimulateOper::OnMessage(uint8_t type, uint8_t* b, uint32_t size) {
       Tick();
       Reply(100, s, kStatusSize);
       break;
-    case 1:
-      Put32(s, (Get32(s) & ~Get32(b)) | Get32(b + 4));
-      break;
-    case 3:
-      SetServo(Get16(b) != 0, Get16(b + 2), GetF32(b + 4));
-      break;
-    case 4:
-      Put16(s + status::kServoOn, b[0] != 0 ? 1 : 0);
-      break;
-    case 5:
-      Put16(s + status::kServoMode, b[0]);
-      break;
-    case 6:
-      std::memcpy(s + status::kServoTarget, b, 4);
-      break;
+    case 1: Put32(s, (Get32(s) & ~Get32(b)) | Get32(b + 4)); break;
+    case 3: SetServo(Get16(b) != 0, Get16(b + 2), GetF32(b + 4)); break;
+    case 4: Put16(s + status::kServoOn, b[0] != 0 ? 1 : 0); break;
+    case 5: Put16(s + status::kServoMode, b[0]); break;
+    case 6: std::memcpy(s + status::kServoTarget, b, 4); break;
     case 7: {
       uint8_t* e = s + status::kElevator;
       if (b[0] == 1) {
@@ -194,13 +184,9 @@ void CSimulateOper::OnMessage(uint8_t type, uint8_t* b, uint32_t size) {
       }
       break;
     }
-    case 23:
-      ForPorts(mask(), [this](int p) { m_ports[static_cast<size_t>(p)].sealWait = false; });
-      break;
+    case 23: ForPorts(mask(), [this](int p) { m_ports[static_cast<size_t>(p)].sealWait = false; }); break;
     case 24:
-    case 25:
-      ForPorts(mask(), [this, type](int p) { PortBlock(p)[port::kFailed] = type == 24 ? 1 : 0; });
-      break;
+    case 25: ForPorts(mask(), [this, type](int p) { PortBlock(p)[port::kFailed] = type == 24 ? 1 : 0; }); break;
     case 26:
       ForPorts(mask(), [this](int p) {
         m_ports[static_cast<size_t>(p)].sealWait = false;
@@ -214,11 +200,8 @@ void CSimulateOper::OnMessage(uint8_t type, uint8_t* b, uint32_t size) {
       Reply(109, value, 4);
       break;
     }
-    case 28:
-      Reply(113, nullptr, 0);
-      break;
-    default:
-      break;
+    case 28: Reply(113, nullptr, 0); break;
+    default: break;
   }
 }
 
@@ -246,8 +229,10 @@ void CSimulateOper::MoveElevator(uint8_t command) {
   } else if (command == 1) {
     if (e[3] || e[1]) std::memcpy(e, raising, 4);
   } else if (command == 2) {
-    if (e[3]) e[0] = 0, e[1] = 1, e[3] = 0;
-    else if (e[2]) e[0] = 1, e[1] = 0, e[2] = 0;
+    if (e[3])
+      e[0] = 0, e[1] = 1, e[3] = 0;
+    else if (e[2])
+      e[0] = 1, e[1] = 0, e[2] = 0;
   } else {
     std::memset(e, 0, 4);
   }
@@ -320,9 +305,7 @@ void CSimulateOper::TickPort(int p) {
   const auto progress = [pb] { return Get32(pb + port::kProgress); };
   const auto setProgress = [pb](uint32_t v) { Put32(pb + port::kProgress, v); };
   switch (port.phase) {
-    case 0:
-      NextPortState(p);
-      break;
+    case 0: NextPortState(p); break;
     case 1:
     case 2:
       if (blk[block::kFreeSpaceMeasured] == 0) {
@@ -377,9 +360,7 @@ void CSimulateOper::TickPort(int p) {
         setProgress(0);
       }
       break;
-    default:
-      port.phase = 0;
-      break;
+    default: port.phase = 0; break;
   }
 }
 

@@ -127,14 +127,14 @@ constexpr uint32_t kMaxTargets = 2000;
 
 // ---- answers 103 to 108 (sizes as the analyzer sends them)
 namespace answer {
-constexpr uint32_t kFreeSpaceSize = 16;   // 103: u32 port; u16 warm count; u16 cold count; f32 warm; f32 cold
-constexpr uint32_t kPoValueSize = 12;     // 104: i16 port; 2 bytes; f32 value; u16 count; 2 bytes
+constexpr uint32_t kFreeSpaceSize = 16;  // 103: u32 port; u16 warm count; u16 cold count; f32 warm; f32 cold
+constexpr uint32_t kPoValueSize = 12;    // 104: i16 port; 2 bytes; f32 value; u16 count; 2 bytes
 constexpr uint32_t kPoValueValue = 4;
 constexpr uint32_t kPoValueCount = 8;
-constexpr uint32_t kPoListSize = 16004;   // 105: i16 port; u16 n; 2000 x (f32 value, u16 number, 2 bytes)
-constexpr uint32_t kPoReadingSize = 12;   // 106: i16 port; u16 index; f32 value; u16 number; 2 bytes
+constexpr uint32_t kPoListSize = 16004;     // 105: i16 port; u16 n; 2000 x (f32 value, u16 number, 2 bytes)
+constexpr uint32_t kPoReadingSize = 12;     // 106: i16 port; u16 index; f32 value; u16 number; 2 bytes
 constexpr uint32_t kPointListSize = 32008;  // 107: i16 port; u16 n; u16 completed; 2 bytes; 2000 x 16 bytes
-constexpr uint32_t kPointSize = 20;       // 108: i16 port; u16 index; f32; f32; u16 number; 6 bytes
+constexpr uint32_t kPointSize = 20;         // 108: i16 port; u16 index; f32; f32; u16 number; 6 bytes
 constexpr uint32_t kListEntries = 2000;
 }  // namespace answer
 

@@ -248,7 +248,8 @@ void CCommDataLink::StartReset() { SendReset(true); }
 
 void CCommDataLink::SendReset(bool restartPhysical) {
   if (m_pumpRunning) {
-    if (restartPhysical) m_resetDeferred = true;
+    if (restartPhysical)
+      m_resetDeferred = true;
     else {
       ResetState(true);
       m_resetPending = true;

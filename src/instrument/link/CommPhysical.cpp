@@ -8,9 +8,7 @@ const uint8_t* CCommPhysical::PeekFrame() const {
   return m_slots[m_read].state == kFull ? m_slots[m_read].data : nullptr;
 }
 
-uint16_t CCommPhysical::PeekFrameLength() const {
-  return m_slots[m_read].state == kFull ? m_slots[m_read].length : 0;
-}
+uint16_t CCommPhysical::PeekFrameLength() const { return m_slots[m_read].state == kFull ? m_slots[m_read].length : 0; }
 
 void CCommPhysical::ReleaseFrame() {
   SSlot& slot = m_slots[m_read];

@@ -184,11 +184,8 @@ void CCommPhysicalTCP::OnTimer() {
       Close();
       SendAddressDatagram();
       break;
-    case kDatagramRetry:
-      SendAddressDatagram();
-      break;
-    default:
-      break;
+    case kDatagramRetry: SendAddressDatagram(); break;
+    default: break;
   }
 }
 
@@ -215,12 +212,8 @@ void CCommPhysicalTCP::OnSocketEvent(uintptr_t token, intptr_t lParam) {
   const int32_t error = static_cast<int32_t>(win::HiWord(static_cast<uintptr_t>(lParam)));
   SetReceiveError(error);
   switch (event) {
-    case net::kEventRead:
-      Receive();
-      break;
-    case net::kEventWrite:
-      SendPending();
-      break;
+    case net::kEventRead: Receive(); break;
+    case net::kEventWrite: SendPending(); break;
     case net::kEventConnect:
       if (m_eState != kConnecting) break;
       if (error != 0) {
@@ -244,8 +237,7 @@ void CCommPhysicalTCP::OnSocketEvent(uintptr_t token, intptr_t lParam) {
     case net::kEventClose:
       if (m_eState == kConnecting || m_eState == kConnected) Drop();
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -324,8 +316,8 @@ void CCommPhysicalTCP::Receive() {
   m_inReceive = false;
 }
 
-void CCommPhysicalTCP::SendFrame(const uint8_t* header, uint16_t headerLength, const uint8_t* piece1,
-                                 uint16_t length1, const uint8_t* piece2, uint16_t length2) {
+void CCommPhysicalTCP::SendFrame(const uint8_t* header, uint16_t headerLength, const uint8_t* piece1, uint16_t length1,
+                                 const uint8_t* piece2, uint16_t length2) {
   if (m_eState != kConnected) return;
   const uint32_t total = 2u + headerLength + length1 + length2;
   if (total > kFrameRoom || m_uiSize + total > kSendRoom) return;

@@ -111,7 +111,8 @@ void CCommTransport::Deliver() {
 
 void CCommTransport::OnReset() {
   std::vector<SQueueItem> dropped;
-  for (int i = m_uiCurrentItem; i != m_uiNextQueueItem; i = NextEntry(i)) dropped.push_back(m_queue[static_cast<size_t>(i)]);
+  for (int i = m_uiCurrentItem; i != m_uiNextQueueItem; i = NextEntry(i))
+    dropped.push_back(m_queue[static_cast<size_t>(i)]);
   m_uiCurrentItem = m_uiNextQueueItem = 0;
   for (const SQueueItem& item : dropped) OnMessageDropped(item.type, item.data, item.size);
   if (m_fReceiving && m_buffer != nullptr) {

@@ -289,7 +289,6 @@ void CDeviceK614::OnMessage(uint8_t type, uint8_t* buffer, uint32_t size) {
     case 113:
       if ((l = take(kSlot113))) l->OnReply113();
       break;
-    default:
-      break;
+    default: break;
   }
 }

@@ -92,8 +92,16 @@ class CDeviceK614 : public CCommOperationBase {
     uint8_t request = 0;
   };
   // The one-shot slots: status, calibration, 3 analysis, 3 x A, 3 x B, 3 x C, message 113.
-  enum : int { kStatusSlot = 0, kCalibrationSlot = 1, kAnalysisSlot = 2, kSlotA = 5, kSlotB = 8, kSlotC = 11,
-               kSlot113 = 14, kSlotCount = 15 };
+  enum : int {
+    kStatusSlot = 0,
+    kCalibrationSlot = 1,
+    kAnalysisSlot = 2,
+    kSlotA = 5,
+    kSlotB = 8,
+    kSlotC = 11,
+    kSlot113 = 14,
+    kSlotCount = 15
+  };
 
   uint8_t* NewPayload(uint32_t size);
   void Send(uint8_t type, const uint8_t* payload, uint32_t size, int slot = -1, CDeviceK614Notify* listener = nullptr);

@@ -1,14 +1,14 @@
 // Neighbour (ARP) entries through rtnetlink: only the entries of one address are deleted.
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
 #include <arpa/inet.h>
 #include <linux/neighbour.h>
 #include <linux/netlink.h>
 #include <linux/rtnetlink.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-#include <vector>
 
 #include "platform/net/Socket.h"
 
@@ -55,7 +55,8 @@ int ReadAnswers(int fd, uint32_t seq, uint32_t address, std::vector<int>* interf
       if (h->nlmsg_len < NLMSG_LENGTH(sizeof(ndmsg))) continue;
       const auto* nd = static_cast<const ndmsg*>(NLMSG_DATA(h));
       int length = static_cast<int>(h->nlmsg_len - NLMSG_LENGTH(sizeof(ndmsg)));
-      for (const rtattr* a = reinterpret_cast<const rtattr*>(reinterpret_cast<const char*>(nd) + NLMSG_ALIGN(sizeof *nd));
+      for (const rtattr* a =
+               reinterpret_cast<const rtattr*>(reinterpret_cast<const char*>(nd) + NLMSG_ALIGN(sizeof *nd));
            RTA_OK(a, length); a = RTA_NEXT(a, length)) {
         uint32_t dst = 0;
         if (a->rta_type == NDA_DST && RTA_PAYLOAD(a) == sizeof dst) {

@@ -1,5 +1,8 @@
 #include "platform/net/Socket.h"
 
+#include <cerrno>
+#include <map>
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <ifaddrs.h>
@@ -9,9 +12,6 @@
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <cerrno>
-#include <map>
 
 #include "platform/win/WindowSystem.h"
 

@@ -1,10 +1,10 @@
 // The demonstration analyzer as the program's device and script channel see it, in-process and over TCP
 // (the same analyzer served on a loopback connection): the same answers either way.
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "common/LinkTestSupport.h"
 #include "instrument/demo/DemoPhysicalK614.h"

@@ -2,15 +2,15 @@
 // 127.0.0.1, polled by the test's driver; its sends complete at the next poll.
 #pragma once
 
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-#include <vector>
 
 #include "instrument/link/CommPhysical.h"
 

@@ -1,10 +1,10 @@
 // The device front end over the in-process link: its request payloads against struct fixtures, and
 // which listener each answer reaches.
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "common/LinkTestSupport.h"
 #include "instrument/link/AnalyzerLayouts.h"
@@ -160,12 +160,16 @@ TEST(DeviceK614, AnswersReachTheirSlots) {
        {},
        {"status"}},
       {"request 18 then 20 share slot B: 104 to the second, 106 then dropped",
-       [](CDeviceK614& d, Recorder& a, Recorder& b) { d.RequestPoValueRecord(1, &a), d.RequestPoReadingRecord(1, 0, &b); },
+       [](CDeviceK614& d, Recorder& a, Recorder& b) {
+         d.RequestPoValueRecord(1, &a), d.RequestPoReadingRecord(1, 0, &b);
+       },
        {{104, Record(1, kPoValueSize)}, {106, Record(1, kPoReadingSize)}},
        {},
        {"104"}},
       {"request 1 with, then without a listener: 111 reaches nobody",
-       [](CDeviceK614& d, Recorder& a, Recorder&) { d.RequestValves(0, 0x200, &a), d.RequestValves(0, 0x200, nullptr); },
+       [](CDeviceK614& d, Recorder& a, Recorder&) {
+         d.RequestValves(0, 0x200, &a), d.RequestValves(0, 0x200, nullptr);
+       },
        {{111, valveBits600}},
        {},
        {}},

@@ -1,11 +1,11 @@
 // The TCP link, data link, transports and device against the simulated analyzer over loopback, each test
 // in a private network namespace, on a fake clock.
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <map>
 #include <memory>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "common/LinkTestSupport.h"
 #include "instrument/link/AnalyzerLayouts.h"
