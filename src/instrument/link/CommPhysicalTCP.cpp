@@ -6,6 +6,7 @@
 
 #include "foundation/messages/UserMessage.h"
 #include "foundation/text/Format.h"
+#include "instrument/link/LinkWindow.h"
 #include "platform/net/Socket.h"
 #include "platform/text/Text.h"
 #include "platform/win/WindowSystem.h"
@@ -34,25 +35,13 @@ SLinks& Links() {
 }
 
 win::Hwnd HiddenWindow() {
-  SLinks& links = Links();
-  win::WindowSystem& s = win::System();
-  if (links.window != win::kNoWindow && s.IsWindow(links.window)) return links.window;
-  if (!s.IsClassRegistered(kWindowClass))
-    s.RegisterClass(kWindowClass, [](win::WindowSystem& system, const win::Message& m) -> win::LResult {
-      for (CCommPhysicalTCP* link : Links().list)
-        if (link->GetMessageNumber() == m.msg) {
-          link->OnSocketEvent(m.wParam, m.lParam);
-          break;
-        }
-      return system.DefWindowProc(m);
-    });
-  win::CreateParams p;
-  p.className = kWindowClass;
-  p.text = u"TCP Window";
-  p.parent = win::HWND_MESSAGE;
-  links.window = s.CreateWindowEx(p);
-  net::AttachToLoop(s);
-  return links.window;
+  return LinkMessageWindow(Links().window, kWindowClass, u"TCP Window", [](const win::Message& m) {
+    for (CCommPhysicalTCP* link : Links().list)
+      if (link->GetMessageNumber() == m.msg) {
+        link->OnSocketEvent(m.wParam, m.lParam);
+        break;
+      }
+  });
 }
 
 void CloseUdp() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/messages/UserMessage.h"
+#include "instrument/link/LinkWindow.h"
 #include "platform/net/Socket.h"
 #include "platform/win/WindowSystem.h"
 
@@ -26,25 +27,13 @@ STerminals& Terminals() {
 }
 
 win::Hwnd HiddenWindow() {
-  STerminals& terminals = Terminals();
-  win::WindowSystem& s = win::System();
-  if (terminals.window != win::kNoWindow && s.IsWindow(terminals.window)) return terminals.window;
-  if (!s.IsClassRegistered(kWindowClass))
-    s.RegisterClass(kWindowClass, [](win::WindowSystem& system, const win::Message& m) -> win::LResult {
-      for (CTCPTermFE* terminal : Terminals().list)
-        if (terminal->GetMessageNumber() == m.msg) {
-          terminal->OnSocketEvent(m.wParam, m.lParam);
-          break;
-        }
-      return system.DefWindowProc(m);
-    });
-  win::CreateParams p;
-  p.className = kWindowClass;
-  p.text = u"TCP Term Window";
-  p.parent = win::HWND_MESSAGE;
-  terminals.window = s.CreateWindowEx(p);
-  net::AttachToLoop(s);
-  return terminals.window;
+  return LinkMessageWindow(Terminals().window, kWindowClass, u"TCP Term Window", [](const win::Message& m) {
+    for (CTCPTermFE* terminal : Terminals().list)
+      if (terminal->GetMessageNumber() == m.msg) {
+        terminal->OnSocketEvent(m.wParam, m.lParam);
+        break;
+      }
+  });
 }
 
 }  // namespace
