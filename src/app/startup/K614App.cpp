@@ -47,6 +47,7 @@
 #include "reports/framework/ReportStyleDialog.h"
 #include "reports/framework/SampleReportRunner.h"
 #include "reports/general/GeneralReportTypes.h"
+#include "reports/isotherm/bet/BETReportType.h"
 #include "reports/isotherm/IsothermReportType.h"
 #include "reports/spc/GasLibSPCOpt.h"
 #include "sample/document/GasAdsSample.h"
@@ -122,6 +123,7 @@ void CK614App::SetUpModel() {
   RegisterGasAdsSubsetTypes();
   InstallReportFramework();
   InstallIsothermReportType();
+  InstallBETReportType();
   InstallGeneralReportTypes();
   InstallReportOptionsExportSection();
   InstallSPCOptions();
