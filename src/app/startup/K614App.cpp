@@ -47,8 +47,8 @@
 #include "reports/framework/ReportStyleDialog.h"
 #include "reports/framework/SampleReportRunner.h"
 #include "reports/general/GeneralReportTypes.h"
-#include "reports/isotherm/bet/BETReportType.h"
 #include "reports/isotherm/IsothermReportType.h"
+#include "reports/isotherm/SurfaceAreaReportTypes.h"
 #include "reports/spc/GasLibSPCOpt.h"
 #include "sample/document/GasAdsSample.h"
 #include "sample/editors/GasAdsSimpleSampleEditor.h"
@@ -123,7 +123,7 @@ void CK614App::SetUpModel() {
   RegisterGasAdsSubsetTypes();
   InstallReportFramework();
   InstallIsothermReportType();
-  InstallBETReportType();
+  InstallSurfaceAreaReportTypes();
   InstallGeneralReportTypes();
   InstallReportOptionsExportSection();
   InstallSPCOptions();

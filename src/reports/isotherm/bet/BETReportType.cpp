@@ -9,7 +9,7 @@
 #include "reports/framework/GAD.h"
 #include "reports/framework/LegacySummaryFlags.h"
 #include "reports/framework/OldReportConverter.h"
-#include "reports/framework/SurfaceAreaSelector.h"
+#include "reports/isotherm/PointRecord.h"
 #include "reports/render/tables/ReportLabelValueTable.h"
 
 namespace {
@@ -91,22 +91,11 @@ void CBETReportType::GetTypeName(CStr& name) const { name = Text(6065); }
 
 // Record.
 
-void CBETReportType::TransferCorner(CDataArchive& archive, CHVPoint& point) {
-  uint16_t version = 2;
-  double x = point.GetX();
-  double y = point.GetY();
-  archive.Transfer(version);
-  archive.Transfer(x);
-  archive.Transfer(y);
-  if (!archive.IsLoading()) return;
-  point = archive.IsGood() ? CHVPoint(x, y) : CHVPoint(0, 0);
-}
-
 void CBETReportType::SerializeMembers(CDataArchive& archive, uint8_t version) {
   if (archive.IsStoring() || version >= kCurrentVersion) {
     for (uint16_t& flag : m_flags) archive.Transfer(flag);
     for (uint16_t& part : m_parts) archive.Transfer(part);
-    for (CHVPoint& corner : m_corners) TransferCorner(archive, corner);
+    for (CHVPoint& corner : m_corners) TransferPointRecord(archive, corner);
     archive.Transfer(m_pressureTable);
     archive.Transfer(GetPressureRange());
     double start = m_fitStart.GetValue();
@@ -135,14 +124,14 @@ void CBETReportType::ReadOlder(CDataArchive& archive, uint8_t v) {
     for (size_t i = 0; i < 3; ++i) archive.Transfer(m_parts[i]);
     m_parts[ShowIsothermPlot] = 0;
     m_parts[IncludeInSummary] = 1;
-    TransferCorner(archive, m_corners[TransformAxisMin]);
-    TransferCorner(archive, m_corners[TransformAxisMax]);
+    TransferPointRecord(archive, m_corners[TransformAxisMin]);
+    TransferPointRecord(archive, m_corners[TransformAxisMax]);
     m_corners[IsothermAxisMin] = CHVPoint(0, 0);
     m_corners[IsothermAxisMax] = CHVPoint(1.0, 9999.9999);
   } else {
     for (uint16_t& flag : m_flags) archive.Transfer(flag);
     for (uint16_t& part : m_parts) archive.Transfer(part);
-    for (CHVPoint& corner : m_corners) TransferCorner(archive, corner);
+    for (CHVPoint& corner : m_corners) TransferPointRecord(archive, corner);
   }
   if (v >= 2) archive.Transfer(m_pressureTable);
   if (v <= 4) {
@@ -268,10 +257,4 @@ void InstallBETReportType() {
     return std::make_unique<CBETReportType>(spec, hubMode);
   });
   RegisterBETReportDescription();
-  SurfaceAreaSelector::SetAreaSources(
-      [](const CReportType& bet, const GAD& set) {
-        const auto* type = dynamic_cast<const CBETReportType*>(&bet);
-        return type ? type->ComputeSurfaceArea(set) : 0.0;
-      },
-      nullptr);
 }

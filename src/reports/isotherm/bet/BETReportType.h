@@ -144,7 +144,6 @@ class CBETReportType : public CReportType, public CSurfaceAreaSource {
  private:
   std::vector<int> PresentParts() const;
   void ReadOlder(CDataArchive& archive, uint8_t version);
-  void TransferCorner(CDataArchive& archive, CHVPoint& point);
   void AddNotes(const GADList& list, uint32_t i);
   bool AllDataSetsInRun() const;
 
@@ -178,7 +177,6 @@ class COldBETReportConverter : public COldReportConverter {
   CBETReportType& m_type;
 };
 
-// Installs the BET type's factory of the default report list, its member descriptions and its surface
-// area for the framework's surface-area choice.
+// Installs the BET type's factory of the default report list and its member descriptions.
 void InstallBETReportType();
 bool RegisterBETReportDescription();

@@ -1,0 +1,20 @@
+#include "reports/isotherm/SurfaceAreaReportTypes.h"
+
+#include "reports/framework/GAD.h"
+#include "reports/framework/SurfaceAreaSelector.h"
+#include "reports/isotherm/bet/BETReportType.h"
+#include "reports/isotherm/langmuir/LangmuirReportType.h"
+
+void InstallSurfaceAreaReportTypes() {
+  InstallBETReportType();
+  InstallLangmuirReportType();
+  SurfaceAreaSelector::SetAreaSources(
+      [](const CReportType& bet, const GAD& set) {
+        const auto* type = dynamic_cast<const CBETReportType*>(&bet);
+        return type ? type->ComputeSurfaceArea(set) : 0.0;
+      },
+      [](const CReportType& langmuir) {
+        const auto* type = dynamic_cast<const CLangmuirReportType*>(&langmuir);
+        return type ? type->GetResult(0).surfaceArea : 0.0;
+      });
+}
