@@ -125,14 +125,14 @@ CReportDataItemBase* CBETReportType::EmitTabularPart(CReportPageData& page, CRep
   table->SetRect(SItemRect{75, 0, 775, 0}, false);
   table->AnchorTo(resultItem, 12);
   table->ShowHeadings(true);
-  const auto add = [&](uint32_t heading, const auto& quantity, const CDoubleArray& values, int width) {
+  // The columns keep the table's default width: the display formats' widest texts fit it.
+  const auto add = [&](uint32_t heading, const auto& quantity, const CDoubleArray& values) {
     auto info = table->AddColumn(UnitTitle(heading, quantity), Column(values));
     info->SetDisplayDefinition(quantity.GetDefinition());
-    info->width = width;
   };
-  add(5183, DPressureRel(0), r.m_selectedPressures, 90);
-  add(5184, DVolumeAds(0), r.m_selectedQuantities, 80);
-  add(5185, DBETTransform(0), r.m_selectedTransform, 100);
+  add(5183, DPressureRel(0), r.m_selectedPressures);
+  add(5184, DVolumeAds(0), r.m_selectedQuantities);
+  add(5185, DBETTransform(0), r.m_selectedTransform);
   return table;
 }
 
