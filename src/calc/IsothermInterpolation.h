@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "gas/HVPoint.h"
+#include "gas/models/HVPoint.h"
 
 class CIsothermInterpolation {
  public:

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "gas/HVPoint.h"
+#include "gas/models/HVPoint.h"
 #include "persistence/containers/DataArchive.h"
 
 inline void TransferPointRecord(CDataArchive& archive, CHVPoint& point) {

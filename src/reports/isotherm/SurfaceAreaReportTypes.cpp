@@ -1,7 +1,7 @@
 #include "reports/isotherm/SurfaceAreaReportTypes.h"
 
-#include "reports/framework/GAD.h"
-#include "reports/framework/SurfaceAreaSelector.h"
+#include "reports/framework/run/GAD.h"
+#include "reports/framework/selection/SurfaceAreaSelector.h"
 #include "reports/isotherm/bet/BETReportType.h"
 #include "reports/isotherm/langmuir/LangmuirReportType.h"
 

@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "common/TempFolder.h"
-#include "reports/framework/GasAdsReportOpt.h"
-#include "reports/framework/ReportListBase.h"
+#include "reports/framework/rpo/GasAdsReportOpt.h"
 #include "reports/framework/StandInReportTypes.h"
+#include "reports/framework/types/ReportListBase.h"
 #include "reports/isotherm/IsothermReportType.h"
 #include "reports/isotherm/langmuir/LangmuirReportType.h"
 #include "reports/render/graph/ReportGraphAxis.h"

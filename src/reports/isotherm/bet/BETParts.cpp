@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "foundation/text/Format.h"
-#include "reports/framework/GAD.h"
+#include "reports/framework/run/GAD.h"
 #include "reports/isotherm/bet/BETReportType.h"
 #include "reports/isotherm/IsothermReportType.h"
 #include "reports/render/graph/ReportCurve.h"

@@ -5,10 +5,10 @@
 
 #include "persistence/containers/DataArchive.h"
 #include "persistence/subsets/ExportOptions.h"
-#include "reports/framework/DefaultReportList.h"
-#include "reports/framework/GAD.h"
-#include "reports/framework/LegacySummaryFlags.h"
-#include "reports/framework/OldReportConverter.h"
+#include "reports/framework/run/GAD.h"
+#include "reports/framework/types/DefaultReportList.h"
+#include "reports/framework/types/LegacySummaryFlags.h"
+#include "reports/framework/types/OldReportConverter.h"
 #include "reports/isotherm/PointRecord.h"
 #include "reports/render/tables/ReportLabelValueTable.h"
 

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "calc/BETCalculation.h"
-#include "conditions/PressureTable.h"
+#include "conditions/pressure/PressureTable.h"
 #include "foundation/numbers/TypedNumberDefs.h"
-#include "gas/HVPoint.h"
-#include "reports/framework/OldReportConverter.h"
-#include "reports/framework/ReportType.h"
+#include "gas/models/HVPoint.h"
+#include "reports/framework/types/OldReportConverter.h"
+#include "reports/framework/types/ReportType.h"
 #include "reports/isotherm/SurfaceAreaSource.h"
 
 class CReportLabelValueTable;

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "persistence/containers/InterpolationTable.h"
-#include "reports/framework/GAD.h"
+#include "reports/framework/run/GAD.h"
 #include "reports/isotherm/bet/BETReportType.h"
 #include "reports/render/model/ReportPageData.h"
 #include "reports/render/tables/ReportLabelValueTable.h"

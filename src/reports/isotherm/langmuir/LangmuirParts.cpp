@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "foundation/text/Format.h"
-#include "reports/framework/GAD.h"
+#include "reports/framework/run/GAD.h"
 #include "reports/isotherm/IsothermReportType.h"
 #include "reports/isotherm/langmuir/LangmuirReportType.h"
 #include "reports/render/graph/ReportCurve.h"

@@ -5,9 +5,9 @@
 #include "persistence/containers/DataArchive.h"
 #include "persistence/containers/Meta.h"
 #include "persistence/subsets/ExportOptions.h"
-#include "reports/framework/DefaultReportList.h"
-#include "reports/framework/GAD.h"
-#include "reports/framework/ReportDescriptions.h"
+#include "reports/framework/run/GAD.h"
+#include "reports/framework/types/DefaultReportList.h"
+#include "reports/framework/types/ReportDescriptions.h"
 #include "reports/isotherm/PointRecord.h"
 #include "reports/render/tables/ReportLabelValueTable.h"
 

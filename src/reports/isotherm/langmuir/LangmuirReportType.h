@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "calc/LinearRegression.h"
-#include "conditions/PressureTable.h"
+#include "conditions/pressure/PressureTable.h"
 #include "foundation/numbers/TypedNumberDefs.h"
-#include "reports/framework/OldReportConverter.h"
-#include "reports/framework/PlotData.h"
-#include "reports/framework/ReportType.h"
+#include "reports/framework/options/PlotData.h"
+#include "reports/framework/types/OldReportConverter.h"
+#include "reports/framework/types/ReportType.h"
 
 class CReportGraphData;
 class CReportLabelValueTable;

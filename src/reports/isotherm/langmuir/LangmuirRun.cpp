@@ -4,7 +4,7 @@
 
 #include "calc/IsothermInterpolation.h"
 #include "foundation/text/Format.h"
-#include "reports/framework/GAD.h"
+#include "reports/framework/run/GAD.h"
 #include "reports/isotherm/langmuir/LangmuirReportType.h"
 #include "reports/render/model/ReportPageData.h"
 #include "reports/render/tables/ReportLabelValueTable.h"

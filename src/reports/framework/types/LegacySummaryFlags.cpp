@@ -1,4 +1,4 @@
-#include "reports/framework/LegacySummaryFlags.h"
+#include "reports/framework/types/LegacySummaryFlags.h"
 
 std::array<std::array<uint16_t, LegacySummaryFlags::kSlotCount>, 2>& LegacySummaryFlags::Tables() {
   static std::array<std::array<uint16_t, kSlotCount>, 2> tables{};
