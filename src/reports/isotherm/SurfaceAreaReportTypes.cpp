@@ -4,10 +4,12 @@
 #include "reports/framework/selection/SurfaceAreaSelector.h"
 #include "reports/isotherm/bet/BETReportType.h"
 #include "reports/isotherm/langmuir/LangmuirReportType.h"
+#include "reports/isotherm/tplot/TPlotReportType.h"
 
 void InstallSurfaceAreaReportTypes() {
   InstallBETReportType();
   InstallLangmuirReportType();
+  InstallTPlotReportType();
   SurfaceAreaSelector::SetAreaSources(
       [](const CReportType& bet, const GAD& set) {
         const auto* type = dynamic_cast<const CBETReportType*>(&bet);
