@@ -2,6 +2,7 @@
 
 #include "reports/framework/run/GAD.h"
 #include "reports/framework/selection/SurfaceAreaSelector.h"
+#include "reports/isotherm/alphas/AlphaSReportType.h"
 #include "reports/isotherm/bet/BETReportType.h"
 #include "reports/isotherm/langmuir/LangmuirReportType.h"
 #include "reports/isotherm/tplot/TPlotReportType.h"
@@ -10,6 +11,7 @@ void InstallSurfaceAreaReportTypes() {
   InstallBETReportType();
   InstallLangmuirReportType();
   InstallTPlotReportType();
+  InstallAlphaSReportType();
   SurfaceAreaSelector::SetAreaSources(
       [](const CReportType& bet, const GAD& set) {
         const auto* type = dynamic_cast<const CBETReportType*>(&bet);

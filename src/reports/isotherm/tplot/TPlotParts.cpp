@@ -5,6 +5,7 @@
 #include "foundation/text/Format.h"
 #include "reports/framework/run/GAD.h"
 #include "reports/isotherm/IsothermReportType.h"
+#include "reports/isotherm/RunNotes.h"
 #include "reports/isotherm/tplot/TPlotReportType.h"
 #include "reports/render/graph/ReportCurve.h"
 #include "reports/render/graph/ReportGraphAxis.h"
@@ -223,23 +224,10 @@ CReportDataItemBase* CTPlotReportType::EmitGraphPart(CReportPageData& page, cons
   SReportGraphAxis* y = graph->AddAxisText(SReportGraphAxis::kLeft, 2, UnitTitle(5614, DVolumeAds(0)));
   y->units = DVolumeAds::Definition().units;
   y->titleNamesUnit = true;
-  const auto setRange = [](SReportGraphAxis& axis, bool automatic, double lower, double upper, bool mayDescend) {
-    axis.reversed = 0;
-    if (automatic) {
-      axis.SetAutoRange(false, true);
-      axis.minimum = 0.0;
-      return;
-    }
-    axis.SetAutoRange(false, false);
-    if (mayDescend && lower > upper) {
-      std::swap(lower, upper);
-      axis.reversed = 1;
-    }
-    axis.SetRange(lower, upper);
-  };
-  setRange(*x, m_plot.GetFlag(kPlotAutoX) != 0, m_plot.GetPoint(kPlotMinimum).x, m_plot.GetPoint(kPlotMaximum).x, true);
-  setRange(*y, m_plot.GetFlag(kPlotAutoY) != 0, m_plot.GetPoint(kPlotMinimum).y, m_plot.GetPoint(kPlotMaximum).y,
-           false);
+  SetPlotAxisRange(*x, m_plot.GetFlag(kPlotAutoX) != 0, m_plot.GetPoint(kPlotMinimum).x,
+                   m_plot.GetPoint(kPlotMaximum).x, true);
+  SetPlotAxisRange(*y, m_plot.GetFlag(kPlotAutoY) != 0, m_plot.GetPoint(kPlotMinimum).y,
+                   m_plot.GetPoint(kPlotMaximum).y, false);
   graph->SetLegendMode(2);
   const uint32_t sets = m_plot.GetFlag(kPlotOverlay) != 0 ? std::min<uint32_t>(list.GetCount(), kMaxDataSets) : 1;
   for (uint32_t i = 0; i < sets; ++i) {

@@ -15,6 +15,7 @@
 #include "reports/framework/options/PlotData.h"
 #include "reports/framework/types/OldReportConverter.h"
 #include "reports/framework/types/ReportType.h"
+#include "reports/isotherm/RunNotes.h"
 
 class CReportGraphData;
 class CReportLabelValueTable;
@@ -26,7 +27,6 @@ class CTPlotReportType : public CReportType {
   static constexpr uint16_t kSubsetType = 314;
   static constexpr uint8_t kCurrentVersion = 5;
   static constexpr int kMaxDataSets = 26;
-  static constexpr int kOverlayNotes = 25;
   static constexpr uint32_t kOptionsTemplateId = 5149;
   enum TPlotEnum : int32_t { kMinThickness = 0, kMaxThickness = 1, kCorrection = 2 };
   enum TPlotTotAreaEnum : int16_t { kBetArea = 0, kLangmuirArea = 1, kEnteredArea = 2 };
@@ -110,7 +110,6 @@ class CTPlotReportType : public CReportType {
 
  private:
   std::vector<int> PresentParts() const;
-  void AddNotes(const GADList& list, uint32_t i);
   CReportDataItemBase* EmitTabularPart(CReportPageData& page, CReportDataItemBase* anchor);
   CReportDataItemBase* EmitGraphPart(CReportPageData& page, const GADList& list, CReportDataItemBase* anchor,
                                      bool hadPrevious);
@@ -132,9 +131,7 @@ class CTPlotReportType : public CReportType {
   std::vector<std::shared_ptr<CTPlotCalc>> m_calcs;
   uint8_t m_runFailed = 0;
   std::array<uint8_t, kMaxDataSets> m_failed{};
-  CStr m_sampleNote;
-  std::array<CStr, kOverlayNotes> m_overlayNotes;
-  CStr m_successNote;
+  CRunNotes m_notes;
 };
 
 // The legacy-options converter of the t-plot type: it fills the object it was made on.

@@ -10,11 +10,9 @@
 #include "reports/render/model/ReportPageData.h"
 #include "reports/render/tables/ReportLabelValueTable.h"
 #include "reports/render/text/ReportTextData.h"
-#include "sample/document/GasAdsSample.h"
 
 namespace {
 
-constexpr int kCompactNameLength = 54;
 constexpr int kBetReportId = 103;
 constexpr int kLangmuirReportId = 104;
 
@@ -46,29 +44,6 @@ STPlotInput CTPlotReportType::BuildCalcInput(const GAD& set) const {
   return input;
 }
 
-void CTPlotReportType::AddNotes(const GADList& list, uint32_t i) {
-  if (i == 0) {
-    const CStr note = Text(5422);
-    if (note != m_sampleNote) {
-      AddError(note);
-      m_sampleNote = note;
-    }
-    return;
-  }
-  const GAD* set = list.GetAt(i);
-  CGasAdsSample* sample = set ? set->GetSample() : nullptr;
-  const CStr note = Text(5416).Concat(sample ? sample->GetFileName().GetCompactPath(kCompactNameLength) : CStr());
-  for (const CStr& remembered : m_overlayNotes)
-    if (remembered == note) return;
-  AddErrorFromId(5417);
-  AddError(note);
-  for (CStr& remembered : m_overlayNotes)
-    if (remembered.IsEmpty()) {
-      remembered = note;
-      break;
-    }
-}
-
 bool CTPlotReportType::DoInitReport(const GADList& list, uint16_t instanceCount) {
   if (instanceCount == 0 || list.GetCount() == 0) {
     AddNoDataError();
@@ -79,16 +54,12 @@ bool CTPlotReportType::DoInitReport(const GADList& list, uint16_t instanceCount)
   m_calcs.clear();
   const uint32_t count = std::min<uint32_t>({instanceCount, list.GetCount(), kMaxDataSets});
   for (uint32_t i = 0; i < count; ++i) {
-    AddNotes(list, i);
+    m_notes.AddDataSetNote(*this, list, i);
     auto calc = std::make_shared<CTPlotCalc>(BuildCalcInput(*list.GetAt(i)));
     m_calcs.push_back(calc);
     const int32_t status = calc->m_status;
     if (status == CTPlotCalc::kComputed) {
-      const CStr note = Text(5420);
-      if (note != m_successNote) {
-        AddError(note);
-        m_successNote = note;
-      }
+      m_notes.AddSuccessNote(*this);
       continue;
     }
     m_runFailed = 1;
