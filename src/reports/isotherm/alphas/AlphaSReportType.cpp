@@ -7,12 +7,11 @@
 #include "persistence/subsets/ExportOptions.h"
 #include "reports/framework/types/DefaultReportList.h"
 #include "reports/framework/types/ReportDescriptions.h"
+#include "reports/isotherm/PointRecord.h"
 #include "reports/render/tables/ReportLabelValueTable.h"
 
 namespace {
 
-// A stored reference point: a 16-bit coordinate count, then x and y.
-constexpr uint64_t kStoredPointSize = 18;
 const CHVPoint kDefaultReferencePoint(1e-9, 1e-4);
 
 CStr Text(uint32_t id) { return CStr::CStrFromId(id); }
@@ -63,24 +62,7 @@ void CAlphaSReportType::SerializeMembers(CDataArchive& archive, uint8_t version)
     archive.SetFail();
     return;
   }
-  if (archive.IsStoring()) {
-    auto count = static_cast<uint16_t>(std::min<size_t>(m_reference.size(), UINT16_MAX));
-    archive.Transfer(count);
-    for (uint16_t i = 0; i < count; ++i) m_reference[i].Write(archive.GetOutput());
-  } else {
-    uint16_t count = 0;
-    archive.Transfer(count);
-    if (!archive.IsGood() || !archive.CheckCount(count, kStoredPointSize)) return;
-    m_reference.clear();
-    for (uint16_t i = 0; i < count; ++i) {
-      CHVPoint point;
-      if (!point.Read(archive.GetInput())) {
-        archive.SetFail();
-        return;
-      }
-      m_reference.push_back(point);
-    }
-  }
+  TransferPointTable(archive, m_reference);
   archive.Transfer(m_fitLow);
   archive.Transfer(m_fitHigh);
   if (current || version > 2) {
@@ -142,22 +124,10 @@ bool RegisterAlphaSReportDescription() {
         [getter](const T& t) { return static_cast<int16_t>(getter(t)); },
         NMeta::DescribeInt16Member(0, std::move(label), [](int16_t v) { return BoolToStr(v); }));
   };
-  NMeta::SMemberEntry points;
-  points.name = text(8768);
-  points.describe = [](const NMeta::SMemberDesc& desc, NMeta::STypeValue& node) -> NMeta::STypeValue& {
-    if (!desc.address) return NMeta::AddEmptyMember(desc, node);
-    const T& t = *static_cast<const T*>(desc.address);
-    NMeta::STypeValue child(CStr(), CStr(), desc.label);
-    for (const CHVPoint& point : t.GetReferencePoints()) {
-      const CStr value = FormatStr(CStr(u"%1%, %2%"), point.GetX(), point.GetY());
-      child.members.emplace_back(value, value, TextFunction());
-    }
-    node.members.push_back(std::move(child));
-    return node;
-  };
   static const bool kRegistered = NMeta::RegisterType<T>(
       text(3416),
-      {points,
+      {DescribePointTableMember<T>(
+           text(8768), [](const T& t) -> const auto& { return t.GetReferencePoints(); }),
        MakeMemberAccessor<T>([](const T& t) { return t.GetFitLow(); },
                              NMeta::DescribeDoubleMember(0, paren(3566, 3549))),
        MakeMemberAccessor<T>([](const T& t) { return t.GetFitHigh(); },
