@@ -6,10 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/TempFolder.h"
-#include "reports/framework/rpo/GasAdsReportOpt.h"
 #include "reports/framework/StandInReportTypes.h"
-#include "reports/framework/types/ReportListBase.h"
 #include "reports/isotherm/fplot/FPlotReportType.h"
 #include "reports/isotherm/IsothermReportType.h"
 #include "reports/render/graph/ReportCurve.h"
@@ -20,6 +17,7 @@
 #include "reports/render/tables/ReportTableData.h"
 #include "reports/render/tables/TableColumnInfo.h"
 #include "sample/document/GasAdsSample.h"
+#include "SurfaceAreaRunTest.h"
 
 namespace {
 
@@ -79,20 +77,9 @@ TEST(FPlotRecordTest, OlderVersions) {
   EXPECT_EQ(v1.GetShowPlot(), 1);
 }
 
-class FPlotRunTest : public ::testing::Test {
+class FPlotRunTest : public TSurfaceAreaRunTest<T> {
  protected:
-  void SetUp() override {
-    auto list = std::make_unique<CReportListBase>();
-    list->SetOwnsTypes(true);
-    list->Add(new CIsothermReportType(nullptr));
-    list->Add(new T(nullptr));
-    SetDefaultReportList(std::move(list));
-    InstallReportOptionsFactories();
-  }
-  void TearDown() override {
-    m_list.RemoveAll();
-    m_samples.clear();
-  }
+  FPlotRunTest() : TSurfaceAreaRunTest<T>("fplot-") {}
   // Q = factor * reference at x = 0.02, 0.04, ... 0.8; its f-plot reference from 0.04 to 0.7.
   CGasAdsSample& AddModelSample(const std::string& name, double factor) {
     std::vector<double> xs;
@@ -102,9 +89,7 @@ class FPlotRunTest : public ::testing::Test {
       xs.push_back(x);
       qs.push_back(factor * Reference(x));
     }
-    m_samples.push_back(std::make_unique<CGasAdsSample>(Path(name), kHVIEditing));
-    CGasAdsSample& sample = *m_samples.back();
-    EXPECT_GT(sample.GetCollectedData()->ImportTextPoints(true, xs, qs), 0);
+    CGasAdsSample& sample = AddSample(name, xs, qs);
     T& type = Own(sample);
     type.GetReferencePoints().clear();
     for (size_t k = 2; k <= 35; ++k) {
@@ -112,27 +97,8 @@ class FPlotRunTest : public ::testing::Test {
       type.GetReferencePoints().emplace_back(x, Reference(x));
     }
     type.SetReferenceFile(Path("REF.SMP"));
-    auto set = std::make_unique<GAD>(&sample);
-    set->Fill();
-    m_list.Add(std::move(set));
     return sample;
   }
-  CFileSpec Path(const std::string& name) const { return CFileSpec(CStr::FromUtf8((m_tmp.Path() / name).string())); }
-  T& Own(CGasAdsSample& sample) const {
-    auto* options = dynamic_cast<CGasAdsReportOpt*>(sample.GetReportOptions());
-    return *dynamic_cast<T*>(options->GetReportList()->FindTypeById(117));
-  }
-  std::vector<std::string> Errors(const T& type) const {
-    std::vector<std::string> texts;
-    for (const CStr& text : type.GetErrors()) texts.push_back(text.ToUtf8());
-    return texts;
-  }
-  static std::string Id(uint32_t id) { return CStr::CStrFromId(id).ToUtf8(); }
-
-  frameworktest::CSampleDocumentsScope m_documents;
-  testsupport::TempFolder m_tmp{"fplot-", "/tmp"};
-  std::vector<std::unique_ptr<CGasAdsSample>> m_samples;
-  GADList m_list;
 };
 
 TEST_F(FPlotRunTest, TheRatioToTheReferenceAtEveryKeptPoint) {

@@ -99,16 +99,8 @@ CReportDataItemBase* CAlphaSReportType::ExportToReport(CReportPageData& page, co
   table->AddRow(SUnitAwareText(Text(7316)), SUnitAwareText(CStr(u"{%0-v%} {%0-u%}"), {DSurfaceArea0(m_referenceArea)}));
   table->AddYesNoRow(7287, m_showTabular != 0);
   table->AddYesNoRow(7290, m_showPlot != 0);
-  if (m_showPlot != 0) {
-    table->AddYesNoRow(6380, m_plot.GetFlag(kPlotOverlay) != 0);
-    table->AddYesNoRow(6376, m_plot.GetFlag(kPlotAutoX) != 0);
-    if (m_plot.GetFlag(kPlotAutoX) == 0)
-      table->AddRangeRowById(6381, DAlphaS(m_plot.GetPoint(kPlotMinimum).x), DAlphaS(m_plot.GetPoint(kPlotMaximum).x));
-    table->AddYesNoRow(6377, m_plot.GetFlag(kPlotAutoY) != 0);
-    if (m_plot.GetFlag(kPlotAutoY) == 0)
-      table->AddRangeRowById(6382, DVolumeAds(m_plot.GetPoint(kPlotMinimum).y),
-                             DVolumeAds(m_plot.GetPoint(kPlotMaximum).y));
-  }
+  if (m_showPlot != 0)
+    AddPlotOptionRows(*table, m_plot, {6380, 6376, 6381, 6377, 6382}, DAlphaS::Definition(), DVolumeAds::Definition());
   return table->PlaceAfter(after);
 }
 

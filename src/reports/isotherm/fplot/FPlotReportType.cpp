@@ -8,6 +8,7 @@
 #include "reports/framework/types/DefaultReportList.h"
 #include "reports/framework/types/ReportDescriptions.h"
 #include "reports/isotherm/PointRecord.h"
+#include "reports/isotherm/RunNotes.h"
 #include "reports/render/tables/ReportLabelValueTable.h"
 
 namespace {
@@ -81,17 +82,9 @@ CReportDataItemBase* CFPlotReportType::ExportToReport(CReportPageData& page, con
   table->AddTextRowById(7348, m_referenceFile.GetFullPath());
   table->AddYesNoRow(7323, m_showTabular != 0);
   table->AddYesNoRow(7324, m_showPlot != 0);
-  if (m_showPlot != 0) {
-    table->AddYesNoRow(6380, m_plot.GetFlag(kPlotOverlay) != 0);
-    table->AddYesNoRow(6376, m_plot.GetFlag(kPlotAutoX) != 0);
-    if (m_plot.GetFlag(kPlotAutoX) == 0)
-      table->AddRangeRowById(6381, DPressureRel(m_plot.GetPoint(kPlotMinimum).x),
-                             DPressureRel(m_plot.GetPoint(kPlotMaximum).x));
-    table->AddYesNoRow(6377, m_plot.GetFlag(kPlotAutoY) != 0);
-    if (m_plot.GetFlag(kPlotAutoY) == 0)
-      table->AddRangeRowById(6382, DGeneric4(m_plot.GetPoint(kPlotMinimum).y),
-                             DGeneric4(m_plot.GetPoint(kPlotMaximum).y));
-  }
+  if (m_showPlot != 0)
+    AddPlotOptionRows(*table, m_plot, {6380, 6376, 6381, 6377, 6382}, DPressureRel::Definition(),
+                      DGeneric4::Definition());
   return table->PlaceAfter(after);
 }
 
