@@ -139,6 +139,8 @@ TEST_F(AlphaSRunTest, AModelIsothermGivesItsLine) {
   // The alpha-s surface area needs the reference's own quantity at 0.4: none.
   DSurfaceArea0 area;
   EXPECT_FALSE(type.ComputeSurfaceArea(area));
+  double spc = 0.0;
+  EXPECT_FALSE(type.GetSPCValue(136, spc));
   CReportPageData page(u"p");
   CReportLabelValueTable table(&page, SUnitAwareText(CStr(u"r")), 75, 775);
   type.FillResultsTable(table);

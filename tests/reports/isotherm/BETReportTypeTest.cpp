@@ -283,6 +283,11 @@ TEST_F(BETRunTest, AModelIsothermGivesItsOwnConstants) {
     EXPECT_NEAR(r.m_qm, 100.0, mode == 0 ? 1e-9 : 0.05) << mode;
     EXPECT_NEAR(r.m_correlation, 1.0, 1e-9) << mode;
     EXPECT_NEAR(r.m_surfaceArea, 100.0 * kAreaPerQm, mode == 0 ? 1e-7 : 0.2) << mode;
+    double spc = 0.0;
+    EXPECT_TRUE(type.GetSPCValue(119, spc));
+    EXPECT_EQ(spc, r.m_c);
+    EXPECT_TRUE(type.GetSPCValue(108, spc));
+    EXPECT_EQ(spc, r.m_surfaceArea);
     EXPECT_NEAR(type.ComputeSurfaceArea(*m_list.GetAt(0)), r.m_surfaceArea, 1e-12) << mode;
     EXPECT_EQ(r.m_selectedPressures.GetCount(), mode == 0 ? 50u : 5u) << mode;
   }

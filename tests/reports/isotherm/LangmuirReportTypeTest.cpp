@@ -160,6 +160,12 @@ TEST_F(LangmuirRunTest, AModelIsothermGivesItsOwnConstants) {
   EXPECT_NEAR(r.regression.m_correlation, 1.0, 1e-12);
   EXPECT_NEAR(r.surfaceArea, 50.0 * kSigma * 6.02214129e23 / 2.2414e22, 1e-7);
   EXPECT_NEAR(r.surfaceArea, 217.6289, 5e-5);
+  double spc = 0.0;
+  EXPECT_TRUE(type.GetSPCValue(109, spc));
+  EXPECT_EQ(spc, r.surfaceArea);
+  EXPECT_TRUE(type.GetSPCValue(123, spc));
+  EXPECT_EQ(spc, r.monolayerCapacity);
+  EXPECT_FALSE(type.GetSPCValue(108, spc));
   EXPECT_NEAR(type.GetSurfaceArea(*m_list.GetAt(0)).GetValue(), r.surfaceArea, 1e-12);
   EXPECT_FALSE(type.FailsValidation(m_list));
   // The points from 0 to 760 mmHg, bounds included.

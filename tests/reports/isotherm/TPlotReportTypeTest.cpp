@@ -183,6 +183,11 @@ TEST_F(TPlotRunTest, AModelIsothermGivesItsLine) {
   EXPECT_NEAR(c.m_microporeVolume, 30.0 * kDensity, 1e-12);
   EXPECT_NEAR(c.m_externalArea, 185.616, 1e-7);
   EXPECT_NEAR(c.m_microporeArea, 500.0 - 185.616, 1e-7);
+  double spc = 0.0;
+  EXPECT_TRUE(type.GetSPCValue(116, spc));
+  EXPECT_EQ(spc, c.m_microporeVolume);
+  EXPECT_TRUE(type.GetSPCValue(111, spc));
+  EXPECT_EQ(spc, c.m_externalArea);
   EXPECT_EQ(type.GetCalc(1).m_status, CTPlotCalc::kNotComputed);
   std::vector<std::pair<CStr, double>> values;
   type.GetResultValues(values, 0);
