@@ -44,6 +44,91 @@ def bet_record(start, end):
             bytes([2]) + struct.pack('<ddH', 0.0, 1.0, 1) + struct.pack('<ddH', start, end, 0) + struct.pack('<I', 0))
 
 
+def cstr(text):
+    data = text.encode('utf-16-le') + b'\0\0' if text else b''
+    return b'\xe0' + struct.pack('<HI', 1, len(data)) + data
+
+
+def hv_points(pairs):
+    return struct.pack('<H', len(pairs)) + b''.join(struct.pack('<Hdd', 2, x, y) for x, y in pairs)
+
+
+PLOT = struct.pack('<B5H', 1, 1, 1, 1, 1, 1) + struct.pack('<Hdd', 2, 0, 0) + struct.pack('<Hdd', 2, 1, 1000)
+RELATIVE_0_1 = bytes([2]) + struct.pack('<ddH', 0.0, 1.0, 1)
+
+
+def alphas_record(reference):
+    """Version 5: the reference, the fit range 0.2 to 0.9, both parts, overlays plotted, no reference area."""
+    return (bytes([5]) + hv_points(reference) + struct.pack('<2d', 0.2, 0.9) + RELATIVE_0_1 + struct.pack('<2H', 1, 1) +
+            PLOT + cstr('Reference') + struct.pack('<d', 0.0) + struct.pack('<I', 0))
+
+
+def fplot_record(reference, path):
+    """Version 4: the reference isotherm and file, both parts, overlays plotted, the range 0 to 1."""
+    return (bytes([4]) + hv_points(reference) + b'\xe0' + struct.pack('<H', 1) + cstr(path) + cstr('') +
+            struct.pack('<2H', 1, 1) + PLOT + RELATIVE_0_1 + struct.pack('<I', 0))
+
+
+def report_options(selected, overlays):
+    """Version 4 with the overlay list's paths."""
+    ids = list(selected) + [0] * (30 - len(selected))
+    pairs = [(p, '') for p in overlays] + [('', '')] * (25 - len(overlays))
+    overlay = bytes([5]) + b''.join(cstr(a) + cstr(b) for a, b in pairs)
+    return (bytes([4]) + struct.pack('<HH', 4, len(selected)) + struct.pack('<30H', *ids) + cstr('Surface') +
+            struct.pack('<HH', 0, 0) + overlay + struct.pack('<dH', 9.53, 0) + bytes([1]) + struct.pack('<I', 0))
+
+
+def five_types(folder, failures):
+    """The MCM-41 sample with the five types selected and two overlays, the silica sample and a sample of
+    two points that fails: the PDF shows the types' pages in order and names the overlay files; the
+    workbook opens in xlrd and in LibreOffice."""
+    mcm = adsorption_points('mcm41-n2-77k.csv')
+    silica = adsorption_points('silica-n2-77k.csv')
+    paths = {name: Path(folder) / (name + '.SMP') for name in ('FIVE', 'SILICA', 'TWO')}
+    reference = [(p, p / 0.4) for p, _ in mcm if p < 0.95]
+    fplot_reference = [(p, q / 1.7) for p, q in mcm]
+
+    def change(overlays):
+        def apply(subsets):
+            out = [(t, report_options((103, 104, 105, 116, 117), overlays) if t == 304 else p) for t, p in subsets]
+            return out + [(326, alphas_record(reference)), (327, fplot_record(fplot_reference, str(paths['FIVE'])))]
+        return apply
+    paths['SILICA'].write_bytes(sample_file.sample_bytes([(p * PO_MMHG, q) for p, q in silica], line1='SILICA',
+                                                         po=PO_MMHG, change=change([])))
+    paths['TWO'].write_bytes(sample_file.sample_bytes([(0.5 * PO_MMHG, 10.0), (0.6 * PO_MMHG, 11.0)], line1='TWO',
+                                                      po=PO_MMHG, change=change([])))
+    paths['FIVE'].write_bytes(sample_file.sample_bytes(
+        [(p * PO_MMHG, q) for p, q in mcm], line1='FIVE', po=PO_MMHG,
+        change=change([str(paths['SILICA']), str(paths['TWO'])])))
+    run = subprocess.run([str(BUILD / 'report-files'), str(SOURCE / 'resources'), str(paths['FIVE']), folder],
+                         capture_output=True, text=True)
+    if run.returncode != 0:
+        failures.append('five types: report-files answered %d: %s' % (run.returncode, run.stderr))
+        return
+    pdf = subprocess.run(['pdftotext', '-layout', str(Path(folder) / 'FIVE.PDF'), '-'], capture_output=True,
+                         text=True, check=True).stdout
+    at = 0
+    for title in ('BET Surface Area', 'Langmuir', 't-Plot', 'Alpha-S', 'f-Ratio'):
+        found = pdf.find(title, at)
+        if found < 0:
+            failures.append('five types: %r not after position %d of the PDF' % (title, at))
+            break
+        at = found
+    for name in ('SILICA.SMP', 'TWO.SMP'):
+        if name not in pdf:
+            failures.append('five types: the PDF does not name the overlay %s' % name)
+    import xlrd
+    book = xlrd.open_workbook(str(Path(folder) / 'FIVE.XLS'))
+    if book.nsheets < 5:
+        failures.append('five types: %d sheets in the workbook' % book.nsheets)
+    converted = subprocess.run(['soffice', '--headless', '--convert-to', 'csv', '--outdir', folder,
+                                str(Path(folder) / 'FIVE.XLS')], capture_output=True, text=True, timeout=120)
+    if converted.returncode != 0 or not (Path(folder) / 'FIVE.csv').exists():
+        failures.append('five types: LibreOffice did not read the workbook: %s' % converted.stderr)
+    subprocess.run(['xmllint', '--noout', str(Path(folder) / 'FIVE.XML')], check=True)
+    print('five types: %d PDF characters, %d sheets' % (len(pdf), book.nsheets))
+
+
 def numpy_bet(points):
     x = numpy.array([p for p, _ in points])
     q = numpy.array([q for _, q in points])
@@ -88,6 +173,7 @@ def main():
                 failures.append('%s: the PDF does not show the BET area %.4f' % (name, expected['area']))
             subprocess.run(['iconv', '-f', 'UTF-16', '-t', 'UTF-8', str(Path(folder) / (stem + '.TXT'))],
                            check=True, capture_output=True)
+        five_types(folder, failures)
     for failure in failures:
         print('FAIL ' + failure)
     return 1 if failures else 0
