@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "persistence/containers/Meta.h"
 #include "reports/framework/StandInReportTypes.h"
 #include "reports/isotherm/alphas/AlphaSReportType.h"
 #include "reports/isotherm/IsothermReportType.h"
@@ -210,6 +211,27 @@ TEST_F(AlphaSRunTest, PartsPlotAndOverlays) {
   SReportCurve* overlay = graph->GetCurve(1);
   ASSERT_NE(overlay, nullptr);
   EXPECT_EQ(overlay->GetXColumn()->GetCount(), 39u);
+}
+
+CStr Paren(uint32_t a, uint32_t b) { return CStr::CStrFromId(a) + CStr(u" (") + CStr::CStrFromId(b) + CStr(u")"); }
+
+TEST(AlphaSDescriptionTest, OptionsInRecordOrder) {
+  ASSERT_TRUE(RegisterAlphaSReportDescription());
+  T type(nullptr);
+  type.GetReferencePoints() = {CHVPoint(0.1, 0.5), CHVPoint(0.4, 1.0)};
+  type.SetReferenceName(u"Silica.ALS");
+  const NMeta::STypeValue tree = NMeta::DescribeObject<CReportTypeBase>(&type);
+  ASSERT_EQ(tree.members.size(), 9u);
+  EXPECT_EQ(tree.members[0].label, CStr::CStrFromId(8768));
+  ASSERT_EQ(tree.members[0].members.size(), 2u);
+  EXPECT_EQ(tree.members[1].label, Paren(3566, 3549));
+  EXPECT_EQ(tree.members[2].label, Paren(3566, 3550));
+  EXPECT_EQ(tree.members[3].label, Paren(3566, 3514));
+  EXPECT_EQ(tree.members[4].label, CStr::CStrFromId(3567));
+  EXPECT_EQ(tree.members[6].label, CStr::CStrFromId(3569));
+  EXPECT_EQ(tree.members[7].label, CStr::CStrFromId(3563));
+  EXPECT_EQ(tree.members[7].value, CStr(u"Silica.ALS"));
+  EXPECT_EQ(tree.members[8].label, Paren(3627, 3570));
 }
 
 }  // namespace

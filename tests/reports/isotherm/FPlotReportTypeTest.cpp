@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "persistence/containers/Meta.h"
 #include "reports/framework/StandInReportTypes.h"
 #include "reports/isotherm/fplot/FPlotReportType.h"
 #include "reports/isotherm/IsothermReportType.h"
@@ -191,6 +192,23 @@ TEST_F(FPlotRunTest, PartsAndAnOverlayAgainstItsOwnReference) {
   auto* zero = dynamic_cast<CReportGraphData*>(type.EmitPart(1, zeroPage, m_list, nullptr));
   ASSERT_NE(zero, nullptr);
   EXPECT_EQ(zero->GetCurve(0)->GetYColumn()->GetCount(), 0u);
+}
+
+CStr Paren(uint32_t a, uint32_t b) { return CStr::CStrFromId(a) + CStr(u" (") + CStr::CStrFromId(b) + CStr(u")"); }
+
+TEST(FPlotDescriptionTest, OptionsInRecordOrder) {
+  ASSERT_TRUE(RegisterFPlotReportDescription());
+  T type(nullptr);
+  type.SetReferenceFile(CFileSpec(u"REF.SMP"));
+  const NMeta::STypeValue tree = NMeta::DescribeObject<CReportTypeBase>(&type);
+  ASSERT_EQ(tree.members.size(), 7u);
+  EXPECT_EQ(tree.members[0].label, Paren(3580, 3570));
+  EXPECT_EQ(tree.members[1].label, CStr::CStrFromId(3563));
+  EXPECT_EQ(tree.members[1].value, CStr(u"REF.SMP"));
+  EXPECT_EQ(tree.members[2].label, CStr::CStrFromId(3464));
+  EXPECT_EQ(tree.members[3].label, CStr::CStrFromId(3567));
+  EXPECT_EQ(tree.members[5].label, Paren(3569, 3568));
+  EXPECT_EQ(tree.members[6].label, Paren(3514, 3566));
 }
 
 }  // namespace
