@@ -167,9 +167,12 @@ bool CDubininCalc::ComputeAstakhov(const SDubininInput& input, const SDubininMet
       // A refinement around the best exponent: 37 lines at step 0.25, then two per halved step.
       double lower = 1.0, upper = 10.0, step = 0.25, bestCorrelation = 0.0, bestExponent = 0.0;
       do {
-        for (int k = 0; lower + k * step <= upper; ++k) {
+        // The best exponent of the previous pass is not fitted again (lower + k·step may miss it by a
+        // rounding).
+        const double centre = bestExponent;
+        for (int k = 0; lower + k * step <= upper + step * 1e-9; ++k) {
           const double e = lower + k * step;
-          if (e == bestExponent) continue;
+          if (std::fabs(e - centre) < step * 1e-6) continue;
           CLinearRegression trial;
           ++results.daFitCount;
           if (!FitPowered(kept, e, trial)) {
