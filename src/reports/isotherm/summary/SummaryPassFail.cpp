@@ -144,6 +144,15 @@ void CSummaryPassFail::SetDefaults() {
   m_upperFailMessage = CStr();
 }
 
+void CSummaryPassFail::TransferHead(CDataArchive& archive) {
+  archive.Transfer(m_enabled);
+  archive.Transfer(m_kind);
+  archive.Transfer(m_lowerLimitOn);
+  archive.Transfer(m_upperLimitOn);
+  archive.Transfer(m_adsPoreVolumePressure);
+  archive.Transfer(m_desPoreVolumePressure);
+}
+
 bool CSummaryPassFail::ReadMembers(std::istream& in) {
   CDataArchive archive(in);
   uint8_t version = 1;
@@ -152,12 +161,7 @@ bool CSummaryPassFail::ReadMembers(std::istream& in) {
     version = 1;
     in.clear(in.rdstate() & ~std::ios::failbit);
   }
-  archive.Transfer(m_enabled);
-  archive.Transfer(m_kind);
-  archive.Transfer(m_lowerLimitOn);
-  archive.Transfer(m_upperLimitOn);
-  archive.Transfer(m_adsPoreVolumePressure);
-  archive.Transfer(m_desPoreVolumePressure);
+  TransferHead(archive);
   if (!archive.IsGood()) return false;
   m_lowerLimit = GetLimitValueForKind(m_kind);
   m_upperLimit = GetLimitValueForKind(m_kind);
@@ -177,12 +181,7 @@ bool CSummaryPassFail::WriteMembers(std::ostream& out) {
   CDataArchive archive(out);
   uint8_t version = kVersion;
   archive.Transfer(version);
-  archive.Transfer(m_enabled);
-  archive.Transfer(m_kind);
-  archive.Transfer(m_lowerLimitOn);
-  archive.Transfer(m_upperLimitOn);
-  archive.Transfer(m_adsPoreVolumePressure);
-  archive.Transfer(m_desPoreVolumePressure);
+  TransferHead(archive);
   double lower = m_lowerLimit.GetValue(), upper = m_upperLimit.GetValue();
   archive.Transfer(lower);
   archive.Transfer(upper);

@@ -9,6 +9,7 @@
 #include "foundation/numbers/TypedNumber.h"
 #include "foundation/text/Format.h"
 #include "foundation/text/Str.h"
+#include "persistence/containers/DataArchive.h"
 #include "persistence/containers/DataContainer.h"
 
 // The quantities a summary shows and tests, in stored order.
@@ -75,6 +76,10 @@ class CSummaryPassFail : public CDataContainer {
   TFormattedNumeric<double> m_lowerLimit;
   CStr m_lowerFailMessage;
   CStr m_upperFailMessage;
+
+ private:
+  // The four words and the two pressures.
+  void TransferHead(CDataArchive& archive);
 };
 
 // The limit typed number of a kind (DGeneric above 30) at its default value.
