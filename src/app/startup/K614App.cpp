@@ -48,6 +48,7 @@
 #include "reports/framework/types/DefaultReportList.h"
 #include "reports/general/GeneralReportTypes.h"
 #include "reports/isotherm/IsothermReportType.h"
+#include "reports/isotherm/SurfaceAreaReportTypes.h"
 #include "reports/spc/GasLibSPCOpt.h"
 #include "sample/document/GasAdsSample.h"
 #include "sample/editors/GasAdsSimpleSampleEditor.h"
@@ -122,6 +123,7 @@ void CK614App::SetUpModel() {
   RegisterGasAdsSubsetTypes();
   InstallReportFramework();
   InstallIsothermReportType();
+  InstallSurfaceAreaReportTypes();
   InstallGeneralReportTypes();
   InstallReportOptionsExportSection();
   InstallSPCOptions();
