@@ -1,0 +1,11 @@
+#include "reports/isotherm/ModelReportTypes.h"
+
+#include "reports/framework/columns/ColumnArray.h"
+#include "reports/isotherm/freundlich/FreundlichReportType.h"
+#include "reports/isotherm/summary/SummaryPassFail.h"
+
+void InstallModelReportTypes() {
+  InstallFreundlichReportType();
+  RegisterColumnArrayDescriptions();
+  RegisterSummaryPassFailDescription();
+}
