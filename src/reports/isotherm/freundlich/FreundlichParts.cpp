@@ -10,6 +10,7 @@
 #include "reports/framework/run/GAD.h"
 #include "reports/isotherm/freundlich/FreundlichReportType.h"
 #include "reports/isotherm/IsothermReportType.h"
+#include "reports/isotherm/ModelFitParts.h"
 #include "reports/render/graph/ReportCurve.h"
 #include "reports/render/graph/ReportGraphAxis.h"
 #include "reports/render/graph/ReportGraphData.h"
@@ -20,11 +21,8 @@
 #include "reports/render/tables/ReportTableData.h"
 #include "reports/render/tables/TableColumnInfo.h"
 #include "reports/render/text/ReportTextData.h"
-#include "sample/document/GasAdsSample.h"
 
 namespace {
-
-constexpr int kCompactNameLength = 54;
 
 CStr Text(uint32_t id) { return CStr::CStrFromId(id); }
 
@@ -62,13 +60,7 @@ bool CFreundlichReportType::DoInitReport(const GADList& list, uint16_t instanceC
   const uint32_t count = std::min<uint32_t>({instanceCount, list.GetCount(), kMaxDataSets});
   for (uint32_t i = 0; i < count; ++i) {
     const GAD& set = *list.GetAt(i);
-    if (i == 0) {
-      AddErrorFromId(5422);
-    } else {
-      AddErrorFromId(5417);
-      CGasAdsSample* sample = set.GetSample();
-      AddError(Text(5416).Concat(sample ? sample->GetFileName().GetCompactPath(kCompactNameLength) : CStr()));
-    }
+    AddDataSetHeading(*this, set, i);
     uint32_t message = 0;
     m_results.push_back(ComputeDataSet(set, &message));
     if (message != 0) AddErrorFromId(static_cast<uint16_t>(message));
@@ -196,10 +188,7 @@ SReportCurve* CFreundlichReportType::AddDataSetCurves(CReportGraphData& graph, s
   const platform::win::ColorRef fitColor = BlendColorToGray(color, 0.5);
   auto xs = CDataSetColumn::Create();
   auto ys = CDataSetColumn::Create();
-  for (const CHVPoint& point : isotherm ? r.isothermPoints : r.logPoints) {
-    xs->AppendNumber(point.GetX());
-    ys->AppendNumber(point.GetY());
-  }
+  FillColumns(isotherm ? r.isothermPoints : r.logPoints, *xs, *ys);
   SReportCurve* curve = graph.AddCurveWithData(name, xs, 1, ys, 2);
   curve->SetDrawStyle(2);
   curve->SetLineColor(color);
@@ -209,10 +198,7 @@ SReportCurve* CFreundlichReportType::AddDataSetCurves(CReportGraphData& graph, s
   if (isotherm) {
     auto fx = CDataSetColumn::Create();
     auto fy = CDataSetColumn::Create();
-    for (const CHVPoint& point : r.fittedPoints) {
-      fx->AppendNumber(point.GetX());
-      fy->AppendNumber(point.GetY());
-    }
+    FillColumns(r.fittedPoints, *fx, *fy);
     auto twin = std::make_unique<SReportCurve>(SUnitAwareText(Text(7218)));
     twin->SetColumn(SReportCurve::kSlotX, fx, 1);
     twin->SetColumn(SReportCurve::kSlotY, fy, 2);
@@ -243,25 +229,7 @@ CReportDataItemBase* CFreundlichReportType::EmitGraphPart(CReportPageData& page,
                                            isotherm ? UnitTitle(7223, DVolumeAds(0)) : UnitTitle(7227, DVolumeAds(0)));
   y->units = isotherm ? DVolumeAds::Definition().units : DLogVolumeAds::Definition().units;
   y->titleNamesUnit = true;
-  x->reversed = 0;
-  if (plot.GetFlag(kPlotAutoX) != 0) {
-    x->SetAutoRange(true, true);
-  } else {
-    x->SetAutoRange(false, false);
-    double low = plot.GetPoint(kPlotMinimum).x, high = plot.GetPoint(kPlotMaximum).x;
-    if (high < low) {
-      std::swap(low, high);
-      x->reversed = 1;
-    }
-    x->SetRange(low, high);
-  }
-  if (plot.GetFlag(kPlotAutoY) != 0) {
-    y->SetAutoRange(true, true);
-  } else {
-    y->SetAutoRange(false, false);
-    y->SetRange(plot.GetPoint(kPlotMinimum).y, plot.GetPoint(kPlotMaximum).y);
-  }
-  y->reversed = 0;
+  SetPlotRanges(*x, *y, plot);
   graph->SetLegendMode(2);
   AddDataSetCurves(*graph, 0, SUnitAwareText(list.GetAt(0)->GetTitle()), isotherm);
   const bool overlays = (m_showFreundlich != 0 && m_freundlichPlot.GetFlag(kPlotOverlay) != 0) ||
