@@ -3,9 +3,11 @@
 #include "reports/framework/columns/ColumnArray.h"
 #include "reports/isotherm/freundlich/FreundlichReportType.h"
 #include "reports/isotherm/summary/SummaryPassFail.h"
+#include "reports/isotherm/temkin/TemkinReportType.h"
 
 void InstallModelReportTypes() {
   InstallFreundlichReportType();
+  InstallTemkinReportType();
   RegisterColumnArrayDescriptions();
   RegisterSummaryPassFailDescription();
 }

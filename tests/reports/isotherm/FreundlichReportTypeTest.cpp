@@ -29,8 +29,8 @@ using T = CFreundlichReportType;
 
 TEST(FreundlichRecordTest, EveryVersion) {
   T fresh(nullptr);
-  EXPECT_EQ(fresh.m_freundlichPlot.GetPoint(kPlotMinimum).x, -5.0);
-  EXPECT_EQ(fresh.m_freundlichPlot.GetPoint(kPlotMaximum).y, 4.0);
+  EXPECT_EQ(fresh.m_modelPlot.GetPoint(kPlotMinimum).x, -5.0);
+  EXPECT_EQ(fresh.m_modelPlot.GetPoint(kPlotMaximum).y, 4.0);
   EXPECT_EQ(fresh.GetPressureRange().GetEnd(), 1000.0);
   EXPECT_FALSE(fresh.GetPressureRange().IsRelative());
 
@@ -40,8 +40,8 @@ TEST(FreundlichRecordTest, EveryVersion) {
   ASSERT_TRUE(ReadRecord(type, v4));
   EXPECT_EQ(type.m_useCapacity, 1);
   EXPECT_EQ(type.m_capacity.GetValue(), 12.5);
-  EXPECT_EQ(type.m_showFreundlich, 0);
-  EXPECT_EQ(type.m_freundlichPlot.GetPoint(kPlotMaximum).x, 2.5);
+  EXPECT_EQ(type.m_showModel, 0);
+  EXPECT_EQ(type.m_modelPlot.GetPoint(kPlotMaximum).x, 2.5);
   EXPECT_EQ(type.m_showIsotherm, 1);
   EXPECT_EQ(type.m_aux, (std::array<uint16_t, 3>{0, 1, 1}));
   EXPECT_EQ(type.GetPressureRange().GetStart(), 5.0);
@@ -53,13 +53,13 @@ TEST(FreundlichRecordTest, EveryVersion) {
   ASSERT_TRUE(ReadRecord(type, ReadFixture("freundlich_v3.bin")));
   EXPECT_EQ(type.m_showIsotherm, 0);
   EXPECT_EQ(type.m_aux, (std::array<uint16_t, 3>{1, 0, 0}));
-  EXPECT_EQ(type.m_freundlichPlot.GetPoint(kPlotMinimum).x, -5.0);  // at the bound: kept
+  EXPECT_EQ(type.m_modelPlot.GetPoint(kPlotMinimum).x, -5.0);  // at the bound: kept
   EXPECT_EQ(type.GetPressureRange().GetEnd(), 700.0);
 
   // Version 2: an x maximum of 3.5 resets the options; the rest and the window still read over them.
   ASSERT_TRUE(ReadRecord(type, ReadFixture("freundlich_v2.bin")));
   EXPECT_EQ(type.m_useCapacity, 0);
-  EXPECT_EQ(type.m_freundlichPlot.GetPoint(kPlotMaximum).x, 3.0);
+  EXPECT_EQ(type.m_modelPlot.GetPoint(kPlotMaximum).x, 3.0);
   EXPECT_EQ(type.m_showIsotherm, 1);
   EXPECT_EQ(type.m_aux, (std::array<uint16_t, 3>{0, 0, 1}));
   EXPECT_EQ(type.GetPressureRange().GetStart(), 20.0);
