@@ -1,6 +1,7 @@
 // libFuzzer target: the first byte picks a record of the model and summary reports (HK parameter sets,
 // the Dubinin column set, a summary pass/fail entry), read from the rest, which must write and read back
-// to the same bytes; or it hands the rest as points to the Freundlich, Temkin and Dubinin calculations.
+// to the same bytes; or it hands the rest as points to the Freundlich, Temkin and Dubinin calculations, the
+// summary's point lookups and a pass/fail test.
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "reports/isotherm/dubinin/DubininCalc.h"
 #include "reports/isotherm/freundlich/FreundlichCalc.h"
 #include "reports/isotherm/summary/SummaryPassFail.h"
+#include "reports/isotherm/summary/SummaryValues.h"
 #include "reports/isotherm/temkin/TemkinCalc.h"
 #include "reports/pore/HKPhysicalParams.h"
 
@@ -40,6 +42,16 @@ void Fits(const uint8_t* data, size_t size) {
   std::vector<CStr> messages;
   CDubininCalc calc;
   calc.ComputeDataSet(input, SDubininMethods{}, results, messages);
+  if (points.empty()) return;
+  double pressure = points[0].GetY();
+  double quantity = 0;
+  FindNearestIsothermPoint(points, 0.0, 1.0, pressure, quantity);
+  FindQuantityAtPressure(points, 0.0, 1.0, pressure, quantity);
+  CSummaryPassFail entry;
+  entry.m_enabled = entry.m_lowerLimitOn = entry.m_upperLimitOn = 1;
+  entry.m_lowerLimit.SetValue(points[0].GetX());
+  entry.m_upperLimit.SetValue(points[0].GetY());
+  MakePassFailRows(entry, quantity);
 }
 
 }  // namespace
