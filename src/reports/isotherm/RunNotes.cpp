@@ -2,9 +2,11 @@
 
 #include <utility>
 
+#include "reports/framework/options/PlotData.h"
 #include "reports/framework/run/GAD.h"
 #include "reports/framework/run/Report.h"
 #include "reports/render/graph/ReportGraphAxis.h"
+#include "reports/render/tables/ReportLabelValueTable.h"
 #include "sample/document/GasAdsSample.h"
 
 namespace {
@@ -57,4 +59,17 @@ void SetPlotAxisRange(SReportGraphAxis& axis, bool automatic, double lower, doub
     axis.reversed = 1;
   }
   axis.SetRange(lower, upper);
+}
+
+void AddPlotOptionRows(CReportLabelValueTable& table, const CPlotData& plot, const SPlotOptionLabels& labels,
+                       const STypedNumberDef<double>& x, const STypedNumberDef<double>& y) {
+  const SPlotPoint& low = plot.GetPoint(kPlotMinimum);
+  const SPlotPoint& high = plot.GetPoint(kPlotMaximum);
+  table.AddYesNoRow(labels.overlay, plot.GetFlag(kPlotOverlay) != 0);
+  table.AddYesNoRow(labels.autoX, plot.GetFlag(kPlotAutoX) != 0);
+  if (plot.GetFlag(kPlotAutoX) == 0)
+    table.AddRangeRowById(labels.xRange, TFormattedNumeric<double>(&x, low.x), TFormattedNumeric<double>(&x, high.x));
+  table.AddYesNoRow(labels.autoY, plot.GetFlag(kPlotAutoY) != 0);
+  if (plot.GetFlag(kPlotAutoY) == 0)
+    table.AddRangeRowById(labels.yRange, TFormattedNumeric<double>(&y, low.y), TFormattedNumeric<double>(&y, high.y));
 }

@@ -4,6 +4,7 @@
 #include "reports/framework/selection/SurfaceAreaSelector.h"
 #include "reports/isotherm/alphas/AlphaSReportType.h"
 #include "reports/isotherm/bet/BETReportType.h"
+#include "reports/isotherm/fplot/FPlotReportType.h"
 #include "reports/isotherm/langmuir/LangmuirReportType.h"
 #include "reports/isotherm/tplot/TPlotReportType.h"
 
@@ -12,6 +13,7 @@ void InstallSurfaceAreaReportTypes() {
   InstallLangmuirReportType();
   InstallTPlotReportType();
   InstallAlphaSReportType();
+  InstallFPlotReportType();
   SurfaceAreaSelector::SetAreaSources(
       [](const CReportType& bet, const GAD& set) {
         const auto* type = dynamic_cast<const CBETReportType*>(&bet);

@@ -6,10 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/TempFolder.h"
-#include "reports/framework/rpo/GasAdsReportOpt.h"
 #include "reports/framework/StandInReportTypes.h"
-#include "reports/framework/types/ReportListBase.h"
 #include "reports/isotherm/alphas/AlphaSReportType.h"
 #include "reports/isotherm/IsothermReportType.h"
 #include "reports/render/graph/ReportCurve.h"
@@ -20,6 +17,7 @@
 #include "reports/render/tables/ReportLabelValueTable.h"
 #include "reports/render/tables/ReportTableData.h"
 #include "sample/document/GasAdsSample.h"
+#include "SurfaceAreaRunTest.h"
 
 namespace {
 
@@ -92,21 +90,11 @@ TEST(AlphaSRecordTest, OlderVersionsAndThePlaceholderRepair) {
   EXPECT_EQ(v1.GetReferenceAreaValue(), 0.0);
 }
 
-class AlphaSRunTest : public ::testing::Test {
+class AlphaSRunTest : public TSurfaceAreaRunTest<T> {
  protected:
-  void SetUp() override {
-    auto list = std::make_unique<CReportListBase>();
-    list->SetOwnsTypes(true);
-    list->Add(new CIsothermReportType(nullptr));
-    list->Add(new T(nullptr));
-    SetDefaultReportList(std::move(list));
-    InstallReportOptionsFactories();
-  }
-  void TearDown() override {
-    m_list.RemoveAll();
-    m_samples.clear();
-  }
-  // Q = factor * (3 alpha + 5) at x = 0.02, 0.04, ... 0.8.
+  AlphaSRunTest() : TSurfaceAreaRunTest<T>("alphas-") {}
+  // Q = factor * (3 alpha + 5) at x = 0.02, 0.04, ... 0.8; the reference from x = 0.04 on, so that
+  // the first point has no alpha-s.
   CGasAdsSample& AddModelSample(const std::string& name, double factor = 1.0) {
     std::vector<double> xs;
     std::vector<double> qs;
@@ -115,15 +103,9 @@ class AlphaSRunTest : public ::testing::Test {
       xs.push_back(x);
       qs.push_back(factor * (3.0 * Alpha(x) + 5.0));
     }
-    m_samples.push_back(std::make_unique<CGasAdsSample>(Path(name), kHVIEditing));
-    CGasAdsSample& sample = *m_samples.back();
-    EXPECT_GT(sample.GetCollectedData()->ImportTextPoints(true, xs, qs), 0);
-    auto set = std::make_unique<GAD>(&sample);
-    set->Fill();
-    set->Record().m_densityConversionFactor = kDensity;
-    m_list.Add(std::move(set));
+    CGasAdsSample& sample = AddSample(name, xs, qs);
+    LastRecord().m_densityConversionFactor = kDensity;
     T& type = Own(sample);
-    // The reference from x = 0.04 on, so that the first point has no alpha-s.
     type.GetReferencePoints().clear();
     for (size_t k = 2; k <= 45; ++k) {
       const double x = 0.02 * static_cast<double>(k);
@@ -132,22 +114,6 @@ class AlphaSRunTest : public ::testing::Test {
     type.SetFitRange(0.5, 1.5);
     return sample;
   }
-  CFileSpec Path(const std::string& name) const { return CFileSpec(CStr::FromUtf8((m_tmp.Path() / name).string())); }
-  T& Own(CGasAdsSample& sample) const {
-    auto* options = dynamic_cast<CGasAdsReportOpt*>(sample.GetReportOptions());
-    return *dynamic_cast<T*>(options->GetReportList()->FindTypeById(116));
-  }
-  std::vector<std::string> Errors(const T& type) const {
-    std::vector<std::string> texts;
-    for (const CStr& text : type.GetErrors()) texts.push_back(text.ToUtf8());
-    return texts;
-  }
-  static std::string Id(uint32_t id) { return CStr::CStrFromId(id).ToUtf8(); }
-
-  frameworktest::CSampleDocumentsScope m_documents;
-  testsupport::TempFolder m_tmp{"alphas-", "/tmp"};
-  std::vector<std::unique_ptr<CGasAdsSample>> m_samples;
-  GADList m_list;
 };
 
 TEST_F(AlphaSRunTest, AModelIsothermGivesItsLine) {
@@ -173,6 +139,8 @@ TEST_F(AlphaSRunTest, AModelIsothermGivesItsLine) {
   // The alpha-s surface area needs the reference's own quantity at 0.4: none.
   DSurfaceArea0 area;
   EXPECT_FALSE(type.ComputeSurfaceArea(area));
+  double spc = 0.0;
+  EXPECT_FALSE(type.GetSPCValue(136, spc));
   CReportPageData page(u"p");
   CReportLabelValueTable table(&page, SUnitAwareText(CStr(u"r")), 75, 775);
   type.FillResultsTable(table);

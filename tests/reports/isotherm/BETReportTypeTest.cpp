@@ -7,10 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "common/TempFolder.h"
 #include "foundation/text/Format.h"
 #include "persistence/subsets/ExportOptions.h"
-#include "reports/framework/rpo/GasAdsReportOpt.h"
 #include "reports/framework/StandInReportTypes.h"
 #include "reports/framework/types/LegacySummaryFlags.h"
 #include "reports/framework/types/ReportListBase.h"
@@ -23,6 +21,7 @@
 #include "reports/render/tables/ReportLabelValueTable.h"
 #include "reports/render/tables/ReportTableData.h"
 #include "sample/document/GasAdsSample.h"
+#include "SurfaceAreaRunTest.h"
 
 namespace {
 
@@ -248,35 +247,14 @@ TEST(BETValidationTest, ChecksFlagAtTheirLimits) {
   EXPECT_EQ(table.GetValueData()->GetTexts()[3].templateText, CStr::CStrFromId(10022));
 }
 
-class BETRunTest : public ::testing::Test {
+class BETRunTest : public TSurfaceAreaRunTest<T> {
  protected:
-  void SetUp() override {
-    auto list = std::make_unique<CReportListBase>();
-    list->SetOwnsTypes(true);
-    list->Add(new CIsothermReportType(nullptr));
-    list->Add(new T(nullptr));
-    SetDefaultReportList(std::move(list));
-    InstallReportOptionsFactories();
-  }
-  void TearDown() override {
-    m_list.RemoveAll();
-    m_samples.clear();
-  }
-  // A sample of adsorption points (relative pressure, quantity).
+  BETRunTest() : TSurfaceAreaRunTest<T>("bet-") {}
+  // A sample of adsorption points (relative pressure, quantity) with the test's cross-sectional area.
   CGasAdsSample& AddSample(const std::string& name, const std::vector<double>& relative,
                            const std::vector<double>& quantity) {
-    m_samples.push_back(std::make_unique<CGasAdsSample>(Path(name), kHVIEditing));
-    CGasAdsSample& sample = *m_samples.back();
-    EXPECT_TRUE(sample.HasAllParts());
-    // The program's import of a text isotherm: the dosed amounts are worked out so that the reduction
-    // gives back the quantities.
-    if (!relative.empty()) {
-      EXPECT_GT(sample.GetCollectedData()->ImportTextPoints(true, relative, quantity), 0);
-    }
-    auto set = std::make_unique<GAD>(&sample);
-    set->Fill();
-    set->Record().m_crossSectionalArea = kSigma;
-    m_list.Add(std::move(set));
+    CGasAdsSample& sample = TSurfaceAreaRunTest<T>::AddSample(name, relative, quantity);
+    LastRecord().m_crossSectionalArea = kSigma;
     return sample;
   }
   // A BET isotherm of the model's own equation at x = 0.01, 0.02, ... 0.5.
@@ -290,22 +268,6 @@ class BETRunTest : public ::testing::Test {
     }
     return AddSample(name, xs, qs);
   }
-  CFileSpec Path(const std::string& name) const { return CFileSpec(CStr::FromUtf8((m_tmp.Path() / name).string())); }
-  T& Own(CGasAdsSample& sample) const {
-    auto* options = dynamic_cast<CGasAdsReportOpt*>(sample.GetReportOptions());
-    return *dynamic_cast<T*>(options->GetReportList()->FindTypeById(103));
-  }
-  std::vector<std::string> Errors(const T& type) const {
-    std::vector<std::string> texts;
-    for (const CStr& text : type.GetErrors()) texts.push_back(text.ToUtf8());
-    return texts;
-  }
-  static std::string Id(uint32_t id) { return CStr::CStrFromId(id).ToUtf8(); }
-
-  frameworktest::CSampleDocumentsScope m_documents;
-  testsupport::TempFolder m_tmp{"bet-", "/tmp"};
-  std::vector<std::unique_ptr<CGasAdsSample>> m_samples;
-  GADList m_list;
 };
 
 TEST_F(BETRunTest, AModelIsothermGivesItsOwnConstants) {
@@ -321,6 +283,11 @@ TEST_F(BETRunTest, AModelIsothermGivesItsOwnConstants) {
     EXPECT_NEAR(r.m_qm, 100.0, mode == 0 ? 1e-9 : 0.05) << mode;
     EXPECT_NEAR(r.m_correlation, 1.0, 1e-9) << mode;
     EXPECT_NEAR(r.m_surfaceArea, 100.0 * kAreaPerQm, mode == 0 ? 1e-7 : 0.2) << mode;
+    double spc = 0.0;
+    EXPECT_TRUE(type.GetSPCValue(119, spc));
+    EXPECT_EQ(spc, r.m_c);
+    EXPECT_TRUE(type.GetSPCValue(108, spc));
+    EXPECT_EQ(spc, r.m_surfaceArea);
     EXPECT_NEAR(type.ComputeSurfaceArea(*m_list.GetAt(0)), r.m_surfaceArea, 1e-12) << mode;
     EXPECT_EQ(r.m_selectedPressures.GetCount(), mode == 0 ? 50u : 5u) << mode;
   }

@@ -7,18 +7,14 @@
 
 #include <gtest/gtest.h>
 
-#include "common/TempFolder.h"
-#include "reports/framework/rpo/GasAdsReportOpt.h"
 #include "reports/framework/StandInReportTypes.h"
-#include "reports/framework/types/ReportListBase.h"
 #include "reports/isotherm/freundlich/FreundlichReportType.h"
-#include "reports/isotherm/IsothermReportType.h"
 #include "reports/render/graph/ReportGraphData.h"
 #include "reports/render/model/ReportPageData.h"
 #include "reports/render/tables/DataSetColumn.h"
 #include "reports/render/tables/ReportTableData.h"
 #include "reports/render/tables/TableColumnInfo.h"
-#include "sample/document/GasAdsSample.h"
+#include "SurfaceAreaRunTest.h"
 
 namespace {
 
@@ -67,20 +63,9 @@ TEST(FreundlichRecordTest, EveryVersion) {
   EXPECT_FALSE(type.GetPressureRange().IsRelative());
 }
 
-class FreundlichRunTest : public ::testing::Test {
+class FreundlichRunTest : public TSurfaceAreaRunTest<T> {
  protected:
-  void SetUp() override {
-    auto list = std::make_unique<CReportListBase>();
-    list->SetOwnsTypes(true);
-    list->Add(new CIsothermReportType(nullptr));
-    list->Add(new T(nullptr));
-    SetDefaultReportList(std::move(list));
-    InstallReportOptionsFactories();
-  }
-  void TearDown() override {
-    m_list.RemoveAll();
-    m_samples.clear();
-  }
+  FreundlichRunTest() : TSurfaceAreaRunTest<T>("freundlich-") {}
   // q = K·p^(1/n) at p = 10, 20, ... mmHg.
   CGasAdsSample& AddModelSample(const std::string& name, double k, double n, size_t count = 70) {
     std::vector<double> ps, qs;
@@ -89,30 +74,8 @@ class FreundlichRunTest : public ::testing::Test {
       ps.push_back(p);
       qs.push_back(k * std::pow(p, 1 / n));
     }
-    m_samples.push_back(std::make_unique<CGasAdsSample>(Path(name), kHVIEditing));
-    CGasAdsSample& sample = *m_samples.back();
-    EXPECT_GT(sample.GetCollectedData()->ImportTextPoints(false, ps, qs), 0);
-    auto set = std::make_unique<GAD>(&sample);
-    set->Fill();
-    m_list.Add(std::move(set));
-    return sample;
+    return AddSample(name, ps, qs, false);
   }
-  CFileSpec Path(const std::string& name) const { return CFileSpec(CStr::FromUtf8((m_tmp.Path() / name).string())); }
-  T& Own(CGasAdsSample& sample) const {
-    auto* options = dynamic_cast<CGasAdsReportOpt*>(sample.GetReportOptions());
-    return *dynamic_cast<T*>(options->GetReportList()->FindTypeById(T::kReportTypeId));
-  }
-  std::vector<std::string> Errors(const T& type) const {
-    std::vector<std::string> texts;
-    for (const CStr& text : type.GetErrors()) texts.push_back(text.ToUtf8());
-    return texts;
-  }
-  static std::string Id(uint32_t id) { return CStr::CStrFromId(id).ToUtf8(); }
-
-  frameworktest::CSampleDocumentsScope m_documents;
-  testsupport::TempFolder m_tmp{"freundlich-", "/tmp"};
-  std::vector<std::unique_ptr<CGasAdsSample>> m_samples;
-  GADList m_list;
 };
 
 TEST_F(FreundlichRunTest, ModelIsothermsPerDataSetWithAFailedOverlay) {

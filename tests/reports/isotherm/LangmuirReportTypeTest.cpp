@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include "common/TempFolder.h"
-#include "reports/framework/rpo/GasAdsReportOpt.h"
 #include "reports/framework/StandInReportTypes.h"
 #include "reports/framework/types/ReportListBase.h"
 #include "reports/isotherm/IsothermReportType.h"
@@ -20,6 +18,7 @@
 #include "reports/render/tables/ReportTableData.h"
 #include "reports/render/tables/TableColumnInfo.h"
 #include "sample/document/GasAdsSample.h"
+#include "SurfaceAreaRunTest.h"
 
 namespace {
 
@@ -132,21 +131,9 @@ TEST(LangmuirConverterTest, TheThreeLegacyLayouts) {
   EXPECT_EQ(type.GetShowTransformPlot(), 0);
 }
 
-class LangmuirRunTest : public ::testing::Test {
+class LangmuirRunTest : public TSurfaceAreaRunTest<T> {
  protected:
-  void SetUp() override {
-    auto list = std::make_unique<CReportListBase>();
-    list->SetOwnsTypes(true);
-    list->Add(new CIsothermReportType(nullptr));
-    list->Add(new T(nullptr));
-    SetDefaultReportList(std::move(list));
-    InstallReportOptionsFactories();
-  }
-  void TearDown() override {
-    m_list.RemoveAll();
-    m_samples.clear();
-  }
-  // A Langmuir isotherm Q = Qm b P / (1 + b P) at P = 10, 20, ... 700 mmHg.
+  LangmuirRunTest() : TSurfaceAreaRunTest<T>("langmuir-") {}
   CGasAdsSample& AddModelSample(const std::string& name, double qm, double b, size_t count = 70) {
     std::vector<double> ps;
     std::vector<double> qs;
@@ -155,31 +142,10 @@ class LangmuirRunTest : public ::testing::Test {
       ps.push_back(p);
       qs.push_back(qm * b * p / (1 + b * p));
     }
-    m_samples.push_back(std::make_unique<CGasAdsSample>(Path(name), kHVIEditing));
-    CGasAdsSample& sample = *m_samples.back();
-    EXPECT_GT(sample.GetCollectedData()->ImportTextPoints(false, ps, qs), 0);
-    auto set = std::make_unique<GAD>(&sample);
-    set->Fill();
-    set->Record().m_crossSectionalArea = kSigma;
-    m_list.Add(std::move(set));
+    CGasAdsSample& sample = AddSample(name, ps, qs, false);
+    LastRecord().m_crossSectionalArea = kSigma;
     return sample;
   }
-  CFileSpec Path(const std::string& name) const { return CFileSpec(CStr::FromUtf8((m_tmp.Path() / name).string())); }
-  T& Own(CGasAdsSample& sample) const {
-    auto* options = dynamic_cast<CGasAdsReportOpt*>(sample.GetReportOptions());
-    return *dynamic_cast<T*>(options->GetReportList()->FindTypeById(104));
-  }
-  std::vector<std::string> Errors(const T& type) const {
-    std::vector<std::string> texts;
-    for (const CStr& text : type.GetErrors()) texts.push_back(text.ToUtf8());
-    return texts;
-  }
-  static std::string Id(uint32_t id) { return CStr::CStrFromId(id).ToUtf8(); }
-
-  frameworktest::CSampleDocumentsScope m_documents;
-  testsupport::TempFolder m_tmp{"langmuir-", "/tmp"};
-  std::vector<std::unique_ptr<CGasAdsSample>> m_samples;
-  GADList m_list;
 };
 
 TEST_F(LangmuirRunTest, AModelIsothermGivesItsOwnConstants) {
@@ -194,6 +160,12 @@ TEST_F(LangmuirRunTest, AModelIsothermGivesItsOwnConstants) {
   EXPECT_NEAR(r.regression.m_correlation, 1.0, 1e-12);
   EXPECT_NEAR(r.surfaceArea, 50.0 * kSigma * 6.02214129e23 / 2.2414e22, 1e-7);
   EXPECT_NEAR(r.surfaceArea, 217.6289, 5e-5);
+  double spc = 0.0;
+  EXPECT_TRUE(type.GetSPCValue(109, spc));
+  EXPECT_EQ(spc, r.surfaceArea);
+  EXPECT_TRUE(type.GetSPCValue(123, spc));
+  EXPECT_EQ(spc, r.monolayerCapacity);
+  EXPECT_FALSE(type.GetSPCValue(108, spc));
   EXPECT_NEAR(type.GetSurfaceArea(*m_list.GetAt(0)).GetValue(), r.surfaceArea, 1e-12);
   EXPECT_FALSE(type.FailsValidation(m_list));
   // The points from 0 to 760 mmHg, bounds included.

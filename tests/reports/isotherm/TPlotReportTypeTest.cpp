@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include "common/TempFolder.h"
-#include "reports/framework/rpo/GasAdsReportOpt.h"
 #include "reports/framework/StandInReportTypes.h"
 #include "reports/framework/types/LegacySummaryFlags.h"
 #include "reports/framework/types/ReportListBase.h"
@@ -24,6 +22,7 @@
 #include "reports/render/tables/ReportTableData.h"
 #include "reports/render/tables/TableColumnInfo.h"
 #include "sample/document/GasAdsSample.h"
+#include "SurfaceAreaRunTest.h"
 
 namespace {
 
@@ -148,20 +147,12 @@ TEST(TPlotConverterTest, LegacyLayouts) {
   EXPECT_EQ(type.GetPlotOptions().GetFlag(kPlotAutoX), 1);
 }
 
-class TPlotRunTest : public ::testing::Test {
+class TPlotRunTest : public TSurfaceAreaRunTest<T> {
  protected:
-  void SetUp() override {
-    auto list = std::make_unique<CReportListBase>();
-    list->SetOwnsTypes(true);
-    list->Add(new CIsothermReportType(nullptr));
-    list->Add(new CBETReportType(nullptr));
-    list->Add(new T(nullptr));
-    SetDefaultReportList(std::move(list));
-    InstallReportOptionsFactories();
-  }
-  void TearDown() override {
-    m_list.RemoveAll();
-    m_samples.clear();
+  TPlotRunTest() : TSurfaceAreaRunTest<T>("tplot-") {}
+  void AddTypes(CReportListBase& list) override {
+    list.Add(new CBETReportType(nullptr));
+    list.Add(new T(nullptr));
   }
   // Q = 30 + 12 t with the Harkins-Jura thickness, at x = 0.02, 0.04, ... 0.8.
   CGasAdsSample& AddModelSample(const std::string& name, size_t count = 40) {
@@ -172,32 +163,11 @@ class TPlotRunTest : public ::testing::Test {
       xs.push_back(x);
       qs.push_back(30.0 + 12.0 * std::sqrt(13.99 / (0.034 - std::log10(x))));
     }
-    m_samples.push_back(std::make_unique<CGasAdsSample>(Path(name), kHVIEditing));
-    CGasAdsSample& sample = *m_samples.back();
-    EXPECT_GT(sample.GetCollectedData()->ImportTextPoints(true, xs, qs), 0);
-    auto set = std::make_unique<GAD>(&sample);
-    set->Fill();
-    set->Record().m_densityConversionFactor = kDensity;
-    set->Record().m_crossSectionalArea = 0.162;
-    m_list.Add(std::move(set));
+    CGasAdsSample& sample = AddSample(name, xs, qs);
+    LastRecord().m_densityConversionFactor = kDensity;
+    LastRecord().m_crossSectionalArea = 0.162;
     return sample;
   }
-  CFileSpec Path(const std::string& name) const { return CFileSpec(CStr::FromUtf8((m_tmp.Path() / name).string())); }
-  T& Own(CGasAdsSample& sample) const {
-    auto* options = dynamic_cast<CGasAdsReportOpt*>(sample.GetReportOptions());
-    return *dynamic_cast<T*>(options->GetReportList()->FindTypeById(105));
-  }
-  std::vector<std::string> Errors(const T& type) const {
-    std::vector<std::string> texts;
-    for (const CStr& text : type.GetErrors()) texts.push_back(text.ToUtf8());
-    return texts;
-  }
-  static std::string Id(uint32_t id) { return CStr::CStrFromId(id).ToUtf8(); }
-
-  frameworktest::CSampleDocumentsScope m_documents;
-  testsupport::TempFolder m_tmp{"tplot-", "/tmp"};
-  std::vector<std::unique_ptr<CGasAdsSample>> m_samples;
-  GADList m_list;
 };
 
 TEST_F(TPlotRunTest, AModelIsothermGivesItsLine) {
@@ -213,6 +183,11 @@ TEST_F(TPlotRunTest, AModelIsothermGivesItsLine) {
   EXPECT_NEAR(c.m_microporeVolume, 30.0 * kDensity, 1e-12);
   EXPECT_NEAR(c.m_externalArea, 185.616, 1e-7);
   EXPECT_NEAR(c.m_microporeArea, 500.0 - 185.616, 1e-7);
+  double spc = 0.0;
+  EXPECT_TRUE(type.GetSPCValue(116, spc));
+  EXPECT_EQ(spc, c.m_microporeVolume);
+  EXPECT_TRUE(type.GetSPCValue(111, spc));
+  EXPECT_EQ(spc, c.m_externalArea);
   EXPECT_EQ(type.GetCalc(1).m_status, CTPlotCalc::kNotComputed);
   std::vector<std::pair<CStr, double>> values;
   type.GetResultValues(values, 0);

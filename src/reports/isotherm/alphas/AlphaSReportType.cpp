@@ -7,12 +7,11 @@
 #include "persistence/subsets/ExportOptions.h"
 #include "reports/framework/types/DefaultReportList.h"
 #include "reports/framework/types/ReportDescriptions.h"
+#include "reports/isotherm/PointRecord.h"
 #include "reports/render/tables/ReportLabelValueTable.h"
 
 namespace {
 
-// A stored reference point: a 16-bit coordinate count, then x and y.
-constexpr uint64_t kStoredPointSize = 18;
 const CHVPoint kDefaultReferencePoint(1e-9, 1e-4);
 
 CStr Text(uint32_t id) { return CStr::CStrFromId(id); }
@@ -63,24 +62,7 @@ void CAlphaSReportType::SerializeMembers(CDataArchive& archive, uint8_t version)
     archive.SetFail();
     return;
   }
-  if (archive.IsStoring()) {
-    auto count = static_cast<uint16_t>(std::min<size_t>(m_reference.size(), UINT16_MAX));
-    archive.Transfer(count);
-    for (uint16_t i = 0; i < count; ++i) m_reference[i].Write(archive.GetOutput());
-  } else {
-    uint16_t count = 0;
-    archive.Transfer(count);
-    if (!archive.IsGood() || !archive.CheckCount(count, kStoredPointSize)) return;
-    m_reference.clear();
-    for (uint16_t i = 0; i < count; ++i) {
-      CHVPoint point;
-      if (!point.Read(archive.GetInput())) {
-        archive.SetFail();
-        return;
-      }
-      m_reference.push_back(point);
-    }
-  }
+  TransferPointTable(archive, m_reference);
   archive.Transfer(m_fitLow);
   archive.Transfer(m_fitHigh);
   if (current || version > 2) {
@@ -117,16 +99,8 @@ CReportDataItemBase* CAlphaSReportType::ExportToReport(CReportPageData& page, co
   table->AddRow(SUnitAwareText(Text(7316)), SUnitAwareText(CStr(u"{%0-v%} {%0-u%}"), {DSurfaceArea0(m_referenceArea)}));
   table->AddYesNoRow(7287, m_showTabular != 0);
   table->AddYesNoRow(7290, m_showPlot != 0);
-  if (m_showPlot != 0) {
-    table->AddYesNoRow(6380, m_plot.GetFlag(kPlotOverlay) != 0);
-    table->AddYesNoRow(6376, m_plot.GetFlag(kPlotAutoX) != 0);
-    if (m_plot.GetFlag(kPlotAutoX) == 0)
-      table->AddRangeRowById(6381, DAlphaS(m_plot.GetPoint(kPlotMinimum).x), DAlphaS(m_plot.GetPoint(kPlotMaximum).x));
-    table->AddYesNoRow(6377, m_plot.GetFlag(kPlotAutoY) != 0);
-    if (m_plot.GetFlag(kPlotAutoY) == 0)
-      table->AddRangeRowById(6382, DVolumeAds(m_plot.GetPoint(kPlotMinimum).y),
-                             DVolumeAds(m_plot.GetPoint(kPlotMaximum).y));
-  }
+  if (m_showPlot != 0)
+    AddPlotOptionRows(*table, m_plot, {6380, 6376, 6381, 6377, 6382}, DAlphaS::Definition(), DVolumeAds::Definition());
   return table->PlaceAfter(after);
 }
 
@@ -142,22 +116,10 @@ bool RegisterAlphaSReportDescription() {
         [getter](const T& t) { return static_cast<int16_t>(getter(t)); },
         NMeta::DescribeInt16Member(0, std::move(label), [](int16_t v) { return BoolToStr(v); }));
   };
-  NMeta::SMemberEntry points;
-  points.name = text(8768);
-  points.describe = [](const NMeta::SMemberDesc& desc, NMeta::STypeValue& node) -> NMeta::STypeValue& {
-    if (!desc.address) return NMeta::AddEmptyMember(desc, node);
-    const T& t = *static_cast<const T*>(desc.address);
-    NMeta::STypeValue child(CStr(), CStr(), desc.label);
-    for (const CHVPoint& point : t.GetReferencePoints()) {
-      const CStr value = FormatStr(CStr(u"%1%, %2%"), point.GetX(), point.GetY());
-      child.members.emplace_back(value, value, TextFunction());
-    }
-    node.members.push_back(std::move(child));
-    return node;
-  };
   static const bool kRegistered = NMeta::RegisterType<T>(
       text(3416),
-      {points,
+      {DescribePointTableMember<T>(
+           text(8768), [](const T& t) -> const auto& { return t.GetReferencePoints(); }),
        MakeMemberAccessor<T>([](const T& t) { return t.GetFitLow(); },
                              NMeta::DescribeDoubleMember(0, paren(3566, 3549))),
        MakeMemberAccessor<T>([](const T& t) { return t.GetFitHigh(); },

@@ -13,6 +13,7 @@
 #include "reports/framework/options/PlotData.h"
 #include "reports/framework/types/ReportType.h"
 #include "reports/isotherm/RunNotes.h"
+#include "reports/spc/SPCValueSource.h"
 
 class CReportGraphData;
 class CReportLabelValueTable;
@@ -29,7 +30,7 @@ struct SAlphaSResult {
   bool Succeeded() const { return isotherm.size() > 1 && fit.m_valid; }
 };
 
-class CAlphaSReportType : public CReportType {
+class CAlphaSReportType : public CReportType, public CSPCValueSource {
  public:
   static constexpr int kReportTypeId = 116;
   static constexpr uint16_t kSubsetType = 326;
@@ -73,6 +74,8 @@ class CAlphaSReportType : public CReportType {
   // The alpha-s surface area of data set 0. It needs the reference material's own quantity adsorbed
   // at relative pressure 0.4, which the normalised reference table does not hold: always false.
   bool ComputeSurfaceArea(DSurfaceArea0& area) const;
+  // SPC variables 136 and 137 (alpha-s micropore and external areas): none without the alpha-s area.
+  bool GetSPCValue(uint16_t variableId, double& value) const override;
   bool IsFailed(int i) const { return i >= 0 && i < kMaxDataSets && m_failed[static_cast<size_t>(i)] != 0; }
   bool HasRunFailed() const { return m_runFailed != 0; }
 

@@ -88,3 +88,10 @@ bool CAlphaSReportType::ComputeSurfaceArea(DSurfaceArea0& area) const {
   area.SetValue(0.0);
   return false;
 }
+
+bool CAlphaSReportType::GetSPCValue(uint16_t variableId, double& value) const {
+  DSurfaceArea0 area;
+  if ((variableId != 136 && variableId != 137) || !ComputeSurfaceArea(area)) return false;
+  value = area.GetValue();
+  return true;
+}

@@ -65,11 +65,15 @@ void CBETReportType::SetDefaults() {
   m_flags = {1, 1, 0, 0, 1, 1};
   m_parts = {1, 1, 0, 1};
   m_corners = {CHVPoint(0, 0), CHVPoint(1.0, 99.999999), CHVPoint(0, 0), CHVPoint(1.0, 9999.9999)};
-  // A filled table is emptied first: the defaults are exactly the five points.
+  // A filled table is emptied first: the defaults are exactly the five points, each stepping from its
+  // predecessor's target as a read table does.
   m_pressureTable.RemoveAll();
+  double previous = 0.0;
   for (double p : kDefaultTablePressures) {
     CPressureData point;
     point.SetValue(kRelativeColumn, p);
+    point.SetStepStart(previous);
+    previous = p;
     m_pressureTable.Add(point);
   }
   GetPressureRange().Set(0.05, 0.3, 1);

@@ -15,12 +15,13 @@
 #include "reports/framework/types/OldReportConverter.h"
 #include "reports/framework/types/ReportType.h"
 #include "reports/isotherm/SurfaceAreaSource.h"
+#include "reports/spc/SPCValueSource.h"
 
 class CReportLabelValueTable;
 class CReportGraphData;
 struct SReportCurve;
 
-class CBETReportType : public CReportType, public CSurfaceAreaSource {
+class CBETReportType : public CReportType, public CSurfaceAreaSource, public CSPCValueSource {
  public:
   static constexpr int kReportTypeId = 103;
   static constexpr uint16_t kSubsetType = 311;
@@ -100,6 +101,8 @@ class CBETReportType : public CReportType, public CSurfaceAreaSource {
   const CNumBETCalculation& GetResult(size_t index) const;
   double GetFirstSurfaceArea() const { return GetResult(0).m_surfaceArea; }
   double ComputeSurfaceArea(const GAD& set) const override;
+  // SPC variables 108 (area), 119 (C), 120 (Qm), 121 (r) of data set 0.
+  bool GetSPCValue(uint16_t variableId, double& value) const override;
   void GetResultValues(std::vector<std::pair<CStr, double>>& values, int dataSetIndex) override;
   bool IsFailed(int i) const { return i >= 0 && i < kMaxDataSets && m_failed[static_cast<size_t>(i)] != 0; }
   bool HasErrorPart() const { return m_errorPart != 0; }

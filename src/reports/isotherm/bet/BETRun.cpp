@@ -288,3 +288,15 @@ bool CBETReportType::FailsValidation(const GADList& list) const {
   flagged = CheckSurfaceArea(result, nullptr) || flagged;
   return CheckPressureRange(result, nullptr) || flagged;
 }
+
+bool CBETReportType::GetSPCValue(uint16_t variableId, double& value) const {
+  const CNumBETCalculation& result = GetResult(0);
+  if (!IsComputed(result)) return false;
+  switch (variableId) {
+    case 108: value = result.m_surfaceArea; return true;
+    case 119: value = result.m_c; return true;
+    case 120: value = result.m_qm; return true;
+    case 121: value = result.m_correlation; return true;
+    default: return false;
+  }
+}

@@ -9,6 +9,7 @@
 #include "reports/framework/types/DefaultReportList.h"
 #include "reports/framework/types/ReportDescriptions.h"
 #include "reports/isotherm/PointRecord.h"
+#include "reports/isotherm/RunNotes.h"
 #include "reports/render/tables/ReportLabelValueTable.h"
 
 namespace {
@@ -263,16 +264,10 @@ CReportDataItemBase* CLangmuirReportType::ExportToReport(CReportPageData& page, 
   auto table = CReportLabelValueTable::CReportLabelValueTableShowTitle(options.ShowsHeadings(), &page,
                                                                        SUnitAwareText(GetReportTitle()), 75, 775);
   const auto plotRows = [&](const CPlotData& plot) {
-    table->AddYesNoRow(7068, plot.GetFlag(kPlotOverlay) != 0);
-    table->AddYesNoRow(7066, plot.GetFlag(kPlotAutoX) != 0);
-    if (plot.GetFlag(kPlotAutoX) == 0)
-      table->AddRangeRowById(7080, DPressureRel(plot.GetPoint(kPlotMinimum).x),
-                             DPressureRel(plot.GetPoint(kPlotMaximum).x));
-    table->AddYesNoRow(7067, plot.GetFlag(kPlotAutoY) != 0);
-    if (plot.GetFlag(kPlotAutoY) == 0)
-      table->AddRangeRowById(7081, DPressureRel(plot.GetPoint(kPlotMinimum).y),
-                             DPressureRel(plot.GetPoint(kPlotMaximum).y));
+    AddPlotOptionRows(*table, plot, {7068, 7066, 7080, 7067, 7081}, DPressureRel::Definition(),
+                      DPressureRel::Definition());
   };
+
   table->AddYesNoRow(7062, m_showTable != 0);
   table->AddYesNoRow(7063, m_showTransform != 0);
   if (m_showTransform != 0) plotRows(m_transformPlot);

@@ -14,6 +14,7 @@
 #include "reports/framework/options/PlotData.h"
 #include "reports/framework/types/OldReportConverter.h"
 #include "reports/framework/types/ReportType.h"
+#include "reports/spc/SPCValueSource.h"
 
 class CReportGraphData;
 class CReportLabelValueTable;
@@ -34,7 +35,7 @@ struct SLangmuirResult {
   bool computed = false;
 };
 
-class CLangmuirReportType : public CReportType {
+class CLangmuirReportType : public CReportType, public CSPCValueSource {
  public:
   static constexpr int kReportTypeId = 104;
   static constexpr uint16_t kSubsetType = 312;
@@ -45,6 +46,8 @@ class CLangmuirReportType : public CReportType {
   enum EPartKind : int { kFailurePart = 0, kTablePart = 1, kTransformPart = 2, kIsothermPart = 3 };
 
   explicit CLangmuirReportType(CCoordSubset* owner);
+  // SPC variables 109 (area), 122 (b), 123 (Qm), 124 (r) of data set 0.
+  bool GetSPCValue(uint16_t variableId, double& value) const override;
   CLangmuirReportType(const CFileSpec& path, int hubMode);
   ~CLangmuirReportType() override;
 

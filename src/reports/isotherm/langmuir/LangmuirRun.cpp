@@ -186,3 +186,15 @@ bool CLangmuirReportType::FailsValidation(const GADList& /*list*/) const {
   const SLangmuirChecks checks = Check(GetResult(0));
   return checks.constant || checks.correlation || checks.area;
 }
+
+bool CLangmuirReportType::GetSPCValue(uint16_t variableId, double& value) const {
+  const SLangmuirResult& result = GetResult(0);
+  if (!result.computed) return false;
+  switch (variableId) {
+    case 109: value = result.surfaceArea; return true;
+    case 122: value = result.langmuirConstant; return true;
+    case 123: value = result.monolayerCapacity; return true;
+    case 124: value = result.regression.m_correlation; return true;
+    default: return false;
+  }
+}

@@ -16,12 +16,13 @@
 #include "reports/framework/types/OldReportConverter.h"
 #include "reports/framework/types/ReportType.h"
 #include "reports/isotherm/RunNotes.h"
+#include "reports/spc/SPCValueSource.h"
 
 class CReportGraphData;
 class CReportLabelValueTable;
 struct SReportCurve;
 
-class CTPlotReportType : public CReportType {
+class CTPlotReportType : public CReportType, public CSPCValueSource {
  public:
   static constexpr int kReportTypeId = 105;
   static constexpr uint16_t kSubsetType = 314;
@@ -68,6 +69,8 @@ class CTPlotReportType : public CReportType {
   void GetResultValues(std::vector<std::pair<CStr, double>>& values, int dataSetIndex) override;
   bool IsFailed(int i) const { return i >= 0 && i < kMaxDataSets && m_failed[static_cast<size_t>(i)] != 0; }
   bool HasRunFailed() const { return m_runFailed != 0; }
+  // SPC variables 110 (micropore area), 111 (external area), 116 (micropore volume) of data set 0.
+  bool GetSPCValue(uint16_t variableId, double& value) const override;
 
   // Validation over data set 0 of the last run.
   CReportDataItemBase* AddValidationItems(CReportPageData& page, const GADList& list,

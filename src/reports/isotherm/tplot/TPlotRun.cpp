@@ -128,3 +128,14 @@ bool CTPlotReportType::FailsValidation(const GADList& /*list*/) const {
   const CTPlotCalc& calc = GetCalc(0);
   return calc.m_externalArea < 0.0 || calc.m_microporeArea < 0.0 || calc.m_microporeVolume < 0.0;
 }
+
+bool CTPlotReportType::GetSPCValue(uint16_t variableId, double& value) const {
+  const CTPlotCalc& calc = GetCalc(0);
+  if (calc.m_status != CTPlotCalc::kComputed) return false;
+  switch (variableId) {
+    case 110: value = calc.m_microporeArea; return true;
+    case 111: value = calc.m_externalArea; return true;
+    case 116: value = calc.m_microporeVolume; return true;
+    default: return false;
+  }
+}
