@@ -48,6 +48,7 @@
 #include "reports/framework/types/DefaultReportList.h"
 #include "reports/general/GeneralReportTypes.h"
 #include "reports/isotherm/IsothermReportType.h"
+#include "reports/isotherm/ModelReportTypes.h"
 #include "reports/isotherm/SurfaceAreaReportTypes.h"
 #include "reports/spc/GasLibSPCOpt.h"
 #include "sample/document/GasAdsSample.h"
@@ -124,6 +125,7 @@ void CK614App::SetUpModel() {
   InstallReportFramework();
   InstallIsothermReportType();
   InstallSurfaceAreaReportTypes();
+  InstallModelReportTypes();
   InstallGeneralReportTypes();
   InstallReportOptionsExportSection();
   InstallSPCOptions();
