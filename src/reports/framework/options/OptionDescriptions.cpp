@@ -7,6 +7,7 @@
 #include "reports/framework/options/AdsParameters.h"
 #include "reports/framework/options/OptionTexts.h"
 #include "reports/framework/PlotData.h"
+#include "reports/framework/PressureRange.h"
 
 namespace {
 
@@ -46,7 +47,21 @@ void RegisterAdsParameters() {
                                       sizeof(AdsData), NMeta::PositionName))});
 }
 
+CStr FlagText(int16_t value) { return BoolToStr(value != 0); }
+
+void RegisterPressureRange() {
+  using R = CPressureRange;
+  const auto bound = [](uint32_t id) { return MakeTextFunctionParen(Text(id), Text(3514)); };
+  NMeta::RegisterType<R>(
+      NMeta::EmptyTextFunction(),
+      {MakeMemberAccessor<R>([](const R& r) { return r.GetStart(); }, NMeta::DescribeDoubleMember(0, bound(3541))),
+       MakeMemberAccessor<R>([](const R& r) { return r.GetEnd(); }, NMeta::DescribeDoubleMember(0, bound(3542))),
+       MakeMemberAccessor<R>([](const R& r) { return static_cast<int16_t>(r.GetRelativeFlag()); },
+                             NMeta::DescribeInt16Member(0, Text(3543), FlagText))});
+}
+
 bool RegisterAll() {
+  RegisterPressureRange();
   RegisterPlotData();
   RegisterAdsParameters();
   return true;
