@@ -35,7 +35,6 @@
 #include "platform/text/Locale.h"
 #include "platform/win/WindowIcon.h"
 #include "platform/win/WindowSystem.h"
-#include "reports/editors/dft/DFTModelList.h"
 #include "reports/editors/hoa/HOANotebookOpener.h"
 #include "reports/editors/hoa/HOAReport.h"
 #include "reports/editors/notebook/NotebookDocument.h"
@@ -43,6 +42,7 @@
 #include "reports/framework/DefaultReportList.h"
 #include "reports/framework/FileListSelector.h"
 #include "reports/framework/GasAdsReportOpt.h"
+#include "reports/framework/options/DFTModelList.h"
 #include "reports/framework/ReportModelFrame.h"
 #include "reports/framework/ReportStyleDialog.h"
 #include "reports/framework/SampleReportRunner.h"
@@ -211,7 +211,7 @@ void CK614App::SetUpUnits(CHVMenu* menu) {
 void CK614App::SetUpFrame(CMainFrame& frame) {
   if (frame.GetSafeHwnd() != platform::win::kNoWindow)
     platform::win::SetWindowIcon(frame.GetSafeHwnd(), kFrameBigIconId, platform::win::ICON_BIG);
-  if (CDefaults* defaults = GetDefaults()) CDFTModelList::GetInstance().LoadModels(defaults->GetSettingsDirectory());
+  if (CDefaults* defaults = GetDefaults()) LoadDFTModelFolder(defaults->GetSettingsDirectory());
   if (CFileManager* manager = CFileManager::GetFileManager()) {
     std::vector<SFAttrEntry> models;
     for (const char16_t* model : {u"K601", u"K603", u"K614", u"K618", u"K607"}) models.push_back({0, CStr(model), 2});

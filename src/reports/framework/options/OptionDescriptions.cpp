@@ -1,10 +1,14 @@
 #include "reports/framework/options/OptionDescriptions.h"
 
+#include <array>
 #include <cstddef>
+#include <string>
 
 #include "foundation/text/Format.h"
 #include "persistence/containers/Meta.h"
 #include "reports/framework/options/AdsParameters.h"
+#include "reports/framework/options/DFTModelSpec.h"
+#include "reports/framework/options/DFTRegularization.h"
 #include "reports/framework/options/OptionTexts.h"
 #include "reports/framework/PlotData.h"
 #include "reports/framework/PressureRange.h"
@@ -60,7 +64,43 @@ void RegisterPressureRange() {
                              NMeta::DescribeInt16Member(0, Text(3543), FlagText))});
 }
 
+void RegisterDFTChoices() {
+  using M = CDFTModelSpec;
+  const auto number = [](int32_t (*get)(const M&), uint32_t label, CStr (*names)(int32_t)) {
+    return MakeMemberAccessor<M>(get, NMeta::DescribeEnumMember(0, Text(label), names, 4));
+  };
+  const auto text = [](CStr (*get)(const M&), uint32_t label) {
+    return MakeMemberAccessor<M>(get, NMeta::DescribeTextMember(0, Text(label)));
+  };
+  NMeta::RegisterType<M>(
+      NMeta::EmptyTextFunction(),
+      {number([](const M& m) { return m.m_kind; }, 3617, DFTCategoryName),
+       number([](const M& m) { return m.m_type; }, 3465, DFTTypeName),
+       number([](const M& m) { return m.m_geometry; }, 3618, DFTGeometryName),
+       text([](const M& m) { return m.m_gas; }, 3469), text([](const M& m) { return m.m_identifier; }, 3464),
+       text([](const M& m) { return m.m_text3; }, 3465), text([](const M& m) { return m.m_text4; }, 3531),
+       MakeMemberAccessor<M>([](const M& m) { return m.m_bathTemperature; },
+                             NMeta::DescribeDoubleMember(0, MakeTextFunctionParen(Text(3509), Text(3619))))});
+
+  using R = CDFTRegularization;
+  NMeta::RegisterType<R>(
+      NMeta::EmptyTextFunction(),
+      {MakeMemberAccessor<R>([](const R& r) { return static_cast<int32_t>(r.GetType()); },
+                             NMeta::DescribeEnumMember(0, Text(3465), DFTRegularizationTypeName, 4)),
+       MakeMemberAccessor<R>(
+           [](const R& r) {
+             std::array<double, R::kCount> values{};
+             for (size_t i = 0; i < R::kCount; ++i) values[i] = r.GetValueAt(i);
+             return values;
+           },
+           NMeta::DescribeIndexedArray(0, Text(3475), NMeta::DescribeDoubleMember(0, {}), R::kCount, sizeof(double),
+                                       [](size_t i) { return CStr::FromUtf8(std::to_string(i)); })),
+       MakeMemberAccessor<R>([](const R& r) { return static_cast<int16_t>(r.GetFlag() ? 1 : 0); },
+                             NMeta::DescribeInt16Member(0, MakeTextFunctionParen(Text(3555), Text(3616)), FlagText))});
+}
+
 bool RegisterAll() {
+  RegisterDFTChoices();
   RegisterPressureRange();
   RegisterPlotData();
   RegisterAdsParameters();

@@ -62,10 +62,31 @@ def ads_fixtures():
     }
 
 
+def dft_fixtures():
+    head = struct.pack("<3Hd", 1, 0, 1, 77.35)
+    texts = ["N2", "Carbon Slit", "Data entry µm", "Fourth text"]
+    reg_defaults = [0, 0.00001, 0.0000316, 0.0001, 0.000316, 0.001, 0.00316, 0.01, 0.0316, 0.1, 0.316, 1, 3.16,
+                    10, 0.2]
+    values = [0.5 * i for i in range(15)]
+    return {
+        "dft_spec_v2.bin": b"\x02" + head + b"".join(cstr(t) for t in texts),
+        "dft_spec_v1.bin": b"\x01" + head + b"".join(narrow(t, w) for t, w in zip(texts, (4, 40, 40, 128))),
+        "dft_spec_v3.bin": b"\x03" + head + b"".join(cstr(t) for t in texts),
+        "dft_reg_default.bin": b"\x03" + struct.pack("<H15dH", 0, *reg_defaults, 1),
+        "dft_reg_v3.bin": b"\x03" + struct.pack("<H15dH", 9, *values, 0),
+        "dft_reg_v2.bin": b"\x02" + struct.pack("<H15d", 9, *values),
+        "dft_reg_v1.bin": b"\x01" + struct.pack("<H5d", 3, 0.0, 0.5, 0.25, 0.0042, 0.75),
+        "dft_reg_v1_type9.bin": b"\x01" + struct.pack("<H5d", 9, 0.0, 0.5, 0.25, 0.0042, 0.75),
+        "dft_reg_type20.bin": b"\x03" + struct.pack("<H15dH", 20, *values, 1),
+        "dft_reg_v4.bin": b"\x04" + struct.pack("<H15dH", 0, *values, 1),
+    }
+
+
 def main(folder):
     files = {}
     files.update(plot_fixtures())
     files.update(ads_fixtures())
+    files.update(dft_fixtures())
     folder.mkdir(parents=True, exist_ok=True)
     for name, data in files.items():
         (folder / name).write_bytes(data)

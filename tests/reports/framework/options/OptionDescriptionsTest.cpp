@@ -7,6 +7,8 @@
 #include "foundation/text/Format.h"
 #include "persistence/containers/Meta.h"
 #include "reports/framework/options/AdsParameters.h"
+#include "reports/framework/options/DFTModelSpec.h"
+#include "reports/framework/options/DFTRegularization.h"
 #include "reports/framework/options/OptionDescriptions.h"
 #include "reports/framework/options/PlotDataVariants.h"
 
@@ -14,6 +16,7 @@ namespace {
 
 std::string Text(uint32_t id) { return CStr::CStrFromId(id).ToUtf8(); }
 std::string Join(uint32_t a, const std::string& b) { return Text(a) + ", " + b; }
+std::string Paren(uint32_t a, uint32_t b) { return Text(a) + " (" + Text(b) + ")"; }
 
 // A node as "label=value" with its members in braces, so a whole tree compares as one text.
 std::string Flat(const NMeta::STypeValue& node) {
@@ -64,6 +67,36 @@ TEST(OptionDescriptions, AdsParametersNameEightRowsAndNeverListTheSecondValue) {
   EXPECT_EQ(Flat(tree).find("=4}"), std::string::npos);
   EXPECT_TRUE(NMeta::FindTypeEntry<AdsParameters>().name().IsEmpty());
   EXPECT_TRUE(NMeta::FindTypeEntry<AdsData>().name().IsEmpty());
+}
+
+TEST(OptionDescriptions, DFTChoicesNameTheirValues) {
+  CDFTModelSpec spec;
+  spec.Set(1, 0, 7, 87.3, u"Ar", u"Cylinder model");
+  const std::string expected = "{" + Text(3617) + "=1; " + Text(3465) + "=0; " + Text(3618) + "=7; " + Text(3469) +
+                               "=Ar; " + Text(3464) + "=Cylinder model; " + Text(3465) + "; " + Text(3531) + "; " +
+                               Paren(3509, 3619) + "=87.3}";
+  EXPECT_EQ(Flat(NMeta::DescribeObject(&spec)), expected);
+  const NMeta::STypeValue specTree = NMeta::DescribeObject(&spec);
+  EXPECT_EQ(specTree.members[0].display.ToUtf8(), Text(3627));
+  EXPECT_EQ(specTree.members[1].display.ToUtf8(), Text(3620));
+  EXPECT_EQ(specTree.members[2].display.ToUtf8(), Text(3433));
+
+  struct SCase {
+    double value;
+    std::string typeText;
+  };
+  for (const SCase& c : {SCase{0.01, "7"}, SCase{0.0, "0"}, SCase{0.5, Text(3615)}}) {
+    const CDFTRegularization reg(c.value);
+    const NMeta::STypeValue tree = NMeta::DescribeObject(&reg);
+    ASSERT_EQ(tree.members.size(), 3u);
+    EXPECT_EQ(tree.members[0].display.ToUtf8(), c.typeText);
+    EXPECT_EQ(tree.members[1].label.ToUtf8(), Text(3475));
+    ASSERT_EQ(tree.members[1].members.size(), 15u);
+    EXPECT_EQ(Flat(tree.members[1].members[7]), "7=0.01");
+    EXPECT_EQ(tree.members[2].label.ToUtf8(), Paren(3555, 3616));
+    EXPECT_EQ(tree.members[2].display, BoolToStr(true));
+  }
+  EXPECT_EQ(DFTRegularizationTypeName(15).ToUtf8(), Text(3433));
 }
 
 }  // namespace
