@@ -195,6 +195,24 @@ SMemberEntry DescribeIndexedArray(size_t position, TextFunction label, SMemberEn
                   });
 }
 
+SMemberEntry DescribeDoubleVector(size_t position, TextFunction label) {
+  const DescribeFunction element = DescribeDoubleMember(0, {}).describe;
+  return MakeKind(position, std::move(label), [element](const SMemberDesc& desc, STypeValue& node) -> STypeValue& {
+    if (!desc.address) return AddEmptyMember(desc, node);
+    const auto& values = *static_cast<const std::vector<double>*>(desc.address);
+    STypeValue list(CStr(), CStr(), desc.label);
+    for (size_t i = 0; i < values.size(); ++i) {
+      SMemberDesc request;
+      request.address = &values[i];
+      const CStr name = PositionName(i);
+      request.label = [name] { return name; };
+      element(request, list);
+    }
+    node.members.push_back(std::move(list));
+    return node;
+  });
+}
+
 CStr PositionName(size_t index) { return CStr::FromUtf8(std::to_string(index + 1)); }
 
 }  // namespace NMeta

@@ -123,6 +123,9 @@ SMemberEntry DescribeHiddenMember();
 // own name (base-part nodes of an element are dropped).
 SMemberEntry DescribeIndexedArray(size_t position, TextFunction label, SMemberEntry elementKind, size_t count,
                                   size_t stride, std::function<CStr(size_t)> elementName);
+// A std::vector<double>: a node {empty, empty, label} with one number node for each value, named by
+// its position.
+SMemberEntry DescribeDoubleVector(size_t position, TextFunction label);
 // The name of element i by position: "%u" of i + 1.
 CStr PositionName(size_t index);
 

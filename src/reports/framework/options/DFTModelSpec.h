@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "calc/DFTModel.h"
+#include "calc/pores/DFTModel.h"
 #include "persistence/containers/DataContainer.h"
 
 class CDFTModelSpec : public CDFTModelSpecBase, public CDataContainer {

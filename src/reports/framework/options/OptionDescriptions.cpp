@@ -9,9 +9,10 @@
 #include "reports/framework/options/AdsParameters.h"
 #include "reports/framework/options/DFTModelSpec.h"
 #include "reports/framework/options/DFTRegularization.h"
+#include "reports/framework/options/ImportedPoreDataSetList.h"
 #include "reports/framework/options/OptionTexts.h"
-#include "reports/framework/PlotData.h"
-#include "reports/framework/PressureRange.h"
+#include "reports/framework/options/PlotData.h"
+#include "reports/framework/options/PressureRange.h"
 
 namespace {
 
@@ -99,7 +100,23 @@ void RegisterDFTChoices() {
                              NMeta::DescribeInt16Member(0, MakeTextFunctionParen(Text(3555), Text(3616)), FlagText))});
 }
 
+void RegisterImportedPoreData() {
+  using D = CImportedPoreDataSet;
+  const auto paren = [](uint32_t a, uint32_t b) { return MakeTextFunctionParen(Text(a), Text(b)); };
+  NMeta::RegisterType<D>(Text(3528), {MakeMemberAccessor<D>([](const D& d) { return d.GetName(); },
+                                                            NMeta::DescribeTextMember(0, Text(3531))),
+                                      MakeMemberAccessor<D>([](const D& d) { return d.GetSizes().Values(); },
+                                                            NMeta::DescribeDoubleVector(0, Text(3527))),
+                                      MakeMemberAccessor<D>([](const D& d) { return d.GetIncrements().Values(); },
+                                                            NMeta::DescribeDoubleVector(0, Text(3532))),
+                                      MakeMemberAccessor<D>([](const D& d) { return d.GetFirst(); },
+                                                            NMeta::DescribeDoubleMember(0, paren(3532, 3529))),
+                                      MakeMemberAccessor<D>([](const D& d) { return d.GetLast(); },
+                                                            NMeta::DescribeDoubleMember(0, paren(3532, 3530)))});
+}
+
 bool RegisterAll() {
+  RegisterImportedPoreData();
   RegisterDFTChoices();
   RegisterPressureRange();
   RegisterPlotData();

@@ -1,7 +1,7 @@
 #include "reports/framework/options/OptionTexts.h"
 
 #include "foundation/text/Format.h"
-#include "reports/framework/PlotData.h"
+#include "reports/framework/options/PlotData.h"
 
 CStr IndexedText(const std::initializer_list<uint32_t>& ids, int32_t value) {
   if (value < 0 || static_cast<size_t>(value) >= ids.size()) return NoValueText();

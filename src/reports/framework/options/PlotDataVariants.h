@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "reports/framework/PlotData.h"
+#include "reports/framework/options/PlotData.h"
 
 // The enumerations held by the variants, stored as 16-bit values (their texts belong to the report kinds).
 enum BJHPlotDataEnum : uint16_t { kBJHPlotNothing = 0, kBJHPlotCumulativeVolume = 2 };

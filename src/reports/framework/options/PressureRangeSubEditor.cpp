@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "foundation/numbers/TypedNumberDefs.h"
-#include "gas/MinMaxSubEditor.h"
-#include "reports/framework/PressureRange.h"
+#include "gas/editors/MinMaxSubEditor.h"
+#include "reports/framework/options/PressureRange.h"
 
 namespace {
 

@@ -82,11 +82,33 @@ def dft_fixtures():
     }
 
 
+def data_set(name, sizes, values, first=None, last=None, version=2):
+    body = cstr(name) + struct.pack("<I", len(sizes)) + struct.pack("<%dd" % len(sizes), *sizes)
+    body += struct.pack("<I", len(values)) + struct.pack("<%dd" % len(values), *values)
+    if version >= 2:
+        body += struct.pack("<2d", first, last)
+    return bytes([version]) + body
+
+
+def pore_fixtures():
+    one = data_set("Hg run", [1000.0, 500.0, 100.0], [0.1, 0.15], 0.02, 0.0)
+    two = data_set("Second", [400.0, 40.0], [0.5], 0.0, 0.75)
+    return {
+        "pore_set_v2.bin": one,
+        "pore_set_v1.bin": data_set("Old", [1000.0, 500.0, 100.0], [0.02, 0.1, 0.15], version=1),
+        "pore_set_v1_uneven.bin": data_set("Odd", [1000.0, 500.0, 100.0], [0.1, 0.15, 0.2, 0.3], version=1),
+        "pore_set_v3.bin": b"\x03" + one[1:],
+        "pore_list_two.bin": b"\x01" + struct.pack("<I", 2) + one + two,
+        "pore_list_26.bin": b"\x01" + struct.pack("<I", 26) + one * 26,
+    }
+
+
 def main(folder):
     files = {}
     files.update(plot_fixtures())
     files.update(ads_fixtures())
     files.update(dft_fixtures())
+    files.update(pore_fixtures())
     folder.mkdir(parents=True, exist_ok=True)
     for name, data in files.items():
         (folder / name).write_bytes(data)

@@ -9,6 +9,7 @@
 #include "reports/framework/options/AdsParameters.h"
 #include "reports/framework/options/DFTModelSpec.h"
 #include "reports/framework/options/DFTRegularization.h"
+#include "reports/framework/options/ImportedPoreDataSetList.h"
 #include "reports/framework/options/OptionDescriptions.h"
 #include "reports/framework/options/PlotDataVariants.h"
 
@@ -97,6 +98,16 @@ TEST(OptionDescriptions, DFTChoicesNameTheirValues) {
     EXPECT_EQ(tree.members[2].display, BoolToStr(true));
   }
   EXPECT_EQ(DFTRegularizationTypeName(15).ToUtf8(), Text(3433));
+}
+
+TEST(OptionDescriptions, ImportedDataSetsListTheirArrays) {
+  CImportedPoreDataSet set;
+  set.SetName(u"Hg");
+  set.SetArrays({1000.0, 500.0}, {0.25}, 0.5, 0.0);
+  const std::string expected = "{" + Text(3531) + "=Hg; " + Text(3527) + "{1=1000; 2=500}; " + Text(3532) +
+                               "{1=0.25}; " + Paren(3532, 3529) + "=0.5; " + Paren(3532, 3530) + "=0}";
+  EXPECT_EQ(Flat(NMeta::DescribeObject(&set)), expected);
+  EXPECT_EQ(NMeta::FindTypeEntry<CImportedPoreDataSet>().name().ToUtf8(), Text(3528));
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 #include "foundation/numbers/TypedNumberDefs.h"
 #include "foundation/text/Format.h"
 #include "persistence/containers/Meta.h"
+#include "reports/framework/options/PressureRange.h"
 #include "reports/framework/options/PressureRangeSubEditor.h"
-#include "reports/framework/PressureRange.h"
 
 namespace fieldtest {
 namespace {
