@@ -123,6 +123,8 @@ TEST(ImportedPoreText, HeadingFormsUnitsAndDirections) {
       {"equal sizes are non-increasing", "E (A, cm3/g, Incremental)\n5 1\n5 2\n4 3\n", 1, {5, 5, 4}, {2, 3}, 1, 0, "E"},
       {"UTF-8 units", "U (\xc2\xb5m, cm\xc2\xb3/g, Incremental)\n1 1\n0.5 2\n", 1, {10000, 5000}, {2}, 1, 0, "U"},
       {"Windows-1252 units", "W (\xc5, cm\xb3/g, Incremental)\n9 1\n3 2\n", 1, {9, 3}, {2}, 1, 0, "W"},
+      {"micrometres in Windows-1252", "M (\xb5m, ml/g, Incremental)\n2 1\n1 2\n", 1, {20000, 10000}, {2}, 1, 0, "M"},
+      {"angstroms in UTF-8", "A (\xc3\x85, cm3/g, Incremental)\n9 1\n3 2\n", 1, {9, 3}, {2}, 1, 0, "A"},
       {"two data sets",
        formA + "Second (A, cm3/g, Incremental)\n20 1\n10 2\n",
        2,
