@@ -10,7 +10,7 @@
 
 #include "common/TempFolder.h"
 #include "foundation/messages/UserMessage.h"
-#include "reports/editors/dft/DFTModelList.h"
+#include "reports/framework/options/DFTModelList.h"
 
 namespace {
 
@@ -84,22 +84,43 @@ TEST_F(DFTModelListTest, ReadsTheModelHeadersOfTheFolderAndFindsAChoiceByItsIden
   list.LoadModels(Settings());
   EXPECT_EQ(NoModelsMessages(), 0u);
   ASSERT_EQ(list.GetCount(), 2u);
-  SDFTModelHeader wanted;
+  CDFTModelSpec wanted;
   wanted.Set(0, 0, 1, 0, CStr(), CStr(u"carbon slit"));
   const int found = list.IndexOf(wanted);
   ASSERT_GE(found, 0);
-  EXPECT_EQ(list[static_cast<size_t>(found)].fileKind, 1);
-  EXPECT_EQ(list[static_cast<size_t>(found)].header.m_gas, CStr(u"N2"));
-  EXPECT_EQ(list[static_cast<size_t>(found)].header.m_path, CStr::FromUtf8((models / "a.DF2").string()));
+  EXPECT_EQ(list[static_cast<size_t>(found)].m_fileKind, 1);
+  EXPECT_EQ(list[static_cast<size_t>(found)].m_gas, CStr(u"N2"));
+  EXPECT_EQ(list[static_cast<size_t>(found)].m_path, CStr::FromUtf8((models / "a.DF2").string()));
   wanted.Set(0, 0, 0, 0, CStr(), CStr(u"Carbon Slit"));  // another geometry
   EXPECT_EQ(list.IndexOf(wanted), -1);
   wanted.Set(1, 0, 0, 0, CStr(), CStr(u"TARAZONA"));
   ASSERT_GE(list.IndexOf(wanted), 0);
-  EXPECT_EQ(list[static_cast<size_t>(list.IndexOf(wanted))].fileKind, 2);
+  EXPECT_EQ(list[static_cast<size_t>(list.IndexOf(wanted))].m_fileKind, 2);
   // A second load replaces the list rather than adding to it.
   list.LoadModels(Settings());
   EXPECT_EQ(list.GetCount(), 2u);
   EXPECT_FALSE(list.ScanFolder(CStr::FromUtf8(models.string())));  // the truncated file could not be read
+}
+
+TEST_F(DFTModelListTest, FileNamesDecideTheOrderAndACopyHasNoFileKind) {
+  const fs::path models = folder.Path() / "models";
+  fs::create_directories(models);
+  // Written in reverse: the listing order of the folder does not decide which one is found.
+  for (const char* name : {"z.DF3", "m.DF2", "a.DF2"}) Write(models / name, Header(0, 0, 1, "Same"));
+  LoadDFTModelFolder(Settings());
+  ASSERT_EQ(list.GetCount(), 3u);
+  EXPECT_EQ(CStr::FromUtf8(fs::path(list[0].m_path.ToUtf8()).filename().string()), CStr(u"a.DF2"));
+  EXPECT_EQ(CStr::FromUtf8(fs::path(list[2].m_path.ToUtf8()).filename().string()), CStr(u"z.DF3"));
+  EXPECT_EQ(list.IndexOf(list[2]), 0);
+  CDFTModelSpec copy(list[2]);
+  EXPECT_EQ(list[2].m_fileKind, 2);
+  EXPECT_EQ(copy.m_fileKind, 0);
+  EXPECT_EQ(copy.m_path, list[2].m_path);
+  EXPECT_TRUE(copy.m_read);
+  CDFTModelSpec assigned;
+  assigned = list[0];
+  EXPECT_EQ(assigned.m_fileKind, 0);
+  EXPECT_EQ(assigned.m_identifier, CStr(u"Same"));
 }
 
 }  // namespace

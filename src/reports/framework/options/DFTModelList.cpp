@@ -1,5 +1,6 @@
-#include "reports/editors/dft/DFTModelList.h"
+#include "reports/framework/options/DFTModelList.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -37,24 +38,28 @@ int32_t CDFTModelList::ModelFileKind(const CStr& extension) {
 }
 
 bool CDFTModelList::ScanFolder(const CStr& folder) {
-  bool all = true;
   std::error_code error;
-  for (const auto& item : sfs::directory_iterator(sfs::path(folder.ToUtf8()), error)) {
-    const CStr path = CStr::FromUtf8(item.path().string());
-    const int32_t kind = ModelFileKind(CStr::FromUtf8(item.path().extension().string()));
+  std::vector<sfs::path> paths;
+  for (const auto& item : sfs::directory_iterator(sfs::path(folder.ToUtf8()), error)) paths.push_back(item.path());
+  std::sort(paths.begin(), paths.end(),
+            [](const sfs::path& a, const sfs::path& b) { return a.filename().string() < b.filename().string(); });
+  bool all = !error;
+  for (const sfs::path& file : paths) {
+    const int32_t kind = ModelFileKind(CStr::FromUtf8(file.extension().string()));
     if (kind == 0) continue;
-    SDFTModelEntry entry{SDFTModelHeader(path), kind};
-    if (!entry.header.m_read) {
+    auto model = std::make_unique<CDFTModelSpec>(CStr::FromUtf8(file.string()));
+    if (!model->m_read) {
       all = false;
       continue;
     }
-    m_models.push_back(std::move(entry));
+    model->m_fileKind = kind;
+    m_models.push_back(std::move(model));
   }
-  return all && !error;
+  return all;
 }
 
-int CDFTModelList::IndexOf(const SDFTModelHeader& model) const {
+int CDFTModelList::IndexOf(const CDFTModelSpecBase& model) const {
   for (size_t i = 0; i < m_models.size(); ++i)
-    if (m_models[i].header.IsSameModel(model)) return static_cast<int>(i);
+    if (m_models[i]->IsSameModel(model)) return static_cast<int>(i);
   return -1;
 }
