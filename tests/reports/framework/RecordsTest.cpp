@@ -157,13 +157,12 @@ TEST(RecordsTest, ImportedPoreDataSetsBoundTheirCounts) {
   CImportedPoreDataSetList list;
   CImportedPoreDataSet set;
   set.m_name = u"Hg";
-  set.m_sizes = {1000.0, 500.0};
-  set.m_increments = {0.1};
+  set.SetArrays({1000.0, 500.0}, {0.1}, 0.0, 0.0);
   ASSERT_TRUE(list.Add(set));
   CImportedPoreDataSetList back;
   ASSERT_TRUE(ReadRecord(back, WriteRecord(list)));
   ASSERT_EQ(back.GetCount(), 1u);
-  EXPECT_EQ(back.GetAt(0)->m_sizes, set.m_sizes);
+  EXPECT_EQ(back.GetAt(0)->GetSizes(), set.GetSizes());
   EXPECT_TRUE(back.GetAt(0)->IsValid());
 
   // 26 data sets fail the list; a size count beyond the bytes left fails the data set.
