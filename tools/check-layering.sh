@@ -26,11 +26,12 @@ LAYERS='
 11  reports/pore
 11  reports/editors
 12  instrument
+14  instrument/model
 12  scripts
 12  degas
 13  python
 13  spc
-14  app
+15  app
 '
 # Files directly in src/ that belong to a folder of the table.
 TOP_FILES='

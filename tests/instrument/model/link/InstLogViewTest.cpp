@@ -6,7 +6,7 @@
 #include "common/TempFolder.h"
 #include "common/TestDefaults.h"
 #include "foundation/messages/UserMessage.h"
-#include "instrument/link/InstLogConfig.h"
+#include "instrument/model/InstLogConfig.h"
 #include "platform/os/Clock.h"
 #include "security/instlog/InstLogView.h"
 #include "ui/views/ViewFrame.h"

@@ -1,4 +1,4 @@
-#include "instrument/link/InstLogConfig.h"
+#include "instrument/model/InstLogConfig.h"
 
 CInstLogConfig::CInstLogConfig(std::shared_ptr<CInstConfigBase> unit) : m_unit(std::move(unit)) {
   NInstLog::RegisterCategoryDescs();

@@ -4,7 +4,7 @@
 
 #include "common/TempFolder.h"
 #include "common/TestDefaults.h"
-#include "instrument/link/InstLogConfig.h"
+#include "instrument/model/InstLogConfig.h"
 #include "security/instlog/InstLogFilter.h"
 
 namespace {

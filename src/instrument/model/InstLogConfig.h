@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "instrument/link/InstConfigBase.h"
-#include "instrument/link/InstLog.h"
+#include "instrument/model/InstConfigBase.h"
+#include "instrument/model/InstLog.h"
 #include "security/instlog/InstLogViewFactory.h"
 
 class CInstLogConfig {

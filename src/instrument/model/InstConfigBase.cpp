@@ -1,4 +1,4 @@
-#include "instrument/link/InstConfigBase.h"
+#include "instrument/model/InstConfigBase.h"
 
 #include "app/settings/Defaults.h"
 #include "foundation/text/Format.h"

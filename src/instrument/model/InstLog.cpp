@@ -1,4 +1,4 @@
-#include "instrument/link/InstLog.h"
+#include "instrument/model/InstLog.h"
 
 #include <algorithm>
 
