@@ -10,6 +10,9 @@
 #include "instrument/model/InstLog.h"
 #include "security/instlog/InstLogViewFactory.h"
 
+class CHVViewFrame;
+class CInstLogView;
+
 class CInstLogConfig {
  public:
   explicit CInstLogConfig(std::shared_ptr<CInstConfigBase> unit);
@@ -17,6 +20,8 @@ class CInstLogConfig {
   CInstConfigBase& GetUnitConfig() { return *m_unit; }
   const std::shared_ptr<CInstLog>& GetInstLog() const { return m_log; }
   CInstLogViewFactory& GetViewFactory() { return *m_factory; }
+  // The viewer factory of the index (below 0 counts as 0); only index 0 is registered.
+  CInstLogViewFactory* GetViewFactory(int index) { return index <= 0 ? m_factory.get() : nullptr; }
 
   // Every registered description, in (event code, variant) order.
   static void ListEventDescs(std::vector<NInstLog::TEventDescPtr>& out) { NInstLog::ListEventDescs(out); }
@@ -32,3 +37,10 @@ class CInstLogConfig {
   std::shared_ptr<CInstLog> m_log;
   std::unique_ptr<CInstLogViewFactory> m_factory;
 };
+
+// The unit's log over its "<serial>.log" in the hardware folder; the log keeps its configuration alive.
+std::shared_ptr<CInstLog> CreateInstrumentLog(std::shared_ptr<CInstConfigBase> unit);
+// A viewer of the log in the frame, made by the viewer factory of the index; none when the log has no
+// such factory.
+CInstLogView* CreateFactoryView(const std::shared_ptr<CInstLog>& log, CHVViewFrame* frame, int left, int top, int width,
+                                int height, int factoryIndex);

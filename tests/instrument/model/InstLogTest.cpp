@@ -1,11 +1,15 @@
+#include <algorithm>
 #include <filesystem>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
+#include "common/RunProgram.h"
 #include "common/TempFolder.h"
 #include "common/TestDefaults.h"
 #include "instrument/model/InstLogConfig.h"
 #include "security/instlog/InstLogFilter.h"
+#include "security/instlog/InstLogView.h"
 
 namespace {
 
@@ -74,6 +78,59 @@ TEST_F(InstLogTest, UnitSettingsLiveInTheUnitsSectionOfTheSettingsFile) {
   m_unit->SetUnitSetting(CStr(u"LogSize"), CStr());
   EXPECT_EQ(m_unit->GetUnitSetting(CStr(u"LogSize"), CStr(u"200")), CStr(u"200"));
   EXPECT_EQ(m_unit->GetDataFolder(), CStr::FromUtf8(m_folder.Path().string() + "/"));
+}
+
+TEST_F(InstLogTest, TheThreeWritersLandInTheUnitsLogFile) {
+  auto unit = std::make_shared<CInstConfigBase>(1, CStr(u"123"), CFileSpec(CStr::FromUtf8(m_folder.Path().string())));
+  std::shared_ptr<CInstLog> log = CreateInstrumentLog(unit);
+  CRecorder viewer;
+  log->AddObserver(&viewer);
+  const CDateTime time(1773000000);
+  log->LogAnalysisEvent(time, CStr(u"analysis started"), false);
+  log->LogCalibrationEvent(time, CStr(u"calibrated \u00b0C"), true);
+  log->LogSystemEvent(time, CStr(u"connection lost"), true);
+  log->LogEvent(5, time, CStr(u"other"), false);
+  log->RemoveObserver(&viewer);
+  EXPECT_EQ(viewer.copies, (std::vector<bool>{false, true, true, false}));
+
+  const std::tm fields = time.ToTm();
+  const std::string stamp = std::to_string(fields.tm_sec) + " " + std::to_string(fields.tm_min) + " " +
+                            std::to_string(fields.tm_hour) + " " + std::to_string(fields.tm_mday) + " " +
+                            std::to_string(fields.tm_mon) + " " + std::to_string(fields.tm_year);
+  const auto result = testsupport::RunProgram(
+      {testsupport::kSystemPython, ALDRANE_TEST_DATA_DIR "/instlog_read.py", (m_folder.Path() / "123.log").string()});
+  ASSERT_EQ(result.exitCode, 0);
+  std::vector<std::string> lines;
+  std::istringstream in(result.output);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  const std::vector<std::string> expected = {"0|analysis started|", "1|calibrated \u00b0C|", "2|connection lost|",
+                                             "5|other|"};
+  ASSERT_EQ(lines.size(), expected.size());
+  for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i].rfind(expected[i] + stamp + " ", 0), 0u) << lines[i];
+}
+
+TEST_F(InstLogTest, KindsAreSharedAndFactoriesFoundByIndex) {
+  auto first = CreateInstrumentLog(m_unit);
+  auto second = CreateInstrumentLog(
+      std::make_shared<CInstConfigBase>(4, CStr(u"99"), CFileSpec(CStr::FromUtf8(m_folder.Path().string()))));
+  EXPECT_EQ(CInstLogConfig::FindEventDesc(5, -1)->variant, 1);
+  EXPECT_EQ(CInstLogConfig::FindEventDesc(9, -1), NInstLog::EmptyEventDesc());
+  std::vector<NInstLog::TEventDescPtr> kinds;
+  CInstLogConfig::ListEventDescs(kinds);
+  EXPECT_EQ(std::count_if(kinds.begin(), kinds.end(), [](const auto& kind) { return kind->eventCode == 2; }), 1);
+  first->LogSystemEvent(CDateTime(), CStr(u"one"), false);
+  second->LogSystemEvent(CDateTime(), CStr(u"two"), false);
+  EXPECT_TRUE(std::filesystem::exists(m_folder.Path() / "1234.log"));
+  EXPECT_TRUE(std::filesystem::exists(m_folder.Path() / "99.log"));
+
+  auto config = first->GetLogConfig();
+  ASSERT_NE(config, nullptr);
+  EXPECT_EQ(config->GetViewFactory(-3), &config->GetViewFactory());
+  EXPECT_EQ(config->GetViewFactory(1), nullptr);
+  EXPECT_EQ(CreateFactoryView(first, nullptr, 0, 0, 10, 10, 0), nullptr);
+  // A log made without CreateInstrumentLog has no factories to make views with.
+  CInstLogConfig plain(m_unit);
+  EXPECT_EQ(plain.GetInstLog()->GetLogConfig(), nullptr);
 }
 
 }  // namespace
