@@ -25,13 +25,13 @@ LAYERS='
 12  reports/spc
 11  reports/pore
 11  reports/editors
-12  instrument
-14  instrument/model
-12  scripts
-12  degas
-13  python
+12  instrument/link
+13  scripts
+14  instrument
+15  degas
+15  python
 13  spc
-15  app
+16  app
 '
 # Files directly in src/ that belong to a folder of the table.
 TOP_FILES='

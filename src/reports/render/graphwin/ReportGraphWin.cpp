@@ -20,7 +20,7 @@
 #include "reports/render/style/ReportStyle.h"
 
 using namespace platform::win;
-using namespace graphwin;
+using namespace NGraphWin;
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "reports/render/style/ReportStyle.h"
 
 using namespace platform::win;
-using namespace graphwin;
+using namespace NGraphWin;
 
 void CReportGraphWin::Rebuild(bool recomputeRanges) {
   const CPassGuard guard(m_live, m_inPass);

@@ -6,7 +6,7 @@
 
 #include "reports/render/graph/ReportCurve.h"
 
-namespace graphwin {
+namespace NGraphWin {
 
 constexpr double kHeadroom = 0.08;
 constexpr int kLetterWidth = 8;
@@ -36,4 +36,4 @@ inline const std::vector<double>* NumbersOf(const SReportCurve& curve, int slot)
   return &s.column->GetNumbers();
 }
 
-}  // namespace graphwin
+}  // namespace NGraphWin
