@@ -6,11 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "instrument/link/CommPhysicalLocal.h"
-#include "instrument/link/CommTransport.h"
-#include "instrument/link/DeviceK614.h"
 #include "instrument/model/ManualSrc.h"
-#include "platform/win/WindowSystem.h"
+#include "instrument/model/ModelRig.h"
 
 namespace {
 
@@ -47,40 +44,19 @@ struct SNotes : CManualNotify {
   std::vector<std::string> notes;
 };
 
-// The analyzer's side of channel 1: keeps each request.
-struct SRequests : CCommTransport {
-  explicit SRequests(CCommDataLink* link) : CCommTransport(link, 1, false) {}
-  std::vector<std::pair<int, Block>> got;
-  Block buffer;
-
- protected:
-  uint8_t* GetReceiveBuffer(uint8_t, uint32_t size) override {
-    buffer.assign(size, 0);
-    return buffer.data();
-  }
-  void OnMessage(uint8_t type, uint8_t* data, uint32_t size) override {
-    got.emplace_back(type, data ? Block(data, data + size) : Block());
-  }
-};
-
 class ManualSrcTest : public ::testing::Test {
  protected:
-  ManualSrcTest() { platform::win::System().DispatchPending(); }
   std::vector<std::string> Send(SCalls& sink, const std::function<void(Block&)>& change) {
     change(block);
     sink.calls.clear();
     source.OnStatus(block.data());
     return sink.calls;
   }
-  void Pump() {
-    while (platform::win::System().DispatchPending() != 0) {
-    }
-  }
+  void Pump() { rig.Pump(); }
 
-  CCommPhysicalLocal local;
-  CCommDataLink link{&local};
-  CDeviceK614 device{&link};
-  SRequests requests{&local.GetInstrumentLink()};
+  modeltest::SDeviceRig rig;
+  CDeviceK614& device = rig.device;
+  modeltest::SRequests& requests = rig.requests;
   Block block = Block(analyzer::kStatusSize, 0);
   CManualSrc source{&device, block.data()};
 };
