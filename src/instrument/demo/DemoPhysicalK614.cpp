@@ -7,13 +7,16 @@ using analyzer::Get32;
 using analyzer::GetF32;
 
 CDemoAnalyzerK614::CDemoAnalyzerK614(CCommDataLink* link)
-    : m_device(std::make_unique<CSimulateOper>(link)), m_script(std::make_unique<CScrCommTransportSim>(link)) {
+    : m_startup(std::make_unique<CSimulateStartupArm>(link, 0)),
+      m_device(std::make_unique<CSimulateOper>(link)),
+      m_script(std::make_unique<CScrCommTransportSim>(link)) {
   m_script->SetStepHandler(this);
 }
 
 CDemoAnalyzerK614::~CDemoAnalyzerK614() {
   m_script.reset();
   m_device.reset();
+  m_startup.reset();
 }
 
 void CDemoAnalyzerK614::SetServo(uint32_t length, const uint8_t* d) {

@@ -1,13 +1,14 @@
-// The demonstration analyzer: CDemoAnalyzerK614 is its side of a link (the simulated device on channel 1,
-// the simulated script channel on channel 2, whose steps act on the device through the hooks of
-// CScrSimK614), on any data link; CDemoPhysicalK614 is the program's end of an in-process link with the
-// analyzer on its far side.
+// The demonstration analyzer: CDemoAnalyzerK614 is its side of a link (the simulated start-up on channel 0,
+// the simulated device on channel 1, the simulated script channel on channel 2, whose steps act on the
+// device through the hooks of CScrSimK614), on any data link; CDemoPhysicalK614 is the program's end of an
+// in-process link with the analyzer on its far side.
 #pragma once
 
 #include <memory>
 
 #include "instrument/demo/ScrCommTransportSim.h"
 #include "instrument/demo/SimulateOper.h"
+#include "instrument/demo/SimulateStartupArm.h"
 #include "instrument/link/CommPhysicalLocal.h"
 #include "scripts/ScrSimK614.h"
 
@@ -16,6 +17,7 @@ class CDemoAnalyzerK614 : public CScrSimK614 {
   explicit CDemoAnalyzerK614(CCommDataLink* link);
   ~CDemoAnalyzerK614() override;
 
+  CSimulateStartupArm& GetStartup() { return *m_startup; }
   CSimulateOper& GetDevice() { return *m_device; }
   CScrCommTransportSim& GetScriptChannel() { return *m_script; }
 
@@ -29,6 +31,7 @@ class CDemoAnalyzerK614 : public CScrSimK614 {
   void CheckPortsIdle(uint32_t length, const uint8_t* data) override;
 
  private:
+  std::unique_ptr<CSimulateStartupArm> m_startup;
   std::unique_ptr<CSimulateOper> m_device;
   std::unique_ptr<CScrCommTransportSim> m_script;
 };
