@@ -41,7 +41,9 @@ CInstConfigK614::CInstConfigK614(uint16_t unitNumber)
   RegisterScriptLibraries();
 }
 
-void CInstConfigK614::RegisterScriptLibraries() { m_librarySet.insert({CStr(), kScriptVariables}); }
+// The pair (no library, 30352) belongs in the analyzer's script variable table, which the script
+// subsystem does not offer yet; nothing is recorded until it does.
+void CInstConfigK614::RegisterScriptLibraries() {}
 
 void CInstConfigK614::FillLibrarySet() { m_librarySet.insert({CStr(), m_lowPressureTransducer ? 1 : 0}); }
 

@@ -198,8 +198,9 @@ TEST_F(InstConfigTest, WrittenSettingsReadBackWithConfigParser) {
 
 TEST_F(InstConfigTest, LibrarySetsOfTheAnalyzer) {
   CInstConfigK614 unit(1);
-  const auto& set = unit.GetLibrarySet();
-  EXPECT_EQ(set, (CInstConfigBase::LibrarySet{{CStr(), 30352}}));
+  unit.SetLowPressureTransducer(true);
+  EXPECT_EQ(unit.GetLibrarySet(), (CInstConfigBase::LibrarySet{{CStr(), 1}}));
+  EXPECT_EQ(unit.GetLibrarySet().size(), 1u);  // filled once
 }
 
 TEST(UnitAddressesTest, ParseAndFormatAgreeWithTheSystem) {
