@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -7,9 +8,13 @@
 #include "common/TempFolder.h"
 #include "common/TestDefaults.h"
 #include "foundation/messages/UserMessage.h"
+#include "foundation/numbers/TypedNumberDefs.h"
+#include "foundation/text/Format.h"
+#include "instrument/model/CalInfo.h"
 #include "instrument/model/InstConfigK614.h"
 #include "instrument/model/InstLogConfig.h"
 #include "persistence/containers/DataContainer.h"
+#include "persistence/files/FileManager.h"
 #include "platform/resources/Resources.h"
 #include "ui/dialogs/MessageFormDlg.h"
 #include "ui/fields/FieldContainerBase.h"
@@ -108,6 +113,35 @@ TEST_F(UnitInfoDialogTest, AnUncalibratedUnitIsReportedAndLoggedUnlessItIsADemon
   demo.WarnIfUncalibrated(log.get(), false);
   EXPECT_EQ(events, 1);
   log->RemoveObserver(&counter);
+}
+
+TEST_F(UnitInfoDialogTest, TheCalibrationFillsItsFields) {
+  CreateFileManager(u"Aldrane K618");
+  std::filesystem::create_directories(folder.Path() / "Hardware");
+  std::vector<uint8_t> block(analyzer::kStatusSize, 0);
+  uint8_t* record = block.data() + analyzer::status::kCalibration;
+  analyzer::FillDefaultCalibration(record);
+  analyzer::Put32(record + 4 * (21 + 3), 1700000000);  // volumes calibrated
+  analyzer::PutF32(record + 4 * 7, 5.0e-6f);           // scale factor of transducer 2
+  analyzer::PutF32(record + 4 * 59, 1.25f);            // port 2
+  {
+    CManualSrc manual(nullptr, block.data());
+    CCalInfo info(unit, &manual, nullptr, unit->GetCalibrationFile());
+    steps.Then([&](win::Hwnd dialog) {
+      auto text = [&](int id) { return CStr(s.GetWindowText(s.GetDlgItem(dialog, id))); };
+      EXPECT_EQ(text(131), FormatCalDate(1700000000));
+      EXPECT_EQ(text(120), CStr());
+      EXPECT_EQ(text(130), FormatId(CCalInfo::kTextVolume, DSysVolume(19.0).FormatValue()));
+      EXPECT_EQ(text(192), DPortVolume(1.25).FormatWithUnit());
+      EXPECT_EQ(text(141), FormatId(CCalInfo::kTextPercent, 98));
+      EXPECT_EQ(text(140), FormatId(CCalInfo::kTextPercent, 100));
+      for (int id : {160, 145, 167, 170, 147}) EXPECT_EQ(text(id), CStr(u" ")) << id;  // no 10 mmHg transducer
+      EXPECT_EQ(text(180), CStr::CStrFromId(10349));
+      s.Click(s.GetDlgItem(dialog, win::IDOK));
+    });
+    unit->ShowUnitInformation();
+  }
+  DestroyFileManager();
 }
 
 }  // namespace
