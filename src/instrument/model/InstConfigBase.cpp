@@ -8,6 +8,7 @@
 #include "foundation/text/Format.h"
 #include "instrument/model/InstLog.h"
 #include "security/log/LogUI.h"
+#include "ui/fields/Menu.h"
 
 namespace {
 
@@ -36,7 +37,15 @@ void RemoveFrom(std::vector<T*>& list, T* item) {
   list.erase(std::remove(list.begin(), list.end(), item), list.end());
 }
 
+CHVMenu*& CommandMenu() {
+  static CHVMenu* menu = nullptr;
+  return menu;
+}
+
 }  // namespace
+
+void CInstConfigBase::SetCommandMenu(CHVMenu* menu) { CommandMenu() = menu; }
+CHVMenu* CInstConfigBase::GetCommandMenu() { return CommandMenu(); }
 
 CStr SerialFileName(const CStr& serial) {
   std::u16string text = serial.Text();
@@ -109,6 +118,14 @@ CInstConfigBase::CInstConfigBase(uint16_t unitNumber, const CStr& folderOverride
         ParseColorText(GetUnitSetting(CStr(u"ForeColor"), CStr(u"0 0 0"), settings, false), kDefaultForeColor);
   }
   MakeFiles(folderOverride);
+  if (firstCommandBase != 0 && CommandMenu()) {
+    m_boundMenu = CommandMenu();
+    const unsigned id = static_cast<unsigned>(GetInfoCommandId());
+    m_boundMenu->GetEventServer().AddBinding(this, kEventMenuCommand, id, id, [this](zEvent*) {
+      ShowUnitInformation();
+      return 1;
+    });
+  }
 }
 
 CInstConfigBase::CInstConfigBase(int32_t unitNumber, const CStr& serialNumber, const CFileSpec& hardwareFolder)
@@ -122,6 +139,7 @@ CInstConfigBase::CInstConfigBase(int32_t unitNumber, const CStr& serialNumber, c
 }
 
 CInstConfigBase::~CInstConfigBase() {
+  if (m_boundMenu) m_boundMenu->GetEventServer().RemoveBindings(this, kEventMenuCommand);
   m_dataListeners.clear();
   m_notifyListeners.clear();
 }

@@ -12,6 +12,7 @@
 #include "foundation/files/FileSpec.h"
 #include "security/instlog/InstLogBase.h"
 
+class CHVMenu;
 class CInstConfigBase;
 class CInstLog;
 
@@ -102,6 +103,11 @@ class CInstConfigBase : public NInstLog::CUnitConfig {
   virtual void RegisterScriptLibraries() {}
   virtual void FillLibrarySet() {}
 
+  // The program's menu, whose command first command id + 3 each unit binds to ShowUnitInformation (set by
+  // the application at start-up; none: no unit binds).
+  static void SetCommandMenu(CHVMenu* menu);
+  static CHVMenu* GetCommandMenu();
+
   int32_t GetFirstCommandId() const { return m_firstCommandBase + 100 * (static_cast<int32_t>(m_unitNumber) - 1); }
   int32_t GetInfoCommandId() const { return GetFirstCommandId() + kInfoCommandOffset; }
   bool IsDemo() const;
@@ -178,6 +184,7 @@ class CInstConfigBase : public NInstLog::CUnitConfig {
   std::vector<CInstConfigNotify*> m_notifyListeners;
   uint8_t m_manualControl = 0;
   uint16_t m_busy = 0;
+  CHVMenu* m_boundMenu = nullptr;
 };
 
 // Colour word (red in the low byte) of a "r g b" text; numbers the text lacks keep the default's.

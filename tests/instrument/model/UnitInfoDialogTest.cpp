@@ -18,6 +18,7 @@
 #include "platform/resources/Resources.h"
 #include "ui/dialogs/MessageFormDlg.h"
 #include "ui/fields/FieldContainerBase.h"
+#include "ui/fields/Menu.h"
 
 namespace win = platform::win;
 
@@ -84,6 +85,26 @@ TEST_F(UnitInfoDialogTest, OkTellsTheListenersAndKeepsTheEdits) {
   EXPECT_TRUE(listener.added);
   EXPECT_EQ(listener.closed, 1);
   EXPECT_EQ(listener.record.text, CStr(u"edited"));
+}
+
+TEST_F(UnitInfoDialogTest, TheUnitsInformationCommandOpensTheDialog) {
+  CHVMenu menu;
+  CInstConfigBase::SetCommandMenu(&menu);
+  unit = std::make_shared<CInstConfigK614>(2);
+  unit->SetVersionTexts(CStr(u"V1.02"), CStr(u"Boot 3"));
+  CInstConfigBase::SetCommandMenu(nullptr);
+  {
+    SInfoListener listener(*unit);
+    listener.Register();
+    steps.Then([&](win::Hwnd dialog) { s.Click(s.GetDlgItem(dialog, win::IDOK)); });
+    menu.DispatchCommand(nullptr, 4102);  // another command of the unit
+    EXPECT_EQ(listener.closed, 0);
+    menu.DispatchCommand(nullptr, 4103);
+    EXPECT_EQ(listener.closed, 1);
+    EXPECT_TRUE(menu.GetEventServer().HasBinding(kEventMenuCommand, 4103));
+  }
+  unit.reset();
+  EXPECT_EQ(menu.GetEventServer().GetBindingCount(), 0u);
 }
 
 TEST_F(UnitInfoDialogTest, CancelPutsTheEditedRecordsBackAndTellsNoOne) {
