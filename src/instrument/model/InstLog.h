@@ -26,6 +26,11 @@ class CInstLog : public NInstLog::CInstLogBase, public std::enable_shared_from_t
   // The log's own entries: category, the current time and the text.
   void Write(int32_t category, const CStr& text, bool copyToAppLog = false);
   std::unique_ptr<NInstLog::CIteratorImpl> Iterate(int32_t maxCount, const NInstLog::SInstLogFilter& filter) override;
+  // The store's reader of the newest maxCount entries the filter admits (0: all).
+  std::unique_ptr<NInstLog::CIteratorImpl> OpenReader(int32_t maxCount, const NInstLog::SInstLogFilter& filter) {
+    return Iterate(maxCount, filter);
+  }
+  void GetKinds(std::vector<NInstLog::TEventDescPtr>& out) const { ListEventDescs(out); }
   void AddObserver(NInstLog::CObserver* observer) override;
   void RemoveObserver(NInstLog::CObserver* observer) override;
 

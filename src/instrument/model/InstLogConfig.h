@@ -23,6 +23,12 @@ class CInstLogConfig {
   // The viewer factory of the index (below 0 counts as 0); only index 0 is registered.
   CInstLogViewFactory* GetViewFactory(int index) { return index <= 0 ? m_factory.get() : nullptr; }
 
+  const std::shared_ptr<CInstConfigBase>& GetConfiguration() const { return m_unit; }
+  NInstLog::CData* GetData() const { return m_log ? m_log->GetStore() : nullptr; }
+  // The kind of the category: its highest variant; the empty kind when the category has none.
+  NInstLog::TEventDescPtr FindKindOfCategory(int32_t category) const { return FindEventDesc(category, -1); }
+  static NInstLog::TEventDescPtr FindKind(int32_t kind, int32_t variant) { return FindEventDesc(kind, variant); }
+  static void GetKinds(std::vector<NInstLog::TEventDescPtr>& out) { ListEventDescs(out); }
   // Every registered description, in (event code, variant) order.
   static void ListEventDescs(std::vector<NInstLog::TEventDescPtr>& out) { NInstLog::ListEventDescs(out); }
   // The description of (event code, variant); a negative variant gives the code's highest one.

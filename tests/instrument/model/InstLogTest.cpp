@@ -127,6 +127,12 @@ TEST_F(InstLogTest, KindsAreSharedAndFactoriesFoundByIndex) {
   ASSERT_NE(config, nullptr);
   EXPECT_EQ(config->GetViewFactory(-3), &config->GetViewFactory());
   EXPECT_EQ(config->GetViewFactory(1), nullptr);
+  EXPECT_EQ(config->FindKindOfCategory(5)->eventCode, 5);
+  EXPECT_EQ(config->GetConfiguration().get(), m_unit.get());
+  EXPECT_EQ(config->GetData(), first->GetStore());
+  std::vector<NInstLog::TEventDescPtr> viaLog;
+  first->GetKinds(viaLog);
+  EXPECT_EQ(viaLog, kinds);
   EXPECT_EQ(CreateFactoryView(first, nullptr, 0, 0, 10, 10, 0), nullptr);
   // A log made without CreateInstrumentLog has no factories to make views with.
   CInstLogConfig plain(m_unit);
