@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/LinkTestSupport.h"
+#include "instrument/helpers/LinkTestSupport.h"
 #include "instrument/link/CommPhysicalLocal.h"
 #include "platform/win/WindowSystem.h"
 #include "scripts/ScrCommTransport.h"

@@ -1,5 +1,28 @@
 #include "instrument/link/CommPhysical.h"
 
+#include "instrument/link/LinkWindow.h"
+#include "platform/net/Socket.h"
+#include "platform/win/WindowSystem.h"
+
+platform::win::Hwnd LinkMessageWindow(platform::win::Hwnd& window, const char16_t* className, const char16_t* title,
+                                      void (*handler)(const platform::win::Message&)) {
+  namespace win = platform::win;
+  win::WindowSystem& s = win::System();
+  if (window != win::kNoWindow && s.IsWindow(window)) return window;
+  if (!s.IsClassRegistered(className))
+    s.RegisterClass(className, [handler](win::WindowSystem& system, const win::Message& m) -> win::LResult {
+      handler(m);
+      return system.DefWindowProc(m);
+    });
+  win::CreateParams p;
+  p.className = className;
+  p.text = title;
+  p.parent = win::HWND_MESSAGE;
+  window = s.CreateWindowEx(p);
+  platform::net::AttachToLoop(s);
+  return window;
+}
+
 CCommPhysical::~CCommPhysical() {
   if (m_handler != nullptr) m_handler->m_physical = nullptr;
 }

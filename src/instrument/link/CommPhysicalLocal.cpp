@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 
+#include "instrument/link/LinkWindow.h"
 #include "platform/win/WindowSystem.h"
 
 namespace win = platform::win;
@@ -31,18 +32,10 @@ win::Hwnd TargetWindow() {
   SLocalEnds& e = Ends();
   win::WindowSystem& s = win::System();
   if (e.target != win::kNoWindow && s.IsWindow(e.target)) return e.target;
-  if (e.own != win::kNoWindow && s.IsWindow(e.own)) return e.own;
-  if (!s.IsClassRegistered(kWindowClass))
-    s.RegisterClass(kWindowClass, [](win::WindowSystem& system, const win::Message& m) -> win::LResult {
-      if (m.msg >= CCommPhysicalLocalBase::kFirstMessage && m.msg <= CCommPhysicalLocalBase::kLastMessage)
-        OnLinkWindowMessage(m.lParam, m.msg);
-      return system.DefWindowProc(m);
-    });
-  win::CreateParams p;
-  p.className = kWindowClass;
-  p.parent = win::HWND_MESSAGE;
-  e.own = s.CreateWindowEx(p);
-  return e.own;
+  return LinkMessageWindow(e.own, kWindowClass, u"", [](const win::Message& m) {
+    if (m.msg >= CCommPhysicalLocalBase::kFirstMessage && m.msg <= CCommPhysicalLocalBase::kLastMessage)
+      OnLinkWindowMessage(m.lParam, m.msg);
+  });
 }
 
 }  // namespace

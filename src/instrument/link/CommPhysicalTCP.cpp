@@ -6,6 +6,7 @@
 
 #include "foundation/messages/UserMessage.h"
 #include "foundation/text/Format.h"
+#include "instrument/link/LinkWindow.h"
 #include "platform/net/Socket.h"
 #include "platform/text/Text.h"
 #include "platform/win/WindowSystem.h"
@@ -34,25 +35,13 @@ SLinks& Links() {
 }
 
 win::Hwnd HiddenWindow() {
-  SLinks& links = Links();
-  win::WindowSystem& s = win::System();
-  if (links.window != win::kNoWindow && s.IsWindow(links.window)) return links.window;
-  if (!s.IsClassRegistered(kWindowClass))
-    s.RegisterClass(kWindowClass, [](win::WindowSystem& system, const win::Message& m) -> win::LResult {
-      for (CCommPhysicalTCP* link : Links().list)
-        if (link->GetMessageNumber() == m.msg) {
-          link->OnSocketEvent(m.wParam, m.lParam);
-          break;
-        }
-      return system.DefWindowProc(m);
-    });
-  win::CreateParams p;
-  p.className = kWindowClass;
-  p.text = u"TCP Window";
-  p.parent = win::HWND_MESSAGE;
-  links.window = s.CreateWindowEx(p);
-  net::AttachToLoop(s);
-  return links.window;
+  return LinkMessageWindow(Links().window, kWindowClass, u"TCP Window", [](const win::Message& m) {
+    for (CCommPhysicalTCP* link : Links().list)
+      if (link->GetMessageNumber() == m.msg) {
+        link->OnSocketEvent(m.wParam, m.lParam);
+        break;
+      }
+  });
 }
 
 void CloseUdp() {
@@ -80,6 +69,7 @@ CCommPhysicalTCP::CCommPhysicalTCP(CCommPhysicalTCPNotify* listener) : m_listene
     ++number;
   m_message = number;
   m_timer.SetCallback([this] { OnTimer(); });
+  m_sendBuffer.reserve(kSendRoom + 2 * (kFrameRoom + 2));
   links.list.insert(links.list.begin(), this);
 }
 
@@ -180,7 +170,6 @@ void CCommPhysicalTCP::OnTimer() {
       if (m_eState == kConnected) m_timer.Start(kConnectedPollMs);
       break;
     case kRestart:
-      m_uiStart = m_uiSize = 0;
       Close();
       SendAddressDatagram();
       break;
@@ -210,6 +199,11 @@ void CCommPhysicalTCP::OnSocketEvent(uintptr_t token, intptr_t lParam) {
   if (m_socket == net::kNoSocket || token != m_token) return;  // an event of a socket already closed
   const unsigned event = win::LoWord(static_cast<uintptr_t>(lParam));
   const int32_t error = static_cast<int32_t>(win::HiWord(static_cast<uintptr_t>(lParam)));
+  if (event == kFlushEvent) {
+    m_flushPosted = false;
+    SendPending();
+    return;
+  }
   SetReceiveError(error);
   switch (event) {
     case net::kEventRead: Receive(); break;
@@ -227,8 +221,9 @@ void CCommPhysicalTCP::OnSocketEvent(uintptr_t token, intptr_t lParam) {
       CloseUdp();
       m_timer.Start(kConnectedPollMs);
       m_eState = kConnected;
-      m_uiStart = m_uiSize = 0;
-      m_framePending = false;
+      m_sendBuffer.clear();
+      m_uiStart = 0;
+      m_completionOwed = false;
       m_lengthRead = 0;
       LogSocketError(net::SetNoDelay(m_socket), kSockSetSockOpt);
       if (m_listener != nullptr) m_listener->OnConnected(this);
@@ -320,49 +315,53 @@ void CCommPhysicalTCP::SendFrame(const uint8_t* header, uint16_t headerLength, c
                                  const uint8_t* piece2, uint16_t length2) {
   if (m_eState != kConnected) return;
   const uint32_t total = 2u + headerLength + length1 + length2;
-  if (total > kFrameRoom || m_uiSize + total > kSendRoom) return;
-  uint8_t* at = m_sendBuffer + m_uiSize;
-  at[0] = static_cast<uint8_t>(total);
-  at[1] = static_cast<uint8_t>(total >> 8);
-  at += 2;
-  if (headerLength) std::memcpy(at, header, headerLength), at += headerLength;
-  if (length1) std::memcpy(at, piece1, length1), at += length1;
-  if (length2) std::memcpy(at, piece2, length2);
-  m_uiSize = static_cast<uint16_t>(m_uiSize + total);
-  m_framePending = true;
-  SendPending();
+  if (total > kFrameRoom) return;
+  // Whole frames only: a frame is never cut, whatever the data link aborts later.
+  m_sendBuffer.push_back(static_cast<uint8_t>(total));
+  m_sendBuffer.push_back(static_cast<uint8_t>(total >> 8));
+  for (auto [p, n] : {std::pair{header, headerLength}, std::pair{piece1, length1}, std::pair{piece2, length2}})
+    if (n != 0) m_sendBuffer.insert(m_sendBuffer.end(), p, p + n);
+  PostFlush();
+  if (Unsent() <= kSendRoom)
+    NotifySendComplete();
+  else
+    m_completionOwed = true;
+}
+
+void CCommPhysicalTCP::PostFlush() {
+  if (m_flushPosted) return;
+  m_flushPosted = true;
+  win::System().PostMessage(HiddenWindow(), m_message, m_token, win::MakeLParam(static_cast<int>(kFlushEvent), 0));
 }
 
 void CCommPhysicalTCP::AbortSend() {
-  // A frame partly written to the stream is finished first, or the instrument would read the next
-  // frame's bytes as its rest; its completion is no longer reported.
-  if (m_uiStart > 0 && m_uiStart < m_uiSize) {
-    std::memmove(m_sendBuffer, m_sendBuffer + m_uiStart, m_uiSize - m_uiStart);
-    m_uiSize = static_cast<uint16_t>(m_uiSize - m_uiStart);
-  } else {
-    m_uiSize = 0;
-  }
-  m_uiStart = 0;
-  m_framePending = false;
+  // The frames taken stay whole in the buffer and go out; only an owed completion is forgotten.
+  m_completionOwed = false;
 }
 
 void CCommPhysicalTCP::SendPending() {
   if (m_eState != kConnected) return;
-  while (m_uiStart < m_uiSize) {
+  while (m_uiStart < m_sendBuffer.size()) {
     int error = 0;
-    const long n = net::Send(m_socket, m_sendBuffer + m_uiStart, m_uiSize - m_uiStart, error);
+    const long n = net::Send(m_socket, m_sendBuffer.data() + m_uiStart, m_sendBuffer.size() - m_uiStart, error);
     if (n < 0) {
-      if (error == net::WouldBlockCode()) return;
+      if (error == net::WouldBlockCode()) break;  // the write event resumes
       dm_iSendError = error;
       LogSocketError(error, kSockSend);
       Drop();
       return;
     }
-    m_uiStart = static_cast<uint16_t>(m_uiStart + n);
+    m_uiStart += static_cast<uint32_t>(n);
   }
-  m_uiStart = m_uiSize = 0;
-  if (m_framePending) {
-    m_framePending = false;
+  if (m_uiStart == m_sendBuffer.size()) {
+    m_sendBuffer.clear();
+    m_uiStart = 0;
+  } else if (m_uiStart > kSendRoom) {
+    m_sendBuffer.erase(m_sendBuffer.begin(), m_sendBuffer.begin() + m_uiStart);
+    m_uiStart = 0;
+  }
+  if (m_completionOwed && Unsent() <= kSendRoom) {
+    m_completionOwed = false;
     NotifySendComplete();
   }
 }
@@ -373,8 +372,10 @@ void CCommPhysicalTCP::OnResetRequested() {
 }
 
 void CCommPhysicalTCP::Close() {
-  m_uiStart = m_uiSize = 0;
-  m_framePending = false;
+  m_sendBuffer.clear();
+  m_uiStart = 0;
+  m_completionOwed = false;
+  m_flushPosted = false;
   m_lengthRead = 0;
   m_slot = nullptr;
   const bool wasOpen = m_socket != net::kNoSocket;
@@ -391,6 +392,7 @@ void CCommPhysicalTCP::Close() {
 
 void CCommPhysicalTCP::DumpState(std::string& text) const {
   text = "m_eState = " + std::to_string(m_eState) + "\r\nm_uiStart = " + std::to_string(m_uiStart) +
-         "\r\nm_uiSize = " + std::to_string(m_uiSize) + "\r\ndm_iSendError = " + std::to_string(dm_iSendError) +
+         "\r\nm_uiSize = " + std::to_string(m_sendBuffer.size()) +
+         "\r\ndm_iSendError = " + std::to_string(dm_iSendError) +
          "\r\ndm_iRecvError = " + std::to_string(dm_iRecvError) + "\r\n";
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "foundation/runtime/TickTimer.h"
 #include "instrument/link/CommPhysical.h"
@@ -62,14 +63,19 @@ class CCommPhysicalTCP : public CCommPhysical {
   void OnSlotFreed() override;
 
  private:
-  // Bytes of the send buffer: the frame being sent, after the unsent rest of a frame that was cut.
-  static constexpr uint16_t kSendRoom = 2 * (kFrameRoom + 2);
+  // Frames are taken into the send buffer and written to the connection together when the loop comes
+  // round (a posted flush), so that a long message is not one segment per frame. A frame is complete for
+  // the data link once taken, while the unsent bytes stay within this room.
+  static constexpr uint32_t kSendRoom = 256 * 1024;
+  static constexpr unsigned kFlushEvent = 0x100;
 
   void SendAddressDatagram();
   void OnTimer();
   void Connect();
   void Receive();
   void SendPending();
+  void PostFlush();
+  uint32_t Unsent() const { return static_cast<uint32_t>(m_sendBuffer.size()) - m_uiStart; }
   void Close();
   void Drop();
   void ReportConnectFailed(int32_t code);
@@ -80,10 +86,10 @@ class CCommPhysicalTCP : public CCommPhysical {
   CStr m_address;
   uint16_t m_port = 1040;
   CStr m_localInterface;
-  uint8_t m_sendBuffer[kSendRoom] = {};
-  uint16_t m_uiStart = 0;
-  uint16_t m_uiSize = 0;
-  bool m_framePending = false;  // a frame of the data link is in the buffer: report its completion
+  std::vector<uint8_t> m_sendBuffer;
+  uint32_t m_uiStart = 0;         // bytes of the buffer already sent
+  bool m_completionOwed = false;  // a frame taken beyond the room: its completion comes when it drains
+  bool m_flushPosted = false;
   uint8_t m_lengthWord[2] = {};
   uint16_t m_lengthRead = 0;  // bytes of the current frame read, its length word included
   uint16_t m_frameLength = 0;

@@ -4,18 +4,60 @@
 #include <cstring>
 #include <vector>
 
+#include "foundation/messages/UserMessage.h"
+
 namespace {
 int NextEntry(int i) { return (i + 1) % CCommTransport::kQueueEntries; }
 }  // namespace
 
-CCommTransport::CCommTransport(CCommDataLink* link, int32_t channel, bool /*startTerminal*/)
+CCommTransport::CCommTransport(CCommDataLink* link, int32_t channel, bool startTerminal)
     : CCommDataLinkChannel(link, channel) {
+  CCommPhysical* physical = link != nullptr ? link->GetPhysical() : nullptr;
+  if (physical != nullptr && !physical->IsLocal()) {
+    m_terminal =
+        std::make_unique<CTCPTermFE>(physical->GetAddressText(), static_cast<uint16_t>(kTerminalPort + channel), 0);
+    m_terminal->AddObserver(this);
+    if (startTerminal) StartTerminal();
+  }
   Attach();
 }
 
-CCommTransport::~CCommTransport() { Detach(); }
+CCommTransport::~CCommTransport() {
+  if (m_terminal) m_terminal->RemoveObserver(this);
+  m_terminal.reset();
+  Detach();
+}
+
+void CCommTransport::StartTerminal() {
+  m_terminalStartRequested = true;
+  // The address the link has now (it may be configured after the transport was made).
+  if (GetDataLink() != nullptr && GetDataLink()->GetPhysical() != nullptr)
+    m_terminal->SetAddress(GetDataLink()->GetPhysical()->GetAddressText());
+  m_terminal->Start();
+}
+
+void CCommTransport::OnLinkUp() {
+  if (m_terminal && !m_terminal->IsConnected() && !m_terminalStartRequested) StartTerminal();
+}
+
+void CCommTransport::OnTerminalConnected() {
+  m_terminalStartRequested = false;
+  if (GetDataLink() != nullptr) GetDataLink()->SetHold(true);
+}
+
+void CCommTransport::OnTerminalMessage(const CStr& text) {
+  if (!text.IsEmpty()) LogMessage(text, kSeverityNormal);
+}
 
 bool CCommTransport::SendMessage(uint8_t type, const uint8_t* data, uint32_t size) {
+  if (m_terminal && GetDataLink() != nullptr && GetDataLink()->IsHeld()) {
+    uint8_t header[5] = {type};
+    for (int i = 0; i < 4; ++i) header[1 + i] = static_cast<uint8_t>(size >> (8 * i));
+    m_terminal->Send(header, sizeof header);
+    if (size != 0) m_terminal->Send(data, size);
+    OnMessageSent(type, data, size);
+    return true;
+  }
   if (NextEntry(m_uiNextQueueItem) == m_uiCurrentItem) return false;
   SQueueItem& item = m_queue[static_cast<size_t>(m_uiNextQueueItem)];
   item = SQueueItem{};
@@ -83,17 +125,54 @@ void CCommTransport::OnData(const uint8_t* payload, uint16_t length) {
     } else {
       m_RcvHeader.uiSize = length;
     }
-    m_buffer = m_RcvHeader.uiSize != 0 ? GetReceiveBuffer(m_RcvHeader.ubID, m_RcvHeader.uiSize) : nullptr;
-    m_uiReceived = 0;
-    m_fReceiving = true;
+    BeginMessage();
   }
+  TakeData(payload, length);
+}
+
+void CCommTransport::OnTerminalData(const uint8_t* data, uint32_t size) {
+  // A stream of messages, each the type byte, the u32 size and the data; a block may end anywhere, even
+  // inside a header.
+  while (size != 0) {
+    if (!m_fReceiving) {
+      const uint32_t take = std::min<uint32_t>(size, 5 - m_streamHeaderHave);
+      std::memcpy(m_streamHeader + m_streamHeaderHave, data, take);
+      m_streamHeaderHave += take;
+      data += take;
+      size -= take;
+      if (m_streamHeaderHave < 5) return;
+      m_streamHeaderHave = 0;
+      m_RcvHeader.ubID = m_streamHeader[0];
+      m_RcvHeader.uiSize =
+          static_cast<uint32_t>(m_streamHeader[1] | (m_streamHeader[2] << 8) | (m_streamHeader[3] << 16)) |
+          (static_cast<uint32_t>(m_streamHeader[4]) << 24);
+      BeginMessage();
+      if (m_RcvHeader.uiSize == 0) {
+        Deliver();
+        continue;
+      }
+    }
+    const uint32_t take = std::min(size, m_RcvHeader.uiSize - m_uiReceived);
+    TakeData(data, take);
+    data += take;
+    size -= take;
+  }
+}
+
+void CCommTransport::BeginMessage() {
+  m_buffer = m_RcvHeader.uiSize != 0 ? GetReceiveBuffer(m_RcvHeader.ubID, m_RcvHeader.uiSize) : nullptr;
+  m_uiReceived = 0;
+  m_fReceiving = true;
+}
+
+void CCommTransport::TakeData(const uint8_t* data, uint32_t length) {
   // Data beyond the announced size are dropped: nothing is written past the buffer.
   const uint32_t take = std::min<uint32_t>(length, m_RcvHeader.uiSize - m_uiReceived);
   if (take != 0) {
     if (m_buffer != nullptr)
-      std::memcpy(m_buffer + m_uiReceived, payload, take);
+      std::memcpy(m_buffer + m_uiReceived, data, take);
     else
-      OnUnbufferedData(m_RcvHeader.ubID, payload, take);
+      OnUnbufferedData(m_RcvHeader.ubID, data, take);
     m_uiReceived += take;
   }
   if (m_uiReceived == m_RcvHeader.uiSize) Deliver();
@@ -110,6 +189,12 @@ void CCommTransport::Deliver() {
 }
 
 void CCommTransport::OnReset() {
+  if (m_terminal) {
+    m_terminal->Close();
+    m_terminal->ClearSendQueue();
+    StartTerminal();
+  }
+  m_streamHeaderHave = 0;
   std::vector<SQueueItem> dropped;
   for (int i = m_uiCurrentItem; i != m_uiNextQueueItem; i = NextEntry(i))
     dropped.push_back(m_queue[static_cast<size_t>(i)]);

@@ -1,18 +1,24 @@
 // CCommTransport: one channel of a data link that carries whole messages (a type byte and a byte block)
 // in chunks of at most 1024 data bytes, with a queue of 64 messages to send and the reassembly of the
-// received ones into buffers its subclass gives. CCommOperationBase: the base of the channel-1 front ends.
+// received ones into buffers its subclass gives. On a TCP link it also owns a terminal that tries the
+// instrument's port 51000 plus the channel: once that connects, the data link is held and the channel's
+// messages travel there as type byte, u32 size and data. CCommOperationBase: the base of the channel-1
+// front ends.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "instrument/link/CommDataLink.h"
+#include "instrument/link/TCPTermFE.h"
 
-class CCommTransport : public CCommDataLinkChannel {
+class CCommTransport : public CCommDataLinkChannel, public CTCPTermFE::CObserver {
  public:
   static constexpr uint32_t kChunk = 1024;
   static constexpr int kQueueEntries = 65;  // of which 64 are used
+  static constexpr uint16_t kTerminalPort = 51000;
 
   CCommTransport(CCommDataLink* link, int32_t channel, bool startTerminal);
   ~CCommTransport() override;
@@ -27,6 +33,13 @@ class CCommTransport : public CCommDataLinkChannel {
   bool HasData() override;
   void GetFrame(const uint8_t*& header, uint16_t& headerLength, const uint8_t*& data, uint16_t& dataLength) override;
   void DumpState(std::string& text) const override;
+  void OnLinkUp() override;
+
+  void OnTerminalData(const uint8_t* data, uint32_t size) override;
+  void OnTerminalConnected() override;
+  void OnTerminalClosed() override { m_terminalStartRequested = false; }
+  void OnTerminalMessage(const CStr& text) override;
+  CTCPTermFE* GetTerminal() const { return m_terminal.get(); }
 
   int QueuedCount() const { return (m_uiNextQueueItem + kQueueEntries - m_uiCurrentItem) % kQueueEntries; }
 
@@ -50,6 +63,14 @@ class CCommTransport : public CCommDataLinkChannel {
     uint32_t inFlight = 0;
   };
   void Deliver();
+  void BeginMessage();
+  void TakeData(const uint8_t* data, uint32_t length);
+  void StartTerminal();
+
+  std::unique_ptr<CTCPTermFE> m_terminal;
+  bool m_terminalStartRequested = false;
+  uint8_t m_streamHeader[5] = {};  // of a message on the terminal, while its header is incomplete
+  uint32_t m_streamHeaderHave = 0;
 
   std::array<SQueueItem, kQueueEntries> m_queue{};
   int m_uiNextQueueItem = 0;

@@ -39,11 +39,26 @@ uint32_t CDeviceK614::MaxPayload(uint8_t type) {
 uint32_t CDeviceK614::ExactPayload(uint8_t type) { return MaxPayload(type); }
 
 uint8_t* CDeviceK614::NewPayload(uint32_t size) {
-  auto buffer = std::make_unique<uint8_t[]>(size);
-  std::memset(buffer.get(), 0, size);
+  std::unique_ptr<uint8_t[]> buffer;
+  if (size == analyzer::kAnalysisBlockSize && !m_blockPool.empty()) {
+    buffer = std::move(m_blockPool.back());
+    m_blockPool.pop_back();
+  } else if (size == analyzer::kAnalysisBlockSize) {
+    buffer = std::make_unique_for_overwrite<uint8_t[]>(size);  // the block is copied over it whole
+  } else {
+    buffer = std::make_unique<uint8_t[]>(size);
+  }
   uint8_t* p = buffer.get();
   m_payloads.emplace(p, std::move(buffer));
   return p;
+}
+
+void CDeviceK614::ReleasePayload(const uint8_t* data) {
+  auto node = m_payloads.extract(data);
+  if (node.empty()) return;
+  constexpr size_t kKeptBlocks = 4;
+  if (m_blockPool.size() < kKeptBlocks && m_analysisPayloads.erase(data) != 0)
+    m_blockPool.push_back(std::move(node.mapped()));
 }
 
 void CDeviceK614::Send(uint8_t type, const uint8_t* payload, uint32_t size, int slot, CDeviceK614Notify* listener) {
@@ -53,7 +68,7 @@ void CDeviceK614::Send(uint8_t type, const uint8_t* payload, uint32_t size, int 
   }
   if (!SendMessage(type, payload, size)) {
     // The queue is full: the request is lost, so its listener hears of it now.
-    m_payloads.erase(payload);
+    ReleasePayload(payload);
     if (slot >= 0) DropSlot(slot);
   }
 }
@@ -146,6 +161,7 @@ void CDeviceK614::RequestAnalysis(const uint8_t* block, CDeviceK614Notify* liste
   if (port >= analyzer::kPortCount) return;
   uint8_t* p = NewPayload(analyzer::kAnalysisBlockSize);
   std::memcpy(p, block, analyzer::kAnalysisBlockSize);
+  m_analysisPayloads.insert(p);
   Send(16, p, analyzer::kAnalysisBlockSize, kAnalysisSlot + port, listener);
 }
 
@@ -215,9 +231,9 @@ void CDeviceK614::OnReset() {
   for (int slot = 0; slot < kSlotCount; ++slot) DropSlot(slot);
 }
 
-void CDeviceK614::OnMessageSent(uint8_t /*type*/, const uint8_t* data, uint32_t /*size*/) { m_payloads.erase(data); }
+void CDeviceK614::OnMessageSent(uint8_t /*type*/, const uint8_t* data, uint32_t /*size*/) { ReleasePayload(data); }
 
-void CDeviceK614::OnMessageDropped(uint8_t /*type*/, const uint8_t* data, uint32_t /*size*/) { m_payloads.erase(data); }
+void CDeviceK614::OnMessageDropped(uint8_t /*type*/, const uint8_t* data, uint32_t /*size*/) { ReleasePayload(data); }
 
 uint8_t* CDeviceK614::GetReceiveBuffer(uint8_t type, uint32_t size) {
   // The size comes from the analyzer: nothing larger than the message's own record is allocated.

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "instrument/link/CommTransport.h"
@@ -104,6 +105,7 @@ class CDeviceK614 : public CCommOperationBase {
   };
 
   uint8_t* NewPayload(uint32_t size);
+  void ReleasePayload(const uint8_t* data);
   void Send(uint8_t type, const uint8_t* payload, uint32_t size, int slot = -1, CDeviceK614Notify* listener = nullptr);
   void SendPortRequest(uint8_t type, uint8_t port, int firstSlot, CDeviceK614Notify* listener);
   void SendIndexedRequest(uint8_t type, uint8_t port, int16_t index, int firstSlot, CDeviceK614Notify* listener);
@@ -117,5 +119,9 @@ class CDeviceK614 : public CCommOperationBase {
   std::array<CDeviceK614Notify*, 4> m_valveListeners{};
   std::array<CDeviceK614Notify*, 4> m_valveListeners2{};
   std::map<const uint8_t*, std::unique_ptr<uint8_t[]>> m_payloads;  // sent payloads the device owns
+  // Analysis-block copies kept for the next request (a block is 170,392 bytes: fresh memory each time
+  // would cost more than sending it).
+  std::vector<std::unique_ptr<uint8_t[]>> m_blockPool;
+  std::set<const uint8_t*> m_analysisPayloads;
   std::vector<uint8_t> m_receive;
 };

@@ -62,7 +62,8 @@ CCalInfo::CCalInfo(std::shared_ptr<CInstConfigBase> config, CManualSrc* manual, 
 }
 
 CCalInfo::~CCalInfo() {
-  if (m_device) m_device->RemoveListener(this);
+  // The manual-control source goes before the device it came with: while it is there, so is the device.
+  if (m_device && CManualSnk::IsRegistered()) m_device->RemoveListener(this);
 }
 
 bool CCalInfo::HasLowPressure() const {

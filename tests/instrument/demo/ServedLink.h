@@ -12,21 +12,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "instrument/helpers/LinkTestSupport.h"
 #include "instrument/link/CommPhysical.h"
 
 class ServedLink : public CCommPhysical {
  public:
-  explicit ServedLink(uint16_t port) {
-    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-    const int on = 1;
-    ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(port);
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    ::listen(listener_, 1);
-  }
+  explicit ServedLink(uint16_t port) : listener_(testsupport::ListenLoopback(port, SOCK_NONBLOCK)) {}
   ~ServedLink() override {
     if (conn_ >= 0) ::close(conn_);
     ::close(listener_);

@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "common/LinkTestSupport.h"
 #include "common/TempFolder.h"
 #include "instrument/demo/DemoPhysicalK614.h"
+#include "instrument/helpers/LinkTestSupport.h"
 #include "instrument/link/AnalyzerLayouts.h"
 #include "instrument/link/CommStartupFE.h"
 

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/LinkTestSupport.h"
+#include "instrument/helpers/LinkTestSupport.h"
 #include "instrument/link/AnalyzerLayouts.h"
 #include "instrument/link/CommPhysicalTCP.h"
 #include "instrument/link/DeviceK614.h"

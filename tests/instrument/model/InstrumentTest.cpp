@@ -8,11 +8,11 @@
 
 #include <gtest/gtest.h>
 
-#include "common/LinkTestSupport.h"
 #include "common/TempFolder.h"
 #include "common/TestDefaults.h"
 #include "foundation/messages/UserMessage.h"
 #include "instrument/demo/DemoPhysicalK614.h"
+#include "instrument/helpers/LinkTestSupport.h"
 #include "instrument/model/CalInfo.h"
 #include "instrument/model/DiagData.h"
 #include "instrument/model/InstConfigK614.h"

@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 #include "platform/os/Clock.h"
 
 namespace testsupport {
@@ -20,6 +24,20 @@ bool RunInNetNamespace(const std::function<void()>& body, bool broadcastRoute = 
 int RunCommand(const std::vector<std::string>& argv);
 // The output of a command.
 std::string CommandOutput(const std::vector<std::string>& argv);
+
+// A TCP socket listening at that port of 127.0.0.1 (flags as for socket(), e.g. SOCK_NONBLOCK); -1 if
+// the port is taken.
+inline int ListenLoopback(uint16_t port, int flags = 0) {
+  const int s = ::socket(AF_INET, SOCK_STREAM | flags, 0);
+  const int on = 1;
+  ::setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(port);
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(s, 1) != 0) return -1;
+  return s;
+}
 
 // The byte fixtures a python script prints as lines of a name and hex bytes.
 std::map<std::string, std::vector<uint8_t>> LoadByteFixtures(const std::string& script);

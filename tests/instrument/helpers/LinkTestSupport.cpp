@@ -1,4 +1,4 @@
-#include "common/LinkTestSupport.h"
+#include "instrument/helpers/LinkTestSupport.h"
 
 #include <chrono>
 #include <cstring>
