@@ -63,6 +63,12 @@ TEST_F(CalDataTest, RecordsOfBothVersionsAreReadAsTheTableSays) {
     CCalData data(Fixture("cal" + std::to_string(version) + ".dat", version), kHVIReading);
     EXPECT_EQ(RecordOf(data), Python({"expect", std::to_string(version)})) << version;
   }
+  // The start-up's mode 512 reads the record too; a missing file keeps the defaults and is not made.
+  CCalData startup(Fixture("startup.dat", 2), kHVIAttributesOnly);
+  EXPECT_EQ(RecordOf(startup), Python({"expect", "2"}));
+  CCalData missing(File("none.dat"), kHVIAttributesOnly);
+  EXPECT_EQ(RecordOf(missing), Python({"defaults"}));
+  EXPECT_FALSE(fs::exists(m_folder.Path() / "none.dat"));
 }
 
 TEST_F(CalDataTest, AMissingFileGetsTheDefaultRecordAndAWrittenRecordIsVersion2) {
