@@ -29,11 +29,11 @@ CCommTransport::~CCommTransport() {
 }
 
 void CCommTransport::StartTerminal() {
-  m_terminalStartRequested = true;
-  // The address the link has now (it may be configured after the transport was made).
+  // The address the link has now (it may be configured after the transport was made); without one the
+  // start is not requested, so the next link up tries again.
   if (GetDataLink() != nullptr && GetDataLink()->GetPhysical() != nullptr)
     m_terminal->SetAddress(GetDataLink()->GetPhysical()->GetAddressText());
-  m_terminal->Start();
+  m_terminalStartRequested = m_terminal->Start();
 }
 
 void CCommTransport::OnLinkUp() {

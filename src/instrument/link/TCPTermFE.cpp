@@ -48,7 +48,7 @@ CTCPTermFE::CTCPTermFE(const CStr& address, uint16_t port, uint32_t pollMs)
       m_message = number;
   terminals.list.push_back(this);
   m_pollTimer.SetCallback([this] { OnPollTimer(); });
-  m_retryTimer.SetCallback([this] { Start(); });
+  m_retryTimer.SetCallback([this] { (void)Start(); });
 }
 
 CTCPTermFE::~CTCPTermFE() {
@@ -58,7 +58,7 @@ CTCPTermFE::~CTCPTermFE() {
   terminals.list.erase(std::remove(terminals.list.begin(), terminals.list.end(), this), terminals.list.end());
 }
 
-void CTCPTermFE::Start() {
+bool CTCPTermFE::Start() {
   m_retryTimer.Stop();
   if (m_socket != net::kNoSocket) {
     net::AsyncSelect(m_socket, HiddenWindow(), m_message, 0);
@@ -68,18 +68,19 @@ void CTCPTermFE::Start() {
   }
   m_connected = false;
   uint32_t address = 0;
-  if (m_message == 0 || !net::ParseIPv4(m_address.ToUtf8(), address) || address == 0) return;
+  if (m_message == 0 || !net::ParseIPv4(m_address.ToUtf8(), address) || address == 0) return false;
   int error = 0;
   m_socket = net::TcpSocket(error);
   if (m_socket == net::kNoSocket) {
     LogSocketError(error, kSockSocket);
     for (CObserver* o : std::vector<CObserver*>(m_observers)) o->OnTerminalFailed(0);
-    return;
+    return false;
   }
   m_token = net::AsyncSelect(m_socket, HiddenWindow(), m_message, net::kAllEvents);
   const int result = net::Connect(m_socket, address, m_port);
   if (result != 0 && result != net::WouldBlockCode()) LogSocketError(result, kSockConnect);
   m_pollTimer.Start(kConnectPollMs);
+  return true;
 }
 
 void CTCPTermFE::Close() {
@@ -144,7 +145,7 @@ void CTCPTermFE::ReportError(int32_t error) {
   const CStr text = SocketErrorText(error);
   for (CObserver* o : std::vector<CObserver*>(m_observers)) o->OnTerminalMessage(text);
   Close();
-  Start();
+  (void)Start();
 }
 
 void CTCPTermFE::Receive() {

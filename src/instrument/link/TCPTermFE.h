@@ -35,8 +35,9 @@ class CTCPTermFE {
   CTCPTermFE& operator=(const CTCPTermFE&) = delete;
 
   void SetAddress(const CStr& address) { m_address = address; }
-  // (Re)connects. A terminal without a message number (a 21st one) or an address stays unconnected.
-  void Start();
+  // (Re)connects; answers whether an attempt is under way. A terminal without a message number (a 21st
+  // one) or an address stays unconnected.
+  bool Start();
   void Close();
   void ClearSendQueue() { m_queue.clear(); }
   bool Send(const uint8_t* data, uint32_t size);

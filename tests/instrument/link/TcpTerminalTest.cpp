@@ -94,8 +94,7 @@ TEST(TcpTerminal, MessageNumbersAreReusedAndATwentyFirstTerminalHasNone) {
   std::vector<std::unique_ptr<CTCPTermFE>> more;
   for (int i = 0; i < 19; ++i) more.push_back(std::make_unique<CTCPTermFE>(u"127.0.0.1", 51000, 0));
   EXPECT_EQ(more.back()->GetMessageNumber(), 0u);  // the 21st live terminal: none free, it stays unconnected
-  more.back()->Start();
-  EXPECT_FALSE(more.back()->IsConnected());
+  EXPECT_FALSE(more.back()->Start());
   (void)third;
 }
 
