@@ -7,6 +7,10 @@ Control: one JSON object per line on stdin (commands), one per line on stdout (e
 received is reported with its fields as read by struct; after the bytes of a read are handled (and the
 answers sent) the total of TCP bytes received so far is reported ("rx").
 
+With --terminal-base N it also accepts terminal connections at ports N to N+2 (channels 0 to 2): there
+every message is the type byte, a u32 size and the data, each reported ("terminal_message") and answered
+as on the link; their bytes count in "rx" as well.
+
 Usage: instrument-peer.py [--address 127.0.0.1] [--tcp-port 1040] [--udp-port 7] [--terminal-base 0]
 """
 import argparse
@@ -130,6 +134,26 @@ class Link:
             self.peer.answer(self, chan, state[0], state[2][:state[1]])
 
 
+class Terminal:
+    """One terminal connection of a channel: messages as type, u32 size and data in one byte stream."""
+
+    def __init__(self, peer, conn, chan):
+        self.peer, self.conn, self.chan, self.pending = peer, conn, chan, b""
+
+    def send_message(self, chan, mtype, data, announce=None, chunks=None):
+        self.conn.sendall(struct.pack("<BI", mtype, len(data)) + data)
+
+    def feed(self, data):
+        self.pending += data
+        while len(self.pending) >= 5:
+            mtype, size = struct.unpack_from("<BI", self.pending)
+            if len(self.pending) < 5 + size:
+                break
+            body, self.pending = self.pending[5:5 + size], self.pending[5 + size:]
+            emit(ev="terminal_message", chan=self.chan, type=mtype, size=size, hex=body[:64].hex())
+            self.peer.answer(self, self.chan, mtype, body)
+
+
 class Peer:
     def __init__(self, args):
         self.args = args
@@ -145,6 +169,14 @@ class Peer:
             self.udp = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
             self.udp.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
             self.udp.bind(("0.0.0.0", args.udp_port))
+        self.terminal_listeners = {}
+        self.terminals = {}
+        for chan in range(3) if args.terminal_base else ():
+            t = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+            t.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+            t.bind((args.address, args.terminal_base + chan))
+            t.listen(1)
+            self.terminal_listeners[t] = chan
 
     def status(self):
         block = bytearray(STATUS_SIZE)
@@ -217,6 +249,7 @@ class Peer:
             sockets = [sys.stdin, self.listener] + ([self.udp] if self.udp else [])
             if self.link:
                 sockets.append(self.link.conn)
+            sockets += list(self.terminal_listeners) + list(self.terminals)
             readable, _, _ = select.select(sockets, [], [])
             for s in readable:
                 if s is sys.stdin:
@@ -234,6 +267,23 @@ class Peer:
                         self.link.conn.close()
                     self.link = Link(self, conn)
                     emit(ev="connected")
+                elif s in self.terminal_listeners:
+                    conn, _ = s.accept()
+                    conn.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+                    self.terminals[conn] = Terminal(self, conn, self.terminal_listeners[s])
+                    emit(ev="terminal_connected", chan=self.terminal_listeners[s])
+                elif s in self.terminals:
+                    try:
+                        data = s.recv(65536)
+                    except OSError:
+                        data = b""
+                    if not data:
+                        emit(ev="terminal_closed", chan=self.terminals.pop(s).chan)
+                        s.close()
+                        continue
+                    self.total += len(data)
+                    self.terminals[s].feed(data)
+                    emit(ev="rx", total=self.total)
                 elif s is self.udp:
                     data, source = self.udp.recvfrom(100)
                     emit(ev="datagram", hex=data.hex(), from_port=source[1])
@@ -257,6 +307,7 @@ def main():
     parser.add_argument("--address", default="127.0.0.1")
     parser.add_argument("--tcp-port", type=int, default=1040)
     parser.add_argument("--udp-port", type=int, default=7)
+    parser.add_argument("--terminal-base", type=int, default=0)
     Peer(parser.parse_args()).run()
 
 

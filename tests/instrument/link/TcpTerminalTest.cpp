@@ -71,6 +71,27 @@ TEST(TcpTerminal, TheDeviceChannelMovesToItsTerminalWhenTheInstrumentAccepts) {
   }));
 }
 
+TEST(TcpTerminal, TheSimulatedAnalyzerAnswersOnTheTerminal) {
+  EXPECT_TRUE(RunInNetNamespace([] {
+    platform::clock::FakeClock clock(1000, 1700000000);
+    testsupport::PeerProcess peer({"--tcp-port", "1040", "--udp-port", "7", "--terminal-base", "51000"});
+    CCommPhysicalTCP tcp(nullptr);
+    tcp.Configure(u"K618", u"SN01", u"127.0.0.1", 1040, u"");
+    CCommDataLink link(&tcp);
+    CDeviceK614 device(&link);
+    LinkDriver driver(clock, &peer);
+    ASSERT_TRUE(driver.RunUntil([&] { return link.IsHeld(); }, 2000));
+    Statuses statuses;
+    device.RequestStatus(&statuses);
+    EXPECT_TRUE(driver.RunUntil([&] { return statuses.count == 1; }, 1000));
+    const auto messages = peer.Events("terminal_message");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].Int("chan"), 1);
+    EXPECT_EQ(messages[0].Int("type"), 0);
+    EXPECT_EQ(messages[0].Int("size"), 0);
+  }));
+}
+
 TEST(TcpTerminal, ARefusedTerminalTriesAgainASecondLater) {
   EXPECT_TRUE(RunInNetNamespace([] {
     Unit unit;
