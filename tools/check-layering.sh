@@ -23,7 +23,7 @@ LAYERS='
 12  reports/isotherm
 12  reports/general
 12  reports/spc
-11  reports/pore
+13  reports/pore
 11  reports/editors
 12  instrument
 12  scripts
@@ -59,6 +59,7 @@ reports/framework/rpo/ReportOptionsFace.h
 reports/framework/run/ReportRunner.h
 reports/editors/Notebook.h
 reports/spc/SPCValueSource.h
+reports/pore/PoreSummaryFace.h
 python/UDRType.h
 python/UDRReportRunner.h
 '

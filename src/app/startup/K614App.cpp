@@ -48,6 +48,8 @@
 #include "reports/framework/types/DefaultReportList.h"
 #include "reports/general/GeneralReportTypes.h"
 #include "reports/isotherm/IsothermReportType.h"
+#include "reports/isotherm/ModelReportTypes.h"
+#include "reports/isotherm/SurfaceAreaReportTypes.h"
 #include "reports/spc/GasLibSPCOpt.h"
 #include "sample/document/GasAdsSample.h"
 #include "sample/editors/GasAdsSimpleSampleEditor.h"
@@ -122,6 +124,8 @@ void CK614App::SetUpModel() {
   RegisterGasAdsSubsetTypes();
   InstallReportFramework();
   InstallIsothermReportType();
+  InstallSurfaceAreaReportTypes();
+  InstallModelReportTypes();
   InstallGeneralReportTypes();
   InstallReportOptionsExportSection();
   InstallSPCOptions();
