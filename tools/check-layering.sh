@@ -25,12 +25,13 @@ LAYERS='
 12  reports/spc
 13  reports/pore
 11  reports/editors
-12  instrument
-12  scripts
-12  degas
-13  python
+12  instrument/link
+13  scripts
+14  instrument
+15  degas
+15  python
 13  spc
-14  app
+16  app
 '
 # Files directly in src/ that belong to a folder of the table.
 TOP_FILES='

@@ -23,6 +23,7 @@
 #include "conditions/editors/poandt/PoAndTEditors.h"
 #include "conditions/editors/tables/GasAdsOptionEditors.h"
 #include "gas/fpi/FpiDigest.h"
+#include "instrument/model/InstConfigBase.h"
 #include "persistence/files/FileManager.h"
 #include "persistence/subsetfile/FAttrTable.h"
 #include "persistence/subsets/ProductCaps.h"
@@ -239,6 +240,8 @@ void CK614App::SetUpFrame(CMainFrame& frame) {
   BindSPCCommand();
   frame.RegisterBatchReportHandler(kBatchReportFamily, kBatchReportNumber);
   if (CHVMenu* menu = GetMainMenu()) BindBalanceDialogCommand(*menu);
+  // Each unit's configuration binds its information command on the main menu.
+  CInstConfigBase::SetCommandMenu(GetMainMenu());
   SetUpWindowsLibraries({0, 1, 2, 3, 4, 5, 8}, true);
 }
 
@@ -267,6 +270,7 @@ int CK614App::ExitInstance() {
   // The analyzer start-up type (with its instrument system) goes first.
   ReleaseStartupType(CStartupTypes::kAnalyzer);
   InstallSampleWindowHooks(nullptr);
+  CInstConfigBase::SetCommandMenu(nullptr);
   return CBaseApp::ExitInstance();
 }
 

@@ -41,7 +41,9 @@ class TSurfaceAreaRunTest : public ::testing::Test {
     m_samples.push_back(std::make_unique<CGasAdsSample>(Path(name), kHVIEditing));
     CGasAdsSample& sample = *m_samples.back();
     EXPECT_TRUE(sample.HasAllParts());
-    if (!pressures.empty()) EXPECT_GT(sample.GetCollectedData()->ImportTextPoints(relative, pressures, quantities), 0);
+    if (!pressures.empty()) {
+      EXPECT_GT(sample.GetCollectedData()->ImportTextPoints(relative, pressures, quantities), 0);
+    }
     auto set = std::make_unique<GAD>(&sample);
     set->Fill();
     m_list.Add(std::move(set));

@@ -6,7 +6,7 @@
 #include "common/TempFolder.h"
 #include "common/TestDefaults.h"
 #include "foundation/messages/UserMessage.h"
-#include "instrument/link/InstLogConfig.h"
+#include "instrument/model/InstLogConfig.h"
 #include "platform/os/Clock.h"
 #include "security/instlog/InstLogView.h"
 #include "ui/views/ViewFrame.h"
@@ -127,6 +127,25 @@ TEST_F(InstLogViewTest, ACommentNeedsTextAndBecomesACategoryTwoEntry) {
   ASSERT_FALSE(it->AtEnd());
   EXPECT_EQ(it->Current().GetCode(), 2);
   EXPECT_EQ(it->Current().text, CStr(u"xy"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InstLogViewTest, AFactoryViewOfTheUnitsLogShowsItsEventsWhereAsked) {
+  auto unit = std::make_shared<CInstConfigBase>(5, CStr(u"55"), CFileSpec(CStr::FromUtf8(folder.Path().string())));
+  std::shared_ptr<CInstLog> log = CreateInstrumentLog(unit);
+  EXPECT_EQ(CreateFactoryView(log, frame, 0, 0, 100, 100, 1), nullptr);
+  CInstLogView* view = CreateFactoryView(log, frame, 10, 20, 600, 300, -1);
+  ASSERT_NE(view, nullptr);
+  const win::Rect rect = s.GetWindowRect(view->GetEditorWindow());
+  EXPECT_EQ(rect.Width(), 600);
+  EXPECT_EQ(rect.Height(), 300);
+  log->LogCalibrationEvent(CDateTime(), CStr(u"scale"), false);
+  log->LogEvent(3, CDateTime(), CStr(u"service, not shown"), false);
+  ASSERT_EQ(view->GetLineCount(), 1);
+  EXPECT_TRUE(view->GetLine(0).Text().ends_with(u"\tscale"));
 }
 
 }  // namespace

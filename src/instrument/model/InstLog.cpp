@@ -1,4 +1,4 @@
-#include "instrument/link/InstLog.h"
+#include "instrument/model/InstLog.h"
 
 #include <algorithm>
 
@@ -20,13 +20,17 @@ void CInstLog::WriteEntry(const NInstLog::SInstLogEntry& entry, bool copyToAppLo
       observer->OnNewEntry(entry, copyToAppLog);
 }
 
-void CInstLog::Write(int32_t category, const CStr& text, bool copyToAppLog) {
+void CInstLog::LogEvent(int32_t category, const CDateTime& time, const CStr& text, bool flag) {
   NInstLog::SInstLogEntry entry;
   entry.desc = NInstLog::FindEventDesc(category, -1);
   entry.storedCode = category;
   entry.text = text;
-  entry.time = CDateTime();
-  WriteEntry(entry, copyToAppLog);
+  entry.time = time;
+  WriteEntry(entry, flag);
+}
+
+void CInstLog::Write(int32_t category, const CStr& text, bool copyToAppLog) {
+  LogEvent(category, CDateTime(), text, copyToAppLog);
 }
 
 std::unique_ptr<NInstLog::CIteratorImpl> CInstLog::Iterate(int32_t maxCount, const NInstLog::SInstLogFilter& filter) {
