@@ -2,6 +2,7 @@
 // axis title the five types emit for the model isotherms shows its value converted once, with its
 // unit label, in mmHg and cm³/g STP and in kPa and mmol/g.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -45,22 +46,38 @@ constexpr double kAreaPerQm = kSigma * 6.02214129e23 / 2.2414e22;
 // What a quantity's value is made of: powers of the pressure and amount units, or a fixed unit.
 enum EDimension { kFixed, kAmount, kPerAmount, kPressure, kPerPressure, kPressurePerAmount, kAmountPerLength };
 
+// The pressure symbol a title may carry: none, P (or p), Po/P (or p°/p).
+enum ESymbol { kNoSymbol, kPressureSymbol, kInverseSymbol };
+
 struct SDisplayUnits {
   const char* name;
-  int32_t pressureId, amountId;
+  int32_t pressureId, amountId, symbolId;
   double pressureFactor, amountFactor;
-  const char* labels[7];  // by dimension; kFixed takes the case's own
+  const char* labels[7];  // kFixed takes the case's own
+  const char* symbols[3];
 };
 
-const SDisplayUnits kMmHgCm3{"mmHg, cm³/g STP",
-                             34,
-                             27,
-                             1.0,
-                             1.0,
-                             {"", "cm³/g STP", "g/cm³ STP", "mmHg", "1/mmHg", "mmHg·g/cm³ STP", "cm³/g STP/Å"}};
+// Units, symbol id and factors; labels by dimension; symbols by ESymbol.
+const SDisplayUnits kMmHgCm3{
+    "mmHg, cm³/g STP, P/Po",
+    34,
+    27,
+    38,
+    1.0,
+    1.0,
+    {"", "cm³/g STP", "g/cm³ STP", "mmHg", "1/mmHg", "mmHg·g/cm³ STP", "cm³/g STP/Å"},
+    {"", "P", "Po/P"},
+};
 const SDisplayUnits kKPaMmol{
-    "kPa, mmol/g", 32,          26,
-    kKPaPerMmHg,   kMmolPerCm3, {"", "mmol/g", "g/mmol", "kPa", "1/kPa", "kPa·g/mmol", "mmol/g/Å"}};
+    "kPa, mmol/g, p/p°",
+    32,
+    26,
+    39,
+    kKPaPerMmHg,
+    kMmolPerCm3,
+    {"", "mmol/g", "g/mmol", "kPa", "1/kPa", "kPa·g/mmol", "mmol/g/Å"},
+    {"", "p", "p°/p"},
+};
 
 struct SPowers {
   int pressure, amount;
@@ -78,24 +95,24 @@ std::string Label(const SDisplayUnits& units, EDimension d, const char* fixed) {
 // Selects the units (lengths in ångström) for its life, then restores the user's.
 class CDisplayUnitsScope {
  public:
-  explicit CDisplayUnitsScope(const SDisplayUnits& units)
-      : m_pressure(GetUnitSelection_GasPressure()->GetSelectedId()),
-        m_amount(GetUnitSelection_GasAdsorbed()->GetSelectedId()),
-        m_length(GetUnitSelection_Length()->GetSelectedId()) {
-    Select(units.pressureId, units.amountId, 1);
+  explicit CDisplayUnitsScope(const SDisplayUnits& units) {
+    for (size_t i = 0; i < 4; ++i) m_saved[i] = Selections()[i]->GetSelectedId();
+    Select({units.pressureId, units.amountId, units.symbolId, 1});
   }
-  ~CDisplayUnitsScope() { Select(m_pressure, m_amount, m_length); }
+  ~CDisplayUnitsScope() { Select(m_saved); }
   CDisplayUnitsScope(const CDisplayUnitsScope&) = delete;
   CDisplayUnitsScope& operator=(const CDisplayUnitsScope&) = delete;
 
  private:
-  static void Select(int32_t pressure, int32_t amount, int32_t length) {
-    GetUnitSelection_GasPressure()->Select(pressure);
-    GetUnitSelection_GasAdsorbed()->Select(amount);
-    GetUnitSelection_Length()->Select(length);
+  static std::array<std::shared_ptr<CUnitSelection>, 4> Selections() {
+    return {GetUnitSelection_GasPressure(), GetUnitSelection_GasAdsorbed(), GetUnitSelection_GasPressureSym(),
+            GetUnitSelection_Length()};
+  }
+  static void Select(const std::array<int32_t, 4>& ids) {
+    for (size_t i = 0; i < 4; ++i) Selections()[i]->Select(ids[i]);
     NotifyUnitSelectionChanged();
   }
-  int32_t m_pressure, m_amount, m_length;
+  std::array<int32_t, 4> m_saved{};
 };
 
 // What the parts of a run show, as texts: label/value rows by label, column cells by heading (with
@@ -243,18 +260,20 @@ struct SColumnCase {
   EDimension dimension;
   uint32_t relativeHeading;  // the table's relative-pressure column, 0 for none
   TColumnValue value;
+  ESymbol symbol = kNoSymbol;
 };
 
 const SColumnCase kColumnCases[] = {
     {kBet, 5184, kAmount, 5183, [](size_t, double x) { return bet::Q(x); }},
-    {kBet, 5185, kPerAmount, 5183, [](size_t, double x) { return bet::Transform(x); }},
+    {kBet, 5185, kPerAmount, 5183, [](size_t, double x) { return bet::Transform(x); }, kInverseSymbol},
     {kLangmuir, 5114, kPressure, 0, [](size_t row, double) { return 10.0 * static_cast<double>(row + 1); }},
     {kLangmuir, 5115, kAmount, 0, [](size_t row, double) { return langmuir::Q(10.0 * static_cast<double>(row + 1)); }},
     {kLangmuir, 5116, kPressurePerAmount, 0,
      [](size_t row, double) {
        const double p = 10.0 * static_cast<double>(row + 1);
        return p / langmuir::Q(p);
-     }},
+     },
+     kPressureSymbol},
     // The default report pressures, 38 to 228 mmHg.
     {kLangmuirReportPressures, 5114, kPressure, 0,
      [](size_t row, double) { return 38.0 * static_cast<double>(row + 1); }},
@@ -269,21 +288,27 @@ struct SAxisCase {
   EModel model;
   uint32_t title;  // 0: the title is the unit label alone
   EDimension dimension;
+  ESymbol symbol = kNoSymbol;
 };
 
 const SAxisCase kAxisCases[] = {
-    {kBet, 5206, kPerAmount},     {kBet, 0, kAmount},
-    {kLangmuir, 5114, kPressure}, {kLangmuir, 5136, kPressurePerAmount},
-    {kLangmuir, 5502, kAmount},   {kTPlot, 5614, kAmount},
-    {kAlphaS, 7292, kAmount},     {kFPlot, 7326, kFixed},
+    {kBet, 5206, kPerAmount, kInverseSymbol},
+    {kBet, 0, kAmount},
+    {kLangmuir, 5114, kPressure},
+    {kLangmuir, 5136, kPressurePerAmount, kPressureSymbol},
+    {kLangmuir, 5502, kAmount},
+    {kTPlot, 5614, kAmount},
+    {kAlphaS, 7292, kAmount},
+    {kFPlot, 7326, kFixed},
 };
 
 CStr Text(uint32_t id) { return CStr::CStrFromId(id); }
 
-// A heading or title: the text with the unit label, or the text alone for a fixed unit.
-std::string Titled(uint32_t id, const std::string& unit) {
+// A heading or title: the text with the unit label (and the pressure symbol), or the text alone for
+// a fixed unit.
+std::string Titled(uint32_t id, const std::string& unit, const char* symbol = "") {
   if (id == 0) return unit;
-  return (unit.empty() ? Text(id) : FormatId(id, CStr::FromUtf8(unit))).ToUtf8();
+  return (unit.empty() ? Text(id) : FormatId(id, CStr::FromUtf8(unit), CStr::FromUtf8(symbol))).ToUtf8();
 }
 
 class SurfaceAreaUnitsTest : public TSurfaceAreaRunTest<CBETReportType> {
@@ -396,7 +421,8 @@ TEST_F(SurfaceAreaUnitsTest, RowsColumnsAndAxesShowTheDisplayUnits) {
     const std::string relative = DPressureRel::Definition().units.GetLabel().ToUtf8();
     for (const SColumnCase& c : kColumnCases) {
       const auto& columns = emitted[c.model].columns;
-      const std::string heading = Titled(c.heading, Label(*units, c.dimension, nullptr));
+      const std::string heading = Titled(c.heading, Label(*units, c.dimension, nullptr), units->symbols[c.symbol]);
+      EXPECT_NE(heading.find(units->symbols[c.symbol]), std::string::npos) << heading << " lacks the symbol";
       const auto column = columns.find(heading);
       if (column == columns.end() || column->second.empty()) {
         ADD_FAILURE() << kModelNames[c.model] << ": no column " << heading;
@@ -424,7 +450,8 @@ TEST_F(SurfaceAreaUnitsTest, RowsColumnsAndAxesShowTheDisplayUnits) {
 
     for (const SAxisCase& c : kAxisCases) {
       const std::vector<std::string>& axes = emitted[c.model].axes;
-      const std::string title = Titled(c.title, Label(*units, c.dimension, nullptr));
+      const std::string title = Titled(c.title, Label(*units, c.dimension, nullptr), units->symbols[c.symbol]);
+      EXPECT_NE(title.find(units->symbols[c.symbol]), std::string::npos) << title << " lacks the symbol";
       EXPECT_NE(std::find(axes.begin(), axes.end(), title), axes.end())
           << kModelNames[c.model] << ": no axis " << title;
     }
