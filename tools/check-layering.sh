@@ -40,23 +40,23 @@ main.cpp  app
 # The seam headers: abstract interfaces of a higher folder that its owner implements and installs at start-up.
 # Any folder may include them.
 SEAMS='
-app/Defaults.h
+app/settings/Defaults.h
 app/FileSubsystem.h
 app/MainFrameBase.h
-app/OptionKeyNotify.h
+app/settings/OptionKeyNotify.h
 app/StartupServices.h
 security/LogUIInterface.h
 security/UserSecurity.h
 sample/SampleBase.h
-sample/GasAdsCollectedDataFace.h
+sample/collected/GasAdsCollectedDataFace.h
 sample/SampleTubeFace.h
 sample/SampleFileTypes.h
 sample/SampleReportOpener.h
-reports/framework/UDRParameterBuilder.h
-reports/framework/ReportTypeFace.h
-reports/framework/ReportListFace.h
-reports/framework/ReportOptionsFace.h
-reports/framework/ReportRunner.h
+reports/framework/types/UDRParameterBuilder.h
+reports/framework/types/ReportTypeFace.h
+reports/framework/types/ReportListFace.h
+reports/framework/rpo/ReportOptionsFace.h
+reports/framework/run/ReportRunner.h
 reports/editors/Notebook.h
 reports/spc/SPCValueSource.h
 python/UDRType.h

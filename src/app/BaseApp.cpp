@@ -2,11 +2,11 @@
 
 #include <iostream>
 
-#include "app/AppDefaults.h"
 #include "app/FileTypeTable.h"
-#include "app/frame/ShellOpen.h"
+#include "app/frame/ShellDocuments.h"
 #include "app/MainFrame.h"
-#include "app/OptionKeyNotify.h"
+#include "app/settings/AppDefaults.h"
+#include "app/settings/OptionKeyNotify.h"
 #include "foundation/messages/UserMessage.h"
 #include "foundation/runtime/CrashHandler.h"
 #include "foundation/runtime/FileVersionInfo.h"
@@ -16,7 +16,7 @@
 #include "foundation/text/Format.h"
 #include "persistence/files/FileManager.h"
 #include "persistence/subsets/CoordSubset.h"
-#include "platform/os/Module.h"
+#include "platform/os/process/Module.h"
 #include "platform/win/WindowSystem.h"
 #include "security/log/LogUI.h"
 #include "security/LogUIInterface.h"

@@ -1,6 +1,6 @@
 #include "app/FileTypeTable.h"
 
-#include "app/AppDefaults.h"
+#include "app/settings/AppDefaults.h"
 #include "persistence/files/FileManager.h"
 #include "persistence/subsets/CoordSubset.h"
 #include "security/UserSecurity.h"

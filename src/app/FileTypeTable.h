@@ -10,9 +10,9 @@
 #include <memory>
 #include <vector>
 
-#include "app/AppOptions.h"
-#include "app/DirectoryRecords.h"
 #include "app/FileSubsystem.h"
+#include "app/settings/AppOptions.h"
+#include "app/settings/DirectoryRecords.h"
 #include "app/ShellMenuHandlers.h"
 
 class CCoordSubset;

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "app/Defaults.h"
 #include "app/FileTypeTable.h"
+#include "app/settings/Defaults.h"
 #include "persistence/subsets/CoordSubset.h"
 #include "platform/win/mdi/MdiClient.h"
 #include "platform/win/WindowSystem.h"
-#include "reports/framework/BatchReportHandler.h"
+#include "reports/framework/run/BatchReportHandler.h"
 #include "sample/SampleDocument.h"
 #include "ui/container/Container.h"
 #include "ui/fields/Menu.h"

@@ -5,12 +5,12 @@
 
 #include "conditions/analysis/AnalysisCondAdsorptiveData.h"
 #include "conditions/analysis/GasAdsAnalysisCond.h"
-#include "conditions/GasAdsFreespace.h"
-#include "reports/framework/GasAdsReportOpt.h"
-#include "reports/framework/ReportListFace.h"
-#include "reports/framework/ReportTypeFace.h"
+#include "conditions/parts/GasAdsFreespace.h"
+#include "reports/framework/rpo/GasAdsReportOpt.h"
+#include "reports/framework/types/ReportListFace.h"
+#include "reports/framework/types/ReportTypeFace.h"
+#include "sample/collected/GasAdsCollectedData.h"
 #include "sample/document/GasAdsSample.h"
-#include "sample/GasAdsCollectedData.h"
 #include "sample/info/GasAdsSmpInfo.h"
 #include "sample/PointRangeReport.h"
 

@@ -4,7 +4,7 @@
 // become the reports' ranges.
 #pragma once
 
-#include "sample/ForeignImport.h"
+#include "sample/imports/ForeignImport.h"
 
 class CGasAdsSample;
 class CGasAdsAnalysisCond;

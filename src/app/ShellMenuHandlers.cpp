@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "app/AppDefaults.h"
-#include "app/AppOptions.h"
+#include "app/settings/AppDefaults.h"
+#include "app/settings/AppOptions.h"
 #include "platform/win/WindowSystem.h"
 #include "security/password/PasswordDlg.h"
 #include "ui/fields/Menu.h"

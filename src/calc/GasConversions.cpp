@@ -1,9 +1,9 @@
 #include "calc/GasConversions.h"
 
-#include "gas/FreeSpace.h"
-#include "gas/GasCompressibilityBase.h"
-#include "gas/GasLaw.h"
-#include "gas/PoAndT.h"
+#include "gas/models/FreeSpace.h"
+#include "gas/models/GasCompressibilityBase.h"
+#include "gas/models/GasLaw.h"
+#include "gas/po/PoAndT.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "gas/HVPoint.h"
+#include "gas/models/HVPoint.h"
 
 class CLinearRegression {
  public:

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "calc/Equation.h"
-#include "gas/HVPoint.h"
+#include "gas/models/HVPoint.h"
 
 // NOLINTNEXTLINE(readability-identifier-naming): the name callers know
 class UserDefinedEquation : public Equation {

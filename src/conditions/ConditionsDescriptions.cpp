@@ -2,15 +2,15 @@
 
 #include <sstream>
 
-#include "conditions/DegasTable.h"
-#include "conditions/GasAdsAnalysisBackf.h"
-#include "conditions/GasAdsAnalysisEquil.h"
-#include "conditions/GasAdsAnalysisPrep.h"
-#include "conditions/GasAdsDoseOpt.h"
-#include "conditions/GasCollFreespace.h"
-#include "conditions/GasCollPoAndT.h"
+#include "conditions/parts/DegasTable.h"
+#include "conditions/parts/GasAdsAnalysisBackf.h"
+#include "conditions/parts/GasAdsAnalysisEquil.h"
+#include "conditions/parts/GasAdsAnalysisPrep.h"
+#include "conditions/parts/GasAdsDoseOpt.h"
+#include "conditions/parts/GasCollFreespace.h"
+#include "conditions/parts/GasCollPoAndT.h"
 #include "conditions/PoAndTDC.h"
-#include "conditions/PressureTableBase.h"
+#include "conditions/pressure/PressureTableBase.h"
 #include "foundation/text/Format.h"
 #include "persistence/containers/Meta.h"
 #include "sample/SampleTubeFace.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "calc/Akima.h"
-#include "gas/HVPoint.h"
+#include "gas/models/HVPoint.h"
 
 class CIsothermSmooth : public CAkima {
  public:

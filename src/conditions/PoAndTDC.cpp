@@ -6,7 +6,7 @@
 #include "conditions/ConditionsDescriptions.h"
 #include "conditions/NumberTransfer.h"
 #include "foundation/text/Format.h"
-#include "gas/AdsorptiveDataSubset.h"
+#include "gas/adsorptive/AdsorptiveDataSubset.h"
 #include "persistence/containers/DataArchive.h"
 #include "reports/render/tables/ReportLabelValueTable.h"
 

@@ -7,7 +7,7 @@
 
 #include "foundation/numbers/TypedNumberDefs.h"
 #include "foundation/text/Str.h"
-#include "gas/PsatVsTDC.h"
+#include "gas/po/PsatVsTDC.h"
 #include "persistence/containers/DataContainer.h"
 #include "persistence/subsets/CoordSubset.h"
 #include "persistence/subsets/SubsetOptions.h"

@@ -1,6 +1,6 @@
 #include "sample/SampleDocument.h"
 
-#include "app/OptionKeyNotify.h"
+#include "app/settings/OptionKeyNotify.h"
 #include "foundation/messages/UserMessage.h"
 #include "foundation/runtime/DateTime.h"
 #include "foundation/text/Format.h"

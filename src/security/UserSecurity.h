@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "app/OptionKeyNotify.h"
+#include "app/settings/OptionKeyNotify.h"
 #include "foundation/runtime/ServiceSlot.h"
 #include "foundation/text/Str.h"
 

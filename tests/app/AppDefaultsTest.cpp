@@ -7,17 +7,17 @@
 
 #include <gtest/gtest.h>
 
-#include "app/AppDefaults.h"
-#include "app/AppOptions.h"
 #include "app/MainFrame.h"
-#include "app/OptionKeyTable.h"
-#include "app/SettingsUnitSelectionStore.h"
+#include "app/settings/AppDefaults.h"
+#include "app/settings/AppOptions.h"
+#include "app/settings/OptionKeyTable.h"
+#include "app/settings/SettingsUnitSelectionStore.h"
 #include "app/ShellMenuHandlers.h"
 #include "common/TempFolder.h"
 #include "foundation/numbers/UnitSelection.h"
 #include "foundation/runtime/TickTimer.h"
 #include "platform/os/Clock.h"
-#include "platform/os/Profile.h"
+#include "platform/os/files/Profile.h"
 #include "platform/win/WindowSystem.h"
 #include "reports/render/style/ReportStyle.h"
 #include "ui/fields/Menu.h"

@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/AppDefaults.h"
-#include "app/AppOptions.h"
 #include "app/FileTypeTable.h"
-#include "app/OptionKeyTable.h"
+#include "app/settings/AppDefaults.h"
+#include "app/settings/AppOptions.h"
+#include "app/settings/OptionKeyTable.h"
 #include "common/TempFolder.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/DefaultObjects.h"
+#include "app/settings/DefaultObjects.h"
 #include "common/FakeLogUI.h"
 #include "common/TempFolder.h"
 #include "foundation/messages/UserMessage.h"

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/FeatureFlags.h"
-#include "app/OptionKeyTable.h"
+#include "app/settings/FeatureFlags.h"
+#include "app/settings/OptionKeyTable.h"
 
 namespace {
 

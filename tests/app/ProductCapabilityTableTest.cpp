@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/ProductCapabilityTable.h"
+#include "app/settings/ProductCapabilityTable.h"
 #include "persistence/subsets/ProductCaps.h"
 
 namespace {

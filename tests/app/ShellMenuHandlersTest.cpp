@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/AppDefaults.h"
-#include "app/AppOptions.h"
-#include "app/OptionKeyTable.h"
+#include "app/settings/AppDefaults.h"
+#include "app/settings/AppOptions.h"
+#include "app/settings/OptionKeyTable.h"
 #include "app/ShellMenuHandlers.h"
 #include "common/FakeLogUI.h"
 #include "common/InputScript.h"

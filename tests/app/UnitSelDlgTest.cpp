@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/settings/UnitSelDlg.h"
 #include "app/startup/K614App.h"
-#include "app/UnitSelDlg.h"
 #include "common/MainWindowTest.h"
 #include "common/TempFolder.h"
 #include "common/TestDefaults.h"

@@ -5,7 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "conditions/analysis/GasAdsAnalysisCond.h"
-#include "conditions/PressureTable.h"
+#include "conditions/pressure/PressureTable.h"
 
 namespace {
 

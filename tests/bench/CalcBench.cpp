@@ -10,11 +10,11 @@
 #include <unistd.h>
 
 #include "calc/BETCalculation.h"
-#include "calc/BJHCalc.h"
-#include "calc/DFTCalc.h"
 #include "calc/DFTModelWriter.h"
-#include "calc/HKCalc.h"
 #include "calc/IsostereCalc.h"
+#include "calc/pores/BJHCalc.h"
+#include "calc/pores/DFTCalc.h"
+#include "calc/pores/HKCalc.h"
 #include "calc/ThicknessFunction.h"
 #include "calc/TPlotCalc.h"
 

@@ -4,9 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "conditions/GasCollFreespace.h"
-#include "conditions/PressureTableBase.h"
-#include "gas/PoAndT.h"
+#include "conditions/parts/GasCollFreespace.h"
+#include "conditions/pressure/PressureTableBase.h"
+#include "gas/po/PoAndT.h"
 
 namespace {
 

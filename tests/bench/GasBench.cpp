@@ -3,8 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "gas/GasCompressibilityTable.h"
-#include "gas/PsatVsTDC.h"
+#include "gas/models/GasCompressibilityTable.h"
+#include "gas/po/PsatVsTDC.h"
 
 namespace {
 

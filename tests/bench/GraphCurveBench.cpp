@@ -6,7 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/picture/ImageDeviceContext.h"
-#include "reports/render/graph/GraphCurvePainter.h"
+#include "reports/render/graph/painters/GraphCurvePainter.h"
 #include "reports/render/graph/ReportGraphData.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "conditions/IsothermSmooth.h"
-#include "conditions/PressureData.h"
+#include "conditions/pressure/PressureData.h"
 
 namespace {
 

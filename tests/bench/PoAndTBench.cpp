@@ -5,7 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "conditions/GasCollPoAndT.h"
+#include "conditions/parts/GasCollPoAndT.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "persistence/subsets/ProductCaps.h"
-#include "sample/GasAdsCollectedData.h"
+#include "sample/collected/GasAdsCollectedData.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "reports/framework/GAD.h"
+#include "reports/framework/run/GAD.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "platform/win/RecordingDeviceContext.h"
+#include "platform/win/paint/RecordingDeviceContext.h"
 #include "platform/win/WindowSystem.h"
 #include "reports/render/graph/ReportGraphData.h"
 #include "reports/render/itemwin/ReportTableWin.h"

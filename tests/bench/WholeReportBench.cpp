@@ -9,15 +9,15 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/OptionKeyNotify.h"
+#include "app/settings/OptionKeyNotify.h"
 #include "persistence/files/FileManager.h"
 #include "persistence/subsets/SubsetRegistry.h"
 #include "platform/picture/PainterDeviceContext.h"
 #include "platform/win/WindowSystem.h"
-#include "reports/framework/DefaultReportList.h"
-#include "reports/framework/GasAdsReportGen.h"
-#include "reports/framework/GasAdsReportOpt.h"
-#include "reports/framework/SampleInfoHeader.h"
+#include "reports/framework/rpo/GasAdsReportOpt.h"
+#include "reports/framework/run/GasAdsReportGen.h"
+#include "reports/framework/run/SampleInfoHeader.h"
+#include "reports/framework/types/DefaultReportList.h"
 #include "reports/isotherm/IsothermReportType.h"
 #include "reports/render/model/ReportModel.h"
 #include "reports/render/viewer/ReportModelView.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "calc/BJHCalc.h"
+#include "calc/pores/BJHCalc.h"
 #include "calc/ThicknessFunction.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "calc/DFTCalc.h"
 #include "calc/DFTModelWriter.h"
+#include "calc/pores/DFTCalc.h"
 #include "calc/PythonReference.h"
 #include "common/RunProgram.h"
 #include "common/TempFolder.h"

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "calc/DFTCalc.h"
-#include "calc/DFTModel.h"
 #include "calc/DFTModelWriter.h"
+#include "calc/pores/DFTCalc.h"
+#include "calc/pores/DFTModel.h"
 #include "common/TempFolder.h"
 
 namespace {

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "calc/DFTCalc.h"
 #include "calc/DFTModelWriter.h"
-#include "calc/DFTReverberiCalc.h"
+#include "calc/pores/DFTCalc.h"
+#include "calc/pores/DFTReverberiCalc.h"
 
 namespace {
 

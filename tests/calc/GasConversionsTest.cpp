@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "calc/GasConversions.h"
-#include "gas/FreeSpace.h"
-#include "gas/GasCompressibilityBase.h"
-#include "gas/PoAndT.h"
+#include "gas/models/FreeSpace.h"
+#include "gas/models/GasCompressibilityBase.h"
+#include "gas/po/PoAndT.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "calc/HKCalc.h"
+#include "calc/pores/HKCalc.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "calc/NumNNLS.h"
+#include "calc/pores/NumNNLS.h"
 #include "calc/PythonReference.h"
 #include "common/RunProgram.h"
 

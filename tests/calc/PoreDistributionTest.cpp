@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "calc/PoreDistribution.h"
+#include "calc/pores/PoreDistribution.h"
 #include "calc/PythonReference.h"
 #include "common/RunProgram.h"
 

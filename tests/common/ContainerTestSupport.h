@@ -13,7 +13,7 @@
 
 #include "app/FileTypeTable.h"
 #include "app/MainFrame.h"
-#include "app/OptionKeyTable.h"
+#include "app/settings/OptionKeyTable.h"
 #include "common/FakeLogUI.h"
 #include "common/InputScript.h"
 #include "common/MainWindowTest.h"
@@ -23,7 +23,7 @@
 #include "persistence/files/FileManager.h"
 #include "persistence/subsetfile/SubsetFile.h"
 #include "platform/win/WindowSystem.h"
-#include "reports/framework/UDRParameterBuilder.h"
+#include "reports/framework/types/UDRParameterBuilder.h"
 #include "sample/SampleDocument.h"
 #include "security/CurrentUser.h"
 #include "ui/container/ContainerForSubset.h"

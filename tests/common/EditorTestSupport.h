@@ -6,7 +6,7 @@
 
 #include "common/WindowTestSupport.h"
 #include "persistence/containers/DataContainer.h"
-#include "platform/win/Dialog.h"
+#include "platform/win/dialogs/Dialog.h"
 #include "platform/win/WindowSystem.h"
 #include "ui/editors/EditorBase.h"
 #include "ui/fields/ButtonField.h"

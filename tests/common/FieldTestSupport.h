@@ -10,7 +10,7 @@
 #include "platform/win/controls/ButtonControl.h"
 #include "platform/win/controls/EditControl.h"
 #include "platform/win/controls/StaticControl.h"
-#include "platform/win/Dialog.h"
+#include "platform/win/dialogs/Dialog.h"
 #include "ui/fields/Field.h"
 
 namespace fieldtest {

@@ -10,7 +10,7 @@
 #include "common/InputScript.h"
 #include "persistence/files/FileManager.h"
 #include "platform/win/commoncontrols/ListViewControl.h"
-#include "platform/win/Dialog.h"
+#include "platform/win/dialogs/Dialog.h"
 #include "ui/fileselect/ShellFileDialog.h"
 
 namespace filedialogtest {

@@ -13,8 +13,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include "app/AppDefaults.h"
-#include "app/OptionKeyTable.h"
+#include "app/settings/AppDefaults.h"
+#include "app/settings/OptionKeyTable.h"
 #include "common/FakeLogUI.h"
 #include "common/TempFolder.h"
 #include "foundation/messages/UserMessage.h"

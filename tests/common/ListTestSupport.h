@@ -10,7 +10,7 @@
 #include "platform/win/commoncontrols/ListViewControl.h"
 #include "platform/win/controls/ComboBoxControl.h"
 #include "platform/win/controls/ListBoxControl.h"
-#include "platform/win/Dialog.h"
+#include "platform/win/dialogs/Dialog.h"
 #include "ui/fields/Field.h"
 
 namespace listtest {

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/win/Dialog.h"
+#include "platform/win/dialogs/Dialog.h"
 #include "platform/win/WindowSystem.h"
 
 class CHVEditorBase;

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "app/Defaults.h"
+#include "app/settings/Defaults.h"
 
 namespace testsupport {
 

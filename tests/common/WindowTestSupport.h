@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/win/controls/Controls.h"
-#include "platform/win/Dialog.h"
+#include "platform/win/dialogs/Dialog.h"
 #include "platform/win/WindowSystem.h"
 
 namespace testsupport {

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "conditions/ConditionsDescriptions.h"
-#include "conditions/DegasTable.h"
-#include "conditions/GasAdsAnalysisBackf.h"
-#include "conditions/GasAdsAnalysisEquil.h"
-#include "conditions/GasAdsDoseOpt.h"
-#include "conditions/GasCollFreespace.h"
+#include "conditions/parts/DegasTable.h"
+#include "conditions/parts/GasAdsAnalysisBackf.h"
+#include "conditions/parts/GasAdsAnalysisEquil.h"
+#include "conditions/parts/GasAdsDoseOpt.h"
+#include "conditions/parts/GasCollFreespace.h"
 #include "conditions/PoAndTDC.h"
 #include "foundation/text/Format.h"
 #include "persistence/containers/Meta.h"

@@ -61,7 +61,7 @@ inline std::string WriteFramed(CDataContainer& record) {
 
 #include <vector>
 
-#include "reports/framework/ReportListFace.h"
+#include "reports/framework/types/ReportListFace.h"
 #include "reports/render/tables/DataSetColumn.h"
 #include "reports/render/tables/ReportTableData.h"
 

@@ -4,8 +4,8 @@
 
 #include "conditions/ByteBuilder.h"
 #include "conditions/FreeSpaceFormulas.h"
-#include "conditions/GasAdsFreespace.h"
-#include "conditions/GasAdsPressureOpt.h"
+#include "conditions/parts/GasAdsFreespace.h"
+#include "conditions/pressure/GasAdsPressureOpt.h"
 
 namespace {
 

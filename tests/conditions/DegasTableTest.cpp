@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "conditions/ConditionsFixtures.h"
-#include "conditions/DegasTable.h"
+#include "conditions/parts/DegasTable.h"
 #include "reports/render/model/ReportPageData.h"
 #include "reports/render/tables/DataSetColumn.h"
 #include "reports/render/tables/ReportTableData.h"

@@ -4,9 +4,9 @@
 #include <set>
 #include <string>
 
-#include "conditions/GasCollPoAndT.h"
-#include "conditions/PressureData.h"
-#include "sample/GasAdsCollectedDataFace.h"
+#include "conditions/parts/GasCollPoAndT.h"
+#include "conditions/pressure/PressureData.h"
+#include "sample/collected/GasAdsCollectedDataFace.h"
 
 namespace conditionstest {
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "conditions/ConditionsFixtures.h"
-#include "conditions/GasAdsAnalysisEquil.h"
+#include "conditions/parts/GasAdsAnalysisEquil.h"
 #include "foundation/numbers/TypedNumberDefs.h"
 #include "reports/render/model/ReportPageData.h"
 #include "reports/render/tables/DataSetColumn.h"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "conditions/ConditionsFixtures.h"
-#include "conditions/GasAdsDoseOpt.h"
+#include "conditions/parts/GasAdsDoseOpt.h"
 #include "foundation/text/Format.h"
 #include "reports/render/model/ReportPageData.h"
 #include "reports/render/tables/DataSetColumn.h"

@@ -9,9 +9,9 @@
 #include "common/RunProgram.h"
 #include "conditions/FakeCollectedData.h"
 #include "conditions/FakeSampleTube.h"
-#include "conditions/GasCollFreespace.h"
+#include "conditions/parts/GasCollFreespace.h"
 #include "conditions/RecordBytes.h"
-#include "gas/PoAndT.h"
+#include "gas/po/PoAndT.h"
 #include "reports/render/model/ReportPageData.h"
 #include "sample/PythonFixture.h"
 

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "conditions/GasCollFreespace.h"
-#include "conditions/PressureData.h"
+#include "conditions/parts/GasCollFreespace.h"
+#include "conditions/pressure/PressureData.h"
+#include "conditions/pressure/ScanData.h"
 #include "conditions/RecordBytes.h"
-#include "conditions/ScanData.h"
 
 namespace {
 

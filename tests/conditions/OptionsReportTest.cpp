@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "conditions/GasAdsFreespace.h"
-#include "conditions/GasAdsPressureOpt.h"
+#include "conditions/parts/GasAdsFreespace.h"
+#include "conditions/pressure/GasAdsPressureOpt.h"
 #include "foundation/numbers/TypedNumberDefs.h"
 #include "foundation/text/Str.h"
 #include "persistence/subsets/CoordSubset.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "conditions/PoSelection.h"
-#include "conditions/PoTable.h"
+#include "conditions/pressure/PoTable.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "conditions/ConditionsFixtures.h"
-#include "conditions/GasAdsAnalysisBackf.h"
-#include "conditions/GasAdsAnalysisPrep.h"
+#include "conditions/parts/GasAdsAnalysisBackf.h"
+#include "conditions/parts/GasAdsAnalysisPrep.h"
 #include "reports/render/model/ReportPageData.h"
 #include "reports/render/tables/DataSetColumn.h"
 #include "reports/render/tables/ReportTableData.h"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "conditions/ByteBuilder.h"
-#include "conditions/PressureData.h"
+#include "conditions/pressure/PressureData.h"
 
 namespace {
 

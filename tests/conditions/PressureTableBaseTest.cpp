@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "conditions/ConditionsFixtures.h"
-#include "conditions/PressureTableBase.h"
-#include "gas/MassSpecList.h"
+#include "conditions/pressure/PressureTableBase.h"
+#include "gas/massspec/MassSpecList.h"
 #include "reports/render/model/ReportPageData.h"
 #include "reports/render/tables/DataSetColumn.h"
 #include "reports/render/tables/ReportTableData.h"

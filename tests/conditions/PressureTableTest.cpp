@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "conditions/ByteBuilder.h"
-#include "conditions/PressureTable.h"
+#include "conditions/pressure/PressureTable.h"
 #include "conditions/RecordBytes.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "conditions/QuasiPellionTable.h"
+#include "conditions/pressure/QuasiPellionTable.h"
 #include "sample/PythonFixture.h"
 
 namespace {

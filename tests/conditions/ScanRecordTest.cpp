@@ -5,8 +5,8 @@
 
 #include "common/TempFolder.h"
 #include "conditions/FakeCollectedData.h"
-#include "conditions/ScanData.h"
-#include "conditions/ScanRecord.h"
+#include "conditions/pressure/ScanData.h"
+#include "conditions/pressure/ScanRecord.h"
 #include "persistence/files/HVIHub.h"
 #include "persistence/subsetfile/SeqFileSegment.h"
 #include "persistence/subsetfile/SubsetFile.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "calc/DFTModel.h"
 #include "calc/Equation.h"
+#include "calc/pores/DFTModel.h"
 #include "calc/UserDefinedEquation.h"
 #include "FuzzSupport.h"
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "conditions/GasCollFreespace.h"
+#include "conditions/parts/GasCollFreespace.h"
 #include "fuzz/RecordRoundTrip.h"
 #include "sample/tube/OwnSampleTube.h"
 

@@ -9,14 +9,14 @@
 #include <sstream>
 #include <string>
 
-#include "conditions/DegasTable.h"
-#include "conditions/GasAdsAnalysisBackf.h"
-#include "conditions/GasAdsAnalysisEquil.h"
-#include "conditions/GasAdsAnalysisPrep.h"
-#include "conditions/GasAdsDoseOpt.h"
+#include "conditions/parts/DegasTable.h"
+#include "conditions/parts/GasAdsAnalysisBackf.h"
+#include "conditions/parts/GasAdsAnalysisEquil.h"
+#include "conditions/parts/GasAdsAnalysisPrep.h"
+#include "conditions/parts/GasAdsDoseOpt.h"
 #include "conditions/PoAndTDC.h"
-#include "conditions/PressureTableBase.h"
-#include "conditions/QuasiPellionTable.h"
+#include "conditions/pressure/PressureTableBase.h"
+#include "conditions/pressure/QuasiPellionTable.h"
 #include "fuzz/RecordRoundTrip.h"
 
 namespace {

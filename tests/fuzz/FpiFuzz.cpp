@@ -7,10 +7,10 @@
 
 #include <rapidjson/document.h>
 
-#include "gas/AdsorptiveData.h"
-#include "gas/FpiDigest.h"
-#include "gas/FpiReader.h"
-#include "gas/FpiWriter.h"
+#include "gas/adsorptive/AdsorptiveData.h"
+#include "gas/fpi/FpiDigest.h"
+#include "gas/fpi/FpiReader.h"
+#include "gas/fpi/FpiWriter.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string prefix = "fuzzing prefix text.";

@@ -6,9 +6,9 @@
 #include <sstream>
 #include <string>
 
-#include "gas/AdsorptiveData.h"
-#include "gas/GasCompressibilityTable.h"
-#include "gas/GasDescription.h"
+#include "gas/adsorptive/AdsorptiveData.h"
+#include "gas/adsorptive/GasDescription.h"
+#include "gas/models/GasCompressibilityTable.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;

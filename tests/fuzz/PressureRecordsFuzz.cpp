@@ -7,11 +7,11 @@
 #include <sstream>
 #include <string>
 
-#include "conditions/GasAdsFreespace.h"
-#include "conditions/GasAdsPressureOpt.h"
-#include "conditions/GasCollPoAndT.h"
-#include "conditions/PressureData.h"
-#include "conditions/ScanRecord.h"
+#include "conditions/parts/GasAdsFreespace.h"
+#include "conditions/parts/GasCollPoAndT.h"
+#include "conditions/pressure/GasAdsPressureOpt.h"
+#include "conditions/pressure/PressureData.h"
+#include "conditions/pressure/ScanRecord.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "platform/os/Profile.h"
+#include "platform/os/files/Profile.h"
 
 namespace prof = platform::profile;
 

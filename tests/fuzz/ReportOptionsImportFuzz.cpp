@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "reports/framework/GasAdsReportOpt.h"
+#include "reports/framework/rpo/GasAdsReportOpt.h"
 #include "reports/isotherm/IsothermReportType.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

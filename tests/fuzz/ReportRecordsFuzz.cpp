@@ -9,12 +9,12 @@
 
 #include "fuzz/RecordRoundTrip.h"
 #include "persistence/subsets/ReportDest.h"
-#include "reports/framework/BaseReport.h"
-#include "reports/framework/GasAdsReportOpt.h"
-#include "reports/framework/ImportedPoreDataSetList.h"
-#include "reports/framework/OverlayList.h"
-#include "reports/framework/PlotData.h"
-#include "reports/framework/PressureRange.h"
+#include "reports/framework/options/ImportedPoreDataSetList.h"
+#include "reports/framework/options/PlotData.h"
+#include "reports/framework/options/PressureRange.h"
+#include "reports/framework/rpo/GasAdsReportOpt.h"
+#include "reports/framework/run/BaseReport.h"
+#include "reports/framework/run/OverlayList.h"
 
 namespace {
 

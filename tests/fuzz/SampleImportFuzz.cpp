@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "conditions/GasCollFreespace.h"
-#include "conditions/GasCollPoAndT.h"
+#include "conditions/parts/GasCollFreespace.h"
+#include "conditions/parts/GasCollPoAndT.h"
 #include "foundation/text/TextEncoding.h"
 #include "FuzzSupport.h"
-#include "sample/ForeignImport.h"
-#include "sample/GasCollPressTable.h"
-#include "sample/HighPressureImport.h"
+#include "sample/collected/GasCollPressTable.h"
+#include "sample/imports/ForeignImport.h"
+#include "sample/imports/HighPressureImport.h"
+#include "sample/imports/IsothermTextHeader.h"
 #include "sample/info/GasAdsSmpInfo.h"
-#include "sample/IsothermTextHeader.h"
 
 namespace {
 

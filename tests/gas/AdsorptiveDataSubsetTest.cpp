@@ -12,7 +12,7 @@
 #include "common/TempFolder.h"
 #include "foundation/messages/UserMessage.h"
 #include "foundation/text/Format.h"
-#include "gas/AdsorptiveDataSubset.h"
+#include "gas/adsorptive/AdsorptiveDataSubset.h"
 #include "GasFixtures.h"
 #include "persistence/files/FileManager.h"
 #include "persistence/subsetfile/SubsetFile.h"

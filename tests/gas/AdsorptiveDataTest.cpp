@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "gas/AdsorptiveData.h"
-#include "gas/GasDescription.h"
-#include "gas/StoichiometryItem.h"
+#include "gas/adsorptive/AdsorptiveData.h"
+#include "gas/adsorptive/GasDescription.h"
+#include "gas/adsorptive/StoichiometryItem.h"
 #include "GasFixtures.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "gas/DoubleMatrix.h"
+#include "gas/models/DoubleMatrix.h"
 #include "GasFixtures.h"
 
 TEST(DoubleMatrixTest, ResizeKeepsValuesAndRoundTrips) {

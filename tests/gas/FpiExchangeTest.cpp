@@ -8,10 +8,10 @@
 
 #include "common/RunProgram.h"
 #include "foundation/text/Format.h"
-#include "gas/AdsorptiveData.h"
-#include "gas/FpiDigest.h"
-#include "gas/FpiReader.h"
-#include "gas/FpiWriter.h"
+#include "gas/adsorptive/AdsorptiveData.h"
+#include "gas/fpi/FpiDigest.h"
+#include "gas/fpi/FpiReader.h"
+#include "gas/fpi/FpiWriter.h"
 #include "GasFixtures.h"
 
 namespace {

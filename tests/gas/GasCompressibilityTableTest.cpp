@@ -8,7 +8,7 @@
 
 #include "common/RunProgram.h"
 #include "common/TempFolder.h"
-#include "gas/GasCompressibilityTable.h"
+#include "gas/models/GasCompressibilityTable.h"
 #include "GasFixtures.h"
 
 namespace {

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "gas/EnteredPo.h"
-#include "gas/FreeSpace.h"
-#include "gas/GasCompressibilityBase.h"
-#include "gas/GasLaw.h"
+#include "gas/models/FreeSpace.h"
+#include "gas/models/GasCompressibilityBase.h"
+#include "gas/models/GasLaw.h"
+#include "gas/po/EnteredPo.h"
 
 namespace {
 

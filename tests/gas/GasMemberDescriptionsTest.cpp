@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "foundation/text/Format.h"
-#include "gas/AdsorptiveData.h"
-#include "gas/AdsorptiveDataSubset.h"
-#include "gas/GasMemberDescriptions.h"
-#include "gas/MassSpecList.h"
-#include "gas/PsatVsTDC.h"
+#include "gas/adsorptive/AdsorptiveData.h"
+#include "gas/adsorptive/AdsorptiveDataSubset.h"
+#include "gas/adsorptive/GasMemberDescriptions.h"
+#include "gas/massspec/MassSpecList.h"
+#include "gas/po/PsatVsTDC.h"
 #include "persistence/containers/Meta.h"
 
 namespace {

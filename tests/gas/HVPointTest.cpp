@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "gas/HVPoint.h"
+#include "gas/models/HVPoint.h"
 #include "GasFixtures.h"
 
 TEST(HVPointTest, CoordinatesByIndexParity) {

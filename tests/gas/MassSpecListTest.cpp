@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "gas/MassSpecList.h"
-#include "gas/MassSpecTable.h"
+#include "gas/massspec/MassSpecList.h"
+#include "gas/massspec/MassSpecTable.h"
 #include "GasFixtures.h"
 
 namespace {

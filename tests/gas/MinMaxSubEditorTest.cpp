@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/FieldTestSupport.h"
-#include "gas/MinMaxSubEditor.h"
+#include "gas/editors/MinMaxSubEditor.h"
 #include "ui/fields/NumericEditField.h"
 
 namespace fieldtest {

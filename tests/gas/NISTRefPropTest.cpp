@@ -7,8 +7,8 @@
 #include "common/FakeLogUI.h"
 #include "common/TempFolder.h"
 #include "common/TestDefaults.h"
-#include "gas/NISTRefProp.h"
-#include "gas/NISTRefPropCompressibility.h"
+#include "gas/models/NISTRefProp.h"
+#include "gas/models/NISTRefPropCompressibility.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "gas/EnteredPo.h"
-#include "gas/GasCompressibilityBase.h"
-#include "gas/MeasuredPo.h"
-#include "gas/PoFromPsat.h"
-#include "gas/PsatVsT.h"
+#include "gas/models/GasCompressibilityBase.h"
+#include "gas/po/EnteredPo.h"
+#include "gas/po/MeasuredPo.h"
+#include "gas/po/PoFromPsat.h"
+#include "gas/po/PsatVsT.h"
 
 namespace {
 

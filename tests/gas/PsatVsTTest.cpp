@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/numbers/TypedNumberDefs.h"
-#include "gas/PsatVsTDC.h"
+#include "gas/po/PsatVsTDC.h"
 #include "GasFixtures.h"
 #include "reports/render/model/ReportPageData.h"
 #include "reports/render/tables/ReportTableData.h"

@@ -7,7 +7,7 @@
 #include "common/TempFolder.h"
 #include "foundation/messages/UserMessage.h"
 #include "persistence/files/FileManager.h"
-#include "sample/GasAdsCollectedData.h"
+#include "sample/collected/GasAdsCollectedData.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "persistence/subsetfile/SeqFileSegment.h"
 #include "persistence/subsetfile/SubsetFile.h"
 #include "platform/resources/Resources.h"
-#include "sample/GasAdsCollectedData.h"
+#include "sample/collected/GasAdsCollectedData.h"
 #include "sample/PythonFixture.h"
 #include "sample/RecordFixtures.h"
 

@@ -12,10 +12,10 @@
 #include "common/TempFolder.h"
 #include "common/TestDefaults.h"
 #include "conditions/IsothermSmooth.h"
-#include "gas/GasLaw.h"
-#include "gas/NISTRefProp.h"
+#include "gas/models/GasLaw.h"
+#include "gas/models/NISTRefProp.h"
 #include "persistence/subsets/ProductCaps.h"
-#include "sample/GasAdsCollectedData.h"
+#include "sample/collected/GasAdsCollectedData.h"
 #include "sample/tube/SampleTube.h"
 
 namespace {

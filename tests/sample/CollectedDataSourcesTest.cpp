@@ -8,15 +8,15 @@
 
 #include <gtest/gtest.h>
 
-#include "app/Defaults.h"
+#include "app/settings/Defaults.h"
 #include "common/RunProgram.h"
 #include "common/TempFolder.h"
 #include "common/TestDefaults.h"
 #include "conditions/RecordBytes.h"
-#include "gas/NISTRefProp.h"
+#include "gas/models/NISTRefProp.h"
 #include "platform/resources/Resources.h"
-#include "sample/GasAdsCollectedData.h"
-#include "sample/HighPressureData.h"
+#include "sample/collected/GasAdsCollectedData.h"
+#include "sample/imports/HighPressureData.h"
 #include "sample/PythonFixture.h"
 
 namespace {

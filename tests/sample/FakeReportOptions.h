@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "gas/AdsorptiveDataSubset.h"
-#include "reports/framework/ReportListFace.h"
-#include "reports/framework/ReportOptionsFace.h"
+#include "gas/adsorptive/AdsorptiveDataSubset.h"
+#include "reports/framework/rpo/ReportOptionsFace.h"
+#include "reports/framework/types/ReportListFace.h"
 #include "sample/document/SamplePart.h"
 
 namespace sampletest {

@@ -7,7 +7,7 @@
 
 #include "common/TempFolder.h"
 #include "platform/resources/Resources.h"
-#include "sample/ForeignImport.h"
+#include "sample/imports/ForeignImport.h"
 #include "sample/PythonFixture.h"
 
 namespace {

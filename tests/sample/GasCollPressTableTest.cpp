@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "conditions/RecordBytes.h"
-#include "sample/GasCollPressTable.h"
+#include "sample/collected/GasCollPressTable.h"
 #include "sample/PythonFixture.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "common/TempFolder.h"
-#include "sample/ForeignImport.h"
-#include "sample/GasAdsCollectedData.h"
+#include "sample/collected/GasAdsCollectedData.h"
+#include "sample/imports/ForeignImport.h"
 #include "sample/PythonFixture.h"
 
 namespace {

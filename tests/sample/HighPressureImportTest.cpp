@@ -11,8 +11,8 @@
 #include "common/TempFolder.h"
 #include "common/TestDefaults.h"
 #include "platform/resources/Resources.h"
-#include "sample/HighPressureImport.h"
 #include "sample/IdealHighPressureGas.h"
+#include "sample/imports/HighPressureImport.h"
 #include "sample/PythonFixture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "foundation/text/Str.h"
-#include "sample/HighPressureImport.h"
+#include "sample/imports/HighPressureImport.h"
 
 class CIdealHighPressureGas : public NZerith::CHighPressureGasModel {
  public:

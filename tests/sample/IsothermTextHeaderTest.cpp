@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/resources/Resources.h"
-#include "sample/IsothermTextHeader.h"
-#include "sample/IsothermTextImport.h"
+#include "sample/imports/IsothermTextHeader.h"
+#include "sample/imports/IsothermTextImport.h"
 
 namespace {
 

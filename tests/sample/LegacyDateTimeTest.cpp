@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "common/RunProgram.h"
-#include "sample/LegacyDateTime.h"
+#include "sample/imports/LegacyDateTime.h"
 #include "sample/PythonFixture.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "sample/PeakAndValley.h"
+#include "sample/collected/PeakAndValley.h"
 
 namespace {
 

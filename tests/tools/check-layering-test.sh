@@ -15,9 +15,9 @@ persistence/files/FileManager.cpp|#include <ui/fields/Field.h>|includes <ui/fiel
 persistence/files/FileManager.cpp|#include "persistence/../app/MainFrame.h"|includes "persistence/../app/MainFrame.h" (app/MainFrame.h) of app (layer 14)
 persistence/files/FileManager.cpp|#include "../../app/MainFrame.h"|includes "../../app/MainFrame.h" (app/MainFrame.h) of app (layer 14)
 persistence/files/FileManager.cpp|#include "./../../ui/fields/Field.h"|of ui (layer 4)
-platform/os/File.cpp|#include <foundation/text/Str.h>|includes <foundation/text/Str.h> (foundation/text/Str.h) of foundation (layer 2)
+platform/os/files/File.cpp|#include <foundation/text/Str.h>|includes <foundation/text/Str.h> (foundation/text/Str.h) of foundation (layer 2)
 persistence/files/FileManager.cpp|#include "../../../tests/common/TempFolder.h"|names no header of src/
-persistence/files/FileManager.cpp|#include <app/Defaults.h>|
+persistence/files/FileManager.cpp|#include <app/settings/Defaults.h>|
 persistence/files/FileManager.cpp|#include "../containers/DataContainer.h"|
 '
 failed=0

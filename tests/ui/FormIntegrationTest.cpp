@@ -14,7 +14,7 @@
 #include "platform/resources/Resources.h"
 #include "platform/resources/ResourceTemplates.h"
 #include "platform/win/controls/ButtonControl.h"
-#include "platform/win/Dialog.h"
+#include "platform/win/dialogs/Dialog.h"
 #include "platform/win/WindowSystem.h"
 #include "ui/dialogs/FormDialog.h"
 #include "ui/fields/ButtonField.h"

@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/os/CrashDump.h"
+#include "platform/os/process/CrashDump.h"
 
 namespace crash = platform::crash;
 

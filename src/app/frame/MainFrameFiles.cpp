@@ -6,12 +6,12 @@
 #include <map>
 #include <system_error>
 
-#include "app/Defaults.h"
 #include "app/frame/ShellDialogs.h"
 #include "app/logreports/AuditTrailReport.h"
 #include "app/logreports/FileListReport.h"
 #include "app/MainFrame.h"
 #include "app/SampleImportTarget.h"
+#include "app/settings/Defaults.h"
 #include "foundation/messages/UserMessage.h"
 #include "foundation/text/Format.h"
 #include "persistence/files/FileManager.h"
@@ -19,10 +19,10 @@
 #include "persistence/subsets/ReportDest.h"
 #include "persistence/subsets/SubsetRegistry.h"
 #include "platform/win/WindowSystem.h"
-#include "reports/framework/GasAdsReportOpt.h"
-#include "reports/framework/ReportModelFrame.h"
+#include "reports/framework/rpo/GasAdsReportOpt.h"
+#include "reports/framework/run/ReportModelFrame.h"
 #include "sample/document/GasAdsSample.h"
-#include "sample/ForeignImport.h"
+#include "sample/imports/ForeignImport.h"
 #include "sample/SampleReportOpener.h"
 #include "security/log/ReportLogDlg.h"
 #include "ui/container/Container.h"

@@ -5,7 +5,7 @@
 #include "app/FileTypeTable.h"
 #include "app/frame/ApplicationTypeChoice.h"
 #include "app/MainFrame.h"
-#include "app/OptionKeyNotify.h"
+#include "app/settings/OptionKeyNotify.h"
 #include "foundation/messages/UserMessage.h"
 #include "foundation/text/Format.h"
 #include "persistence/files/FileManager.h"

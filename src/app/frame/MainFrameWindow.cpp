@@ -3,17 +3,17 @@
 #include <utility>
 #include <vector>
 
-#include "app/AppDefaults.h"
-#include "app/Defaults.h"
 #include "app/MainFrame.h"
+#include "app/settings/AppDefaults.h"
+#include "app/settings/Defaults.h"
 #include "app/StartupServices.h"
 #include "foundation/messages/UserMessage.h"
 #include "foundation/text/Format.h"
 #include "persistence/subsets/CoordSubset.h"
 #include "platform/picture/Picture.h"
-#include "platform/win/DeviceContext.h"
 #include "platform/win/mdi/MdiClient.h"
-#include "platform/win/menus/Menu.h"
+#include "platform/win/menus/Menus.h"
+#include "platform/win/paint/DeviceContext.h"
 #include "platform/win/WindowSystem.h"
 #include "ui/container/Container.h"
 #include "ui/fields/Menu.h"

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "app/Defaults.h"
 #include "app/frame/CreateDirectoryDlg.h"
-#include "app/frame/ShellOpen.h"
+#include "app/frame/ShellDocuments.h"
 #include "app/MainFrame.h"
+#include "app/settings/Defaults.h"
 #include "foundation/messages/UserMessage.h"
 #include "foundation/runtime/FileVersionInfo.h"
 #include "foundation/runtime/VersionData.h"

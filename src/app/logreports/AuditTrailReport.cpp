@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/Defaults.h"
+#include "app/settings/Defaults.h"
 #include "foundation/text/Format.h"
 #include "platform/os/Clock.h"
 #include "reports/render/model/ReportModel.h"

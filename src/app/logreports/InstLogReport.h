@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "security/instlog/InstLog.h"
+#include "security/instlog/InstLogBase.h"
 
 class CReportModel;
 

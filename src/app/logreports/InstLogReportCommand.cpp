@@ -3,7 +3,7 @@
 #include "app/logreports/InstLogReport.h"
 #include "platform/os/Clock.h"
 #include "platform/win/WindowSystem.h"
-#include "reports/framework/ReportModelFrame.h"
+#include "reports/framework/run/ReportModelFrame.h"
 #include "security/instlog/InstLogView.h"
 #include "security/log/ReportLogDlg.h"
 

@@ -1,7 +1,7 @@
 #include "app/startup/MessageBoxPresenter.h"
 
 #include "foundation/messages/UserMessage.h"
-#include "platform/win/MessageBox.h"
+#include "platform/win/dialogs/MessageBox.h"
 #include "platform/win/WindowSystem.h"
 #include "security/log/LogUI.h"
 

@@ -1,11 +1,11 @@
 #include "app/startup/NoviceSubEditors.h"
 
 #include "conditions/analysis/GasAdsAnalysisCond.h"
-#include "conditions/DegasTable.h"
-#include "conditions/editors/DegasTableEditor.h"
-#include "conditions/editors/GasAdsAnalysisCondEditor.h"
-#include "reports/framework/ReportOptionsBase.h"
-#include "reports/framework/ROBaseEditor.h"
+#include "conditions/editors/analysis/GasAdsAnalysisCondEditor.h"
+#include "conditions/editors/tables/DegasTableEditor.h"
+#include "conditions/parts/DegasTable.h"
+#include "reports/framework/rpo/ReportOptionsBase.h"
+#include "reports/framework/rpo/ROBaseEditor.h"
 #include "sample/editors/NoviceSubEditorFactories.h"
 
 void InstallNoviceSubEditors() {

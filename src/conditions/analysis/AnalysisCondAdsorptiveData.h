@@ -2,7 +2,7 @@
 // or the main subset of a file of its own.
 #pragma once
 
-#include "gas/AdsorptiveDataSubset.h"
+#include "gas/adsorptive/AdsorptiveDataSubset.h"
 
 class CAnalysisCondAdsorptiveData : public CGasAdsAdsorptiveData {
  public:

@@ -4,16 +4,16 @@
 #include <vector>
 
 #include "conditions/analysis/GasAdsAnalysisCond.h"
-#include "conditions/GasAdsAnalysisBackf.h"
-#include "conditions/GasAdsAnalysisEquil.h"
-#include "conditions/GasAdsAnalysisPrep.h"
-#include "conditions/GasAdsFreespace.h"
-#include "conditions/GasAdsPressureOpt.h"
+#include "conditions/parts/GasAdsAnalysisBackf.h"
+#include "conditions/parts/GasAdsAnalysisEquil.h"
+#include "conditions/parts/GasAdsAnalysisPrep.h"
+#include "conditions/parts/GasAdsFreespace.h"
 #include "conditions/PoAndTDC.h"
-#include "conditions/PressureTable.h"
+#include "conditions/pressure/GasAdsPressureOpt.h"
+#include "conditions/pressure/PressureTable.h"
 #include "conditions/RecordBlock.h"
 #include "foundation/text/Format.h"
-#include "gas/NISTRefProp.h"
+#include "gas/models/NISTRefProp.h"
 
 namespace {
 

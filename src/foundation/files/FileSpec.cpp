@@ -12,8 +12,8 @@
 
 #include "foundation/messages/UserMessage.h"
 #include "foundation/text/Format.h"
-#include "platform/os/FolderListing.h"
-#include "platform/os/PathShell.h"
+#include "platform/os/files/FolderListing.h"
+#include "platform/os/files/PathShell.h"
 #include "platform/text/Text.h"
 
 namespace fs = boost::filesystem;

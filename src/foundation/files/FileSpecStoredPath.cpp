@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "foundation/files/FileSpec.h"
-#include "platform/os/PathShell.h"
+#include "platform/os/files/PathShell.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/os/Crash.h"
+#include "platform/os/process/Crash.h"
 
 // The dump request, copied byte for byte to the start of the shared block.
 struct SDumpRequest {

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "platform/os/Thread.h"
+#include "platform/os/process/Thread.h"
 
 // ---- CThreadMutex
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "foundation/text/Str.h"
-#include "platform/os/Module.h"
+#include "platform/os/process/Module.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "foundation/messages/UserMessage.h"
-#include "gas/AdsorptiveDataSubset.h"
+#include "gas/adsorptive/AdsorptiveDataSubset.h"
 #include "persistence/files/AttrCacheDb.h"
 #include "persistence/subsets/SubsetRegistry.h"
 #include "ui/fileselect/FileSelector.h"

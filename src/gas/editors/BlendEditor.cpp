@@ -1,7 +1,7 @@
 #include "gas/editors/BlendEditor.h"
 
-#include "gas/AdsorptiveData.h"
-#include "gas/AdsorptiveDataSubset.h"
+#include "gas/adsorptive/AdsorptiveData.h"
+#include "gas/adsorptive/AdsorptiveDataSubset.h"
 #include "gas/editors/AdsorptiveFileChooser.h"
 #include "gas/editors/ReadOnlyNumericEditField.h"
 #include "ui/fields/ButtonField.h"

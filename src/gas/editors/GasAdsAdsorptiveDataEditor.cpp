@@ -1,6 +1,6 @@
 #include "gas/editors/GasAdsAdsorptiveDataEditor.h"
 
-#include "gas/AdsorptiveDataSubset.h"
+#include "gas/adsorptive/AdsorptiveDataSubset.h"
 #include "ui/dialogs/DialogFont.h"
 
 CGasAdsAdsorptiveDataEditor::CGasAdsAdsorptiveDataEditor(uint32_t templateId, CGasAdsAdsorptiveData* subset,

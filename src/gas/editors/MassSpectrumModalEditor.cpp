@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "foundation/text/Format.h"
-#include "gas/AdsorptiveData.h"
-#include "gas/AdsorptiveDataSubset.h"
+#include "gas/adsorptive/AdsorptiveData.h"
+#include "gas/adsorptive/AdsorptiveDataSubset.h"
 
 CMassSpectrumTable::CMassSpectrumTable(CHVEditorBase* owner, const CAdsorptiveDataSubset* subset)
     : CHVGridSubEditor(owner, kGridId), m_subset(subset) {}

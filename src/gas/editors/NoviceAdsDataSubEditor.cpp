@@ -1,7 +1,7 @@
 #include "gas/editors/NoviceAdsDataSubEditor.h"
 
 #include "foundation/files/FileSpec.h"
-#include "gas/AdsorptiveDataSubset.h"
+#include "gas/adsorptive/AdsorptiveDataSubset.h"
 #include "gas/editors/AdsorptiveFileChooser.h"
 #include "ui/lists/FileSelectComboField.h"
 

@@ -4,7 +4,7 @@
 
 #include "foundation/numbers/TypedNumberDefs.h"
 #include "foundation/text/Format.h"
-#include "gas/PsatVsTDC.h"
+#include "gas/po/PsatVsTDC.h"
 #include "platform/win/WindowSystem.h"
 #include "ui/lists/ShownNumber.h"
 

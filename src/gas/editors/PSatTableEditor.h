@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "foundation/text/Str.h"
-#include "gas/PsatVsT.h"
+#include "gas/po/PsatVsT.h"
 #include "ui/editors/Editor.h"
 #include "ui/lists/GridField.h"
 

@@ -1,6 +1,6 @@
 #include "instrument/link/InstConfigBase.h"
 
-#include "app/Defaults.h"
+#include "app/settings/Defaults.h"
 #include "foundation/text/Format.h"
 
 namespace {

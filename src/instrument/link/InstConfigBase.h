@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "foundation/files/FileSpec.h"
-#include "security/instlog/InstLog.h"
+#include "security/instlog/InstLogBase.h"
 
 class CInstConfigBase : public NInstLog::CUnitConfig {
  public:

@@ -11,7 +11,7 @@
 #include "foundation/messages/UserMessage.h"
 #include "foundation/text/Format.h"
 #include "persistence/files/FileManager.h"
-#include "platform/os/FolderListing.h"
+#include "platform/os/files/FolderListing.h"
 
 namespace fs = boost::filesystem;
 

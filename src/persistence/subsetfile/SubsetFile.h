@@ -14,7 +14,7 @@
 #include "persistence/subsetfile/DirectoryData.h"
 #include "persistence/subsetfile/FAttrTable.h"
 #include "persistence/subsetfile/SubsetFileFormat.h"
-#include "platform/os/File.h"
+#include "platform/os/files/File.h"
 
 // The directory subset (type 101): entry table, free list and the stream threshold.
 class CDirectory : public CFileHVI {

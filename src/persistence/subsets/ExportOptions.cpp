@@ -1,6 +1,6 @@
 #include "persistence/subsets/ExportOptions.h"
 
-#include "app/Defaults.h"
+#include "app/settings/Defaults.h"
 #include "persistence/subsets/ReportDest.h"
 
 namespace {

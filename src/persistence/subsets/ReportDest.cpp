@@ -3,7 +3,7 @@
 #include <istream>
 #include <ostream>
 
-#include "app/Defaults.h"
+#include "app/settings/Defaults.h"
 #include "persistence/containers/DataArchive.h"
 
 namespace {

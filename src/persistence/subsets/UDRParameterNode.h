@@ -1,6 +1,6 @@
 // The user-defined-report parameter tree of a sample: named groups holding parameters (name, label,
 // value) and further groups. The report framework builds it from the sample's report options
-// (reports/framework/UDRParameterBuilder.h); the document container compares two of them for the log.
+// (reports/framework/types/UDRParameterBuilder.h); the document container compares two of them for the log.
 #pragma once
 
 #include <vector>

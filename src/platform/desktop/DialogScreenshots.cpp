@@ -2,7 +2,7 @@
 
 #include "platform/desktop/Presenter.h"
 #include "platform/resources/ResourceTemplates.h"
-#include "platform/win/Dialog.h"
+#include "platform/win/dialogs/Dialog.h"
 
 namespace platform::desktop {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/win/DeviceContext.h"
+#include "platform/win/paint/DeviceContext.h"
 
 namespace platform::desktop {
 

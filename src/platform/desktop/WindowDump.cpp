@@ -8,7 +8,7 @@
 
 #include "platform/win/controls/ButtonControl.h"
 #include "platform/win/grid/GridCtrl.h"
-#include "platform/win/menus/Menu.h"
+#include "platform/win/menus/Menus.h"
 #include "platform/win/menus/MenuTracking.h"
 
 namespace platform::desktop {

@@ -8,7 +8,7 @@
 
 #include "platform/office/CompoundFile.h"
 #include "platform/office/WorkbookStream.h"
-#include "platform/os/ReplaceFile.h"
+#include "platform/os/files/ReplaceFile.h"
 
 namespace platform::office {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/picture/Picture.h"
-#include "platform/win/RecordingDeviceContext.h"
+#include "platform/win/paint/RecordingDeviceContext.h"
 
 namespace platform::win {
 

@@ -19,8 +19,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/os/files/ReplaceFile.h"
 #include "platform/os/OsText.h"
-#include "platform/os/ReplaceFile.h"
 #include "platform/picture/GuiApplication.h"
 #include "platform/picture/ImageDeviceContext.h"
 #include "platform/picture/PainterFontMetrics.h"

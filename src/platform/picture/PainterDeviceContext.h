@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/picture/Image.h"
-#include "platform/win/BasicDeviceContext.h"
+#include "platform/win/paint/BasicDeviceContext.h"
 
 namespace platform::win {
 

@@ -4,7 +4,7 @@
 
 #include <QFont>
 
-#include "platform/win/DeviceContext.h"
+#include "platform/win/paint/DeviceContext.h"
 
 namespace platform::picture {
 

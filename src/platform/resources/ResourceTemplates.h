@@ -32,7 +32,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win/Dialog.h"
+#include "platform/win/dialogs/Dialog.h"
 
 namespace platform::resources {
 

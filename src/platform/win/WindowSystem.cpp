@@ -4,7 +4,7 @@
 
 #include "platform/win/controls/Controls.h"
 #include "platform/win/mdi/MdiClient.h"
-#include "platform/win/menus/Menu.h"
+#include "platform/win/menus/Menus.h"
 #include "platform/win/MouseTracking.h"
 #include "platform/win/WindowData.h"
 

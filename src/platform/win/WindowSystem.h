@@ -23,8 +23,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/win/DeviceContext.h"
-#include "platform/win/RecordingDeviceContext.h"
+#include "platform/win/paint/DeviceContext.h"
+#include "platform/win/paint/RecordingDeviceContext.h"
 #include "platform/win/WindowHandler.h"
 #include "platform/win/WindowObserver.h"
 #include "platform/win/WindowTypes.h"

@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "platform/win/controls/ScrollBarControl.h"
-#include "platform/win/Dialog.h"
+#include "platform/win/dialogs/Dialog.h"
 #include "platform/win/mdi/MdiChildFrame.h"
 #include "platform/win/mdi/MdiClient.h"
 #include "platform/win/menus/MenuTracking.h"

@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "platform/win/mdi/MdiClient.h"
-#include "platform/win/menus/Menu.h"
+#include "platform/win/menus/Menus.h"
 #include "platform/win/menus/MenuTracking.h"
 #include "platform/win/WindowData.h"
 #include "platform/win/WindowIcon.h"

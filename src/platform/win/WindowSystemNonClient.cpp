@@ -1,7 +1,7 @@
 // WindowSystem: the parts of the non-client area the model keeps, the menu bar and the scroll bars.
 #include <algorithm>
 
-#include "platform/win/menus/Menu.h"
+#include "platform/win/menus/Menus.h"
 #include "platform/win/WindowData.h"
 #include "platform/win/WindowSystem.h"
 

@@ -1,7 +1,7 @@
 #include "reports/general/FlagReportType.h"
 
 #include "persistence/containers/DataArchive.h"
-#include "reports/framework/GAD.h"
+#include "reports/framework/run/GAD.h"
 
 void CFlagReportType::SerializeMembers(CDataArchive& archive, uint8_t version) {
   if (archive.IsLoading() && version < GetVersion()) {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "reports/framework/ReportType.h"
+#include "reports/framework/types/ReportType.h"
 
 // The start of a run of a type that computes nothing: the errors of an earlier run go; false with the
 // framework's no-data text when the list holds no data set.

@@ -4,7 +4,7 @@
 
 #include "foundation/text/Format.h"
 #include "persistence/containers/Meta.h"
-#include "reports/framework/ReportDescriptions.h"
+#include "reports/framework/types/ReportDescriptions.h"
 #include "reports/general/ManuIsothermReport.h"
 #include "reports/general/OptionsReportType.h"
 #include "reports/general/SmpLogReportType.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/win/WindowTypes.h"
-#include "reports/framework/ReportType.h"
+#include "reports/framework/types/ReportType.h"
 
 class CHVEditor;
 

@@ -4,8 +4,8 @@
 
 #include "persistence/containers/DataArchive.h"
 #include "persistence/subsets/ExportOptions.h"
-#include "reports/framework/DefaultReportList.h"
-#include "reports/framework/GAD.h"
+#include "reports/framework/run/GAD.h"
+#include "reports/framework/types/DefaultReportList.h"
 #include "sample/document/GasAdsSample.h"
 
 namespace {

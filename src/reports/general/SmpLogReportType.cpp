@@ -1,7 +1,7 @@
 #include "reports/general/SmpLogReportType.h"
 
-#include "reports/framework/DefaultReportList.h"
-#include "reports/framework/GAD.h"
+#include "reports/framework/run/GAD.h"
+#include "reports/framework/types/DefaultReportList.h"
 #include "sample/document/GasAdsSample.h"
 #include "sample/log/SampleLog.h"
 

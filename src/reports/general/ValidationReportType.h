@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "platform/win/WindowTypes.h"
-#include "reports/framework/ReportType.h"
+#include "reports/framework/types/ReportType.h"
 
 class CHVEditor;
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "foundation/files/FileSpec.h"
-#include "reports/framework/GAD.h"
+#include "reports/framework/run/GAD.h"
 
 struct SIsothermDataSet {
   // Built from the data set with the isotherm report's point exclusions (id 102).

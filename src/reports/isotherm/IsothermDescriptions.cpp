@@ -3,7 +3,7 @@
 
 #include "foundation/text/Format.h"
 #include "persistence/containers/Meta.h"
-#include "reports/framework/ReportDescriptions.h"
+#include "reports/framework/types/ReportDescriptions.h"
 #include "reports/isotherm/IsothermReportType.h"
 
 namespace {

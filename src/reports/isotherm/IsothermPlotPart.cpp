@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "foundation/text/Format.h"
-#include "gas/AdsorptiveDataSubset.h"
+#include "gas/adsorptive/AdsorptiveDataSubset.h"
 #include "reports/isotherm/IsothermReportType.h"
 #include "reports/render/graph/ReportCurve.h"
 #include "reports/render/graph/ReportGraphAxis.h"

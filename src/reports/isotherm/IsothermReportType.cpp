@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "foundation/text/Format.h"
-#include "gas/AdsorptiveDataSubset.h"
+#include "gas/adsorptive/AdsorptiveDataSubset.h"
 #include "persistence/containers/DataArchive.h"
 #include "persistence/subsets/ExportOptions.h"
-#include "reports/framework/DefaultReportList.h"
-#include "reports/framework/OldReportConverter.h"
+#include "reports/framework/types/DefaultReportList.h"
+#include "reports/framework/types/OldReportConverter.h"
 #include "reports/isotherm/SurfaceAreaSource.h"
 #include "reports/render/tables/ReportLabelValueTable.h"
 #include "sample/document/GasAdsSample.h"

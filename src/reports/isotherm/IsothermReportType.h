@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "foundation/numbers/TypedNumberDefs.h"
-#include "reports/framework/PlotData.h"
-#include "reports/framework/ReportType.h"
+#include "reports/framework/options/PlotData.h"
+#include "reports/framework/types/ReportType.h"
 #include "reports/isotherm/IsothermDataSet.h"
 #include "reports/render/text/UnitAwareText.h"
 

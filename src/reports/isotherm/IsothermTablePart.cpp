@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "foundation/text/Format.h"
-#include "gas/AdsorptiveDataSubset.h"
+#include "gas/adsorptive/AdsorptiveDataSubset.h"
 #include "reports/isotherm/IsothermReportType.h"
 #include "reports/render/model/ReportPageData.h"
 #include "reports/render/tables/DataSetColumn.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <iosfwd>
 
-#include "calc/HKCalc.h"
+#include "calc/pores/HKCalc.h"
 #include "foundation/files/BaseDataContainer.h"
 #include "foundation/text/Str.h"
 #include "persistence/containers/DataContainer.h"

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "reports/framework/ROBaseEditor.h"
+#include "reports/framework/rpo/ROBaseEditor.h"
 #include "reports/spc/GasLibSPCVariable.h"
 #include "reports/spc/SPCReportOpt.h"
 #include "ui/dialogs/MessageFormDlg.h"

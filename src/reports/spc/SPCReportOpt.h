@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "persistence/subsets/ReportDest.h"
-#include "reports/framework/ReportOptionsBase.h"
+#include "reports/framework/rpo/ReportOptionsBase.h"
 #include "reports/spc/SPCAllData.h"
 #include "reports/spc/SPCSampleList.h"
 #include "reports/spc/SPCVariableBase.h"

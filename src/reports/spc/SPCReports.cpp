@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "app/Defaults.h"
+#include "app/settings/Defaults.h"
 #include "ui/lists/FileSelectComboField.h"
 
 namespace {

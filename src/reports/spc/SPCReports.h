@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "reports/framework/ReportTypeBase.h"
+#include "reports/framework/types/ReportTypeBase.h"
 
 // The SPC data file of a program family: the program file's name, "SPC" (for families 4, 7 and 6 also
 // "_" and the family's text) and ".SPC", in the folder of directory kind 21.

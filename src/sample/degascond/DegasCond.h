@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <iosfwd>
 
-#include "conditions/DegasTable.h"
+#include "conditions/parts/DegasTable.h"
 #include "foundation/numbers/TypedNumberDefs.h"
 #include "foundation/text/Str.h"
 #include "persistence/subsets/CoordSubset.h"

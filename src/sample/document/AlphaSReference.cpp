@@ -6,7 +6,7 @@
 #include "foundation/messages/UserMessage.h"
 #include "foundation/text/Format.h"
 #include "persistence/containers/InterpolationTable.h"
-#include "platform/os/ReplaceFile.h"
+#include "platform/os/files/ReplaceFile.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "persistence/subsets/SubsetRegistry.h"
+#include "sample/collected/GasAdsCollectedData.h"
 #include "sample/document/OptionsReport.h"
-#include "sample/GasAdsCollectedData.h"
 #include "sample/SampleDocument.h"
 
 class CDegasCond;

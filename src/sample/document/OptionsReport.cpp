@@ -3,13 +3,13 @@
 #include <map>
 
 #include "persistence/subsets/SubsetOptions.h"
-#include "reports/framework/ReportOptionsFace.h"
+#include "reports/framework/rpo/ReportOptionsFace.h"
 #include "reports/render/model/ReportPageData.h"
 #include "reports/render/tables/ReportLabelValueTable.h"
 #include "reports/render/text/ReportTextData.h"
+#include "sample/collected/GasAdsCollectedData.h"
 #include "sample/degascond/DegasCond.h"
 #include "sample/document/GasAdsSample.h"
-#include "sample/GasAdsCollectedData.h"
 #include "sample/info/GasAdsSmpInfo.h"
 #include "sample/log/SampleLog.h"
 #include "sample/tube/SampleTube.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "gas/AdsorptiveDataSubset.h"
+#include "gas/adsorptive/AdsorptiveDataSubset.h"
 #include "gas/editors/NoviceAdsDataSubEditor.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <memory>
 
-#include "app/Defaults.h"
+#include "app/settings/Defaults.h"
 #include "foundation/messages/UserMessage.h"
 #include "persistence/subsetfile/SubsetFile.h"
 #include "persistence/subsets/SubsetOptions.h"

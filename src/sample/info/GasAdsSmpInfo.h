@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "conditions/RecordBlock.h"
-#include "sample/HighPressureData.h"
+#include "sample/imports/HighPressureData.h"
 #include "sample/info/SampleInformation.h"
 #include "sample/info/UserParameter.h"
 

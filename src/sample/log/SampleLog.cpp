@@ -4,7 +4,7 @@
 #include <istream>
 #include <ostream>
 
-#include "app/OptionKeyNotify.h"
+#include "app/settings/OptionKeyNotify.h"
 #include "foundation/text/Format.h"
 #include "persistence/containers/DataArchive.h"
 #include "persistence/subsetfile/SubsetFile.h"

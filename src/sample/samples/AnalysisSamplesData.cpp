@@ -4,16 +4,16 @@
 #include <istream>
 #include <ostream>
 
-#include "app/OptionKeyNotify.h"
+#include "app/settings/OptionKeyNotify.h"
 #include "foundation/messages/UserMessage.h"
 #include "foundation/text/Format.h"
 #include "persistence/containers/DataArchive.h"
 #include "persistence/files/FileManager.h"
 #include "persistence/subsets/ProductCaps.h"
 #include "persistence/subsets/SubsetRegistry.h"
-#include "platform/os/PrivateTempFolder.h"
+#include "platform/os/files/PrivateTempFolder.h"
+#include "sample/collected/GasAdsCollectedData.h"
 #include "sample/document/GasAdsSample.h"
-#include "sample/GasAdsCollectedData.h"
 #include "sample/SampleDocument.h"
 #include "sample/samples/SampleWindows.h"
 #include "ui/container/Container.h"

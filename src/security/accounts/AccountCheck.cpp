@@ -3,10 +3,10 @@
 #include <ctime>
 
 #include "foundation/text/Format.h"
-#include "platform/os/Accounts.h"
+#include "platform/os/accounts/Accounts.h"
+#include "platform/os/accounts/Pam.h"
 #include "platform/os/Clock.h"
-#include "platform/os/Pam.h"
-#include "platform/os/PrivateFile.h"
+#include "platform/os/files/PrivateFile.h"
 
 namespace NAccountCheck {
 

@@ -1,6 +1,6 @@
 #include "security/accounts/CredentialsDlg.h"
 
-#include "app/Defaults.h"
+#include "app/settings/Defaults.h"
 #include "foundation/text/Format.h"
 #include "platform/win/WindowSystem.h"
 #include "security/accounts/AccountCheck.h"

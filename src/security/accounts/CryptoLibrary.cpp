@@ -7,8 +7,8 @@
 #include <cryptopp/gcm.h>
 #include <cryptopp/misc.h>
 
-#include "platform/os/PrivateFile.h"
-#include "platform/os/SecureRandom.h"
+#include "platform/os/accounts/SecureRandom.h"
+#include "platform/os/files/PrivateFile.h"
 #include "security/accounts/Secret.h"
 
 namespace {

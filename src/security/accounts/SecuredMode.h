@@ -20,7 +20,7 @@
 
 #include "foundation/runtime/TickTimer.h"
 #include "foundation/text/Str.h"
-#include "platform/os/Accounts.h"
+#include "platform/os/accounts/Accounts.h"
 #include "security/accounts/CryptoLibrary.h"
 #include "security/CurrentUser.h"
 

@@ -5,7 +5,7 @@
 #include <deque>
 #include <iosfwd>
 
-#include "security/instlog/InstLog.h"
+#include "security/instlog/InstLogBase.h"
 
 class CFileIterator : public NInstLog::CIteratorImpl {
  public:

@@ -6,11 +6,11 @@
 #include <sstream>
 #include <vector>
 
-#include "app/OptionKeyNotify.h"
+#include "app/settings/OptionKeyNotify.h"
 #include "foundation/messages/UserMessage.h"
 #include "foundation/text/Format.h"
 #include "platform/os/Clock.h"
-#include "platform/os/ReplaceFile.h"
+#include "platform/os/files/ReplaceFile.h"
 #include "security/instlog/FileIterator.h"
 #include "security/instlog/InstLogRecord.h"
 

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "security/instlog/InstLog.h"
+#include "security/instlog/InstLogBase.h"
 
 class CInstLogFile : public NInstLog::CData {
  public:

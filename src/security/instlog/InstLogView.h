@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-#include "security/instlog/InstLog.h"
+#include "security/instlog/InstLogBase.h"
 #include "security/instlog/InstLogViewFactory.h"
 #include "security/instlog/InstLogViewSettings.h"
 #include "ui/views/FormView.h"

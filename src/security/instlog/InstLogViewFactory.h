@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "foundation/text/Str.h"
-#include "security/instlog/InstLog.h"
+#include "security/instlog/InstLogBase.h"
 #include "security/instlog/InstLogViewFilter.h"
 
 class CInstLogView;

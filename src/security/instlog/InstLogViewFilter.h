@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "security/instlog/InstLog.h"
+#include "security/instlog/InstLogBase.h"
 
 namespace NInstLog {
 

@@ -12,7 +12,7 @@
 
 #include "foundation/text/Format.h"
 #include "platform/os/Clock.h"
-#include "platform/os/PrivateFile.h"
+#include "platform/os/files/PrivateFile.h"
 #include "platform/win/mdi/MdiClient.h"
 #include "platform/win/WindowSystem.h"
 #include "security/log/ErrorLogFrame.h"

@@ -4,7 +4,7 @@
 #include <ctime>
 #include <string>
 
-#include "app/Defaults.h"
+#include "app/settings/Defaults.h"
 #include "foundation/messages/UserMessage.h"
 #include "platform/os/Clock.h"
 #include "platform/win/commoncontrols/DateTimeControl.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "persistence/subsets/ReportDest.h"
-#include "security/instlog/InstLog.h"
+#include "security/instlog/InstLogBase.h"
 #include "ui/dialogs/MessageFormDlg.h"
 
 class CHVListBoxField;

@@ -2,7 +2,7 @@
 
 #include <cryptopp/misc.h>
 
-#include "app/Defaults.h"
+#include "app/settings/Defaults.h"
 #include "foundation/messages/UserMessage.h"
 #include "platform/win/WindowSystem.h"
 #include "security/password/PasswordHash.h"

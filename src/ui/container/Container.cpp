@@ -8,7 +8,7 @@
 
 #include "app/FileSubsystem.h"
 #include "app/MainFrameBase.h"
-#include "app/OptionKeyNotify.h"
+#include "app/settings/OptionKeyNotify.h"
 #include "foundation/text/Format.h"
 #include "persistence/files/FileManager.h"
 #include "persistence/subsetfile/SubsetFile.h"
@@ -18,7 +18,7 @@
 #include "platform/win/controls/ComboBoxControl.h"
 #include "python/UDRType.h"
 #include "reports/editors/Notebook.h"
-#include "reports/framework/UDRParameterBuilder.h"
+#include "reports/framework/types/UDRParameterBuilder.h"
 #include "sample/SampleBase.h"
 #include "security/UserSecurity.h"
 #include "ui/dialogs/DialogFont.h"

@@ -4,13 +4,13 @@
 #include <utility>
 
 #include "app/MainFrameBase.h"
-#include "app/OptionKeyNotify.h"
+#include "app/settings/OptionKeyNotify.h"
 #include "foundation/messages/UserMessage.h"
 #include "foundation/text/Format.h"
 #include "persistence/files/FileManager.h"
 #include "persistence/subsetfile/SubsetFile.h"
 #include "persistence/subsets/CoordSubset.h"
-#include "reports/framework/UDRParameterBuilder.h"
+#include "reports/framework/types/UDRParameterBuilder.h"
 #include "sample/SampleBase.h"
 #include "security/UserSecurity.h"
 #include "ui/container/Container.h"

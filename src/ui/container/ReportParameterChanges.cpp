@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "foundation/text/Format.h"
-#include "reports/framework/UDRParameterBuilder.h"
+#include "reports/framework/types/UDRParameterBuilder.h"
 
 namespace {
 

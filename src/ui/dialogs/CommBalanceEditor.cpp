@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/Defaults.h"
+#include "app/settings/Defaults.h"
 #include "platform/win/WindowSystem.h"
 #include "ui/fields/ButtonField.h"
 #include "ui/fields/EditField.h"

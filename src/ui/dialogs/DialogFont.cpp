@@ -5,7 +5,7 @@
 
 #include "foundation/messages/UserMessage.h"
 #include "platform/resources/ResourceTemplates.h"
-#include "platform/win/Dialog.h"
+#include "platform/win/dialogs/Dialog.h"
 #include "platform/win/WindowSystem.h"
 
 namespace win = platform::win;

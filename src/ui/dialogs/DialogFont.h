@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/win/DeviceContext.h"
+#include "platform/win/paint/DeviceContext.h"
 
 // The single dialog font (created on first use) and its text metrics.
 platform::win::FontHandle CreateDialogFont();

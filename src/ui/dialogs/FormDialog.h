@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/win/Dialog.h"
+#include "platform/win/dialogs/Dialog.h"
 #include "ui/editors/EditorBase.h"
 
 class CHVButtonField;

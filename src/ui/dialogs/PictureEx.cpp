@@ -4,7 +4,7 @@
 #include <limits>
 #include <new>
 
-#include "platform/os/File.h"
+#include "platform/os/files/File.h"
 #include "platform/os/SoundPlayer.h"
 
 using namespace platform::win;

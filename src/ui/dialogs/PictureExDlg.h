@@ -4,7 +4,7 @@
 #pragma once
 
 #include "foundation/files/FileSpec.h"
-#include "platform/win/Dialog.h"
+#include "platform/win/dialogs/Dialog.h"
 #include "platform/win/WindowSystem.h"
 #include "ui/dialogs/PictureEx.h"
 

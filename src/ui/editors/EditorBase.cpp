@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "app/Defaults.h"
+#include "app/settings/Defaults.h"
 #include "foundation/runtime/DateTime.h"
 #include "platform/text/Text.h"
-#include "platform/win/Dialog.h"
+#include "platform/win/dialogs/Dialog.h"
 #include "ui/fields/ButtonField.h"
 #include "ui/fields/CheckField.h"
 #include "ui/fields/EditField.h"

@@ -5,7 +5,7 @@
 
 #include "platform/win/commoncontrols/TooltipControl.h"
 #include "platform/win/controls/ButtonControl.h"
-#include "platform/win/Dialog.h"
+#include "platform/win/dialogs/Dialog.h"
 #include "ui/dialogs/DialogFont.h"
 
 using namespace platform::win;

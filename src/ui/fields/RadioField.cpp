@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/win/controls/ButtonControl.h"
-#include "platform/win/Dialog.h"
+#include "platform/win/dialogs/Dialog.h"
 
 using namespace platform::win;
 

@@ -3,7 +3,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "app/OptionKeyNotify.h"
+#include "app/settings/OptionKeyNotify.h"
 #include "security/UserSecurity.h"
 
 namespace {

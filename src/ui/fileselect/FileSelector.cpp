@@ -6,7 +6,7 @@
 
 #include "persistence/files/FileManager.h"
 #include "persistence/subsetfile/SubsetFile.h"
-#include "platform/win/CommonDialogs.h"
+#include "platform/win/dialogs/CommonDialogs.h"
 #include "platform/win/WindowSystem.h"
 #include "ui/fileselect/FileKindInfo.h"
 #include "ui/fileselect/FileSelectorInfo.h"

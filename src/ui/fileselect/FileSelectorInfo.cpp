@@ -5,8 +5,8 @@
 #include <system_error>
 #include <vector>
 
-#include "app/Defaults.h"
-#include "app/OptionKeyNotify.h"
+#include "app/settings/Defaults.h"
+#include "app/settings/OptionKeyNotify.h"
 #include "foundation/messages/UserMessage.h"
 #include "foundation/text/Format.h"
 #include "persistence/files/AttrCacheDb.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/OptionKeyNotify.h"
+#include "app/settings/OptionKeyNotify.h"
 #include "foundation/runtime/DateTime.h"
 #include "platform/win/commoncontrols/ListViewControl.h"
 #include "platform/win/controls/ButtonControl.h"
@@ -14,7 +14,7 @@
 #include "platform/win/controls/EditControl.h"
 #include "platform/win/controls/ListBoxControl.h"
 #include "platform/win/controls/StaticControl.h"
-#include "platform/win/Dialog.h"
+#include "platform/win/dialogs/Dialog.h"
 #include "security/UserSecurity.h"
 #include "ui/fileselect/FileKindInfo.h"
 #include "ui/fileselect/FileSelectorInfo.h"

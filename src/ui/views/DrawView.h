@@ -4,7 +4,7 @@
 #pragma once
 
 #include "foundation/text/Str.h"
-#include "platform/win/DeviceContext.h"
+#include "platform/win/paint/DeviceContext.h"
 #include "platform/win/WindowSystem.h"
 #include "ui/views/ViewBase.h"
 

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "platform/resources/ResourceTemplates.h"
-#include "platform/win/Dialog.h"
+#include "platform/win/dialogs/Dialog.h"
 #include "ui/dialogs/DialogFont.h"
 
 namespace win = platform::win;

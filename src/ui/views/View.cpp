@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/win/Dialog.h"
+#include "platform/win/dialogs/Dialog.h"
 
 namespace win = platform::win;
 using win::Hwnd;

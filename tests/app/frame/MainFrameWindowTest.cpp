@@ -14,8 +14,8 @@
 #include "foundation/messages/UserMessage.h"
 #include "platform/picture/PainterDeviceContext.h"
 #include "platform/win/mdi/MdiClient.h"
-#include "platform/win/menus/Menu.h"
-#include "platform/win/RecordingDeviceContext.h"
+#include "platform/win/menus/Menus.h"
+#include "platform/win/paint/RecordingDeviceContext.h"
 #include "platform/win/WindowSystem.h"
 #include "ui/fields/Menu.h"
 

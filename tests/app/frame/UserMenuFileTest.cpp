@@ -7,13 +7,13 @@
 
 #include <gtest/gtest.h>
 
-#include "app/frame/ShellOpen.h"
+#include "app/frame/ShellDocuments.h"
 #include "app/frame/UserMenuFile.h"
 #include "app/MainFrame.h"
 #include "common/TempFolder.h"
 #include "common/TestDefaults.h"
 #include "foundation/messages/UserMessage.h"
-#include "platform/win/menus/Menu.h"
+#include "platform/win/menus/Menus.h"
 #include "platform/win/WindowSystem.h"
 #include "ui/fields/Menu.h"
 

@@ -5,7 +5,7 @@
 #include "app/logreports/InstLogReportCommand.h"
 #include "common/InputScript.h"
 #include "common/MainWindowTest.h"
-#include "reports/framework/ReportModelFrame.h"
+#include "reports/framework/run/ReportModelFrame.h"
 #include "security/instlog/InstLogTestSupport.h"
 #include "security/instlog/InstLogView.h"
 #include "ui/views/ViewFrame.h"

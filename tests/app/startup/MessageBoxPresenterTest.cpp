@@ -10,7 +10,7 @@
 #include "common/TempFolder.h"
 #include "platform/win/controls/ButtonControl.h"
 #include "platform/win/controls/StaticControl.h"
-#include "platform/win/MessageBox.h"
+#include "platform/win/dialogs/MessageBox.h"
 #include "platform/win/WindowSystem.h"
 #include "security/log/LogUI.h"
 

@@ -4,14 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "conditions/analysis/GasAdsAnalysisCond.h"
-#include "conditions/GasAdsAnalysisEquil.h"
-#include "conditions/GasAdsAnalysisPrep.h"
-#include "conditions/GasAdsFreespace.h"
-#include "conditions/GasAdsPressureOpt.h"
+#include "conditions/parts/GasAdsAnalysisEquil.h"
+#include "conditions/parts/GasAdsAnalysisPrep.h"
+#include "conditions/parts/GasAdsFreespace.h"
 #include "conditions/PoAndTDC.h"
-#include "conditions/PressureTable.h"
+#include "conditions/pressure/GasAdsPressureOpt.h"
+#include "conditions/pressure/PressureTable.h"
 #include "conditions/RecordBytes.h"
-#include "gas/NISTRefProp.h"
+#include "gas/models/NISTRefProp.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "common/ListTestSupport.h"
 #include "common/TempFolder.h"
-#include "conditions/editors/AdsorptiveComboBox.h"
-#include "gas/AdsorptiveDataSubset.h"
+#include "conditions/editors/combos/AdsorptiveComboBox.h"
+#include "gas/adsorptive/AdsorptiveDataSubset.h"
 #include "persistence/files/FileManager.h"
 #include "persistence/subsetfile/FAttrTable.h"
 #include "ui/fileselect/FileSelectorInfo.h"

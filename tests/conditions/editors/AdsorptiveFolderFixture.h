@@ -7,7 +7,7 @@
 
 #include "foundation/files/FileSpec.h"
 #include "foundation/text/Str.h"
-#include "gas/AdsorptiveDataSubset.h"
+#include "gas/adsorptive/AdsorptiveDataSubset.h"
 #include "persistence/files/FileManager.h"
 #include "persistence/subsetfile/FAttrTable.h"
 #include "persistence/subsets/SubsetRegistry.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "conditions/editors/CombinedPoAndTEditor.h"
+#include "conditions/editors/poandt/CombinedPoAndTEditor.h"
 #include "conditions/PoAndTDC.h"
 #include "conditions/PoSelection.h"
 #include "PoAndTPageFixture.h"

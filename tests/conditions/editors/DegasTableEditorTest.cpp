@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "common/MainWindowTest.h"
-#include "conditions/DegasTable.h"
-#include "conditions/editors/DegasTableEditor.h"
+#include "conditions/editors/tables/DegasTableEditor.h"
+#include "conditions/parts/DegasTable.h"
 #include "ui/editors/Editor.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "common/MainWindowTest.h"
-#include "conditions/editors/EquilIntTableEditor.h"
-#include "conditions/GasAdsAnalysisEquil.h"
+#include "conditions/editors/tables/EquilIntTableEditor.h"
+#include "conditions/parts/GasAdsAnalysisEquil.h"
 #include "foundation/numbers/TypedNumberDefs.h"
 #include "ui/editors/Editor.h"
 

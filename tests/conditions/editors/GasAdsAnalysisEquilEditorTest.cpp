@@ -4,9 +4,9 @@
 
 #include "../ConditionsFixtures.h"
 #include "common/MainWindowTest.h"
-#include "conditions/editors/EquilIntTableEditor.h"
-#include "conditions/editors/GasAdsAnalysisEquilEditor.h"
-#include "conditions/GasAdsAnalysisEquil.h"
+#include "conditions/editors/analysis/GasAdsAnalysisEquilEditor.h"
+#include "conditions/editors/tables/EquilIntTableEditor.h"
+#include "conditions/parts/GasAdsAnalysisEquil.h"
 #include "persistence/files/HVIHub.h"
 
 namespace win = platform::win;

@@ -5,9 +5,9 @@
 #include "../ConditionsFixtures.h"
 #include "common/MainWindowTest.h"
 #include "conditions/analysis/GasAdsAnalysisCond.h"
-#include "conditions/editors/GasAdsPressTableEditor.h"
-#include "conditions/editors/PTable.h"
-#include "conditions/PressureTable.h"
+#include "conditions/editors/tables/GasAdsPressTableEditor.h"
+#include "conditions/editors/tables/PTable.h"
+#include "conditions/pressure/PressureTable.h"
 #include "foundation/numbers/TypedNumberDefs.h"
 #include "persistence/files/HVIHub.h"
 

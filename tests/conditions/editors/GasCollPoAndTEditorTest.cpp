@@ -5,8 +5,8 @@
 
 #include "../FakeCollectedData.h"
 #include "common/MainWindowTest.h"
-#include "conditions/editors/GasCollPoAndTEditor.h"
-#include "conditions/GasCollPoAndT.h"
+#include "conditions/editors/poandt/GasCollPoAndTEditor.h"
+#include "conditions/parts/GasCollPoAndT.h"
 #include "conditions/PoAndTDC.h"
 #include "conditions/PoSelection.h"
 #include "foundation/messages/UserMessage.h"

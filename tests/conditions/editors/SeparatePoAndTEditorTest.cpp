@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "conditions/editors/SeparatePoAndTEditor.h"
+#include "conditions/editors/poandt/SeparatePoAndTEditor.h"
 #include "conditions/PoAndTDC.h"
 #include "PoAndTPageFixture.h"
 #include "ui/fields/RadioField.h"

@@ -8,7 +8,7 @@
 #include "common/TempFolder.h"
 #include "foundation/files/FileSpec.h"
 #include "foundation/messages/UserMessage.h"
-#include "platform/os/FileSystemFault.h"
+#include "platform/os/files/FileSystemFault.h"
 #include "platform/resources/Resources.h"
 
 namespace stdfs = std::filesystem;

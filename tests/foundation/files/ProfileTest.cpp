@@ -8,7 +8,7 @@
 
 #include "common/TempFolder.h"
 #include "foundation/files/FileSpec.h"
-#include "foundation/files/Profile.h"
+#include "foundation/files/ProfileSections.h"
 
 namespace stdfs = std::filesystem;
 

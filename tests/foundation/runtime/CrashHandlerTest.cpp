@@ -18,7 +18,7 @@
 
 #include "common/TempFolder.h"
 #include "foundation/runtime/CrashHandler.h"
-#include "platform/os/Crash.h"
+#include "platform/os/process/Crash.h"
 
 extern char** environ;
 

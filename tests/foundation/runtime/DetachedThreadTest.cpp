@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/runtime/DetachedThread.h"
-#include "platform/os/Thread.h"
+#include "platform/os/process/Thread.h"
 
 namespace {
 

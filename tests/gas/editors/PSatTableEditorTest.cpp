@@ -4,7 +4,7 @@
 #include "foundation/numbers/TypedNumberDefs.h"
 #include "foundation/text/Format.h"
 #include "gas/editors/PSatTableEditor.h"
-#include "gas/PsatVsTDC.h"
+#include "gas/po/PsatVsTDC.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "persistence/subsetfile/SeqFileSegment.h"
 #include "persistence/subsetfile/SubsetFile.h"
 #include "persistence/subsetfile/TestRecord.h"
-#include "platform/os/File.h"
+#include "platform/os/files/File.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "foundation/messages/UserMessage.h"
 #include "persistence/subsetfile/SubsetFile.h"
 #include "persistence/subsetfile/TestRecord.h"
-#include "platform/os/File.h"
+#include "platform/os/files/File.h"
 
 namespace fs = std::filesystem;
 using namespace NSubsetFile;

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "common/XDisplay.h"
-#include "platform/desktop/CommonDialogs.h"
+#include "platform/desktop/DesktopChoosers.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "common/TempFolder.h"
 #include "common/XlsDump.h"
 #include "platform/office/Workbook.h"
-#include "platform/os/File.h"
+#include "platform/os/files/File.h"
 #include "platform/text/Text.h"
 
 namespace {

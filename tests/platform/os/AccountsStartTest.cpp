@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "common/TempFolder.h"
-#include "platform/os/Accounts.h"
+#include "platform/os/accounts/Accounts.h"
 
 namespace accounts = platform::accounts;
 

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "common/TempFolder.h"
-#include "platform/os/File.h"
-#include "platform/os/FileSystemFault.h"
-#include "platform/os/FolderListing.h"
+#include "platform/os/files/File.h"
+#include "platform/os/files/FileSystemFault.h"
+#include "platform/os/files/FolderListing.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "common/TempFolder.h"
-#include "platform/os/File.h"
+#include "platform/os/files/File.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "common/TempFolder.h"
-#include "platform/os/InstanceLock.h"
+#include "platform/os/files/InstanceLock.h"
 
 namespace {
 

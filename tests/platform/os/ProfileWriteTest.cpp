@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 
 #include "common/TempFolder.h"
-#include "platform/os/Profile.h"
+#include "platform/os/files/Profile.h"
 
 namespace {
 

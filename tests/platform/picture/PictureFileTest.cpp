@@ -9,7 +9,7 @@
 #include "platform/picture/EmfPicture.h"
 #include "platform/picture/PainterDeviceContext.h"
 #include "platform/picture/Picture.h"
-#include "platform/win/RecordingDeviceContext.h"
+#include "platform/win/paint/RecordingDeviceContext.h"
 
 namespace platform::win {
 namespace {

@@ -2,7 +2,7 @@
 #include "platform/win/controls/ButtonControl.h"
 #include "platform/win/controls/EditControl.h"
 #include "platform/win/controls/StaticControl.h"
-#include "platform/win/DeviceContext.h"
+#include "platform/win/paint/DeviceContext.h"
 
 namespace wintest {
 namespace {

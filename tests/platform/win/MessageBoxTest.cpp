@@ -4,7 +4,7 @@
 #include "platform/resources/Resources.h"
 #include "platform/win/controls/ButtonControl.h"
 #include "platform/win/controls/StaticControl.h"
-#include "platform/win/MessageBox.h"
+#include "platform/win/dialogs/MessageBox.h"
 
 namespace wintest {
 namespace {

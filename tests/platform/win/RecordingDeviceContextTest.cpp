@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/picture/Image.h"
-#include "platform/win/RecordingDeviceContext.h"
+#include "platform/win/paint/RecordingDeviceContext.h"
 
 namespace platform::win {
 namespace {

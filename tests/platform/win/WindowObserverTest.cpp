@@ -1,7 +1,7 @@
 #include <map>
 
 #include "common/WindowTestSupport.h"
-#include "platform/win/menus/Menu.h"
+#include "platform/win/menus/Menus.h"
 #include "platform/win/WindowObserver.h"
 
 namespace wintest {

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "foundation/messages/UserMessage.h"
-#include "reports/framework/ChosenFileList.h"
-#include "reports/framework/OverlayList.h"
+#include "reports/framework/run/OverlayList.h"
+#include "reports/framework/selection/ChosenFileList.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "common/TempFolder.h"
-#include "reports/framework/GAD.h"
+#include "reports/framework/run/GAD.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/OptionKeyTable.h"
+#include "app/settings/OptionKeyTable.h"
 #include "common/FakeLogUI.h"
 #include "common/InputScript.h"
 #include "common/MainWindowTest.h"
@@ -16,10 +16,10 @@
 #include "persistence/files/FileManager.h"
 #include "persistence/subsets/SubsetRegistry.h"
 #include "platform/resources/Resources.h"
-#include "reports/framework/ExportOptionsEditor.h"
+#include "reports/framework/destinations/ExportOptionsEditor.h"
 #include "reports/framework/FakeMainFrame.h"
-#include "reports/framework/GasAdsReportOpt.h"
-#include "reports/framework/ReportModelFrame.h"
+#include "reports/framework/rpo/GasAdsReportOpt.h"
+#include "reports/framework/run/ReportModelFrame.h"
 #include "reports/framework/StandInReportTypes.h"
 #include "sample/document/GasAdsSample.h"
 #include "sample/document/OptionsReport.h"

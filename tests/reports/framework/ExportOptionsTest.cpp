@@ -10,7 +10,7 @@
 #include "platform/resources/Resources.h"
 #include "platform/win/controls/ButtonControl.h"
 #include "platform/win/WindowSystem.h"
-#include "reports/framework/ExportOptionsEditor.h"
+#include "reports/framework/destinations/ExportOptionsEditor.h"
 
 using namespace platform::win;
 

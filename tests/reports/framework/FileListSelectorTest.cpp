@@ -3,9 +3,9 @@
 #include "common/FileDialogTestSupport.h"
 #include "platform/win/controls/ButtonControl.h"
 #include "platform/win/controls/ListBoxControl.h"
-#include "reports/framework/FileListSelector.h"
-#include "reports/framework/OverlayList.h"
-#include "reports/framework/SelectedFilesCtrl.h"
+#include "reports/framework/run/OverlayList.h"
+#include "reports/framework/selection/FileListSelector.h"
+#include "reports/framework/selection/SelectedFilesCtrl.h"
 #include "ui/fileselect/FileListDialog.h"
 #include "ui/fileselect/FileSelectorInfo.h"
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/OptionKeyTable.h"
+#include "app/settings/OptionKeyTable.h"
 #include "common/FakeLogUI.h"
 #include "common/MainWindowTest.h"
 #include "common/RunProgram.h"
@@ -14,10 +14,10 @@
 #include "foundation/text/Format.h"
 #include "persistence/files/FileManager.h"
 #include "persistence/subsets/SubsetRegistry.h"
-#include "reports/framework/GasAdsReportGen.h"
-#include "reports/framework/GasAdsReportOpt.h"
-#include "reports/framework/ReportModelFrame.h"
-#include "reports/framework/SampleReportRunner.h"
+#include "reports/framework/rpo/GasAdsReportOpt.h"
+#include "reports/framework/run/GasAdsReportGen.h"
+#include "reports/framework/run/ReportModelFrame.h"
+#include "reports/framework/run/SampleReportRunner.h"
 #include "reports/framework/StandInReportTypes.h"
 #include "reports/render/model/ReportModel.h"
 #include "reports/render/text/ReportHeaderData.h"

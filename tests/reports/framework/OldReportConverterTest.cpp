@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "reports/framework/OldReportConverter.h"
+#include "reports/framework/types/OldReportConverter.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "foundation/files/FileSpec.h"
-#include "reports/framework/BaseReport.h"
-#include "reports/framework/ImportedPoreDataSetList.h"
-#include "reports/framework/OverlayList.h"
-#include "reports/framework/PlotData.h"
-#include "reports/framework/PressureRange.h"
+#include "reports/framework/options/ImportedPoreDataSetList.h"
+#include "reports/framework/options/PlotData.h"
+#include "reports/framework/options/PressureRange.h"
+#include "reports/framework/run/BaseReport.h"
+#include "reports/framework/run/OverlayList.h"
 #include "reports/framework/StandInReportTypes.h"
 
 namespace {

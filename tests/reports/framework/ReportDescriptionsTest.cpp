@@ -6,10 +6,10 @@
 
 #include "foundation/text/Format.h"
 #include "persistence/containers/Meta.h"
-#include "reports/framework/BaseReport.h"
-#include "reports/framework/GasAdsReportOpt.h"
-#include "reports/framework/ReportDescriptions.h"
+#include "reports/framework/rpo/GasAdsReportOpt.h"
+#include "reports/framework/run/BaseReport.h"
 #include "reports/framework/StandInReportTypes.h"
+#include "reports/framework/types/ReportDescriptions.h"
 
 namespace {
 

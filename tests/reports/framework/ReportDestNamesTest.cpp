@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "common/TempFolder.h"
-#include "reports/framework/ReportDestNames.h"
+#include "reports/framework/destinations/ReportDestNames.h"
 
 namespace {
 

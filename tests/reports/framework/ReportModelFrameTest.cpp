@@ -10,7 +10,7 @@
 #include "common/TempFolder.h"
 #include "common/XlsDump.h"
 #include "platform/picture/PainterDeviceContext.h"
-#include "reports/framework/ReportModelFrame.h"
+#include "reports/framework/run/ReportModelFrame.h"
 #include "reports/render/model/ReportModel.h"
 #include "reports/render/tables/DataSetColumn.h"
 #include "reports/render/tables/ReportTableData.h"

@@ -2,7 +2,7 @@
 // the diameter gated by its switch and range, the type check list and taking over another file.
 #include <gtest/gtest.h>
 
-#include "app/OptionKeyTable.h"
+#include "app/settings/OptionKeyTable.h"
 #include "common/FakeLogUI.h"
 #include "common/MainWindowTest.h"
 #include "common/TempFolder.h"
@@ -10,8 +10,8 @@
 #include "persistence/subsets/ProductCaps.h"
 #include "persistence/subsets/SubsetRegistry.h"
 #include "platform/resources/Resources.h"
-#include "reports/framework/GasAdsReportOpt.h"
-#include "reports/framework/ROBaseEditor.h"
+#include "reports/framework/rpo/GasAdsReportOpt.h"
+#include "reports/framework/rpo/ROBaseEditor.h"
 #include "reports/framework/StandInReportTypes.h"
 #include "ui/fields/CheckField.h"
 #include "ui/fields/NumericEditField.h"

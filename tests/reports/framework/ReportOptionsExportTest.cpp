@@ -2,14 +2,14 @@
 // type of the list in list order with each selected type's own options after its line.
 #include <gtest/gtest.h>
 
-#include "app/OptionKeyTable.h"
+#include "app/settings/OptionKeyTable.h"
 #include "common/FakeLogUI.h"
 #include "common/TempFolder.h"
 #include "persistence/files/FileManager.h"
 #include "persistence/subsets/ExportOptions.h"
 #include "persistence/subsets/ProductCaps.h"
 #include "persistence/subsets/SubsetRegistry.h"
-#include "reports/framework/GasAdsReportOpt.h"
+#include "reports/framework/rpo/GasAdsReportOpt.h"
 #include "reports/framework/StandInReportTypes.h"
 #include "reports/render/model/ReportPageData.h"
 #include "reports/render/tables/ReportTableData.h"

@@ -5,18 +5,18 @@
 
 #include <gtest/gtest.h>
 
-#include "app/OptionKeyTable.h"
+#include "app/settings/OptionKeyTable.h"
 #include "common/FakeLogUI.h"
 #include "common/TempFolder.h"
 #include "foundation/numbers/TypedNumberDefs.h"
-#include "gas/AdsorptiveDataSubset.h"
+#include "gas/adsorptive/AdsorptiveDataSubset.h"
 #include "persistence/files/FileManager.h"
 #include "persistence/subsets/ProductCaps.h"
 #include "persistence/subsets/SubsetOptions.h"
 #include "persistence/subsets/SubsetRegistry.h"
-#include "reports/framework/GasAdsReportOpt.h"
-#include "reports/framework/OldReportConverter.h"
+#include "reports/framework/rpo/GasAdsReportOpt.h"
 #include "reports/framework/StandInReportTypes.h"
+#include "reports/framework/types/OldReportConverter.h"
 #include "reports/pore/HKPhysicalParams.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/WindowTestSupport.h"
-#include "reports/framework/ReportPressuresDialog.h"
+#include "reports/framework/rpo/ReportPressuresDialog.h"
 #include "reports/framework/StandInReportTypes.h"
 #include "ui/editors/EditorBase.h"
 

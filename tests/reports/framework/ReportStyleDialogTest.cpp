@@ -9,7 +9,7 @@
 #include "platform/win/controls/ButtonControl.h"
 #include "platform/win/controls/ComboBoxControl.h"
 #include "platform/win/WindowSystem.h"
-#include "reports/framework/ReportStyleDialog.h"
+#include "reports/framework/destinations/ReportStyleDialog.h"
 #include "reports/render/style/ReportDefaultsNotify.h"
 #include "reports/render/style/ReportStyle.h"
 #include "reports/render/viewer/ReportStyleDialogRunner.h"

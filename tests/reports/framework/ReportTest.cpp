@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "reports/framework/Report.h"
+#include "reports/framework/run/Report.h"
 #include "reports/render/model/ReportPageData.h"
 #include "reports/render/tables/ReportTableData.h"
 #include "reports/render/tables/TableColumnInfo.h"

@@ -4,15 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include "app/OptionKeyTable.h"
+#include "app/settings/OptionKeyTable.h"
 #include "common/TempFolder.h"
 #include "conditions/analysis/GasAdsAnalysisCond.h"
-#include "conditions/GasAdsAnalysisEquil.h"
-#include "conditions/GasAdsAnalysisPrep.h"
-#include "conditions/GasAdsPressureOpt.h"
+#include "conditions/parts/GasAdsAnalysisEquil.h"
+#include "conditions/parts/GasAdsAnalysisPrep.h"
+#include "conditions/pressure/GasAdsPressureOpt.h"
 #include "persistence/files/FileManager.h"
 #include "persistence/subsets/SubsetRegistry.h"
-#include "reports/framework/SampleInfoHeader.h"
+#include "reports/framework/run/SampleInfoHeader.h"
 #include "reports/render/tables/ReportTableData.h"
 #include "reports/render/tables/TableColumnInfo.h"
 #include "reports/render/text/ReportHeaderData.h"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/OptionKeyTable.h"
+#include "app/settings/OptionKeyTable.h"
 #include "common/FakeLogUI.h"
 #include "common/InputScript.h"
 #include "common/MainWindowTest.h"
@@ -16,11 +16,11 @@
 #include "persistence/subsets/ReportDest.h"
 #include "persistence/subsets/SubsetRegistry.h"
 #include "platform/win/WindowSystem.h"
-#include "reports/framework/GasAdsReportOpt.h"
-#include "reports/framework/ReportModelFrame.h"
-#include "reports/framework/ROBaseEditor.h"
-#include "reports/framework/SampleReportRunner.h"
-#include "reports/framework/SampleReportService.h"
+#include "reports/framework/rpo/GasAdsReportOpt.h"
+#include "reports/framework/rpo/ROBaseEditor.h"
+#include "reports/framework/run/ReportModelFrame.h"
+#include "reports/framework/run/SampleReportRunner.h"
+#include "reports/framework/run/SampleReportService.h"
 #include "reports/framework/StandInReportTypes.h"
 #include "sample/document/GasAdsSample.h"
 

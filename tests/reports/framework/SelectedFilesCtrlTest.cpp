@@ -2,7 +2,7 @@
 
 #include "common/ListTestSupport.h"
 #include "platform/win/controls/ListBoxControl.h"
-#include "reports/framework/SelectedFilesCtrl.h"
+#include "reports/framework/selection/SelectedFilesCtrl.h"
 
 using namespace listtest;
 

@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "app/OptionKeyTable.h"
+#include "app/settings/OptionKeyTable.h"
 #include "foundation/text/Format.h"
 #include "foundation/text/Str.h"
 #include "persistence/files/FileManager.h"
 #include "persistence/subsets/SubsetRegistry.h"
-#include "reports/framework/GAD.h"
-#include "reports/framework/GasAdsReportOpt.h"
-#include "reports/framework/ReportListBase.h"
-#include "reports/framework/ReportType.h"
+#include "reports/framework/rpo/GasAdsReportOpt.h"
+#include "reports/framework/run/GAD.h"
+#include "reports/framework/types/ReportListBase.h"
+#include "reports/framework/types/ReportType.h"
 #include "reports/render/model/ReportPageData.h"
 #include "reports/render/tables/ReportTableData.h"
 #include "reports/render/tables/TableColumnInfo.h"

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/MainFrameBase.h"
-#include "app/OptionKeyTable.h"
+#include "app/settings/OptionKeyTable.h"
 #include "common/FakeLogUI.h"
 #include "common/InputScript.h"
 #include "common/RunProgram.h"
@@ -20,10 +20,10 @@
 #include "platform/win/controls/ButtonControl.h"
 #include "platform/win/WindowSystem.h"
 #include "reports/framework/FakeMainFrame.h"
-#include "reports/framework/GAD.h"
-#include "reports/framework/GasAdsReportOpt.h"
+#include "reports/framework/rpo/GasAdsReportOpt.h"
+#include "reports/framework/run/GAD.h"
+#include "reports/framework/selection/SurfaceAreaSelector.h"
 #include "reports/framework/StandInReportTypes.h"
-#include "reports/framework/SurfaceAreaSelector.h"
 #include "sample/document/GasAdsSample.h"
 
 using namespace platform::win;

@@ -6,16 +6,16 @@
 
 #include <gtest/gtest.h>
 
-#include "app/OptionKeyNotify.h"
-#include "app/OptionKeyTable.h"
+#include "app/settings/OptionKeyNotify.h"
+#include "app/settings/OptionKeyTable.h"
 #include "common/TempFolder.h"
 #include "persistence/containers/Meta.h"
 #include "persistence/subsets/ProductCaps.h"
 #include "persistence/subsets/SubsetOptions.h"
-#include "reports/framework/DefaultReportList.h"
-#include "reports/framework/GasAdsReportOpt.h"
-#include "reports/framework/ReportListBase.h"
+#include "reports/framework/rpo/GasAdsReportOpt.h"
 #include "reports/framework/StandInReportTypes.h"
+#include "reports/framework/types/DefaultReportList.h"
+#include "reports/framework/types/ReportListBase.h"
 #include "reports/general/GeneralReportTypes.h"
 #include "reports/general/ManuIsothermReport.h"
 #include "reports/general/OptionsReportType.h"

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "common/FakeLogUI.h"
-#include "reports/framework/DefaultReportList.h"
-#include "reports/framework/GasAdsReportOpt.h"
-#include "reports/framework/ReportListBase.h"
+#include "reports/framework/rpo/GasAdsReportOpt.h"
 #include "reports/framework/StandInReportTypes.h"
+#include "reports/framework/types/DefaultReportList.h"
+#include "reports/framework/types/ReportListBase.h"
 #include "reports/isotherm/IsothermReportType.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/FileTypeTable.h"
-#include "app/OptionKeyTable.h"
+#include "app/settings/OptionKeyTable.h"
 #include "common/InputScript.h"
 #include "common/MainWindowTest.h"
 #include "common/TempFolder.h"

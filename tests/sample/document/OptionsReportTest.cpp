@@ -13,7 +13,7 @@
 #include "persistence/files/FileManager.h"
 #include "persistence/subsets/ProductCaps.h"
 #include "persistence/subsets/SubsetOptions.h"
-#include "reports/framework/ReportOptionsFace.h"
+#include "reports/framework/rpo/ReportOptionsFace.h"
 #include "reports/render/model/ReportPageData.h"
 #include "reports/render/tables/ReportTableData.h"
 #include "reports/render/tables/TableColumnInfo.h"

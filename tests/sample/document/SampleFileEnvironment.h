@@ -2,7 +2,7 @@
 // list as the default sample's and the report options made by their own factory.
 #pragma once
 
-#include "reports/framework/GasAdsReportOpt.h"
+#include "reports/framework/rpo/GasAdsReportOpt.h"
 #include "reports/framework/StandInReportTypes.h"
 #include "sample/document/GasAdsSample.h"
 #include "sample/document/SamplePart.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/OptionKeyTable.h"
+#include "app/settings/OptionKeyTable.h"
 #include "sample/log/SampleLog.h"
 #include "sample/RecordFixtures.h"
 

@@ -10,7 +10,7 @@
 #include "../editors/SampleEditorFixture.h"
 #include "../PythonFixture.h"
 #include "common/ChoosingFace.h"
-#include "sample/GasAdsCollectedData.h"
+#include "sample/collected/GasAdsCollectedData.h"
 #include "sample/samples/AnalysisSamplesData.h"
 
 namespace sampleeditortest {

@@ -1,5 +1,5 @@
 #include "AccountsTestSupport.h"
-#include "platform/os/Profile.h"
+#include "platform/os/files/Profile.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "AccountsTestSupport.h"
 #include "foundation/messages/UserMessage.h"
-#include "platform/os/Environment.h"
-#include "platform/os/Profile.h"
-#include "platform/os/ShellOpen.h"
+#include "platform/os/files/Profile.h"
+#include "platform/os/process/Environment.h"
+#include "platform/os/process/ShellOpen.h"
 
 namespace {
 

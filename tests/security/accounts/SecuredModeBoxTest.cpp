@@ -3,7 +3,7 @@
 #include "common/InputScript.h"
 #include "foundation/messages/UserMessage.h"
 #include "platform/resources/Resources.h"
-#include "platform/win/MessageBox.h"
+#include "platform/win/dialogs/MessageBox.h"
 #include "platform/win/WindowSystem.h"
 #include "security/accounts/SecuredMode.h"
 #include "security/log/LogUI.h"

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "app/OptionKeyNotify.h"
+#include "app/settings/OptionKeyNotify.h"
 #include "common/FakeLogUI.h"
 #include "common/RunProgram.h"
 #include "security/instlog/InstLogTestSupport.h"

@@ -11,7 +11,7 @@
 #include "common/RunProgram.h"
 #include "common/TempFolder.h"
 #include "platform/os/Clock.h"
-#include "platform/os/Environment.h"
+#include "platform/os/process/Environment.h"
 #include "security/log/LogTestSupport.h"
 
 namespace {

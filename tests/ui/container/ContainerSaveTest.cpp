@@ -2,7 +2,7 @@
 #include <fstream>
 
 #include "common/ContainerTestSupport.h"
-#include "platform/os/FileSystemFault.h"
+#include "platform/os/files/FileSystemFault.h"
 #include "ui/container/SaveAsMessageBox.h"
 
 namespace ctest {

@@ -8,12 +8,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "app/AppDefaults.h"
+#include "app/settings/AppDefaults.h"
 #include "common/InputScript.h"
 #include "common/TempFolder.h"
 #include "platform/win/controls/ButtonControl.h"
 #include "platform/win/controls/ComboBoxControl.h"
-#include "platform/win/Dialog.h"
+#include "platform/win/dialogs/Dialog.h"
 #include "platform/win/WindowSystem.h"
 #include "ui/dialogs/CommBalanceEditor.h"
 #include "ui/fields/EventServer.h"

@@ -5,7 +5,7 @@
 
 #include "common/PictureExTestSupport.h"
 #include "platform/os/SoundPlayer.h"
-#include "platform/win/Dialog.h"
+#include "platform/win/dialogs/Dialog.h"
 #include "ui/dialogs/PictureExDlg.h"
 
 using namespace picturetest;

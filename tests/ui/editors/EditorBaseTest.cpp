@@ -6,7 +6,7 @@
 
 #include <unistd.h>
 
-#include "app/AppDefaults.h"
+#include "app/settings/AppDefaults.h"
 #include "common/EditorTestSupport.h"
 #include "platform/win/controls/ButtonControl.h"
 #include "platform/win/controls/EditControl.h"

@@ -1,6 +1,6 @@
 #include "common/FileSelectTestFixture.h"
 #include "platform/resources/Resources.h"
-#include "platform/win/CommonDialogs.h"
+#include "platform/win/dialogs/CommonDialogs.h"
 #include "ui/fileselect/FileKindInfo.h"
 #include "ui/fileselect/FileSelectMode.h"
 #include "ui/fileselect/FileSelectorInfo.h"

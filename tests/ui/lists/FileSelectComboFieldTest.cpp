@@ -3,7 +3,7 @@
 #include "persistence/files/FileManager.h"
 #include "persistence/subsets/CoordSubset.h"
 #include "platform/win/controls/ComboBoxControl.h"
-#include "platform/win/Dialog.h"
+#include "platform/win/dialogs/Dialog.h"
 #include "ui/editors/EditorBase.h"
 #include "ui/lists/FileSelectComboField.h"
 #include "ui/lists/MethodCombo.h"

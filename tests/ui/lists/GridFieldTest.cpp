@@ -6,7 +6,7 @@
 #include "common/FakeLogUI.h"
 #include "common/InputScript.h"
 #include "platform/win/controls/ButtonControl.h"
-#include "platform/win/Dialog.h"
+#include "platform/win/dialogs/Dialog.h"
 #include "ui/dialogs/FormDialog.h"
 #include "ui/fields/ButtonField.h"
 #include "ui/lists/GridField.h"

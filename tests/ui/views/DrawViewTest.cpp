@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/MainWindowTest.h"
-#include "platform/win/DeviceContext.h"
+#include "platform/win/paint/DeviceContext.h"
 #include "platform/win/WindowSystem.h"
 #include "ui/dialogs/DialogFont.h"
 #include "ui/views/DrawView.h"

@@ -10,7 +10,7 @@
 #include "common/TempFolder.h"
 #include "foundation/messages/UserMessage.h"
 #include "platform/resources/Resources.h"
-#include "platform/win/Dialog.h"
+#include "platform/win/dialogs/Dialog.h"
 #include "platform/win/WindowSystem.h"
 #include "ui/dialogs/DialogFont.h"
 #include "ui/views/ViewFrame.h"

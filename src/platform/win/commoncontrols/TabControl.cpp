@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "platform/win/controls/ControlHelpers.h"
-#include "platform/win/Dialog.h"
+#include "platform/win/dialogs/Dialog.h"
 
 namespace platform::win {
 

@@ -6,7 +6,7 @@
 #include "platform/picture/Picture.h"
 #include "platform/resources/Icons.h"
 #include "platform/win/controls/ControlHelpers.h"
-#include "platform/win/Dialog.h"
+#include "platform/win/dialogs/Dialog.h"
 
 namespace platform::win {
 

@@ -4,7 +4,7 @@
 
 #include "platform/resources/Icons.h"
 #include "platform/win/controls/ControlHelpers.h"
-#include "platform/win/Dialog.h"
+#include "platform/win/dialogs/Dialog.h"
 
 namespace platform::win {
 

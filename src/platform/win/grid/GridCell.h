@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/win/DeviceContext.h"
+#include "platform/win/paint/DeviceContext.h"
 #include "platform/win/WindowTypes.h"
 
 namespace platform::win {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/win/menus/Menu.h"
+#include "platform/win/menus/Menus.h"
 
 namespace platform::win {
 

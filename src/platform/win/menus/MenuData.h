@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win/menus/Menu.h"
+#include "platform/win/menus/Menus.h"
 
 namespace platform::win {
 

@@ -19,7 +19,7 @@
 
 #include <vector>
 
-#include "platform/win/menus/Menu.h"
+#include "platform/win/menus/Menus.h"
 #include "platform/win/WindowSystem.h"
 
 namespace platform::win {

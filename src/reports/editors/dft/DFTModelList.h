@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "calc/DFTModel.h"
+#include "calc/pores/DFTModel.h"
 #include "foundation/files/FileSpec.h"
 
 struct SDFTModelEntry {

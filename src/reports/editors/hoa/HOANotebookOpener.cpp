@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/Defaults.h"
+#include "app/settings/Defaults.h"
 #include "foundation/messages/UserMessage.h"
 #include "foundation/text/Format.h"
 #include "reports/editors/hoa/HOAReport.h"

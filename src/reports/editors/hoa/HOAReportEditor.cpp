@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/Defaults.h"
+#include "app/settings/Defaults.h"
 #include "platform/win/WindowSystem.h"
 #include "reports/editors/hoa/HOAReport.h"
 #include "reports/editors/hoa/IsothermGraph.h"

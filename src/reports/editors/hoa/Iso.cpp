@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/os/SecureRandom.h"
+#include "platform/os/accounts/SecureRandom.h"
 #include "reports/editors/hoa/SampleIsothermReader.h"
 
 namespace NGasNotebook {

@@ -1,7 +1,7 @@
 #include "reports/editors/hoa/SampleIsothermReader.h"
 
+#include "sample/collected/GasAdsCollectedData.h"
 #include "sample/document/GasAdsSample.h"
-#include "sample/GasAdsCollectedData.h"
 
 namespace NGasNotebook {
 

@@ -1,6 +1,6 @@
 #include "reports/editors/notebook/NotebookStartup.h"
 
-#include "app/Defaults.h"
+#include "app/settings/Defaults.h"
 #include "foundation/messages/UserMessage.h"
 #include "foundation/text/Format.h"
 #include "reports/editors/hoa/HOAReport.h"

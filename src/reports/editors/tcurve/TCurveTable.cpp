@@ -11,7 +11,7 @@
 #include "foundation/messages/UserMessage.h"
 #include "foundation/text/Format.h"
 #include "persistence/containers/DoubleArray.h"
-#include "platform/os/ReplaceFile.h"
+#include "platform/os/files/ReplaceFile.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <ostream>
 
-#include "platform/win/DeviceContext.h"
-#include "reports/render/graph/GraphAxisPainter.h"
+#include "platform/win/paint/DeviceContext.h"
+#include "reports/render/graph/painters/GraphAxisPainter.h"
 #include "reports/render/graph/ReportGraphData.h"
 
 // The colour of v on the scale from low to high: blue, cyan, green, yellow, red by quarters. A scale

@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "reports/render/graph/GraphAxisPainter.h"
+#include "reports/render/graph/painters/GraphAxisPainter.h"
 #include "reports/render/graphwin/TemplateDialog.h"
 
 class CModalDlgManager;

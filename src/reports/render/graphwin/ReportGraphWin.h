@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "foundation/numbers/UnitSelection.h"
-#include "platform/win/DeviceContext.h"
+#include "platform/win/paint/DeviceContext.h"
 #include "reports/render/graph/DensityGraphView.h"
-#include "reports/render/graph/GraphAxisPainter.h"
-#include "reports/render/graph/GraphCurvePainter.h"
-#include "reports/render/graph/GraphLegendPainter.h"
-#include "reports/render/graph/GraphLinePainter.h"
-#include "reports/render/graph/GraphSurfacePainter.h"
-#include "reports/render/graph/GraphTitleBlock.h"
+#include "reports/render/graph/painters/GraphAxisPainter.h"
+#include "reports/render/graph/painters/GraphCurvePainter.h"
+#include "reports/render/graph/painters/GraphLegendPainter.h"
+#include "reports/render/graph/painters/GraphLinePainter.h"
+#include "reports/render/graph/painters/GraphSurfacePainter.h"
+#include "reports/render/graph/painters/GraphTitleBlock.h"
 #include "reports/render/itemwin/ModalDlgManager.h"
 #include "reports/render/itemwin/ReportItemWindow.h"
 

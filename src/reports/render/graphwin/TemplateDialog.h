@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/win/Dialog.h"
+#include "platform/win/dialogs/Dialog.h"
 
 class CModalDlgManager;
 

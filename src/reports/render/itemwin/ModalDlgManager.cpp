@@ -1,6 +1,6 @@
 #include "reports/render/itemwin/ModalDlgManager.h"
 
-#include "platform/win/Dialog.h"
+#include "platform/win/dialogs/Dialog.h"
 #include "platform/win/WindowSystem.h"
 
 CModalDlgManager::~CModalDlgManager() {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/win/DeviceContext.h"
+#include "platform/win/paint/DeviceContext.h"
 #include "platform/win/WindowSystem.h"
 
 using platform::win::DeviceContext;

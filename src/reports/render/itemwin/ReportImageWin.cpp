@@ -1,7 +1,7 @@
 #include "reports/render/itemwin/ReportImageWin.h"
 
 #include "platform/picture/Picture.h"
-#include "platform/win/DeviceContext.h"
+#include "platform/win/paint/DeviceContext.h"
 #include "platform/win/WindowSystem.h"
 #include "reports/render/images/ReportImageData.h"
 #include "reports/render/itemwin/PictureCache.h"

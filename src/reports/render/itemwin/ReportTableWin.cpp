@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "platform/win/Clipboard.h"
-#include "platform/win/DeviceContext.h"
-#include "platform/win/menus/Menu.h"
+#include "platform/win/menus/Menus.h"
 #include "platform/win/menus/MenuTracking.h"
+#include "platform/win/paint/DeviceContext.h"
 #include "platform/win/WindowSystem.h"
 #include "reports/render/itemwin/TableCell.h"
 #include "reports/render/itemwin/TableTextColumn.h"

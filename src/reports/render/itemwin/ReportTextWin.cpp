@@ -1,6 +1,6 @@
 #include "reports/render/itemwin/ReportTextWin.h"
 
-#include "platform/win/DeviceContext.h"
+#include "platform/win/paint/DeviceContext.h"
 #include "platform/win/WindowSystem.h"
 #include "reports/render/style/ReportFont.h"
 #include "reports/render/text/ReportTextData.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/win/DeviceContext.h"
+#include "platform/win/paint/DeviceContext.h"
 #include "reports/render/itemwin/TableTextColumn.h"
 #include "reports/render/tables/TableColumnInfo.h"
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/win/DeviceContext.h"
+#include "platform/win/paint/DeviceContext.h"
 
 struct SPaperSize {
   int32_t width = 850;  // hundredths of an inch

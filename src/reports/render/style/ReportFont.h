@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/win/DeviceContext.h"
+#include "platform/win/paint/DeviceContext.h"
 
 // A style font resolved for one device context.
 struct SReportFontDesc {

@@ -1,6 +1,6 @@
 #include "reports/render/style/ReportFontChooser.h"
 
-#include "platform/win/CommonDialogs.h"
+#include "platform/win/dialogs/CommonDialogs.h"
 
 bool ChooseReportFont(platform::win::Hwnd owner, SReportFontDesc& font, CStr& styleName, platform::win::ColorRef& color,
                       int ppiY) {

@@ -5,7 +5,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "platform/os/ReplaceFile.h"
+#include "platform/os/files/ReplaceFile.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "platform/picture/Picture.h"
 #include "platform/resources/ResourceTemplates.h"
-#include "platform/win/DeviceContext.h"
+#include "platform/win/paint/DeviceContext.h"
 #include "platform/win/WindowSystem.h"
 
 using namespace platform::win;

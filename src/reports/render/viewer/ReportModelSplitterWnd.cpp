@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/win/DeviceContext.h"
+#include "platform/win/paint/DeviceContext.h"
 #include "platform/win/WindowSystem.h"
 #include "reports/render/itemwin/ReportWindowClass.h"
 #include "reports/render/model/ReportPageData.h"

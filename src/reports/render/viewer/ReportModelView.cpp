@@ -4,7 +4,7 @@
 
 #include "foundation/messages/UserMessage.h"
 #include "foundation/text/Format.h"
-#include "platform/os/ReplaceFile.h"
+#include "platform/os/files/ReplaceFile.h"
 #include "platform/picture/PainterDeviceContext.h"
 #include "platform/text/Text.h"
 #include "platform/win/WindowSystem.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/win/controls/ButtonControl.h"
-#include "platform/win/DeviceContext.h"
+#include "platform/win/paint/DeviceContext.h"
 #include "platform/win/WindowSystem.h"
 #include "reports/render/itemwin/ReportWindowClass.h"
 #include "reports/render/model/ReportPageData.h"

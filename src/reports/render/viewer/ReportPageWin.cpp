@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "platform/win/DeviceContext.h"
+#include "platform/win/paint/DeviceContext.h"
 #include "platform/win/WindowSystem.h"
 #include "reports/render/itemwin/MakeItemWindow.h"
 #include "reports/render/itemwin/ReportHeaderWin.h"

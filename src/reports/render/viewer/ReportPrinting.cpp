@@ -4,7 +4,7 @@
 
 #include "foundation/messages/UserMessage.h"
 #include "foundation/text/Format.h"
-#include "platform/win/DeviceContext.h"
+#include "platform/win/paint/DeviceContext.h"
 #include "reports/render/model/ReportModel.h"
 #include "reports/render/style/PaperSize.h"
 #include "reports/render/text/ReportHeaderData.h"

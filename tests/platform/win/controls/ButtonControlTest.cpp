@@ -1,7 +1,7 @@
 #include "platform/resources/Icons.h"
 #include "platform/win/controls/ButtonControl.h"
 #include "platform/win/controls/ControlTest.h"
-#include "platform/win/Dialog.h"
+#include "platform/win/dialogs/Dialog.h"
 
 namespace wintest {
 namespace {

@@ -1,6 +1,6 @@
 #include "platform/win/controls/ControlTest.h"
 #include "platform/win/menus/Accelerators.h"
-#include "platform/win/menus/Menu.h"
+#include "platform/win/menus/Menus.h"
 
 namespace wintest {
 namespace {

@@ -1,7 +1,7 @@
 #include "common/InputScript.h"
 #include "platform/resources/ResourceTemplates.h"
 #include "platform/win/controls/ControlTest.h"
-#include "platform/win/menus/Menu.h"
+#include "platform/win/menus/Menus.h"
 #include "platform/win/menus/MenuTracking.h"
 
 namespace wintest {

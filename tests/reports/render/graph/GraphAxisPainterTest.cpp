@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/win/RecordingDeviceContext.h"
-#include "reports/render/graph/GraphAxisPainter.h"
+#include "platform/win/paint/RecordingDeviceContext.h"
+#include "reports/render/graph/painters/GraphAxisPainter.h"
 
 namespace {
 

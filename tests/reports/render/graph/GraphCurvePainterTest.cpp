@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/win/RecordingDeviceContext.h"
-#include "reports/render/graph/GraphCurvePainter.h"
-#include "reports/render/graph/GraphMarkerShape.h"
+#include "platform/win/paint/RecordingDeviceContext.h"
+#include "reports/render/graph/painters/GraphCurvePainter.h"
+#include "reports/render/graph/painters/GraphMarkerShape.h"
 #include "reports/render/graph/ReportGraphData.h"
 #include "reports/render/style/ReportStyle.h"
 

@@ -9,9 +9,9 @@
 #include "common/RunProgram.h"
 #include "common/TempFolder.h"
 #include "platform/picture/PainterDeviceContext.h"
-#include "reports/render/graph/GraphLegendPainter.h"
-#include "reports/render/graph/GraphLinePainter.h"
-#include "reports/render/graph/GraphTitleBlock.h"
+#include "reports/render/graph/painters/GraphLegendPainter.h"
+#include "reports/render/graph/painters/GraphLinePainter.h"
+#include "reports/render/graph/painters/GraphTitleBlock.h"
 #include "reports/render/graph/ReportGraphData.h"
 #include "reports/render/style/ReportStyle.h"
 

@@ -6,12 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/win/RecordingDeviceContext.h"
+#include "platform/win/paint/RecordingDeviceContext.h"
 #include "reports/render/graph/DensityGraphView.h"
-#include "reports/render/graph/GraphLegendPainter.h"
-#include "reports/render/graph/GraphLinePainter.h"
-#include "reports/render/graph/GraphSurfacePainter.h"
-#include "reports/render/graph/GraphTitleBlock.h"
+#include "reports/render/graph/painters/GraphLegendPainter.h"
+#include "reports/render/graph/painters/GraphLinePainter.h"
+#include "reports/render/graph/painters/GraphSurfacePainter.h"
+#include "reports/render/graph/painters/GraphTitleBlock.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "common/InputScript.h"
 #include "common/WindowTestSupport.h"
 #include "platform/win/controls/ComboBoxControl.h"
-#include "platform/win/Dialog.h"
+#include "platform/win/dialogs/Dialog.h"
 #include "platform/win/WindowSystem.h"
 #include "reports/render/graph/ReportGraphData.h"
 #include "reports/render/graphwin/RSGraphAxisDlg.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "common/WindowTestSupport.h"
-#include "platform/win/RecordingDeviceContext.h"
+#include "platform/win/paint/RecordingDeviceContext.h"
 #include "platform/win/WindowSystem.h"
 #include "reports/render/graph/ReportGraphData.h"
 #include "reports/render/graphwin/ReportGraphPointWin.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/win/RecordingDeviceContext.h"
+#include "platform/win/paint/RecordingDeviceContext.h"
 #include "reports/render/itemwin/ReportDataItemViewBase.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "common/TempFolder.h"
 #include "common/WindowTestSupport.h"
-#include "platform/win/RecordingDeviceContext.h"
+#include "platform/win/paint/RecordingDeviceContext.h"
 #include "platform/win/WindowSystem.h"
 #include "reports/render/images/ReportImageData.h"
 #include "reports/render/itemwin/MakeItemWindow.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/win/RecordingDeviceContext.h"
+#include "platform/win/paint/RecordingDeviceContext.h"
 #include "reports/render/itemwin/MakeItemWindow.h"
 #include "reports/render/itemwin/ReportTableWin.h"
 #include "reports/render/itemwin/ReportTextWin.h"

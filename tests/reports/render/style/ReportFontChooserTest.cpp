@@ -2,7 +2,7 @@
 // cancel that changes nothing.
 #include <gtest/gtest.h>
 
-#include "platform/win/CommonDialogs.h"
+#include "platform/win/dialogs/CommonDialogs.h"
 #include "reports/render/style/ReportFontChooser.h"
 
 namespace {

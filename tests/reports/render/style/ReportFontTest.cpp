@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/win/RecordingDeviceContext.h"
+#include "platform/win/paint/RecordingDeviceContext.h"
 #include "reports/render/style/PaperSize.h"
 #include "reports/render/style/ReportFont.h"
 #include "reports/render/style/ReportStyle.h"

@@ -1,0 +1,78 @@
+// Non-negative least squares, min |A·x − b| with x ≥ 0, by Lawson and Hanson's active-set method, one
+// outer iteration per step.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "calc/NumLongFunction.h"
+#include "foundation/numbers/HouseholderLeastSquares.h"
+#include "gas/models/DoubleMatrix.h"
+#include "persistence/containers/DoubleArray.h"
+
+class CNumNNLS : public CNumLongFunction {
+ public:
+  enum EPhase : int32_t { kStart = 0, kInitialSolve = 1, kMainLoop = 2, kDone = 3 };
+  enum EStartMode : int32_t { kAllZero = 0, kAllFree = 1 };
+  enum ESelectionRule : int32_t { kGradient = 0, kWeighted = 1, kNormalised = 2 };
+
+  CNumNNLS() = default;
+  CNumNNLS(const CDoubleMatrix* a, const CDoubleArray* b) { SetProblem(a, b); }
+
+  void SetProblem(const CDoubleMatrix* a, const CDoubleArray* b);
+  void SetTolerance(double tolerance) { Change(m_tolerance, tolerance); }
+  void SetMaxIterations(int32_t iterations) { Change(m_maxIterations, iterations); }
+  void SetStartMode(int32_t mode) { Change(m_startMode, mode); }
+  void SetGradientThreshold(double threshold) { Change(m_gradientThreshold, threshold); }
+  void SetSelectionRule(int32_t rule) { Change(m_selectionRule, rule); }
+  // Weights of rule 1, one per column, not owned; null for none.
+  void SetWeights(const double* weights) { Change(m_weights, weights); }
+  void SetHistorySize(uint16_t size);
+
+  void Setup() override;
+  void Finish() override;
+  bool Step() override;
+
+  const CDoubleArray& GetSolution() const { return m_x; }
+  int32_t GetIterationCount() const { return m_iterations; }
+  int32_t GetPhase() const { return m_phase; }
+
+ private:
+  template <typename T>
+  void Change(T& member, T value) {
+    member = value;
+    Invalidate();
+  }
+  // z = least squares over the free columns; 0 at the zero set.
+  void SolveFree();
+  // Scores of the zero-set columns for entering, best first; empty when none qualifies.
+  std::vector<uint32_t> EnteringCandidates();
+  bool OuterIteration();
+
+  int32_t m_phase = kStart;
+  double m_tolerance = 1e-6;
+  int32_t m_maxIterations = 500;
+  int32_t m_startMode = kAllZero;
+  double m_gradientThreshold = 1e-6;
+  int32_t m_selectionRule = kGradient;
+  const double* m_weights = nullptr;
+  uint16_t m_historySize = 0;
+  const CDoubleMatrix* m_a = nullptr;
+  const CDoubleArray* m_b = nullptr;
+  CDoubleArray m_x;
+  std::vector<double> m_columns;  // A column after column
+  std::vector<double> m_columnNorms;
+  std::vector<double> m_z;
+  std::vector<uint8_t> m_zeroSet;
+  std::vector<uint8_t> m_freeSet;
+  std::vector<std::vector<uint8_t>> m_history;
+  int32_t m_iterations = 0;
+  uint32_t m_rows = 0;
+  uint32_t m_cols = 0;
+  CHouseholderLeastSquares m_solver;
+  std::vector<double> m_work;
+  std::vector<double> m_rhs;
+  std::vector<double> m_rhsWork;
+  std::vector<double> m_solution;
+  std::vector<uint32_t> m_freeIndex;
+};

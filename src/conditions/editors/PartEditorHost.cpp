@@ -1,8 +1,0 @@
-#include "conditions/editors/PartEditorHost.h"
-
-#include "ui/container/Container.h"
-
-CContainer* ContainerOfWindow(platform::win::Hwnd parent) {
-  if (parent == platform::win::kNoWindow) return nullptr;
-  return platform::win::System().FindHandler<CContainer>(parent);
-}

@@ -1,0 +1,168 @@
+#include "reports/framework/rpo/ROBaseEditor.h"
+
+#include <cerrno>
+#include <memory>
+
+#include "foundation/messages/UserMessage.h"
+#include "persistence/subsets/SubsetOptions.h"
+#include "platform/win/WindowSystem.h"
+#include "reports/framework/rpo/GasAdsReportOpt.h"
+#include "reports/framework/rpo/ReportOptionsBase.h"
+#include "reports/framework/selection/FileListSelector.h"
+#include "reports/framework/types/ReportTypeBase.h"
+#include "ui/dialogs/DialogFont.h"
+#include "ui/fields/ButtonField.h"
+#include "ui/fields/CheckField.h"
+#include "ui/fields/NumericEditField.h"
+#include "ui/lists/CheckListBoxField.h"
+#include "ui/lists/FileSelectComboField.h"
+
+using namespace platform::win;
+
+namespace {
+
+constexpr int32_t kReportOptionsKind = 4;
+constexpr int32_t kSpcOptionsKind = 9;
+constexpr int kDiameterLabel = 11161;
+constexpr int kDiameterUnit = 11162;
+
+bool IsSpcFile(const CFileSpec& file) { return file.IsSameExtension(CFileSpec(u"*.SPC")); }
+
+// Reads the options group of the file into the options; the file's error message when it fails.
+bool TakeOptionsFrom(CReportOptionsBase& options, const CFileSpec& file) {
+  if (options.LoadOptionsFromFile(file)) return true;
+  const int error = options.GetFileError();
+  PopupErrnoMessage(error != 0 ? error : (file.FileExists() ? EINVAL : ENOENT), file.GetFullPath(), 2);
+  return false;
+}
+
+}  // namespace
+
+CROBaseEditor::CROBaseEditor(uint32_t templateId, CReportOptionsBase* options, Hwnd parent)
+    : CHVEditor(templateId, nullptr, options, options->GetFileName(), {}, parent), m_options(options) {
+  const bool spc = IsSpcFile(options->GetFileName());
+  const int32_t kind = spc ? kSpcOptionsKind : kReportOptionsKind;
+  m_fileText = options->GetDisplayName();
+  if (System().GetDlgItem(GetSafeHwnd(), kFileCombo) != kNoWindow) {
+    m_fileCombo = Add(MakeFileSelectComboField(kFileCombo, &GetDirectoryInfoByType(kind), &m_fileText,
+                                               CStr(spc ? u"*.SPC" : u"*.RPO"), true, m_fileText));
+    m_fileCombo->SelChangedEvents().Bind(this, kEventSelChanged, &CROBaseEditor::OnFileChosen);
+  }
+  if (System().GetDlgItem(GetSafeHwnd(), kOverlayButton) != kNoWindow)
+    Add(std::make_unique<CHVButtonField>(kOverlayButton, this, &CROBaseEditor::OnOverlays));
+  if (System().GetDlgItem(GetSafeHwnd(), kTypeList) != kNoWindow) {
+    m_typeList = Add(MakeCheckListBoxField(kTypeList));
+    FillTypeList();
+    m_typeList->CheckedEvents().Bind(this, kEventCheckChanged, &CROBaseEditor::OnTypeChecked);
+  }
+  if (System().GetDlgItem(GetSafeHwnd(), kTypeOptionsButton) != kNoWindow)
+    Add(std::make_unique<CHVButtonField>(kTypeOptionsButton, this, &CROBaseEditor::OnTypeOptions));
+}
+
+void CROBaseEditor::FillTypeList() {
+  if (!m_typeList) return;
+  m_typeList->ClearItems();
+  m_listedIds.clear();
+  CReportListBase* list = m_options->GetReportList();
+  for (int i = 0; list && i < list->GetCount(); ++i) {
+    CReportTypeBase* type = list->GetTypeAt(i);
+    if (!type || !type->IsOptionKeyOn()) continue;
+    const int id = type->GetReportTypeId();
+    m_typeList->AddItem(type->GetDisplayName(), id, m_options->IsSelected(id));
+    m_listedIds.push_back(id);
+  }
+}
+
+bool CROBaseEditor::LoadOptionsFile(const CFileSpec& file) {
+  if (!TakeOptionsFrom(*m_options, file)) return false;
+  FillTypeList();
+  RefreshFields();
+  SetModified(true);
+  return true;
+}
+
+bool CROBaseEditor::OnFileChosen(zEvent*) {
+  CFileSpec file;
+  if (m_fileCombo && m_fileCombo->ApplySelection(file)) LoadOptionsFile(file);
+  return false;
+}
+
+bool CROBaseEditor::OnOverlays(zEvent*) {
+  if (ChooseOverlayFiles(*m_options->GetOverlayList())) SetModified(true);
+  return true;
+}
+
+bool CROBaseEditor::OnTypeChecked(zEvent* e) {
+  const int index = e ? e->value : -1;
+  if (index < 0 || index >= static_cast<int>(m_listedIds.size())) return false;
+  const int id = m_listedIds[static_cast<size_t>(index)];
+  if (m_typeList->IsChecked(index))
+    m_options->SelectReport(id);
+  else
+    m_options->DeselectReport(id);
+  SetModified(true);
+  return true;
+}
+
+bool CROBaseEditor::OnTypeOptions(zEvent*) {
+  const int index = m_typeList ? m_typeList->GetSelection() : -1;
+  if (index < 0 || index >= static_cast<int>(m_listedIds.size())) return false;
+  CReportTypeBase* type = m_options->GetReportList()->FindTypeById(m_listedIds[static_cast<size_t>(index)]);
+  if (!type || !type->HasOptionsPage()) return false;
+  if (type->MakeOptionsEditor(GetSafeHwnd())) return true;
+  return type->CreateOptionsEditor(nullptr);
+}
+
+CGasAdsReportOptEditor::CGasAdsReportOptEditor(uint32_t templateId, CReportOptionsSubset* options, Hwnd parent)
+    : CROBaseEditor(templateId, options, parent) {
+  const bool capability = options->GetSharedState().HasCapability(kGasAdsReportCapability) != 0;
+  const Hwnd window = GetSafeHwnd();
+  if (System().GetDlgItem(window, kTranspiration) != kNoWindow) {
+    m_transpiration = AddCheckField(options->TranspirationData(), kTranspiration);
+    if (!capability) m_transpiration->Hide();
+  }
+  if (System().GetDlgItem(window, kTubeDiameter) != kNoWindow) {
+    m_diameter = Add(MakeNumericEditFieldRanged(kTubeDiameter, options->TubeDiameterData(), 5, 2, kDiameterLabel,
+                                                kDiameterUnit, CUnitList()));
+    m_diameter->SetLimits(1.0, 12.0);
+    if (m_transpiration) m_transpiration->EnableWhenChecked(m_diameter);
+  }
+  AttachFields();
+  if (!capability) {
+    if (m_transpiration) m_transpiration->Hide();
+    if (m_diameter) m_diameter->Hide();
+  }
+  ApplyHubStateLocks();
+}
+
+bool CreateReportOptionsEditorWindow(CReportOptionsSubset& options, Hwnd parent) {
+  if (!GetDialogTemplateSize(kReportOptionsEditorTemplateId).IsValid()) return false;
+  new CGasAdsReportOptEditor(kReportOptionsEditorTemplateId, &options, parent);  // lives with its window
+  return true;
+}
+
+CNoviceReportsSubEditor::CNoviceReportsSubEditor(CHVEditorBase* parentEditor, CReportOptionsBase* options,
+                                                 int controlId)
+    : CSubEditor(parentEditor), m_options(options), m_parent(parentEditor) {
+  m_fileText = options->GetName();
+  auto combo = MakeFileSelectComboField(controlId, &GetDirectoryInfoByType(kReportOptionsKind), &m_fileText,
+                                        CStr(u"*.RPO"), true, options->GetDisplayName());
+  m_fileCombo = combo.get();
+  AddField(std::move(combo));
+  m_fileCombo->SelChangedEvents().Bind(this, kEventSelChanged, &CNoviceReportsSubEditor::OnPick);
+}
+
+bool CNoviceReportsSubEditor::OnPick(zEvent*) {
+  CFileSpec file;
+  if (!m_fileCombo->ApplySelection(file)) return false;
+  if (TakeOptionsFrom(*m_options, file)) {
+    m_parent->RefreshFields();
+    m_parent->SetModified(true);
+  }
+  return false;
+}
+
+CNoviceReportsSubEditor* AddNoviceReportsSubEditor(CReportOptionsBase* options, CHVEditorBase* parentEditor,
+                                                   int controlId) {
+  return new CNoviceReportsSubEditor(parentEditor, options, controlId);  // the parent owns its sub-editors
+}
