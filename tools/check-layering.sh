@@ -23,14 +23,15 @@ LAYERS='
 12  reports/isotherm
 12  reports/general
 12  reports/spc
-11  reports/pore
+13  reports/pore
 11  reports/editors
-12  instrument
-12  scripts
-12  degas
-13  python
+12  instrument/link
+13  scripts
+14  instrument
+15  degas
+15  python
 13  spc
-14  app
+16  app
 '
 # Files directly in src/ that belong to a folder of the table.
 TOP_FILES='
@@ -59,6 +60,7 @@ reports/framework/rpo/ReportOptionsFace.h
 reports/framework/run/ReportRunner.h
 reports/editors/Notebook.h
 reports/spc/SPCValueSource.h
+reports/pore/PoreSummaryFace.h
 python/UDRType.h
 python/UDRReportRunner.h
 '

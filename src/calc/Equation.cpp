@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "calc/EquationDescriptions.h"
 #include "foundation/numbers/UnitSelection.h"
 #include "persistence/containers/DataArchive.h"
 
@@ -24,6 +25,7 @@ std::string Unit() { return GetUT_RelativePressure().GetLabel().ToUtf8(); }
 }  // namespace
 
 Equation::Equation(int32_t type, uint32_t nameId) : CThicknessFunction(type) {
+  RegisterEquationDescriptions();
   if (nameId) m_name = CStr::CStrFromId(nameId);
 }
 

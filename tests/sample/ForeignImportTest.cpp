@@ -93,7 +93,7 @@ TEST_F(ForeignImport, OlderRecordsAverageCopyAndFillFreeSpace) {
   EXPECT_EQ(target.status, 1);
   EXPECT_NEAR(target.older.m_averagedValue, 77.3, 1e-5);
   EXPECT_EQ(target.older.m_gasCode, 2);
-  EXPECT_EQ(target.older.m_gasData.size(), 532u);
+  EXPECT_EQ(target.older.m_gasRecord.name, CStr(std::u16string(16, u'\u6767')));  // two bytes 'g' a character
   EXPECT_EQ(target.older.m_gasDataFile.GetFileName(), CStr(u"gasdat.dat"));
 
   // SK, entered: only the status changes; the word at 1746 is copied to 743. A count that would read
@@ -106,7 +106,7 @@ TEST_F(ForeignImport, OlderRecordsAverageCopyAndFillFreeSpace) {
   EXPECT_EQ(target.status, 4);
   EXPECT_EQ(target.older.Block().U16(743), 513);
   EXPECT_FLOAT_EQ(static_cast<float>(target.older.m_averagedValue), 1.0f);
-  EXPECT_TRUE(target.older.m_gasData.empty());
+  EXPECT_TRUE(target.older.m_gasDataFile.GetFileName().IsEmpty());
 
   // SM, entered: free-space values of 0 take the analysis conditions' volumes; no gas data file.
   target.calls.clear();

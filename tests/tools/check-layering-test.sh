@@ -12,8 +12,8 @@ check >/dev/null || { echo "the unchanged copy of src/ fails the check" >&2; che
 # file of src/ | include line | what the check says ("" = it passes)
 cases='
 persistence/files/FileManager.cpp|#include <ui/fields/Field.h>|includes <ui/fields/Field.h> (ui/fields/Field.h) of ui (layer 4)
-persistence/files/FileManager.cpp|#include "persistence/../app/MainFrame.h"|includes "persistence/../app/MainFrame.h" (app/MainFrame.h) of app (layer 14)
-persistence/files/FileManager.cpp|#include "../../app/MainFrame.h"|includes "../../app/MainFrame.h" (app/MainFrame.h) of app (layer 14)
+persistence/files/FileManager.cpp|#include "persistence/../app/MainFrame.h"|includes "persistence/../app/MainFrame.h" (app/MainFrame.h) of app (layer 16)
+persistence/files/FileManager.cpp|#include "../../app/MainFrame.h"|includes "../../app/MainFrame.h" (app/MainFrame.h) of app (layer 16)
 persistence/files/FileManager.cpp|#include "./../../ui/fields/Field.h"|of ui (layer 4)
 platform/os/files/File.cpp|#include <foundation/text/Str.h>|includes <foundation/text/Str.h> (foundation/text/Str.h) of foundation (layer 2)
 persistence/files/FileManager.cpp|#include "../../../tests/common/TempFolder.h"|names no header of src/

@@ -9,6 +9,7 @@
 #include "app/StartupServices.h"
 #include "foundation/messages/UserMessage.h"
 #include "foundation/text/Format.h"
+#include "instrument/link/CommPhysicalLocal.h"
 #include "persistence/subsets/CoordSubset.h"
 #include "platform/picture/Picture.h"
 #include "platform/win/mdi/MdiClient.h"
@@ -102,6 +103,7 @@ bool CMainFrame::Create(const CStr& title, uint32_t menuId, CHVMenu* mainMenu) {
   m_clientPainter = std::make_unique<CClientPainter>(*this);
   s.Attach(m_client, m_clientPainter.get());
   s.SetMainWindow(m_hwnd);
+  SetLinkMessageWindow(m_hwnd);
   if (CDefaults* defaults = GetDefaults()) LoadPictures(CFileSpec(defaults->GetProgramFileSpec().GetFolder()));
   return true;
 }
@@ -112,6 +114,7 @@ void CMainFrame::DestroyFrameWindow() {
 
 void CMainFrame::OnWindowGone(win::Hwnd h) {
   if (h != m_hwnd) return;
+  SetLinkMessageWindow(win::kNoWindow);
   if (win::System().GetMainWindow() == win::kNoWindow) win::System().PostQuitMessage(0);
   m_hwnd = m_client = win::kNoWindow;
   m_menu = win::kNoMenu;  // destroyed with the window
@@ -214,7 +217,14 @@ void CMainFrame::WriteRecoveryCopies() {
   }
 }
 
-void CMainFrame::OnUnitStart(unsigned msg) { InstrumentHooks().startUnit(static_cast<int>(msg - kMsgFirstUnitStart)); }
+void CMainFrame::OnUnitStart(unsigned msg) {
+  // The data links' reply time-out: "CommTimeout" seconds of the settings file (default 10).
+  int32_t seconds = 10;
+  if (CDefaults* defaults = GetDefaults())
+    defaults->GetIniFileSpec().GetProfileInt(CStr(u"private"), CStr(u"CommTimeout"), seconds, 10);
+  LinkReplyTimeout() = seconds * 1000;
+  InstrumentHooks().startUnit(static_cast<int>(msg - kMsgFirstUnitStart));
+}
 
 win::LResult CMainFrame::OnMessage(const win::MessageCall& call) {
   const win::Message& m = call.msg;
@@ -259,6 +269,10 @@ win::LResult CMainFrame::OnMessage(const win::MessageCall& call) {
   }
   if (m.msg >= kMsgFirstUnitStart && m.msg <= kMsgLastUnitStart) {
     OnUnitStart(m.msg);
+    return 0;
+  }
+  if (m.msg >= CCommPhysicalLocalBase::kFirstMessage && m.msg <= CCommPhysicalLocalBase::kLastMessage) {
+    OnLinkWindowMessage(m.lParam, m.msg);
     return 0;
   }
   return call.Default();

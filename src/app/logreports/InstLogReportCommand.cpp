@@ -19,7 +19,7 @@ void RunViewReport(CInstLogView& view) {
   NInstLog::CUnitConfig& unit = log->GetUnitConfig();
   // The unit lives as long as its log.
   std::shared_ptr<NInstLog::CUnitConfig> unitShared(log, &unit);
-  const CFileSpec source(unit.GetDataFolder() + unit.GetSerialNumber() + CStr(u".log"));
+  const CFileSpec source(unit.GetDataFolder() + unit.GetFileSerial() + CStr(u".log"));
   CReportDest& destination = view.GetDestination();
   destination.SetFileSpec(source);
   CReportLogDlg dialog(platform::win::System().GetMainWindow(), CReportLogDlg::kTemplateId, destination, unitShared,

@@ -23,6 +23,7 @@
 #include "conditions/editors/poandt/PoAndTEditors.h"
 #include "conditions/editors/tables/GasAdsOptionEditors.h"
 #include "gas/fpi/FpiDigest.h"
+#include "instrument/model/InstConfigBase.h"
 #include "persistence/files/FileManager.h"
 #include "persistence/subsetfile/FAttrTable.h"
 #include "persistence/subsets/ProductCaps.h"
@@ -35,12 +36,12 @@
 #include "platform/text/Locale.h"
 #include "platform/win/WindowIcon.h"
 #include "platform/win/WindowSystem.h"
-#include "reports/editors/dft/DFTModelList.h"
 #include "reports/editors/hoa/HOANotebookOpener.h"
 #include "reports/editors/hoa/HOAReport.h"
 #include "reports/editors/notebook/NotebookDocument.h"
 #include "reports/editors/notebook/NotebookStartup.h"
 #include "reports/framework/destinations/ReportStyleDialog.h"
+#include "reports/framework/options/DFTModelList.h"
 #include "reports/framework/rpo/GasAdsReportOpt.h"
 #include "reports/framework/run/ReportModelFrame.h"
 #include "reports/framework/run/SampleReportRunner.h"
@@ -48,6 +49,8 @@
 #include "reports/framework/types/DefaultReportList.h"
 #include "reports/general/GeneralReportTypes.h"
 #include "reports/isotherm/IsothermReportType.h"
+#include "reports/isotherm/ModelReportTypes.h"
+#include "reports/isotherm/SurfaceAreaReportTypes.h"
 #include "reports/spc/GasLibSPCOpt.h"
 #include "sample/document/GasAdsSample.h"
 #include "sample/editors/GasAdsSimpleSampleEditor.h"
@@ -122,6 +125,8 @@ void CK614App::SetUpModel() {
   RegisterGasAdsSubsetTypes();
   InstallReportFramework();
   InstallIsothermReportType();
+  InstallSurfaceAreaReportTypes();
+  InstallModelReportTypes();
   InstallGeneralReportTypes();
   InstallReportOptionsExportSection();
   InstallSPCOptions();
@@ -211,7 +216,7 @@ void CK614App::SetUpUnits(CHVMenu* menu) {
 void CK614App::SetUpFrame(CMainFrame& frame) {
   if (frame.GetSafeHwnd() != platform::win::kNoWindow)
     platform::win::SetWindowIcon(frame.GetSafeHwnd(), kFrameBigIconId, platform::win::ICON_BIG);
-  if (CDefaults* defaults = GetDefaults()) CDFTModelList::GetInstance().LoadModels(defaults->GetSettingsDirectory());
+  if (CDefaults* defaults = GetDefaults()) LoadDFTModelFolder(defaults->GetSettingsDirectory());
   if (CFileManager* manager = CFileManager::GetFileManager()) {
     std::vector<SFAttrEntry> models;
     for (const char16_t* model : {u"K601", u"K603", u"K614", u"K618", u"K607"}) models.push_back({0, CStr(model), 2});
@@ -235,6 +240,8 @@ void CK614App::SetUpFrame(CMainFrame& frame) {
   BindSPCCommand();
   frame.RegisterBatchReportHandler(kBatchReportFamily, kBatchReportNumber);
   if (CHVMenu* menu = GetMainMenu()) BindBalanceDialogCommand(*menu);
+  // Each unit's configuration binds its information command on the main menu.
+  CInstConfigBase::SetCommandMenu(GetMainMenu());
   SetUpWindowsLibraries({0, 1, 2, 3, 4, 5, 8}, true);
 }
 
@@ -263,6 +270,7 @@ int CK614App::ExitInstance() {
   // The analyzer start-up type (with its instrument system) goes first.
   ReleaseStartupType(CStartupTypes::kAnalyzer);
   InstallSampleWindowHooks(nullptr);
+  CInstConfigBase::SetCommandMenu(nullptr);
   return CBaseApp::ExitInstance();
 }
 

@@ -52,7 +52,7 @@ void ReadKernel(std::istream& in, uint32_t rows, uint32_t columns, CDoubleMatrix
 
 }  // namespace
 
-SDFTModelHeader::SDFTModelHeader(const CStr& path) {
+CDFTModelSpecBase::CDFTModelSpecBase(const CStr& path) {
   m_path = path;
   std::ifstream in;
   if (!OpenRegularFile(path, in)) return;
@@ -62,10 +62,21 @@ SDFTModelHeader::SDFTModelHeader(const CStr& path) {
   m_read = in.good() && Read(in, version);
 }
 
-void SDFTModelHeader::Reset() { *this = SDFTModelHeader(); }
+void CDFTModelSpecBase::Reset() {
+  SetDefaults();
+  m_path.Empty();
+}
 
-void SDFTModelHeader::Set(int32_t kind, int32_t type, int32_t geometry, double bathTemperature, const CStr& gas,
-                          const CStr& identifier) {
+void CDFTModelSpecBase::SetDefaults() {
+  m_kind = m_type = m_geometry = 0;
+  m_bathTemperature = 0;
+  m_fileKind = 0;
+  m_read = false;
+  for (CStr* text : {&m_gas, &m_identifier, &m_text3, &m_text4}) text->Empty();
+}
+
+void CDFTModelSpecBase::Set(int32_t kind, int32_t type, int32_t geometry, double bathTemperature, const CStr& gas,
+                            const CStr& identifier) {
   m_kind = kind;
   m_type = type;
   m_geometry = geometry;
@@ -74,7 +85,7 @@ void SDFTModelHeader::Set(int32_t kind, int32_t type, int32_t geometry, double b
   m_identifier = identifier;
 }
 
-bool SDFTModelHeader::Read(std::istream& in, uint8_t version) {
+bool CDFTModelSpecBase::Read(std::istream& in, uint8_t version) {
   m_kind = ReadU16(in);
   m_type = ReadU16(in);
   m_geometry = ReadU16(in);
@@ -90,15 +101,15 @@ bool SDFTModelHeader::Read(std::istream& in, uint8_t version) {
   return in.good();
 }
 
-bool SDFTModelHeader::IsSameKind(const SDFTModelHeader& other) const {
+bool CDFTModelSpecBase::IsSameKind(const CDFTModelSpecBase& other) const {
   return m_kind == other.m_kind && m_type == other.m_type && m_geometry == other.m_geometry;
 }
 
-bool SDFTModelHeader::IsSameModel(const SDFTModelHeader& other) const {
+bool CDFTModelSpecBase::IsSameModel(const CDFTModelSpecBase& other) const {
   return IsSameKind(other) && m_identifier.CompareNoCase(other.m_identifier) == 0;
 }
 
-bool SDFTModelHeader::GasMatches(const CStr& gas) const { return m_gas.CompareNoCase(gas) == 0; }
+bool CDFTModelSpecBase::GasMatches(const CStr& gas) const { return m_gas.CompareNoCase(gas) == 0; }
 
 double CDFTModelBase::KernelCoefficient(int32_t row, int32_t column) const {
   if (GetKind() != 0 || row < 0 || column < 0 || static_cast<uint32_t>(row) >= m_kernel.GetRowCount() ||

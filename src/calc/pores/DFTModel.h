@@ -10,33 +10,65 @@
 #include "gas/models/DoubleMatrix.h"
 #include "persistence/containers/DoubleArray.h"
 
-struct SDFTModelHeader {
-  SDFTModelHeader() = default;
-  // Reads the version byte and the header of the file; m_read tells whether that worked.
-  explicit SDFTModelHeader(const CStr& path);
+// The kind of a model's file as the folder scan found it: copies of a model start without one.
+class CDFTFileKind {
+ public:
+  CDFTFileKind() = default;
+  CDFTFileKind(const CDFTFileKind&) {}
+  CDFTFileKind& operator=(const CDFTFileKind&) { return *this; }
+  CDFTFileKind& operator=(int32_t kind) {
+    m_kind = kind;
+    return *this;
+  }
+  operator int32_t() const { return m_kind; }  // NOLINT: reads as the number
 
+ private:
+  int32_t m_kind = 0;
+};
+
+// The identity and description of a DFT model: the header of a model file.
+class CDFTModelSpecBase {
+ public:
+  CDFTModelSpecBase() = default;
+  // Reads the version byte and the header of the file; m_read tells whether that worked.
+  explicit CDFTModelSpecBase(const CStr& path);
+  // A copy takes everything but the file kind, which only the folder scan sets.
+  CDFTModelSpecBase(const CDFTModelSpecBase& other) = default;
+  CDFTModelSpecBase& operator=(const CDFTModelSpecBase& other) = default;
+  virtual ~CDFTModelSpecBase() = default;
+
+  // Everything back to its default, the file path included.
   void Reset();
+  // The defaults but the file path.
+  void SetDefaults();
   void Set(int32_t kind, int32_t type, int32_t geometry, double bathTemperature, const CStr& gas,
            const CStr& identifier);
-  // The header after the version byte, in the form the version selects.
+  // The header after the version byte, in the form the version selects: binary texts from version 2 on,
+  // fixed narrow fields of 4, 40, 40 and 128 bytes before.
   bool Read(std::istream& in, uint8_t version);
+  bool ReadHeader(std::istream& in, uint8_t version) { return Read(in, version); }
 
-  bool IsSameKind(const SDFTModelHeader& other) const;
-  bool IsSameModel(const SDFTModelHeader& other) const;
+  bool IsSameKind(const CDFTModelSpecBase& other) const;
+  // The same kind, and names equal without regard to case.
+  bool IsSameModel(const CDFTModelSpecBase& other) const;
   bool GasMatches(const CStr& gas) const;
+  bool IsForAdsorptive(const CStr& gas) const { return GasMatches(gas); }
   bool TemperatureMatches(double t) const { return m_bathTemperature - 2 < t && t < m_bathTemperature + 2; }
+  bool IsNearTemperature(double t) const { return TemperatureMatches(t); }
 
-  int32_t m_kind = 0;
+  int32_t m_kind = 0;  // the category
   int32_t m_type = 0;
   int32_t m_geometry = 0;
-  CStr m_gas;
-  CStr m_identifier;
+  CStr m_gas;         // the adsorptive
+  CStr m_identifier;  // the name
   CStr m_text3;
   CStr m_text4;
   double m_bathTemperature = 0;
   CStr m_path;
-  bool m_read = false;
+  bool m_read = false;      // the valid flag
+  CDFTFileKind m_fileKind;  // 1 for a "*.DF2" file, 2 for a "*.DF3" file, else 0
 };
+using SDFTModelHeader = CDFTModelSpecBase;
 
 class CDFTModelBase {
  public:

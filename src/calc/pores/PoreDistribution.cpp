@@ -4,7 +4,9 @@
 #include <cmath>
 #include <limits>
 
+#include "foundation/numbers/UnitSelection.h"
 #include "persistence/containers/InterpolationTable.h"
+#include "reports/render/graph/ReportCurve.h"
 
 namespace {
 
@@ -227,4 +229,33 @@ bool CImportedPoreDistribution::GetDifferential(CDoubleArray& out, bool smoothed
 
 bool CImportedPoreDistribution::GetLogDifferential(CDoubleArray& out, bool smoothed) const {
   return Differential(out, smoothed, true);
+}
+
+void CImportedPoreDistribution::FillCurve(SReportCurve& curve, int mode, const CUnitList& units, bool cumulativeOption,
+                                          bool differentialOption) const {
+  const std::shared_ptr<CDataSetColumn> xColumn = curve.GetXColumn();
+  const std::shared_ptr<CDataSetColumn> yColumn = curve.GetYColumn();
+  if (xColumn) xColumn->Clear();
+  if (yColumn) yColumn->Clear();
+  CDoubleArray x;
+  CDoubleArray y;
+  bool formed = false;
+  switch (mode) {
+    case kCurveCumulative: formed = GetCumulativeAtBounds(x, y, cumulativeOption); break;
+    case kCurveIncremental: formed = GetPlotArrays(x, y); break;
+    case kCurveDifferential:
+    case kCurveLogDifferential:
+      formed = mode == kCurveDifferential ? GetDifferential(y, differentialOption)
+                                          : GetLogDifferential(y, differentialOption);
+      for (uint32_t i = 0; i + 1 < m_boundaries.GetCount(); ++i) x.Add((m_boundaries[i] + m_boundaries[i + 1]) / 2);
+      break;
+    default: break;
+  }
+  if (!formed || !xColumn || !yColumn) return;
+  const uint32_t n = std::min(x.GetCount(), y.GetCount());
+  for (uint32_t i = 0; i < n; ++i) {
+    if (!std::isfinite(y[i])) continue;
+    xColumn->AppendNumber(units.ToDisplay(x[i]));
+    yColumn->AppendNumber(y[i]);
+  }
 }

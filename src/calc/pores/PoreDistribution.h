@@ -3,6 +3,9 @@
 
 #include "persistence/containers/DoubleArray.h"
 
+class CUnitList;
+struct SReportCurve;
+
 // In place: forward, each element adds the one before it; backward, the one after it.
 void CumulativeSum(CDoubleArray& values, bool forward);
 
@@ -19,6 +22,9 @@ void DistributionDerivative(const CDoubleArray& boundaries, const CDoubleArray& 
 // Turns a cumulative column into increments (see the imported distribution); false for a flat or
 // undecidable column, or arrays of different length.
 bool CumulativeToIncrements(const CDoubleArray& x, CDoubleArray& y, double& first, double& last);
+inline bool CumulativeToIncremental(const CDoubleArray& x, CDoubleArray& y, double& first, double& last) {
+  return CumulativeToIncrements(x, y, first, last);
+}
 
 class CPoreDistribution {
  public:
@@ -67,6 +73,20 @@ class CImportedPoreDistribution : public CPoreDistribution {
   bool GetLogDifferential(CDoubleArray& out, bool smoothed) const override;
   bool GetCumulativeAtBounds(CDoubleArray& bounds, CDoubleArray& cumulative, bool forward) const override;
   bool GetPlotArrays(CDoubleArray& bounds, CDoubleArray& values) const;
+
+  // Curve modes of FillCurve.
+  enum ECurveMode : int {
+    kCurveCumulative = 0,
+    kCurveIncremental = 1,
+    kCurveDifferential = 2,
+    kCurveLogDifferential = 3
+  };
+  // Empties the curve's x and y columns and gives them the points of a form: cumulative (with the
+  // cumulative option as its direction), incremental, or a differential form (the differential option
+  // asks for the smoothed one) at the midpoints of neighbouring sizes, leaving out intervals without
+  // width. Sizes go to the display unit of the units, volumes as they are; other modes give no points.
+  void FillCurve(SReportCurve& curve, int mode, const CUnitList& units, bool cumulativeOption,
+                 bool differentialOption) const;
 
   double m_startValue = 0;
   double m_endValue = 0;

@@ -4,6 +4,7 @@
 
 #include "foundation/text/Format.h"
 #include "gas/adsorptive/AdsorptiveDataSubset.h"
+#include "gas/adsorptive/GasDataRecords.h"
 #include "platform/os/files/FolderListing.h"
 #include "ui/fileselect/FileSelectorInfo.h"
 #include "ui/fileselect/LibraryFile.h"
@@ -14,18 +15,9 @@ namespace {
 constexpr int kLibraryOpenMode = 512;
 constexpr int32_t kAdsorptiveFileKind = 0;
 
-struct SGasCode {
-  const char16_t* mnemonic;
-  const char16_t* name;
-};
-constexpr SGasCode kTableA[] = {
-    {u"N2", u"Nitrogen"}, {u"OTH", u"Other"}, {u"Ar", u"Argon"}, {u"O2", u"Oxygen"}, {u"Kr", u"Krypton"}};
-constexpr SGasCode kTableB[] = {
-    {u"OTH", u"Other"}, {u"Ar", u"Argon"}, {u"CO2", u"Carbon Dioxide"}, {u"N2", u"Nitrogen"}};
-
-template <size_t N>
-SGasCode FromTable(const SGasCode (&table)[N], uint16_t code) {
-  return code < N ? table[code] : SGasCode{u"", u""};
+// The user gas of a table named by a gas record read before: the imported gas keeps that name.
+bool IsNamedUserGas(EGasTable table, uint16_t code) {
+  return code == GetUserGasCode(table) && GetGasCodeEntry(table, code).mnemonic.CompareText(u"OTH") != 0;
 }
 
 // Copies the first library adsorptive with the subset's mnemonic; false when there is none.
@@ -110,11 +102,11 @@ void CAdsorptiveDataSubset::SetImportedGasByName(CStr& message, const CStr& gasT
 
 void CAdsorptiveDataSubset::SetImportedGasFromCodeA(CStr& message, uint16_t code) {
   SetDefaults();
-  SGasCode gas = FromTable(kTableA, code);
-  SetName(CStr(gas.name));
-  SetMnemonic(CStr(gas.mnemonic));
-  if (code == 1) {
-    SetUnidentifiedGas();
+  const SGasCodeEntry gas = GetGasCodeEntry(EGasTable::A, code);
+  SetName(gas.name);
+  SetMnemonic(gas.mnemonic);
+  if (code == kUserGasCodeA) {
+    if (!IsNamedUserGas(EGasTable::A, code)) SetUnidentifiedGas();
     message += CStr::CStrFromId(6597);
     return;
   }
@@ -123,15 +115,15 @@ void CAdsorptiveDataSubset::SetImportedGasFromCodeA(CStr& message, uint16_t code
 
 void CAdsorptiveDataSubset::SetImportedGasFromCodeB(CStr& message, uint16_t code, double hardSphereDiameter) {
   SetDefaults();
-  SGasCode gas = FromTable(kTableB, code);
-  SetName(CStr(gas.name));
-  SetMnemonic(CStr(gas.mnemonic));
-  if (code == 0) {
-    SetUnidentifiedGas();
+  const SGasCodeEntry gas = GetGasCodeEntry(EGasTable::B, code);
+  SetName(gas.name);
+  SetMnemonic(gas.mnemonic);
+  if (code == kUserGasCodeB) {
+    if (!IsNamedUserGas(EGasTable::B, code)) SetUnidentifiedGas();
     m_record->hardSphereDiameter = hardSphereDiameter;
     message += CStr::CStrFromId(6597);
   }
-  if (!CopyFromLibrary(*this, true) && code != 0) {
+  if (!CopyFromLibrary(*this, true) && code != kUserGasCodeB) {
     message += FormatId(6600, GetGasName());
     SetUnidentifiedGas();
   }

@@ -168,4 +168,51 @@ SMemberEntry DescribeEnumMember(size_t position, TextFunction label, std::functi
                   });
 }
 
+SMemberEntry DescribeIndexedArray(size_t position, TextFunction label, SMemberEntry elementKind, size_t count,
+                                  size_t stride, std::function<CStr(size_t)> elementName) {
+  DescribeFunction element = std::move(elementKind.describe);
+  const size_t offset = elementKind.position;
+  return MakeKind(position, std::move(label),
+                  [element, offset, count, stride, elementName = std::move(elementName)](
+                      const SMemberDesc& desc, STypeValue& node) -> STypeValue& {
+                    if (!desc.address) return AddEmptyMember(desc, node);
+                    STypeValue array(CStr(), CStr(), desc.label);
+                    const auto* base = static_cast<const unsigned char*>(desc.address);
+                    for (size_t i = 0; i < count && element; ++i) {
+                      STypeValue scratch;
+                      SMemberDesc request;
+                      request.address = base + i * stride + offset;
+                      request.label = EmptyTextFunction();
+                      element(request, scratch);
+                      const CStr name = elementName ? elementName(i) : PositionName(i);
+                      for (STypeValue& child : scratch.members) {
+                        child.label = name + child.label;
+                        array.members.push_back(std::move(child));
+                      }
+                    }
+                    node.members.push_back(std::move(array));
+                    return node;
+                  });
+}
+
+SMemberEntry DescribeDoubleVector(size_t position, TextFunction label) {
+  const DescribeFunction element = DescribeDoubleMember(0, {}).describe;
+  return MakeKind(position, std::move(label), [element](const SMemberDesc& desc, STypeValue& node) -> STypeValue& {
+    if (!desc.address) return AddEmptyMember(desc, node);
+    const auto& values = *static_cast<const std::vector<double>*>(desc.address);
+    STypeValue list(CStr(), CStr(), desc.label);
+    for (size_t i = 0; i < values.size(); ++i) {
+      SMemberDesc request;
+      request.address = &values[i];
+      const CStr name = PositionName(i);
+      request.label = [name] { return name; };
+      element(request, list);
+    }
+    node.members.push_back(std::move(list));
+    return node;
+  });
+}
+
+CStr PositionName(size_t index) { return CStr::FromUtf8(std::to_string(index + 1)); }
+
 }  // namespace NMeta

@@ -118,6 +118,17 @@ SMemberEntry DescribeFileSpecMember(size_t position, TextFunction label,
 // A member left out of the tree.
 SMemberEntry DescribeHiddenMember();
 
+// A fixed array of count elements of one kind at a fixed stride: a node {empty, empty, label} holding,
+// for element i in turn, the member nodes its kind makes, each renamed to elementName(i) followed by its
+// own name (base-part nodes of an element are dropped).
+SMemberEntry DescribeIndexedArray(size_t position, TextFunction label, SMemberEntry elementKind, size_t count,
+                                  size_t stride, std::function<CStr(size_t)> elementName);
+// A std::vector<double>: a node {empty, empty, label} with one number node for each value, named by
+// its position.
+SMemberEntry DescribeDoubleVector(size_t position, TextFunction label);
+// The name of element i by position: "%u" of i + 1.
+CStr PositionName(size_t index);
+
 // Describes the object at address as registered for type into node: nothing when the type has
 // no description.
 STypeValue& DescribeInto(const std::type_info& type, const void* address, const TextFunction& label, STypeValue& node);

@@ -73,8 +73,14 @@ bool RegisterAll() {
 
 bool CPhysParameter::Read(std::istream& in) {
   CDataArchive archive(in);
+  uint8_t version = 0;
+  archive.Transfer(version);
+  if (!archive.IsGood() || version == 0 || version > kVersion) return false;
   CPhysParameter read;
-  archive.Transfer(read.m_name);
+  if (version == 1)
+    read.m_name.ReadNarrowChars(in, kOldNameLength);
+  else
+    archive.Transfer(read.m_name);
   TransferValues(archive, read.m_values);
   if (!archive.IsGood()) return false;
   *this = read;
@@ -83,6 +89,8 @@ bool CPhysParameter::Read(std::istream& in) {
 
 bool CPhysParameter::Write(std::ostream& out) const {
   CDataArchive archive(out);
+  uint8_t version = kVersion;
+  archive.Transfer(version);
   CPhysParameter copy = *this;
   archive.Transfer(copy.m_name);
   TransferValues(archive, copy.m_values);
@@ -126,13 +134,12 @@ const SPreset kAdsorbates[] = {
     {u"CO2", {3.23, 2.77, 5.45e14, 2.7e-24, 5e-29}},
 };
 
+// Built at start-up, after the presets it copies.
+const CPhysParameter kFallbackAdsorptive(CStr(kAdsorbates[0].name), kAdsorbates[0].values);
+
 void FillPresets(CPhysParameterTable& table, const SPreset* first, const SPreset* last) {
   uint16_t i = 0;
-  for (const SPreset* p = first; p != last; ++p) {
-    CPhysParameter set(CStr(p->name));
-    set.m_values = p->values;
-    table.SetAt(i++, set);
-  }
+  for (const SPreset* p = first; p != last; ++p) table.SetAt(i++, CPhysParameter(CStr(p->name), p->values));
 }
 
 }  // namespace
@@ -146,8 +153,19 @@ void CHKPhysicalParams::SetDefaults() {
   m_adsorbateName = m_adsorbates.GetAt(0).m_name;
 }
 
+const CPhysParameter& CHKPhysicalParams::FallbackAdsorptive() { return kFallbackAdsorptive; }
+
 void CHKPhysicalParams::SetAdsorbentIndex(uint16_t index) {
   if (index < m_adsorbents.GetCount()) m_adsorbentIndex = index;
+}
+
+void CHKPhysicalParams::SetSelection(int index) {
+  if (index >= 0 && index < m_adsorbents.GetCount()) m_adsorbentIndex = static_cast<uint16_t>(index);
+}
+
+const CPhysParameter& CHKPhysicalParams::FindAdsorptive(const CStr& name) const {
+  const int index = IndexOfName(name);
+  return index < 0 ? FallbackAdsorptive() : m_adsorbates.GetAt(static_cast<uint16_t>(index));
 }
 
 const CPhysParameter& CHKPhysicalParams::FindAdsorbate(const CStr& name) const {
@@ -162,12 +180,12 @@ int CHKPhysicalParams::IndexOfName(const CStr& name) const {
   return -1;
 }
 
-bool CHKPhysicalParams::SetParameter(const CPhysParameter& parameter) {
+int CHKPhysicalParams::SetParameter(const CPhysParameter& parameter) {
   int index = IndexOfName(parameter.m_name);
   for (uint16_t i = 0; index < 0 && i < m_adsorbates.GetCount(); ++i)
     if (m_adsorbates.GetAt(i).m_name.IsEmpty()) index = i;
-  if (index < 0) return false;
-  return m_adsorbates.SetAt(static_cast<uint16_t>(index), parameter);
+  if (index >= 0) m_adsorbates.EntryOrDefault(index).Assign(parameter);
+  return index;
 }
 
 void CHKPhysicalParams::TakeGasName(const CStr& name) {
@@ -179,10 +197,20 @@ void CHKPhysicalParams::TakeGasName(const CStr& name) {
   m_adsorbateName = name;
 }
 
-void CHKPhysicalParams::SerializeMembers(CDataArchive& archive, uint8_t /*version*/) {
-  archive.Transfer(m_adsorbateName);
+void CHKPhysicalParams::SerializeMembers(CDataArchive& archive, uint8_t version) {
+  if (archive.IsLoading() && version <= 2) {
+    if (version <= 1) SetDefaults();
+    m_adsorbateName.ReadNarrowChars(archive.GetInput(), CPhysParameter::kOldNameLength);
+    if (version <= 1) {
+      CPhysParameter dropped;
+      if (!dropped.Load(archive.GetInput())) archive.SetFail();
+      archive.Transfer(m_adsorbates);
+      return;
+    }
+  } else {
+    archive.Transfer(m_adsorbateName);
+  }
   archive.Transfer(m_adsorbentIndex);
   archive.Transfer(m_adsorbents);
   archive.Transfer(m_adsorbates);
-  if (archive.IsLoading() && m_adsorbentIndex >= m_adsorbents.GetCount()) m_adsorbentIndex = 0;
 }

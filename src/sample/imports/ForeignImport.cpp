@@ -13,8 +13,6 @@
 namespace {
 
 constexpr int kCompactLength = 54;
-constexpr size_t kSiGasDataSize = 532;
-constexpr size_t kSmGasDataSize = 496;
 
 // Reads exactly the buffer's size from the start of the file.
 bool ReadStart(const CFileSpec& file, uint8_t* buffer, size_t size) {
@@ -85,10 +83,12 @@ int ImportOlder(CForeignImportTarget& target, CStr& errors, const CFileSpec& fil
     const bool si = kind == EForeignKind::Si;
     older.m_gasCode = block.U8(si ? 710 : 655);
     older.m_gasDataFile = FindGasDataFile(file, CStr(si ? u"GASDAT.DAT" : u"GASDATM.DAT"));
-    std::vector<uint8_t> gas(si ? kSiGasDataSize : kSmGasDataSize, 0);
-    if (ReadStart(older.m_gasDataFile, gas.data(), gas.size()))
-      older.m_gasData = std::move(gas);
+    if (si)
+      older.m_gasRecord = ReadGasDataFile(older.m_gasDataFile);
     else
+      older.m_gasRecordM = ReadGasDataFileM(older.m_gasDataFile);
+    std::error_code missing;
+    if (!std::filesystem::is_regular_file(std::filesystem::path(older.m_gasDataFile.GetFullPath().ToUtf8()), missing))
       older.m_gasDataFile = CFileSpec();
   } else {
     older.m_gasCode = block.U8(717);

@@ -9,6 +9,7 @@
 #include "conditions/RecordBlock.h"
 #include "foundation/files/FileSpec.h"
 #include "foundation/text/Str.h"
+#include "gas/adsorptive/GasDataRecords.h"
 #include "sample/imports/HighPressureData.h"
 
 enum class EForeignKind { None, Kvx, HighPressure, Si, Sk, Sm, Text };
@@ -32,8 +33,10 @@ struct SOlderImport {
   std::array<uint8_t, kOlderRecordSize> m_record{};
   double m_averagedValue = 0.0;
   uint8_t m_gasCode = 0;
-  // The gas data record (SI: 532 bytes, SM: 496) and the file it came from; empty when none was found.
-  std::vector<uint8_t> m_gasData;
+  // The gas data record (SI: GASDAT.DAT, SM: GASDATM.DAT; their defaults when the file is missing or
+  // short) and the file it came from, empty when none was found.
+  SGasDataRecord m_gasRecord;
+  SGasDataRecordM m_gasRecordM;
   CFileSpec m_gasDataFile;
 
   CRecordBlock Block() const { return CRecordBlock(m_record); }

@@ -1,11 +1,34 @@
 #include "sample/info/UserParameter.h"
 
+#include "foundation/text/Format.h"
 #include "persistence/containers/DataArchive.h"
+#include "persistence/containers/Meta.h"
 
 namespace {
+
 constexpr uint32_t kDefaultName = 1677;
 constexpr int kVersion1NameWidth = 16;
+
+bool RegisterUserParameter() {
+  using P = CUserParameter;
+  return NMeta::RegisterType<P>(
+      MakeTextFunctionFromId(3439),
+      {NMeta::MakeMemberAccessor<P>([](const P& p) { return p.name; },
+                                    NMeta::DescribeTextMember(0, MakeTextFunctionFromId(3450))),
+       NMeta::MakeMemberAccessor<P>([](const P& p) { return p.value; },
+                                    NMeta::DescribeDoubleMember(0, MakeTextFunctionFromId(3451))),
+       NMeta::MakeMemberAccessor<P>([](const P& p) { return static_cast<int16_t>(p.flag); },
+                                    NMeta::DescribeInt16Member(0, MakeTextFunctionFromId(3452),
+                                                               [](int16_t flag) { return BoolToStr(flag != 0); }))});
+}
+
 }  // namespace
+
+CUserParameter::CUserParameter() {
+  static const bool kRegistered = RegisterUserParameter();
+  (void)kRegistered;
+  Clear();
+}
 
 void CUserParameter::Clear() {
   name = CStr::CStrFromId(kDefaultName);

@@ -13,7 +13,8 @@ class CUserParameter : public CBaseDataContainer {
  public:
   static constexpr uint8_t kVersion = 2;
 
-  CUserParameter() { Clear(); }
+  // Enters the parameter's member descriptions in the type registry once.
+  CUserParameter();
   // Name text 1677, value 0, flag 1.
   void Clear() override;
   bool Read(std::istream& in) override;

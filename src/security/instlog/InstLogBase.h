@@ -46,6 +46,8 @@ class CUnitConfig {
   virtual ~CUnitConfig() = default;
   virtual int32_t GetUnitNumber() const = 0;
   virtual CStr GetSerialNumber() const = 0;
+  // The serial number as the unit's file names use it.
+  virtual CStr GetFileSerial() const { return GetSerialNumber(); }
   // The unit's data folder, with its trailing separator.
   virtual CStr GetDataFolder() const = 0;
   // A key of the unit's section of the settings file; the default when the value is empty.

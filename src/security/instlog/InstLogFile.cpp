@@ -43,7 +43,7 @@ CFileSpec CInstLogFile::GetFile() const {
   auto log = m_log.lock();
   if (!log) return CFileSpec();
   const NInstLog::CUnitConfig& unit = log->GetUnitConfig();
-  return CFileSpec(unit.GetDataFolder() + unit.GetSerialNumber() + CStr(u".log"));
+  return CFileSpec(unit.GetDataFolder() + unit.GetFileSerial() + CStr(u".log"));
 }
 
 std::unique_ptr<NInstLog::CIteratorImpl> CInstLogFile::Iterate(int32_t maxCount,

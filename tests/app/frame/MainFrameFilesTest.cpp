@@ -23,6 +23,7 @@
 #include "conditions/analysis/GasAdsAnalysisCond.h"
 #include "conditions/parts/GasAdsAnalysisEquil.h"
 #include "conditions/PoAndTDC.h"
+#include "gas/adsorptive/GasDataRecords.h"
 #include "persistence/files/FileManager.h"
 #include "persistence/subsetfile/SubsetFile.h"
 #include "persistence/subsets/SubsetRegistry.h"
@@ -367,6 +368,30 @@ TEST_F(MainFrameFiles, TheAuditTrailListsTheLogDatabaseThenItsArchives) {
   std::vector<CStr> archives{list[1].GetFileName(), list[2].GetFileName()};
   std::sort(archives.begin(), archives.end());
   EXPECT_EQ(archives, (std::vector<CStr>{CStr(u"aldrane-2024.DB3"), CStr(u"aldrane-2025.db3")}));
+}
+
+// An SI record of the user gas takes the gas of the GASDAT.DAT beside it: the saved sample names it.
+TEST_F(MainFrameFiles, AnSIImportNamesTheGasOfItsGasRecord) {
+  const std::string script = std::string(sampletest::kPythonHelpers) + R"(
+si = bytearray(3072)
+si[0] = 3; si[710] = 1
+si[1:12] = b'SI gas test'
+gas = struct.pack('<32s8s23f100f', 'Xenon mix'.encode('utf-16-le'), 'Xe'.encode('utf-16-le'),
+                  *([0.5] * 123))
+out += bytes(si) + gas
+)";
+  const std::string bytes = sampletest::PythonBytes(script);
+  ASSERT_EQ(bytes.size(), 3072u + 532u) << "python3 did not run";
+  WriteBytes(In("si02.dat"), bytes.substr(0, 3072));
+  WriteBytes(In("GASDAT.DAT"), bytes.substr(3072));
+  RunCommand(CMainFrame::kCmdImport, folder.Path() / "in", {u"si02.dat"});
+  CGasAdsSample sample(Spec(In("si02.SMP")), kHVIEditing);
+  ASSERT_TRUE(sample.IsLoaded());
+  auto* conditions = dynamic_cast<CGasAdsAnalysisCond*>(sample.GetAnalysisConditions());
+  ASSERT_TRUE(conditions);
+  EXPECT_EQ(conditions->GetAnalysisAdsorptive().GetGasName(), CStr(u"Xe"));
+  EXPECT_EQ(conditions->GetAnalysisAdsorptive().GetFullName(), CStr(u"Xenon mix"));
+  ResetUserGas(EGasTable::A);
 }
 
 }  // namespace

@@ -25,4 +25,12 @@ TEST(ProfileWrite, AWriteThatChangesNothingLeavesTheFileAlone) {
   EXPECT_EQ(platform::profile::GetString(file, u"private", u"Directory", u"", 100), u"/other/");
 }
 
+TEST(ProfileWrite, SectionNamesInFileOrder) {
+  testsupport::TempFolder folder("profile");
+  const std::string file = (folder.Path() / "a.ini").string();
+  EXPECT_TRUE(platform::profile::GetSectionNames(file).empty());
+  std::ofstream(file) << "top=1\n[ One ]\nk=v\n[a\\b\\c]\n@=x\n; [comment]\n[Two\n";
+  EXPECT_EQ(platform::profile::GetSectionNames(file), (std::vector<std::u16string>{u"One", u"a\\b\\c", u"Two"}));
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include "persistence/subsets/SubsetRegistry.h"
 #include "reports/framework/rpo/GasAdsReportOpt.h"
 #include "reports/framework/StandInReportTypes.h"
+#include "reports/framework/types/ReportTypeFaces.h"
 #include "reports/render/graph/ReportCurve.h"
 #include "reports/render/graph/ReportGraphData.h"
 #include "reports/render/graph/ReportGraphLine.h"
@@ -109,6 +110,35 @@ TEST_F(ReportTypeValidationTest, WarningOnlyWhenTheValidationReportChecksAFailin
   // Without a sample nothing is validated.
   GADList empty;
   EXPECT_FALSE(isotherm->IsValidated(empty));
+}
+
+TEST(ReportTypeFacesTest, FacesByIdAndFalseUntilInstalled) {
+  SStandIn behaviour;
+  behaviour.id = 977;
+  CStandInReportType type(nullptr, behaviour);
+  SInteractiveEditorArgs args;
+  EXPECT_EQ(type.MakeOptionsEditor(platform::win::kNoWindow), nullptr);
+  EXPECT_FALSE(type.EditOptionsModal(nullptr));
+  EXPECT_FALSE(type.CreateInteractiveEditor(args));
+
+  int calls = 0;
+  SReportTypeFaces faces;
+  faces.dialog = [&calls](CReportType& t, CWnd*) { return ++calls > 0 && t.GetReportTypeId() == 977; };
+  faces.window = [&calls](CReportType&, const SInteractiveEditorArgs& a) { return ++calls > 0 && a.entry == 2; };
+  InstallReportTypeFaces(977, faces);
+  EXPECT_TRUE(type.EditOptionsModal(nullptr));
+  args.entry = 2;
+  EXPECT_TRUE(type.CreateInteractiveEditor(args));
+  // No page face installed: still no page.
+  EXPECT_EQ(type.MakeOptionsEditor(platform::win::kNoWindow), nullptr);
+  EXPECT_EQ(calls, 2);
+  // Another id has none.
+  behaviour.id = 978;
+  CStandInReportType other(nullptr, behaviour);
+  EXPECT_FALSE(other.EditOptionsModal(nullptr));
+  RemoveReportTypeFaces(977);
+  EXPECT_EQ(FindReportTypeFaces(977), nullptr);
+  EXPECT_FALSE(type.CreateInteractiveEditor(args));
 }
 
 }  // namespace

@@ -358,6 +358,15 @@ std::vector<std::u16string> GetSection(const std::string& file, std::u16string_v
   return doc ? SectionLines(*doc, section) : std::vector<std::u16string>();
 }
 
+std::vector<std::u16string> GetSectionNames(const std::string& file) {
+  std::vector<std::u16string> names;
+  auto doc = Load(file);
+  if (!doc) return names;
+  for (const std::u16string& line : doc->lines)
+    if (auto name = SectionName(line)) names.emplace_back(*name);
+  return names;
+}
+
 bool WriteSection(const std::string& file, std::u16string_view section, const std::vector<std::u16string>& entries) {
   if (HasLineBreak(section) || !EntriesAreLines(entries)) return false;
   return Modify(file, [&](Document& doc) {

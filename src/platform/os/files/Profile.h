@@ -34,6 +34,9 @@ bool WriteString(const std::string& file, std::u16string_view section, std::u16s
 // section is missing.
 std::vector<std::u16string> GetSection(const std::string& file, std::u16string_view section);
 
+// The names of the file's sections in file order; empty when the file is missing.
+std::vector<std::u16string> GetSectionNames(const std::string& file);
+
 // Replaces the section's lines by the entries (blank ones skipped), creating the section when missing;
 // no entries leave the section with its header only.
 bool WriteSection(const std::string& file, std::u16string_view section, const std::vector<std::u16string>& entries);

@@ -1,10 +1,34 @@
 #include "reports/framework/options/PlotData.h"
 
+#include <cstring>
+
 #include "foundation/numbers/TypedNumberDefs.h"
 #include "foundation/numbers/UnitSelection.h"
 #include "foundation/text/Format.h"
+#include "reports/framework/options/OptionDescriptions.h"
 #include "reports/render/tables/ReportLabelValueTable.h"
 #include "reports/render/tables/ReportTableData.h"
+
+SOldPlotBlock SOldPlotBlock::FromBytes(const uint8_t* bytes, size_t size) {
+  uint8_t packed[kSize] = {};
+  std::memcpy(packed, bytes, size < kSize ? size : kSize);
+  SOldPlotBlock block;
+  block.byte0 = packed[0];
+  block.byte1 = packed[1];
+  float* floats[] = {&block.xMin, &block.xMax, &block.yMin, &block.yMax};
+  for (size_t i = 0; i < 4; ++i) {
+    uint32_t bits = 0;
+    for (size_t b = 0; b < 4; ++b) bits |= static_cast<uint32_t>(packed[2 + 4 * i + b]) << (8 * b);
+    std::memcpy(floats[i], &bits, sizeof bits);
+  }
+  block.curves = packed[18];
+  return block;
+}
+
+CPlotData::CPlotData() {
+  RegisterOptionDescriptions();
+  CPlotData::SetDefaults();
+}
 
 void CPlotData::SetDefaults() {
   m_flags = {1, 1, 1, 1, 0};
@@ -23,6 +47,12 @@ void CPlotData::TransferBase(CDataArchive& archive) {
 }
 
 void CPlotData::SerializeMembers(CDataArchive& archive, uint8_t /*version*/) { TransferBase(archive); }
+
+void CPlotData::ConvertOldOptions(const SOldPlotBlock& block) {
+  m_flags[kPlotCurve0] = block.curves != 1 ? 1 : 0;
+  m_flags[kPlotCurve1] = block.curves != 2 ? 1 : 0;
+  SetRangesFromOldBlock(block.xMin, block.xMax, block.yMin, block.yMax);
+}
 
 void CPlotData::SetRangesFromOldBlock(float xMin, float xMax, float yMin, float yMax) {
   const bool autoX = xMin == 0.0f && xMax == 0.0f;

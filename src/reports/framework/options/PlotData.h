@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "foundation/text/Str.h"
@@ -14,15 +15,38 @@ class CUnitList;
 
 enum EPlotFlagEnum : int { kPlotCurve0 = 0, kPlotCurve1 = 1, kPlotAutoX = 2, kPlotAutoY = 3, kPlotOverlay = 4 };
 enum EPlotScaleEnum : int { kPlotMinimum = 0, kPlotMaximum = 1 };
+// The x axis of the pore-size plots: 0 logarithmic and 1 linear pore dimension, 2 to 4 further choices.
+enum EPlotXAxisEnum : uint16_t { kPlotXLog = 0, kPlotXLinear = 1 };
+
+// Texts of the array elements and of the x-axis choice; the no-value text outside their range.
+CStr PlotFlagName(int32_t index);
+CStr PlotScaleName(int32_t index);
+CStr PlotXAxisName(int32_t value);
 
 struct SPlotPoint {
   double x = 0.0;
   double y = 0.0;
 };
 
+// A plot option block of the older report records, packed: two bytes, the x and y ranges as floats, then
+// a three-way curve choice (0 both curves, 1 the first only, 2 the second only).
+struct SOldPlotBlock {
+  static constexpr size_t kSize = 19;
+  uint8_t byte0 = 0;
+  uint8_t byte1 = 0;
+  float xMin = 0.0f;
+  float xMax = 0.0f;
+  float yMin = 0.0f;
+  float yMax = 0.0f;
+  uint8_t curves = 0;
+
+  // From the packed little-endian bytes; a shorter block reads as zeros past its end.
+  static SOldPlotBlock FromBytes(const uint8_t* bytes, size_t size);
+};
+
 class CPlotData : public CDataContainer {
  public:
-  CPlotData() { CPlotData::SetDefaults(); }
+  CPlotData();
   CPlotData(const CPlotData& other) = default;
   CPlotData& operator=(const CPlotData& other) = default;
 
@@ -34,10 +58,15 @@ class CPlotData : public CDataContainer {
   void SetFlag(int index, uint16_t value) {
     if (index >= 0 && index < 5) m_flags[static_cast<size_t>(index)] = value;
   }
+  const std::array<uint16_t, 5>& GetFlags() const { return m_flags; }
+  const std::array<SPlotPoint, 2>& GetPoints() const { return m_points; }
   const SPlotPoint& GetPoint(int index) const { return m_points[index == kPlotMaximum ? 1 : 0]; }
   void SetPoint(int index, const SPlotPoint& point) { m_points[index == kPlotMaximum ? 1 : 0] = point; }
-  void CopyFrom(const CPlotData& other) { *this = other; }
+  // The container base, the five flags and both points.
+  void CopyFrom(const CPlotData& other) { CPlotData::operator=(other); }
 
+  // The curve flags from the block's choice, then its ranges.
+  virtual void ConvertOldOptions(const SOldPlotBlock& block);
   // An old block's four floats: an axis with both values 0 scales itself, otherwise takes the range.
   void SetRangesFromOldBlock(float xMin, float xMax, float yMin, float yMax);
 

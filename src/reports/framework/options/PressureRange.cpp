@@ -1,5 +1,14 @@
 #include "reports/framework/options/PressureRange.h"
 
+#include "reports/framework/options/OptionDescriptions.h"
+
+CPressureRange::CPressureRange() { RegisterOptionDescriptions(); }
+
+CPressureRange::CPressureRange(double start, double end, uint16_t relative)
+    : m_start(start), m_end(end), m_relative(relative) {
+  RegisterOptionDescriptions();
+}
+
 uint16_t CPressureRange::Set(double start, double end, uint16_t relative) {
   m_start = start;
   m_end = end;

@@ -8,8 +8,8 @@
 
 class CPressureRange : public CDataContainer {
  public:
-  CPressureRange() = default;
-  CPressureRange(double start, double end, uint16_t relative) : m_start(start), m_end(end), m_relative(relative) {}
+  CPressureRange();
+  CPressureRange(double start, double end, uint16_t relative);
 
   void SetDefaults() override { Set(0.0, 1.0, 1); }
   uint8_t GetVersion() const override { return 2; }
@@ -32,6 +32,8 @@ class CPressureRange : public CDataContainer {
   SReportPressureRange ToValue() const { return {m_start, m_end, static_cast<int16_t>(m_relative)}; }
 
  private:
+  friend class CPressureRangeSubEditor;
+
   double m_start = 0.0;
   double m_end = 1.0;
   uint16_t m_relative = 1;

@@ -9,6 +9,7 @@
 #include "reports/framework/run/GAD.h"
 #include "reports/framework/types/OldReportConverter.h"
 #include "reports/framework/types/ReportListBase.h"
+#include "reports/framework/types/ReportTypeFaces.h"
 #include "reports/render/graph/ReportCurve.h"
 #include "reports/render/graph/ReportGraphData.h"
 #include "reports/render/graph/ReportGraphLine.h"
@@ -265,4 +266,19 @@ bool CReportType::EditReportPressures(CHVEditorBase& editor, CPressureRange& ran
   if (dataSet) dataSet->WriteExclusionsBack(request.reportTypeId);
   editor.SetModified(true);
   return true;
+}
+
+CHVEditor* CReportType::MakeOptionsEditor(platform::win::Hwnd parent) {
+  const SReportTypeFaces* faces = FindReportTypeFaces(GetReportTypeId());
+  return faces && faces->page ? faces->page(*this, parent) : nullptr;
+}
+
+bool CReportType::EditOptionsModal(CWnd* parent) {
+  const SReportTypeFaces* faces = FindReportTypeFaces(GetReportTypeId());
+  return faces && faces->dialog ? faces->dialog(*this, parent) : false;
+}
+
+bool CReportType::CreateInteractiveEditor(const SInteractiveEditorArgs& args) {
+  const SReportTypeFaces* faces = FindReportTypeFaces(GetReportTypeId());
+  return faces && faces->window ? faces->window(*this, args) : false;
 }

@@ -21,6 +21,7 @@ class CReportGraphData;
 class CReportPageData;
 class CTableColumnInfo;
 class GAD;
+struct SInteractiveEditorArgs;
 struct SReportCurve;
 struct SUnitAwareText;
 class GADList;
@@ -53,6 +54,10 @@ class CReportType : public CReportTypeBase, public CPointRangeReport {
   virtual void TakeAdsorptiveGasName(const CStr& /*gasName*/) {}
   // The settings that depend on the sample's gas are cleared when its adsorptive changes.
   virtual void ClearGasDependentSettings() {}
+  // The editor faces installed for the type's id (ReportTypeFaces.h): no page, false without them.
+  CHVEditor* MakeOptionsEditor(platform::win::Hwnd parent) override;
+  bool EditOptionsModal(CWnd* parent) override;
+  virtual bool CreateInteractiveEditor(const SInteractiveEditorArgs& args);
   // Validates the data sets and runs the calculation; false with the reasons in the error list.
   virtual bool DoInitReport(const GADList& list, uint16_t instanceCount) = 0;
 

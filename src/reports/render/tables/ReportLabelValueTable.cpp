@@ -80,6 +80,36 @@ void CReportLabelValueTable::AddNumberPlusMinusRow(uint32_t labelId, int decimal
   AddRow(SUnitAwareText(CStr::CStrFromId(labelId)), PlainNumberText(templateText, decimals, {value, error}));
 }
 
+namespace {
+
+SUnitAwareText PairText(const char16_t* form, const TFormattedNumeric<double>& a, const TFormattedNumeric<double>& b,
+                        const CStr& unitText) {
+  const CStr base(form);
+  return SUnitAwareText(unitText.IsEmpty() ? base.Concat(CStr(u"{%0-u%}")) : base.Concat(unitText), {a, b});
+}
+
+}  // namespace
+
+void CReportLabelValueTable::AddValueWithErrorRow(const CStr& label, const TFormattedNumeric<double>& value,
+                                                  const TFormattedNumeric<double>& error, const CStr& unitText) {
+  AddRow(SUnitAwareText(label), PairText(u"{%0-v%} \u00b1 {%1-v%} ", value, error, unitText));
+}
+
+void CReportLabelValueTable::AddValueWithErrorRowById(uint32_t labelId, const TFormattedNumeric<double>& value,
+                                                      const TFormattedNumeric<double>& error, const CStr& unitText) {
+  AddValueWithErrorRow(CStr::CStrFromId(labelId), value, error, unitText);
+}
+
+void CReportLabelValueTable::AddRangeRow(const CStr& label, const TFormattedNumeric<double>& first,
+                                         const TFormattedNumeric<double>& second, const CStr& unitText) {
+  AddRow(SUnitAwareText(label), PairText(u"{%0-v%} to {%1-v%} ", first, second, unitText));
+}
+
+void CReportLabelValueTable::AddRangeRowById(uint32_t labelId, const TFormattedNumeric<double>& first,
+                                             const TFormattedNumeric<double>& second, const CStr& unitText) {
+  AddRangeRow(CStr::CStrFromId(labelId), first, second, unitText);
+}
+
 void CReportLabelValueTable::AddYesNoRow(uint32_t labelId, bool yes) {
   AddYesNoRowText(CStr::CStrFromId(labelId), yes);
 }

@@ -32,6 +32,17 @@ class CReportLabelValueTable : public CReportStdTable {
   void AddNumberRow(uint32_t labelId, int decimals, double value, const CStr& suffix = CStr());
   void AddNumberRowText(const CStr& label, int decimals, double value, const CStr& suffix = CStr());
   void AddNumberPlusMinusRow(uint32_t labelId, int decimals, double value, double error, const CStr& suffix = CStr());
+  // "value ± error" of two typed numbers in their display units, followed by the unit text, or by the
+  // value's unit label without one; it follows unit changes.
+  void AddValueWithErrorRow(const CStr& label, const TFormattedNumeric<double>& value,
+                            const TFormattedNumeric<double>& error, const CStr& unitText = CStr());
+  void AddValueWithErrorRowById(uint32_t labelId, const TFormattedNumeric<double>& value,
+                                const TFormattedNumeric<double>& error, const CStr& unitText = CStr());
+  // "first to second" of two typed numbers, followed by the unit text, or by the first's unit label.
+  void AddRangeRow(const CStr& label, const TFormattedNumeric<double>& first, const TFormattedNumeric<double>& second,
+                   const CStr& unitText = CStr());
+  void AddRangeRowById(uint32_t labelId, const TFormattedNumeric<double>& first,
+                       const TFormattedNumeric<double>& second, const CStr& unitText = CStr());
   void AddYesNoRow(uint32_t labelId, bool yes);
   void AddYesNoRowText(const CStr& label, bool yes);
   void AddBlankRow();

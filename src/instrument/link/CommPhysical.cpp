@@ -1,0 +1,95 @@
+#include "instrument/link/CommPhysical.h"
+
+#include "instrument/link/LinkWindow.h"
+#include "platform/net/Socket.h"
+#include "platform/win/WindowSystem.h"
+
+platform::win::Hwnd LinkMessageWindow(platform::win::Hwnd& window, const char16_t* className, const char16_t* title,
+                                      void (*handler)(const platform::win::Message&)) {
+  namespace win = platform::win;
+  win::WindowSystem& s = win::System();
+  if (window != win::kNoWindow && s.IsWindow(window)) return window;
+  if (!s.IsClassRegistered(className))
+    s.RegisterClass(className, [handler](win::WindowSystem& system, const win::Message& m) -> win::LResult {
+      handler(m);
+      return system.DefWindowProc(m);
+    });
+  win::CreateParams p;
+  p.className = className;
+  p.text = title;
+  p.parent = win::HWND_MESSAGE;
+  window = s.CreateWindowEx(p);
+  platform::net::AttachToLoop(s);
+  return window;
+}
+
+CCommPhysical::~CCommPhysical() {
+  if (m_handler != nullptr) m_handler->m_physical = nullptr;
+}
+
+const uint8_t* CCommPhysical::PeekFrame() const {
+  return m_slots[m_read].state == kFull ? m_slots[m_read].data : nullptr;
+}
+
+uint16_t CCommPhysical::PeekFrameLength() const { return m_slots[m_read].state == kFull ? m_slots[m_read].length : 0; }
+
+void CCommPhysical::ReleaseFrame() {
+  SSlot& slot = m_slots[m_read];
+  if (slot.state != kFull) return;
+  slot.state = kFree;
+  slot.length = 0;
+  m_read = static_cast<uint8_t>((m_read + 1) % kSlotCount);
+  OnSlotFreed();
+}
+
+uint8_t* CCommPhysical::BeginWrite() {
+  SSlot& slot = m_slots[m_write];
+  if (slot.state == kFull) return nullptr;
+  slot.state = kFilling;
+  return slot.data;
+}
+
+void CCommPhysical::CommitWrite(uint16_t length) {
+  SSlot& slot = m_slots[m_write];
+  if (slot.state != kFilling) return;
+  slot.state = kFull;
+  slot.length = length > kFrameRoom ? kFrameRoom : length;
+  m_write = static_cast<uint8_t>((m_write + 1) % kSlotCount);
+  if (m_handler != nullptr) m_handler->OnFrameReceived();
+}
+
+void CCommPhysical::NotifySendComplete() {
+  if (m_handler != nullptr) m_handler->OnSendComplete();
+}
+
+void CCommPhysical::NotifyLinkUp() {
+  if (m_handler != nullptr) m_handler->OnLinkUp();
+}
+
+void CCommPhysical::NotifyLinkDown() {
+  if (m_handler != nullptr) m_handler->OnLinkDown();
+}
+
+void CCommPhysical::ClearRing() {
+  for (SSlot& slot : m_slots) {
+    slot.state = kFree;
+    slot.length = 0;
+  }
+  m_read = m_write = 0;
+}
+
+CCommPhysicalEvH::~CCommPhysicalEvH() { Detach(); }
+
+void CCommPhysicalEvH::Attach(CCommPhysical* physical) {
+  Detach();
+  m_physical = physical;
+  if (physical != nullptr) {
+    if (physical->m_handler != nullptr) physical->m_handler->m_physical = nullptr;
+    physical->m_handler = this;
+  }
+}
+
+void CCommPhysicalEvH::Detach() {
+  if (m_physical != nullptr && m_physical->m_handler == this) m_physical->m_handler = nullptr;
+  m_physical = nullptr;
+}

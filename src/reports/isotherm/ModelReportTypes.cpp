@@ -1,0 +1,13 @@
+#include "reports/isotherm/ModelReportTypes.h"
+
+#include "reports/framework/columns/ColumnArray.h"
+#include "reports/isotherm/freundlich/FreundlichReportType.h"
+#include "reports/isotherm/summary/SummaryPassFail.h"
+#include "reports/isotherm/temkin/TemkinReportType.h"
+
+void InstallModelReportTypes() {
+  InstallFreundlichReportType();
+  InstallTemkinReportType();
+  RegisterColumnArrayDescriptions();
+  RegisterSummaryPassFailDescription();
+}

@@ -1,0 +1,75 @@
+#include "reports/isotherm/RunNotes.h"
+
+#include <utility>
+
+#include "reports/framework/options/PlotData.h"
+#include "reports/framework/run/GAD.h"
+#include "reports/framework/run/Report.h"
+#include "reports/render/graph/ReportGraphAxis.h"
+#include "reports/render/tables/ReportLabelValueTable.h"
+#include "sample/document/GasAdsSample.h"
+
+namespace {
+
+constexpr int kCompactNameLength = 54;
+
+}  // namespace
+
+void CRunNotes::AddDataSetNote(CReport& report, const GADList& list, uint32_t i) {
+  if (i == 0) {
+    const CStr note = CStr::CStrFromId(5422);
+    if (note != m_sampleNote) {
+      report.AddError(note);
+      m_sampleNote = note;
+    }
+    return;
+  }
+  const GAD* set = list.GetAt(i);
+  CGasAdsSample* sample = set ? set->GetSample() : nullptr;
+  const CStr note =
+      CStr::CStrFromId(5416).Concat(sample ? sample->GetFileName().GetCompactPath(kCompactNameLength) : CStr());
+  for (const CStr& remembered : m_overlayNotes)
+    if (remembered == note) return;
+  report.AddErrorFromId(5417);
+  report.AddError(note);
+  for (CStr& remembered : m_overlayNotes)
+    if (remembered.IsEmpty()) {
+      remembered = note;
+      break;
+    }
+}
+
+void CRunNotes::AddSuccessNote(CReport& report) {
+  const CStr note = CStr::CStrFromId(5420);
+  if (note == m_successNote) return;
+  report.AddError(note);
+  m_successNote = note;
+}
+
+void SetPlotAxisRange(SReportGraphAxis& axis, bool automatic, double lower, double upper, bool mayDescend) {
+  axis.reversed = 0;
+  if (automatic) {
+    axis.SetAutoRange(false, true);
+    axis.minimum = 0.0;
+    return;
+  }
+  axis.SetAutoRange(false, false);
+  if (mayDescend && !(lower < upper)) {
+    std::swap(lower, upper);
+    axis.reversed = 1;
+  }
+  axis.SetRange(lower, upper);
+}
+
+void AddPlotOptionRows(CReportLabelValueTable& table, const CPlotData& plot, const SPlotOptionLabels& labels,
+                       const STypedNumberDef<double>& x, const STypedNumberDef<double>& y) {
+  const SPlotPoint& low = plot.GetPoint(kPlotMinimum);
+  const SPlotPoint& high = plot.GetPoint(kPlotMaximum);
+  table.AddYesNoRow(labels.overlay, plot.GetFlag(kPlotOverlay) != 0);
+  table.AddYesNoRow(labels.autoX, plot.GetFlag(kPlotAutoX) != 0);
+  if (plot.GetFlag(kPlotAutoX) == 0)
+    table.AddRangeRowById(labels.xRange, TFormattedNumeric<double>(&x, low.x), TFormattedNumeric<double>(&x, high.x));
+  table.AddYesNoRow(labels.autoY, plot.GetFlag(kPlotAutoY) != 0);
+  if (plot.GetFlag(kPlotAutoY) == 0)
+    table.AddRangeRowById(labels.yRange, TFormattedNumeric<double>(&y, low.y), TFormattedNumeric<double>(&y, high.y));
+}

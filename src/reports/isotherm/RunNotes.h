@@ -1,0 +1,46 @@
+// What the surface-area and comparison types share in a run: the messages each object adds to its
+// error list only once (the sample note, a pair per overlay file, the success note), the scaling of
+// a plot axis from the stored plot options and the rows that show those options.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "foundation/numbers/TypedNumber.h"
+#include "foundation/text/Str.h"
+
+class CPlotData;
+class CReport;
+class CReportLabelValueTable;
+class GADList;
+struct SReportGraphAxis;
+
+class CRunNotes {
+ public:
+  static constexpr int kOverlayNotes = 25;
+  // Data set 0: the sample note; a further one: the overlay note of its file.
+  void AddDataSetNote(CReport& report, const GADList& list, uint32_t i);
+  void AddSuccessNote(CReport& report);
+
+ private:
+  CStr m_sampleNote;
+  std::array<CStr, kOverlayNotes> m_overlayNotes;
+  CStr m_successNote;
+};
+
+// Automatic: automatic maximum, minimum 0. Fixed: the two limits; when mayDescend and the lower is
+// not below the upper, swapped with the axis drawn reversed.
+void SetPlotAxisRange(SReportGraphAxis& axis, bool automatic, double lower, double upper, bool mayDescend);
+
+// The label ids of the plot-option rows: overlay, x auto-scaled, x range, y auto-scaled, y range.
+struct SPlotOptionLabels {
+  uint32_t overlay;
+  uint32_t autoX;
+  uint32_t xRange;
+  uint32_t autoY;
+  uint32_t yRange;
+};
+
+// Yes/no rows of the overlay and auto-scale flags, and each axis's fixed range when not auto-scaled.
+void AddPlotOptionRows(CReportLabelValueTable& table, const CPlotData& plot, const SPlotOptionLabels& labels,
+                       const STypedNumberDef<double>& x, const STypedNumberDef<double>& y);

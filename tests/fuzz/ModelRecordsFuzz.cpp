@@ -1,0 +1,74 @@
+// libFuzzer target: the first byte picks a record of the model and summary reports (HK parameter sets,
+// the Dubinin column set, a summary pass/fail entry), read from the rest, which must write and read back
+// to the same bytes; or it hands the rest as points to the Freundlich, Temkin and Dubinin calculations, the
+// summary's point lookups and a pass/fail test.
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "fuzz/RecordRoundTrip.h"
+#include "reports/framework/columns/ColumnArray.h"
+#include "reports/isotherm/dubinin/DubininCalc.h"
+#include "reports/isotherm/freundlich/FreundlichCalc.h"
+#include "reports/isotherm/summary/SummaryPassFail.h"
+#include "reports/isotherm/summary/SummaryValues.h"
+#include "reports/isotherm/temkin/TemkinCalc.h"
+#include "reports/pore/HKPhysicalParams.h"
+
+namespace {
+
+// Pairs of doubles from the bytes: every fit must answer without crashing, whatever the values.
+void Fits(const uint8_t* data, size_t size) {
+  std::vector<CHVPoint> points;
+  for (size_t i = 0; i + 16 <= size && points.size() < 64; i += 16) {
+    double x = 0, y = 0;
+    std::memcpy(&x, data + i, 8);
+    std::memcpy(&y, data + i + 8, 8);
+    points.emplace_back(x, y);
+  }
+  SFreundlichResult freundlich;
+  FitFreundlich(points, {}, freundlich);
+  STemkinResult temkin;
+  FitTemkin(points, 77.35, {}, temkin);
+  SDubininInput input;
+  input.densityFactor = 0.0015468;
+  input.crossSection = 0.162;
+  input.temperature = 77.35;
+  input.affinity = 0.33;
+  input.isothermPoints = points;
+  input.pressurePoints = points;
+  SDubininResults results(points.size());
+  std::vector<CStr> messages;
+  CDubininCalc calc;
+  calc.ComputeDataSet(input, SDubininMethods{}, results, messages);
+  if (points.empty()) return;
+  double pressure = points[0].GetY();
+  double quantity = 0;
+  FindNearestIsothermPoint(points, 0.0, 1.0, pressure, quantity);
+  FindQuantityAtPressure(points, 0.0, 1.0, pressure, quantity);
+  CSummaryPassFail entry;
+  entry.m_enabled = entry.m_lowerLimitOn = entry.m_upperLimitOn = 1;
+  entry.m_lowerLimit.SetValue(points[0].GetX());
+  entry.m_upperLimit.SetValue(points[0].GetY());
+  MakePassFailRows(entry, quantity);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 1) return 0;
+  if (data[0] % 4 == 3) {
+    Fits(data + 1, size - 1);
+    return 0;
+  }
+  return NFuzz::CheckRecordRoundTrip(
+      [](uint8_t selector) -> std::unique_ptr<CDataContainer> {
+        switch (selector % 4) {
+          case 0: return std::make_unique<CHKPhysicalParams>();
+          case 1: return std::make_unique<CDUBColumnArray>();
+          default: return std::make_unique<CSummaryPassFail>();
+        }
+      },
+      data, size);
+}

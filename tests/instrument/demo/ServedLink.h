@@ -1,0 +1,83 @@
+// The analyzer's side of a TCP link for tests: a physical layer on a connection accepted at a port of
+// 127.0.0.1, polled by the test's driver; its sends complete at the next poll.
+#pragma once
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "instrument/helpers/LinkTestSupport.h"
+#include "instrument/link/CommPhysical.h"
+
+class ServedLink : public CCommPhysical {
+ public:
+  explicit ServedLink(uint16_t port) : listener_(testsupport::ListenLoopback(port, SOCK_NONBLOCK)) {}
+  ~ServedLink() override {
+    if (conn_ >= 0) ::close(conn_);
+    ::close(listener_);
+  }
+
+  bool Poll() {
+    bool work = false;
+    if (conn_ < 0) {
+      conn_ = ::accept4(listener_, nullptr, nullptr, SOCK_NONBLOCK);
+      if (conn_ < 0) return false;
+      const int on = 1;
+      ::setsockopt(conn_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+      work = true;
+    }
+    uint8_t chunk[65536];
+    long n;
+    while ((n = ::recv(conn_, chunk, sizeof chunk, 0)) > 0) {
+      in_.insert(in_.end(), chunk, chunk + n);
+      work = true;
+    }
+    while (in_.size() >= 2) {
+      const size_t length = static_cast<size_t>(in_[0] | (in_[1] << 8));
+      if (length < 2 || length > kFrameRoom || in_.size() < length) break;
+      uint8_t* slot = BeginWrite();
+      if (slot == nullptr) break;
+      std::memcpy(slot, in_.data() + 2, length - 2);
+      in_.erase(in_.begin(), in_.begin() + static_cast<long>(length));
+      CommitWrite(static_cast<uint16_t>(length - 2));
+      work = true;
+    }
+    if (completePending_) {
+      completePending_ = false;
+      NotifySendComplete();
+      work = true;
+    }
+    return work;
+  }
+
+  void SendFrame(const uint8_t* header, uint16_t headerLength, const uint8_t* piece1, uint16_t length1,
+                 const uint8_t* piece2, uint16_t length2) override {
+    if (conn_ < 0) return;
+    std::vector<uint8_t> frame(2);
+    const uint16_t total = static_cast<uint16_t>(2 + headerLength + length1 + length2);
+    frame[0] = static_cast<uint8_t>(total);
+    frame[1] = static_cast<uint8_t>(total >> 8);
+    for (auto [p, len] : {std::pair{header, headerLength}, std::pair{piece1, length1}, std::pair{piece2, length2}})
+      if (len != 0) frame.insert(frame.end(), p, p + len);
+    size_t sent = 0;
+    while (sent < frame.size()) {
+      const long n = ::send(conn_, frame.data() + sent, frame.size() - sent, MSG_NOSIGNAL);
+      if (n < 0 && errno != EAGAIN) return;
+      if (n > 0) sent += static_cast<size_t>(n);
+    }
+    completePending_ = true;
+  }
+  void AbortSend() override { completePending_ = false; }
+
+ private:
+  int listener_ = -1;
+  int conn_ = -1;
+  std::vector<uint8_t> in_;
+  bool completePending_ = false;
+};

@@ -1,0 +1,122 @@
+// The terminal route of a transport on a TCP link: the instrument accepting at port 51000 plus the channel
+// takes the channel's messages as type byte, u32 size and data, and holds the data link. Each test in a
+// private network namespace, on a fake clock.
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "instrument/helpers/LinkTestSupport.h"
+#include "instrument/link/CommPhysicalTCP.h"
+#include "instrument/link/DeviceK614.h"
+
+using testsupport::LinkDriver;
+using testsupport::RunInNetNamespace;
+
+namespace {
+
+struct Statuses : CDeviceK614Notify {
+  int count = 0;
+  void OnStatusBlock(const uint8_t*) override { ++count; }
+};
+
+struct TerminalUnit {
+  platform::clock::FakeClock clock{1000, 1700000000};
+  CCommPhysicalTCP tcp{nullptr};
+  std::unique_ptr<CCommDataLink> link;
+  std::unique_ptr<CDeviceK614> device;
+  LinkDriver driver{clock, nullptr};
+  TerminalUnit() {
+    tcp.Configure(u"K618", u"SN01", u"127.0.0.1", 1040, u"");
+    link = std::make_unique<CCommDataLink>(&tcp);
+    device = std::make_unique<CDeviceK614>(link.get());
+  }
+};
+
+std::vector<uint8_t> ReadSome(int s, size_t n) {
+  std::vector<uint8_t> got(n);
+  size_t at = 0;
+  while (at < n) {
+    const long r = ::recv(s, got.data() + at, n - at, 0);
+    if (r <= 0) break;
+    at += static_cast<size_t>(r);
+  }
+  got.resize(at);
+  return got;
+}
+
+TEST(TcpTerminal, TheDeviceChannelMovesToItsTerminalWhenTheInstrumentAccepts) {
+  EXPECT_TRUE(RunInNetNamespace([] {
+    const int listener = testsupport::ListenLoopback(51001);
+    ASSERT_GE(listener, 0);
+    TerminalUnit unit;
+    ASSERT_TRUE(unit.driver.RunUntil([&] { return unit.link->IsHeld(); }, 2000));
+    const int conn = ::accept(listener, nullptr, nullptr);
+    ASSERT_GE(conn, 0);
+    Statuses statuses;
+    unit.device->RequestStatus(&statuses);
+    unit.driver.Run(200);
+    EXPECT_EQ(ReadSome(conn, 5), (std::vector<uint8_t>{0, 0, 0, 0, 0}));
+    // The answer in pieces, one ending inside the header.
+    std::vector<uint8_t> answer = {100, 0x0C, 0x02, 0, 0};
+    answer.resize(5 + 524, 7);
+    ::send(conn, answer.data(), 3, 0);
+    unit.driver.Run(200);
+    ::send(conn, answer.data() + 3, answer.size() - 3, 0);
+    EXPECT_TRUE(unit.driver.RunUntil([&] { return statuses.count == 1; }, 1000));
+    ::close(conn);
+    ::close(listener);
+  }));
+}
+
+TEST(TcpTerminal, TheSimulatedAnalyzerAnswersOnTheTerminal) {
+  EXPECT_TRUE(RunInNetNamespace([] {
+    platform::clock::FakeClock clock(1000, 1700000000);
+    testsupport::PeerProcess peer({"--tcp-port", "1040", "--udp-port", "7", "--terminal-base", "51000"});
+    CCommPhysicalTCP tcp(nullptr);
+    tcp.Configure(u"K618", u"SN01", u"127.0.0.1", 1040, u"");
+    CCommDataLink link(&tcp);
+    CDeviceK614 device(&link);
+    LinkDriver driver(clock, &peer);
+    ASSERT_TRUE(driver.RunUntil([&] { return link.IsHeld(); }, 2000));
+    Statuses statuses;
+    device.RequestStatus(&statuses);
+    EXPECT_TRUE(driver.RunUntil([&] { return statuses.count == 1; }, 1000));
+    const auto messages = peer.Events("terminal_message");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].Int("chan"), 1);
+    EXPECT_EQ(messages[0].Int("type"), 0);
+    EXPECT_EQ(messages[0].Int("size"), 0);
+  }));
+}
+
+TEST(TcpTerminal, ARefusedTerminalTriesAgainASecondLater) {
+  EXPECT_TRUE(RunInNetNamespace([] {
+    TerminalUnit unit;
+    unit.driver.Run(2500);
+    EXPECT_FALSE(unit.link->IsHeld());
+    const int listener = testsupport::ListenLoopback(51001);
+    ASSERT_GE(listener, 0);
+    EXPECT_FALSE(unit.driver.RunUntil([&] { return unit.link->IsHeld(); }, 300));
+    EXPECT_TRUE(unit.driver.RunUntil([&] { return unit.link->IsHeld(); }, 1000));
+    ::close(listener);
+  }));
+}
+
+TEST(TcpTerminal, MessageNumbersAreReusedAndATwentyFirstTerminalHasNone) {
+  auto first = std::make_unique<CTCPTermFE>(u"127.0.0.1", 51000, 0);
+  auto second = std::make_unique<CTCPTermFE>(u"127.0.0.1", 51001, 0);
+  auto third = std::make_unique<CTCPTermFE>(u"127.0.0.1", 51002, 0);
+  EXPECT_EQ(first->GetMessageNumber(), 1144u);
+  second.reset();
+  EXPECT_EQ(CTCPTermFE(u"127.0.0.1", 51003, 0).GetMessageNumber(), 1145u);
+  std::vector<std::unique_ptr<CTCPTermFE>> more;
+  for (int i = 0; i < 19; ++i) more.push_back(std::make_unique<CTCPTermFE>(u"127.0.0.1", 51000, 0));
+  EXPECT_EQ(more.back()->GetMessageNumber(), 0u);  // the 21st live terminal: none free, it stays unconnected
+  EXPECT_FALSE(more.back()->Start());
+  (void)third;
+}
+
+}  // namespace

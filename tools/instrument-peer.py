@@ -1,0 +1,315 @@
+#!/usr/bin/python3
+"""The analyzer's side of the instrument link, for tests: a TCP link (frames with a length word, a reserved
+word and a control word of acknowledge, sequence and channel), transport messages on channels 0 to 2, the
+address datagram on UDP, and faults on command. It speaks only when spoken to.
+
+Control: one JSON object per line on stdin (commands), one per line on stdout (events). Every frame
+received is reported with its fields as read by struct; after the bytes of a read are handled (and the
+answers sent) the total of TCP bytes received so far is reported ("rx").
+
+With --terminal-base N it also accepts terminal connections at ports N to N+2 (channels 0 to 2): there
+every message is the type byte, a u32 size and the data, each reported ("terminal_message") and answered
+as on the link; their bytes count in "rx" as well.
+
+Usage: instrument-peer.py [--address 127.0.0.1] [--tcp-port 1040] [--udp-port 7] [--terminal-base 0]
+"""
+import argparse
+import json
+import os
+import select
+import socket
+import struct
+import sys
+
+RESET_REQUEST, RESET_ACK, POLL = 0x03E0, 0x03FF, 0x03FE
+CHUNK = 1024
+STATUS_SIZE = 524
+
+
+def emit(**event):
+    try:
+        sys.stdout.write(json.dumps(event) + "\n")
+        sys.stdout.flush()
+    except BrokenPipeError:  # the test has gone
+        sys.exit(0)
+
+
+class Link:
+    """One connection: the data link of the analyzer's side with its channels."""
+
+    def __init__(self, peer, conn):
+        self.peer, self.conn = peer, conn
+        self.buffer = b""
+        self.reset_state()
+        self.reset_pending = False
+
+    def reset_state(self):
+        self.expected = 0
+        self.next_send = 0
+        self.receiving = {}  # channel -> [type, size, data, chunks]
+
+    # ---- sending
+    def send_raw(self, data):
+        try:
+            self.conn.sendall(data)
+        except OSError:
+            pass
+
+    def send_frame(self, control, payload=b""):
+        emit(ev="sent", control=control, payload=len(payload))
+        self.send_raw(struct.pack("<HHH", 6 + len(payload), 0, control) + payload)
+
+    def send_data(self, channel, payload):
+        ack = 30 if self.expected == 0 else self.expected - 1
+        self.send_frame((channel << 10) | (self.next_send << 5) | ack, payload)
+        self.next_send = 0 if self.next_send == 30 else self.next_send + 1
+
+    def send_message(self, channel, mtype, data, announce=None, chunks=None):
+        """A transport message in chunks of at most 1024 data bytes (announce: the size to claim)."""
+        size = len(data) if announce is None else announce
+        if size > CHUNK:
+            pieces = [bytes([mtype]) + struct.pack("<I", size) + data[:CHUNK]]
+            pieces += [data[i:i + CHUNK] for i in range(CHUNK, len(data), CHUNK)]
+        else:
+            pieces = [bytes([mtype]) + data]
+        for piece in pieces[:chunks]:
+            self.send_data(channel, piece)
+
+    # ---- receiving
+    def feed(self, data):
+        self.buffer += data
+        while len(self.buffer) >= 2:
+            (length,) = struct.unpack_from("<H", self.buffer, 0)
+            if length < 2:
+                emit(ev="bad_length", length=length)
+                self.buffer = b""
+                return
+            if len(self.buffer) < length:
+                return
+            frame, self.buffer = self.buffer[:length], self.buffer[length:]
+            self.on_frame(frame)
+
+    def on_frame(self, frame):
+        length = len(frame)
+        if length < 6:
+            emit(ev="frame", length=length, short=True)
+            return
+        declared, reserved, control = struct.unpack_from("<HHH", frame, 0)
+        payload = frame[6:]
+        seq, ack, chan = (control >> 5) & 0x1F, control & 0x1F, (control >> 10) & 0x1F
+        emit(ev="frame", length=declared, reserved=reserved, control=control, seq=seq, ack=ack, chan=chan,
+             ext=control >> 15, payload=len(payload))
+        if seq == 31:
+            if control == RESET_REQUEST:
+                self.reset_state()
+                self.reset_pending = False
+                self.send_frame(RESET_ACK)
+            elif (control & 0x3FF) == RESET_ACK and self.reset_pending:
+                self.reset_pending = False
+                self.reset_state()
+            return  # a poll gets no answer
+        if self.reset_pending or seq != self.expected or not payload:
+            return
+        self.expected = 0 if self.expected == 30 else self.expected + 1
+        self.on_chunk(chan, payload)
+
+    def on_chunk(self, chan, payload):
+        state = self.receiving.get(chan)
+        if state is None:
+            mtype, rest = payload[0], payload[1:]
+            if len(rest) > CHUNK:
+                (size,) = struct.unpack_from("<I", rest, 0)
+                rest = rest[4:]
+            else:
+                size = len(rest)
+            state = [mtype, size, b"", 0]
+            self.receiving[chan] = state
+        else:
+            rest = payload
+        state[2] += rest
+        state[3] += 1
+        if len(state[2]) >= state[1]:
+            del self.receiving[chan]
+            emit(ev="message", chan=chan, type=state[0], size=state[1], chunks=state[3], last_chunk=len(rest))
+            self.peer.answer(self, chan, state[0], state[2][:state[1]])
+
+
+class Terminal:
+    """One terminal connection of a channel: messages as type, u32 size and data in one byte stream."""
+
+    def __init__(self, peer, conn, chan):
+        self.peer, self.conn, self.chan, self.pending = peer, conn, chan, b""
+
+    def send_message(self, chan, mtype, data, announce=None, chunks=None):
+        self.conn.sendall(struct.pack("<BI", mtype, len(data)) + data)
+
+    def feed(self, data):
+        self.pending += data
+        while len(self.pending) >= 5:
+            mtype, size = struct.unpack_from("<BI", self.pending)
+            if len(self.pending) < 5 + size:
+                break
+            body, self.pending = self.pending[5:5 + size], self.pending[5 + size:]
+            emit(ev="terminal_message", chan=self.chan, type=mtype, size=size, hex=body[:64].hex())
+            self.peer.answer(self, self.chan, mtype, body)
+
+
+class Peer:
+    def __init__(self, args):
+        self.args = args
+        self.total = 0
+        self.link = None
+        self.status_len = STATUS_SIZE
+        self.listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        self.listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        self.listener.bind((args.address, args.tcp_port))
+        self.listener.listen(4)
+        self.udp = None
+        if args.udp_port:
+            self.udp = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+            self.udp.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+            self.udp.bind(("0.0.0.0", args.udp_port))
+        self.terminal_listeners = {}
+        self.terminals = {}
+        for chan in range(3) if args.terminal_base else ():
+            t = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+            t.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+            t.bind((args.address, args.terminal_base + chan))
+            t.listen(1)
+            self.terminal_listeners[t] = chan
+
+    def status(self):
+        block = bytearray(STATUS_SIZE)
+        struct.pack_into("<f", block, 4, 25.0)
+        return bytes(block[:self.status_len]) if self.status_len <= STATUS_SIZE else bytes(block) + bytes(
+            self.status_len - STATUS_SIZE)
+
+    def answer(self, link, chan, mtype, data):
+        if chan == 1:
+            if mtype == 0:
+                link.send_message(1, 100, self.status())
+            elif mtype in (14, 15):
+                link.send_message(1, 101, b"")
+            elif mtype == 16:
+                link.send_message(1, 102, data[:1])
+            elif mtype == 27:
+                link.send_message(1, 109, struct.pack("<f", 735.0))
+        elif chan == 0:
+            if mtype == 4:
+                link.send_message(0, 14, bytes(84))
+            elif mtype == 11:
+                link.send_message(0, 15, bytes(4))
+            elif mtype == 17:
+                link.send_message(0, 18, data[:4])
+        elif chan == 2:
+            if mtype in (0, 3, 9, 10):
+                state = bytearray(28)
+                state[4] = {0: 0, 3: 1, 9: 4, 10: 0}[mtype]
+                link.send_message(2, 11, bytes(state))
+
+    def command(self, c):
+        name = c.get("cmd")
+        link = self.link
+        if name == "sync":
+            pass
+        elif name == "set":
+            self.status_len = c.get("status_len", self.status_len)
+        elif link is None:
+            emit(ev="done", cmd=name, connected=False)
+            return
+        elif name == "close":
+            self.drop(link, reset=False)
+        elif name == "rst":
+            self.drop(link, reset=True)
+        elif name == "reset":
+            link.reset_pending = True
+            link.send_frame(RESET_REQUEST)
+        elif name == "raw":
+            link.send_raw(bytes.fromhex(c["hex"]))
+        elif name == "frame":
+            link.send_frame(c["control"], bytes.fromhex(c.get("payload", "")))
+        elif name == "send":
+            data = bytes.fromhex(c.get("hex", "")) + bytes(c.get("zeros", 0))
+            link.send_message(c["chan"], c["type"], data, c.get("announce"), c.get("chunks"))
+            if c.get("then_close"):
+                self.drop(link, reset=False)
+        emit(ev="done", cmd=name, total=self.total)
+
+    def drop(self, link, reset):
+        if reset:
+            link.conn.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+        link.conn.close()
+        self.link = None
+        emit(ev="closed", by="peer")
+
+    def run(self):
+        emit(ev="ready", tcp_port=self.listener.getsockname()[1])
+        pending = b""
+        while True:
+            sockets = [sys.stdin, self.listener] + ([self.udp] if self.udp else [])
+            if self.link:
+                sockets.append(self.link.conn)
+            sockets += list(self.terminal_listeners) + list(self.terminals)
+            readable, _, _ = select.select(sockets, [], [])
+            for s in readable:
+                if s is sys.stdin:
+                    data = os.read(sys.stdin.fileno(), 65536)
+                    if not data:
+                        return
+                    pending += data
+                    while b"\n" in pending:
+                        line, pending = pending.split(b"\n", 1)
+                        self.command(json.loads(line))
+                elif s is self.listener:
+                    conn, _ = self.listener.accept()
+                    conn.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+                    if self.link:
+                        self.link.conn.close()
+                    self.link = Link(self, conn)
+                    emit(ev="connected")
+                elif s in self.terminal_listeners:
+                    conn, _ = s.accept()
+                    conn.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+                    self.terminals[conn] = Terminal(self, conn, self.terminal_listeners[s])
+                    emit(ev="terminal_connected", chan=self.terminal_listeners[s])
+                elif s in self.terminals:
+                    try:
+                        data = s.recv(65536)
+                    except OSError:
+                        data = b""
+                    if not data:
+                        emit(ev="terminal_closed", chan=self.terminals.pop(s).chan)
+                        s.close()
+                        continue
+                    self.total += len(data)
+                    self.terminals[s].feed(data)
+                    emit(ev="rx", total=self.total)
+                elif s is self.udp:
+                    data, source = self.udp.recvfrom(100)
+                    emit(ev="datagram", hex=data.hex(), from_port=source[1])
+                elif self.link and s is self.link.conn:
+                    try:
+                        data = s.recv(65536)
+                    except OSError:
+                        data = b""
+                    if not data:
+                        self.link.conn.close()
+                        self.link = None
+                        emit(ev="closed", by="host")
+                        continue
+                    self.total += len(data)
+                    self.link.feed(data)
+                    emit(ev="rx", total=self.total)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--address", default="127.0.0.1")
+    parser.add_argument("--tcp-port", type=int, default=1040)
+    parser.add_argument("--udp-port", type=int, default=7)
+    parser.add_argument("--terminal-base", type=int, default=0)
+    Peer(parser.parse_args()).run()
+
+
+if __name__ == "__main__":
+    main()
