@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "common/RunProgram.h"
 #include "foundation/numbers/UnitSelection.h"
 #include "foundation/text/Format.h"
 #include "persistence/containers/Meta.h"
@@ -14,22 +13,14 @@
 #include "reports/pore/common/FixedPoreTable.h"
 #include "reports/pore/common/PoreColumns.h"
 #include "reports/pore/common/PorePlotNames.h"
+#include "reports/pore/PoreRecords.h"
 #include "reports/render/model/ReportPageData.h"
 #include "reports/render/tables/ReportLabelValueTable.h"
 #include "reports/render/text/UnitsContext.h"
 
 namespace pore_common_test {
 
-// A record written by the independent writer of the stored layouts.
-std::string Record(const std::string& kind) {
-  const std::string hex =
-      testsupport::RunProgram({testsupport::kSystemPython, ALDRANE_TEST_DATA_DIR "/pore_common_records.py", kind})
-          .output;
-  std::string bytes;
-  for (size_t i = 0; i + 1 < hex.size() && hex[i] != '\n'; i += 2)
-    bytes.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-  return bytes;
-}
+std::string Record(const std::string& kind) { return poretest::PythonRecord("pore_common_records.py", kind); }
 
 std::string Written(CDataContainer& record) {
   std::ostringstream out;

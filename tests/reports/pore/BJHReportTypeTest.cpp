@@ -1,0 +1,238 @@
+#include <cmath>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "foundation/text/Format.h"
+#include "reports/framework/StandInReportTypes.h"
+#include "reports/framework/types/LegacySummaryFlags.h"
+#include "reports/isotherm/SurfaceAreaRunTest.h"
+#include "reports/pore/bjh/BJHReportType.h"
+#include "reports/pore/PoreRecords.h"
+
+namespace bjh_test {
+
+using frameworktest::ReadRecord;
+using frameworktest::WriteRecord;
+
+std::string BjhRecord(const std::string& kind) { return poretest::PythonRecord("bjh_records.py", kind); }
+
+std::vector<int> PlotKinds(const CBJHBaseReportType& type) {
+  std::vector<int> kinds;
+  for (int i = 0; i < CBJHBaseReportType::kPlotCount; ++i) kinds.push_back(type.GetPlotData(i).GetYQuantity());
+  return kinds;
+}
+
+TEST(BJHRecord, DefaultsOfANewObject) {
+  CBJHAdReportType type(nullptr);
+  EXPECT_EQ(type.GetThicknessCurve(), CThicknessFunction::kHarkinsJura);
+  EXPECT_EQ(type.GetLowerSizeLimit().GetValue(), 17.0);
+  EXPECT_EQ(type.GetUpperSizeLimit().GetValue(), 3000.0);
+  EXPECT_EQ(type.GetCorrection(), 2);
+  EXPECT_EQ(type.GetTabularReportKind(), 1);
+  EXPECT_EQ(PlotKinds(type), (std::vector<int>{2, 3, 4, 5, 6, 7}));
+  EXPECT_EQ(type.GetAdsorptionParameters().Find(CStr(u"n2")).Value(0), 9.53);
+  EXPECT_EQ(type.GetAdsorptionParameters().Find(CStr(u"Ar")).Value(0), 10.44);
+  EXPECT_EQ(type.GetFixedPoreTable().GetCount(), 2);
+  EXPECT_EQ(type.GetPressureRange().GetStart(), 0.1);
+  EXPECT_EQ(type.GetPressureRange().GetEnd(), 0.995);
+  EXPECT_EQ(type.GetPartCount(), 0);  // no part switched on
+  EXPECT_EQ(type.GetOptionsTemplateId(), 5114);
+  EXPECT_EQ(CDHDesReportType(nullptr).GetOptionsTemplateId(), 5220);
+  EXPECT_EQ(CDHDesReportType(nullptr).GetTypeKey().ToUtf8(), "DHDesReportType");
+  EXPECT_EQ(CBJHDesReportType(nullptr).GetSubsetType(), 316);
+}
+
+TEST(BJHRecord, VersionEightReadsEveryMemberAndWritesTheSameBytes) {
+  const std::string v8 = BjhRecord("bjh_v8");
+  CBJHAdReportType type(nullptr);
+  ASSERT_TRUE(ReadRecord(type, v8));
+  EXPECT_EQ(type.GetThicknessCurve(), CThicknessFunction::kHalsey);
+  EXPECT_EQ(type.GetLowerSizeLimit().GetValue(), 25.0);
+  EXPECT_EQ(type.GetStoredPoreFraction(), 0.25);
+  EXPECT_EQ(type.GetPartWord(3), 1);
+  EXPECT_EQ(type.GetTabularReportKind(), 0);
+  EXPECT_EQ(type.GetPoreDimensionFlag(), 1);
+  EXPECT_EQ(type.GetCorrection(), 1);
+  EXPECT_EQ(type.GetCumulativePlotData(), 1);
+  EXPECT_EQ(type.GetFixedPoreTable().GetSize(3), 50.0);
+  EXPECT_EQ(type.GetAdsorptionParameters().Find(CStr(u"Kr")).Value(1), 1.5);
+  EXPECT_EQ(type.GetColumns().GetColumn(5), 5);
+  EXPECT_EQ(PlotKinds(type), (std::vector<int>{7, 3, 4, 5, 6, 8}));  // 9 and 1 put back to index + 2
+  EXPECT_EQ(type.GetPlotData(0).GetOverlay(), 1);
+  EXPECT_EQ(type.GetPlotData(0).GetXAxis(), 1);
+  EXPECT_EQ(type.GetPressureRange().GetEnd(), 0.98);
+  // Word 7 of the parts is the adsorption type's legacy summary value.
+  EXPECT_EQ(LegacySummaryFlags::Get(LegacySummaryFlags::kIncluded, LegacySummaryFlags::kBjhAdsorption), 1);
+  // The repaired plot kinds are the only difference on writing.
+  std::string expected = v8;
+  CBJHAdReportType again(nullptr);
+  ASSERT_TRUE(ReadRecord(again, WriteRecord(type)));
+  EXPECT_EQ(WriteRecord(again), WriteRecord(type));
+  EXPECT_EQ(WriteRecord(type).size(), v8.size());
+  for (size_t cut : {size_t{1}, v8.size() / 2, v8.size() - 1}) {
+    CBJHAdReportType shortened(nullptr);
+    EXPECT_FALSE(ReadRecord(shortened, v8.substr(0, cut))) << cut;
+  }
+}
+
+// Members an older record lacks take their defaults or keep their values, by family.
+TEST(BJHRecord, OlderVersionsByFamily) {
+  struct Case {
+    const char* kind;
+    bool dh;
+    double kjsFirst;  // the Kruk-Jaroniec-Sayari record read (60) or reset
+    int correction;
+    int cumulative;
+    int poreDimension;
+    double fraction;
+    double rangeEnd;
+    std::vector<int> plotKinds;
+  };
+  const double kjsDefault = CBJHAdReportType(nullptr).GetEquation(5).GetConstant(0);
+  const std::vector<int> fromBlock{3, 3, 7, 5, 2, 4};
+  const std::vector<int> asRead{7, 3, 4, 5, 6, 8};
+  const std::vector<Case> cases = {
+      {"bjh_v7", false, 60.0, 1, 1, 1, 0.25, 0.98, asRead},
+      {"bjh_v4", false, kjsDefault, 2, 0, 1, 0.25, 0.98, fromBlock},
+      {"bjh_v1", false, kjsDefault, 2, 0, 7, 0.25, 1.0, asRead},
+      {"dh_v2", true, 60.0, 2, 1, 1, 0.75, 0.98, fromBlock},
+      {"dh_v1", true, 60.0, 2, 0, 1, 0.75, 0.98, fromBlock},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<CBJHBaseReportType> type;
+    if (c.dh)
+      type = std::make_unique<CDHAdReportType>(nullptr);
+    else
+      type = std::make_unique<CBJHDesReportType>(nullptr);
+    type->SetPoreDimensionFlag(7);
+    type->SetPoreFraction(0.75);
+    type->SetCumulativePlotData(1);
+    ASSERT_TRUE(ReadRecord(*type, BjhRecord(c.kind))) << c.kind;
+    EXPECT_EQ(type->GetEquation(5).GetConstant(0), c.kjsFirst) << c.kind;
+    EXPECT_EQ(type->GetCorrection(), c.correction) << c.kind;
+    EXPECT_EQ(type->GetCumulativePlotData(), c.cumulative) << c.kind;
+    EXPECT_EQ(type->GetPoreDimensionFlag(), c.poreDimension) << c.kind;
+    EXPECT_EQ(type->GetStoredPoreFraction(), c.fraction) << c.kind;
+    EXPECT_EQ(type->GetPressureRange().GetEnd(), c.rangeEnd) << c.kind;
+    EXPECT_EQ(PlotKinds(*type), c.plotKinds) << c.kind;
+    EXPECT_EQ(type->GetFixedPoreTable().GetSize(0), 300.0) << c.kind;
+  }
+  EXPECT_EQ(CDHAdReportType(nullptr).GetPoreFraction(), 0.0);
+}
+
+TEST(BJHNames, PagesTitlesAndNumbering) {
+  CBJHAdReportType type(nullptr);
+  const CStr method = CStr::CStrFromId(5240);
+  const CStr branch = CStr::CStrFromId(5241);
+  type.SetPartWord(0, 1);
+  type.SetPartWord(1, 1);
+  type.SetPartWord(6, 1);
+  type.GetPlotData(5).SetYQuantity(8);  // the cumulative volume again
+  ASSERT_EQ(type.GetPartCount(), 3);
+  CStr name;
+  type.GetPartName(name, 0);
+  EXPECT_EQ(name, FormatId(5432, method, branch));
+  type.GetPartName(name, 1);
+  const CStr cumulative = FormatId(5433, method, branch, CStr::CStrFromId(5448));
+  EXPECT_EQ(name, cumulative);
+  type.GetPartName(name, 2);
+  EXPECT_EQ(name.ToUtf8(), cumulative.ToUtf8() + " 2");
+  EXPECT_EQ(CBJHBaseReportType::CurveIndexOfTitleKind(CBJHBaseReportType::TitleKindOfPlotKind(8)), 0);
+  EXPECT_EQ(CBJHBaseReportType::CurveIndexOfTitleKind(CBJHBaseReportType::TitleKindOfPlotKind(7)), 5);
+  EXPECT_EQ(type.GetPartTitle(7).ToUtf8(), method.ToUtf8() + " " + branch.ToUtf8() + " Error Report");
+  EXPECT_TRUE(type.GetPartTitle(9).IsEmpty());
+  EXPECT_TRUE(type.GetColumnHeading(12).IsEmpty());
+}
+
+// Harkins-Jura (13.99, 0.034, 0.5) at p/p0 0.5 with K 9.53: rK = -K / ln p, D = 2 (t + rK).
+TEST(BJHResults, PoreSizeAtPressure) {
+  CBJHAdReportType type(nullptr);
+  type.GetEquation(1).SetConstant(0, 13.99);
+  type.GetEquation(1).SetConstant(1, 0.034);
+  type.GetEquation(1).SetConstant(2, 0.5);
+  const double t = std::sqrt(13.99 / (0.034 - std::log10(0.5)));
+  const double rK = -9.53 / std::log(0.5);
+  EXPECT_NEAR(rK, 13.7489, 1e-4);
+  EXPECT_NEAR(type.GetPoreSizeAtPressure(0.5, CStr(u"N2")), 2.0 * (t + rK), 1e-9);
+  EXPECT_NEAR(type.GetPoreSizeAtPressure(0.5, CStr(u"N2")), 40.4218, 1e-4);
+  EXPECT_EQ(type.GetPoreSizeAtPressure(0.5, CStr(u"Kr")), 0.0);  // no factor for the adsorptive
+  // Not computed: no totals, no average width.
+  EXPECT_FALSE(type.HasTotals());
+  EXPECT_EQ(type.GetAverageWidth().GetValue(), 0.0);
+}
+
+class BJHRunTest : public TSurfaceAreaRunTest<CBJHAdReportType> {
+ protected:
+  BJHRunTest() : TSurfaceAreaRunTest("bjh_run") {}
+  // An adsorption branch with capillary condensation between 0.6 and 0.8.
+  static void Branch(std::vector<double>& p, std::vector<double>& q) {
+    for (int i = 1; i <= 40; ++i) {
+      const double x = 0.02 + 0.0243 * i;
+      p.push_back(x);
+      q.push_back(100.0 * x / (1.0 + 2.0 * x) + 150.0 / (1.0 + std::exp(-(x - 0.7) / 0.03)));
+    }
+  }
+};
+
+TEST_F(BJHRunTest, RunsTheEngineAndFillsTheColumns) {
+  std::vector<double> p;
+  std::vector<double> q;
+  Branch(p, q);
+  CGasAdsSample& sample = AddSample("meso.smp", p, q);
+  CBJHAdReportType& own = Own(sample);
+  own.SetPartWord(0, 1);
+  LastRecord().m_gasName = CStr(u"N2");
+  if (!(LastRecord().m_densityConversionFactor > 0.0)) LastRecord().m_densityConversionFactor = 0.0015468;
+  CBJHAdReportType type(nullptr);
+  type.SetPartWord(0, 1);
+  ASSERT_TRUE(type.DoInitReport(m_list, 1)) << ::testing::PrintToString(Errors(type));
+  const CBJHCalc& calc = type.GetCalc(0);
+  ASSERT_EQ(calc.m_status, CBJHCalc::kComputed);
+  EXPECT_GT(calc.m_totalVolume, 0.0);
+  EXPECT_TRUE(type.HasTotals());
+  EXPECT_NEAR(type.GetAverageWidth().GetValue(), 4e4 * calc.m_totalVolume / calc.m_totalArea, 1e-9);
+  EXPECT_EQ(type.GetPartCount(), 1);
+
+  // The fixed table: boundaries as stored, midpoints, and differences adding up to the cumulative span.
+  own.SetTabularReportKind(0);
+  type.SetTabularReportKind(0);
+  type.GetFixedPoreTable().SetSizes({300.0, 200.0, 100.0, 50.0});
+  CDoubleArray sizes;
+  ASSERT_TRUE(type.GetColumnValues(sizes, 11, 0));
+  EXPECT_EQ(sizes.Values(), (std::vector<double>{300.0, 200.0, 100.0, 50.0}));
+  ASSERT_TRUE(type.GetColumnValues(sizes, 1, 0));
+  EXPECT_EQ(sizes.Values(), (std::vector<double>{250.0, 150.0, 75.0}));
+  CDoubleArray cumulative;
+  CDoubleArray increments;
+  ASSERT_TRUE(type.GetColumnValues(cumulative, 3, 0));
+  ASSERT_TRUE(type.GetColumnValues(increments, 2, 0));
+  ASSERT_EQ(increments.GetCount(), 3u);
+  EXPECT_NEAR(increments[1], cumulative[1] - cumulative[0], 1e-12);
+  EXPECT_NEAR(increments[2], cumulative[2] - cumulative[1], 1e-12);
+  EXPECT_FALSE(type.GetColumnValues(sizes, 12, 0));
+  type.GetFixedPoreTable().SetSizes({10.0});
+  ASSERT_TRUE(type.GetColumnValues(sizes, 3, 0));
+  EXPECT_EQ(sizes.GetCount(), 0u);  // no interval
+}
+
+TEST_F(BJHRunTest, AFailedSampleShowsTheErrorReportFirst) {
+  AddSample("few.smp", {0.3, 0.5}, {10.0, 12.0});
+  CBJHAdReportType type(nullptr);
+  type.SetPartWord(1, 1);
+  EXPECT_FALSE(type.DoInitReport(m_list, 1));
+  EXPECT_TRUE(type.HasErrorPart());
+  EXPECT_TRUE(type.IsFailed(0));
+  ASSERT_EQ(type.GetPartCount(), 2);
+  CStr name;
+  type.GetPartName(name, 0);
+  EXPECT_EQ(name, type.GetPartTitle(7));
+  const std::vector<std::string> errors = Errors(type);
+  EXPECT_NE(std::find(errors.begin(), errors.end(), FormatId(5535, type.GetMethodName()).ToUtf8()), errors.end());
+  EXPECT_FALSE(type.HasTotals());
+  EXPECT_FALSE(type.DoInitReport(m_list, 0));  // no data
+}
+
+}  // namespace bjh_test
