@@ -271,7 +271,8 @@ CReportDataItemBase* CBJHBaseReportType::EmitTabularPart(CReportPageData& page, 
       return last;
     }
 
-  CReportLabelValueTable facts(false, &page, SUnitAwareText(CStr()), 75, 775);
+  CReportLabelValueTable facts(&page, SUnitAwareText(CStr()), 75, 775);
+  facts.HideTitle();
   facts.AddRangeRow(FormatId(5444, PoreDimensionWord()), DPoreSize(m_minPoreSize), DPoreSize(m_maxPoreSize));
   facts.AddNumberRow(5447, 5, GetUT_SmallLength().ToDisplay(calc.m_kelvinConstant), LengthLabel());
   facts.AddNumberRow(5450, 7, calc.m_densityFactor);
