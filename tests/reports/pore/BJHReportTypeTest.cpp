@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include "foundation/text/Format.h"
+#include "persistence/subsets/ExportOptions.h"
 #include "reports/framework/StandInReportTypes.h"
 #include "reports/framework/types/LegacySummaryFlags.h"
 #include "reports/isotherm/SurfaceAreaRunTest.h"
 #include "reports/pore/bjh/BJHReportType.h"
 #include "reports/pore/PoreRecords.h"
+#include "reports/render/model/ReportPageData.h"
+#include "reports/render/tables/ReportLabelValueTable.h"
 
 namespace bjh_test {
 
@@ -233,6 +236,40 @@ TEST_F(BJHRunTest, AFailedSampleShowsTheErrorReportFirst) {
   EXPECT_NE(std::find(errors.begin(), errors.end(), FormatId(5535, type.GetMethodName()).ToUtf8()), errors.end());
   EXPECT_FALSE(type.HasTotals());
   EXPECT_FALSE(type.DoInitReport(m_list, 0));  // no data
+}
+
+// The validation's boundaries: a branch ending at 0.95 passes, at 0.949 it flags; 17 Å passes, 16.9 flags.
+TEST_F(BJHRunTest, ValidationChecksAndOptionsReport) {
+  for (auto [last, flags] : {std::pair{0.95, false}, {0.949, true}}) {
+    AddSample(last > 0.949 ? "full.smp" : "short.smp", {0.1, 0.3, 0.6, last}, {50.0, 60.0, 70.0, 90.0});
+    CBJHAdReportType type(nullptr);
+    EXPECT_EQ(type.CheckPressureCoverage(*m_list.GetAt(m_list.GetCount() - 1), nullptr), flags) << last;
+  }
+  AddSample("closure.smp", {0.1, 0.40, 0.6, 0.99}, {50.0, 60.0, 70.0, 90.0});
+  CBJHAdReportType adsorption(nullptr);
+  EXPECT_TRUE(adsorption.CheckPressureCoverage(*m_list.GetAt(2), nullptr));  // a point at exactly 0.40
+  CBJHDesReportType desorption(nullptr);
+  CReportPageData page(u"v");
+  CReportLabelValueTable rows(&page, SUnitAwareText(CStr(u"v")), 75, 775);
+  desorption.CheckPressureCoverage(*m_list.GetAt(2), &rows);
+  for (const SUnitAwareText& label : rows.GetLabelData()->GetTexts())
+    EXPECT_NE(label.templateText, CStr::CStrFromId(8039));  // no closure row for a desorption branch
+
+  for (auto [minimum, flags] : {std::pair{17.0, false}, {16.9, true}}) {
+    adsorption.SetPoreSizeRange(minimum, 3000.0);
+    EXPECT_EQ(adsorption.CheckLowerSizeLimit(nullptr), flags) << minimum;
+  }
+  adsorption.SetThicknessCurve(CThicknessFunction::kCarbonBlack);
+  EXPECT_TRUE(adsorption.CheckThicknessCurve(nullptr));
+  EXPECT_TRUE(adsorption.FailsValidation(m_list));
+
+  // The options report lists parts 0-6 and, with the fixed table, its rows.
+  adsorption.SetPartWord(0, 1);
+  adsorption.SetTabularReportKind(0);
+  CReportPageData options(u"o");
+  CExportOptions exportOptions;
+  ASSERT_NE(adsorption.ExportToReport(options, exportOptions, nullptr), nullptr);
+  EXPECT_GE(options.GetItems().size(), 2u);
 }
 
 }  // namespace bjh_test

@@ -58,6 +58,18 @@ class CBJHBaseReportType : public CReportType, public CBJHSummaryFace {
   bool IsCalculationType() const override { return true; }
   bool IsPointSelectable() const override { return true; }
   void MarkOldOptions(bool selected) override;
+  // The section of the options report: option rows, the tabular report's columns and the plots' axes.
+  CReportDataItemBase* ExportToReport(CReportPageData& page, const CExportOptions& options,
+                                      CReportDataItemBase* after) override;
+
+  // Validation: the branch's pressure coverage, the lower size limit, the thickness curve. Each check
+  // flags a problem; with a table it adds its rows.
+  bool CheckPressureCoverage(const GAD& set, CReportLabelValueTable* table) const;
+  bool CheckLowerSizeLimit(CReportLabelValueTable* table) const;
+  bool CheckThicknessCurve(CReportLabelValueTable* table) const;
+  bool FailsValidation(const GADList& list) const override;
+  CReportDataItemBase* AddValidationItems(CReportPageData& page, const GADList& list,
+                                          CReportDataItemBase* after) override;
 
   // Run.
   bool IsPerDataSet() const override;
