@@ -9,25 +9,11 @@
 #include "reports/pore/common/PorePlotNames.h"
 #include "reports/render/model/ReportPageData.h"
 #include "reports/render/tables/ReportLabelValueTable.h"
-#include "reports/render/text/ReportTextData.h"
 
 namespace {
 
 CStr Text(uint32_t id) { return CStr::CStrFromId(id); }
 CStr PoreDimensionWord() { return GetUnitSelection_BJHPoreDim()->GetSelectedText(); }
-
-// The y units of a plot kind in the options report.
-CUnitList PlotYUnits(int kind) {
-  switch (kind) {
-    case 2:
-    case 4: return GetUT_Volume();
-    case 3: return GetUT_DifferentialVolume();
-    case 5:
-    case 7: return GetUT_SurfaceArea();
-    case 6: return GetUT_DifferentialArea();
-    default: return GetUT_InvalidUnits();
-  }
-}
 
 // A check's row: the verdict and its advice when it flags, string 10022 and no advice when it passes.
 bool CheckRow(CReportLabelValueTable* table, const CStr& label, bool flags, const CStr& verdict, uint32_t advice) {
@@ -90,7 +76,7 @@ CReportDataItemBase* CBJHBaseReportType::ExportToReport(CReportPageData& page, c
     if (m_parts[static_cast<size_t>(i + 1)] == 0) continue;
     const CBJHPlotData& plot = GetPlotData(i);
     const CStr name = GetOverlayName(plot.GetYQuantity());
-    last = plot.AppendAxisSummary(page, last, xUnits, PlotYUnits(plot.GetYQuantity()), name, true, false, titles);
+    last = plot.AppendAxisSummary(page, last, xUnits, plot.GetYUnits(), name, true, false, titles);
     auto overlay = CReportLabelValueTable::CReportLabelValueTableShowTitle(
         titles, &page, SUnitAwareText(name.Concat(Text(3073))), 75, 775);
     overlay->AddTextRow(Text(6385), GetOverlayName(plot.GetOverlay()));
@@ -138,16 +124,8 @@ bool CBJHBaseReportType::FailsValidation(const GADList& list) const {
 
 CReportDataItemBase* CBJHBaseReportType::AddValidationItems(CReportPageData& page, const GADList& list,
                                                             CReportDataItemBase* after) {
-  if (!DoInitReport(list, GetInstanceCount(list))) {
-    CReportTextData* note = page.AddTextItem();
-    note->SetText(FormatStr(CStr(u"%1% not generated."), GetDisplayName()));
-    note->SetRect(SItemRect{0, 0, 775, 25}, false);
-    if (after)
-      note->AnchorTo(after, 12);
-    else
-      note->ResetPlacement();
-    return note;
-  }
+  CReportDataItemBase* note = AddNotGeneratedNote(list, page, after);
+  if (note != after) return note;
   CReportLabelValueTable table(&page, SUnitAwareText(GetDisplayName()), 75, 775);
   if (const GAD* first = list.GetAt(0)) CheckPressureCoverage(*first, &table);
   CheckLowerSizeLimit(&table);
