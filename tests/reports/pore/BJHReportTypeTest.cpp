@@ -1,5 +1,7 @@
 #include <cmath>
+#include <cstring>
 #include <numeric>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -148,6 +150,82 @@ TEST(BJHNames, PagesTitlesAndNumbering) {
   EXPECT_EQ(type.GetPartTitle(7).ToUtf8(), method.ToUtf8() + " " + branch.ToUtf8() + " Error Report");
   EXPECT_TRUE(type.GetPartTitle(9).IsEmpty());
   EXPECT_TRUE(type.GetColumnHeading(12).IsEmpty());
+}
+
+// Hand-made older records: values at the fields' offsets, zeros elsewhere.
+template <typename V>
+void BjhPut(std::vector<uint8_t>& bytes, size_t offset, V value) {
+  std::memcpy(bytes.data() + offset, &value, sizeof value);
+}
+
+TEST(BJHConverter, OldSampleRecord) {
+  std::vector<uint8_t> bytes(19604, 0);
+  BjhPut<uint8_t>(bytes, 8358, 1);  // Halsey
+  BjhPut<float>(bytes, 8360, 3.5f);
+  BjhPut<float>(bytes, 8364, 5.0f);
+  BjhPut<float>(bytes, 8368, 0.25f);
+  BjhPut<float>(bytes, 8350, 20.0f);
+  BjhPut<float>(bytes, 8354, 1000.0f);
+  const std::vector<size_t> desorption{8486, 8490, 8494, 8484, 8488, 8492};
+  for (size_t i = 0; i < desorption.size(); ++i) BjhPut<uint16_t>(bytes, desorption[i], uint16_t(i % 2));
+  CBJHDesReportType type(nullptr);
+  std::unique_ptr<COldReportConverter> converter;
+  type.CreateOldConverter(converter);
+  ASSERT_TRUE(converter);
+  converter->ConvertKvxRecord(CStr(), CRecordBlock(bytes));
+  EXPECT_EQ(type.GetThicknessCurve(), CThicknessFunction::kHalsey);
+  EXPECT_EQ(type.GetEquation(0).GetConstant(0), -5.0);
+  EXPECT_EQ(type.GetEquation(0).GetConstant(1), 3.5);
+  EXPECT_EQ(type.GetEquation(0).GetConstant(2), 0.25);
+  EXPECT_EQ(type.GetLowerSizeLimit().GetValue(), 20.0);
+  EXPECT_EQ(type.GetUpperSizeLimit().GetValue(), 1000.0);
+  const std::vector<int> words{1, 0, 1, 0, 1, 0, 1, 1};  // words 0 and 7 always on
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(type.GetPartWord(i), words[static_cast<size_t>(i)]) << i;
+
+  // One byte short of the last field: nothing changes; the Dollimore-Heal types have no converter.
+  CBJHAdReportType unchanged(nullptr);
+  unchanged.CreateOldConverter(converter);
+  converter->ConvertKvxRecord(CStr(), CRecordBlock(std::span<const uint8_t>(bytes.data(), 8495)));
+  EXPECT_EQ(unchanged.GetThicknessCurve(), CThicknessFunction::kHarkinsJura);
+  EXPECT_EQ(unchanged.GetPartWord(0), 0);
+  std::unique_ptr<COldReportConverter> none;
+  CDHAdReportType(nullptr).CreateOldConverter(none);
+  EXPECT_FALSE(none);
+}
+
+TEST(BJHConverter, OldOptionsRecord) {
+  std::vector<uint8_t> bytes(300, 0);
+  BjhPut<uint8_t>(bytes, 132, 1);  // Harkins-Jura
+  BjhPut<float>(bytes, 133, 13.5f);
+  BjhPut<float>(bytes, 137, 0.0625f);
+  BjhPut<float>(bytes, 141, 0.5f);
+  BjhPut<float>(bytes, 146, 18.0f);
+  BjhPut<float>(bytes, 150, 2000.0f);
+  BjhPut<float>(bytes, 154, 0.5f);
+  BjhPut<int8_t>(bytes, 158, 1);
+  BjhPut<int8_t>(bytes, 33, 1);
+  BjhPut<uint8_t>(bytes, 162, 10);
+  BjhPut<uint8_t>(bytes, 163, 10);
+  BjhPut<int8_t>(bytes, 164, 3);
+  BjhPut<int8_t>(bytes, 168 + 20 * 2, 1);  // plot 3 on; its block's first byte
+  CBJHAdReportType type(nullptr);
+  std::unique_ptr<COldReportConverter> converter;
+  type.CreateOldConverter(converter);
+  converter->ConvertBasicRecord(CStr(), CRecordBlock(bytes), CStr());
+  EXPECT_EQ(type.GetThicknessCurve(), CThicknessFunction::kHarkinsJura);
+  EXPECT_EQ(type.GetEquation(1).GetConstant(1), 0.0625);
+  EXPECT_EQ(type.GetStoredPoreFraction(), 0.5);
+  EXPECT_EQ(type.GetUpperSizeLimit().GetValue(), 2000.0);
+  EXPECT_EQ(type.GetColumns().GetColumn(0), 11);  // a first column 10 becomes the size range
+  EXPECT_EQ(type.GetColumns().GetColumn(1), 10);
+  EXPECT_EQ(type.GetColumns().GetColumn(2), 3);
+  const std::vector<int> words{1, 0, 0, 1, 0, 0, 0, 1};
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(type.GetPartWord(i), words[static_cast<size_t>(i)]) << i;
+  CBJHAdReportType shortRecord(nullptr);
+  shortRecord.CreateOldConverter(converter);
+  converter->ConvertBasicRecord(CStr(), CRecordBlock(std::span<const uint8_t>(bytes.data(), 287)), CStr());
+  EXPECT_EQ(shortRecord.GetColumns().GetColumn(0), 11);
+  EXPECT_EQ(shortRecord.GetLowerSizeLimit().GetValue(), 17.0);
 }
 
 // Harkins-Jura (13.99, 0.034, 0.5) at p/p0 0.5 with K 9.53: rK = -K / ln p, D = 2 (t + rK).

@@ -13,6 +13,7 @@
 #include "calc/UserDefinedEquation.h"
 #include "reports/framework/options/AdsParameters.h"
 #include "reports/framework/options/PlotDataVariants.h"
+#include "reports/framework/types/OldReportConverter.h"
 #include "reports/framework/types/ReportType.h"
 #include "reports/pore/common/FixedPoreTable.h"
 #include "reports/pore/common/PoreColumns.h"
@@ -58,6 +59,7 @@ class CBJHBaseReportType : public CReportType, public CBJHSummaryFace {
   bool IsCalculationType() const override { return true; }
   bool IsPointSelectable() const override { return true; }
   void MarkOldOptions(bool selected) override;
+  void CreateOldConverter(std::unique_ptr<COldReportConverter>& converter) const override;
   // The section of the options report: option rows, the tabular report's columns and the plots' axes.
   CReportDataItemBase* ExportToReport(CReportPageData& page, const CExportOptions& options,
                                       CReportDataItemBase* after) override;
@@ -204,6 +206,19 @@ using CBJHAdReportType = TBJHReportType<106, 315, true, true>;
 using CBJHDesReportType = TBJHReportType<107, 316, false, true>;
 using CDHAdReportType = TBJHReportType<120, 331, true, false>;
 using CDHDesReportType = TBJHReportType<121, 332, false, false>;
+
+// Carries the BJH settings of the older records over into a BJH type (nothing for a Dollimore-Heal type):
+// the old sample record and the old options record; a record shorter than its fields converts nothing.
+class COldBJHReportConverter : public COldReportConverter {
+ public:
+  explicit COldBJHReportConverter(CBJHBaseReportType& type);
+  void ConvertKvxRecord(const CStr& first, const CRecordBlock& record) override;
+  void ConvertExtendedRecord(const CStr& first, const CRecordBlock& record, const CStr& third) override;
+  void ConvertBasicRecord(const CStr& first, const CRecordBlock& record, const CStr& third) override;
+
+ private:
+  CBJHBaseReportType& m_type;
+};
 
 // Installs the four types' factories of the default report list and the summary's BJH maker.
 void InstallBJHReportTypes();
