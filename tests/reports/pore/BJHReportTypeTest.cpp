@@ -276,6 +276,12 @@ TEST_F(BJHRunTest, RunsTheEngineAndFillsTheColumns) {
   EXPECT_TRUE(type.HasTotals());
   EXPECT_NEAR(type.GetAverageWidth().GetValue(), 4e4 * calc.m_totalVolume / calc.m_totalArea, 1e-9);
   EXPECT_EQ(type.GetPartCount(), 1);
+  double value = 0.0;
+  ASSERT_TRUE(type.GetSPCValue(117, value));
+  EXPECT_EQ(value, calc.m_totalVolume);
+  ASSERT_TRUE(type.GetSPCValue(125, value));
+  EXPECT_EQ(value, type.GetAverageWidth().GetValue());
+  EXPECT_FALSE(type.GetSPCValue(113, value));  // the desorption type's id
 
   // The fixed table: boundaries as stored, midpoints, and differences adding up to the cumulative span.
   own.SetTabularReportKind(0);
@@ -313,6 +319,8 @@ TEST_F(BJHRunTest, AFailedSampleShowsTheErrorReportFirst) {
   const std::vector<std::string> errors = Errors(type);
   EXPECT_NE(std::find(errors.begin(), errors.end(), FormatId(5535, type.GetMethodName()).ToUtf8()), errors.end());
   EXPECT_FALSE(type.HasTotals());
+  double value = 0.0;
+  EXPECT_FALSE(type.GetSPCValue(112, value));  // a failed sample gives no SPC value
   EXPECT_FALSE(type.DoInitReport(m_list, 0));  // no data
 }
 

@@ -18,12 +18,13 @@
 #include "reports/pore/common/FixedPoreTable.h"
 #include "reports/pore/common/PoreColumns.h"
 #include "reports/pore/PoreSummaryFace.h"
+#include "reports/spc/SPCValueSource.h"
 
 class CReportGraphData;
 class CReportLabelValueTable;
 struct SReportCurve;
 
-class CBJHBaseReportType : public CReportType, public CBJHSummaryFace {
+class CBJHBaseReportType : public CReportType, public CBJHSummaryFace, public CSPCValueSource {
  public:
   static constexpr uint8_t kCurrentVersion = 8;
   static constexpr int kMaxDataSets = 26;
@@ -92,6 +93,10 @@ class CBJHBaseReportType : public CReportType, public CBJHSummaryFace {
   DPoreSize GetUpperSizeLimit() const override { return DPoreSize(m_maxPoreSize); }
   double GetPoreSizeAtPressure(double relativePressure, const CStr& adsorptiveName) const override;
   bool HasTotals() const;
+  // Area, volume and average pore size of data set 0 under each type's SPC ids (112, 117, 125 for BJH
+  // adsorption; 113, 118, 126 desorption; 147, 149, 151 and 148, 150, 152 Dollimore-Heal); none before
+  // the totals are computed.
+  bool GetSPCValue(uint16_t variableId, double& value) const override;
 
   // Parts.
   uint16_t GetPartCount() const override;

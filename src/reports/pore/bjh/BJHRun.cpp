@@ -135,3 +135,26 @@ double CBJHBaseReportType::GetPoreSizeAtPressure(double relativePressure, const 
   if (!equation || !equation->IsUsable() || !(factor > 0.0)) return 0.0;
   return BJHPoreDiameter(relativePressure, factor, *equation);
 }
+
+bool CBJHBaseReportType::GetSPCValue(uint16_t variableId, double& value) const {
+  if (!HasTotals()) return false;
+  struct SIds {
+    int type;
+    uint16_t area, volume, size;
+  };
+  static constexpr SIds kIds[] = {
+      {106, 112, 117, 125}, {107, 113, 118, 126}, {120, 147, 149, 151}, {121, 148, 150, 152}};
+  for (const SIds& ids : kIds) {
+    if (ids.type != GetReportTypeId()) continue;
+    if (variableId == ids.area)
+      value = GetCumulativeArea().GetValue();
+    else if (variableId == ids.volume)
+      value = GetCumulativeVolume().GetValue();
+    else if (variableId == ids.size)
+      value = GetAverageWidth().GetValue();
+    else
+      return false;
+    return true;
+  }
+  return false;
+}
