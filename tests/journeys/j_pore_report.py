@@ -3,8 +3,10 @@
 report and cumulative pore-volume plot switched on in the sample's stored options) opens in its window; its
 Report button opens the report window with the BJH pages, and the viewer's PDF export prints the tabular
 report: the option rows, one "%0.1f - %4.1f" size range per row with its average size, and a cumulative pore
-volume that grows from row to row."""
+volume that grows from row to row up to the total pore volume of an independent BJH peeling of the same
+points (standard BJH without correction, Harkins-Jura thickness, Kelvin factor 9.53 Å)."""
 import csv
+import math
 import re
 import struct
 import subprocess
@@ -32,6 +34,57 @@ def adsorption_points():
     return [(float(r['relative_pressure']), float(r['quantity_mmol_per_g']) * STP_CM3_PER_MMOL) for r in rows]
 
 
+LIQUID_MOLAR_VOLUME = 34.67  # cm3/mol of liquid nitrogen
+KELVIN = 9.53
+PI = 3.14159265
+
+
+def thickness(p):
+    return math.sqrt(13.99 / (0.034 - math.log10(p)))
+
+
+def kelvin_radius(p):
+    return 0.0 if p < 1e-30 else -KELVIN / math.log(p)
+
+
+def pressure_at_kelvin_diameter(x):
+    if x < 1e-30:
+        return 0.9998
+    e = -2 * KELVIN / x
+    return 99999.0 if e >= 11.51292 else math.exp(e)
+
+
+def bjh_total_volume(points, low=0.1, high=0.995, dmin=17.0, dmax=3000.0):
+    """Standard BJH peeling of the adsorption branch from high to low pressure: the total pore volume of
+    the intervals whose average diameter lies between the limits."""
+    density = LIQUID_MOLAR_VOLUME / 22414.0
+    kept = [(min(max(p, 1e-10), 0.9998), q) for p, q in points if low <= p <= high][::-1]
+    pts = [kept[0]] + [b for a, b in zip(kept, kept[1:]) if b[0] < a[0] and b[1] < a[1]]
+    if pts[-1][1] != 0:
+        pts.append((0.0, 0.0))
+    P = [p for p, _ in pts]
+    Q = [q for _, q in pts]
+    n = len(P)
+    averages, lengths = [], []
+    s = 0
+    e = 1
+    while e < n - 1:
+        thinning = sum(PI * ((d / 2 - thickness(P[e])) ** 2 - (d / 2 - thickness(P[s])) ** 2) * 1e-16 * length
+                       for d, length in zip(averages, lengths))
+        w = (Q[s] - Q[e]) * density - thinning
+        if w < 0:
+            e += 1
+            continue
+        a, b = kelvin_radius(P[s]), kelvin_radius(P[e])
+        r = 0.0 if a * a + b * b < 1e-30 else a * b * (a + b) / (a * a + b * b)
+        averages.append(2 * (thickness(pressure_at_kelvin_diameter(2 * r)) + r))
+        lengths.append(w / (PI * r * r * 1e-16))
+        s, e = e, e + 1
+    first = next(i for i, d in enumerate(averages) if d <= dmax)
+    end = next(i + 1 for i in range(len(averages) - 1, first - 1, -1) if averages[i] >= dmin)
+    return sum(PI * length * (d / 2) ** 2 * 1e-16 for d, length in zip(averages[first:end], lengths[first:end]))
+
+
 def liquid_volume_table():
     """The empty compressibility table with a liquid molar volume of nitrogen (34.67 cm3/mol, that is
     0.0015468 cm3 liquid per cm3 STP) from 70 to 80 K, the density conversion of the pore volumes."""
@@ -47,7 +100,7 @@ def select_bjh(subsets):
     out = [(t, sample_records.report_options_record(selected=(BJH_ADSORPTION,)) if t == OPTIONS_SUBSET else p)
            for t, p in subsets if t != BJH_ADSORPTION_SUBSET]
     # The record, then no point exclusions.
-    return out + [(BJH_ADSORPTION_SUBSET, bjh_records.journey_record() + struct.pack('<I', 0))]
+    return out + [(BJH_ADSORPTION_SUBSET, bjh_records.journey_record(correction=0) + struct.pack('<I', 0))]
 
 
 def run(j):
@@ -73,7 +126,7 @@ def run(j):
     text = subprocess.run(['pdftotext', '-layout', str(pdf), '-'], capture_output=True, text=True, check=True).stdout
     assert 'MCM-41 reference' in text, 'the sample is not named in the PDF'
     (j.out / 'bjh.txt').write_text(text)
-    for heading in ('BJH Adsorption Report', 'Harkins and Jura', 'Cumulative Pore Volume', 'Adsorptive factor:',
+    for heading in ('BJH Adsorption Report', 'No correction', 'Harkins and Jura', 'Cumulative Pore Volume', 'Adsorptive factor:',
                     'range:', 'Density conversion factor:', 'BJH Adsorption Cumulative Pore Volume'):
         assert heading in text, '%r missing from the PDF:\n%s' % (heading, text[:3000])
     rows = re.findall(r'^\s*([0-9.]+) - +([0-9.]+)\s+([0-9.]+)\s+([0-9.]+)\s+([0-9.]+)', text, re.M)
@@ -82,7 +135,10 @@ def run(j):
         assert float(lower) <= float(average) <= float(upper), 'average %s outside %s - %s' % (average, upper, lower)
     cumulative = [float(r[4]) for r in rows]
     assert cumulative == sorted(cumulative) and cumulative[-1] > 0, 'cumulative volume not rising: %r' % cumulative
-    print('BJH: %d size ranges, cumulative pore volume %.5f cm3/g' % (len(rows), cumulative[-1]))
+    total = bjh_total_volume(points)
+    assert abs(cumulative[-1] - total) <= 0.6e-5, 'total pore volume %s printed, the peeling gives %.6f' % (
+        cumulative[-1], total)
+    print('BJH: %d size ranges, total pore volume %.5f cm3/g (peeling %.6f)' % (len(rows), cumulative[-1], total))
 
 
 journey.main(run)
