@@ -1,12 +1,15 @@
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <numeric>
 #include <span>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "common/RunProgram.h"
 #include "foundation/text/Format.h"
 #include "persistence/subsets/ExportOptions.h"
 #include "reports/framework/StandInReportTypes.h"
@@ -248,6 +251,10 @@ TEST(BJHResults, PoreSizeAtPressure) {
 class BJHRunTest : public TSurfaceAreaRunTest<CBJHAdReportType> {
  protected:
   BJHRunTest() : TSurfaceAreaRunTest("bjh_run") {}
+  void AddTypes(CReportListBase& list) override {
+    list.Add(new CBJHAdReportType(nullptr));
+    list.Add(new CDHAdReportType(nullptr));
+  }
   // An adsorption branch with capillary condensation between 0.6 and 0.8.
   static void Branch(std::vector<double>& p, std::vector<double>& q) {
     for (int i = 1; i <= 40; ++i) {
@@ -303,6 +310,57 @@ TEST_F(BJHRunTest, RunsTheEngineAndFillsTheColumns) {
   type.GetFixedPoreTable().SetSizes({10.0});
   ASSERT_TRUE(type.GetColumnValues(sizes, 3, 0));
   EXPECT_EQ(sizes.GetCount(), 0u);  // no interval
+}
+
+// The BJH (without correction) and Dollimore-Heal runs equal an independent peeling of the same points.
+TEST_F(BJHRunTest, RunsEqualAnIndependentPeeling) {
+  std::vector<double> p;
+  std::vector<double> q;
+  Branch(p, q);
+  CGasAdsSample& sample = AddSample("peel.smp", p, q);
+  Own(sample).SetCorrection(CBJHCalc::kNone);
+  LastRecord().m_gasName = CStr(u"N2");
+  LastRecord().m_densityConversionFactor = 0.0015468;
+  // The points as the data set holds them after the sample's reduction.
+  std::string points;
+  const GAD& set = *m_list.GetAt(0);
+  for (uint16_t i = 0; i < set.GetAdsorptionCount(); ++i) {
+    const CPressureData& point = set.GetMainPoints()[i];
+    char pair[64];
+    std::snprintf(pair, sizeof pair, "%s%.17g:%.17g", i ? "," : "", point.GetValue(kRelativeColumn),
+                  point.GetValue(kQuantityColumn));
+    points += pair;
+  }
+  CBJHAdReportType bjhType(nullptr);
+  CDHAdReportType dhType(nullptr);
+  for (auto [method, type] : {std::pair<const char*, CBJHBaseReportType*>{"bjh", &bjhType}, {"dh", &dhType}}) {
+    ASSERT_TRUE(type->DoInitReport(m_list, 1)) << method;
+    const std::string out =
+        testsupport::RunProgram(
+            {testsupport::kSystemPython, ALDRANE_TEST_DATA_DIR "/bjh_peeling.py", method, "0.0015468", points})
+            .output;
+    std::istringstream lines(out);
+    std::vector<double> diameters;
+    std::vector<double> volumes;
+    for (double d = 0, v = 0; lines >> d >> v;) {
+      diameters.push_back(d);
+      volumes.push_back(v);
+    }
+    const CBJHCalc& calc = type->GetCalc(0);
+    CDoubleArray averages;
+    CDoubleArray increments;
+    calc.GetAverageDiameters(averages);
+    calc.GetVolumeIncrements(increments);
+    ASSERT_EQ(averages.GetCount(), diameters.size()) << method;
+    ASSERT_GT(diameters.size(), 3u) << method;
+    double total = 0.0;
+    for (uint32_t i = 0; i < averages.GetCount(); ++i) {
+      EXPECT_NEAR(averages[i], diameters[i], 1e-9 * diameters[i]) << method << " " << i;
+      EXPECT_NEAR(increments[i], volumes[i], 1e-9 * volumes[i] + 1e-15) << method << " " << i;
+      total += volumes[i];
+    }
+    EXPECT_NEAR(calc.m_totalVolume, total, 1e-9 * total) << method;
+  }
 }
 
 TEST_F(BJHRunTest, AFailedSampleShowsTheErrorReportFirst) {
