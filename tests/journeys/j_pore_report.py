@@ -6,7 +6,6 @@ report: the option rows, one "%0.1f - %4.1f" size range per row with its average
 volume that grows from row to row up to the total pore volume of an independent BJH peeling of the same
 points (standard BJH without correction, Harkins-Jura thickness, Kelvin factor 9.53 Å)."""
 import csv
-import math
 import re
 import struct
 import subprocess
@@ -18,6 +17,7 @@ import sample_file
 import sample_records
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / 'reports' / 'pore' / 'data'))
+import bjh_peeling  # noqa: E402
 import bjh_records  # noqa: E402
 
 PO_MMHG = 760.0
@@ -35,54 +35,11 @@ def adsorption_points():
 
 
 LIQUID_MOLAR_VOLUME = 34.67  # cm3/mol of liquid nitrogen
-KELVIN = 9.53
-PI = 3.14159265
 
 
-def thickness(p):
-    return math.sqrt(13.99 / (0.034 - math.log10(p)))
-
-
-def kelvin_radius(p):
-    return 0.0 if p < 1e-30 else -KELVIN / math.log(p)
-
-
-def pressure_at_kelvin_diameter(x):
-    if x < 1e-30:
-        return 0.9998
-    e = -2 * KELVIN / x
-    return 99999.0 if e >= 11.51292 else math.exp(e)
-
-
-def bjh_total_volume(points, low=0.1, high=0.995, dmin=17.0, dmax=3000.0):
-    """Standard BJH peeling of the adsorption branch from high to low pressure: the total pore volume of
-    the intervals whose average diameter lies between the limits."""
-    density = LIQUID_MOLAR_VOLUME / 22414.0
-    kept = [(min(max(p, 1e-10), 0.9998), q) for p, q in points if low <= p <= high][::-1]
-    pts = [kept[0]] + [b for a, b in zip(kept, kept[1:]) if b[0] < a[0] and b[1] < a[1]]
-    if pts[-1][1] != 0:
-        pts.append((0.0, 0.0))
-    P = [p for p, _ in pts]
-    Q = [q for _, q in pts]
-    n = len(P)
-    averages, lengths = [], []
-    s = 0
-    e = 1
-    while e < n - 1:
-        thinning = sum(PI * ((d / 2 - thickness(P[e])) ** 2 - (d / 2 - thickness(P[s])) ** 2) * 1e-16 * length
-                       for d, length in zip(averages, lengths))
-        w = (Q[s] - Q[e]) * density - thinning
-        if w < 0:
-            e += 1
-            continue
-        a, b = kelvin_radius(P[s]), kelvin_radius(P[e])
-        r = 0.0 if a * a + b * b < 1e-30 else a * b * (a + b) / (a * a + b * b)
-        averages.append(2 * (thickness(pressure_at_kelvin_diameter(2 * r)) + r))
-        lengths.append(w / (PI * r * r * 1e-16))
-        s, e = e, e + 1
-    first = next(i for i, d in enumerate(averages) if d <= dmax)
-    end = next(i + 1 for i in range(len(averages) - 1, first - 1, -1) if averages[i] >= dmin)
-    return sum(PI * length * (d / 2) ** 2 * 1e-16 for d, length in zip(averages[first:end], lengths[first:end]))
+def bjh_total_volume(points):
+    """The total pore volume of a standard BJH peeling of the branch (tests/reports/pore/data)."""
+    return sum(v for _, v in bjh_peeling.selected_intervals('bjh', LIQUID_MOLAR_VOLUME / 22414.0, points))
 
 
 def liquid_volume_table():

@@ -80,16 +80,22 @@ def dollimore_heal(P, Q, density):
     return averages, lengths
 
 
+def selected_intervals(method, density, points, low=0.1, high=0.995, dmin=17.0, dmax=3000.0):
+    """(average diameter, volume) of each interval between the diameter limits."""
+    P, Q = prepare(points, low, high)
+    averages, lengths = (standard if method == 'bjh' else dollimore_heal)(P, Q, density)
+    first = next(i for i, d in enumerate(averages) if d <= dmax)
+    end = next(i + 1 for i in range(len(averages) - 1, first - 1, -1) if averages[i] >= dmin)
+    return [(d, PI * length * (d / 2) ** 2 * 1e-16) for d, length in zip(averages[first:end], lengths[first:end])]
+
+
 def main():
     method, density, text = sys.argv[1], float(sys.argv[2]), sys.argv[3]
     low, high = (float(sys.argv[4]), float(sys.argv[5])) if len(sys.argv) > 5 else (0.1, 0.995)
     points = [tuple(float(v) for v in pair.split(':')) for pair in text.split(',')]
-    P, Q = prepare(points, low, high)
-    averages, lengths = (standard if method == 'bjh' else dollimore_heal)(P, Q, density)
-    first = next(i for i, d in enumerate(averages) if d <= 3000.0)
-    end = next(i + 1 for i in range(len(averages) - 1, first - 1, -1) if averages[i] >= 17.0)
-    for d, length in zip(averages[first:end], lengths[first:end]):
-        print('%.17g %.17g' % (d, PI * length * (d / 2) ** 2 * 1e-16))
+    for d, v in selected_intervals(method, density, points, low, high):
+        print('%.17g %.17g' % (d, v))
 
 
-main()
+if __name__ == '__main__':
+    main()
