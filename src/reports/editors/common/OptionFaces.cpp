@@ -6,6 +6,7 @@
 #include "gas/editors/MinMaxSubEditor.h"
 #include "gas/models/HVPoint.h"
 #include "platform/resources/ResourceTemplates.h"
+#include "reports/framework/options/PlotData.h"
 #include "ui/editors/EditorBase.h"
 #include "ui/fields/CheckField.h"
 #include "ui/fields/NumericEditField.h"
@@ -39,12 +40,12 @@ void AddMinMaxPair(CHVEditorBase& face, CHVNumericEditField<double>* minimum, CH
   if (minimum && maximum) new CHVMinMaxSubEditor<double>(&face, minimum, maximum, 0.0);  // owned by the face
 }
 
-namespace {
-
 CHVCheckField* AddCheck(CHVEditorBase& face, uint32_t templateId, int controlId, uint16_t* member) {
   if (!member || !TemplateHasControl(templateId, controlId)) return nullptr;
   return face.AddCheckField(member, controlId);
 }
+
+namespace {
 
 void EnableWhen(CHVCheckField* check, CHVField* target, bool checked) {
   if (!check || !target) return;
@@ -77,7 +78,7 @@ CHVCheckField* AddPlotBlock(CHVEditorBase& face, uint32_t templateId, const SPlo
   return show;
 }
 
-SPlotBlock MakeRelativePressurePlot(const SPlotIds& ids, const SPlotMembers& members, const SPlotFormats& formats) {
+SPlotBlock MakePlotBlock(const SPlotIds& ids, const SPlotMembers& members, const SAxisFormat (&formats)[4]) {
   SPlotBlock block;
   block.showId = ids.show;
   block.show = members.show;
@@ -87,15 +88,46 @@ SPlotBlock MakeRelativePressurePlot(const SPlotIds& ids, const SPlotMembers& mem
   block.autoX = members.autoX;
   block.autoYId = ids.autoY;
   block.autoY = members.autoY;
-  const int xw = formats.xWidth;
-  const int xd = formats.xDecimals;
-  const int yw = formats.yWidth;
-  const int yd = formats.yDecimals;
-  const double y = formats.yLimit;
-  block.minX = {ids.minX, &members.minimum->GetCoordinate(0), CUnitList(), xw, xd, ids.minXLabel, 0, 0.0, 1.0};
-  block.maxX = {ids.maxX, &members.maximum->GetCoordinate(0), GetUT_RelativePressure(), xw, xd, 0, ids.maxXUnit, 1.0,
-                0.0};
-  block.minY = {ids.minY, &members.minimum->GetCoordinate(1), formats.yUnits, yw, yd, ids.minYLabel, 0, -y, y};
-  block.maxY = {ids.maxY, &members.maximum->GetCoordinate(1), formats.yUnits, yw, yd, 0, ids.maxYUnit, -y, y};
+  const int controls[4] = {ids.minX, ids.maxX, ids.minY, ids.maxY};
+  const int labels[4] = {ids.minXLabel, 0, ids.minYLabel, 0};
+  const int units[4] = {0, ids.maxXUnit, 0, ids.maxYUnit};
+  SPlotLimitField* fields[4] = {&block.minX, &block.maxX, &block.minY, &block.maxY};
+  for (size_t i = 0; i < 4; ++i) {
+    const SAxisFormat& f = formats[i];
+    *fields[i] = {controls[i], members.limits[i], f.units,   f.width,  f.decimals,
+                  labels[i],   units[i],          f.minimum, f.maximum};
+  }
   return block;
+}
+
+SPlotMembers PlotRecordMembers(uint16_t* show, CPlotData& plot) {
+  SPlotPoint& minimum = plot.PointData(kPlotMinimum);
+  SPlotPoint& maximum = plot.PointData(kPlotMaximum);
+  return {show, plot.FlagData(4), plot.FlagData(2), plot.FlagData(3), {&minimum.x, &maximum.x, &minimum.y, &maximum.y}};
+}
+
+SPlotMembers CornerMembers(uint16_t* show, uint16_t* overlay, uint16_t* autoX, uint16_t* autoY, CHVPoint& minimum,
+                           CHVPoint& maximum) {
+  return {show,
+          overlay,
+          autoX,
+          autoY,
+          {&minimum.GetCoordinate(0), &maximum.GetCoordinate(0), &minimum.GetCoordinate(1), &maximum.GetCoordinate(1)}};
+}
+
+SAxisFormat RelativeMinimumFormat(int width, int decimals) { return {CUnitList(), width, decimals, 0.0, 1.0}; }
+SAxisFormat RelativeMaximumFormat(int width, int decimals) {
+  return {GetUT_RelativePressure(), width, decimals, 1.0, 0.0};
+}
+
+void AddTypedRange(CHVEditorBase& face, uint32_t templateId, const STypedField& low, const STypedField& high,
+                   double minimum, double maximum) {
+  CHVNumericEditField<double>* fields[2] = {nullptr, nullptr};
+  const STypedField* specs[2] = {&low, &high};
+  for (size_t i = 0; i < 2; ++i) {
+    if (!specs[i]->number || !TemplateHasControl(templateId, specs[i]->controlId)) continue;
+    fields[i] = face.Add(MakeNumericEditField(specs[i]->controlId, *specs[i]->number, 0, specs[i]->unitId));
+    if (fields[i]) fields[i]->SetLimits(minimum, maximum);
+  }
+  AddMinMaxPair(face, fields[0], fields[1]);
 }

@@ -9,9 +9,12 @@
 
 class CHVCheckField;
 class CHVPoint;
+class CPlotData;
 class CHVEditorBase;
 template <typename T>
 class CHVNumericEditField;
+template <typename T>
+class TFormattedNumeric;
 
 // Whether the "RestrictUser" application option is set.
 bool IsUserRestricted();
@@ -19,6 +22,9 @@ bool IsUserRestricted();
 void RestrictFaceFields(CHVEditorBase& face);
 // Whether the template of the resource module holds a control of that id.
 bool TemplateHasControl(uint32_t templateId, int controlId);
+
+// A check field over the member; null when the template lacks the control.
+CHVCheckField* AddCheck(CHVEditorBase& face, uint32_t templateId, int controlId, uint16_t* member);
 
 // One axis-limit field: the unit list (none: the no-unit list), width and decimals, label and unit
 // statics, and limits (none when minimum > maximum).
@@ -56,9 +62,8 @@ CHVNumericEditField<double>* AddLimitField(CHVEditorBase& face, uint32_t templat
 // Orders a pair of fields (either may be null, then nothing is ordered).
 void AddMinMaxPair(CHVEditorBase& face, CHVNumericEditField<double>* minimum, CHVNumericEditField<double>* maximum);
 
-// The usual plot of a surface-area face: x from 0 to 1 in relative pressure (the minimum without unit,
-// limited to 0 to 1; the maximum with the unit text, unlimited), y in one unit type within plus and minus a
-// limit; the axis corners as points (x, y).
+// The ids and members of a plot block and the formats of its four limit fields (minimum x, maximum x,
+// minimum y, maximum y).
 struct SPlotIds {
   int show, overlay, autoX, autoY;
   int minX, maxX, minY, maxY;
@@ -69,13 +74,31 @@ struct SPlotMembers {
   uint16_t* overlay;
   uint16_t* autoX;
   uint16_t* autoY;
-  CHVPoint* minimum;
-  CHVPoint* maximum;
+  double* limits[4];
 };
-struct SPlotFormats {
-  int xWidth, xDecimals;
-  CUnitList yUnits;
-  int yWidth, yDecimals;
-  double yLimit;
+struct SAxisFormat {
+  CUnitList units;
+  int width, decimals;
+  double minimum, maximum;  // none when minimum > maximum
 };
-SPlotBlock MakeRelativePressurePlot(const SPlotIds& ids, const SPlotMembers& members, const SPlotFormats& formats);
+SPlotBlock MakePlotBlock(const SPlotIds& ids, const SPlotMembers& members, const SAxisFormat (&formats)[4]);
+// The members of a plot record: flag 4 overlays, flags 2 and 3 x and y automatic, its two points.
+SPlotMembers PlotRecordMembers(uint16_t* show, CPlotData& plot);
+// The members of a flag and corner layout: the corners as points (x, y).
+SPlotMembers CornerMembers(uint16_t* show, uint16_t* overlay, uint16_t* autoX, uint16_t* autoY, CHVPoint& minimum,
+                           CHVPoint& maximum);
+// The limits of a relative-pressure x axis: the minimum without unit within 0 to 1, the maximum with the
+// relative-pressure unit and no limits.
+SAxisFormat RelativeMinimumFormat(int width, int decimals);
+SAxisFormat RelativeMaximumFormat(int width, int decimals);
+
+// A typed number field of a range: control, number and unit static.
+struct STypedField {
+  int controlId;
+  TFormattedNumeric<double>* number;
+  int unitId;
+};
+// The two fields of a range (each only when the template has its control), both limited to minimum and
+// maximum, ordered by a minimum/maximum sub-editor.
+void AddTypedRange(CHVEditorBase& face, uint32_t templateId, const STypedField& low, const STypedField& high,
+                   double minimum, double maximum);
