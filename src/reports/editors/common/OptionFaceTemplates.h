@@ -1,13 +1,11 @@
 // The modal dialog and the page of a report kind's option set, and their entries in the face table. A
-// kind names its report type, its template, the routine that adds its option set to a face and what its
-// report pressures button does:
-//   struct SKind { using Type = ...; static constexpr uint32_t kTemplateId = ...;
-//                  static void AddFields(CHVEditorBase&, Type&, uint32_t templateId);
-//                  static void EditPressures(CHVEditorBase&, Type&); };
+// kind names its report type (Type), its template (kTemplateId), the routine that adds its option set to a
+// face (AddFields) and what its report pressures button does (EditPressures).
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "reports/editors/common/OptionFaces.h"
 #include "reports/framework/types/ReportTypeFaces.h"
@@ -18,22 +16,29 @@
 
 inline constexpr int kReportPressuresButton = 11017;
 
-template <typename Kind>
-class TOptionsDlg : public CInteractiveModalDialog {
+// The option kind of a report type whose template is its options template; AddFields and EditPressures are
+// specialised for each type.
+template <typename T>
+struct SOptionKind {
+  using Type = T;
+  static constexpr uint32_t kTemplateId = T::kOptionsTemplateId;
+  static void AddFields(CHVEditorBase& face, Type& type, uint32_t templateId);
+  static void EditPressures(CHVEditorBase& face, Type& type);
+};
+
+// A face (dialog or page) with the kind's option set and its report pressures button.
+template <typename Kind, typename Base>
+class TOptionFace : public Base {
  public:
   using Type = typename Kind::Type;
-  TOptionsDlg(CHVEditor* owner, Type* type) : CInteractiveModalDialog(owner, Kind::kTemplateId, type), m_type(type) {
-    Kind::AddFields(*this, *m_type, Kind::kTemplateId);
-    if (TemplateHasControl(Kind::kTemplateId, kReportPressuresButton))
-      Add(std::make_unique<CHVButtonField>(kReportPressuresButton, this, &TOptionsDlg::OnReportPressures));
-  }
   Type* GetReportType() const { return m_type; }
 
  protected:
-  bool OnInitDialog(const platform::win::MessageCall& call) override {
-    const bool answer = CInteractiveModalDialog::OnInitDialog(call);
-    RestrictFaceFields(*this);
-    return answer;
+  template <typename... Args>
+  explicit TOptionFace(Type* type, Args&&... args) : Base(std::forward<Args>(args)...), m_type(type) {
+    Kind::AddFields(*this, *m_type, Kind::kTemplateId);
+    if (TemplateHasControl(Kind::kTemplateId, kReportPressuresButton))
+      this->Add(std::make_unique<CHVButtonField>(kReportPressuresButton, this, &TOptionFace::OnReportPressures));
   }
 
  private:
@@ -45,26 +50,31 @@ class TOptionsDlg : public CInteractiveModalDialog {
 };
 
 template <typename Kind>
-class TOptionsEditor : public CHVEditor {
+class TOptionsDlg : public TOptionFace<Kind, CInteractiveModalDialog> {
+ public:
+  using Type = typename Kind::Type;
+  TOptionsDlg(CHVEditor* owner, Type* type)
+      : TOptionFace<Kind, CInteractiveModalDialog>(type, owner, Kind::kTemplateId, type) {}
+
+ protected:
+  bool OnInitDialog(const platform::win::MessageCall& call) override {
+    const bool answer = this->CInteractiveModalDialog::OnInitDialog(call);
+    RestrictFaceFields(*this);
+    return answer;
+  }
+};
+
+template <typename Kind>
+class TOptionsEditor : public TOptionFace<Kind, CHVEditor> {
  public:
   using Type = typename Kind::Type;
   TOptionsEditor(Type* type, platform::win::Hwnd parent)
-      : CHVEditor(Kind::kTemplateId, nullptr, type, type->GetFileName(), {}, parent), m_type(type) {
-    Kind::AddFields(*this, *m_type, Kind::kTemplateId);
-    if (TemplateHasControl(Kind::kTemplateId, kReportPressuresButton))
-      Add(std::make_unique<CHVButtonField>(kReportPressuresButton, this, &TOptionsEditor::OnReportPressures));
-    AttachFields();
-    ApplyHubStateLocks();
+      : TOptionFace<Kind, CHVEditor>(type, Kind::kTemplateId, nullptr, type, type->GetFileName(), platform::win::Rect{},
+                                     parent) {
+    this->AttachFields();
+    this->ApplyHubStateLocks();
     RestrictFaceFields(*this);
   }
-  Type* GetReportType() const { return m_type; }
-
- private:
-  bool OnReportPressures(zEvent*) {
-    Kind::EditPressures(*this, *m_type);
-    return false;
-  }
-  Type* m_type;
 };
 
 // The page and dialog faces of the kind; each answers null or false when its template is missing.

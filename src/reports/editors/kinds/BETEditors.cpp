@@ -12,7 +12,8 @@ using B = CBETReportType;
 
 }  // namespace
 
-void SBETFaceKind::AddFields(CHVEditorBase& face, Type& type, uint32_t templateId) {
+template <>
+void SBETFaceKind::AddFields(CHVEditorBase& face, CBETReportType& type, uint32_t templateId) {
   AddCheck(face, templateId, bet_faces::kTabular, type.PartData(B::ShowTabular));
   struct SPlot {
     SPlotIds ids;
@@ -63,4 +64,7 @@ void SBETFaceKind::AddFields(CHVEditorBase& face, Type& type, uint32_t templateI
                 {bet_faces::kFitEnd, &type.FitEndData(), 11680}, 0.0, 1.0);
 }
 
-void SBETFaceKind::EditPressures(CHVEditorBase& face, Type& type) { type.EditReportPressures(face); }
+template <>
+void SBETFaceKind::EditPressures(CHVEditorBase& face, CBETReportType& type) {
+  type.EditReportPressures(face);
+}

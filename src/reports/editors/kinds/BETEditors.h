@@ -16,12 +16,11 @@ inline constexpr int kFitStart = 11678;
 inline constexpr int kFitEnd = 11679;
 }  // namespace bet_faces
 
-struct SBETFaceKind {
-  using Type = CBETReportType;
-  static constexpr uint32_t kTemplateId = CBETReportType::kOptionsTemplateId;
-  static void AddFields(CHVEditorBase& face, Type& type, uint32_t templateId);
-  static void EditPressures(CHVEditorBase& face, Type& type);
-};
+using SBETFaceKind = SOptionKind<CBETReportType>;
+template <>
+void SBETFaceKind::AddFields(CHVEditorBase& face, CBETReportType& type, uint32_t templateId);
+template <>
+void SBETFaceKind::EditPressures(CHVEditorBase& face, CBETReportType& type);
 
 using CBETDlg = TOptionsDlg<SBETFaceKind>;
 using CBETEditor = TOptionsEditor<SBETFaceKind>;

@@ -3,7 +3,8 @@
 #include "foundation/numbers/TypedNumberDefs.h"
 #include "reports/editors/common/OptionFaces.h"
 
-void SLangmuirFaceKind::AddFields(CHVEditorBase& face, Type& type, uint32_t templateId) {
+template <>
+void SLangmuirFaceKind::AddFields(CHVEditorBase& face, CLangmuirReportType& type, uint32_t templateId) {
   AddCheck(face, templateId, 11016, type.ShowTableData());
   const CUnitList& pressure = GetUT_GasPressure();
   const double m = DLangmuirTransform::Definition().maximum;
@@ -26,4 +27,7 @@ void SLangmuirFaceKind::AddFields(CHVEditorBase& face, Type& type, uint32_t temp
                 0.0, 1000.0);
 }
 
-void SLangmuirFaceKind::EditPressures(CHVEditorBase& face, Type& type) { type.EditReportPressures(face); }
+template <>
+void SLangmuirFaceKind::EditPressures(CHVEditorBase& face, CLangmuirReportType& type) {
+  type.EditReportPressures(face);
+}

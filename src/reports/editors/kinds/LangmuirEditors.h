@@ -8,12 +8,11 @@
 #include "reports/editors/common/OptionFaceTemplates.h"
 #include "reports/isotherm/langmuir/LangmuirReportType.h"
 
-struct SLangmuirFaceKind {
-  using Type = CLangmuirReportType;
-  static constexpr uint32_t kTemplateId = CLangmuirReportType::kOptionsTemplateId;
-  static void AddFields(CHVEditorBase& face, Type& type, uint32_t templateId);
-  static void EditPressures(CHVEditorBase& face, Type& type);
-};
+using SLangmuirFaceKind = SOptionKind<CLangmuirReportType>;
+template <>
+void SLangmuirFaceKind::AddFields(CHVEditorBase& face, CLangmuirReportType& type, uint32_t templateId);
+template <>
+void SLangmuirFaceKind::EditPressures(CHVEditorBase& face, CLangmuirReportType& type);
 
 using CLangmuirDlg = TOptionsDlg<SLangmuirFaceKind>;
 using CLangmuirEditor = TOptionsEditor<SLangmuirFaceKind>;
