@@ -1,6 +1,6 @@
 // The modal dialog and the page of a report kind's option set, and their entries in the face table. A
 // kind names its report type (Type), its template (kTemplateId), the routine that adds its option set to a
-// face (AddFields) and what its report pressures button does (EditPressures).
+// face (AddFields), its report pressures button (kPressuresButton) and what that does (EditPressures).
 #pragma once
 
 #include <cstdint>
@@ -22,6 +22,7 @@ template <typename T>
 struct SOptionKind {
   using Type = T;
   static constexpr uint32_t kTemplateId = T::kOptionsTemplateId;
+  static constexpr int kPressuresButton = kReportPressuresButton;
   static void AddFields(CHVEditorBase& face, Type& type, uint32_t templateId);
   static void EditPressures(CHVEditorBase& face, Type& type);
 };
@@ -37,8 +38,8 @@ class TOptionFace : public Base {
   template <typename... Args>
   explicit TOptionFace(Type* type, Args&&... args) : Base(std::forward<Args>(args)...), m_type(type) {
     Kind::AddFields(*this, *m_type, Kind::kTemplateId);
-    if (TemplateHasControl(Kind::kTemplateId, kReportPressuresButton))
-      this->Add(std::make_unique<CHVButtonField>(kReportPressuresButton, this, &TOptionFace::OnReportPressures));
+    if (TemplateHasControl(Kind::kTemplateId, Kind::kPressuresButton))
+      this->Add(std::make_unique<CHVButtonField>(Kind::kPressuresButton, this, &TOptionFace::OnReportPressures));
   }
 
  private:

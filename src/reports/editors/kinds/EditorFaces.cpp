@@ -2,8 +2,10 @@
 
 #include "reports/editors/kinds/BETEditors.h"
 #include "reports/editors/kinds/LangmuirEditors.h"
+#include "reports/editors/kinds/TPlotEditors.h"
 
 void InstallReportEditorFaces() {
   InstallReportTypeFaces(CBETReportType::kReportTypeId, MakeOptionFaces<SBETFaceKind>());
   InstallReportTypeFaces(CLangmuirReportType::kReportTypeId, MakeOptionFaces<SLangmuirFaceKind>());
+  InstallReportTypeFaces(CTPlotReportType::kReportTypeId, MakeOptionFaces<STPlotFaceKind>());
 }
