@@ -65,16 +65,16 @@ CHVCheckField* AddPlotBlock(CHVEditorBase& face, uint32_t templateId, const SPlo
   for (CHVField* dependant :
        {static_cast<CHVField*>(overlay), static_cast<CHVField*>(autoX), static_cast<CHVField*>(autoY)})
     EnableWhen(show, dependant, true);
-  CHVNumericEditField<double>* minX = AddLimitField(face, templateId, block.minX);
-  EnableWhen(autoX, minX, false);
-  CHVNumericEditField<double>* maxX = AddLimitField(face, templateId, block.maxX);
-  EnableWhen(autoX, maxX, false);
-  AddMinMaxPair(face, minX, maxX);
-  CHVNumericEditField<double>* minY = AddLimitField(face, templateId, block.minY);
-  EnableWhen(autoY, minY, false);
-  CHVNumericEditField<double>* maxY = AddLimitField(face, templateId, block.maxY);
-  EnableWhen(autoY, maxY, false);
-  AddMinMaxPair(face, minY, maxY);
+  const auto limit = [&](const SPlotLimitField& spec, CHVCheckField* automatic) {
+    CHVNumericEditField<double>* field = AddLimitField(face, templateId, spec);
+    EnableWhen(automatic, field, false);
+    if (block.limitsWhileShown) EnableWhen(show, field, true);
+    return field;
+  };
+  CHVNumericEditField<double>* minX = limit(block.minX, autoX);
+  AddMinMaxPair(face, minX, limit(block.maxX, autoX));
+  CHVNumericEditField<double>* minY = limit(block.minY, autoY);
+  AddMinMaxPair(face, minY, limit(block.maxY, autoY));
   return show;
 }
 

@@ -51,6 +51,8 @@ struct SPlotBlock {
   int autoYId = 0;
   uint16_t* autoY = nullptr;
   SPlotLimitField minX, maxX, minY, maxY;
+  // The limit fields are also enabled only while the plot is shown.
+  bool limitsWhileShown = false;
 };
 
 // Adds the block in the order shown, overlay, x auto, y auto (the three enabled while shown is checked),
