@@ -1,7 +1,10 @@
 #include "reports/editors/kinds/EditorFaces.h"
 
+#include <utility>
+
 #include "reports/editors/kinds/AlphaSEditors.h"
 #include "reports/editors/kinds/BETEditors.h"
+#include "reports/editors/kinds/FPlotEditors.h"
 #include "reports/editors/kinds/LangmuirEditors.h"
 #include "reports/editors/kinds/TPlotEditors.h"
 
@@ -10,4 +13,8 @@ void InstallReportEditorFaces() {
   InstallReportTypeFaces(CLangmuirReportType::kReportTypeId, MakeOptionFaces<SLangmuirFaceKind>());
   InstallReportTypeFaces(CTPlotReportType::kReportTypeId, MakeOptionFaces<STPlotFaceKind>());
   InstallReportTypeFaces(CAlphaSReportType::kReportTypeId, MakeOptionFaces<SAlphaSFaceKind>());
+  // The f-plot type has a page only.
+  SReportTypeFaces fplot = MakeOptionFaces<SFPlotFaceKind>();
+  fplot.dialog = nullptr;
+  InstallReportTypeFaces(CFPlotReportType::kReportTypeId, std::move(fplot));
 }
