@@ -72,7 +72,8 @@ CHVCheckField* AddPlotBlock(CHVEditorBase& face, uint32_t templateId, const SPlo
     return field;
   };
   CHVNumericEditField<double>* minX = limit(block.minX, autoX);
-  AddMinMaxPair(face, minX, limit(block.maxX, autoX));
+  CHVNumericEditField<double>* maxX = limit(block.maxX, autoX);
+  if (block.orderX) AddMinMaxPair(face, minX, maxX);
   CHVNumericEditField<double>* minY = limit(block.minY, autoY);
   AddMinMaxPair(face, minY, limit(block.maxY, autoY));
   return show;

@@ -53,6 +53,8 @@ struct SPlotBlock {
   SPlotLimitField minX, maxX, minY, maxY;
   // The limit fields are also enabled only while the plot is shown.
   bool limitsWhileShown = false;
+  // The x limits are ordered by a minimum/maximum sub-editor.
+  bool orderX = true;
 };
 
 // Adds the block in the order shown, overlay, x auto, y auto (the three enabled while shown is checked),

@@ -5,6 +5,7 @@
 #include "reports/editors/kinds/AlphaSEditors.h"
 #include "reports/editors/kinds/BETEditors.h"
 #include "reports/editors/kinds/FPlotEditors.h"
+#include "reports/editors/kinds/FreundlichEditors.h"
 #include "reports/editors/kinds/LangmuirEditors.h"
 #include "reports/editors/kinds/TPlotEditors.h"
 
@@ -13,8 +14,11 @@ void InstallReportEditorFaces() {
   InstallReportTypeFaces(CLangmuirReportType::kReportTypeId, MakeOptionFaces<SLangmuirFaceKind>());
   InstallReportTypeFaces(CTPlotReportType::kReportTypeId, MakeOptionFaces<STPlotFaceKind>());
   InstallReportTypeFaces(CAlphaSReportType::kReportTypeId, MakeOptionFaces<SAlphaSFaceKind>());
-  // The f-plot type has a page only.
+  // The f-plot and Freundlich types have a page only.
   SReportTypeFaces fplot = MakeOptionFaces<SFPlotFaceKind>();
   fplot.dialog = nullptr;
   InstallReportTypeFaces(CFPlotReportType::kReportTypeId, std::move(fplot));
+  SReportTypeFaces freundlich = MakeOptionFaces<SFreundlichFaceKind>();
+  freundlich.dialog = nullptr;
+  InstallReportTypeFaces(CFreundlichReportType::kReportTypeId, std::move(freundlich));
 }

@@ -16,6 +16,7 @@
 #include "reports/editors/kinds/BETEditors.h"
 #include "reports/editors/kinds/EditorFaces.h"
 #include "reports/editors/kinds/FPlotEditors.h"
+#include "reports/editors/kinds/FreundlichEditors.h"
 #include "reports/editors/kinds/LangmuirEditors.h"
 #include "reports/editors/kinds/TPlotEditors.h"
 
@@ -49,6 +50,7 @@ std::vector<KindCase> KindCases() {
       {"t-plot", [] { return std::make_unique<CTPlotReportType>(nullptr); }, true, {11140, 11259, 11016, 11014}},
       {"alpha-s", [] { return std::make_unique<CAlphaSReportType>(nullptr); }, true, {11016, 11014}},
       {"f-plot", [] { return std::make_unique<CFPlotReportType>(nullptr); }, false, {11016, 11014}},
+      {"Freundlich", [] { return std::make_unique<CFreundlichReportType>(nullptr); }, false, {11016, 11014}},
   };
 }
 
