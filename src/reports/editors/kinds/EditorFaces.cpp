@@ -5,8 +5,8 @@
 #include "reports/editors/kinds/AlphaSEditors.h"
 #include "reports/editors/kinds/BETEditors.h"
 #include "reports/editors/kinds/FPlotEditors.h"
-#include "reports/editors/kinds/FreundlichEditors.h"
 #include "reports/editors/kinds/LangmuirEditors.h"
+#include "reports/editors/kinds/ModelFitEditors.h"
 #include "reports/editors/kinds/TPlotEditors.h"
 
 void InstallReportEditorFaces() {
@@ -14,11 +14,14 @@ void InstallReportEditorFaces() {
   InstallReportTypeFaces(CLangmuirReportType::kReportTypeId, MakeOptionFaces<SLangmuirFaceKind>());
   InstallReportTypeFaces(CTPlotReportType::kReportTypeId, MakeOptionFaces<STPlotFaceKind>());
   InstallReportTypeFaces(CAlphaSReportType::kReportTypeId, MakeOptionFaces<SAlphaSFaceKind>());
-  // The f-plot and Freundlich types have a page only.
+  // The f-plot, Freundlich and Temkin types have a page only.
   SReportTypeFaces fplot = MakeOptionFaces<SFPlotFaceKind>();
   fplot.dialog = nullptr;
   InstallReportTypeFaces(CFPlotReportType::kReportTypeId, std::move(fplot));
   SReportTypeFaces freundlich = MakeOptionFaces<SFreundlichFaceKind>();
   freundlich.dialog = nullptr;
   InstallReportTypeFaces(CFreundlichReportType::kReportTypeId, std::move(freundlich));
+  SReportTypeFaces temkin = MakeOptionFaces<STemkinFaceKind>();
+  temkin.dialog = nullptr;
+  InstallReportTypeFaces(CTemkinReportType::kReportTypeId, std::move(temkin));
 }

@@ -16,8 +16,8 @@
 #include "reports/editors/kinds/BETEditors.h"
 #include "reports/editors/kinds/EditorFaces.h"
 #include "reports/editors/kinds/FPlotEditors.h"
-#include "reports/editors/kinds/FreundlichEditors.h"
 #include "reports/editors/kinds/LangmuirEditors.h"
+#include "reports/editors/kinds/ModelFitEditors.h"
 #include "reports/editors/kinds/TPlotEditors.h"
 
 using namespace platform::win;
@@ -51,6 +51,7 @@ std::vector<KindCase> KindCases() {
       {"alpha-s", [] { return std::make_unique<CAlphaSReportType>(nullptr); }, true, {11016, 11014}},
       {"f-plot", [] { return std::make_unique<CFPlotReportType>(nullptr); }, false, {11016, 11014}},
       {"Freundlich", [] { return std::make_unique<CFreundlichReportType>(nullptr); }, false, {11016, 11014}},
+      {"Temkin", [] { return std::make_unique<CTemkinReportType>(nullptr); }, false, {11016, 11014}},
   };
 }
 

@@ -1,13 +1,14 @@
-// The Freundlich options page on template 5270, headless: the capacity under its check, the unordered x
-// limits of the Freundlich plot beside the ordered y limits, and the isotherm plot's limits following only
-// their autoscale checks.
+// The Freundlich and Temkin options pages on templates 5270 and 5272, headless: the capacity under its
+// check, the unordered x limits of the model plot beside the ordered y limits, the isotherm plot's limits
+// following only their autoscale checks, and Temkin's heat of adsorption.
 #include <gtest/gtest.h>
 
 #include "common/MainWindowTest.h"
+#include "foundation/numbers/TypedNumberDefs.h"
 #include "platform/resources/Resources.h"
 #include "platform/win/controls/ButtonControl.h"
 #include "reports/editors/kinds/EditorFaces.h"
-#include "reports/editors/kinds/FreundlichEditors.h"
+#include "reports/editors/kinds/ModelFitEditors.h"
 #include "ui/fields/NumericEditField.h"
 
 using namespace platform::win;
@@ -70,6 +71,34 @@ TEST_F(FreundlichFacesTest, CapacityAndPlotLimits) {
   EXPECT_FALSE(s.IsWindowEnabled(Item(11040)));
   EXPECT_TRUE(s.IsWindowEnabled(Item(11042)));
   EXPECT_FALSE(type.EditOptionsModal(nullptr));
+}
+
+TEST_F(FreundlichFacesTest, TemkinHeatIsKeptAtLeastItsMinimumAndPlotOneNeedsItsCheck) {
+  CTemkinReportType temkin(nullptr);
+  temkin.SetDefaults();
+  temkin.m_heat.SetValue(0.0);
+  CHVEditor* other = temkin.MakeOptionsEditor(main);
+  ASSERT_TRUE(dynamic_cast<CTemkinEditor*>(other));
+  const Hwnd window = other->GetSafeHwnd();
+  EXPECT_EQ(temkin.m_heat.GetValue(), DHeatOfAdsorption::Definition().minimum);
+  const auto item = [&](int id) { return s.GetDlgItem(window, id); };
+  const auto set = [&](int id, bool on) {
+    if ((s.SendMessage(item(id), BM_GETCHECK, 0, 0) != 0) != on) s.Click(item(id));
+  };
+  set(103, false);
+  EXPECT_FALSE(s.IsWindowEnabled(item(104)));
+  set(103, true);
+  EXPECT_TRUE(s.IsWindowEnabled(item(104)));
+  set(11014, true);
+  set(11032, false);
+  set(11033, false);
+  set(11014, false);
+  for (int id : {11046, 11032, 11033, 11034, 11035, 11036, 11037}) EXPECT_FALSE(s.IsWindowEnabled(item(id))) << id;
+  auto* minX = dynamic_cast<CHVNumericEditField<double>*>(other->FindFieldById(11034));
+  ASSERT_TRUE(minX);
+  EXPECT_TRUE(minX->IsInRange(-12.0));
+  EXPECT_FALSE(minX->IsInRange(7.5));
+  s.DestroyWindow(window);
 }
 
 }  // namespace freundlich_faces_test
