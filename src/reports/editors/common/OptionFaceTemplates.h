@@ -16,15 +16,15 @@
 
 inline constexpr int kReportPressuresButton = 11017;
 
-// The option kind of a report type whose template is its options template; AddFields and EditPressures are
-// specialised for each type.
-template <typename T>
+// The option kind of a report type whose template is its options template and whose report pressures
+// button runs the type's report pressures; AddFields is specialised for each type.
+template <typename T, int PressuresButton = kReportPressuresButton>
 struct SOptionKind {
   using Type = T;
   static constexpr uint32_t kTemplateId = T::kOptionsTemplateId;
-  static constexpr int kPressuresButton = kReportPressuresButton;
+  static constexpr int kPressuresButton = PressuresButton;
   static void AddFields(CHVEditorBase& face, Type& type, uint32_t templateId);
-  static void EditPressures(CHVEditorBase& face, Type& type);
+  static void EditPressures(CHVEditorBase& face, Type& type) { type.EditReportPressures(face); }
 };
 
 // A face (dialog or page) with the kind's option set and its report pressures button.

@@ -63,8 +63,3 @@ void SBETFaceKind::AddFields(CHVEditorBase& face, CBETReportType& type, uint32_t
   AddTypedRange(face, templateId, {bet_faces::kFitStart, &type.FitStartData(), 0},
                 {bet_faces::kFitEnd, &type.FitEndData(), 11680}, 0.0, 1.0);
 }
-
-template <>
-void SBETFaceKind::EditPressures(CHVEditorBase& face, CBETReportType& type) {
-  type.EditReportPressures(face);
-}

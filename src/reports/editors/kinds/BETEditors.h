@@ -19,8 +19,6 @@ inline constexpr int kFitEnd = 11679;
 using SBETFaceKind = SOptionKind<CBETReportType>;
 template <>
 void SBETFaceKind::AddFields(CHVEditorBase& face, CBETReportType& type, uint32_t templateId);
-template <>
-void SBETFaceKind::EditPressures(CHVEditorBase& face, CBETReportType& type);
 
 using CBETDlg = TOptionsDlg<SBETFaceKind>;
 using CBETEditor = TOptionsEditor<SBETFaceKind>;

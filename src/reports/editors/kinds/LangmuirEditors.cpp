@@ -26,8 +26,3 @@ void SLangmuirFaceKind::AddFields(CHVEditorBase& face, CLangmuirReportType& type
   AddTypedRange(face, templateId, {11678, &type.FitPressureFromData(), 0}, {11680, &type.FitPressureToData(), 11679},
                 0.0, 1000.0);
 }
-
-template <>
-void SLangmuirFaceKind::EditPressures(CHVEditorBase& face, CLangmuirReportType& type) {
-  type.EditReportPressures(face);
-}

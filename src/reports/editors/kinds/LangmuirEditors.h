@@ -11,8 +11,6 @@
 using SLangmuirFaceKind = SOptionKind<CLangmuirReportType>;
 template <>
 void SLangmuirFaceKind::AddFields(CHVEditorBase& face, CLangmuirReportType& type, uint32_t templateId);
-template <>
-void SLangmuirFaceKind::EditPressures(CHVEditorBase& face, CLangmuirReportType& type);
 
 using CLangmuirDlg = TOptionsDlg<SLangmuirFaceKind>;
 using CLangmuirEditor = TOptionsEditor<SLangmuirFaceKind>;

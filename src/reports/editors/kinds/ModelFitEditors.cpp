@@ -44,7 +44,8 @@ void AddModelFitFields(CHVEditorBase& face, CModelFitReportType& type, uint32_t 
 
 }  // namespace
 
-void SFreundlichFaceKind::AddFields(CHVEditorBase& face, Type& type, uint32_t templateId) {
+template <>
+void SFreundlichFaceKind::AddFields(CHVEditorBase& face, CFreundlichReportType& type, uint32_t templateId) {
   AddCheckedNumber(face, templateId, 100, &type.m_useCapacity, 101, type.m_capacity, 0, 102);
   // The x limits of the Freundlich plot are not ordered against each other.
   const CUnitList& logP = GetUT_GasLogPressure();
@@ -54,7 +55,8 @@ void SFreundlichFaceKind::AddFields(CHVEditorBase& face, Type& type, uint32_t te
   AddModelFitFields(face, type, templateId, model, false, true, 10);
 }
 
-void STemkinFaceKind::AddFields(CHVEditorBase& face, Type& type, uint32_t templateId) {
+template <>
+void STemkinFaceKind::AddFields(CHVEditorBase& face, CTemkinReportType& type, uint32_t templateId) {
   AddCheckedNumber(face, templateId, 100, &type.m_useCapacity, 101, type.m_capacity, 0, 102);
   // A stored heat below its definition's minimum is shown and kept as that minimum.
   const double minimum = DHeatOfAdsorption::Definition().minimum;

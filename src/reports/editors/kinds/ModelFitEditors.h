@@ -10,21 +10,12 @@
 #include "reports/isotherm/freundlich/FreundlichReportType.h"
 #include "reports/isotherm/temkin/TemkinReportType.h"
 
-struct SFreundlichFaceKind {
-  using Type = CFreundlichReportType;
-  static constexpr uint32_t kTemplateId = CFreundlichReportType::kOptionsTemplateId;
-  static constexpr int kPressuresButton = 11020;
-  static void AddFields(CHVEditorBase& face, Type& type, uint32_t templateId);
-  static void EditPressures(CHVEditorBase& face, Type& type) { type.EditReportPressures(face); }
-};
-
-struct STemkinFaceKind {
-  using Type = CTemkinReportType;
-  static constexpr uint32_t kTemplateId = CTemkinReportType::kOptionsTemplateId;
-  static constexpr int kPressuresButton = 11020;
-  static void AddFields(CHVEditorBase& face, Type& type, uint32_t templateId);
-  static void EditPressures(CHVEditorBase& face, Type& type) { type.EditReportPressures(face); }
-};
+using SFreundlichFaceKind = SOptionKind<CFreundlichReportType, 11020>;
+template <>
+void SFreundlichFaceKind::AddFields(CHVEditorBase& face, CFreundlichReportType& type, uint32_t templateId);
+using STemkinFaceKind = SOptionKind<CTemkinReportType, 11020>;
+template <>
+void STemkinFaceKind::AddFields(CHVEditorBase& face, CTemkinReportType& type, uint32_t templateId);
 
 using CFreundlichEditor = TOptionsEditor<SFreundlichFaceKind>;
 using CTemkinEditor = TOptionsEditor<STemkinFaceKind>;
