@@ -14,7 +14,7 @@ using B = CBETReportType;
 
 template <>
 void SBETFaceKind::AddFields(CHVEditorBase& face, CBETReportType& type, uint32_t templateId) {
-  AddCheck(face, templateId, bet_faces::kTabular, type.PartData(B::ShowTabular));
+  AddCheck(face, templateId, NBETFaces::kTabular, type.PartData(B::ShowTabular));
   struct SPlot {
     SPlotIds ids;
     int part, overlay, autoX, autoY, minimum, maximum;
@@ -24,7 +24,7 @@ void SBETFaceKind::AddFields(CHVEditorBase& face, CBETReportType& type, uint32_t
     double yLimit;
   };
   const SPlot plots[] = {
-      {{bet_faces::kTransformPlot, 11046, 11032, 11033, 11034, 11035, 11036, 11037, 11057, 11051, 11060, 11052},
+      {{NBETFaces::kTransformPlot, 11046, 11032, 11033, 11034, 11035, 11036, 11037, 11057, 11051, 11060, 11052},
        B::ShowTransformPlot,
        B::TransformOverlay,
        B::TransformAutoX,
@@ -37,7 +37,7 @@ void SBETFaceKind::AddFields(CHVEditorBase& face, CBETReportType& type, uint32_t
        9,
        6,
        DBETTransform::Definition().maximum},
-      {{bet_faces::kIsothermPlot, 11047, 11040, 11041, 11042, 11043, 11044, 11045, 11061, 11053, 11062, 11054},
+      {{NBETFaces::kIsothermPlot, 11047, 11040, 11041, 11042, 11043, 11044, 11045, 11061, 11053, 11062, 11054},
        B::ShowIsothermPlot,
        B::IsothermOverlay,
        B::IsothermAutoX,
@@ -60,6 +60,6 @@ void SBETFaceKind::AddFields(CHVEditorBase& face, CBETReportType& type, uint32_t
     AddPlotBlock(face, templateId, MakePlotBlock(p.ids, members, formats));
   }
 
-  AddTypedRange(face, templateId, {bet_faces::kFitStart, &type.FitStartData(), 0},
-                {bet_faces::kFitEnd, &type.FitEndData(), 11680}, 0.0, 1.0);
+  AddTypedRange(face, templateId, {NBETFaces::kFitStart, &type.FitStartData(), 0},
+                {NBETFaces::kFitEnd, &type.FitEndData(), 11680}, 0.0, 1.0);
 }

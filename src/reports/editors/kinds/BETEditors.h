@@ -8,13 +8,13 @@
 #include "reports/editors/common/OptionFaceTemplates.h"
 #include "reports/isotherm/bet/BETReportType.h"
 
-namespace bet_faces {
+namespace NBETFaces {
 inline constexpr int kTabular = 11016;
 inline constexpr int kTransformPlot = 11014;
 inline constexpr int kIsothermPlot = 11015;
 inline constexpr int kFitStart = 11678;
 inline constexpr int kFitEnd = 11679;
-}  // namespace bet_faces
+}  // namespace NBETFaces
 
 using SBETFaceKind = SOptionKind<CBETReportType>;
 template <>
