@@ -24,13 +24,13 @@ LAYERS='
 12  reports/general
 12  reports/spc
 13  reports/pore
-11  reports/editors
+14  reports/editors
 12  instrument/link
 13  scripts
 14  instrument
 15  degas
 15  python
-13  spc
+15  spc
 16  app
 '
 # Files directly in src/ that belong to a folder of the table.

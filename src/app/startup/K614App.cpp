@@ -38,6 +38,7 @@
 #include "platform/win/WindowSystem.h"
 #include "reports/editors/hoa/HOANotebookOpener.h"
 #include "reports/editors/hoa/HOAReport.h"
+#include "reports/editors/kinds/EditorFaces.h"
 #include "reports/editors/notebook/NotebookDocument.h"
 #include "reports/editors/notebook/NotebookStartup.h"
 #include "reports/framework/destinations/ReportStyleDialog.h"
@@ -130,6 +131,7 @@ void CK614App::SetUpModel() {
   InstallModelReportTypes();
   InstallBJHReportTypes();
   InstallGeneralReportTypes();
+  InstallReportEditorFaces();
   InstallReportOptionsExportSection();
   InstallSPCOptions();
   InstallSampleEditorFactories();

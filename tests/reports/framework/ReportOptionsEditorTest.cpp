@@ -13,6 +13,7 @@
 #include "reports/framework/rpo/GasAdsReportOpt.h"
 #include "reports/framework/rpo/ROBaseEditor.h"
 #include "reports/framework/StandInReportTypes.h"
+#include "reports/framework/types/ReportTypeFaces.h"
 #include "ui/fields/CheckField.h"
 #include "ui/fields/NumericEditField.h"
 #include "ui/lists/CheckListBoxField.h"
@@ -131,6 +132,31 @@ TEST_F(ReportOptionsEditorTest, TheCheckListSelectsTypesAndAnotherFileReplacesTh
   record->added.clear();
   EXPECT_FALSE(editor->LoadOptionsFile(Path("missing.RPO")));
   EXPECT_EQ(record->added.size(), 1u);
+}
+
+// A second request of a type's options page shows the page still open; a closed page is made again.
+TEST_F(ReportOptionsEditorTest, TheOptionsPageOfATypeIsOpenedOnce) {
+  int made = 0;
+  InstallReportTypeFaces(103, {[&made](CReportType& type, platform::win::Hwnd parent) -> CHVEditor* {
+                                 ++made;
+                                 return new CHVEditor(5356, nullptr, &type, CFileSpec(), {}, parent);
+                               },
+                               nullptr, nullptr});
+  auto options = Options("c.RPO", true);
+  ASSERT_TRUE(options);
+  editor = new CGasAdsReportOptEditor(kReportOptionsEditorTemplateId, options.get(), main);
+  editor->GetTypeList()->SetSelection(2, true);  // BET
+  EXPECT_TRUE(editor->OpenSelectedTypeOptions());
+  const platform::win::Hwnd page = editor->GetOpenPage(103);
+  ASSERT_NE(page, platform::win::kNoWindow);
+  EXPECT_TRUE(editor->OpenSelectedTypeOptions());
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(editor->GetOpenPage(103), page);
+  s.DestroyWindow(page);
+  EXPECT_EQ(editor->GetOpenPage(103), platform::win::kNoWindow);
+  EXPECT_TRUE(editor->OpenSelectedTypeOptions());
+  EXPECT_EQ(made, 2);
+  RemoveReportTypeFaces(103);
 }
 
 }  // namespace

@@ -63,6 +63,9 @@ class CPlotData : public CDataContainer {
   const SPlotPoint& GetPoint(int index) const { return m_points[index == kPlotMaximum ? 1 : 0]; }
   void SetPoint(int index, const SPlotPoint& point) { m_points[index == kPlotMaximum ? 1 : 0] = point; }
   // The container base, the five flags and both points.
+  // The members the option faces bind their fields to.
+  uint16_t* FlagData(int index) { return &m_flags[static_cast<size_t>(index) % m_flags.size()]; }
+  SPlotPoint& PointData(int index) { return m_points[index == kPlotMaximum ? 1 : 0]; }
   void CopyFrom(const CPlotData& other) { CPlotData::operator=(other); }
 
   // The curve flags from the block's choice, then its ranges.

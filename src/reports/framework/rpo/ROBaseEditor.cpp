@@ -109,8 +109,22 @@ bool CROBaseEditor::OnTypeOptions(zEvent*) {
   if (index < 0 || index >= static_cast<int>(m_listedIds.size())) return false;
   CReportTypeBase* type = m_options->GetReportList()->FindTypeById(m_listedIds[static_cast<size_t>(index)]);
   if (!type || !type->HasOptionsPage()) return false;
-  if (type->MakeOptionsEditor(GetSafeHwnd())) return true;
+  const int id = type->GetReportTypeId();
+  if (const Hwnd open = GetOpenPage(id); open != kNoWindow) {
+    System().ShowWindow(open, SW_SHOW);
+    System().SetWindowPos(open, kNoWindow, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    return true;
+  }
+  if (CHVEditor* page = type->MakeOptionsEditor(GetSafeHwnd())) {
+    m_openPages[id] = page->GetSafeHwnd();
+    return true;
+  }
   return type->CreateOptionsEditor(nullptr);
+}
+
+Hwnd CROBaseEditor::GetOpenPage(int reportTypeId) const {
+  const auto it = m_openPages.find(reportTypeId);
+  return it != m_openPages.end() && System().IsWindow(it->second) ? it->second : kNoWindow;
 }
 
 CGasAdsReportOptEditor::CGasAdsReportOptEditor(uint32_t templateId, CReportOptionsSubset* options, Hwnd parent)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "foundation/text/Str.h"
@@ -35,6 +36,10 @@ class CROBaseEditor : public CHVEditor {
   CFileSelectComboField* GetFileCombo() const { return m_fileCombo; }
   // The report-type ids of the check list's items, in list order.
   const std::vector<int>& GetListedIds() const { return m_listedIds; }
+  // The window of the type's options page opened here; none when it is not open.
+  platform::win::Hwnd GetOpenPage(int reportTypeId) const;
+  // Opens the options page of the selected type, or shows it again when it is open (button 1220).
+  bool OpenSelectedTypeOptions() { return OnTypeOptions(nullptr); }
   // Takes over the options of a report-options file and shows them; false (and the file's error
   // message) when it cannot be read.
   bool LoadOptionsFile(const CFileSpec& file);
@@ -51,6 +56,8 @@ class CROBaseEditor : public CHVEditor {
   CFileSelectComboField* m_fileCombo = nullptr;
   CHVCheckListBoxField* m_typeList = nullptr;
   std::vector<int> m_listedIds;
+  // The options pages opened here by report-type id; a second request shows the page still open.
+  std::map<int, platform::win::Hwnd> m_openPages;
 };
 
 class CGasAdsReportOptEditor : public CROBaseEditor {

@@ -99,6 +99,12 @@ class CAlphaSReportType : public CReportType, public CSPCValueSource {
   void SetShowPlot(uint16_t on) { m_showPlot = on; }
   CPlotData& GetPlotOptions() { return m_plot; }
   const CPlotData& GetPlotOptions() const { return m_plot; }
+  // The members the option faces bind their fields to.
+  double* FitLowData() { return &m_fitLow; }
+  double* FitHighData() { return &m_fitHigh; }
+  double* ReferenceAreaData() { return &m_referenceArea; }
+  uint16_t* ShowTabularData() { return &m_showTabular; }
+  uint16_t* ShowPlotData() { return &m_showPlot; }
   const CStr& GetReferenceName() const { return m_referenceName; }
   void SetReferenceName(const CStr& name) { m_referenceName = name; }
   double GetReferenceAreaValue() const { return m_referenceArea; }

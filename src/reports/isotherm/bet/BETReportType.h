@@ -141,6 +141,12 @@ class CBETReportType : public CReportType, public CSurfaceAreaSource, public CSP
   double GetFitRangeEnd() const { return m_fitEnd.GetValue(); }
   // Unchanged: no clamping, no ordering (the interactive editor's fit range).
   void SetFitRange(double start, double end);
+  // The members the option faces bind their fields to.
+  uint16_t* FlagData(int flag) { return &m_flags[static_cast<size_t>(flag) % kFlagCount]; }
+  uint16_t* PartData(int part) { return &m_parts[static_cast<size_t>(part) % kPartFlagCount]; }
+  CHVPoint& CornerData(int corner) { return m_corners[static_cast<size_t>(corner) % kCornerCount]; }
+  DPressureRel& FitStartData() { return m_fitStart; }
+  DPressureRel& FitEndData() { return m_fitEnd; }
   uint16_t GetUsePressureTable() const { return m_usePressureTable; }
   void SetUsePressureTable(uint16_t use) { m_usePressureTable = use; }
 

@@ -76,6 +76,9 @@ class CFPlotReportType : public CReportType {
   void SetReferenceFile(const CFileSpec& file) { m_referenceFile = file; }
   const CStr& GetReferenceText() const { return m_referenceText; }
   void SetReferenceText(const CStr& text) { m_referenceText = text; }
+  // The members the option faces bind their fields to.
+  uint16_t* ShowTabularData() { return &m_showTabular; }
+  uint16_t* ShowPlotData() { return &m_showPlot; }
   uint16_t GetShowTabular() const { return m_showTabular; }
   uint16_t GetShowPlot() const { return m_showPlot; }
   void SetShowTabular(uint16_t on) { m_showTabular = on; }

@@ -106,6 +106,12 @@ class CLangmuirReportType : public CReportType, public CSPCValueSource {
   void SetShowTable(uint16_t on) { m_showTable = on; }
   void SetShowTransformPlot(uint16_t on) { m_showTransform = on; }
   void SetShowIsothermPlot(uint16_t on) { m_showIsotherm = on; }
+  // The members the option faces bind their fields to.
+  uint16_t* ShowTableData() { return &m_showTable; }
+  uint16_t* ShowTransformPlotData() { return &m_showTransform; }
+  uint16_t* ShowIsothermPlotData() { return &m_showIsotherm; }
+  DPressureAbs& FitPressureFromData() { return m_fitFrom; }
+  DPressureAbs& FitPressureToData() { return m_fitTo; }
   CPressureTable& GetReportPressures() { return m_reportPressures; }
   const CPressureTable& GetReportPressures() const { return m_reportPressures; }
   DPressureAbs GetFitPressureFrom() const { return m_fitFrom; }

@@ -106,6 +106,11 @@ class CTPlotReportType : public CReportType, public CSPCValueSource {
   uint16_t GetShowGraph() const { return m_showGraph; }
   void SetShowTabular(uint16_t on) { m_showTabular = on; }
   void SetShowGraph(uint16_t on) { m_showGraph = on; }
+  // The members the option faces bind their fields to.
+  double* ThicknessData(int index) { return &m_thickness[static_cast<size_t>(index) % 3]; }
+  uint16_t* ShowTabularData() { return &m_showTabular; }
+  uint16_t* ShowGraphData() { return &m_showGraph; }
+  int16_t& GetAreaSourceData() { return m_areaSource; }
   int16_t GetAreaSource() const { return m_areaSource; }
   void SetAreaSource(int16_t source) { m_areaSource = source; }
   DSurfaceArea& GetEnteredArea() { return m_enteredArea; }

@@ -1,0 +1,27 @@
+#include "reports/editors/kinds/EditorFaces.h"
+
+#include <utility>
+
+#include "reports/editors/kinds/AlphaSEditors.h"
+#include "reports/editors/kinds/BETEditors.h"
+#include "reports/editors/kinds/FPlotEditors.h"
+#include "reports/editors/kinds/LangmuirEditors.h"
+#include "reports/editors/kinds/ModelFitEditors.h"
+#include "reports/editors/kinds/TPlotEditors.h"
+
+void InstallReportEditorFaces() {
+  InstallReportTypeFaces(CBETReportType::kReportTypeId, MakeOptionFaces<SBETFaceKind>());
+  InstallReportTypeFaces(CLangmuirReportType::kReportTypeId, MakeOptionFaces<SLangmuirFaceKind>());
+  InstallReportTypeFaces(CTPlotReportType::kReportTypeId, MakeOptionFaces<STPlotFaceKind>());
+  InstallReportTypeFaces(CAlphaSReportType::kReportTypeId, MakeOptionFaces<SAlphaSFaceKind>());
+  // The f-plot, Freundlich and Temkin types have a page only.
+  SReportTypeFaces fplot = MakeOptionFaces<SFPlotFaceKind>();
+  fplot.dialog = nullptr;
+  InstallReportTypeFaces(CFPlotReportType::kReportTypeId, std::move(fplot));
+  SReportTypeFaces freundlich = MakeOptionFaces<SFreundlichFaceKind>();
+  freundlich.dialog = nullptr;
+  InstallReportTypeFaces(CFreundlichReportType::kReportTypeId, std::move(freundlich));
+  SReportTypeFaces temkin = MakeOptionFaces<STemkinFaceKind>();
+  temkin.dialog = nullptr;
+  InstallReportTypeFaces(CTemkinReportType::kReportTypeId, std::move(temkin));
+}

@@ -1,0 +1,48 @@
+"""The steps of File > Reports from Sample Files shared by the journeys: choosing sample files in the report
+command's selector and a file type in the destination dialog."""
+import journey
+
+
+def choose_samples(j, folder, names):
+    """The report command's file selector: moves to the folder, picks the files (ctrl-click for the others)
+    and confirms; answers the destination dialog that follows."""
+    j.menu('File', 'Reports from Sample Files...')
+    selector = j.wait_window('Print Sample Files')
+    j.fill(selector, '%s/*.SMP' % folder, id=1152)
+    j.key('Return', window=selector)
+    j.wait_for(lambda: j.refresh(selector).control(id=1137)['text'].rstrip('/') == str(folder), 'the sample folder')
+    listing = j.refresh(selector).control(id=1120)['rect']
+    # Rows as the list shows them, sorted by name, one text line each below the header.
+    row_height = 17
+    shown = sorted(path.name for path in folder.glob('*.SMP'))
+    for count, name in enumerate(names):
+        y = listing[1] + 29 + shown.index(name) * row_height
+        if count:
+            j.xdo('keydown', 'ctrl')
+        j.click_at(listing[0] + 30, y)
+        if count:
+            j.xdo('keyup', 'ctrl')
+    chosen = j.wait_for(lambda: all(n in j.refresh(selector).control(id=1152)['text'] for n in names),
+                        'the files %s chosen' % (names,))
+    assert chosen
+    j.click(selector, id=1)
+    return j.wait_window('Report Destination')
+
+
+def choose_type(j, dialog, caption_start):
+    """Picks the entry of the file-type box that starts with the text, one step down at a time."""
+    def shown():
+        return j.refresh(dialog).control(id=1446)['text']
+
+    def dropped():
+        return [w for w in j.windows() if w.cls == 'ComboLBox']
+
+    for _ in range(6):
+        current = shown()
+        if current.startswith(caption_start):
+            return
+        j.click(dialog, id=1446)
+        j.wait_for(dropped, 'the file types')
+        j.key('Down', 'Return', window=dialog)
+        j.wait_for(lambda: not dropped() and shown() != current, 'the next file type after %r' % current)
+    raise journey.JourneyError('no file type %r' % caption_start)
