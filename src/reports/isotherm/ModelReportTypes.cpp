@@ -1,6 +1,7 @@
 #include "reports/isotherm/ModelReportTypes.h"
 
 #include "reports/framework/columns/ColumnArray.h"
+#include "reports/isotherm/dubinin/DubininReportType.h"
 #include "reports/isotherm/freundlich/FreundlichReportType.h"
 #include "reports/isotherm/summary/SummaryPassFail.h"
 #include "reports/isotherm/temkin/TemkinReportType.h"
@@ -8,6 +9,7 @@
 void InstallModelReportTypes() {
   InstallFreundlichReportType();
   InstallTemkinReportType();
+  InstallDubininReportType();
   RegisterColumnArrayDescriptions();
   RegisterSummaryPassFailDescription();
 }
