@@ -8,6 +8,7 @@
 
 #include "conditions/RecordBlock.h"
 #include "reports/framework/run/GAD.h"
+#include "reports/framework/types/LegacySummaryFlags.h"
 #include "reports/isotherm/dubinin/DubininReportType.h"
 #include "reports/isotherm/SurfaceAreaRunTest.h"
 #include "reports/render/graph/ReportCurve.h"
@@ -55,7 +56,7 @@ TEST(DubininRecordTest, DefaultsAndEveryVersion) {
   EXPECT_EQ(Columns(type.m_columns), (std::array<int, 6>{7, 6, 5, 4, 3, 2}));
   EXPECT_EQ(type.m_affinity.Find(u"KR").Value(0), 0.37);
   EXPECT_EQ(type.GetPressureRange().GetEnd(), 0.9);
-  EXPECT_TRUE(T::IsIncludedInSummary());
+  EXPECT_EQ(LegacySummaryFlags::Get(LegacySummaryFlags::kIncluded, LegacySummaryFlags::kDubinin2), 1);
   EXPECT_EQ(WriteRecord(type), v5);
 
   // Version 4: the same members after the legacy header; the reserved word is not kept.

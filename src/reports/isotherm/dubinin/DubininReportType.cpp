@@ -10,6 +10,7 @@
 #include "persistence/containers/Meta.h"
 #include "persistence/subsets/ExportOptions.h"
 #include "reports/framework/types/DefaultReportList.h"
+#include "reports/framework/types/LegacySummaryFlags.h"
 #include "reports/render/tables/ReportLabelValueTable.h"
 
 namespace {
@@ -50,7 +51,10 @@ void CDubininReportType::SetDefaults() {
 CStr CDubininReportType::GetDisplayName() const { return Text(5626); }
 CStr CDubininReportType::GetReportTitle() const { return Text(5629); }
 
-void CDubininReportType::SetSelectedInReportList(bool on) { s_selected.fill(on ? 1 : 0); }
+void CDubininReportType::MarkOldOptions(bool selected) {
+  LegacySummaryFlags::Set(LegacySummaryFlags::kSelected, LegacySummaryFlags::kDubinin, selected ? 1 : 0);
+  LegacySummaryFlags::Set(LegacySummaryFlags::kSelected, LegacySummaryFlags::kDubinin2, selected ? 1 : 0);
+}
 
 // Record: version 5 holds the members in order. Older ones begin with the legacy header; version 1 has
 // the exponent in a 24-byte block and neither transform plot nor ranges, version 2 takes the
@@ -102,7 +106,10 @@ void CDubininReportType::SerializeMembers(CDataArchive& archive, uint8_t version
     GetPressureRange().SetDefaults();
   else
     archive.Transfer(GetPressureRange());
-  if (loading) s_includeInSummary.fill(m_partFlags[kSummary]);
+  if (loading) {
+    LegacySummaryFlags::Set(LegacySummaryFlags::kIncluded, LegacySummaryFlags::kDubinin, m_partFlags[kSummary]);
+    LegacySummaryFlags::Set(LegacySummaryFlags::kIncluded, LegacySummaryFlags::kDubinin2, m_partFlags[kSummary]);
+  }
 }
 
 // Legacy converter.
@@ -197,8 +204,7 @@ bool RegisterDubininReportDescription() {
   const auto text = [](uint32_t id) { return MakeTextFunctionFromId(id); };
   const auto paren = [&text](uint32_t a, uint32_t b) { return MakeTextFunctionParen(text(a), text(b)); };
   const auto pair = [&text](uint32_t a, uint32_t b, uint32_t c) {
-    return MakeTextFunctionParen(
-        text(a), MakeTextFunctionJoin(MakeTextFunctionJoin(text(b), MakeTextFunctionFromText(u", ")), text(c)));
+    return MakeTextFunctionParen(text(a), MakeTextFunctionJoin(text(b), text(c)));
   };
   const auto names = [](std::vector<TextFunction> labels) {
     return [labels](size_t i) { return i < labels.size() ? labels[i]() : CStr::CStrFromId(3433); };

@@ -63,7 +63,8 @@ class CDubininReportType : public CReportType {
   CReportDataItemBase* ExportToReport(CReportPageData& page, const CExportOptions& options,
                                       CReportDataItemBase* after) override;
   void CreateOldConverter(std::unique_ptr<COldReportConverter>& converter) const override;
-  void SetSelectedInReportList(bool on);
+  // The selected-in-report-list words of the summary's legacy row switches (both Dubinin slots).
+  void MarkOldOptions(bool selected) override;
 
   // Run.
   bool IsPerDataSet() const override;
@@ -102,9 +103,6 @@ class CDubininReportType : public CReportType {
   DVolumeAds GetRadushkevichVolume() const;
   DSurfaceArea GetAstakhovArea() const;
   DPoreVolume GetAstakhovVolume() const;
-  // The words the summary reads: selected in the report list, included in the summary.
-  static bool IsSelectedInReportList() { return s_selected[0] != 0 && s_selected[1] != 0; }
-  static bool IsIncludedInSummary() { return s_includeInSummary[0] != 0 && s_includeInSummary[1] != 0; }
 
   // Interactive services.
   double ForwardTransform(double x, bool astakhov) const;
@@ -137,9 +135,6 @@ class CDubininReportType : public CReportType {
   CRunNotes m_notes;
   uint8_t m_runFailed = 0;
   std::array<uint8_t, kMaxDataSets> m_failed{};
-
-  static inline std::array<uint16_t, 2> s_selected{};
-  static inline std::array<uint16_t, 2> s_includeInSummary{};
 };
 
 // The second-generation legacy record: methods, exponent, parts, columns, the affinity coefficient of the
