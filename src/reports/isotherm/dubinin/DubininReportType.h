@@ -18,13 +18,14 @@
 #include "reports/framework/types/ReportType.h"
 #include "reports/isotherm/dubinin/DubininCalc.h"
 #include "reports/isotherm/RunNotes.h"
+#include "reports/spc/SPCValueSource.h"
 
 class CReportGraphData;
 class CReportLabelValueTable;
 struct SReportCurve;
 struct SReportGraphAxis;
 
-class CDubininReportType : public CReportType {
+class CDubininReportType : public CReportType, public CSPCValueSource {
  public:
   static constexpr int kReportTypeId = 109;
   static constexpr uint16_t kSubsetType = 319;
@@ -103,6 +104,9 @@ class CDubininReportType : public CReportType {
   DVolumeAds GetRadushkevichVolume() const;
   DSurfaceArea GetAstakhovArea() const;
   DPoreVolume GetAstakhovVolume() const;
+  // SPC variables 127, 128 (Radushkevich area and micropore volume), 129, 130 (Astakhov area and limiting
+  // capacity), each while its method's line was fitted.
+  bool GetSPCValue(uint16_t variableId, double& value) const override;
 
   // Interactive services.
   double ForwardTransform(double x, bool astakhov) const;

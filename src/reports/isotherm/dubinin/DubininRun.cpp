@@ -171,6 +171,19 @@ DPoreVolume CDubininReportType::GetAstakhovVolume() const {
   return DPoreVolume(r ? r->daMicroporeVolume : 0.0);
 }
 
+bool CDubininReportType::GetSPCValue(uint16_t variableId, double& value) const {
+  const SDubininResults* r = GetResults(0);
+  if (!r) return false;
+  const bool radushkevich = r->drUsedCount >= 3, astakhov = r->daUsedCount >= 3;
+  switch (variableId) {
+    case 127: value = r->drSurfaceArea; return radushkevich;
+    case 128: value = r->drMicroporeVolume; return radushkevich;
+    case 129: value = r->daSurfaceArea; return astakhov;
+    case 130: value = r->daLimitingCapacity; return astakhov;
+    default: return false;
+  }
+}
+
 // Interactive services.
 
 double CDubininReportType::CurrentExponent(bool astakhov) const {

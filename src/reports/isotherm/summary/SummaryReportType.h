@@ -12,11 +12,12 @@
 #include "reports/framework/types/OldReportConverter.h"
 #include "reports/framework/types/ReportType.h"
 #include "reports/isotherm/summary/SummaryPassFail.h"
+#include "reports/spc/SPCValueSource.h"
 
 class CReportLabelValueTable;
 class CReportTableData;
 
-class CSummaryReportType : public CReportType {
+class CSummaryReportType : public CReportType, public CSPCValueSource {
  public:
   static constexpr int kReportTypeId = 100;
   static constexpr uint16_t kSubsetType = 306;
@@ -93,8 +94,11 @@ class CSummaryReportType : public CReportType {
   // The collected-pressure table's last adsorption (0) and desorption (1) pressures.
   void SetReportValue(int index, double value) override;
 
-  // Run: the values are computed while the part is emitted.
-  bool DoInitReport(const GADList& /*list*/, uint16_t /*instanceCount*/) override { return true; }
+  // Run: the page computes its values while it is emitted; the run computes only the summary's own
+  // single-point values, for the SPC collection. Never fails.
+  bool DoInitReport(const GADList& list, uint16_t instanceCount) override;
+  // SPC variables 107 (single-point area), 114, 115 (single-point pore volumes), 153, 154 (4V/A widths).
+  bool GetSPCValue(uint16_t variableId, double& value) const override;
   uint16_t GetPartCount() const override { return m_flags[kShowSummaryPart] != 0 ? 1 : 0; }
   void GetPartName(CStr& name, int partIndex) const override;
   CReportDataItemBase* EmitPart(int partIndex, CReportPageData& page, const GADList& list,

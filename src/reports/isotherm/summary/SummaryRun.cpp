@@ -128,6 +128,28 @@ bool CSummaryReportType::ComputeAveragePoreWidths(const GADList& list, const CBE
   return true;
 }
 
+bool CSummaryReportType::DoInitReport(const GADList& list, uint16_t /*instanceCount*/) {
+  if (list.GetCount() == 0) return true;
+  const GAD& set = *list.GetAt(0);
+  ComputeSinglePointArea(set);
+  ComputeSinglePointPoreVolumes(list);
+  const auto* langmuir = dynamic_cast<const CLangmuirReportType*>(set.FindReportType(104));
+  ComputeAveragePoreWidths(list, dynamic_cast<const CBETReportType*>(set.FindReportType(kBETId)),
+                           langmuir && langmuir->GetResult(0).computed ? langmuir : nullptr);
+  return true;
+}
+
+bool CSummaryReportType::GetSPCValue(uint16_t variableId, double& value) const {
+  switch (variableId) {
+    case 107: value = m_singlePointAreaValue; return m_singlePointAreaValid != 0;
+    case 114:
+    case 115: value = m_poreVolume[variableId - 114u]; return m_poreVolumeValid[variableId - 114u] != 0;
+    case 153:
+    case 154: value = m_averageWidth[variableId - 153u]; return m_averageWidthValid[variableId - 153u] != 0;
+    default: return false;
+  }
+}
+
 // Emission.
 
 namespace {
