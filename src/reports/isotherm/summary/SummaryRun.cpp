@@ -267,17 +267,16 @@ CReportDataItemBase* CSummaryReportType::EmitPart(int /*partIndex*/, CReportPage
   // Pore size.
   if (GetFlag(kShowAveragePoreWidth) != 0) {
     ComputeAveragePoreWidths(list, s.betComputed ? s.bet : nullptr, s.langmuirComputed ? s.langmuir : nullptr);
-    auto t = out.Table(6190);
-    bool any = false;
-    for (int branch = 0; branch < 2; ++branch) {
-      const size_t i = static_cast<size_t>(branch);
-      if (m_averageWidthValid[i] == 0 || m_poreVolume[i] <= 0) continue;
-      t->AddTextRow(FormatId(branch == 0 ? 6061 : 6062, m_areaBasisText),
-                    DPoreWidth3(m_averageWidth[i]).FormatWithUnit());
-      t->AddBlankRow();
-      any = true;
+    const auto shown = [this](size_t i) { return m_averageWidthValid[i] != 0 && m_poreVolume[i] > 0; };
+    if (shown(0) || shown(1)) {
+      auto t = out.Table(6190);
+      for (size_t i = 0; i < 2; ++i) {
+        if (!shown(i)) continue;
+        t->AddTextRow(FormatId(i == 0 ? 6061 : 6062, m_areaBasisText), DPoreWidth3(m_averageWidth[i]).FormatWithUnit());
+        t->AddBlankRow();
+      }
+      out.Place(*t);
     }
-    if (any) out.Place(*t);
   }
 
   // Freundlich.
