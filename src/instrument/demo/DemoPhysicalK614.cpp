@@ -35,11 +35,11 @@ void CDemoAnalyzerK614::RecordSeries(uint32_t length, const uint8_t* d) {
   if (length < 2) return;
   CScrRecBlockSet& blocks = m_script->Blocks();
   const uint16_t count = Get16(d);
-  for (uint16_t i = 0; i < count; ++i) {
-    for (uint16_t j = 1; j <= 3; ++j)
-      blocks.SetValue(0, static_cast<uint16_t>(j - 1), static_cast<float>(j + i / 5000.0));
-    m_script->CommitBlock(0);
-  }
+  for (uint16_t i = 0; i < count; ++i)
+    for (uint16_t j = 1; j <= 3; ++j) {
+      blocks.SetValue(0, 0, static_cast<float>(j + i / 5000.0));
+      m_script->CommitBlock(0);
+    }
 }
 
 void CDemoAnalyzerK614::RecordQuadruples(uint32_t length, const uint8_t* d) {

@@ -14,6 +14,7 @@
 #include "gas/models/HVPoint.h"
 #include "persistence/containers/Meta.h"
 #include "reports/framework/options/PlotData.h"
+#include "reports/framework/types/ReportDescriptions.h"
 #include "reports/framework/types/ReportType.h"
 #include "reports/render/text/UnitAwareText.h"
 
@@ -154,12 +155,10 @@ void FillColumns(const std::vector<CHVPoint>& points, CDataSetColumn& xs, CDataS
 template <typename T>
 std::vector<NMeta::SMemberEntry> ModelFitDescriptions(std::vector<NMeta::SMemberEntry> afterCapacity) {
   using NMeta::MakeMemberAccessor;
-  const auto text = [](uint32_t id) { return MakeTextFunctionFromId(id); };
-  const auto paren = [&text](uint32_t a, uint32_t b) { return MakeTextFunctionParen(text(a), text(b)); };
-  const auto flag = [](auto getter, TextFunction label) {
-    return MakeMemberAccessor<T>(
-        [getter](const T& t) { return static_cast<int16_t>(getter(t)); },
-        NMeta::DescribeInt16Member(0, std::move(label), [](int16_t v) { return BoolToStr(v); }));
+  const auto text = TextOf;
+  const auto paren = TextParen;
+  const auto flag = [](const auto& getter, TextFunction label) {
+    return DescribeSwitchMember<T>(getter, std::move(label));
   };
   const auto plot = [](bool isotherm, TextFunction label) {
     return MakeMemberAccessor<T>(

@@ -144,3 +144,38 @@ TEST(DemoAnalyzer, InProcessAndOverTcpGiveTheSameRun) {
     EXPECT_EQ(local.answers.points, overTcp.answers.points);
   }));
 }
+
+TEST(DemoAnalyzer, ALoopOfCountThreeRunsItsStepsThreeTimes) {
+  platform::clock::FakeClock clock(1000, 1700000000);
+  CDemoPhysicalK614 demo;
+  CCommDataLink link(&demo);
+  testsupport::LinkDriver driver(clock, nullptr);
+  CScrCommTransport script(&link);
+  struct Records : CScrDataNotify {
+    using CScrDataNotify::CScrDataNotify;
+    std::vector<uint8_t> got;
+    void OnRecords(const uint8_t* p, uint32_t n) override { got.assign(p, p + n); }
+  } records(&script);
+  ASSERT_TRUE(records.Register());
+  // Block 0 of one channel; three times: a series of one (three records, 1, 2 and 3).
+  CScrScriptK614 compiled(256);
+  const uint8_t one[2] = {1, 0};
+  compiled.EmitBlockChannels(0, 1);
+  compiled.EmitRepeatStart(3);
+  compiled.AppendRecord(12, one, 2);
+  compiled.EmitRepeatEnd();
+  script.SendScript(compiled.GetData(), compiled.GetSize());
+  for (int i = 0; i < 50 && script.GetRunState() != 3; ++i) {
+    driver.Run(500);
+    script.RequestStatus();
+    driver.Run(100);
+  }
+  ASSERT_EQ(3, script.GetRunState());
+  script.RequestRecords(0, 0, &records);
+  ASSERT_TRUE(driver.RunUntil([&] { return !records.got.empty(); }, 2000));
+  ASSERT_GE(records.got.size(), 12u);
+  EXPECT_EQ(1, Get16(records.got.data() + 2));
+  ASSERT_EQ(9, Get16(records.got.data() + 8));
+  ASSERT_GE(records.got.size(), 12u + 9 * 8);
+  for (int r = 0; r < 9; ++r) EXPECT_EQ(float(1 + r % 3), GetF32(records.got.data() + 12 + 8 * r + 4)) << r;
+}

@@ -109,12 +109,10 @@ CReportDataItemBase* CAlphaSReportType::ExportToReport(CReportPageData& page, co
 bool RegisterAlphaSReportDescription() {
   using NMeta::MakeMemberAccessor;
   using T = CAlphaSReportType;
-  const auto text = [](uint32_t id) { return MakeTextFunctionFromId(id); };
-  const auto paren = [&text](uint32_t a, uint32_t b) { return MakeTextFunctionParen(text(a), text(b)); };
+  const auto text = TextOf;
+  const auto paren = TextParen;
   const auto flag = [](const auto& getter, TextFunction label) {
-    return MakeMemberAccessor<T>(
-        [getter](const T& t) { return static_cast<int16_t>(getter(t)); },
-        NMeta::DescribeInt16Member(0, std::move(label), [](int16_t v) { return BoolToStr(v); }));
+    return DescribeSwitchMember<T>(getter, std::move(label));
   };
   static const bool kRegistered = NMeta::RegisterType<T>(
       text(3416),

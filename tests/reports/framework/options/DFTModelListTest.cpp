@@ -1,13 +1,14 @@
-// The DFT model list over a models folder of small model files whose headers are written from the file
-// layout: version byte 1, category, type and geometry (16 bits each), the temperature (double), then the
-// adsorptive, name and two descriptive texts in fixed narrow fields of 4, 40, 40 and 128 bytes.
-#include <cstring>
+// The DFT model list over a models folder of small model files whose headers Python's struct writes from
+// the file layout: version byte, category, type and geometry (16 bits each), the temperature (double), then
+// the adsorptive, name and two descriptive texts: fixed narrow fields of 4, 40, 40 and 128 bytes in version
+// 1, binary texts (0xE0, version 1, byte count, UTF-16LE with its terminator) from version 2 on.
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "common/RunProgram.h"
 #include "common/TempFolder.h"
 #include "foundation/messages/UserMessage.h"
 #include "reports/framework/options/DFTModelList.h"
@@ -16,20 +17,25 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Field(const std::string& text, size_t size) {
-  std::string field(size, '\0');
-  std::memcpy(field.data(), text.data(), std::min(size, text.size()));
-  return field;
-}
-
-std::string Header(uint16_t category, uint16_t type, uint16_t geometry, const std::string& name) {
-  std::string bytes(1, '\x01');
-  for (uint16_t v : {category, type, geometry}) bytes += std::string{char(v & 0xFF), char(v >> 8)};
-  const double temperature = 77.35;
-  char raw[8];
-  std::memcpy(raw, &temperature, 8);
-  bytes.append(raw, 8);
-  return bytes + Field("N2", 4) + Field(name, 40) + Field("slit", 40) + Field("", 128);
+std::string Header(uint16_t category, uint16_t type, uint16_t geometry, const std::string& name, int version = 1) {
+  const std::string program =
+      "import struct, sys\n"
+      "c, t, g, v = (int(x) for x in sys.argv[1:5])\n"
+      "name = sys.argv[5]\n"
+      "def text(s):\n"
+      "    d = (s + '\\0').encode('utf-16-le') if s else b''\n"
+      "    return struct.pack('<BHI', 0xE0, 1, len(d)) + d\n"
+      "head = struct.pack('<B3Hd', v, c, t, g, 77.35)\n"
+      "if v == 1:\n"
+      "    body = struct.pack('<4s40s40s128s', b'N2', name.encode('cp1252'), b'slit', b'')\n"
+      "else:\n"
+      "    body = text('N2') + text(name) + text('slit') + text('')\n"
+      "sys.stdout.buffer.write(head + body)\n";
+  const testsupport::ProgramResult result =
+      testsupport::RunProgram({testsupport::kSystemPython, "-c", program, std::to_string(category),
+                               std::to_string(type), std::to_string(geometry), std::to_string(version), name});
+  EXPECT_EQ(result.exitCode, 0);
+  return result.output;
 }
 
 void Write(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
@@ -81,9 +87,13 @@ TEST_F(DFTModelListTest, ReadsTheModelHeadersOfTheFolderAndFindsAChoiceByItsIden
   Write(models / "short.DF2", Header(0, 0, 0, "cut").substr(0, 20));  // truncated: left out
   Write(models / "c.DAT", Header(0, 0, 0, "not a model"));
   Write(models / "sub" / "d.DF2", Header(0, 0, 0, "below"));  // sub-folders are not searched
+  for (const char* refused : {"e.DF", "f.D2F3", "g.DF5"}) Write(models / refused, Header(0, 0, 0, refused));
+  Write(models / "h.DF3", Header(0, 1, 0, "Binary texts", 2));
   list.LoadModels(Settings());
   EXPECT_EQ(NoModelsMessages(), 0u);
-  ASSERT_EQ(list.GetCount(), 2u);
+  ASSERT_EQ(list.GetCount(), 3u);
+  EXPECT_EQ(list[2].m_identifier, CStr(u"Binary texts"));
+  EXPECT_EQ(list[2].m_text3, CStr(u"slit"));
   CDFTModelSpec wanted;
   wanted.Set(0, 0, 1, 0, CStr(), CStr(u"carbon slit"));
   const int found = list.IndexOf(wanted);
@@ -98,7 +108,7 @@ TEST_F(DFTModelListTest, ReadsTheModelHeadersOfTheFolderAndFindsAChoiceByItsIden
   EXPECT_EQ(list[static_cast<size_t>(list.IndexOf(wanted))].m_fileKind, 2);
   // A second load replaces the list rather than adding to it.
   list.LoadModels(Settings());
-  EXPECT_EQ(list.GetCount(), 2u);
+  EXPECT_EQ(list.GetCount(), 3u);
   EXPECT_FALSE(list.ScanFolder(CStr::FromUtf8(models.string())));  // the truncated file could not be read
 }
 
