@@ -197,6 +197,10 @@ TEST_F(SummaryRunTest, NothingSelectedShowsTheNote) {
   const std::vector<std::string> rows = PageRows(page);
   EXPECT_TRUE(Has(rows, "# " + Id(6200)));
   EXPECT_TRUE(Has(rows, Id(6161)));
+  // No data set at all: the same page.
+  CReportPageData empty(u"e");
+  summary.EmitPart(0, empty, GADList(), nullptr);
+  EXPECT_TRUE(Has(PageRows(empty), Id(6161)));
 }
 
 TEST_F(SummaryRunTest, ValuesAndTestsOverAModelIsotherm) {

@@ -179,8 +179,14 @@ void PorosityRow(CReportLabelValueTable& table, bool show, double volume, double
 CReportDataItemBase* CSummaryReportType::EmitPart(int /*partIndex*/, CReportPageData& page, const GADList& list,
                                                   CReportDataItemBase* after) {
   if (list.GetCount() == 0) {
-    AddNoDataError();
-    return after;
+    // No sample: the header and the nothing-shown note.
+    CReportLabelValueTable header(&page, SUnitAwareText(GetReportTitle()), 75, 775);
+    CReportDataItemBase* headerItem = header.PlaceAfter(after);
+    CReportTextData* note = page.AddTextItem();
+    note->SetText(Text(6161));
+    note->SetRect(SItemRect{75, 0, 775, 25}, false);
+    note->AnchorTo(headerItem, 12);
+    return headerItem;
   }
   const GAD& set = *list.GetAt(0);
   const double density = SampleDensity(set);
