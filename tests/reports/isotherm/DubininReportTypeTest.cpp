@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "conditions/RecordBlock.h"
+#include "persistence/subsets/ExportOptions.h"
 #include "reports/framework/run/GAD.h"
 #include "reports/framework/types/LegacySummaryFlags.h"
 #include "reports/isotherm/dubinin/DubininReportType.h"
@@ -18,6 +19,7 @@
 #include "reports/render/tables/DataSetColumn.h"
 #include "reports/render/tables/ReportLabelValueTable.h"
 #include "reports/render/tables/ReportTableData.h"
+#include "reports/render/tables/TableColumnInfo.h"
 
 namespace dubinin_test {
 
@@ -268,3 +270,46 @@ TEST_F(DubininRunTest, NoAffinityCoefficientFailsTheSample) {
 }
 
 }  // namespace dubinin_test
+
+namespace dubinin_options_test {
+
+// The rows of every table the options report gets, "label | value".
+std::vector<std::string> OptionRows(CDubininReportType& type) {
+  CReportPageData page(u"o");
+  CExportOptions options;
+  options.SetExportDefaults();
+  type.ExportToReport(page, options, nullptr);
+  std::vector<std::string> rows;
+  for (const auto& item : page) {
+    auto* table = dynamic_cast<const CReportTableData*>(item.get());
+    if (!table || table->GetColumnCount() < 2) continue;
+    for (size_t r = 0; r < table->GetColumn(0)->GetData()->GetCount(); ++r)
+      rows.push_back(table->GetColumn(0)->GetCellText(r).ToUtf8() + " | " +
+                     table->GetColumn(1)->GetCellText(r).ToUtf8());
+  }
+  return rows;
+}
+
+TEST(DubininOptionsTableTest, CoefficientsInEntryOrderAndTheAstakhovRows) {
+  CDubininReportType type(nullptr);
+  type.m_affinity.Set(u"Kr", 0.37, 0.0);
+  type.m_methodFlags = {0, 1, 1};
+  const std::vector<std::string> rows = OptionRows(type);
+  std::vector<std::string> coefficients;
+  for (const std::string& row : rows)
+    for (const char* name : {"N2 |", "Ar |", "CO2 |", "Kr |"})
+      if (row.rfind(name, 0) == 0) coefficients.push_back(name);
+  EXPECT_EQ(coefficients, (std::vector<std::string>{"N2 |", "Ar |", "CO2 |", "Kr |"}));
+  // Without Astakhov neither the exponent switch nor the distribution plot is listed.
+  const std::string fit = CStr::CStrFromId(5662).ToUtf8(), distribution = CStr::CStrFromId(5632).ToUtf8();
+  for (const std::string& row : rows) {
+    EXPECT_EQ(row.find(fit), std::string::npos) << row;
+    EXPECT_EQ(row.find(distribution), std::string::npos) << row;
+  }
+  type.m_methodFlags = {1, 0, 0};
+  bool exponent = false;
+  for (const std::string& row : OptionRows(type)) exponent = exponent || row.find(CStr::CStrFromId(5663).ToUtf8()) == 0;
+  EXPECT_TRUE(exponent);
+}
+
+}  // namespace dubinin_options_test
