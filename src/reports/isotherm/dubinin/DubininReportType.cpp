@@ -5,6 +5,7 @@
 
 #include "conditions/RecordBlock.h"
 #include "foundation/numbers/TypedNumberDefs.h"
+#include "foundation/numbers/UnitSelection.h"
 #include "foundation/text/Format.h"
 #include "persistence/containers/DataArchive.h"
 #include "persistence/containers/Meta.h"
@@ -169,11 +170,15 @@ CReportDataItemBase* CDubininReportType::ExportToReport(CReportPageData& page, c
   table->AddYesNoRow(5631, m_partFlags[kTransformPlot] != 0);
   if (astakhov) table->AddYesNoRow(5632, m_partFlags[kDistributionPlot] != 0);
   CReportDataItemBase* last = table->PlaceAfter(after);
+  // The transformed pressure's text follows the user's relative-pressure symbol choice.
+  const auto symbol = GetUnitSelection_GasPressureSym();
+  const uint32_t transformed = symbol && symbol->GetSelectedId() == 38 ? 5688 : 5685;
   if (m_partFlags[kTable] != 0) {
     CReportLabelValueTable columns(&page, SUnitAwareText(Text(6420)), 75, 775);
     for (int i = 0; i < CDUBColumnArray::kCount; ++i) {
       const int id = m_columns.GetColumn(i);
-      columns.AddTextRowByIds(6421 + static_cast<uint32_t>(i), id == 5 ? 5685 : 5680 + static_cast<uint32_t>(id));
+      columns.AddTextRowByIds(6421 + static_cast<uint32_t>(i),
+                              id == 5 ? transformed : 5680 + static_cast<uint32_t>(id));
     }
     last = columns.PlaceAfter(last);
   }
@@ -185,7 +190,7 @@ CReportDataItemBase* CDubininReportType::ExportToReport(CReportPageData& page, c
       plot.AddRangeRowById(1910, DGeneric4(low), DGeneric4(high), Text(unit));
     };
     const SPlotPoint low = m_transformPlot.GetPoint(kPlotMinimum), high = m_transformPlot.GetPoint(kPlotMaximum);
-    if (m_transformPlot.GetFlag(kPlotAutoX) == 0) range(low.x, high.x, 5685);
+    if (m_transformPlot.GetFlag(kPlotAutoX) == 0) range(low.x, high.x, transformed);
     plot.AddYesNoRow(1907, m_transformPlot.GetFlag(kPlotAutoY) != 0);
     if (m_transformPlot.GetFlag(kPlotAutoY) == 0) range(low.y, high.y, 7225);
     last = plot.PlaceAfter(last);
