@@ -1,9 +1,11 @@
 // The summary's own values over data set 0 (single-point area and pore volumes, 4V/A widths) and its
-// page: the surface-area, pore-volume and pore-size sections, the Freundlich, Temkin, Dubinin and
+// page: the surface-area, pore-volume and pore-size sections, the Freundlich, Temkin, alpha-s, Dubinin and
 // nanoparticle sections and the pass/fail tests, each from the sample's own report types run anew.
 #include <array>
 
+#include "calc/LinearRegression.h"
 #include "reports/framework/run/GAD.h"
+#include "reports/isotherm/alphas/AlphaSReportType.h"
 #include "reports/isotherm/bet/BETReportType.h"
 #include "reports/isotherm/dubinin/DubininReportType.h"
 #include "reports/isotherm/freundlich/FreundlichReportType.h"
@@ -52,9 +54,10 @@ struct SSummarySources {
   CFreundlichReportType* freundlich = nullptr;
   CTemkinReportType* temkin = nullptr;
   CDubininReportType* dubinin = nullptr;
+  CAlphaSReportType* alphas = nullptr;
   bool betComputed = false, langmuirComputed = false, tplotComputed = false;
 
-  std::vector<CReportType*> All() const { return {bet, langmuir, tplot, freundlich, temkin, dubinin}; }
+  std::vector<CReportType*> All() const { return {bet, langmuir, tplot, freundlich, temkin, dubinin, alphas}; }
 };
 
 }  // namespace
@@ -198,6 +201,7 @@ CReportDataItemBase* CSummaryReportType::EmitPart(int /*partIndex*/, CReportPage
   s.dubinin = dynamic_cast<CDubininReportType*>(set.FindReportType(109));
   s.freundlich = dynamic_cast<CFreundlichReportType*>(set.FindReportType(113));
   s.temkin = dynamic_cast<CTemkinReportType*>(set.FindReportType(114));
+  s.alphas = dynamic_cast<CAlphaSReportType*>(set.FindReportType(116));
   for (CReportType* type : s.All())
     if (type) type->SetCollectErrors(false);
   s.betComputed = RunReportType(s.bet, list);
@@ -305,6 +309,19 @@ CReportDataItemBase* CSummaryReportType::EmitPart(int /*partIndex*/, CReportPage
     t->AddBlankRow();
     t->AddNumberPlusMinusRow(7251, 4, r.bindingConstant, r.bindingConstantError, DPressureAbs().GetUnitLabel());
     t->AddBlankRow();
+    out.Place(*t);
+  }
+
+  // Alpha-s: the area against the reference's, and the micropore volume from the intercept; no blank rows.
+  if (GetFlag(kShowAlphaS) != 0 && s.alphas && RunReportType(s.alphas, list)) {
+    auto t = out.Table(6193);
+    if (s.alphas->GetReferenceArea().GetValue() > 0) {
+      DSurfaceArea0 area;
+      t->AddTextRowById(8153, s.alphas->ComputeSurfaceArea(area) ? area.FormatWithUnit() : Text(8155));
+    }
+    const double volume = s.alphas->GetFitResult().m_intercept * set.Record().m_densityConversionFactor;
+    t->AddTextRowById(8154, DPoreVolume(volume).FormatWithUnit());
+    PorosityRow(*t, porosity, volume, density);
     out.Place(*t);
   }
 
