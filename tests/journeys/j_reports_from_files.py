@@ -128,9 +128,10 @@ def run(j):
     options = j.wait_window('Report Options')
     listing = j.refresh(options).control(id=1221)['rect']
     j.shot('report-options')
-    # The check box of the options report: the eleventh type, after the summary, the isotherm type, the
-    # Freundlich and Temkin types, the five surface-area and comparison types and the Dubinin type.
-    j.click_at(listing[0] + 6, listing[1] + 4 + 13 * 10 + 6)
+    # The check box of the options report: the fifteenth type, after the summary, the isotherm type, the
+    # Freundlich and Temkin types, the five surface-area and comparison types, the four BJH and
+    # Dollimore-Heal types and the Dubinin type.
+    j.click_at(listing[0] + 6, listing[1] + 4 + 13 * 14 + 6)
     j.click(options, 'OK')
     j.wait_gone(options)
     single = j.files / 'S2.XLS'

@@ -51,6 +51,7 @@
 #include "reports/isotherm/IsothermReportType.h"
 #include "reports/isotherm/ModelReportTypes.h"
 #include "reports/isotherm/SurfaceAreaReportTypes.h"
+#include "reports/pore/bjh/BJHReportType.h"
 #include "reports/spc/GasLibSPCOpt.h"
 #include "sample/document/GasAdsSample.h"
 #include "sample/editors/GasAdsSimpleSampleEditor.h"
@@ -127,6 +128,7 @@ void CK614App::SetUpModel() {
   InstallIsothermReportType();
   InstallSurfaceAreaReportTypes();
   InstallModelReportTypes();
+  InstallBJHReportTypes();
   InstallGeneralReportTypes();
   InstallReportOptionsExportSection();
   InstallSPCOptions();
