@@ -84,10 +84,13 @@ def run(j):
     options = j.wait_window('Report Options')
     listing = j.refresh(options).control(id=1221)['rect']
     j.shot('report-options')
-    # The check box of the options report: the thirteenth type, after the isotherm type, the five
-    # surface-area and comparison types, the Freundlich and Temkin types and the four BJH and
-    # Dollimore-Heal types.
-    j.click_at(listing[0] + 6, listing[1] + 4 + 13 * 12 + 6)
+    # The options report: the fifteenth type, after the summary, the isotherm type, the Freundlich and
+    # Temkin types, the five surface-area and comparison types, the four BJH and Dollimore-Heal types and the
+    # Dubinin type, below the list's visible rows: the isotherm row is selected by its text, the caret moves
+    # down to the options report and the space bar ticks it.
+    j.click_at(listing[0] + 60, listing[1] + 4 + 13 * 1 + 6)
+    j.key(*(['Down'] * 13), 'space', window=options)
+    j.shot('options-report-ticked')
     j.click(options, 'OK')
     j.wait_gone(options)
     single = j.files / 'S2.XLS'

@@ -22,6 +22,7 @@
 #include "reports/general/GeneralReportTypes.h"
 #include "reports/isotherm/bet/BETReportType.h"
 #include "reports/isotherm/IsothermReportType.h"
+#include "reports/isotherm/ModelReportTypes.h"
 #include "reports/isotherm/SurfaceAreaReportTypes.h"
 #include "reports/render/model/ReportModel.h"
 #include "reports/render/viewer/ReportModelView.h"
@@ -112,6 +113,7 @@ int main(int argc, char** argv) {
   InstallReportFramework();
   InstallIsothermReportType();
   InstallSurfaceAreaReportTypes();
+  InstallModelReportTypes();
   InstallGeneralReportTypes();
   BuildDefaultReportList(CFileSpec(CStr::FromUtf8(folder + "/")), CStr(u"report-files"));
 

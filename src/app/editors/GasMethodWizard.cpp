@@ -23,6 +23,7 @@
 #include "platform/win/WindowSystem.h"
 #include "reports/framework/rpo/ReportOptionsBase.h"
 #include "reports/framework/types/ReportListBase.h"
+#include "reports/isotherm/summary/SummaryReportType.h"
 #include "sample/degascond/DegasCond.h"
 #include "sample/document/GasAdsSample.h"
 #include "sample/idcontrol/SampleIdControl.h"
@@ -291,9 +292,15 @@ bool CGasMethodWizard::WriteReports(CGasAdsMethod& method, int material, bool kr
   const auto present = [&](uint16_t type) { return options->GetTypes().FindByReportTypeId(type) != nullptr; };
   if (!present(100)) return true;
   options->SelectReport(100);
+  // The summary shows the rows of the selected types only.
+  auto* summary = dynamic_cast<CSummaryReportType*>(options->GetTypes().FindByReportTypeId(100));
+  if (summary) summary->SetAllSummaryRows(false);
   const uint8_t effective = plan::EffectiveChoices(material, krypton, checked);
   for (uint16_t type : plan::ReportTypes(effective))
-    if (present(type)) options->SelectReport(static_cast<int>(type));
+    if (present(type)) {
+      options->SelectReport(static_cast<int>(type));
+      if (summary) summary->EnableSummaryRowsForReportType(type);
+    }
   return true;
 }
 

@@ -19,6 +19,12 @@
 #include "gas/adsorptive/AdsorptiveDataSubset.h"
 #include "persistence/files/FileManager.h"
 #include "persistence/subsets/SubsetRegistry.h"
+#include "reports/framework/rpo/GasAdsReportOpt.h"
+#include "reports/framework/rpo/ReportOptionsBase.h"
+#include "reports/framework/types/DefaultReportList.h"
+#include "reports/isotherm/ModelReportTypes.h"
+#include "reports/isotherm/summary/SummaryReportType.h"
+#include "reports/isotherm/SurfaceAreaReportTypes.h"
 #include "sample/degascond/DegasCond.h"
 #include "sample/document/GasAdsSample.h"
 
@@ -134,3 +140,34 @@ TEST_F(GasMethodWizardTest, MicroporePointsKeepTheirDoseAndMorphologyTheEvacuati
 }
 
 }  // namespace
+
+namespace wizard_summary_test {
+
+TEST_F(GasMethodWizardTest, TheSummaryShowsTheRowsOfTheSelectedReportsOnly) {
+  ClearReportTypeFactories();
+  InstallSurfaceAreaReportTypes();
+  InstallModelReportTypes();
+  ASSERT_TRUE(BuildDefaultReportList(CFileSpec(CStr::FromUtf8(tmp.Path().string())), CStr(u"wizard")));
+  InstallReportOptionsFactories();
+  std::unique_ptr<CGasAdsMethod> method = MakeMethod(2, false, Bits({0, 1}));
+  ASSERT_TRUE(method);
+  auto* options = dynamic_cast<CReportOptionsBase*>(method->GetReportOptions());
+  ASSERT_TRUE(options);
+  auto* summary = dynamic_cast<CSummaryReportType*>(options->GetTypes().FindByReportTypeId(100));
+  ASSERT_TRUE(summary);
+  ASSERT_TRUE(CGasMethodWizard::WriteReports(*method, 2, false, Bits({0, 1})));
+  const uint8_t effective = EffectiveChoices(2, false, Bits({0, 1}));
+  CSummaryReportType expected(nullptr);
+  expected.SetAllSummaryRows(false);
+  for (uint16_t type : ReportTypes(effective))
+    if (options->GetTypes().FindByReportTypeId(type)) expected.EnableSummaryRowsForReportType(type);
+  bool anyOn = false;
+  for (int flag = 1; flag < CSummaryReportType::kFlagCount; ++flag) {
+    EXPECT_EQ(summary->GetFlag(flag), expected.GetFlag(flag)) << flag;
+    anyOn = anyOn || expected.GetFlag(flag) != 0;
+  }
+  EXPECT_TRUE(anyOn);
+  EXPECT_EQ(summary->GetFlag(CSummaryReportType::kShowPorosity), 0);
+}
+
+}  // namespace wizard_summary_test

@@ -94,5 +94,5 @@ class CDubXIsoPlotData : public CPlotData {
   const SPlotPoint& GetOldPoint() const { return m_oldPoint; }
 
  private:
-  SPlotPoint m_oldPoint;
+  SPlotPoint m_oldPoint{0.0001, 0.05};
 };

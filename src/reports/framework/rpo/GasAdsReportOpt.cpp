@@ -103,6 +103,7 @@ void CReportOptionsSubset::ReadVersion1Body(CDataArchive& archive) {
   for (int i = 0; i < m_reportList.GetCount(); ++i)
     if (IsSelectedAt(i))
       if (auto* type = dynamic_cast<CReportType*>(m_reportList.GetTypeAt(i))) type->MarkOldOptions(true);
+  if (auto* summary = dynamic_cast<CReportType*>(m_reportList.FindTypeById(100))) summary->ApplyLegacySelection();
   std::istream& in = archive.GetInput();
   m_name.ReadNarrowChars(in, 41);
   CStr dropped;

@@ -54,6 +54,8 @@ class CReportType : public CReportTypeBase, public CPointRangeReport {
   virtual void TakeAdsorptiveGasName(const CStr& /*gasName*/) {}
   // The settings that depend on the sample's gas are cleared when its adsorptive changes.
   virtual void ClearGasDependentSettings() {}
+  // An old report list selected its types: the summary takes the rows of those that include them.
+  virtual void ApplyLegacySelection() {}
   // The editor faces installed for the type's id (ReportTypeFaces.h): no page, false without them.
   CHVEditor* MakeOptionsEditor(platform::win::Hwnd parent) override;
   bool EditOptionsModal(CWnd* parent) override;
