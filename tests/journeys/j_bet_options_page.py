@@ -55,9 +55,10 @@ def run(j):
     j.click(dialog, 'OK')
     options = j.wait_window('Report Options')
     listing = j.refresh(options).control(id=1221)['rect']
-    # The BET type is the second item: its check box, then its text to select it.
-    j.click_at(listing[0] + 6, listing[1] + 4 + 13 * 1 + 6)
-    j.click_at(listing[0] + 60, listing[1] + 4 + 13 * 1 + 6)
+    # The BET type is the third item, after the summary and isotherm types: its check box,
+    # then its text to select it.
+    j.click_at(listing[0] + 6, listing[1] + 4 + 13 * 2 + 6)
+    j.click_at(listing[0] + 60, listing[1] + 4 + 13 * 2 + 6)
     j.click(options, id=1220)
     j.wait_for(lambda: j.refresh(options).control(id=11678), 'the BET options page')
     j.shot('bet-page')
