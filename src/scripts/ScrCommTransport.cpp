@@ -4,7 +4,7 @@
 
 #include "instrument/link/AnalyzerLayouts.h"
 
-using analyzer::Get16;
+using NAnalyzer::Get16;
 
 CScrStateNotify::~CScrStateNotify() {
   if (m_registered && m_transport != nullptr) {
@@ -58,8 +58,8 @@ void CScrCommTransport::AcknowledgeEnd() { SendMessage(10, nullptr, 0); }
 
 void CScrCommTransport::RequestRecords(uint16_t firstBlock, uint16_t firstRecord, CScrDataNotify* listener) {
   if (m_requestQueued) return;  // the buffer of the one request in flight is still the transport's
-  analyzer::Put16(m_request, firstBlock);
-  analyzer::Put16(m_request + 2, firstRecord);
+  NAnalyzer::Put16(m_request, firstBlock);
+  NAnalyzer::Put16(m_request + 2, firstRecord);
   m_recordsListener = listener;
   m_requestQueued = SendMessage(2, m_request, sizeof m_request);
 }

@@ -87,7 +87,7 @@ double Since(std::chrono::steady_clock::time_point t0) {
 bool Measure(double& linkNs, double& rawNs) {
   platform::clock::FakeClock clock(1000, 1700000000);
   platform::win::WindowSystem& system = platform::win::System();
-  std::vector<uint8_t> block(analyzer::kAnalysisBlockSize, 0x5A);
+  std::vector<uint8_t> block(NAnalyzer::kAnalysisBlockSize, 0x5A);
   block[0] = 1;
   block[1] = 0;
   linkNs = rawNs = 1e300;
@@ -110,7 +110,7 @@ bool Measure(double& linkNs, double& rawNs) {
   platform::net::Connect(s, 0x7F000001, kRawPort);
   ::usleep(10000);
   // Each block: 167 frames of 6 bytes of header and the chunk, and the 5-byte message header.
-  const uint64_t perBlock = analyzer::kAnalysisBlockSize + 5 + 167 * 6;
+  const uint64_t perBlock = NAnalyzer::kAnalysisBlockSize + 5 + 167 * 6;
   for (int round = 0; round < kRounds; ++round) {
     uint64_t start = receiver.received.load();
     auto t0 = std::chrono::steady_clock::now();

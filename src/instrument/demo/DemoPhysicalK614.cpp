@@ -2,9 +2,9 @@
 
 #include "instrument/link/AnalyzerLayouts.h"
 
-using analyzer::Get16;
-using analyzer::Get32;
-using analyzer::GetF32;
+using NAnalyzer::Get16;
+using NAnalyzer::Get32;
+using NAnalyzer::GetF32;
 
 CDemoAnalyzerK614::CDemoAnalyzerK614(CCommDataLink* link)
     : m_startup(std::make_unique<CSimulateStartupArm>(link, 0)),

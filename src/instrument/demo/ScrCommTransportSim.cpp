@@ -5,9 +5,9 @@
 
 #include "instrument/link/AnalyzerLayouts.h"
 
-using analyzer::Get16;
-using analyzer::Get32;
-using analyzer::Put16;
+using NAnalyzer::Get16;
+using NAnalyzer::Get32;
+using NAnalyzer::Put16;
 
 namespace {
 std::minstd_rand& Random() {
@@ -20,7 +20,7 @@ constexpr uint32_t kSelectBlock = 0x7FF8, kBlockChannels = 0x7FF9, kFillBlock = 
 
 CScrCommTransportSim::CScrCommTransportSim(CCommDataLink* link, int32_t channel)
     : CScrCommTransportBase(link, channel) {
-  analyzer::Put32(m_runState + 18, 256);
+  NAnalyzer::Put32(m_runState + 18, 256);
   m_timer.SetCallback([this] { RunStep(); });
 }
 

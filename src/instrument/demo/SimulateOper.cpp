@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-using namespace analyzer;
+using namespace NAnalyzer;
 
 namespace {
 constexpr int kTicksPerStep = 3;  // a step completes once its tick count exceeds this
@@ -12,15 +12,15 @@ constexpr int kTicksPerStep = 3;  // a step completes once its tick count exceed
 CSimulateOper::CSimulateOper(CCommDataLink* link) : CCommOperationBase(link, 1, true) {
   uint8_t* s = m_status.data();
   const float readings[6] = {1000.0f, 20.0f, 30.0f, 40.0f, 12.34f, 9.2f};
-  PutF32(s + status::kManifoldTemperature, 25.0f);
-  PutF32(s + status::kTemperature2, 25.0f);
+  PutF32(s + NStatus::kManifoldTemperature, 25.0f);
+  PutF32(s + NStatus::kTemperature2, 25.0f);
   for (int i = 0; i < 6; ++i) {
-    PutF32(s + status::kPressures + 4 * i, readings[i]);
-    PutF32(s + status::kPressures2 + 4 * i, readings[i]);
+    PutF32(s + NStatus::kPressures + 4 * i, readings[i]);
+    PutF32(s + NStatus::kPressures2 + 4 * i, readings[i]);
   }
-  PutF32(s + status::kServoTarget, 760.0f);
-  FillDefaultCalibration(s + status::kCalibration);
-  Put32(CalibrationWord(calibration::kLowPressureFlagWord), 1);
+  PutF32(s + NStatus::kServoTarget, 760.0f);
+  FillDefaultCalibration(s + NStatus::kCalibration);
+  Put32(CalibrationWord(NCalibration::kLowPressureFlagWord), 1);
   for (int p = 0; p < kPortCount; ++p) ResetPort(p);
 }
 
@@ -88,11 +88,11 @@ void CSimulateOper::OnMessage(uint8_t type, uint8_t* b, uint32_t size) {
       break;
     case 1: Put32(s, (Get32(s) & ~Get32(b)) | Get32(b + 4)); break;
     case 3: SetServo(Get16(b) != 0, Get16(b + 2), GetF32(b + 4)); break;
-    case 4: Put16(s + status::kServoOn, b[0] != 0 ? 1 : 0); break;
-    case 5: Put16(s + status::kServoMode, b[0]); break;
-    case 6: std::memcpy(s + status::kServoTarget, b, 4); break;
+    case 4: Put16(s + NStatus::kServoOn, b[0] != 0 ? 1 : 0); break;
+    case 5: Put16(s + NStatus::kServoMode, b[0]); break;
+    case 6: std::memcpy(s + NStatus::kServoTarget, b, 4); break;
     case 7: {
-      uint8_t* e = s + status::kElevator;
+      uint8_t* e = s + NStatus::kElevator;
       if (b[0] == 1) {
         const uint8_t v[4] = {0, 0, 1, 0};
         std::memcpy(e, v, 4);
@@ -140,9 +140,9 @@ void CSimulateOper::OnMessage(uint8_t type, uint8_t* b, uint32_t size) {
       break;
     case 14:
     case 15: {
-      const uint32_t lowPressure = Get32(CalibrationWord(calibration::kLowPressureFlagWord));
-      std::memcpy(s + status::kCalibration, b, kCalibrationSize);
-      Put32(CalibrationWord(calibration::kLowPressureFlagWord), lowPressure);
+      const uint32_t lowPressure = Get32(CalibrationWord(NCalibration::kLowPressureFlagWord));
+      std::memcpy(s + NStatus::kCalibration, b, kCalibrationSize);
+      Put32(CalibrationWord(NCalibration::kLowPressureFlagWord), lowPressure);
       Reply(101, nullptr, 0);
       break;
     }
@@ -169,14 +169,14 @@ void CSimulateOper::OnMessage(uint8_t type, uint8_t* b, uint32_t size) {
         Reply(103, port.freeSpace, sizeof port.freeSpace);
       } else if (type == 18 || type == 20) {
         Put16(port.poValue, static_cast<uint16_t>(p));
-        if (type == 20) Put16(port.poValue + answer::kPoValueCount, Get16(b));
+        if (type == 20) Put16(port.poValue + NAnswer::kPoValueCount, Get16(b));
         Reply(type == 18 ? 104 : 106, port.poValue, sizeof port.poValue);
       } else if (type == 19) {
         Put16(port.poList.data(), static_cast<uint16_t>(p));
-        Reply(105, port.poList.data(), answer::kPoListSize);
+        Reply(105, port.poList.data(), NAnswer::kPoListSize);
       } else if (type == 21) {
         Put16(port.pointList.data(), static_cast<uint16_t>(p));
-        Reply(107, port.pointList.data(), answer::kPointListSize);
+        Reply(107, port.pointList.data(), NAnswer::kPointListSize);
       } else {
         Put16(port.point, static_cast<uint16_t>(p));
         Put16(port.point + 2, Get16(b));
@@ -186,7 +186,7 @@ void CSimulateOper::OnMessage(uint8_t type, uint8_t* b, uint32_t size) {
     }
     case 23: ForPorts(mask(), [this](int p) { m_ports[static_cast<size_t>(p)].sealWait = false; }); break;
     case 24:
-    case 25: ForPorts(mask(), [this, type](int p) { PortBlock(p)[port::kFailed] = type == 24 ? 1 : 0; }); break;
+    case 25: ForPorts(mask(), [this, type](int p) { PortBlock(p)[NPort::kFailed] = type == 24 ? 1 : 0; }); break;
     case 26:
       ForPorts(mask(), [this](int p) {
         m_ports[static_cast<size_t>(p)].sealWait = false;
@@ -207,12 +207,12 @@ void CSimulateOper::OnMessage(uint8_t type, uint8_t* b, uint32_t size) {
 
 void CSimulateOper::SetServo(bool on, uint16_t mode, float target) {
   uint8_t* s = m_status.data();
-  PutF32(s + status::kServoTarget, target);
-  Put16(s + status::kServoMode, mode);
-  Put16(s + status::kServoOn, on ? 1 : 0);
+  PutF32(s + NStatus::kServoTarget, target);
+  Put16(s + NStatus::kServoMode, mode);
+  Put16(s + NStatus::kServoOn, on ? 1 : 0);
   if (on) {
-    PutF32(s + status::kPressures, target);
-    PutF32(s + status::kPressures + 20, target);
+    PutF32(s + NStatus::kPressures, target);
+    PutF32(s + NStatus::kPressures + 20, target);
   }
 }
 
@@ -222,7 +222,7 @@ void CSimulateOper::ChangeValves(uint32_t open, uint32_t close) {
 }
 
 void CSimulateOper::MoveElevator(uint8_t command) {
-  uint8_t* e = m_status.data() + status::kElevator;  // raised, lowered, raising, lowering
+  uint8_t* e = m_status.data() + NStatus::kElevator;  // raised, lowered, raising, lowering
   const uint8_t raising[4] = {0, 0, 1, 0}, lowering[4] = {0, 0, 0, 1};
   if (command == 0) {
     if (e[2] || e[0]) std::memcpy(e, lowering, 4);
@@ -239,58 +239,58 @@ void CSimulateOper::MoveElevator(uint8_t command) {
 }
 
 uint16_t CSimulateOper::TargetCount(int p) const {
-  return std::min<uint16_t>(Get16(m_ports[static_cast<size_t>(p)].block.data() + block::kTargetCount),
-                            static_cast<uint16_t>(block::kMaxTargets));
+  return std::min<uint16_t>(Get16(m_ports[static_cast<size_t>(p)].block.data() + NBlock::kTargetCount),
+                            static_cast<uint16_t>(NBlock::kMaxTargets));
 }
 
 void CSimulateOper::StartPorts(uint16_t mask) {
   ForPorts(mask, [this](int p) {
     uint8_t* pb = PortBlock(p);
-    pb[port::kMessage] = 33;
-    pb[port::kActive] = 1;
-    Put16(pb + port::kStepB, TargetCount(p));
-    pb[port::kStepShown] = 1;
+    pb[NPort::kMessage] = 33;
+    pb[NPort::kActive] = 1;
+    Put16(pb + NPort::kStepB, TargetCount(p));
+    pb[NPort::kStepShown] = 1;
   });
 }
 
 bool CSimulateOper::IsAnyPortRunning() const {
   for (int p = 0; p < kPortCount; ++p)
-    if (m_status[port::Block(p) + port::kStepShown] != 0) return true;
+    if (m_status[NPort::Block(p) + NPort::kStepShown] != 0) return true;
   return false;
 }
 
 void CSimulateOper::ResetPort(int p) {
   SPort& port = m_ports[static_cast<size_t>(p)];
-  std::memset(PortBlock(p), 0, port::kBlockSize);
-  std::memset(m_status.data() + port::FreeSpaceMarks(p), 0, 4);
-  std::memset(m_status.data() + port::PoMarks(p), 0, 4);
-  std::memset(m_status.data() + port::PointMarks(p), 0, 4);
+  std::memset(PortBlock(p), 0, NPort::kBlockSize);
+  std::memset(m_status.data() + NPort::FreeSpaceMarks(p), 0, 4);
+  std::memset(m_status.data() + NPort::PoMarks(p), 0, 4);
+  std::memset(m_status.data() + NPort::PointMarks(p), 0, 4);
   std::memset(port.freeSpace, 0, sizeof port.freeSpace);
   std::memset(port.point, 0, sizeof port.point);
   std::fill(port.poList.begin(), port.poList.end(), 0);
   std::fill(port.pointList.begin(), port.pointList.end(), 0);
   std::memset(port.poValue, 0, sizeof port.poValue);
-  PutF32(port.poValue + answer::kPoValueValue, 740.0f);
+  PutF32(port.poValue + NAnswer::kPoValueValue, 740.0f);
   port.sealWait = false;
   port.phase = 0;
   port.ticks = 0;
-  PutF32(m_status.data() + port::kOutgasRate, 4.0e-6f);
+  PutF32(m_status.data() + NPort::kOutgasRate, 4.0e-6f);
 }
 
 void CSimulateOper::StopPort(int p) {
   uint8_t* pb = PortBlock(p);
-  pb[port::kActive] = pb[port::kStepShown] = pb[port::kMessage] = pb[port::kSealPrompt] = 0;
+  pb[NPort::kActive] = pb[NPort::kStepShown] = pb[NPort::kMessage] = pb[NPort::kSealPrompt] = 0;
 }
 
 void CSimulateOper::Tick() {
   for (int p = 0; p < kPortCount; ++p)
-    if (PortBlock(p)[port::kStepShown] != 0) TickPort(p);
+    if (PortBlock(p)[NPort::kStepShown] != 0) TickPort(p);
 }
 
 void CSimulateOper::NextPortState(int p) {
   SPort& port = m_ports[static_cast<size_t>(p)];
   port.ticks = 0;
-  if (port.phase == 2 && port.block[block::kFreeSpaceAnalysis] != 0)
+  if (port.phase == 2 && port.block[NBlock::kFreeSpaceAnalysis] != 0)
     port.phase = 6;
   else
     port.phase = port.phase == 6 ? 0 : port.phase + 1;
@@ -299,16 +299,16 @@ void CSimulateOper::NextPortState(int p) {
 void CSimulateOper::TickPort(int p) {
   SPort& port = m_ports[static_cast<size_t>(p)];
   uint8_t* pb = PortBlock(p);
-  Put16(pb + port::kElapsed, static_cast<uint16_t>(Get16(pb + port::kElapsed) + 1));
+  Put16(pb + NPort::kElapsed, static_cast<uint16_t>(Get16(pb + NPort::kElapsed) + 1));
   ++port.ticks;
   const uint8_t* blk = port.block.data();
-  const auto progress = [pb] { return Get32(pb + port::kProgress); };
-  const auto setProgress = [pb](uint32_t v) { Put32(pb + port::kProgress, v); };
+  const auto progress = [pb] { return Get32(pb + NPort::kProgress); };
+  const auto setProgress = [pb](uint32_t v) { Put32(pb + NPort::kProgress, v); };
   switch (port.phase) {
     case 0: NextPortState(p); break;
     case 1:
     case 2:
-      if (blk[block::kFreeSpaceMeasured] == 0) {
+      if (blk[NBlock::kFreeSpaceMeasured] == 0) {
         NextPortState(p);
       } else if (port.ticks <= kTicksPerStep) {
         if (progress() == 0) setProgress(20);
@@ -319,7 +319,7 @@ void CSimulateOper::TickPort(int p) {
       }
       break;
     case 3:
-      if (blk[block::kPoMode] == 1) {
+      if (blk[NBlock::kPoMode] == 1) {
         NextPortState(p);
       } else if (port.ticks > kTicksPerStep) {
         setProgress(80);
@@ -328,18 +328,18 @@ void CSimulateOper::TickPort(int p) {
       }
       break;
     case 4:
-      if (pb[port::kSealPrompt] == 0 && blk[block::kSealPromptEnabled] != 0 && !port.sealWait) {
-        pb[port::kSealPrompt] = 1;
+      if (pb[NPort::kSealPrompt] == 0 && blk[NBlock::kSealPromptEnabled] != 0 && !port.sealWait) {
+        pb[NPort::kSealPrompt] = 1;
         port.sealWait = true;
       }
       if (port.sealWait) break;
-      pb[port::kSealPrompt] = 0;
+      pb[NPort::kSealPrompt] = 0;
       NextPortState(p);
       break;
     case 5:
-      pb[port::kActive] = 1;
-      if (pb[port::kRunState] != 2) {
-        pb[port::kRunState] = 2;
+      pb[NPort::kActive] = 1;
+      if (pb[NPort::kRunState] != 2) {
+        pb[NPort::kRunState] = 2;
         setProgress(0);
       }
       if (port.ticks > kTicksPerStep) {
@@ -347,16 +347,16 @@ void CSimulateOper::TickPort(int p) {
           port.ticks = 0;
         else
           NextPortState(p);
-        if (blk[block::kPoMode] != 1) RecordPo(p);
+        if (blk[NBlock::kPoMode] != 1) RecordPo(p);
       }
       break;
     case 6:
-      pb[port::kRunState] = 3;
+      pb[NPort::kRunState] = 3;
       setProgress(50);
       if (port.ticks > kTicksPerStep) {
         StopPort(p);
         NextPortState(p);
-        pb[port::kRunState] = 0;
+        pb[NPort::kRunState] = 0;
         setProgress(0);
       }
       break;
@@ -366,8 +366,8 @@ void CSimulateOper::TickPort(int p) {
 
 void CSimulateOper::RecordFreeSpace(int p) {
   SPort& port = m_ports[static_cast<size_t>(p)];
-  const uint16_t elapsed = Get16(PortBlock(p) + port::kElapsed);
-  uint8_t* marks = m_status.data() + port::FreeSpaceMarks(p);
+  const uint16_t elapsed = Get16(PortBlock(p) + NPort::kElapsed);
+  uint8_t* marks = m_status.data() + NPort::FreeSpaceMarks(p);
   if (port.phase == 1) {
     PutF32(port.freeSpace + 8, static_cast<float>(p + 11.1234));
     Put16(port.freeSpace + 4, elapsed);
@@ -382,25 +382,25 @@ void CSimulateOper::RecordFreeSpace(int p) {
 void CSimulateOper::RecordPo(int p) {
   SPort& port = m_ports[static_cast<size_t>(p)];
   Put16(port.poValue, static_cast<uint16_t>(p));
-  PutF32(port.poValue + answer::kPoValueValue, GetF32(port.poValue + answer::kPoValueValue) + 1.0f);
-  Put16(port.poValue + answer::kPoValueCount, static_cast<uint16_t>(Get16(port.poValue + answer::kPoValueCount) + 1));
-  uint8_t* marks = m_status.data() + port::PoMarks(p);
+  PutF32(port.poValue + NAnswer::kPoValueValue, GetF32(port.poValue + NAnswer::kPoValueValue) + 1.0f);
+  Put16(port.poValue + NAnswer::kPoValueCount, static_cast<uint16_t>(Get16(port.poValue + NAnswer::kPoValueCount) + 1));
+  uint8_t* marks = m_status.data() + NPort::PoMarks(p);
   marks[0] = 1;
   Put16(marks + 2, static_cast<uint16_t>(Get16(marks + 2) + 1));
 }
 
 bool CSimulateOper::AddPoint(int p) {
   SPort& port = m_ports[static_cast<size_t>(p)];
-  uint8_t* marks = m_status.data() + port::PointMarks(p);
+  uint8_t* marks = m_status.data() + NPort::PointMarks(p);
   const uint16_t count = TargetCount(p);
   const uint16_t n = Get16(marks);
   // The held count never passes the targets the block holds (nor the 2,000 entries of the lists).
   if (count == 0 || n >= count) return false;
   const uint8_t* blk = port.block.data();
-  const uint16_t split = Get16(blk + block::kSplitIndex);
-  const uint16_t elapsed = Get16(PortBlock(p) + port::kElapsed);
-  const uint32_t value = Get32(blk + block::kPointValues + 4u * n);
-  const float pressure = static_cast<float>(static_cast<double>(GetF32(blk + block::kTargets + 4u * n)) * 760.0 + p);
+  const uint16_t split = Get16(blk + NBlock::kSplitIndex);
+  const uint16_t elapsed = Get16(PortBlock(p) + NPort::kElapsed);
+  const uint32_t value = Get32(blk + NBlock::kPointValues + 4u * n);
+  const float pressure = static_cast<float>(static_cast<double>(GetF32(blk + NBlock::kTargets + 4u * n)) * 760.0 + p);
   const float quantity = pressure / 10.0f;
   const float po = static_cast<float>(n * 0.1 + (p + 741.0));
 
@@ -427,16 +427,16 @@ bool CSimulateOper::AddPoint(int p) {
   Put16(poList + 2, static_cast<uint16_t>(Get16(poList + 2) + 1));
 
   uint8_t* pb = PortBlock(p);
-  PutF32(pb + port::kPressure, pressure);
-  PutF32(pb + port::kQuantity, pressure / 10.0f - pressure / 40.0f);
-  PutF32(pb + port::kRelativePressure, pressure / po);
-  PutF32(pb + port::kPo, po);
-  Put16(pb + port::kStepA, static_cast<uint16_t>(Get16(pb + port::kStepA) + 1));
-  pb[port::kPressureValid] = pb[port::kQuantityValid] = pb[port::kPoValid] = 1;
+  PutF32(pb + NPort::kPressure, pressure);
+  PutF32(pb + NPort::kQuantity, pressure / 10.0f - pressure / 40.0f);
+  PutF32(pb + NPort::kRelativePressure, pressure / po);
+  PutF32(pb + NPort::kPo, po);
+  Put16(pb + NPort::kStepA, static_cast<uint16_t>(Get16(pb + NPort::kStepA) + 1));
+  pb[NPort::kPressureValid] = pb[NPort::kQuantityValid] = pb[NPort::kPoValid] = 1;
 
   const uint16_t held = static_cast<uint16_t>(n + 1);
   Put16(marks, held);
   if (n < split) Put16(marks + 2, static_cast<uint16_t>(Get16(marks + 2) + 1));
-  Put32(pb + port::kProgress, static_cast<uint32_t>(held) * 100u / count);
+  Put32(pb + NPort::kProgress, static_cast<uint32_t>(held) * 100u / count);
   return held < count;
 }

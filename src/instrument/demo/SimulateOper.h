@@ -35,15 +35,15 @@ class CSimulateOper : public CCommOperationBase {
 
  private:
   struct SPort {
-    std::vector<uint8_t> block = std::vector<uint8_t>(analyzer::kAnalysisBlockSize, 0);
+    std::vector<uint8_t> block = std::vector<uint8_t>(NAnalyzer::kAnalysisBlockSize, 0);
     int phase = 0;
     int ticks = 0;
     bool sealWait = false;
-    uint8_t freeSpace[analyzer::answer::kFreeSpaceSize] = {};
-    uint8_t poValue[analyzer::answer::kPoValueSize] = {};
-    std::vector<uint8_t> poList = std::vector<uint8_t>(analyzer::answer::kPoListSize, 0);
-    uint8_t point[analyzer::answer::kPointSize] = {};
-    std::vector<uint8_t> pointList = std::vector<uint8_t>(analyzer::answer::kPointListSize, 0);
+    uint8_t freeSpace[NAnalyzer::NAnswer::kFreeSpaceSize] = {};
+    uint8_t poValue[NAnalyzer::NAnswer::kPoValueSize] = {};
+    std::vector<uint8_t> poList = std::vector<uint8_t>(NAnalyzer::NAnswer::kPoListSize, 0);
+    uint8_t point[NAnalyzer::NAnswer::kPointSize] = {};
+    std::vector<uint8_t> pointList = std::vector<uint8_t>(NAnalyzer::NAnswer::kPointListSize, 0);
   };
 
   void Reply(uint8_t type, const uint8_t* data, uint32_t size);
@@ -56,16 +56,16 @@ class CSimulateOper : public CCommOperationBase {
   void RecordPo(int p);
   bool AddPoint(int p);
   uint16_t TargetCount(int p) const;
-  uint8_t* PortBlock(int p) { return m_status.data() + analyzer::port::Block(p); }
-  uint8_t* CalibrationWord(int n) { return m_status.data() + analyzer::status::kCalibration + 4 * n; }
+  uint8_t* PortBlock(int p) { return m_status.data() + NAnalyzer::NPort::Block(p); }
+  uint8_t* CalibrationWord(int n) { return m_status.data() + NAnalyzer::NStatus::kCalibration + 4 * n; }
   template <class F>
   void ForPorts(uint16_t mask, F f) {
-    for (int p = 0; p < analyzer::kPortCount; ++p)
+    for (int p = 0; p < NAnalyzer::kPortCount; ++p)
       if (mask & (1u << p)) f(p);
   }
 
-  std::vector<uint8_t> m_status = std::vector<uint8_t>(analyzer::kStatusSize, 0);
-  std::array<SPort, analyzer::kPortCount> m_ports;
+  std::vector<uint8_t> m_status = std::vector<uint8_t>(NAnalyzer::kStatusSize, 0);
+  std::array<SPort, NAnalyzer::kPortCount> m_ports;
   std::vector<uint8_t> m_receive;
   std::map<const uint8_t*, std::unique_ptr<uint8_t[]>> m_replies;
   float m_reference = 0.0f;

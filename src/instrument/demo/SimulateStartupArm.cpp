@@ -6,10 +6,10 @@
 #include "foundation/numbers/Crc16.h"
 #include "instrument/link/AnalyzerLayouts.h"
 
-using analyzer::Get16;
-using analyzer::Get32;
-using analyzer::Put16;
-using analyzer::Put32;
+using NAnalyzer::Get16;
+using NAnalyzer::Get32;
+using NAnalyzer::Put16;
+using NAnalyzer::Put32;
 
 namespace {
 void PutText(uint8_t* at, const char* text) { std::memcpy(at, text, std::strlen(text)); }

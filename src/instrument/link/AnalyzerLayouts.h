@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace analyzer {
+namespace NAnalyzer {
 
 // Little-endian access.
 inline uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
@@ -37,7 +37,7 @@ constexpr int kPortCount = 3;
 
 // ---- status block (message 100)
 constexpr uint32_t kStatusSize = 524;
-namespace status {
+namespace NStatus {
 constexpr uint32_t kValveWord = 0;
 constexpr uint32_t kManifoldTemperature = 4;
 constexpr uint32_t kPressures = 8;  // 6 x f32
@@ -49,16 +49,16 @@ constexpr uint32_t kServoOn = 78;    // u16
 constexpr uint32_t kElevator = 80;   // raised, lowered, raising, lowering
 constexpr uint32_t kCalibration = 84;
 constexpr uint32_t kPortPart = 328;
-}  // namespace status
+}  // namespace NStatus
 
 // ---- port part (offsets in the status block)
-namespace port {
-constexpr uint32_t kOutgasRate = status::kPortPart + 0;
+namespace NPort {
+constexpr uint32_t kOutgasRate = NStatus::kPortPart + 0;
 constexpr uint32_t kBlockSize = 52;
-constexpr uint32_t Block(int p) { return status::kPortPart + 4 + kBlockSize * static_cast<uint32_t>(p); }
-constexpr uint32_t FreeSpaceMarks(int p) { return status::kPortPart + 160 + 4 * static_cast<uint32_t>(p); }
-constexpr uint32_t PoMarks(int p) { return status::kPortPart + 172 + 4 * static_cast<uint32_t>(p); }
-constexpr uint32_t PointMarks(int p) { return status::kPortPart + 184 + 4 * static_cast<uint32_t>(p); }
+constexpr uint32_t Block(int p) { return NStatus::kPortPart + 4 + kBlockSize * static_cast<uint32_t>(p); }
+constexpr uint32_t FreeSpaceMarks(int p) { return NStatus::kPortPart + 160 + 4 * static_cast<uint32_t>(p); }
+constexpr uint32_t PoMarks(int p) { return NStatus::kPortPart + 172 + 4 * static_cast<uint32_t>(p); }
+constexpr uint32_t PointMarks(int p) { return NStatus::kPortPart + 184 + 4 * static_cast<uint32_t>(p); }
 // Within a port block.
 constexpr uint32_t kActive = 0;
 constexpr uint32_t kFailed = 1;
@@ -79,17 +79,17 @@ constexpr uint32_t kElapsed = 44;  // u16 seconds
 constexpr uint32_t kSealPrompt = 46;
 constexpr uint32_t kRunState = 47;
 constexpr uint32_t kProgress = 48;  // u32
-}  // namespace port
+}  // namespace NPort
 
 // ---- calibration record (61 words)
 constexpr uint32_t kCalibrationWords = 61;
 constexpr uint32_t kCalibrationSize = 4 * kCalibrationWords;
-namespace calibration {
+namespace NCalibration {
 constexpr uint32_t kLowPressureFlagWord = 57;
 constexpr uint32_t kPortVolumeWord = 58;
 constexpr uint32_t kDateWord = 21;
 constexpr uint32_t kValueWord = 39;
-}  // namespace calibration
+}  // namespace NCalibration
 
 // The default record: nominal offsets and factors, no dates, no low-pressure transducer.
 inline void FillDefaultCalibration(uint8_t record[kCalibrationSize]) {
@@ -111,7 +111,7 @@ inline void FillDefaultCalibration(uint8_t record[kCalibrationSize]) {
 
 // ---- analysis block (request 16)
 constexpr uint32_t kAnalysisBlockSize = 170392;
-namespace block {
+namespace NBlock {
 constexpr uint32_t kPort = 0;                 // u16
 constexpr uint32_t kFreeSpaceMeasured = 33;   // byte
 constexpr uint32_t kPoMode = 64;              // byte
@@ -123,10 +123,10 @@ constexpr uint32_t kSplitIndex = 238;         // u16
 constexpr uint32_t kTargets = 240;            // kMaxTargets x f32
 constexpr uint32_t kPointValues = 8240;       // per-point u32 words after the targets
 constexpr uint32_t kMaxTargets = 2000;
-}  // namespace block
+}  // namespace NBlock
 
 // ---- answers 103 to 108 (sizes as the analyzer sends them)
-namespace answer {
+namespace NAnswer {
 constexpr uint32_t kFreeSpaceSize = 16;  // 103: u32 port; u16 warm count; u16 cold count; f32 warm; f32 cold
 constexpr uint32_t kPoValueSize = 12;    // 104: i16 port; 2 bytes; f32 value; u16 count; 2 bytes
 constexpr uint32_t kPoValueValue = 4;
@@ -136,6 +136,6 @@ constexpr uint32_t kPoReadingSize = 12;     // 106: i16 port; u16 index; f32 val
 constexpr uint32_t kPointListSize = 32008;  // 107: i16 port; u16 n; u16 completed; 2 bytes; 2000 x 16 bytes
 constexpr uint32_t kPointSize = 20;         // 108: i16 port; u16 index; f32; f32; u16 number; 6 bytes
 constexpr uint32_t kListEntries = 2000;
-}  // namespace answer
+}  // namespace NAnswer
 
-}  // namespace analyzer
+}  // namespace NAnalyzer

@@ -6,8 +6,8 @@
 #include "instrument/link/AnalyzerLayouts.h"
 #include "platform/os/Clock.h"
 
-using analyzer::Get32;
-using analyzer::Put32;
+using NAnalyzer::Get32;
+using NAnalyzer::Put32;
 
 namespace {
 constexpr int32_t kHandshakeMs = 1000;

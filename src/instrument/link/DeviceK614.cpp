@@ -4,11 +4,11 @@
 
 #include "instrument/link/AnalyzerLayouts.h"
 
-using analyzer::Get16;
-using analyzer::Get32;
-using analyzer::Put16;
-using analyzer::Put32;
-using analyzer::PutF32;
+using NAnalyzer::Get16;
+using NAnalyzer::Get32;
+using NAnalyzer::Put16;
+using NAnalyzer::Put32;
+using NAnalyzer::PutF32;
 
 namespace {
 constexpr double kCelsiusZero = 273.1499938964844;
@@ -20,14 +20,14 @@ CDeviceK614::~CDeviceK614() = default;
 
 uint32_t CDeviceK614::MaxPayload(uint8_t type) {
   switch (type) {
-    case 100: return analyzer::kStatusSize;
+    case 100: return NAnalyzer::kStatusSize;
     case 102: return 1;
-    case 103: return analyzer::answer::kFreeSpaceSize;
-    case 104: return analyzer::answer::kPoValueSize;
-    case 105: return analyzer::answer::kPoListSize;
-    case 106: return analyzer::answer::kPoReadingSize;
-    case 107: return analyzer::answer::kPointListSize;
-    case 108: return analyzer::answer::kPointSize;
+    case 103: return NAnalyzer::NAnswer::kFreeSpaceSize;
+    case 104: return NAnalyzer::NAnswer::kPoValueSize;
+    case 105: return NAnalyzer::NAnswer::kPoListSize;
+    case 106: return NAnalyzer::NAnswer::kPoReadingSize;
+    case 107: return NAnalyzer::NAnswer::kPointListSize;
+    case 108: return NAnalyzer::NAnswer::kPointSize;
     case 109: return 4;
     case 110: return 1;
     case 111:
@@ -40,10 +40,10 @@ uint32_t CDeviceK614::ExactPayload(uint8_t type) { return MaxPayload(type); }
 
 uint8_t* CDeviceK614::NewPayload(uint32_t size) {
   std::unique_ptr<uint8_t[]> buffer;
-  if (size == analyzer::kAnalysisBlockSize && !m_blockPool.empty()) {
+  if (size == NAnalyzer::kAnalysisBlockSize && !m_blockPool.empty()) {
     buffer = std::move(m_blockPool.back());
     m_blockPool.pop_back();
-  } else if (size == analyzer::kAnalysisBlockSize) {
+  } else if (size == NAnalyzer::kAnalysisBlockSize) {
     buffer = std::make_unique_for_overwrite<uint8_t[]>(size);  // the block is copied over it whole
   } else {
     buffer = std::make_unique<uint8_t[]>(size);
@@ -149,24 +149,24 @@ void CDeviceK614::RequestVolumes(double system, double lowPressure, double refer
 }
 
 void CDeviceK614::RequestLoadCalibration(const uint8_t* record, CDeviceK614Notify* listener) {
-  Send(14, record, analyzer::kCalibrationSize, kCalibrationSlot, listener);
+  Send(14, record, NAnalyzer::kCalibrationSize, kCalibrationSlot, listener);
 }
 
 void CDeviceK614::RequestStoreCalibration(const uint8_t* record, CDeviceK614Notify* listener) {
-  Send(15, record, analyzer::kCalibrationSize, kCalibrationSlot, listener);
+  Send(15, record, NAnalyzer::kCalibrationSize, kCalibrationSlot, listener);
 }
 
 void CDeviceK614::RequestAnalysis(const uint8_t* block, CDeviceK614Notify* listener) {
-  const uint16_t port = Get16(block + analyzer::block::kPort);
-  if (port >= analyzer::kPortCount) return;
-  uint8_t* p = NewPayload(analyzer::kAnalysisBlockSize);
-  std::memcpy(p, block, analyzer::kAnalysisBlockSize);
+  const uint16_t port = Get16(block + NAnalyzer::NBlock::kPort);
+  if (port >= NAnalyzer::kPortCount) return;
+  uint8_t* p = NewPayload(NAnalyzer::kAnalysisBlockSize);
+  std::memcpy(p, block, NAnalyzer::kAnalysisBlockSize);
   m_analysisPayloads.insert(p);
-  Send(16, p, analyzer::kAnalysisBlockSize, kAnalysisSlot + port, listener);
+  Send(16, p, NAnalyzer::kAnalysisBlockSize, kAnalysisSlot + port, listener);
 }
 
 void CDeviceK614::SendPortRequest(uint8_t type, uint8_t port, int firstSlot, CDeviceK614Notify* listener) {
-  if (port >= analyzer::kPortCount) return;
+  if (port >= NAnalyzer::kPortCount) return;
   uint8_t* p = NewPayload(1);
   p[0] = port;
   Send(type, p, 1, firstSlot + port, listener);
@@ -174,7 +174,7 @@ void CDeviceK614::SendPortRequest(uint8_t type, uint8_t port, int firstSlot, CDe
 
 void CDeviceK614::SendIndexedRequest(uint8_t type, uint8_t port, int16_t index, int firstSlot,
                                      CDeviceK614Notify* listener) {
-  if (port >= analyzer::kPortCount) return;
+  if (port >= NAnalyzer::kPortCount) return;
   uint8_t* p = NewPayload(4);
   Put16(p, static_cast<uint16_t>(index));
   p[2] = port;
@@ -221,7 +221,7 @@ void CDeviceK614::DropSlot(int slot) {
   CDeviceK614Notify* listener = TakeSlot(slot);
   if (listener == nullptr) return;
   int port = -1;
-  if (slot >= kAnalysisSlot && slot < kSlot113) port = (slot - kAnalysisSlot) % analyzer::kPortCount;
+  if (slot >= kAnalysisSlot && slot < kSlot113) port = (slot - kAnalysisSlot) % NAnalyzer::kPortCount;
   listener->OnRequestDropped(request, port);
 }
 
@@ -248,7 +248,7 @@ void CDeviceK614::OnMessage(uint8_t type, uint8_t* buffer, uint32_t size) {
   if (type < 100 || type > 113 || !complete) return;  // a short, long or unknown record is dropped
   auto portSlot = [buffer](int first, bool wide) {
     const int port = wide ? static_cast<int>(Get32(buffer)) : static_cast<int16_t>(Get16(buffer));
-    return port >= 0 && port < analyzer::kPortCount ? first + port : -1;
+    return port >= 0 && port < NAnalyzer::kPortCount ? first + port : -1;
   };
   auto take = [this](int slot) { return slot < 0 ? nullptr : TakeSlot(slot); };
   CDeviceK614Notify* l = nullptr;
@@ -260,7 +260,7 @@ void CDeviceK614::OnMessage(uint8_t type, uint8_t* buffer, uint32_t size) {
       if ((l = take(kCalibrationSlot))) l->OnCalibrationAccepted();
       break;
     case 102:
-      if (buffer[0] < analyzer::kPortCount && (l = take(kAnalysisSlot + buffer[0]))) l->OnAnalysisReceived(buffer[0]);
+      if (buffer[0] < NAnalyzer::kPortCount && (l = take(kAnalysisSlot + buffer[0]))) l->OnAnalysisReceived(buffer[0]);
       break;
     case 103:
       if ((l = take(portSlot(kSlotA, true)))) l->OnReply103(buffer);
@@ -281,7 +281,7 @@ void CDeviceK614::OnMessage(uint8_t type, uint8_t* buffer, uint32_t size) {
       if ((l = take(portSlot(kSlotC, false)))) l->OnReply108(buffer);
       break;
     case 109:
-      if (m_referenceListener != nullptr) m_referenceListener->OnReferencePressure(analyzer::GetF32(buffer));
+      if (m_referenceListener != nullptr) m_referenceListener->OnReferencePressure(NAnalyzer::GetF32(buffer));
       break;
     case 110:
       if (m_scaleListener != nullptr) m_scaleListener->OnScaleResult(buffer[0] != 0 ? 1 : 0);

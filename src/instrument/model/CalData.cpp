@@ -19,12 +19,12 @@ CCalData::CCalData(const CFileSpec& file, int hubMode) : CCoordSubset(file, hubM
   if (file.FileExists()) InitFromFile();
 }
 
-void CCalData::SetDefaults() { analyzer::FillDefaultCalibration(m_record.data()); }
+void CCalData::SetDefaults() { NAnalyzer::FillDefaultCalibration(m_record.data()); }
 
 bool CCalData::ReadMembers(std::istream& in) {
-  std::array<uint8_t, analyzer::kCalibrationSize> record{};
+  std::array<uint8_t, NAnalyzer::kCalibrationSize> record{};
   if (GetStoredVersion() >= 2) {
-    in.read(reinterpret_cast<char*>(record.data()), analyzer::kCalibrationSize);
+    in.read(reinterpret_cast<char*>(record.data()), NAnalyzer::kCalibrationSize);
   } else {
     // Version 1 has no port volumes: no date and value of item 2, no words 58 to 60.
     auto readWords = [&](int first, int count) {
@@ -43,7 +43,7 @@ bool CCalData::ReadMembers(std::istream& in) {
 }
 
 bool CCalData::WriteMembers(std::ostream& out) {
-  out.write(reinterpret_cast<const char*>(m_record.data()), analyzer::kCalibrationSize);
+  out.write(reinterpret_cast<const char*>(m_record.data()), NAnalyzer::kCalibrationSize);
   return out.good();
 }
 

@@ -50,13 +50,13 @@ class CCalData : public CCoordSubset {
   void GetRecord(uint8_t* buffer) const;
   const uint8_t* GetRecordData() const { return m_record.data(); }
   void SetRecord(const uint8_t* record);
-  uint32_t GetWord(int word) const { return analyzer::Get32(m_record.data() + 4 * word); }
-  float GetFloat(int word) const { return analyzer::GetF32(m_record.data() + 4 * word); }
+  uint32_t GetWord(int word) const { return NAnalyzer::Get32(m_record.data() + 4 * word); }
+  float GetFloat(int word) const { return NAnalyzer::GetF32(m_record.data() + 4 * word); }
   uint32_t GetDate(int item) const { return GetWord(kWordDate + item); }
   bool HasLowPressureTransducer() const { return GetWord(kWordLowPressureFlag) != 0; }
   // Every item dated but 17; items 9 and 15 (transducer 6) only with the low-pressure transducer.
   bool IsComplete() const;
 
  private:
-  std::array<uint8_t, analyzer::kCalibrationSize> m_record{};
+  std::array<uint8_t, NAnalyzer::kCalibrationSize> m_record{};
 };

@@ -12,13 +12,13 @@
 CInstrument::CInstrument(CInstrumentOwner* owner, std::unique_ptr<CDeviceK614> device, const uint8_t* firstStatus,
                          std::unique_ptr<CScrCommTransport> script, std::shared_ptr<CInstConfigK614> config)
     : m_owner(owner), m_device(std::move(device)), m_script(std::move(script)), m_config(std::move(config)) {
-  std::array<uint8_t, analyzer::kStatusSize> first{};
+  std::array<uint8_t, NAnalyzer::kStatusSize> first{};
   if (firstStatus) std::memcpy(first.data(), firstStatus, first.size());
   if (m_device) {
     m_device->SetReferencePressureListener(this);
     m_device->SetScaleResultListener(this);
   }
-  m_status = std::make_unique<CStatusSrc>(first.data() + analyzer::status::kPortPart, m_device.get(), m_config);
+  m_status = std::make_unique<CStatusSrc>(first.data() + NAnalyzer::NStatus::kPortPart, m_device.get(), m_config);
   m_manual = std::make_unique<CManualSrc>(m_device.get(), first.data());
   m_diag = std::make_shared<CDiagDataK618>(m_config, m_status.get());
 }
@@ -68,7 +68,7 @@ void CInstrument::PollTick() {
 void CInstrument::OnStatusBlock(const uint8_t* block) {
   if (m_status) {
     m_status->BroadcastStatusBlock(block);
-    m_status->UpdateStatus(block + analyzer::status::kPortPart);
+    m_status->UpdateStatus(block + NAnalyzer::NStatus::kPortPart);
   }
   if (m_manual) m_manual->OnStatus(block);
   if (m_script) m_script->RequestStatus();

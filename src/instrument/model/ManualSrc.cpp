@@ -11,9 +11,9 @@
 
 namespace {
 
-namespace st = analyzer::status;
-using analyzer::Get32;
-using analyzer::GetF32;
+namespace st = NAnalyzer::NStatus;
+using NAnalyzer::Get32;
+using NAnalyzer::GetF32;
 
 constexpr int kItemTemperature = 17;
 constexpr int kItemPressure = 18;
@@ -146,7 +146,7 @@ void CManualSrc::OnStatus(const uint8_t* block) {
       changed.set(static_cast<size_t>(kItemPressure + i));
   if (std::memcmp(old + st::kServoTarget, block + st::kServoTarget, 8) != 0) changed.set(kItemServo);
   if (Get32(old + st::kElevator) != Get32(block + st::kElevator)) changed.set(kItemElevator);
-  if (std::memcmp(old + st::kCalibration, block + st::kCalibration, analyzer::kCalibrationSize) != 0)
+  if (std::memcmp(old + st::kCalibration, block + st::kCalibration, NAnalyzer::kCalibrationSize) != 0)
     changed.set(kItemCalibration);
   std::memcpy(m_status.data(), block, kStatusSize);
   if (changed.none()) return;

@@ -69,7 +69,7 @@ class CManualSrc {
   static constexpr int kMaxSinks = 20;
   static constexpr int kItemCount = 33;
   static constexpr int kValveCount = 17;
-  static constexpr uint32_t kStatusSize = analyzer::status::kPortPart;
+  static constexpr uint32_t kStatusSize = NAnalyzer::NStatus::kPortPart;
   static constexpr uint32_t kQuestionedValves = 0x1E00;
 
   // The first 328 bytes of the status block known at construction.

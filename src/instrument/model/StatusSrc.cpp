@@ -8,12 +8,12 @@
 
 namespace {
 
-namespace port = analyzer::port;
-using analyzer::Get16;
-using analyzer::Get32;
-using analyzer::GetF32;
+namespace port = NAnalyzer::NPort;
+using NAnalyzer::Get16;
+using NAnalyzer::Get32;
+using NAnalyzer::GetF32;
 
-constexpr uint32_t kPart = analyzer::status::kPortPart;
+constexpr uint32_t kPart = NAnalyzer::NStatus::kPortPart;
 constexpr uint32_t kOutgas = port::kOutgasRate - kPart;
 constexpr uint32_t kParameterBytes = 16;
 constexpr uint32_t kTextReset = 30232;
@@ -184,7 +184,7 @@ void CStatusSrc::UpdateStatus(const uint8_t* portPart) {
   if (!portPart) return;
   std::bitset<kItemCount> changed;
   const uint8_t* old = m_status.data();
-  for (int p = 0; p < analyzer::kPortCount; ++p) {
+  for (int p = 0; p < NAnalyzer::kPortCount; ++p) {
     const uint8_t* a = old + Block(p);
     const uint8_t* b = portPart + Block(p);
     auto byteChanged = [&](uint32_t field) { return a[field] != b[field]; };
@@ -223,7 +223,7 @@ void CStatusSrc::UpdateStatus(const uint8_t* portPart) {
 }
 
 void CStatusSrc::SetPortSample(int port, uint16_t value, const CStr& sampleText, const CStr& secondText, uint8_t flag) {
-  if (port < 0 || port >= analyzer::kPortCount) return;
+  if (port < 0 || port >= NAnalyzer::kPortCount) return;
   m_sampleValue[port] = value;
   m_sampleText[port] = sampleText;
   m_secondText[port] = secondText;
@@ -234,14 +234,14 @@ void CStatusSrc::SetPortSample(int port, uint16_t value, const CStr& sampleText,
 }
 
 void CStatusSrc::ResetPortMessage(int port) {
-  if (port < 0 || port >= analyzer::kPortCount) return;
+  if (port < 0 || port >= NAnalyzer::kPortCount) return;
   m_status[Block(port) + port::kMessage] = kResetMessageCode;
   const CStr text = CStr::CStrFromId(kTextReset);
   for (int i = 0; i < m_count && m_sinks[i]; ++i) m_sinks[i]->OnPortMessage(port, 0, text);
 }
 
 bool CStatusSrc::SetRequester(int port, CStatusSnk* sink) {
-  if (port < 0 || port >= analyzer::kPortCount || !m_device) return false;
+  if (port < 0 || port >= NAnalyzer::kPortCount || !m_device) return false;
   if (CStatusSnk* earlier = m_requesters[port]) earlier->m_pendingPorts &= static_cast<uint8_t>(~(1u << port));
   m_requesters[port] = sink;
   if (sink) sink->m_pendingPorts |= static_cast<uint8_t>(1u << port);
@@ -249,7 +249,7 @@ bool CStatusSrc::SetRequester(int port, CStatusSnk* sink) {
 }
 
 CStatusSnk* CStatusSrc::TakeRequester(int port) {
-  if (port < 0 || port >= analyzer::kPortCount) return nullptr;  // an answer for no port of the unit
+  if (port < 0 || port >= NAnalyzer::kPortCount) return nullptr;  // an answer for no port of the unit
   CStatusSnk* sink = m_requesters[port];
   m_requesters[port] = nullptr;
   if (sink) sink->m_pendingPorts &= static_cast<uint8_t>(~(1u << port));

@@ -66,7 +66,7 @@ class CStatusSrc : public CDeviceK614Notify {
  public:
   static constexpr int kMaxSinks = 10;
   static constexpr int kItemCount = 41;
-  static constexpr uint32_t kPortPartSize = analyzer::kStatusSize - analyzer::status::kPortPart;
+  static constexpr uint32_t kPortPartSize = NAnalyzer::kStatusSize - NAnalyzer::NStatus::kPortPart;
   static constexpr uint8_t kResetMessageCode = 33;
   static constexpr uint32_t kTextFirstMessage = 30199;
   static constexpr uint32_t kTextFormat1 = 30423;
@@ -129,10 +129,10 @@ class CStatusSrc : public CDeviceK614Notify {
   int m_count = 0;
   CStatusSnk* m_newcomer = nullptr;
   int m_notifyIndex = 0;
-  std::array<CStatusSnk*, analyzer::kPortCount> m_requesters{};
+  std::array<CStatusSnk*, NAnalyzer::kPortCount> m_requesters{};
   PortPart m_status{};
-  std::array<uint16_t, analyzer::kPortCount> m_sampleValue{};
-  std::array<CStr, analyzer::kPortCount> m_sampleText;
-  std::array<CStr, analyzer::kPortCount> m_secondText;
-  std::array<uint8_t, analyzer::kPortCount> m_sampleFlag{};
+  std::array<uint16_t, NAnalyzer::kPortCount> m_sampleValue{};
+  std::array<CStr, NAnalyzer::kPortCount> m_sampleText;
+  std::array<CStr, NAnalyzer::kPortCount> m_secondText;
+  std::array<uint8_t, NAnalyzer::kPortCount> m_sampleFlag{};
 };

@@ -15,7 +15,7 @@
 #include "scripts/ScrCommTransport.h"
 #include "scripts/ScrScriptK614.h"
 
-using namespace analyzer;
+using namespace NAnalyzer;
 
 namespace {
 
@@ -27,8 +27,8 @@ struct Answers : CDeviceK614Notify {
   void OnStatusBlock(const uint8_t* b) override { statuses.emplace_back(b, b + kStatusSize); }
   void OnReferencePressure(float p) override { reference = p; }
   void OnAnalysisReceived(uint8_t port) override { analysis = port; }
-  void OnReply103(const uint8_t* p) override { freeSpace.assign(p, p + answer::kFreeSpaceSize); }
-  void OnReply107(const uint8_t* p) override { points.assign(p, p + answer::kPointListSize); }
+  void OnReply103(const uint8_t* p) override { freeSpace.assign(p, p + NAnswer::kFreeSpaceSize); }
+  void OnReply107(const uint8_t* p) override { points.assign(p, p + NAnswer::kPointListSize); }
 };
 
 // What the program sees of one demonstration run on port index 1.
@@ -39,13 +39,13 @@ struct DemoRun {
 
 std::vector<uint8_t> Block() {
   std::vector<uint8_t> b(kAnalysisBlockSize, 0);
-  Put16(b.data() + block::kPort, 1);
-  b[block::kFreeSpaceMeasured] = 1;
-  b[block::kPoMode] = 1;
-  Put16(b.data() + block::kTargetCount, 3);
-  Put16(b.data() + block::kSplitIndex, 3);
+  Put16(b.data() + NBlock::kPort, 1);
+  b[NBlock::kFreeSpaceMeasured] = 1;
+  b[NBlock::kPoMode] = 1;
+  Put16(b.data() + NBlock::kTargetCount, 3);
+  Put16(b.data() + NBlock::kSplitIndex, 3);
   const float targets[3] = {0.05f, 0.1f, 0.2f};
-  for (int i = 0; i < 3; ++i) PutF32(b.data() + block::kTargets + 4 * i, targets[i]);
+  for (int i = 0; i < 3; ++i) PutF32(b.data() + NBlock::kTargets + 4 * i, targets[i]);
   return b;
 }
 
@@ -72,7 +72,7 @@ void Drive(CCommDataLink& link, testsupport::LinkDriver& driver, DemoRun& run) {
     device.RequestStatus(&a);
     script.RequestStatus();
     ASSERT_TRUE(driver.RunUntil([&] { return a.statuses.size() > before; }, 2000));
-    run.held.push_back(Get16(a.statuses.back().data() + port::PointMarks(1)));
+    run.held.push_back(Get16(a.statuses.back().data() + NPort::PointMarks(1)));
   }
   device.RequestFreeSpaceRecord(1, &a);
   device.RequestPointList(1, &a);
@@ -86,12 +86,12 @@ void CheckRun(const DemoRun& run) {
   EXPECT_EQ(fixtures.at("demo_status"), a.statuses.front());
   EXPECT_EQ(735.0f, a.reference);
   // Free space: port index + 11.1234 and + 28.1234, as single precision.
-  ASSERT_EQ(answer::kFreeSpaceSize, a.freeSpace.size());
+  ASSERT_EQ(NAnswer::kFreeSpaceSize, a.freeSpace.size());
   const auto& fs = fixtures.at("demo_free_space_port1");
   EXPECT_EQ(1u, Get32(a.freeSpace.data()));
   EXPECT_TRUE(std::equal(fs.begin() + 8, fs.end(), a.freeSpace.begin() + 8));
   // Points (target x 760 + port index, that over 10), one per four status requests.
-  ASSERT_EQ(answer::kPointListSize, a.points.size());
+  ASSERT_EQ(NAnswer::kPointListSize, a.points.size());
   EXPECT_EQ(3, Get16(a.points.data() + 2));
   EXPECT_EQ(3, Get16(a.points.data() + 4));
   const float expected[3][2] = {{39.0f, 3.9f}, {77.0f, 7.7f}, {153.0f, 15.3f}};

@@ -79,7 +79,7 @@ TEST(CommStartupFE, HandshakeThenInformationAndFirmware) {
   const std::string crc = testsupport::CommandOutput(
       {"/usr/bin/python3", "-c",
        "import binascii,sys; d=bytes((i*7+i//256)&255 for i in range(40000)); print(binascii.crc_hqx(d,0))"});
-  EXPECT_EQ(std::stoul(crc), analyzer::Get32(rig.demo.GetAnalyzer().GetStartup().GetBoardInfo() + 8));
+  EXPECT_EQ(std::stoul(crc), NAnalyzer::Get32(rig.demo.GetAnalyzer().GetStartup().GetBoardInfo() + 8));
 
   // A file that cannot be opened is done with status 2 at once.
   rig.startup.calls.clear();
@@ -131,8 +131,8 @@ TEST(CommStartupFE, FileBlocksOutsideTheFileFail) {
   std::ofstream(path, std::ios::binary) << std::string(1000, 'x');
   auto ask = [](uint32_t offset, uint32_t size) {
     std::vector<uint8_t> r(8);
-    analyzer::Put32(r.data(), offset);
-    analyzer::Put32(r.data() + 4, size);
+    NAnalyzer::Put32(r.data(), offset);
+    NAnalyzer::Put32(r.data() + 4, size);
     return r;
   };
   const std::vector<std::pair<uint32_t, uint32_t>> bad = {

@@ -118,7 +118,7 @@ TEST(DeviceK614, RequestPayloadsAsTheAnalyzerReadsThem) {
   }
   // Requests without data, and the calibration record sent as it is.
   rig.capture.got.clear();
-  std::vector<uint8_t> calibration(analyzer::kCalibrationSize, 0x3C);
+  std::vector<uint8_t> calibration(NAnalyzer::kCalibrationSize, 0x3C);
   d.RequestStatus(&l);
   d.RequestScaleReset();
   d.RequestCalibrationReset();
@@ -143,15 +143,15 @@ TEST(DeviceK614, AnswersReachTheirSlots) {
     std::vector<std::string> first;
     std::vector<std::string> second;
   };
-  using analyzer::answer::kPoReadingSize;
-  using analyzer::answer::kPoValueSize;
+  using NAnalyzer::NAnswer::kPoReadingSize;
+  using NAnalyzer::NAnswer::kPoValueSize;
   std::vector<uint8_t> valveBits600(12, 0);
   valveBits600[0] = 0xFE;  // code -2
   valveBits600[1] = 0xFF;
   valveBits600[2] = 3;
   valveBits600[4] = 4;
   valveBits600[9] = 0x06;  // bits 0x600
-  std::vector<uint8_t> block(analyzer::kAnalysisBlockSize, 0);
+  std::vector<uint8_t> block(NAnalyzer::kAnalysisBlockSize, 0);
   block[0] = 2;
   const std::vector<Case> cases = {
       {"two status requests: only the second listener",
@@ -224,7 +224,7 @@ TEST(DeviceK614, AnswersReachTheirSlots) {
 TEST(DeviceK614, ALinkResetTellsEachArmedRequestOnce) {
   DeviceRig rig;
   Recorder l;
-  std::vector<uint8_t> block(analyzer::kAnalysisBlockSize, 0);
+  std::vector<uint8_t> block(NAnalyzer::kAnalysisBlockSize, 0);
   block[0] = 1;
   rig.device.RequestStatus(&l);
   rig.device.RequestAnalysis(block.data(), &l);  // still queued: dropped, its copy freed

@@ -135,7 +135,7 @@ TEST(TcpLink, FramesAsTheAnalyzerReadsThem) {
 
     // The analysis block: 167 frames, the last with 408 bytes; the peer's answer 102 reaches the listener.
     DeviceListener l;
-    std::vector<uint8_t> block(analyzer::kAnalysisBlockSize, 0);
+    std::vector<uint8_t> block(NAnalyzer::kAnalysisBlockSize, 0);
     block[0] = 2;
     mark = u.Mark();
     u.device.RequestAnalysis(block.data(), &l);

@@ -97,7 +97,7 @@ TEST_F(CalDataTest, AMissingFileGetsTheDefaultRecordAndAWrittenRecordIsVersion2)
 TEST_F(CalDataTest, CompletenessAsATable) {
   CCalData data(File("complete.dat"));
   Bytes record = RecordOf(data);
-  auto set = [&](int word, uint32_t value) { analyzer::Put32(record.data() + 4 * word, value); };
+  auto set = [&](int word, uint32_t value) { NAnalyzer::Put32(record.data() + 4 * word, value); };
   const struct {
     std::vector<int> undated;
     uint32_t lowPressure;
@@ -121,13 +121,13 @@ class CalInfoTest : public CalDataTest {
     CalDataTest::SetUp();
     std::ofstream(m_folder.Path() / "aldrane.ini") << "[Unit 1]\nSerial=K7\n";
     fs::create_directories(m_folder.Path() / "Hardware");
-    m_block = Bytes(analyzer::kStatusSize, 0);
-    analyzer::FillDefaultCalibration(m_block.data() + analyzer::status::kCalibration);
+    m_block = Bytes(NAnalyzer::kStatusSize, 0);
+    NAnalyzer::FillDefaultCalibration(m_block.data() + NAnalyzer::NStatus::kCalibration);
   }
   std::shared_ptr<CInstConfigK614> Unit() { return std::make_shared<CInstConfigK614>(1); }
   // A status block whose calibration record has the word changed.
   void SendWord(CManualSrc& source, int word, uint32_t value) {
-    analyzer::Put32(m_block.data() + analyzer::status::kCalibration + 4 * word, value);
+    NAnalyzer::Put32(m_block.data() + NAnalyzer::NStatus::kCalibration + 4 * word, value);
     source.OnStatus(m_block.data());
   }
 
@@ -145,7 +145,7 @@ TEST_F(CalInfoTest, TheInstrumentsBlockIsTakenAndStoredUnlessARestoreIsPending) 
   EXPECT_EQ(info.GetData().GetDate(0), 1700000000u);
   Bytes stored = Python({"payload", Utf8Path(unit->GetCalibrationFile())});
   ASSERT_EQ(stored.size(), 245u);
-  EXPECT_EQ(analyzer::Get32(stored.data() + 1 + 4 * 21), 1700000000u);
+  EXPECT_EQ(NAnalyzer::Get32(stored.data() + 1 + 4 * 21), 1700000000u);
 
   // A restore: request 15 carries the restored record; blocks are ignored until message 101.
   CCalData other(Fixture("restore.dat", 2), kHVIReading);
@@ -211,8 +211,8 @@ TEST_F(CalInfoTest, ThePrintoutsOfARecord) {
       "Servo Valve:\r\n\tNone\r\n\r\nVolume Calibration:\r\n\tNone\r\n\r\nSample Port Volumes:\r\n\tNone\r\n\r\n";
   EXPECT_EQ(info.PrintCalibration().ToUtf8(), none);
   Bytes record = RecordOf(info.GetData());
-  auto put = [&](int word, uint32_t value) { analyzer::Put32(record.data() + 4 * word, value); };
-  auto putF = [&](int word, float value) { analyzer::PutF32(record.data() + 4 * word, value); };
+  auto put = [&](int word, uint32_t value) { NAnalyzer::Put32(record.data() + 4 * word, value); };
+  auto putF = [&](int word, float value) { NAnalyzer::PutF32(record.data() + 4 * word, value); };
   for (int item = 0; item < 18; ++item) put(21 + item, 1700000000);
   put(0, 268435456u + 100000);
   put(5, 1422000u - 50000);

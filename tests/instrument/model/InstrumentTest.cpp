@@ -83,7 +83,7 @@ TEST_F(InstrumentTest, OnTheDemoTheStatusIsPolledAndFannedOut) {
   auto device = std::make_unique<CDeviceK614>(&link);
   struct SFirst : CDeviceK614Notify {
     std::vector<uint8_t> block;
-    void OnStatusBlock(const uint8_t* b) override { block.assign(b, b + analyzer::kStatusSize); }
+    void OnStatusBlock(const uint8_t* b) override { block.assign(b, b + NAnalyzer::kStatusSize); }
   } first;
   device->RequestStatus(&first);
   ASSERT_TRUE(driver.RunUntil([&] { return !first.block.empty(); }, 2000));
@@ -113,7 +113,7 @@ TEST_F(InstrumentTest, OnTheDemoTheStatusIsPolledAndFannedOut) {
   const int before = status.blocks;
   instrument.GetManualSource()->OpenValve(3);
   ASSERT_TRUE(
-      driver.RunUntil([&] { return (analyzer::Get32(demo.GetAnalyzer().GetDevice().GetStatus()) & 0x4) != 0; }, 400));
+      driver.RunUntil([&] { return (NAnalyzer::Get32(demo.GetAnalyzer().GetDevice().GetStatus()) & 0x4) != 0; }, 400));
   if (status.blocks == before) {
     EXPECT_TRUE(valves.calls.empty());
   }
@@ -124,7 +124,7 @@ TEST_F(InstrumentTest, OnTheDemoTheStatusIsPolledAndFannedOut) {
 TEST_F(InstrumentTest, APeerThatStopsAnsweringCountsMissesAndAsksEveryTime) {
   modeltest::SDeviceRig rig;
   auto device = std::make_unique<CDeviceK614>(&rig.link);
-  const std::vector<uint8_t> first(analyzer::kStatusSize, 0);
+  const std::vector<uint8_t> first(NAnalyzer::kStatusSize, 0);
   SOwner owner;
   CInstrument instrument(&owner, std::move(device), first.data(), nullptr, m_unit);
   instrument.StartPolling();
@@ -153,7 +153,7 @@ TEST_F(InstrumentTest, APeerThatStopsAnsweringCountsMissesAndAsksEveryTime) {
   EXPECT_EQ(statusRequests(), 4);
 
   // A late answer clears every counter; the next tick asks anew.
-  rig.requests.Answer(100, std::vector<uint8_t>(analyzer::kStatusSize, 0));
+  rig.requests.Answer(100, std::vector<uint8_t>(NAnalyzer::kStatusSize, 0));
   rig.Pump();
   EXPECT_EQ(instrument.GetMissedCount(), 0u);
   tick(1);
@@ -173,7 +173,7 @@ TEST_F(InstrumentTest, APeerThatStopsAnsweringCountsMissesAndAsksEveryTime) {
 TEST_F(InstrumentTest, AReconnectDropsAPendingStoreAndAStatusRequest) {
   modeltest::SDeviceRig rig;
   auto device = std::make_unique<CDeviceK614>(&rig.link);
-  const std::vector<uint8_t> first(analyzer::kStatusSize, 0);
+  const std::vector<uint8_t> first(NAnalyzer::kStatusSize, 0);
   SOwner owner;
   CInstrument instrument(&owner, std::move(device), first.data(), nullptr, m_unit);
   CCalInfo info(m_unit, instrument.GetManualSource(), nullptr, m_unit->GetCalibrationFile());

@@ -12,7 +12,7 @@
 namespace {
 
 using ManualBlock = std::vector<uint8_t>;
-namespace st = analyzer::status;
+namespace st = NAnalyzer::NStatus;
 
 struct SCalls : CManualSnk {
   using CManualSnk::CManualSnk;
@@ -57,12 +57,12 @@ class ManualSrcTest : public ::testing::Test {
   modeltest::SDeviceRig rig;
   CDeviceK614& device = rig.device;
   modeltest::SRequests& requests = rig.requests;
-  ManualBlock block = ManualBlock(analyzer::kStatusSize, 0);
+  ManualBlock block = ManualBlock(NAnalyzer::kStatusSize, 0);
   CManualSrc source{&device, block.data()};
 };
 
 TEST_F(ManualSrcTest, ANewSinkHearsThe33ItemsInOrder) {
-  analyzer::Put32(block.data(), 0x4);  // valve 3 open
+  NAnalyzer::Put32(block.data(), 0x4);  // valve 3 open
   CManualSrc opened(&device, block.data());
   SCalls sink(&opened);
   ASSERT_TRUE(sink.Register());
@@ -86,12 +86,12 @@ TEST_F(ManualSrcTest, OnlyChangedItemsAndTheEndAreSent) {
     std::function<void(ManualBlock&)> change;
     std::vector<std::string> calls;
   } cases[] = {
-      {"valve 3", [](ManualBlock& b) { analyzer::Put32(b.data(), 0x4); }, {"valve 3 1", "end"}},
-      {"second temperature", [](ManualBlock& b) { analyzer::PutF32(b.data() + st::kTemperature2, 25.0f); }, {}},
-      {"second pressure", [](ManualBlock& b) { analyzer::PutF32(b.data() + st::kPressures2, 1.0f); }, {}},
+      {"valve 3", [](ManualBlock& b) { NAnalyzer::Put32(b.data(), 0x4); }, {"valve 3 1", "end"}},
+      {"second temperature", [](ManualBlock& b) { NAnalyzer::PutF32(b.data() + st::kTemperature2, 25.0f); }, {}},
+      {"second pressure", [](ManualBlock& b) { NAnalyzer::PutF32(b.data() + st::kPressures2, 1.0f); }, {}},
       {"pressure 4 and a calibration word",
        [](ManualBlock& b) {
-         analyzer::PutF32(b.data() + st::kPressures + 16, 760.0f);
+         NAnalyzer::PutF32(b.data() + st::kPressures + 16, 760.0f);
          b[st::kCalibration + 240] = 1;
        },
        {"pressure 4 760", "calibration", "end"}},
@@ -102,7 +102,7 @@ TEST_F(ManualSrcTest, OnlyChangedItemsAndTheEndAreSent) {
        },
        {"servo", "elevator", "end"}},
       {"valves 3 and 17",
-       [](ManualBlock& b) { analyzer::Put32(b.data(), 0x10000); },
+       [](ManualBlock& b) { NAnalyzer::Put32(b.data(), 0x10000); },
        {"valve 3 0", "valve 17 1", "end"}},
       {"the port part", [](ManualBlock& b) { b[st::kPortPart + 10] = 1; }, {}},
   };
@@ -123,7 +123,7 @@ TEST_F(ManualSrcTest, ASinkThatGoesDuringAFanOutMakesTheNextMissNothing) {
   first->Register();
   second.Register();
   first->onCall = [&](const std::string&) { first.reset(); };
-  const auto calls = Send(second, [](ManualBlock& b) { analyzer::Put32(b.data(), 0x3); });
+  const auto calls = Send(second, [](ManualBlock& b) { NAnalyzer::Put32(b.data(), 0x3); });
   EXPECT_EQ(calls, (std::vector<std::string>{"valve 1 1", "valve 2 1", "end"}));
   EXPECT_EQ(source.GetSinkCount(), 1);
 

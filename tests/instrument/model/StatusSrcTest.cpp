@@ -16,11 +16,11 @@
 namespace {
 
 using Part = std::vector<uint8_t>;
-constexpr uint32_t kPart = analyzer::status::kPortPart;
+constexpr uint32_t kPart = NAnalyzer::NStatus::kPortPart;
 
 // Offsets within the port part.
-uint32_t Field(int port, uint32_t field) { return analyzer::port::Block(port) - kPart + field; }
-void PutF(Part& part, uint32_t at, float value) { analyzer::PutF32(part.data() + at, value); }
+uint32_t Field(int port, uint32_t field) { return NAnalyzer::NPort::Block(port) - kPart + field; }
+void PutF(Part& part, uint32_t at, float value) { NAnalyzer::PutF32(part.data() + at, value); }
 
 // Records the item number of every call.
 struct SItems : CStatusSnk {
@@ -48,8 +48,8 @@ struct SItems : CStatusSnk {
   void OnPoReady(int p, uint8_t, uint8_t, uint16_t) override { Add(34 + p); }
   void OnPointsReady(int p, uint16_t, uint16_t) override { Add(37 + p); }
   void OnOutgasRate(float) override { Add(40); }
-  void OnFreeSpaceReply(const uint8_t* record) override { replies.push_back(analyzer::Get32(record)); }
-  void OnPointReply(const uint8_t* record) override { replies.push_back(100 + analyzer::Get16(record)); }
+  void OnFreeSpaceReply(const uint8_t* record) override { replies.push_back(NAnalyzer::Get32(record)); }
+  void OnPointReply(const uint8_t* record) override { replies.push_back(100 + NAnalyzer::Get16(record)); }
   std::vector<uint32_t> replies;
 };
 
@@ -82,8 +82,8 @@ TEST_F(StatusSrcTest, ANewListenerHearsAllItemsInOrderThenOnlyChanges) {
 TEST_F(StatusSrcTest, WhatEachFieldRaises) {
   SItems sink(&source);
   sink.Register();
-  using analyzer::port::kActive;
-  namespace port = analyzer::port;
+  using NAnalyzer::NPort::kActive;
+  namespace port = NAnalyzer::NPort;
   const struct {
     const char* name;
     std::function<void(Part&)> change;
@@ -96,7 +96,7 @@ TEST_F(StatusSrcTest, WhatEachFieldRaises) {
       {"step shown", [](Part& p) { p[Field(2, port::kStepShown)] = 1; }, {9, 21, 30}},
       {"active", [](Part& p) { p[Field(1, kActive)] = 1; }, {6}},
       {"seal prompt", [](Part& p) { p[Field(0, port::kSealPrompt)] = 1; }, {28}},
-      {"elapsed", [](Part& p) { analyzer::Put16(p.data() + Field(0, port::kElapsed), 61); }, {19}},
+      {"elapsed", [](Part& p) { NAnalyzer::Put16(p.data() + Field(0, port::kElapsed), 61); }, {19}},
       {"quantity and Po",
        [](Part& p) {
          PutF(p, Field(0, port::kQuantity), 1.0f);
@@ -112,7 +112,7 @@ TEST_F(StatusSrcTest, WhatEachFieldRaises) {
        {32, 34, 39}},
       {"the first outgas rate after 0", [](Part& p) { PutF(p, 0, 4.0e-6f); }, {}},
       {"the next outgas rate", [](Part& p) { PutF(p, 0, 5.0e-6f); }, {40}},
-      {"run state and progress", [](Part& p) { analyzer::Put32(p.data() + Field(2, port::kProgress), 9); }, {5}},
+      {"run state and progress", [](Part& p) { NAnalyzer::Put32(p.data() + Field(2, port::kProgress), 9); }, {5}},
   };
   for (const auto& c : cases) EXPECT_EQ(Send(sink, c.change), c.items) << c.name;
   const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -126,8 +126,8 @@ TEST_F(StatusSrcTest, AResetMessageIsNotRaisedAgainByCode33) {
   sink.items.clear();
   source.ResetPortMessage(1);
   EXPECT_EQ(sink.items, std::vector<int>{23});
-  EXPECT_TRUE(Send(sink, [](Part& p) { p[Field(1, analyzer::port::kMessage)] = 33; }).empty());
-  EXPECT_EQ(Send(sink, [](Part& p) { p[Field(1, analyzer::port::kMessage)] = 0; }), std::vector<int>{23});
+  EXPECT_TRUE(Send(sink, [](Part& p) { p[Field(1, NAnalyzer::NPort::kMessage)] = 33; }).empty());
+  EXPECT_EQ(Send(sink, [](Part& p) { p[Field(1, NAnalyzer::NPort::kMessage)] = 0; }), std::vector<int>{23});
 }
 
 TEST_F(StatusSrcTest, AListenerThatGoesInACallbackMissesNothingOfTheOthers) {
@@ -143,9 +143,9 @@ TEST_F(StatusSrcTest, AListenerThatGoesInACallbackMissesNothingOfTheOthers) {
   second.items.clear();
   third.items.clear();
   Send(third, [](Part& p) {
-    analyzer::Put16(p.data() + Field(0, analyzer::port::kStepA), 2);
-    p[Field(0, analyzer::port::kActive)] = 1;
-    analyzer::Put16(p.data() + Field(0, analyzer::port::kElapsed), 3);
+    NAnalyzer::Put16(p.data() + Field(0, NAnalyzer::NPort::kStepA), 2);
+    p[Field(0, NAnalyzer::NPort::kActive)] = 1;
+    NAnalyzer::Put16(p.data() + Field(0, NAnalyzer::NPort::kElapsed), 3);
   });
   EXPECT_EQ(first, nullptr);
   EXPECT_EQ(second.items, (std::vector<int>{6, 7, 19}));
@@ -207,12 +207,12 @@ TEST(StatusSrcRequests, AnAnswerGoesToThePortsLastRequester) {
   source.RequestFreeSpace(1, &second);
   source.RequestPoint(2, 5, &first);
   uint8_t record[20] = {};
-  analyzer::Put32(record, 1);
+  NAnalyzer::Put32(record, 1);
   source.OnReply103(record);
   source.OnReply103(record);  // no requester left
-  analyzer::Put16(record, 7);
+  NAnalyzer::Put16(record, 7);
   source.OnReply108(record);  // a port the unit does not have
-  analyzer::Put16(record, 2);
+  NAnalyzer::Put16(record, 2);
   source.OnReply108(record);
   EXPECT_TRUE(std::vector<uint32_t>{102} == first.replies);
   EXPECT_EQ(second.replies, std::vector<uint32_t>{1});
@@ -220,13 +220,13 @@ TEST(StatusSrcRequests, AnAnswerGoesToThePortsLastRequester) {
   // A dropped request frees its port; a requester that goes is forgotten.
   source.RequestPoint(0, 1, &first);
   source.OnRequestDropped(22, 0);
-  analyzer::Put16(record, 0);
+  NAnalyzer::Put16(record, 0);
   source.OnReply108(record);
   {
     SItems gone(&source);
     source.RequestFreeSpace(0, &gone);
   }
-  analyzer::Put32(record, 0);
+  NAnalyzer::Put32(record, 0);
   source.OnReply103(record);
   EXPECT_EQ(first.replies.size(), 1u);
   while (platform::win::System().DispatchPending() != 0) {

@@ -139,12 +139,12 @@ TEST_F(UnitInfoDialogTest, AnUncalibratedUnitIsReportedAndLoggedUnlessItIsADemon
 TEST_F(UnitInfoDialogTest, TheCalibrationFillsItsFields) {
   CreateFileManager(u"Aldrane K618");
   std::filesystem::create_directories(folder.Path() / "Hardware");
-  std::vector<uint8_t> block(analyzer::kStatusSize, 0);
-  uint8_t* record = block.data() + analyzer::status::kCalibration;
-  analyzer::FillDefaultCalibration(record);
-  analyzer::Put32(record + 4 * (21 + 3), 1700000000);  // volumes calibrated
-  analyzer::PutF32(record + 4 * 7, 5.0e-6f);           // scale factor of transducer 2
-  analyzer::PutF32(record + 4 * 59, 1.25f);            // port 2
+  std::vector<uint8_t> block(NAnalyzer::kStatusSize, 0);
+  uint8_t* record = block.data() + NAnalyzer::NStatus::kCalibration;
+  NAnalyzer::FillDefaultCalibration(record);
+  NAnalyzer::Put32(record + 4 * (21 + 3), 1700000000);  // volumes calibrated
+  NAnalyzer::PutF32(record + 4 * 7, 5.0e-6f);           // scale factor of transducer 2
+  NAnalyzer::PutF32(record + 4 * 59, 1.25f);            // port 2
   {
     CManualSrc manual(nullptr, block.data());
     CCalInfo info(unit, &manual, nullptr, unit->GetCalibrationFile());
