@@ -54,11 +54,13 @@ def run(j):
     choose_type(j, dialog, 'Excel')
     j.click(dialog, 'OK')
     options = j.wait_window('Report Options')
-    listing = j.refresh(options).control(id=1221)['rect']
-    # The BET type is the third item, after the summary and isotherm types: its check box,
-    # then its text to select it.
-    j.click_at(listing[0] + 6, listing[1] + 4 + 13 * 2 + 6)
-    j.click_at(listing[0] + 60, listing[1] + 4 + 13 * 2 + 6)
+    # The BET row of the report types: its check box, then its text to select it.
+    items = j.refresh(options).control(id=1221)['items']
+    bet = next((item for item in items if item['text'].startswith('BET')), None)
+    assert bet, 'no BET row among %r' % [item['text'] for item in items]
+    left, top, _, bottom = bet['rect']
+    j.click_at(left + 6, (top + bottom) // 2)
+    j.click_at(left + 60, (top + bottom) // 2)
     j.click(options, id=1220)
     j.wait_for(lambda: j.refresh(options).control(id=11678), 'the BET options page')
     j.shot('bet-page')

@@ -1,5 +1,6 @@
 #include "platform/desktop/WindowDump.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <QTimer>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "platform/win/controls/ButtonControl.h"
+#include "platform/win/controls/ListBoxControl.h"
 #include "platform/win/grid/GridCtrl.h"
 #include "platform/win/menus/Menus.h"
 #include "platform/win/menus/MenuTracking.h"
@@ -120,6 +122,29 @@ void GridCells(std::string& out, win::WindowSystem& s, Hwnd grid) {
   out += "]";
 }
 
+// A list box's items (at most 500): "items" holds each one's text and screen rectangle (empty when the
+// item is scrolled out of view).
+void ListBoxItems(std::string& out, win::WindowSystem& s, Hwnd list) {
+  const win::Point o = s.ClientToScreen(list, win::Point{0, 0});
+  const Rect client = s.GetClientRect(list);
+  out += ",\"items\":[";
+  const int count = std::min(win::listbox::GetCount(list), 500);
+  for (int i = 0; i < count; ++i) {
+    if (i) out += ",";
+    out += "{\"text\":";
+    Quoted(out, win::listbox::GetText(list, i));
+    Rect r = win::listbox::GetItemRect(list, i);
+    if (r.bottom <= client.top || r.top >= client.bottom)
+      r = Rect{};
+    else
+      r = Rect{o.x + r.left, o.y + r.top, o.x + r.right, o.y + r.bottom};
+    out += ",\"rect\":";
+    RectJson(out, r);
+    out += "}";
+  }
+  out += "]";
+}
+
 void Controls(std::string& out, win::WindowSystem& s, Hwnd parent, bool& first) {
   for (Hwnd c : s.Children(parent)) {
     if (!s.IsWindowVisible(c)) continue;
@@ -141,6 +166,7 @@ void Controls(std::string& out, win::WindowSystem& s, Hwnd parent, bool& first) 
     out += ",\"focused\":";
     out += s.GetFocus() == c ? "true" : "false";
     if (cls == win::kGridClass) GridCells(out, s, c);
+    if (cls == win::kListBoxClass) ListBoxItems(out, s, c);
     out += "}";
     Controls(out, s, c, first);
   }
