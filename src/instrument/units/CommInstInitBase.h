@@ -1,6 +1,6 @@
 // CCommInstInitBase: what a unit's start-up protocol asks of the object that starts the unit: its name,
 // the end of the protocol (Finish, Abandon), errors and questions for the user, the texts of the start-up
-// status, and the decision when the analyzer stops answering.
+// status, and the decision when the analyzer stops answering. It owns the unit's link.
 #pragma once
 
 #include <cstdint>
@@ -8,8 +8,9 @@
 #include "foundation/messages/UserMessage.h"
 #include "foundation/text/Str.h"
 #include "instrument/model/Instrument.h"
+#include "instrument/units/InstrumentSystemBase.h"
 
-class CCommInstInitBase : public CInstrumentOwner {
+class CCommInstInitBase : public CInstrumentComBase, public CInstrumentOwner {
  public:
   static constexpr uint32_t kTextAbandoned = 2017;
   static constexpr uint32_t kTextUpdateQuestion = 2361;
@@ -18,8 +19,6 @@ class CCommInstInitBase : public CInstrumentOwner {
 
   CCommInstInitBase() = default;
   ~CCommInstInitBase() override = default;
-  CCommInstInitBase(const CCommInstInitBase&) = delete;
-  CCommInstInitBase& operator=(const CCommInstInitBase&) = delete;
 
   virtual CStr GetUnitName() const = 0;
   // Once per unit: true starts the script channel, false abandons the start-up.
@@ -43,10 +42,6 @@ class CCommInstInitBase : public CInstrumentOwner {
   uint32_t GetStatusTextId() const { return m_statusTextId; }
   const CStr& GetBootBlockText() const { return m_bootBlockText; }
   const CStr& GetFirmwareText() const { return m_firmwareText; }
-
- protected:
-  // Ends every system of this owner (the instrument system base does it).
-  virtual void ShutDownAllSystems() {}
 
  private:
   CStr m_statusText;
