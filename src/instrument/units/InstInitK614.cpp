@@ -51,6 +51,7 @@ void StartUnit(uint16_t unitNumber) {
 }
 
 void StartAnalyzerUnits() {
+  if (ConfiguredAnalyzerUnits() == 0) return;
   BeginInstrumentOperation();
   StartUnit(1);
 }

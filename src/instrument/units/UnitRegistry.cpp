@@ -6,6 +6,7 @@
 #include "foundation/runtime/DateTime.h"
 #include "foundation/text/Format.h"
 #include "instrument/model/InstLog.h"
+#include "instrument/units/InstrumentOperation.h"
 #include "instrument/units/InstrumentSystemBase.h"
 
 namespace {
@@ -48,6 +49,13 @@ int CUnitRegistry::CountSystems() {
   return count;
 }
 
+int CUnitRegistry::CountSystems(int typeIndex) {
+  int count = 0;
+  if (typeIndex >= 0 && typeIndex < kTypes)
+    for (const auto* slot : Systems()[typeIndex]) count += slot != nullptr ? 1 : 0;
+  return count;
+}
+
 void CUnitRegistry::RemoveSystem(CInstrumentSystemBase* system, bool) {
   if (system == nullptr) return;
   static std::set<CInstrumentSystemBase*> pending;
@@ -66,8 +74,9 @@ void CUnitRegistry::ShutDownAllUnits() {
       if (system == nullptr) continue;
       slot = nullptr;
       if (auto log = system->GetInstLog())
-        log->LogSystemEvent(CDateTime(), FormatId(kTextUnitClosed, system->GetUnitName()), false);
+        log->LogSystemEvent(CDateTime(), FormatId(kTextUnitClosed, system->GetUnitName()), true);
       delete system;
     }
   }
+  FreeInstrumentOperationCount();
 }

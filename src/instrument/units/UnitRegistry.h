@@ -16,10 +16,12 @@ class CUnitRegistry {
   static void AddSystemAtBase(int typeIndex, int slot, CInstrumentSystemBase* system);
   static CInstrumentSystemBase* GetSystem(int typeIndex, int slot);
   static int CountSystems();
+  static int CountSystems(int typeIndex);
   // Takes the system out of its slot at once and deletes it from a posted task (also one that was never
   // entered).
   static void RemoveSystem(CInstrumentSystemBase* system, bool closeMainWhenNone);
-  // A closing event in each system's instrument log, then every system is deleted.
+  // A closing event in each system's instrument log, then every system is deleted and the operation count
+  // freed.
   static void ShutDownAllUnits();
 };
 

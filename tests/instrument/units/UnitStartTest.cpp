@@ -110,8 +110,8 @@ TEST_F(UnitStartTest, ConfiguredCountDecidesWhichUnitsStart) {
     StartAnalyzerUnits();
     ASSERT_TRUE(m_driver.RunUntil([&] { return !IsInstrumentOperationActive(); }, 20000));
     EXPECT_EQ(c.started, CUnitRegistry::CountSystems());
-    // One registration for the whole chain, withdrawn after the last unit.
-    EXPECT_EQ((std::vector<bool>{true, false}), m_hook);
+    // One registration for the whole chain, withdrawn after the last unit; none without units.
+    EXPECT_EQ((c.units == 0 ? std::vector<bool>{} : std::vector<bool>{true, false}), m_hook);
     CUnitRegistry::ShutDownAllUnits();
     m_driver.Run(200);
   }
