@@ -1,6 +1,8 @@
 #include "instrument/units/InstInitK614.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "app/settings/Defaults.h"
 #include "foundation/runtime/DateTime.h"
@@ -110,6 +112,10 @@ void CInstInitInitK614::OnStatusBlock(const uint8_t* block) {
 CInstInitK614::CInstInitK614(uint16_t unitNumber)
     : m_system(new CInstrumentSystemK614(this, unitNumber)), m_unit(unitNumber) {
   m_config = std::make_shared<CInstConfigK614>(unitNumber);
+  // The unit's files (log, calibration) live in the hardware folder.
+  const CStr hardware = m_config->GetDataFolder();
+  std::error_code error;
+  if (!hardware.IsEmpty()) std::filesystem::create_directories(std::filesystem::path(hardware.ToUtf8()), error);
   m_system->SetModelConfiguration(m_config);
   m_timer.SetCallback([this] { OnConnectionTimer(); });
   SetStatusTextId(CInstInitStartup::kStatusStarting);
