@@ -126,13 +126,15 @@ CReportDataItemBase* CBETReportType::EmitTabularPart(CReportPageData& page, CRep
   table->AnchorTo(resultItem, 12);
   table->ShowHeadings(true);
   // The columns keep the table's default width: the display formats' widest texts fit it.
-  const auto add = [&](uint32_t heading, const auto& quantity, const CDoubleArray& values) {
-    auto info = table->AddColumn(UnitTitle(heading, quantity), Column(values));
+  const auto add = [&](uint32_t heading, const auto& quantity, const CDoubleArray& values,
+                       const CStr& symbol = CStr()) {
+    auto info = table->AddColumn(UnitTitle(heading, quantity, symbol), Column(values));
     info->SetDisplayDefinition(quantity.GetDefinition());
   };
   add(5183, DPressureRel(0), r.m_selectedPressures);
   add(5184, DVolumeAds(0), r.m_selectedQuantities);
-  add(5185, DBETTransform(0), r.m_selectedTransform);
+  // The transform names the user's pressure symbols (Po/P or p°/p, P or p) as the part is emitted.
+  add(5185, DBETTransform(0), r.m_selectedTransform, GetUT_InvRelativePressure().GetLabel());
   return table;
 }
 
@@ -169,7 +171,8 @@ CReportDataItemBase* CBETReportType::EmitTransformPlot(CReportPageData& page, co
   SReportGraphAxis* x = graph->AddAxisText(SReportGraphAxis::kBottom, 1, UnitTitle(5500, DPressureRel(0)));
   x->units = DPressureRel::Definition().units;
   x->titleNamesUnit = true;
-  SReportGraphAxis* y = graph->AddAxisText(SReportGraphAxis::kLeft, 2, UnitTitle(5206, DBETTransform(0)));
+  SReportGraphAxis* y = graph->AddAxisText(SReportGraphAxis::kLeft, 2,
+                                           UnitTitle(5206, DBETTransform(0), GetUT_InvRelativePressure().GetLabel()));
   y->units = DBETTransform::Definition().units;
   y->titleNamesUnit = true;
   if (m_flags[TransformAutoX] != 0) {

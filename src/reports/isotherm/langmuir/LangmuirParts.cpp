@@ -116,13 +116,15 @@ CReportDataItemBase* CLangmuirReportType::EmitTablePart(CReportPageData& page, C
   table->SetRect(SItemRect{75, 0, 775, 0}, false);
   table->AnchorTo(resultItem, 12);
   table->ShowHeadings(true);
-  const auto add = [&](uint32_t heading, const auto& quantity, const std::shared_ptr<CDataSetColumn>& data) {
-    auto info = table->AddColumn(UnitTitle(heading, quantity), data);
+  const auto add = [&](uint32_t heading, const auto& quantity, const std::shared_ptr<CDataSetColumn>& data,
+                       const CStr& symbol = CStr()) {
+    auto info = table->AddColumn(UnitTitle(heading, quantity, symbol), data);
     info->SetDisplayDefinition(quantity.GetDefinition());
   };
   add(5114, DPressureAbs(0), pressures);
   add(5115, DVolumeAds(0), quantities);
-  add(5116, DLangmuirTransform(0), transforms);
+  // The transform names the user's pressure symbols (Po/P or p°/p, P or p) as the part is emitted.
+  add(5116, DLangmuirTransform(0), transforms, GetUT_GasPressureSym().GetLabel());
   return table;
 }
 
@@ -191,8 +193,10 @@ CReportDataItemBase* CLangmuirReportType::EmitGraphPart(CReportPageData& page, c
   SReportGraphAxis* x = graph->AddAxisText(SReportGraphAxis::kBottom, 1, UnitTitle(5114, DPressureAbs(0)));
   x->units = DPressureAbs::Definition().units;
   x->titleNamesUnit = true;
-  SReportGraphAxis* y = graph->AddAxisText(
-      SReportGraphAxis::kLeft, 2, isotherm ? UnitTitle(5502, DVolumeAds(0)) : UnitTitle(5136, DLangmuirTransform(0)));
+  SReportGraphAxis* y =
+      graph->AddAxisText(SReportGraphAxis::kLeft, 2,
+                         isotherm ? UnitTitle(5502, DVolumeAds(0))
+                                  : UnitTitle(5136, DLangmuirTransform(0), GetUT_GasPressureSym().GetLabel()));
   y->units = isotherm ? DVolumeAds::Definition().units : DLangmuirTransform::Definition().units;
   y->titleNamesUnit = true;
   if (plot.GetFlag(kPlotAutoX) != 0) {
