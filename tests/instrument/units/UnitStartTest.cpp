@@ -117,4 +117,15 @@ TEST_F(UnitStartTest, ConfiguredCountDecidesWhichUnitsStart) {
   }
 }
 
+// Without a firmware file each unit is abandoned, the next starts, and the chain ends after the last.
+TEST_F(UnitStartTest, AbandonedUnitsLetTheNextStart) {
+  Configure(2, {"DEM1", "DEM2"});
+  fs::remove(m_folder.Path() / "Hardware" / "aldrane.BIN");
+  StartAnalyzerUnits();
+  ASSERT_TRUE(m_driver.RunUntil([&] { return !IsInstrumentOperationActive(); }, 20000));
+  EXPECT_EQ(0, CUnitRegistry::CountSystems());
+  EXPECT_EQ((std::vector<bool>{true, false}), m_hook);
+  m_driver.Run(200);
+}
+
 }  // namespace unitstart_test
