@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """With the demonstration settings (tools/first-settings.sh --demo) the program starts unit 1, the DEM1
-demonstration analyzer, after its main frame opens: the unit's instrument log gets its started event, the
-default calibration file is written, and File > Exit logs the unit's closing event."""
+demonstration analyzer, after its main frame opens: its start-up status window shows and goes, the unit's
+instrument log gets its started event, the default calibration file is written, and File > Exit logs the
+unit's closing event."""
 import subprocess
 from pathlib import Path
 
@@ -25,6 +26,9 @@ def run(j):
     hardware = j.settings / 'Hardware'
     log = hardware / 'DEM1.log'
     j.start()
+    status = j.wait_window('Starting Unit 1 (DEM1)')
+    j.shot('start-up-status')
+    j.wait_gone(status)
     started = ('2', 'Unit 1 (DEM1) started.')
     j.wait_for(lambda: log.exists() and started in log_entries(log), 'the started event of unit 1')
     j.shot('demo-unit-started')

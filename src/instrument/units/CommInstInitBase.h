@@ -4,11 +4,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "foundation/messages/UserMessage.h"
 #include "foundation/text/Str.h"
 #include "instrument/model/Instrument.h"
 #include "instrument/units/InstrumentSystemBase.h"
+#include "platform/win/WindowSystem.h"
+
+class CModelessOwner;
 
 class CCommInstInitBase : public CInstrumentComBase, public CInstrumentOwner {
  public:
@@ -17,8 +21,8 @@ class CCommInstInitBase : public CInstrumentComBase, public CInstrumentOwner {
   // The missed status answers after which a unit is shut down.
   static constexpr uint32_t kLinkTroubleLimit = 12;
 
-  CCommInstInitBase() = default;
-  ~CCommInstInitBase() override = default;
+  CCommInstInitBase();
+  ~CCommInstInitBase() override;
 
   virtual CStr GetUnitName() const = 0;
   // Once per unit: true starts the script channel, false abandons the start-up.
@@ -32,12 +36,16 @@ class CCommInstInitBase : public CInstrumentComBase, public CInstrumentOwner {
   // A Yes/No question over the status dialog (or the main window).
   virtual SMessageReply Ask(const CStr& text);
 
-  // The status texts; kept while no dialog shows them.
-  virtual void SetStatusText(const CStr& text) { m_statusText = text; }
+  // The modeless status dialog over the main window (none without one); closing it abandons.
+  void OpenStatusDialog(const CStr& title);
+  platform::win::Hwnd GetStatusDialogWindow() const;
+  // Closes and forgets the dialog; nothing when none is open.
+  void ReleaseStatusDialog();
+  // The status texts, kept and shown in the dialog.
+  virtual void SetStatusText(const CStr& text);
   void SetStatusTextId(uint32_t stringId);
-  virtual void SetBootBlockText(const CStr& text) { m_bootBlockText = text; }
-  virtual void SetFirmwareText(const CStr& text) { m_firmwareText = text; }
-  virtual void ReleaseStatusDialog() {}
+  virtual void SetBootBlockText(const CStr& text);
+  virtual void SetFirmwareText(const CStr& text);
   const CStr& GetStatusText() const { return m_statusText; }
   uint32_t GetStatusTextId() const { return m_statusTextId; }
   const CStr& GetBootBlockText() const { return m_bootBlockText; }
@@ -48,4 +56,5 @@ class CCommInstInitBase : public CInstrumentComBase, public CInstrumentOwner {
   uint32_t m_statusTextId = 0;
   CStr m_bootBlockText;
   CStr m_firmwareText;
+  std::shared_ptr<CModelessOwner> m_dialog;
 };

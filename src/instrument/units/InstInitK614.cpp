@@ -118,6 +118,7 @@ CInstInitK614::CInstInitK614(uint16_t unitNumber)
   if (!hardware.IsEmpty()) std::filesystem::create_directories(std::filesystem::path(hardware.ToUtf8()), error);
   m_system->SetModelConfiguration(m_config);
   m_timer.SetCallback([this] { OnConnectionTimer(); });
+  OpenStatusDialog(FormatId(kTextStatusTitle, GetUnitName()));
   SetStatusTextId(CInstInitStartup::kStatusStarting);
   if (m_config->IsDemo()) {
     m_physical = std::make_unique<CDemoPhysicalK614>();
