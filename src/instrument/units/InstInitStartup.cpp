@@ -133,6 +133,8 @@ void CInstInitStartup::Start(bool reload) {
 }
 
 void CInstInitStartup::OnLinkIdle() {
+  // A started unit keeps its link through later resets: nothing is asked again.
+  if (m_sessionDone) return;
   m_owner->SetStatusTextId(kStatusAsking);
   SendRequest4();
 }
@@ -238,6 +240,8 @@ void CInstInitStartup::OnEventRecord(const uint8_t* r) {
 void CInstInitStartup::OnTimeRequest(const uint8_t*) { SendStartTime(); }
 
 void CInstInitStartup::OnSessionId(uint32_t number) {
+  if (m_sessionDone) return;
+  m_sessionDone = true;
   m_config->UpdateSessionId(number);
   m_owner->Finish(true);
 }

@@ -85,6 +85,7 @@ class CInstInitStartup : public CCommStartupFE, public CInstConfigData {
   CFileSpec m_firmware;
   std::array<char, 32> m_firmwareText{};
   bool m_loadedOnce = false;
+  bool m_sessionDone = false;
   uint8_t m_addresses[8] = {};
   std::array<uint8_t, kApplicationInfoSize> m_applicationInfo{};
   std::array<uint8_t, kBoardRecordSize * kBoardRecords> m_board{};

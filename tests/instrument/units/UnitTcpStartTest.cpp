@@ -83,14 +83,18 @@ TEST(UnitTcpStart, FirmwareLoadCalibrationPollingResetAndSilence) {
     EXPECT_EQ(4, statusRequests() - before);
     EXPECT_EQ(0u, unit()->GetInstrument()->GetMissedCount());
 
-    // The connection reset by the analyzer: the link connects again, the status resumes, the unit stays.
+    // The connection reset by the analyzer: the link connects again, the status resumes, the unit stays
+    // and asks nothing of the start-up again.
+    const auto startupBefore = Messages(peer);
+    const auto request4 = std::count(startupBefore.begin(), startupBefore.end(), std::pair<long, long>{0, 4});
     peer.Command(R"({"cmd": "rst"})");
     ASSERT_TRUE(peer.WaitFor("closed"));
     driver.Rebase();
     const auto afterReset = statusRequests();
     ASSERT_TRUE(driver.RunUntil([&] { return statusRequests() >= afterReset + 3; }, 20000));
     ASSERT_TRUE(unit() && unit()->GetInstrument());
-    const auto log = unit()->GetInstLog();
+    const auto startupAfter = Messages(peer);
+    EXPECT_EQ(request4, std::count(startupAfter.begin(), startupAfter.end(), std::pair<long, long>{0, 4}));
 
     // The analyzer silent: at the 12th missed answer the unit is shut down and deleted.
     peer.Command(R"({"cmd": "set", "silent": true})");
