@@ -3,7 +3,8 @@
 word and a control word of acknowledge, sequence and channel), transport messages on channels 0 to 2, the
 address datagram on UDP, and faults on command. It speaks only when spoken to.
 
-{"cmd": "set", "silent": true} leaves the device requests of channel 1 unanswered from then on.
+{"cmd": "set", "silent": true} leaves the device requests of channel 1 unanswered from then on;
+{"cmd": "set", "port_running": 1} marks port 1 as running in the status record.
 
 Control: one JSON object per line on stdin (commands), one per line on stdout (events). Every frame
 received is reported with its fields as read by struct; after the bytes of a read are handled (and the
@@ -171,6 +172,7 @@ class Peer:
         self.link = None
         self.status_len = STATUS_SIZE
         self.silent = False  # channel 1 requests go unanswered
+        self.port_running = 0  # the first byte of port 1's entry of the status record
         # The analyzer's start-up side (--analyzer).
         self.loaded = False
         self.file_size = self.file_offset = self.crc = 0
@@ -195,6 +197,7 @@ class Peer:
     def status(self):
         block = bytearray(STATUS_SIZE)
         struct.pack_into("<f", block, 4, 25.0)
+        block[332] = self.port_running
         return bytes(block[:self.status_len]) if self.status_len <= STATUS_SIZE else bytes(block) + bytes(
             self.status_len - STATUS_SIZE)
 
@@ -270,6 +273,7 @@ class Peer:
         elif name == "set":
             self.status_len = c.get("status_len", self.status_len)
             self.silent = c.get("silent", self.silent)
+            self.port_running = c.get("port_running", self.port_running)
         elif link is None:
             emit(ev="done", cmd=name, connected=False)
             return

@@ -13,6 +13,7 @@
 
 #include "common/TempFolder.h"
 #include "common/TestDefaults.h"
+#include "foundation/messages/UserMessage.h"
 #include "instrument/helpers/LinkTestSupport.h"
 #include "instrument/link/AnalyzerLayouts.h"
 #include "instrument/model/CalData.h"
@@ -119,6 +120,37 @@ TEST(UnitTcpStart, FirmwareLoadCalibrationPollingResetAndSilence) {
         << lines;
     CUnitRegistry::ShutDownAllUnits();
     driver.Run(200);
+    DestroyFileManager();
+  }));
+}
+
+// A port running when the unit starts: the question is asked; unanswered (No) the unit is abandoned, no
+// polling starts and the chain ends.
+TEST(UnitTcpStart, RunningPortQuestionNoAbandons) {
+  EXPECT_TRUE(testsupport::RunInNetNamespace([] {
+    testsupport::TempFolder folder("unittcp");
+    WriteSettings(folder.Path());
+    testsupport::CTestDefaults defaults(folder.Path() / "aldrane.ini");
+    CreateFileManager(u"Aldrane K618");
+    { CCalData calibration(CFileSpec(CStr::FromUtf8((folder.Path() / "Hardware" / "calSN01.dat").string()))); }
+    platform::clock::FakeClock clock(1000, 1700000777);
+    testsupport::PeerProcess peer({"--tcp-port", "1040", "--udp-port", "7", "--analyzer", "--app-text", "App 0.9"});
+    peer.Command(R"({"cmd": "set", "port_running": 1})");
+    ASSERT_TRUE(peer.WaitFor("done"));
+    testsupport::LinkDriver driver(clock, &peer);
+    ResetUserMessagesForTest();
+    StartAnalyzerUnits();
+    ASSERT_TRUE(driver.RunUntil([&] { return !IsInstrumentOperationActive(); }, 60000));
+    driver.Run(2000);
+    EXPECT_EQ(0, CUnitRegistry::CountSystems());
+    const auto got = Messages(peer);
+    EXPECT_EQ(1, std::count(got.begin(), got.end(), std::pair<long, long>{1, 0}));  // the first status only
+    EXPECT_EQ(0, std::count(got.begin(), got.end(), std::pair<long, long>{1, 26}));
+    std::vector<std::string> texts;
+    for (const auto& item : GetQueuedMessages()) texts.push_back(item.text.ToUtf8());
+    EXPECT_NE(texts.end(), std::find(texts.begin(), texts.end(), "A port of Unit 1 (SN01) is running. Stop it?"));
+    EXPECT_NE(texts.end(), std::find(texts.begin(), texts.end(), "The start-up of Unit 1 (SN01) was abandoned."));
+    CUnitRegistry::ShutDownAllUnits();
     DestroyFileManager();
   }));
 }
