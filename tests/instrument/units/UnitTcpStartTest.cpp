@@ -155,4 +155,34 @@ TEST(UnitTcpStart, RunningPortQuestionNoAbandons) {
   }));
 }
 
+// A real unit without its calibration file: loading the defaults would wipe the analyzer's calibration, so
+// it is asked; No (unanswered) skips the record and the start-up goes on with the first status.
+TEST(UnitTcpStart, MissingCalibrationFileIsAskedAndNoKeepsTheAnalyzers) {
+  EXPECT_TRUE(testsupport::RunInNetNamespace([] {
+    testsupport::TempFolder folder("unittcp");
+    WriteSettings(folder.Path());
+    testsupport::CTestDefaults defaults(folder.Path() / "aldrane.ini");
+    CreateFileManager(u"Aldrane K618");
+    platform::clock::FakeClock clock(1000, 1700000777);
+    testsupport::PeerProcess peer({"--tcp-port", "1040", "--udp-port", "7", "--analyzer"});
+    testsupport::LinkDriver driver(clock, &peer);
+    ResetUserMessagesForTest();
+    StartAnalyzerUnits();
+    ASSERT_TRUE(driver.RunUntil([&] { return !IsInstrumentOperationActive(); }, 60000));
+    EXPECT_EQ(1, CUnitRegistry::CountSystems());
+    const auto got = Messages(peer);
+    EXPECT_EQ(0, std::count(got.begin(), got.end(), std::pair<long, long>{1, 14}));
+    const auto script = std::find(got.begin(), got.end(), std::pair<long, long>{2, 0});
+    ASSERT_NE(got.end(), script);
+    EXPECT_EQ((std::pair<long, long>{1, 0}), *(script + 1));
+    EXPECT_FALSE(fs::exists(folder.Path() / "Hardware" / "calSN01.dat"));
+    bool asked = false;
+    for (const auto& item : GetQueuedMessages())
+      asked = asked || item.text.ToUtf8().rfind("Unit 1 (SN01) has no calibration file", 0) == 0;
+    EXPECT_TRUE(asked);
+    CUnitRegistry::ShutDownAllUnits();
+    DestroyFileManager();
+  }));
+}
+
 }  // namespace unittcp_test
