@@ -9,6 +9,7 @@
 
 #include "common/TempFolder.h"
 #include "common/TestDefaults.h"
+#include "foundation/messages/UserMessage.h"
 #include "instrument/demo/DemoPhysicalK614.h"
 #include "instrument/helpers/LinkTestSupport.h"
 #include "instrument/link/AnalyzerLayouts.h"
@@ -190,6 +191,67 @@ TEST_F(InstInitStartupTest, BootInformationCases) {
     EXPECT_EQ(c.errors, owner.errors);
     EXPECT_EQ(c.finished, owner.finished);
     EXPECT_EQ(c.sent, rig.peer.got);
+  }
+}
+
+// Event records: with an indicator set both lines go to the log and the events are acknowledged (13);
+// the start time follows in every case. Application information: the checksum decides.
+TEST_F(InstInitStartupTest, EventRecordsAndApplicationChecksums) {
+  WriteFirmware(FirmwareImage("App 1.0"));
+  uint16_t crc = 0;
+  ASSERT_TRUE(ComputeFileCrc16(CStr::FromUtf8(FirmwarePath().string()), crc));
+  const std::string python = testsupport::CommandOutput(
+      {"/usr/bin/python3", "-c", "import binascii,sys; print(binascii.crc_hqx(open(sys.argv[1],'rb').read(),0))",
+       FirmwarePath().string()});
+  EXPECT_EQ(std::stoul(python), crc);
+  Bytes event(19);
+  event[3] = 7;
+  analyzer::Put16(event.data() + 1, 513);
+  analyzer::Put32(event.data() + 10, 70000);
+  auto appInfo = [](uint8_t action, bool compare, uint32_t checksum) {
+    Bytes b(84);
+    b[0] = action;
+    b[4] = compare ? 1 : 0;
+    analyzer::Put32(b.data() + 8, checksum);
+    return b;
+  };
+  const struct {
+    const char* name;
+    uint8_t type;
+    Bytes record;
+    std::vector<int> sent;
+    std::vector<uint32_t> errors;
+    size_t questions;
+  } cases[] = {
+      {"event", 12, event, {13, 17}, {}, 0},
+      {"no event", 12, Bytes(19), {17}, {}, 0},
+      {"time request", 15, Bytes(4), {17}, {}, 0},
+      {"checksum equal", 14, appInfo(1, true, crc), {11}, {}, 0},
+      {"checksum equal, action 0", 14, appInfo(0, true, crc), {4}, {}, 0},
+      {"checksum equal, refused", 14, appInfo(2, true, crc), {}, {2362}, 0},
+      {"checksum different", 14, appInfo(1, true, crc ^ 1u), {}, {}, 1},
+      {"no comparison: load", 14, appInfo(1, false, 0), {6}, {}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SOwner owner;
+    SRawRig rig(this);
+    CInstInitStartup startup(&rig.link, &owner, m_config);
+    startup.Start(false);
+    ASSERT_TRUE(m_driver.RunUntil([&] { return !rig.peer.got.empty(); }, 3000));
+    rig.peer.got.clear();
+    ResetUserMessagesForTest();
+    rig.peer.Send(c.type, c.record);
+    m_driver.Run(300);
+    EXPECT_EQ(c.sent, rig.peer.got);
+    EXPECT_EQ(c.errors, owner.errors);
+    EXPECT_EQ(c.questions, owner.questions.size());
+    if (c.sent.size() == 2) {
+      std::vector<std::string> logged;
+      for (const auto& item : GetQueuedMessages()) logged.push_back(item.text.ToUtf8());
+      EXPECT_EQ((std::vector<std::string>{"The analyzer reported an event: 0 513 7 0 0", "Event values: 0 70000 0 0"}),
+                logged);
+    }
   }
 }
 
