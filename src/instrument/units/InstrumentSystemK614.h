@@ -22,7 +22,9 @@ class CInstrumentSystemK614 : public CInstrumentSystemBase {
   void SetInstrument(std::unique_ptr<CInstrument> instrument);
   CInstrument* GetInstrument() const { return m_instrument.get(); }
   uint16_t GetUnitNumber() const { return m_unitNumber; }
-  void StartScriptLogMonitor() { m_logMonitorStarted = true; }
+  // The analyzer's log items from then on: notified (flag 0x08) and written to the instrument log (0x10).
+  void StartScriptLogMonitor();
+  void OnLogItem(const uint8_t* data, uint32_t size);
   bool IsScriptLogMonitorStarted() const { return m_logMonitorStarted; }
 
  private:
@@ -30,4 +32,5 @@ class CInstrumentSystemK614 : public CInstrumentSystemBase {
   std::shared_ptr<CInstConfigK614> m_modelConfig;
   std::unique_ptr<CInstrument> m_instrument;
   bool m_logMonitorStarted = false;
+  int64_t m_monitorStart = 0;
 };

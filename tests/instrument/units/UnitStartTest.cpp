@@ -92,6 +92,14 @@ TEST_F(UnitStartTest, DemoUnitStartsAndPolls) {
   const auto lines = LogLines("DEM1");
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ("2|Unit 1 (DEM1) started.", lines.back());
+  // A log item for the instrument log (flag 0x10) becomes a system event of the unit.
+  std::vector<uint8_t> logItem(16);
+  analyzer::Put16(logItem.data(), 16);
+  analyzer::Put16(logItem.data() + 10, 0x10);
+  analyzer::Put16(logItem.data() + 12, 7);
+  const size_t entries = LogLines("DEM1").size();
+  Unit(0)->OnLogItem(logItem.data(), static_cast<uint32_t>(logItem.size()));
+  EXPECT_EQ(entries + 1, LogLines("DEM1").size());
   CUnitRegistry::ShutDownAllUnits();
   EXPECT_EQ(0, CUnitRegistry::CountSystems());
   EXPECT_EQ("2|Unit 1 (DEM1) stopped.", LogLines("DEM1").back());
