@@ -11,15 +11,15 @@
 
 namespace {
 
-constexpr int kPoints = 200000;
+constexpr int kCurvePoints = 200000;
 
 struct SSmoothedCurve {
   SSmoothedCurve() {
-    graph.AddAxis(SReportGraphAxis::kBottom, 1, u"x")->SetScale(true, false, false, 0, kPoints);
+    graph.AddAxis(SReportGraphAxis::kBottom, 1, u"x")->SetScale(true, false, false, 0, kCurvePoints);
     graph.AddAxis(SReportGraphAxis::kLeft, 2, u"y")->SetScale(true, false, false, -1.5, 1.5);
-    std::vector<double> x(kPoints);
-    std::vector<double> y(kPoints);
-    for (int i = 0; i < kPoints; ++i) {
+    std::vector<double> x(kCurvePoints);
+    std::vector<double> y(kCurvePoints);
+    for (int i = 0; i < kCurvePoints; ++i) {
       x[static_cast<size_t>(i)] = i;
       y[static_cast<size_t>(i)] = std::sin(i * 0.001) + 0.1 * std::sin(i * 0.37);
     }

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr uint32_t kPoints = 1000;
+constexpr uint32_t kReducedPoints = 1000;
 constexpr uint32_t kComponents = 5;
 constexpr uint32_t kMasses = 8;
 
@@ -37,10 +37,10 @@ struct SReductionData {
     std::vector<double> masses;
     for (uint32_t j = 0; j < kMasses; ++j) masses.push_back(2.0 + 2.0 * j);
     data.GetMassList() = CDoubleArray(masses);
-    data.GetMassSpectra().Resize(kPoints, kMasses);
-    for (uint32_t i = 0; i < kPoints; ++i) {
-      const double p = i < kPoints / 2 ? 1.0 + 1.5 * i : 1.0 + 1.5 * (kPoints - i);
-      data.SetPoint(i, p, 0.1 * p + 5.0, static_cast<uint16_t>(i), i < kPoints / 2);
+    data.GetMassSpectra().Resize(kReducedPoints, kMasses);
+    for (uint32_t i = 0; i < kReducedPoints; ++i) {
+      const double p = i < kReducedPoints / 2 ? 1.0 + 1.5 * i : 1.0 + 1.5 * (kReducedPoints - i);
+      data.SetPoint(i, p, 0.1 * p + 5.0, static_cast<uint16_t>(i), i < kReducedPoints / 2);
       for (uint32_t j = 0; j < kMasses; ++j) data.GetMassSpectra().SetAt(i, j, 1.0 + (i * 7 + j * 3) % 11);
     }
   }

@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr size_t kPoints = 5000;
-constexpr size_t kDataSets = 26;
+constexpr size_t kReportPoints = 5000;
+constexpr size_t kReportDataSets = 26;
 
 // A main isotherm of 2,000 points up and 1,000 down, then loops of 500 up and 500 down.
 std::vector<CPressureData> LoopedPoints() {
@@ -23,9 +23,11 @@ std::vector<CPressureData> LoopedPoints() {
   };
   for (size_t i = 0; i < 2000; ++i) add(0.001 + 0.99 * static_cast<double>(i) / 1999.0);
   for (size_t i = 1; i <= 1000; ++i) add(0.991 - 0.9 * static_cast<double>(i) / 1000.0);
-  while (points.size() < kPoints) {
-    for (size_t i = 1; i <= 500 && points.size() < kPoints; ++i) add(0.091 + 0.8 * static_cast<double>(i) / 500.0);
-    for (size_t i = 1; i <= 500 && points.size() < kPoints; ++i) add(0.891 - 0.8 * static_cast<double>(i) / 500.0);
+  while (points.size() < kReportPoints) {
+    for (size_t i = 1; i <= 500 && points.size() < kReportPoints; ++i)
+      add(0.091 + 0.8 * static_cast<double>(i) / 500.0);
+    for (size_t i = 1; i <= 500 && points.size() < kReportPoints; ++i)
+      add(0.891 - 0.8 * static_cast<double>(i) / 500.0);
   }
   return points;
 }
@@ -37,7 +39,7 @@ void BM_ReportRunDataSets(benchmark::State& state) {
   for (auto _ : state) {
     GADList list;
     size_t found = 0;
-    for (size_t n = 0; n < kDataSets; ++n) {
+    for (size_t n = 0; n < kReportDataSets; ++n) {
       auto set = std::make_unique<GAD>(nullptr);
       set->SetReportTypes({102, 103});
       set->SetCounts(2000, 1001);
@@ -53,7 +55,7 @@ void BM_ReportRunDataSets(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(found);
   }
-  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kDataSets * kPoints));
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kReportDataSets * kReportPoints));
 }
 BENCHMARK(BM_ReportRunDataSets)->Unit(benchmark::kMillisecond);
 

@@ -28,7 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr size_t kPoints = 100;
+constexpr size_t kSurfacePoints = 100;
 
 class CAllKeys : public COptionKeyNotify {
  public:
@@ -53,7 +53,7 @@ struct SSurfaceWorld {
     InstallReportOptionsFactories();
     std::vector<double> xs;
     std::vector<double> qs;
-    for (size_t k = 1; k <= kPoints; ++k) {
+    for (size_t k = 1; k <= kSurfacePoints; ++k) {
       xs.push_back(0.009 * static_cast<double>(k));
       qs.push_back(Quantity(xs.back()));
     }
@@ -107,19 +107,19 @@ struct SSurfaceWorld {
   GADList all;
 };
 
-SSurfaceWorld& World() {
+SSurfaceWorld& SurfaceWorld() {
   static SSurfaceWorld world;
   return world;
 }
 
 template <typename T>
 void BM_SurfaceAreaInit(benchmark::State& state) {
-  const GADList& list = state.range(0) > 1 ? World().all : World().one;
-  T& type = World().Own<T>(list);
+  const GADList& list = state.range(0) > 1 ? SurfaceWorld().all : SurfaceWorld().one;
+  T& type = SurfaceWorld().Own<T>(list);
   const auto count = static_cast<uint16_t>(list.GetCount());
   if (!type.DoInitReport(list, count)) state.SkipWithError("the calculation failed");
   for (auto _ : state) benchmark::DoNotOptimize(type.DoInitReport(list, count));
-  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * count * kPoints));
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * count * kSurfacePoints));
 }
 BENCHMARK(BM_SurfaceAreaInit<CBETReportType>)->Arg(1)->Arg(26)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SurfaceAreaInit<CLangmuirReportType>)->Arg(1)->Arg(26)->Unit(benchmark::kMicrosecond);
@@ -129,8 +129,8 @@ BENCHMARK(BM_SurfaceAreaInit<CFPlotReportType>)->Arg(1)->Arg(26)->Unit(benchmark
 
 // The BET report of one sample: the run and every part on a page (goal: under 1 ms).
 void BM_BETReportOneSample(benchmark::State& state) {
-  const GADList& list = World().one;
-  CBETReportType& type = World().Own<CBETReportType>(list);
+  const GADList& list = SurfaceWorld().one;
+  CBETReportType& type = SurfaceWorld().Own<CBETReportType>(list);
   for (auto _ : state) {
     if (!type.DoInitReport(list, 1)) state.SkipWithError("the calculation failed");
     CReportPageData page(u"bet");

@@ -28,7 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr size_t kPoints = 50;
+constexpr size_t kWholeReportPoints = 50;
 
 // The standard report types' option key, on.
 class CStandardKeys : public COptionKeyNotify {
@@ -69,7 +69,7 @@ struct SReportWorld {
     std::vector<double> relative;
     std::vector<double> absolute;
     std::vector<double> adsorbed;
-    for (size_t i = 0; i < kPoints; ++i) {
+    for (size_t i = 0; i < kWholeReportPoints; ++i) {
       const double p =
           i < 35 ? 0.01 + 0.98 * static_cast<double>(i) / 34.0 : 0.99 - 0.9 * static_cast<double>(i - 34) / 15.0;
       relative.push_back(p);
@@ -77,7 +77,7 @@ struct SReportWorld {
       adsorbed.push_back(150.0 * p / (1.0 + 3.0 * p) + 20.0 * p * p);
     }
     sample.GetCollectedData()->GetPressureTable().SetPointsFromArrays(absolute, relative, adsorbed,
-                                                                      std::vector<double>(kPoints, 0.0), 34);
+                                                                      std::vector<double>(kWholeReportPoints, 0.0), 34);
     auto* options = dynamic_cast<CGasAdsReportOpt*>(sample.GetReportOptions());
     std::vector<CStr> names = overlayPaths;
     options->GetOverlayList()->Assign(names);

@@ -10,7 +10,7 @@
 
 namespace {
 
-CHVPointList Points(const std::vector<double>& x, const std::vector<double>& y) {
+CHVPointList RegressionPoints(const std::vector<double>& x, const std::vector<double>& y) {
   CHVPointList table;
   for (size_t i = 0; i < x.size(); ++i) table.Add(CHVPoint(x[i], y[i]));
   return table;
@@ -37,7 +37,7 @@ TEST(LinearRegressionTest, EqualsLinregressAndLstsq) {
           "c[1])])",
       args);
   ASSERT_EQ(ref.size(), 7u);
-  const CHVPointList points = Points(x, y);
+  const CHVPointList points = RegressionPoints(x, y);
   CLinearRegression fit;
   ASSERT_TRUE(fit.FitTable(points));
   EXPECT_NEAR(fit.m_slope, ref[0], 1e-12);
@@ -62,7 +62,7 @@ TEST(LinearRegressionTest, ExactAndDegenerateFits) {
        {SCase{"three on a line", {1, 2, 3}, {2, 4, 6}, true, 2, 0}, SCase{"two points", {-1, 1}, {1, 3}, true, 1, 2},
         SCase{"one x", {2, 2, 2}, {1, 2, 3}, false, 0, 0}}) {
     CLinearRegression fit;
-    EXPECT_EQ(fit.FitTable(Points(c.x, c.y)), c.ok) << c.name;
+    EXPECT_EQ(fit.FitTable(RegressionPoints(c.x, c.y)), c.ok) << c.name;
     EXPECT_EQ(fit.m_valid, c.ok) << c.name;
     if (!c.ok) continue;
     EXPECT_DOUBLE_EQ(fit.m_slope, c.slope) << c.name;
@@ -78,7 +78,7 @@ TEST(LinearRegressionTest, ExactAndDegenerateFits) {
 }
 
 TEST(LinearRegressionTest, WeightsOfTheWrongCountOrEqual) {
-  const CHVPointList points = Points({1, 2, 3, 4}, {1.1, 1.9, 3.2, 3.9});
+  const CHVPointList points = RegressionPoints({1, 2, 3, 4}, {1.1, 1.9, 3.2, 3.9});
   CLinearRegression plain;
   ASSERT_TRUE(plain.FitTable(points));
   CLinearRegression fewer;

@@ -11,15 +11,15 @@
 
 namespace {
 
-struct SProblem {
+struct SNnlsProblem {
   CDoubleMatrix a;
   CDoubleArray b;
 };
 
-SProblem RandomProblem(uint32_t rows, uint32_t columns, unsigned seed) {
+SNnlsProblem RandomNnlsProblem(uint32_t rows, uint32_t columns, unsigned seed) {
   std::mt19937 random(seed);
   std::uniform_real_distribution<double> value(-1, 1);
-  SProblem p{CDoubleMatrix(rows, columns), CDoubleArray{}};
+  SNnlsProblem p{CDoubleMatrix(rows, columns), CDoubleArray{}};
   for (uint32_t i = 0; i < rows; ++i) {
     for (uint32_t j = 0; j < columns; ++j) p.a.SetAt(i, j, value(random));
     p.b.Add(value(random));
@@ -27,7 +27,7 @@ SProblem RandomProblem(uint32_t rows, uint32_t columns, unsigned seed) {
   return p;
 }
 
-std::vector<double> ScipyNNLS(const SProblem& p) {
+std::vector<double> ScipyNNLS(const SNnlsProblem& p) {
   std::vector<double> args{double(p.a.GetRowCount()), double(p.a.GetColumnCount())};
   for (const CDoubleArray& row : p.a.Rows()) args.insert(args.end(), row.Values().begin(), row.Values().end());
   args.insert(args.end(), p.b.Values().begin(), p.b.Values().end());
@@ -41,7 +41,7 @@ std::vector<double> ScipyNNLS(const SProblem& p) {
 TEST(NumNNLSTest, EqualsScipyInBothStartModes) {
   CALC_REQUIRE_PYTHON("scipy");
   for (unsigned seed : {1u, 2u, 3u}) {
-    const SProblem p = RandomProblem(20, 8, seed);
+    const SNnlsProblem p = RandomNnlsProblem(20, 8, seed);
     const std::vector<double> expected = ScipyNNLS(p);
     ASSERT_EQ(expected.size(), 8u);
     for (int32_t mode : {CNumNNLS::kAllZero, CNumNNLS::kAllFree}) {
@@ -58,7 +58,7 @@ TEST(NumNNLSTest, EqualsScipyInBothStartModes) {
 }
 
 TEST(NumNNLSTest, ZeroRightHandSideEntersNothing) {
-  SProblem p = RandomProblem(6, 4, 7);
+  SNnlsProblem p = RandomNnlsProblem(6, 4, 7);
   p.b = CDoubleArray(std::vector<double>(6, 0.0));
   CNumNNLS nnls(&p.a, &p.b);
   nnls.Run();
@@ -83,7 +83,7 @@ TEST(NumNNLSTest, PositiveSolutionIsTheFirstSolve) {
 }
 
 TEST(NumNNLSTest, IterationCapAndRerun) {
-  const SProblem p = RandomProblem(12, 6, 4);
+  const SNnlsProblem p = RandomNnlsProblem(12, 6, 4);
   CNumNNLS nnls(&p.a, &p.b);
   nnls.SetMaxIterations(1);
   nnls.Run();
@@ -100,7 +100,7 @@ TEST(NumNNLSTest, IterationCapAndRerun) {
 
 // A step at a time: the caller may drive the computation itself.
 TEST(NumNNLSTest, SteppedRunAndHistory) {
-  const SProblem p = RandomProblem(15, 7, 9);
+  const SNnlsProblem p = RandomNnlsProblem(15, 7, 9);
   CNumNNLS whole(&p.a, &p.b);
   whole.Run();
   CNumNNLS stepped(&p.a, &p.b);

@@ -12,9 +12,9 @@
 namespace {
 
 // A zero-filled 3072-byte older record.
-class COlderRecord : public conditionstest::CRecordBytes {
+class COlderLegacyRecord : public conditionstest::CRecordBytes {
  public:
-  COlderRecord() : CRecordBytes(3072) {}
+  COlderLegacyRecord() : CRecordBytes(3072) {}
 };
 
 TEST(RecordBlock, FieldsPastTheEndReadAsZero) {
@@ -29,7 +29,7 @@ TEST(RecordBlock, FieldsPastTheEndReadAsZero) {
 }
 
 TEST(GasCollFreespace, OlderRecordsTakeVolumesInSinglePrecision) {
-  COlderRecord record;
+  COlderLegacyRecord record;
   record.Byte(0, 3);
   record.F32(197, 12.5f);
   record.F32(1729, 3.25f);

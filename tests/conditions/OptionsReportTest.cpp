@@ -43,7 +43,7 @@ std::vector<std::string> Rows(CReportDataItemBase* item) {
   return rows;
 }
 
-std::string Text(uint32_t id) { return CStr::CStrFromId(id).ToUtf8(); }
+std::string OptionsText(uint32_t id) { return CStr::CStrFromId(id).ToUtf8(); }
 
 TEST(GasAdsPressureOpt, ReportRowsByCapabilities) {
   struct SCase {
@@ -70,7 +70,7 @@ TEST(GasAdsPressureOpt, ReportRowsByCapabilities) {
     ASSERT_EQ(rows.size(), c.labels.size());
     for (size_t i = 0; i < rows.size(); ++i) {
       if (c.labels[i] == 6704) continue;  // formatted with the relative-pressure default
-      EXPECT_EQ(rows[i].substr(0, rows[i].find('|')), Text(c.labels[i])) << i;
+      EXPECT_EQ(rows[i].substr(0, rows[i].find('|')), OptionsText(c.labels[i])) << i;
     }
   }
   // Row 6656: the relative tolerance with one decimal, a percent sign, "or", the absolute one in the
@@ -107,7 +107,8 @@ TEST(GasAdsFreespace, ReportRowsByType) {
     CReportPageData page{u"page"};
     const auto rows = Rows(fs.AddReportItems(&page, nullptr, true));
     ASSERT_EQ(rows.size(), c.labels.size());
-    for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].substr(0, rows[i].find('|')), Text(c.labels[i])) << i;
+    for (size_t i = 0; i < rows.size(); ++i)
+      EXPECT_EQ(rows[i].substr(0, rows[i].find('|')), OptionsText(c.labels[i])) << i;
   }
   CCapsSubset owner({});
   CGasAdsFreespace fs(&owner);

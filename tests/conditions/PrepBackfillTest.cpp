@@ -76,7 +76,7 @@ TEST(GasAdsAnalysisPrep, TheSetpointDefinitionFollowsCapability0x422) {
   EXPECT_EQ(prep.m_vacuumSetpointPressure.GetDefinition().minimum, 0.001);
 }
 
-std::vector<std::string> Labels(CReportPageData& page) {
+std::vector<std::string> BackfillLabels(CReportPageData& page) {
   std::vector<std::string> labels;
   for (const auto& item : page.GetItems()) {
     auto* table = dynamic_cast<CReportTableData*>(item.get());
@@ -99,13 +99,13 @@ TEST(GasAdsAnalysisPrep, ReportRowsOfAK618File) {
   {
     CReportPageData page{u"page"};
     prep.AddReportSection(&page, nullptr, true);
-    EXPECT_EQ(Labels(page), Texts({6666, 6667, 6671, 6680, 6718}));
+    EXPECT_EQ(BackfillLabels(page), Texts({6666, 6667, 6671, 6680, 6718}));
   }
   prep.m_fastEvacuation = 1;
   prep.m_timedTestEnabled = 1;
   CReportPageData page{u"page"};
   prep.AddReportSection(&page, nullptr, true);
-  EXPECT_EQ(Labels(page), Texts({6666, 6671, 6680, 6681, 6718}));
+  EXPECT_EQ(BackfillLabels(page), Texts({6666, 6671, 6680, 6681, 6718}));
 }
 
 TEST(GasAdsAnalysisPrep, ReportRowsOfAHeatingMantleProduct) {
@@ -116,7 +116,7 @@ TEST(GasAdsAnalysisPrep, ReportRowsOfAHeatingMantleProduct) {
   prep.m_elevatorOperation = 5;
   CReportPageData page{u"page"};
   prep.AddReportSection(&page, nullptr, true);
-  const std::vector<std::string> labels = Labels(page);
+  const std::vector<std::string> labels = BackfillLabels(page);
   const std::vector<std::string> head = Texts({6714, 6717, 6671, 8830, 8254, 8339, 8338, 8347});
   ASSERT_GE(labels.size(), head.size() + 2);
   EXPECT_TRUE(std::equal(head.begin(), head.end(), labels.begin()));
@@ -157,12 +157,12 @@ TEST(GasAdsAnalysisBackf, ReportRowsFollowTheOptionsAndTheProduct) {
   {
     CReportPageData page{u"page"};
     backfill.AddReportSection(&page, nullptr, true);
-    EXPECT_EQ(Labels(page), Texts({6712, 6713, 6714}));
+    EXPECT_EQ(BackfillLabels(page), Texts({6712, 6713, 6714}));
   }
   backfill.m_terminationBackfill = 0;
   CReportPageData page{u"page"};
   backfill.AddReportSection(&page, nullptr, true);
-  EXPECT_EQ(Labels(page), Texts({6712, 6713}));
+  EXPECT_EQ(BackfillLabels(page), Texts({6712, 6713}));
 }
 
 }  // namespace

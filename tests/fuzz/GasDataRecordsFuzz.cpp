@@ -2,6 +2,7 @@
 // a file. A short input gives the defaults; a whole one keeps names within their fields.
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -17,7 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string path = "gasdata.bin";
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   const SGasDataRecord read = ReadGasDataFile(CFileSpec(CStr::FromUtf8(path)));
-  if (read.name != single.name || read.values != single.values) std::abort();
+  // Bit for bit: the floats may be NaNs.
+  if (read.name != single.name || std::memcmp(read.values.data(), single.values.data(), sizeof single.values) != 0)
+    std::abort();
   ReadGasDataFileM(CFileSpec(CStr::FromUtf8(path)));
   if (GetGasCodeEntry(EGasTable::A, kUserGasCodeA).mnemonic.GetLength() > 5) std::abort();
   return 0;

@@ -16,7 +16,7 @@
 
 namespace {
 
-const std::string kPrefix = "0123456789abcdefghij";
+const std::string kFpiPrefix = "0123456789abcdefghij";
 
 std::string Replace(std::string text, const std::string& from, const std::string& to) {
   size_t at = text.find(from);
@@ -62,35 +62,35 @@ TEST(FpiExchangeTest, DigestIsFips202Sha3) {
   EXPECT_EQ(Sha3Base64("abc"), "Ophdp0/iJbIEXBcta9OQvYVfCG4+nVJbRr/iRRFDFTI=");
   SetFpiDigestPrefixSource(nullptr);
   EXPECT_FALSE(FpiDigestPrefix().has_value());
-  SetFpiDigestPrefixSource([] { return std::optional<std::string>(kPrefix); });
-  EXPECT_EQ(FpiDigestPrefix(), kPrefix);
+  SetFpiDigestPrefixSource([] { return std::optional<std::string>(kFpiPrefix); });
+  EXPECT_EQ(FpiDigestPrefix(), kFpiPrefix);
   SetFpiDigestPrefixSource(nullptr);
 }
 
 TEST(FpiExchangeTest, SignedBodiesImportWithEitherLineEnd) {
   const std::string body = "{\n  \"a\": 1\n}";
-  std::string file = gastest::Fixture("fpi-signed", {kPrefix, body});
-  EXPECT_EQ(VerifyFpiDigestText(file, kPrefix), body);
+  std::string file = gastest::Fixture("fpi-signed", {kFpiPrefix, body});
+  EXPECT_EQ(VerifyFpiDigestText(file, kFpiPrefix), body);
   std::string crlf;
   for (char c : file) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-  EXPECT_EQ(VerifyFpiDigestText(crlf, kPrefix), body);
+  EXPECT_EQ(VerifyFpiDigestText(crlf, kFpiPrefix), body);
 
   std::string changed = file;
   changed[changed.size() - 3] = 'b';
-  EXPECT_EQ(VerifyFpiDigestText(changed, kPrefix), "");
+  EXPECT_EQ(VerifyFpiDigestText(changed, kFpiPrefix), "");
   EXPECT_EQ(VerifyFpiDigestText(file, "another prefix text"), "");
   EXPECT_EQ(VerifyFpiDigestText(file, ""), "");
-  EXPECT_EQ(VerifyFpiDigestText(body, kPrefix), "");  // an export carries no digest line
+  EXPECT_EQ(VerifyFpiDigestText(body, kFpiPrefix), "");  // an export carries no digest line
 
   // The original Keccak padding is not SHA3.
   CryptoPP::Keccak_256 keccak;
-  std::string input = kPrefix + body;
+  std::string input = kFpiPrefix + body;
   std::string digest(32, '\0');
   keccak.CalculateDigest(reinterpret_cast<CryptoPP::byte*>(digest.data()),
                          reinterpret_cast<const CryptoPP::byte*>(input.data()), input.size());
   std::string word;
   CryptoPP::StringSource source(digest, true, new CryptoPP::Base64Encoder(new CryptoPP::StringSink(word), false));
-  EXPECT_EQ(VerifyFpiDigestText(word + "\n" + body, kPrefix), "");
+  EXPECT_EQ(VerifyFpiDigestText(word + "\n" + body, kFpiPrefix), "");
 }
 
 TEST(FpiExchangeTest, PureGasImportsAndConverts) {
@@ -183,8 +183,8 @@ TEST(FpiExchangeTest, ExportReadsBackInOrderAndImportsWhenSigned) {
   std::string body;
   for (char c : text)
     if (c != '\r') body.push_back(c);
-  std::string signed_ = Sha3Base64(kPrefix + body) + "\r\n" + text;
-  std::string verified = VerifyFpiDigestText(signed_, kPrefix);
+  std::string signed_ = Sha3Base64(kFpiPrefix + body) + "\r\n" + text;
+  std::string verified = VerifyFpiDigestText(signed_, kFpiPrefix);
   ASSERT_EQ(verified, body);
   SAdsorptiveData back = StartRecord();
   ASSERT_EQ(Import(verified, back).ToUtf8(), "");

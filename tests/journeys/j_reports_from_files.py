@@ -128,9 +128,10 @@ def run(j):
     options = j.wait_window('Report Options')
     listing = j.refresh(options).control(id=1221)['rect']
     j.shot('report-options')
-    # The check box of the options report: the ninth type, after the isotherm type, the five surface-area
-    # and comparison types and the Freundlich and Temkin types.
-    j.click_at(listing[0] + 6, listing[1] + 4 + 13 * 8 + 6)
+    # The check box of the options report: the thirteenth type, after the isotherm type, the five
+    # surface-area and comparison types, the Freundlich and Temkin types and the four BJH and
+    # Dollimore-Heal types.
+    j.click_at(listing[0] + 6, listing[1] + 4 + 13 * 12 + 6)
     j.click(options, 'OK')
     j.wait_gone(options)
     single = j.files / 'S2.XLS'

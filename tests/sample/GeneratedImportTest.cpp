@@ -16,7 +16,7 @@ namespace {
 using sampletest::GnuDate;
 
 // The sample mass, as the sample information takes it from the record.
-struct SMass : CSampleMassSource {
+struct SImportMass : CSampleMassSource {
   double mass = 1.0;
   double GetSampleMass() const override { return mass; }
   double GetSampleDensity() const override { return 0.0; }
@@ -35,7 +35,7 @@ class CCollectedTarget : public CForeignImportTarget {
   void ImportCollectedOlder(const SOlderImport& record) override { data.ImportOlderRecord(record); }
   void FinishImport() override { data.RecomputePoints(); }
 
-  SMass sampleMass;
+  SImportMass sampleMass;
   CGasAdsCollectedData data{static_cast<CCoordSubset*>(nullptr)};
   uint16_t status = 0;
 };

@@ -52,6 +52,7 @@
 #include "reports/isotherm/IsothermReportType.h"
 #include "reports/isotherm/ModelReportTypes.h"
 #include "reports/isotherm/SurfaceAreaReportTypes.h"
+#include "reports/pore/bjh/BJHReportType.h"
 #include "reports/spc/GasLibSPCOpt.h"
 #include "sample/document/GasAdsSample.h"
 #include "sample/editors/GasAdsSimpleSampleEditor.h"
@@ -128,6 +129,7 @@ void CK614App::SetUpModel() {
   InstallIsothermReportType();
   InstallSurfaceAreaReportTypes();
   InstallModelReportTypes();
+  InstallBJHReportTypes();
   InstallGeneralReportTypes();
   InstallReportOptionsExportSection();
   InstallSPCOptions();

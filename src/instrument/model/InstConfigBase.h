@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/files/FileSpec.h"
+#include "scripts/ScriptVariableTable.h"
 #include "security/instlog/InstLogBase.h"
 
 class CHVMenu;
@@ -59,7 +60,7 @@ class CInstConfigNotify {
 // leading dot become "_" (the change is logged).
 CStr SerialFileName(const CStr& serial);
 
-class CInstConfigBase : public NInstLog::CUnitConfig {
+class CInstConfigBase : public CScrReportIf, public CScrInstrumentSpecificLibraries, public NInstLog::CUnitConfig {
  public:
   static constexpr int kSettingSize = 80;
   static constexpr uint16_t kServiceUnit = 0xFFFF;
@@ -100,8 +101,6 @@ class CInstConfigBase : public NInstLog::CUnitConfig {
   virtual void SetBusy(int /*ignored*/, bool busy) { busy ? BeginBusy() : EndBusy(); }
   virtual bool IsBusy() const { return m_busy != 0; }
   virtual void ShowUnitInformation() {}
-  virtual void RegisterScriptLibraries() {}
-  virtual void FillLibrarySet() {}
 
   // The program's menu, whose command first command id + 3 each unit binds to ShowUnitInformation (set by
   // the application at start-up; none: no unit binds).

@@ -41,9 +41,8 @@ CInstConfigK614::CInstConfigK614(uint16_t unitNumber)
   RegisterScriptLibraries();
 }
 
-// The pair (no library, 30352) belongs in the analyzer's script variable table, which the script
-// subsystem does not offer yet; nothing is recorded until it does.
-void CInstConfigK614::RegisterScriptLibraries() {}
+// The pair (no library, 30352) in the analyzer's script variable table.
+void CInstConfigK614::RegisterScriptLibraries() { GetScriptVariableTable(0).InsertNamedValue(std::nullopt, 30352); }
 
 void CInstConfigK614::FillLibrarySet() { m_librarySet.insert({CStr(), m_lowPressureTransducer ? 1 : 0}); }
 

@@ -15,7 +15,7 @@ std::vector<double> Relatives(const std::vector<P>& points) {
   return r;
 }
 
-uint8_t Bits(std::initializer_list<int> choices) {
+uint8_t PlanBits(std::initializer_list<int> choices) {
   uint8_t bits = 0;
   for (int c : choices) bits |= static_cast<uint8_t>(1u << c);
   return bits;
@@ -38,8 +38,8 @@ TEST(MethodWizardPlan, OfferedChoicesByMaterialAndAdsorptive) {
   };
   for (const auto& c : cases) EXPECT_EQ(OfferedChoices(c.material, c.krypton), c.offered) << c.material;
   // A checked choice that is not offered does not count.
-  EXPECT_EQ(EffectiveChoices(4, false, kAllChoices), Bits({1, 2}));
-  EXPECT_EQ(EffectiveChoices(0, true, Bits({4, 5})), 0);
+  EXPECT_EQ(EffectiveChoices(4, false, kAllChoices), PlanBits({1, 2}));
+  EXPECT_EQ(EffectiveChoices(0, true, PlanBits({4, 5})), 0);
 }
 
 TEST(MethodWizardPlan, DegasTemperatureAndSteps) {
@@ -71,13 +71,13 @@ TEST(MethodWizardPlan, PressurePointsByMaterialAdsorptiveAndChoices) {
   } cases[] = {
       {0, true, kAllChoices, {0.25}},
       {6, true, kAllChoices, {0.25}},
-      {0, false, Bits({1}), {0.3}},
+      {0, false, PlanBits({1}), {0.3}},
       {0, false, kAllChoices, cat({{0.01, 0.025, 0.3, 0.9, 0.95}, closing, desorption})},
-      {0, false, Bits({1, 5}), {0.3, 0.998, 0.995, 0.99, 0.95, 0.9, 0.1}},
+      {0, false, PlanBits({1, 5}), {0.3, 0.998, 0.995, 0.99, 0.95, 0.9, 0.1}},
       {4, false, kAllChoices, {0.3, 0.7}},
-      {1, false, Bits({1, 2}), {0.05, 0.3, 0.8}},
-      {1, false, Bits({3}), cat({{0.95}, closing})},
-      {2, false, Bits({0}), {0.001, 0.01}},
+      {1, false, PlanBits({1, 2}), {0.05, 0.3, 0.8}},
+      {1, false, PlanBits({3}), cat({{0.95}, closing})},
+      {2, false, PlanBits({0}), {0.001, 0.01}},
       {3, false, kAllChoices, cat({{0.001, 0.01, 0.1, 0.3, 0.8, 0.95}, closing, desorption})},
       {7, false, kAllChoices, {}},
   };
@@ -88,16 +88,16 @@ TEST(MethodWizardPlan, PressurePointsByMaterialAdsorptiveAndChoices) {
               c.expected);
   }
   // The micropore points carry their own dose and interval.
-  EXPECT_EQ(PressurePoints(3, false, Bits({0}))[0], (P{0.001, 0, 10.0, 45}));
-  EXPECT_EQ(PressurePoints(2, false, Bits({0}))[0], (P{0.001, 0, 3.0, 45}));
-  EXPECT_EQ(PressurePoints(0, true, Bits({1}))[0], (P{0.25, 0.05, 0, 10}));
+  EXPECT_EQ(PressurePoints(3, false, PlanBits({0}))[0], (P{0.001, 0, 10.0, 45}));
+  EXPECT_EQ(PressurePoints(2, false, PlanBits({0}))[0], (P{0.001, 0, 3.0, 45}));
+  EXPECT_EQ(PressurePoints(0, true, PlanBits({1}))[0], (P{0.25, 0.05, 0, 10}));
 }
 
 TEST(MethodWizardPlan, ReportTypesFollowTheEffectiveChoices) {
   using T = std::vector<uint16_t>;
   EXPECT_EQ(ReportTypes(0), T{102});
   EXPECT_EQ(ReportTypes(kAllChoices), (T{102, 103, 105, 106, 107, 108, 118}));
-  EXPECT_EQ(ReportTypes(Bits({1, 5})), (T{102, 103, 107}));
+  EXPECT_EQ(ReportTypes(PlanBits({1, 5})), (T{102, 103, 107}));
 }
 
 }  // namespace

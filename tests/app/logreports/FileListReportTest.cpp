@@ -14,7 +14,7 @@
 
 namespace {
 
-const CReportTableData* FindTable(const CReportPageData& page) {
+const CReportTableData* FindFileListTable(const CReportPageData& page) {
   for (const auto& item : page) {
     const auto* table = dynamic_cast<const CReportTableData*>(item.get());
     if (table && table->GetColumnCount() == 6) return table;
@@ -39,7 +39,7 @@ TEST_F(FileListReportTest, RowsFollowTheGivenOrderWithNumberNameDateAndTime) {
   ASSERT_EQ(model->GetPageCount(), 1u);
   const CReportPageData& page = **model->begin();
   EXPECT_EQ(page.GetName(), CStr::CStrFromId(1676));
-  const CReportTableData* table = FindTable(page);
+  const CReportTableData* table = FindFileListTable(page);
   ASSERT_NE(table, nullptr);
   EXPECT_EQ(table->GetColumn(0)->GetCellText(1), CStr(u"2"));
   EXPECT_EQ(table->GetColumn(1)->GetCellText(0), CStr(u"b.SMP"));
@@ -60,7 +60,7 @@ TEST_F(FileListReportTest, WithoutDocumentFilesTheStatusColumnIsHiddenAndItsWidt
     SCOPED_TRACE(c.documents);
     auto isDocument = [&](const CFileSpec& f) { return c.documents && f.GetFileName() == CStr(u"b.SMP"); };
     auto model = NFileListReport::BuildReport(CStr(u"t"), files, isDocument);
-    const CReportTableData* table = FindTable(**model->begin());
+    const CReportTableData* table = FindFileListTable(**model->begin());
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->GetColumn(5)->visible, c.statusShown);
     EXPECT_EQ(table->GetColumn(1)->width, c.nameWidth);

@@ -16,7 +16,7 @@
 
 namespace {
 
-const CReportTableData* FindTable(const CReportPageData& page) {
+const CReportTableData* FindInstLogTable(const CReportPageData& page) {
   for (const auto& item : page) {
     const auto* table = dynamic_cast<const CReportTableData*>(item.get());
     if (table && table->GetColumnCount() == 4) return table;
@@ -66,7 +66,7 @@ TEST(InstLogReportTest, TheNewestTenThousandFromTheStartDateFillFourColumns) {
 
   auto model = NInstLogReport::BuildReport(entries, CStr(u"77"), 2, false);
   ASSERT_EQ(model->GetPageCount(), 1u);
-  const CReportTableData* table = FindTable(**model->begin());
+  const CReportTableData* table = FindInstLogTable(**model->begin());
   ASSERT_NE(table, nullptr);
   EXPECT_EQ(table->GetColumn(3)->GetData()->GetCount(), 10000u);
   EXPECT_EQ(table->GetColumn(2)->width, 100);
@@ -80,7 +80,7 @@ TEST(InstLogReportTest, TheNumberColumnWidensTheCategoryAndNamesNumbersFromEight
   entries[0].desc = std::make_shared<NInstLog::SEventDesc>(12, 12, 0, 0, nullptr, 0);
   entries[1].desc = std::make_shared<NInstLog::SEventDesc>(1, 1, 0, 0, nullptr, 0);
   auto model = NInstLogReport::BuildReport(entries, CStr(u"77"), 2, true);
-  const CReportTableData* table = FindTable(**model->begin());
+  const CReportTableData* table = FindInstLogTable(**model->begin());
   ASSERT_NE(table, nullptr);
   EXPECT_EQ(table->GetColumn(2)->width, 130);
   EXPECT_EQ(table->GetColumn(3)->width, 370);

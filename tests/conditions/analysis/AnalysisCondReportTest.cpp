@@ -23,23 +23,23 @@
 
 namespace {
 
-class CCapsSubset : public CCoordSubset {
+class CAnalysisCapsSubset : public CCoordSubset {
  public:
-  explicit CCapsSubset(const std::vector<uint32_t>& caps) {
+  explicit CAnalysisCapsSubset(const std::vector<uint32_t>& caps) {
     auto set = std::make_shared<CSubsetOptions>();
     for (uint32_t id : caps) set->SetFlag(id, 1);
     ClearProductCaps();
     RegisterProductCaps(u"Conditions report test", set);
     SetProductFamily(u"Conditions report test");
   }
-  ~CCapsSubset() override { ClearProductCaps(); }
+  ~CAnalysisCapsSubset() override { ClearProductCaps(); }
   uint16_t GetSubsetType() const override { return 300; }
   void SetDefaults() override {}
 };
 
-std::string Text(uint32_t id) { return CStr::CStrFromId(id).ToUtf8(); }
+std::string AnalysisText(uint32_t id) { return CStr::CStrFromId(id).ToUtf8(); }
 
-std::vector<std::string> Labels(const CReportDataItemBase* item) {
+std::vector<std::string> AnalysisLabels(const CReportDataItemBase* item) {
   std::vector<std::string> labels;
   auto* table = dynamic_cast<const CReportTableData*>(item);
   if (table == nullptr || table->GetColumnCount() < 2) return labels;
@@ -66,7 +66,7 @@ std::map<std::string, std::string> PartTitles(const CGasAdsAnalysisCond& cond) {
   name(cond.GetDoseOptions().AddReportItems(&page, nullptr, true), "dose");
   name(cond.GetEquilibration().AddReportItems(&page, nullptr, false, true), "equil");
   name(cond.GetBackfill().AddReportItems(&page, nullptr, true), "backfill");
-  names[Text(6293)] = "targets";
+  names[AnalysisText(6293)] = "targets";
   return names;
 }
 
@@ -78,23 +78,23 @@ TEST(AnalysisCondReport, BlockRowsAndPartsByCapabilities) {
     std::vector<std::string> rows;
     std::vector<std::string> parts;
   } cases[] = {
-      {{}, 0, false, {Text(3322) + "|Run"}, {"prep", "freespace", "po", "equil"}},
+      {{}, 0, false, {AnalysisText(3322) + "|Run"}, {"prep", "freespace", "po", "equil"}},
       {{1028, 1025, 1026},
        0,
        true,
-       {Text(3322) + "|Run", Text(6795) + "|" + Text(6796), Text(6805) + "|" + Text(10348),
-        Text(6807) + "|" + Text(10349)},
+       {AnalysisText(3322) + "|Run", AnalysisText(6795) + "|" + AnalysisText(6796),
+        AnalysisText(6805) + "|" + AnalysisText(10348), AnalysisText(6807) + "|" + AnalysisText(10349)},
        {"targets", "prep", "freespace", "po", "equil"}},
       {{1028, 8204, 1027},
        1,
        true,
-       {Text(3322) + "|Run", Text(6795) + "|" + Text(6797)},
+       {AnalysisText(3322) + "|Run", AnalysisText(6795) + "|" + AnalysisText(6797)},
        {"prep", "freespace", "po", "dose", "equil", "backfill"}},
-      {{8204, 1046}, 0, false, {Text(3322) + "|Run"}, {"prep", "freespace", "po", "pressure"}},
+      {{8204, 1046}, 0, false, {AnalysisText(3322) + "|Run"}, {"prep", "freespace", "po", "pressure"}},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.caps));
-    CCapsSubset root(c.caps);
+    CAnalysisCapsSubset root(c.caps);
     CGasAdsAnalysisCond cond(&root);
     cond.SetDescription(CStr(u"Run"));
     cond.SetCollectType(c.collectType);
@@ -105,7 +105,7 @@ TEST(AnalysisCondReport, BlockRowsAndPartsByCapabilities) {
     CReportPageData page{u"page"};
     CReportDataItemBase* last = cond.AddReportItems(&page, options, nullptr);
     EXPECT_EQ(last, page.GetItems().back().get());
-    EXPECT_EQ(Labels(page.GetItems().front().get()), c.rows);
+    EXPECT_EQ(AnalysisLabels(page.GetItems().front().get()), c.rows);
     const std::map<std::string, std::string> titles = PartTitles(cond);
     std::vector<std::string> parts;
     for (size_t i = 1; i < page.GetItemCount(); ++i) {
@@ -123,13 +123,13 @@ TEST(AnalysisCondReport, BlockRowsAndPartsByCapabilities) {
 }
 
 TEST(AnalysisCondReport, ShortFormAndHeaderValues) {
-  CCapsSubset root({1046});
+  CAnalysisCapsSubset root({1046});
   CGasAdsAnalysisCond cond(&root);
   CReportPageData page{u"page"};
   CExportOptions options;
   options.m_headings = 1;
   cond.AddReportItems(&page, options, nullptr, false);
-  EXPECT_EQ(Labels(page.GetItems().front().get()), std::vector<std::string>{Text(6802) + "|"});
+  EXPECT_EQ(AnalysisLabels(page.GetItems().front().get()), std::vector<std::string>{AnalysisText(6802) + "|"});
 
   CPressureTable& table = cond.GetPressureTable();
   table.PointAt(0)->SetEquilibrationInterval(20);
@@ -151,7 +151,7 @@ TEST(AnalysisCondReport, ShortFormAndHeaderValues) {
   cond.GetPressureOptions().m_secondDose = 0.75;
   EXPECT_EQ(cond.GetHeaderDoseAmount(), 0.75);
 
-  CCapsSubset plain({});
+  CAnalysisCapsSubset plain({});
   CGasAdsAnalysisCond other(&plain);
   other.GetPressureTable().PointAt(0)->SetEquilibrationInterval(99);
   other.GetPressureTable().PointAt(0)->SetDoseIncrement(2.5);

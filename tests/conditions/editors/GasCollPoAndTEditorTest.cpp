@@ -16,7 +16,7 @@ namespace win = platform::win;
 
 namespace {
 
-using Editor = CGasCollPoAndTEditor;
+using GasCollEditor = CGasCollPoAndTEditor;
 
 class GasCollPoAndTEditorTest : public testsupport::MainWindowTest {
  protected:
@@ -30,9 +30,9 @@ class GasCollPoAndTEditorTest : public testsupport::MainWindowTest {
     MainWindowTest::TearDown();
   }
   CGasCollPoAndT& Record() { return data.m_poAndT; }
-  void Open(bool entryOnly = false, uint32_t templateId = Editor::kTemplateId) {
+  void Open(bool entryOnly = false, uint32_t templateId = GasCollEditor::kTemplateId) {
     Close();
-    page = new Editor(templateId, &Record(), main, CFileSpec(), entryOnly);
+    page = new GasCollEditor(templateId, &Record(), main, CFileSpec(), entryOnly);
   }
   void Close() {
     if (page) s.DestroyWindow(page->GetSafeHwnd());
@@ -52,31 +52,31 @@ class GasCollPoAndTEditorTest : public testsupport::MainWindowTest {
   std::set<int> EnabledSelections() const {
     std::set<int> enabled;
     for (int v = 0; v < 10; ++v)
-      if (Enabled(Editor::kFirstSelectionId + v)) enabled.insert(v);
+      if (Enabled(GasCollEditor::kFirstSelectionId + v)) enabled.insert(v);
     return enabled;
   }
 
   conditionstest::CFakeCollectedData data;
-  Editor* page = nullptr;  // deleted with its window
+  GasCollEditor* page = nullptr;  // deleted with its window
 };
 
 TEST_F(GasCollPoAndTEditorTest, ChoicesNeedTheirData) {
   Open();
   EXPECT_EQ(EnabledSelections(), (std::set<int>{2, 3, 5}));
-  EXPECT_EQ(Enabled(Editor::kFirstSelectionTextId + 1), false);  // the text follows its button
+  EXPECT_EQ(Enabled(GasCollEditor::kFirstSelectionTextId + 1), false);  // the text follows its button
   FillTables();
   Open();
   EXPECT_EQ(EnabledSelections(), (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
   // Entry-only: the choices that read measurements stay off whatever data is present.
   Open(true);
   EXPECT_EQ(EnabledSelections(), (std::set<int>{0, 2, 3, 5}));
-  EXPECT_EQ(Text(Editor::kFirstSelectionTextId + 5), CStr::CStrFromId(Editor::kEntryOnlyText));
-  EXPECT_EQ(Text(Editor::kFirstSelectionTextId + 4), CPoAndTDC::PoSelectionText(4, true));
+  EXPECT_EQ(Text(GasCollEditor::kFirstSelectionTextId + 5), CStr::CStrFromId(GasCollEditor::kEntryOnlyText));
+  EXPECT_EQ(Text(GasCollEditor::kFirstSelectionTextId + 4), CPoAndTDC::PoSelectionText(4, true));
   // With capability 1048 the form offers selections 0..5 only.
   data.m_caps = {0x418};
   Open();
-  EXPECT_NE(page->GetSelectionField()->GetButton(Editor::kFirstSelectionId + 5), nullptr);
-  EXPECT_EQ(page->GetSelectionField()->GetButton(Editor::kFirstSelectionId + 6), nullptr);
+  EXPECT_NE(page->GetSelectionField()->GetButton(GasCollEditor::kFirstSelectionId + 5), nullptr);
+  EXPECT_EQ(page->GetSelectionField()->GetButton(GasCollEditor::kFirstSelectionId + 6), nullptr);
 }
 
 TEST_F(GasCollPoAndTEditorTest, OpeningMapsTheOptionsAndTellsTheListeners) {
@@ -113,44 +113,44 @@ TEST_F(GasCollPoAndTEditorTest, ShownControlsPerSelection) {
   };
   Open();
   for (const SCase& c : cases) {
-    s.Click(Control(Editor::kFirstSelectionId + c.selection));
+    s.Click(Control(GasCollEditor::kFirstSelectionId + c.selection));
     EXPECT_EQ(page->GetSelection(), c.selection);
     const SPoOptions options = OptionsFromPoSelection(c.selection);
     EXPECT_EQ(Record().GetPoOption(), options.m_poOption) << c.selection;
     EXPECT_EQ(Record().GetTemperatureOption(), options.m_temperatureOption) << c.selection;
-    EXPECT_EQ(Visible(Editor::kBathTemperatureId), c.bath) << c.selection;
+    EXPECT_EQ(Visible(GasCollEditor::kBathTemperatureId), c.bath) << c.selection;
     EXPECT_EQ(Visible(11746), c.bath) << c.selection;
-    EXPECT_EQ(Visible(Editor::kEnteredPoId), c.enteredPo) << c.selection;
-    EXPECT_EQ(Visible(Editor::kPsatTableButtonId), c.psat) << c.selection;
+    EXPECT_EQ(Visible(GasCollEditor::kEnteredPoId), c.enteredPo) << c.selection;
+    EXPECT_EQ(Visible(GasCollEditor::kPsatTableButtonId), c.psat) << c.selection;
     EXPECT_FALSE(Enabled(11751));
     EXPECT_FALSE(Visible(11748));
-    EXPECT_FALSE(Visible(Editor::kAmbientTemperatureId));  // without capability 1050
+    EXPECT_FALSE(Visible(GasCollEditor::kAmbientTemperatureId));  // without capability 1050
   }
   EXPECT_EQ(data.m_notices, 7);
 }
 
 TEST_F(GasCollPoAndTEditorTest, TableFormEnablesByTheReadings) {
   data.m_caps = {0x408};
-  const int first = Editor::kFirstTableSelectionId;
-  Open(false, Editor::kMeasuredTableTemplateId);
+  const int first = GasCollEditor::kFirstTableSelectionId;
+  Open(false, GasCollEditor::kMeasuredTableTemplateId);
   EXPECT_FALSE(Enabled(first + kPoSelMeasured));
   EXPECT_FALSE(Enabled(first + kPoSelInstrument));
   EXPECT_TRUE(Enabled(first + kPoSelEntered));
-  EXPECT_TRUE(Visible(Editor::kEnteredPoId));
-  EXPECT_TRUE(Enabled(Editor::kEnteredPoId));  // Po option 0
+  EXPECT_TRUE(Visible(GasCollEditor::kEnteredPoId));
+  EXPECT_TRUE(Enabled(GasCollEditor::kEnteredPoId));  // Po option 0
   Record().GetTableA().SetPoint(0, 748.0, 0);
-  Open(false, Editor::kMeasuredTableTemplateId);
+  Open(false, GasCollEditor::kMeasuredTableTemplateId);
   EXPECT_TRUE(Enabled(first + kPoSelMeasured));
   EXPECT_FALSE(Enabled(first + kPoSelInstrument));
   s.Click(Control(first + kPoSelMeasured));
   EXPECT_EQ(Record().GetPoOption(), kPoMeasured);
-  EXPECT_TRUE(Visible(Editor::kEnteredPoId));  // shown, but disabled
-  EXPECT_FALSE(Enabled(Editor::kEnteredPoId));
+  EXPECT_TRUE(Visible(GasCollEditor::kEnteredPoId));  // shown, but disabled
+  EXPECT_FALSE(Enabled(GasCollEditor::kEnteredPoId));
   Record().GetTableC().SetPoint(0, 748.0, 0);
-  Open(true, Editor::kMeasuredTableTemplateId);
+  Open(true, GasCollEditor::kMeasuredTableTemplateId);
   EXPECT_FALSE(Enabled(first + kPoSelMeasured));
   EXPECT_FALSE(Enabled(first + kPoSelInstrument));
-  EXPECT_EQ(Text(first + kPoSelEntered), CStr::CStrFromId(Editor::kEntryOnlyText));
+  EXPECT_EQ(Text(first + kPoSelEntered), CStr::CStrFromId(GasCollEditor::kEntryOnlyText));
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ namespace win = platform::win;
 
 namespace {
 
-using Editor = CSeparateCollPoAndTEditor;
+using SeparateCollEditor = CSeparateCollPoAndTEditor;
 using Choice = CSeparatePoAndTEditor;
 
 class SeparateCollPoAndTEditorTest : public testsupport::MainWindowTest {
@@ -47,7 +47,7 @@ class SeparateCollPoAndTEditorTest : public testsupport::MainWindowTest {
   CGasCollPoAndT& Record() { return data.m_poAndT; }
   void Open(bool entryOnly = false) {
     Close();
-    page = new Editor(Choice::kAllChoicesTemplateId, &Record(), nullptr, main, CFileSpec(), entryOnly);
+    page = new SeparateCollEditor(Choice::kAllChoicesTemplateId, &Record(), nullptr, main, CFileSpec(), entryOnly);
   }
   void Close() {
     if (page) s.DestroyWindow(page->GetSafeHwnd());
@@ -65,7 +65,7 @@ class SeparateCollPoAndTEditorTest : public testsupport::MainWindowTest {
 
   conditionstest::CFakeCollectedData data;
   std::shared_ptr<SFakeLogRecord> logRecord;
-  Editor* page = nullptr;  // deleted with its window
+  SeparateCollEditor* page = nullptr;  // deleted with its window
   CContainer* frame = nullptr;
 };
 
@@ -98,7 +98,7 @@ TEST_F(SeparateCollPoAndTEditorTest, APoChoiceIsOfferedWhereTheDataHoldsItsReadi
     EXPECT_EQ(EnabledPoButtons(), c.enabled);
   }
   // The Po at time has its hidden field and its own caption.
-  EXPECT_FALSE(Visible(Editor::kPoAtTimeId));
+  EXPECT_FALSE(Visible(SeparateCollEditor::kPoAtTimeId));
   EXPECT_EQ(CStr(s.GetWindowText(Control(12601))), CStr::CStrFromId(8268));
 }
 
@@ -133,7 +133,7 @@ TEST_F(SeparateCollPoAndTEditorTest, ChoicesWriteTheRecordAndTellTheListeners) {
   EXPECT_EQ(Record().GetPoOption(), kPoOption7);
   EXPECT_EQ(Record().GetTemperatureOption(), kTempEntered);
   EXPECT_FALSE(Enabled(12611));
-  EXPECT_TRUE(Enabled(Editor::kBathTemperatureId));
+  EXPECT_TRUE(Enabled(SeparateCollEditor::kBathTemperatureId));
   EXPECT_GT(data.m_notices, notices);
   // Entry-only keeps Po from the bath temperature and turns a measured one into the entered.
   page->SetEntryOnly(true);
@@ -142,7 +142,7 @@ TEST_F(SeparateCollPoAndTEditorTest, ChoicesWriteTheRecordAndTellTheListeners) {
   Record().SetPoOption(kPoMeasured);
   Open(true);
   EXPECT_EQ(Record().GetPoOption(), kPoEntered);
-  EXPECT_TRUE(Enabled(Editor::kEnteredPoId));
+  EXPECT_TRUE(Enabled(SeparateCollEditor::kEnteredPoId));
 }
 
 TEST_F(SeparateCollPoAndTEditorTest, OpenEditorShowsAnOpenPageAndChoosesTheEditorByCapability) {
@@ -179,7 +179,7 @@ TEST_F(SeparateCollPoAndTEditorTest, EditsWhileTheSampleIsReducedReachItsConditi
     Record().SetPoOption(kPoEntered);
     Record().SetTemperatureOption(kTempEntered);
     Close();
-    page = new Editor(Choice::kAllChoicesTemplateId, &Record(), &conditions, main, file, false);
+    page = new SeparateCollEditor(Choice::kAllChoicesTemplateId, &Record(), &conditions, main, file, false);
     Record().SetBathTemperature(87.3);
     Record().SetEnteredPo(700.0);
     page->OnValueEdited(nullptr);

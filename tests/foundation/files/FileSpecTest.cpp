@@ -15,7 +15,7 @@ namespace stdfs = std::filesystem;
 
 namespace {
 
-std::string U8(const CStr& s) { return s.ToUtf8(); }
+std::string SpecU8(const CStr& s) { return s.ToUtf8(); }
 
 // A folder of its own for each test, removed afterwards.
 class FileSpecFolder : public ::testing::Test {
@@ -80,16 +80,16 @@ TEST(FileSpecParts, DecomposesPaths) {
   for (const auto& c : cases) {
     CFileSpec f{CStr(c.input)};
     SCOPED_TRACE(CStr(c.input).ToUtf8());
-    EXPECT_EQ(U8(f.GetRoot()), c.root);
-    EXPECT_EQ(U8(f.GetDirectory()), c.directory);
-    EXPECT_EQ(U8(f.GetName()), c.name);
-    EXPECT_EQ(U8(f.GetExtension()), c.extension);
-    EXPECT_EQ(U8(f.GetFolder()), c.folder);
-    EXPECT_EQ(U8(f.GetFullPath()), c.fullPath);
-    EXPECT_EQ(U8(f.GetFileName()), std::string(c.name) + c.extension);
+    EXPECT_EQ(SpecU8(f.GetRoot()), c.root);
+    EXPECT_EQ(SpecU8(f.GetDirectory()), c.directory);
+    EXPECT_EQ(SpecU8(f.GetName()), c.name);
+    EXPECT_EQ(SpecU8(f.GetExtension()), c.extension);
+    EXPECT_EQ(SpecU8(f.GetFolder()), c.folder);
+    EXPECT_EQ(SpecU8(f.GetFullPath()), c.fullPath);
+    EXPECT_EQ(SpecU8(f.GetFileName()), std::string(c.name) + c.extension);
     EXPECT_EQ(f.GetNetworkPathFlag(), c.flag);
     // The full path parses back to the same value.
-    EXPECT_EQ(U8(CFileSpec(f).GetFullPath()), c.fullPath);
+    EXPECT_EQ(SpecU8(CFileSpec(f).GetFullPath()), c.fullPath);
   }
   EXPECT_TRUE(CFileSpec(static_cast<const char16_t*>(nullptr)).IsEmpty());
   EXPECT_TRUE(EmptyFileSpec.IsEmpty());
@@ -99,35 +99,35 @@ TEST(FileSpecParts, DecomposesPaths) {
 TEST(FileSpecParts, SettersKeepTheOtherParts) {
   CFileSpec f(u"/p/splash");
   f.SetExtension(u"wav");
-  EXPECT_EQ(U8(f.GetFullPath()), "/p/splash.wav");
+  EXPECT_EQ(SpecU8(f.GetFullPath()), "/p/splash.wav");
   f.SetExtension(u"tar.gz");
-  EXPECT_EQ(U8(f.GetExtension()), ".gz");
+  EXPECT_EQ(SpecU8(f.GetExtension()), ".gz");
   f.SetExtension(u"*.OX");
-  EXPECT_EQ(U8(f.GetExtension()), ".OX");
+  EXPECT_EQ(SpecU8(f.GetExtension()), ".OX");
   f.SetExtension(u"");
-  EXPECT_EQ(U8(f.GetFullPath()), "/p/splash");
+  EXPECT_EQ(SpecU8(f.GetFullPath()), "/p/splash");
 
   f.SetName(u"splash.*");
-  EXPECT_EQ(U8(f.GetName()), "splash");
+  EXPECT_EQ(SpecU8(f.GetName()), "splash");
   f.SetNameAndExtension(u"x", u"gif");
-  EXPECT_EQ(U8(f.GetFullPath()), "/p/x.gif");
+  EXPECT_EQ(SpecU8(f.GetFullPath()), "/p/x.gif");
 
   f.SetFolder(u"\\data\\*.SMP");
-  EXPECT_EQ(U8(f.GetFullPath()), "/data/x.gif");
+  EXPECT_EQ(SpecU8(f.GetFullPath()), "/data/x.gif");
   f.SetFolder(u"/data/file.txt");
-  EXPECT_EQ(U8(f.GetDirectory()), "/data/file.txt/");
+  EXPECT_EQ(SpecU8(f.GetDirectory()), "/data/file.txt/");
   f.SetFolder(u"\\\\srv\\vol\\");
-  EXPECT_EQ(U8(f.GetFullPath()), "//srv/vol/x.gif");
+  EXPECT_EQ(SpecU8(f.GetFullPath()), "//srv/vol/x.gif");
   EXPECT_EQ(f.GetNetworkPathFlag(), 1);
 
   f.SetFileName(u"archive.tar.gz");
-  EXPECT_EQ(U8(f.GetName()), "archive.tar");
-  EXPECT_EQ(U8(f.GetExtension()), ".gz");
-  EXPECT_EQ(U8(f.SetFileNameFromPath(u"C:\\x\\y\\z.smp")), "z.smp");
-  EXPECT_EQ(U8(f.SetNameFromPath(u"/a/b.c")), "b.c");
-  EXPECT_EQ(U8(f.GetFullPath()), "//srv/vol/b.c.smp");
+  EXPECT_EQ(SpecU8(f.GetName()), "archive.tar");
+  EXPECT_EQ(SpecU8(f.GetExtension()), ".gz");
+  EXPECT_EQ(SpecU8(f.SetFileNameFromPath(u"C:\\x\\y\\z.smp")), "z.smp");
+  EXPECT_EQ(SpecU8(f.SetNameFromPath(u"/a/b.c")), "b.c");
+  EXPECT_EQ(SpecU8(f.GetFullPath()), "//srv/vol/b.c.smp");
   EXPECT_EQ(f.GetNetworkPathFlag(), 1);  // the root did not change
-  EXPECT_EQ(U8(f.GetExtensionWithoutDot()), "smp");
+  EXPECT_EQ(SpecU8(f.GetExtensionWithoutDot()), "smp");
   f.Clear();
   EXPECT_TRUE(f.IsEmpty());
   EXPECT_EQ(f.GetNetworkPathFlag(), 0);
@@ -157,7 +157,7 @@ TEST(FileSpecParts, ResolvesRelativePaths) {
     SCOPED_TRACE(CStr(c.path).ToUtf8());
     EXPECT_FALSE(f.IsCompletePath());
     f.ResolveRelative(CFileSpec(c.base));
-    EXPECT_EQ(U8(f.GetFullPath()), c.expected);
+    EXPECT_EQ(SpecU8(f.GetFullPath()), c.expected);
   }
   CFileSpec f(u"data/x.smp");
   f.CompleteFrom(CFileSpec(u"/base/"));
@@ -205,9 +205,9 @@ TEST(FileSpecQueries, CompletePathsAndCompaction) {
   EXPECT_FALSE(CFileSpec(u"/data/*.smp").IsCompletePath());
 
   CFileSpec f(u"/data/samples/2024/run.smp");
-  EXPECT_EQ(U8(f.GetCompactPath(100)), "/data/samples/2024/run.smp");
-  EXPECT_EQ(U8(f.GetCompactPath(18)), "/data/s.../run.smp");
-  EXPECT_EQ(U8(CFileSpec(u"/averyveryverylongname.smp").GetCompactPath(10)), "averyve...");
+  EXPECT_EQ(SpecU8(f.GetCompactPath(100)), "/data/samples/2024/run.smp");
+  EXPECT_EQ(SpecU8(f.GetCompactPath(18)), "/data/s.../run.smp");
+  EXPECT_EQ(SpecU8(CFileSpec(u"/averyveryverylongname.smp").GetCompactPath(10)), "averyve...");
 }
 
 std::string Written(const CFileSpec& f) {
@@ -224,7 +224,7 @@ TEST(FileSpecBinary, WritesAndReadsBothLayouts) {
   std::istringstream in(bytes);
   CFileSpec read;
   EXPECT_TRUE(read.Load(in));
-  EXPECT_EQ(U8(read.GetFullPath()), "/data/x.smp");
+  EXPECT_EQ(SpecU8(read.GetFullPath()), "/data/x.smp");
 
   // An older record: 80 bytes of narrow text, all consumed.
   std::string old(80, '\0');
@@ -232,7 +232,7 @@ TEST(FileSpecBinary, WritesAndReadsBothLayouts) {
   old += "Z";
   std::istringstream oldIn(old);
   EXPECT_TRUE(read.Load(oldIn));
-  EXPECT_EQ(U8(read.GetFullPath()), "/rel/a.smp");
+  EXPECT_EQ(SpecU8(read.GetFullPath()), "/rel/a.smp");
   EXPECT_EQ(oldIn.get(), 'Z');
 
   // A cut record clears the value.
@@ -320,19 +320,19 @@ TEST_F(FileSpecFolder, MakesTempFiles) {
   CFileSpec temp(u"/keep/me.txt");
   ASSERT_TRUE(temp.MakeTempFile(CStr::FromUtf8(dir.string()), u"prefix"));
   EXPECT_TRUE(temp.FileExists());
-  EXPECT_EQ(U8(temp.GetFolder()), dir.string() + "/");
-  EXPECT_EQ(U8(temp.GetName()).substr(0, 3), "pre");
-  EXPECT_EQ(U8(temp.GetExtension()), ".TMP");
-  EXPECT_EQ(stdfs::file_size(U8(temp.GetFullPath())), 0u);
+  EXPECT_EQ(SpecU8(temp.GetFolder()), dir.string() + "/");
+  EXPECT_EQ(SpecU8(temp.GetName()).substr(0, 3), "pre");
+  EXPECT_EQ(SpecU8(temp.GetExtension()), ".TMP");
+  EXPECT_EQ(stdfs::file_size(SpecU8(temp.GetFullPath())), 0u);
 
   CFileSpec other;
   ASSERT_TRUE(other.MakeTempFile(CStr::FromUtf8(dir.string()), u""));
-  EXPECT_EQ(U8(other.GetName()).substr(0, 3), "hvl");
+  EXPECT_EQ(SpecU8(other.GetName()).substr(0, 3), "hvl");
   EXPECT_TRUE(other.IsOtherPath(temp));
 
   CFileSpec kept(u"/keep/me.txt");
   EXPECT_FALSE(kept.MakeTempFile(CStr::FromUtf8((dir / "missing").string()), u"x"));
-  EXPECT_EQ(U8(kept.GetFullPath()), "/keep/me.txt");
+  EXPECT_EQ(SpecU8(kept.GetFullPath()), "/keep/me.txt");
   EXPECT_FALSE(kept.MakeTempFile(CStr::FromUtf8(dir.string()), u"../x"));
 }
 

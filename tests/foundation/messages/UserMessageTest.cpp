@@ -13,12 +13,12 @@
 
 namespace {
 
-std::string U8(const CStr& s) { return s.ToUtf8(); }
+std::string MessageU8(const CStr& s) { return s.ToUtf8(); }
 std::string Id(uint32_t id) { return CStr::CStrFromId(id).ToUtf8(); }
 
 std::vector<std::string> Texts(const std::vector<SMessageItem>& items) {
   std::vector<std::string> texts;
-  for (const SMessageItem& item : items) texts.push_back(U8(item.text));
+  for (const SMessageItem& item : items) texts.push_back(MessageU8(item.text));
   return texts;
 }
 
@@ -70,19 +70,19 @@ TEST_F(UserMessageTest, InstallWritesTheQueueAsLogEntriesWithoutAsking) {
   EXPECT_EQ(record->added[2].kind, kMessageLogOnly);
   EXPECT_EQ(record->added[3].kind, kMessagePopup);
   // Items keep the user in force when they were made.
-  EXPECT_EQ(U8(record->added[1].userName), "ann");
-  EXPECT_EQ(U8(record->added[2].accountType), "Analyst");
-  EXPECT_EQ(U8(record->added[3].userName), "bob");
+  EXPECT_EQ(MessageU8(record->added[1].userName), "ann");
+  EXPECT_EQ(MessageU8(record->added[2].accountType), "Analyst");
+  EXPECT_EQ(MessageU8(record->added[3].userName), "bob");
   EXPECT_TRUE(GetQueuedMessages().empty());
 
   // Later items go straight to the log.
   LogMessage(u" later ", 2);
-  EXPECT_EQ(U8(record->added.back().text), "later");
+  EXPECT_EQ(MessageU8(record->added.back().text), "later");
 }
 
 TEST_F(UserMessageTest, TheLoginNameStandsInUntilAUserIsSet) {
   LogMessage(u"x", 2);
-  EXPECT_EQ(U8(GetQueuedMessages().back().userName), platform::os::LoginName());
+  EXPECT_EQ(MessageU8(GetQueuedMessages().back().userName), platform::os::LoginName());
   EXPECT_TRUE(GetQueuedMessages().back().accountType.IsEmpty());
 }
 
@@ -109,10 +109,10 @@ TEST_F(UserMessageTest, AnsweredQuestionsAreLoggedWithTheAnswer) {
     }
     EXPECT_EQ(reply, c.reply);
     ASSERT_EQ(record->boxes.size(), 1u);
-    EXPECT_EQ(U8(record->boxes[0].text), "Q");
+    EXPECT_EQ(MessageU8(record->boxes[0].text), "Q");
     EXPECT_EQ(record->boxes[0].kind, c.kind);
     ASSERT_EQ(record->added.size(), 1u);
-    EXPECT_EQ(U8(record->added[0].text), c.answerId ? "Q - " + Id(c.answerId) : "Q");
+    EXPECT_EQ(MessageU8(record->added[0].text), c.answerId ? "Q - " + Id(c.answerId) : "Q");
   }
 }
 
@@ -120,7 +120,7 @@ TEST_F(UserMessageTest, AQuestionRaisedWhileABoxIsOpenGetsItsSafeDefault) {
   SMessageReply inner[3];
   auto record = Install([&](CFakeLogUI& log) {
     log.onShowBox = [&](const SMessageItem& item) {
-      if (U8(item.text) != "outer") return;
+      if (MessageU8(item.text) != "outer") return;
       inner[0] = AskYesNo(u"inner", nullptr, 2);
       inner[1] = AskYesNoCancel(u"inner", nullptr, 2);
       inner[2] = AskOkCancel(u"inner", nullptr, 2);
@@ -142,7 +142,7 @@ TEST_F(UserMessageTest, IdVariantsShowAndQueueAlsoWithoutText) {
   EXPECT_EQ(AskYesNoId(990001, nullptr, 2), SMessageReply::kYesOrOk);
   ShowMessageBoxId(999999, nullptr, 2);  // no text: the box is still shown
   ASSERT_EQ(record->boxes.size(), 2u);
-  EXPECT_EQ(U8(record->boxes[0].text), "Overwrite the file?");
+  EXPECT_EQ(MessageU8(record->boxes[0].text), "Overwrite the file?");
   EXPECT_TRUE(record->boxes[1].text.IsEmpty());
   // The empty OK box is not logged.
   EXPECT_EQ(Texts(record->added), (std::vector<std::string>{"Overwrite the file? - " + Id(10348)}));
@@ -160,7 +160,7 @@ TEST_F(UserMessageTest, FailedInitOrOpenLeavesTheQueue) {
   EXPECT_TRUE(failedInit->deleted);
   EXPECT_FALSE(IsApplicationLogReady());
   ASSERT_EQ(failedOpen->added.size(), 1u);
-  EXPECT_EQ(U8(failedOpen->added[0].text), U8(FormatId(11400, 0)));
+  EXPECT_EQ(MessageU8(failedOpen->added[0].text), MessageU8(FormatId(11400, 0)));
   // The subset error texts (9364 + 1000...1999) are not the log's.
   for (uint32_t error : {1010u, 1011u, 1999u}) EXPECT_NE(Id(9364 + error), Id(11400)) << error;
   EXPECT_EQ(failedOpen->added[0].kind, kMessagePopup);
@@ -215,9 +215,10 @@ TEST_F(UserMessageTest, ErrnoMessages) {
   PopupErrnoMessage(ENOENT, u"/data/c.smp", 1);
   PopupErrnoMessage(ENOENT, CStr(), 2);  // no text: nothing
   ASSERT_EQ(record->added.size(), 3u);
-  EXPECT_EQ(U8(record->added[0].text), U8(FormatId(10363, CStr(u"/data/a.smp"), 1000, CStr::CStrFromId(10364))));
-  EXPECT_NE(U8(record->added[1].text).find(Id(10374)), std::string::npos);
-  EXPECT_NE(U8(record->added[2].text).find(std::strerror(ENOENT)), std::string::npos);
+  EXPECT_EQ(MessageU8(record->added[0].text),
+            MessageU8(FormatId(10363, CStr(u"/data/a.smp"), 1000, CStr::CStrFromId(10364))));
+  EXPECT_NE(MessageU8(record->added[1].text).find(Id(10374)), std::string::npos);
+  EXPECT_NE(MessageU8(record->added[2].text).find(std::strerror(ENOENT)), std::string::npos);
   EXPECT_EQ(record->added[2].kind, kMessagePopup);
   EXPECT_EQ(record->added[2].severity, 1);
 }
@@ -229,7 +230,8 @@ TEST_F(UserMessageTest, ErrnoMessagesOutsideTheFileErrorRangeHaveNoErrorText) {
   for (int32_t number : numbers) PopupErrnoMessage(number, u"/data/x.smp", 2);
   ASSERT_EQ(record->added.size(), std::size(numbers));
   for (size_t i = 0; i < std::size(numbers); ++i)
-    EXPECT_EQ(U8(record->added[i].text), U8(TrimmedTextCopy(FormatId(10363, CStr(u"/data/x.smp"), numbers[i], CStr()))))
+    EXPECT_EQ(MessageU8(record->added[i].text),
+              MessageU8(TrimmedTextCopy(FormatId(10363, CStr(u"/data/x.smp"), numbers[i], CStr()))))
         << numbers[i];
 }
 
@@ -244,11 +246,13 @@ TEST_F(UserMessageTest, ItemsAreStampedByTheInstalledClock) {
 }
 
 TEST_F(UserMessageTest, SystemAndSocketErrorTexts) {
-  std::string refused = U8(FormatId(10362, ECONNREFUSED, CStr::FromUtf8(std::strerror(ECONNREFUSED))));
-  EXPECT_EQ(U8(WindowsErrorText(ECONNREFUSED)), refused);
-  EXPECT_EQ(U8(GetSystemErrorText(ENOENT)), U8(FormatId(10362, ENOENT, CStr::FromUtf8(std::strerror(ENOENT)))));
+  std::string refused = MessageU8(FormatId(10362, ECONNREFUSED, CStr::FromUtf8(std::strerror(ECONNREFUSED))));
+  EXPECT_EQ(MessageU8(WindowsErrorText(ECONNREFUSED)), refused);
+  EXPECT_EQ(MessageU8(GetSystemErrorText(ENOENT)),
+            MessageU8(FormatId(10362, ENOENT, CStr::FromUtf8(std::strerror(ENOENT)))));
   // A Winsock number gets the text of the same error, with its own number.
-  EXPECT_EQ(U8(WindowsErrorText(10061)), U8(FormatId(10362, 10061, CStr::FromUtf8(std::strerror(ECONNREFUSED)))));
+  EXPECT_EQ(MessageU8(WindowsErrorText(10061)),
+            MessageU8(FormatId(10362, 10061, CStr::FromUtf8(std::strerror(ECONNREFUSED)))));
   EXPECT_TRUE(WindowsErrorText(987654).IsEmpty());
   EXPECT_TRUE(WindowsErrorText(-1).IsEmpty());
   for (int32_t quiet : {0, 10035, EWOULDBLOCK, EAGAIN}) EXPECT_TRUE(SocketErrorText(quiet).IsEmpty()) << quiet;
@@ -258,13 +262,13 @@ TEST_F(UserMessageTest, LogSocketError) {
   auto record = Install();
   EXPECT_EQ(LogSocketError(ECONNREFUSED, kSockStartup), 0);
   ASSERT_EQ(record->added.size(), 1u);
-  EXPECT_EQ(U8(record->added[0].text), "WSAStartup - " + U8(SocketErrorText(ECONNREFUSED)));
+  EXPECT_EQ(MessageU8(record->added[0].text), "WSAStartup - " + MessageU8(SocketErrorText(ECONNREFUSED)));
   EXPECT_EQ(record->added[0].severity, 1);
   EXPECT_EQ(record->added[0].kind, kMessageLogOnly);
   LogSocketError(ECONNRESET, kSockAccept);
   LogSocketError(ECONNRESET, kSockCleanup);
-  EXPECT_EQ(U8(record->added[1].text).rfind("Accept - ", 0), 0u);
-  EXPECT_EQ(U8(record->added[2].text).rfind("WSACleanup - ", 0), 0u);
+  EXPECT_EQ(MessageU8(record->added[1].text).rfind("Accept - ", 0), 0u);
+  EXPECT_EQ(MessageU8(record->added[2].text).rfind("WSACleanup - ", 0), 0u);
 
   // Unknown operations answer their number; quiet errors and unknown numbers log nothing.
   EXPECT_EQ(LogSocketError(ECONNREFUSED, 15), 15);

@@ -6,23 +6,23 @@
 
 namespace {
 
-std::string Bytes(std::initializer_list<int> b) {
+std::string StrBytes(std::initializer_list<int> b) {
   std::string s;
   for (int v : b) s.push_back(static_cast<char>(v));
   return s;
 }
 
-std::string Written(const CStr& s) {
+std::string StrWritten(const CStr& s) {
   std::ostringstream out;
   s.WriteBinary(out);
   return out.str();
 }
 
 TEST(StrBinary, WritesCurrentLayout) {
-  EXPECT_EQ(Written(CStr()), Bytes({0xE0, 1, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(StrWritten(CStr()), StrBytes({0xE0, 1, 0, 0, 0, 0, 0}));
   EXPECT_EQ(CStr().GetBinarySize(), 7u);
-  std::string ab = Written(CStr(u"AB"));
-  EXPECT_EQ(ab, Bytes({0xE0, 1, 0, 6, 0, 0, 0, 0x41, 0, 0x42, 0, 0, 0}));
+  std::string ab = StrWritten(CStr(u"AB"));
+  EXPECT_EQ(ab, StrBytes({0xE0, 1, 0, 6, 0, 0, 0, 0x41, 0, 0x42, 0, 0, 0}));
   EXPECT_EQ(CStr(u"AB").GetBinarySize(), ab.size());
 }
 
@@ -32,7 +32,7 @@ TEST(StrBinary, RoundTripsNonAsciiAndLongText) {
   // Long texts are read in growing pieces: across the first, a middle and the largest ones.
   for (const CStr& original : {CStr(u"\u00C5ngstr\u00F6m \u03BC\U0001F600"), CStr(longText.substr(0, 2049)),
                                CStr(longText.substr(0, 3000)), CStr(longText)}) {
-    std::istringstream in(Written(original));
+    std::istringstream in(StrWritten(original));
     CStr read;
     read.ReadBinary(in);
     EXPECT_EQ(read.Text(), original.Text()) << original.GetLength();
@@ -48,11 +48,11 @@ TEST(StrBinary, ReadsLayoutsAndStopsAtEmbeddedZero) {
     std::streamoff consumed;
   };
   const Case cases[] = {
-      {"embedded zero", Bytes({0xE0, 1, 0, 8, 0, 0, 0, 'x', 0, 0, 0, 'y', 0, 0, 0}), u"x", 15},
-      {"odd count", Bytes({0xE0, 1, 0, 3, 0, 0, 0, 'q', 0, 'r'}), u"q", 10},
-      {"old narrow", Bytes({0x68, 0x57, 0x76, 0x05, 3, 0, 0, 0, 'a', 'b', 'c', 0}), u"abc", 12},
-      {"old narrow cp1252", Bytes({0x68, 0x57, 0x76, 0x05, 1, 0, 0, 0, 0x80, 0}), u"\u20AC", 10},
-      {"empty count", Bytes({0xE0, 7, 0, 0, 0, 0, 0}), u"", 7},
+      {"embedded zero", StrBytes({0xE0, 1, 0, 8, 0, 0, 0, 'x', 0, 0, 0, 'y', 0, 0, 0}), u"x", 15},
+      {"odd count", StrBytes({0xE0, 1, 0, 3, 0, 0, 0, 'q', 0, 'r'}), u"q", 10},
+      {"old narrow", StrBytes({0x68, 0x57, 0x76, 0x05, 3, 0, 0, 0, 'a', 'b', 'c', 0}), u"abc", 12},
+      {"old narrow cp1252", StrBytes({0x68, 0x57, 0x76, 0x05, 1, 0, 0, 0, 0x80, 0}), u"\u20AC", 10},
+      {"empty count", StrBytes({0xE0, 7, 0, 0, 0, 0, 0}), u"", 7},
   };
   for (const auto& c : cases) {
     std::istringstream in(c.bytes + "tail");
@@ -64,7 +64,7 @@ TEST(StrBinary, ReadsLayoutsAndStopsAtEmbeddedZero) {
 }
 
 TEST(StrBinary, UnknownStartLeavesStringAndPosition) {
-  std::istringstream in(Bytes({0x41, 0x42, 0x43, 0x44, 0x45}));
+  std::istringstream in(StrBytes({0x41, 0x42, 0x43, 0x44, 0x45}));
   CStr s(u"keep");
   s.ReadBinary(in);
   EXPECT_EQ(s.Text(), u"keep");
@@ -74,10 +74,10 @@ TEST(StrBinary, UnknownStartLeavesStringAndPosition) {
 
 TEST(StrBinary, TruncatedOrOversizedCountFailsStream) {
   const std::string cases[] = {
-      Bytes({0xE0, 1}),                                              // header cut
-      Bytes({0xE0, 1, 0, 8, 0, 0, 0, 'a', 0}),                       // payload cut
-      Bytes({0xE0, 1, 0, 0xF0, 0xFF, 0xFF, 0xFF, 'a', 0}),           // ~4 GiB claimed
-      Bytes({0x68, 0x57, 0x76, 0x05, 0xF0, 0xFF, 0xFF, 0x7F, 'a'}),  // 2 GiB narrow
+      StrBytes({0xE0, 1}),                                              // header cut
+      StrBytes({0xE0, 1, 0, 8, 0, 0, 0, 'a', 0}),                       // payload cut
+      StrBytes({0xE0, 1, 0, 0xF0, 0xFF, 0xFF, 0xFF, 'a', 0}),           // ~4 GiB claimed
+      StrBytes({0x68, 0x57, 0x76, 0x05, 0xF0, 0xFF, 0xFF, 0x7F, 'a'}),  // 2 GiB narrow
   };
   for (const auto& bytes : cases) {
     std::istringstream in(bytes);
@@ -89,7 +89,7 @@ TEST(StrBinary, TruncatedOrOversizedCountFailsStream) {
 }
 
 TEST(StrBinary, PeekConsumesNothing) {
-  std::istringstream in(Bytes({0x68, 0x57, 0x76, 0x05, 0, 0, 0, 0, 0}));
+  std::istringstream in(StrBytes({0x68, 0x57, 0x76, 0x05, 0, 0, 0, 0, 0}));
   EXPECT_FALSE(CStr::PeekWideMarker(in));
   EXPECT_TRUE(CStr::PeekNarrowMarker(in));
   EXPECT_EQ(in.tellg(), 0);

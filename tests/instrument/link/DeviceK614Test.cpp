@@ -39,12 +39,12 @@ struct Capture : CCommTransport {
   }
 };
 
-struct Rig {
+struct DeviceRig {
   CCommPhysicalLocal local;
   CCommDataLink link{&local};
   CDeviceK614 device{&link};
   Capture capture{&local.GetInstrumentLink()};
-  Rig() { platform::win::System().DispatchPending(); }
+  DeviceRig() { platform::win::System().DispatchPending(); }
   void Pump() {
     while (platform::win::System().DispatchPending() != 0) {
     }
@@ -87,7 +87,7 @@ std::vector<uint8_t> Record(uint8_t first, uint32_t size) {
 TEST(DeviceK614, RequestPayloadsAsTheAnalyzerReadsThem) {
   const auto fixtures = testsupport::LoadByteFixtures("tests/instrument/helpers/fixtures.py");
   ASSERT_FALSE(fixtures.empty());
-  Rig rig;
+  DeviceRig rig;
   Recorder l;
   CDeviceK614& d = rig.device;
   const std::vector<std::pair<std::string, std::function<void()>>> requests = {
@@ -208,7 +208,7 @@ TEST(DeviceK614, AnswersReachTheirSlots) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Rig rig;
+    DeviceRig rig;
     Recorder a, b;
     c.requests(rig.device, a, b);
     rig.Pump();
@@ -222,7 +222,7 @@ TEST(DeviceK614, AnswersReachTheirSlots) {
 }
 
 TEST(DeviceK614, ALinkResetTellsEachArmedRequestOnce) {
-  Rig rig;
+  DeviceRig rig;
   Recorder l;
   std::vector<uint8_t> block(analyzer::kAnalysisBlockSize, 0);
   block[0] = 1;

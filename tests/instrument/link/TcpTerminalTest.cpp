@@ -22,13 +22,13 @@ struct Statuses : CDeviceK614Notify {
   void OnStatusBlock(const uint8_t*) override { ++count; }
 };
 
-struct Unit {
+struct TerminalUnit {
   platform::clock::FakeClock clock{1000, 1700000000};
   CCommPhysicalTCP tcp{nullptr};
   std::unique_ptr<CCommDataLink> link;
   std::unique_ptr<CDeviceK614> device;
   LinkDriver driver{clock, nullptr};
-  Unit() {
+  TerminalUnit() {
     tcp.Configure(u"K618", u"SN01", u"127.0.0.1", 1040, u"");
     link = std::make_unique<CCommDataLink>(&tcp);
     device = std::make_unique<CDeviceK614>(link.get());
@@ -51,7 +51,7 @@ TEST(TcpTerminal, TheDeviceChannelMovesToItsTerminalWhenTheInstrumentAccepts) {
   EXPECT_TRUE(RunInNetNamespace([] {
     const int listener = testsupport::ListenLoopback(51001);
     ASSERT_GE(listener, 0);
-    Unit unit;
+    TerminalUnit unit;
     ASSERT_TRUE(unit.driver.RunUntil([&] { return unit.link->IsHeld(); }, 2000));
     const int conn = ::accept(listener, nullptr, nullptr);
     ASSERT_GE(conn, 0);
@@ -94,7 +94,7 @@ TEST(TcpTerminal, TheSimulatedAnalyzerAnswersOnTheTerminal) {
 
 TEST(TcpTerminal, ARefusedTerminalTriesAgainASecondLater) {
   EXPECT_TRUE(RunInNetNamespace([] {
-    Unit unit;
+    TerminalUnit unit;
     unit.driver.Run(2500);
     EXPECT_FALSE(unit.link->IsHeld());
     const int listener = testsupport::ListenLoopback(51001);

@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Python(const std::vector<std::string>& args) {
+std::string DiagPython(const std::vector<std::string>& args) {
   std::vector<std::string> command{testsupport::kSystemPython, ALDRANE_TEST_DATA_DIR "/diag_file.py"};
   command.insert(command.end(), args.begin(), args.end());
   const auto result = testsupport::RunProgram(command);
@@ -71,7 +71,7 @@ class DiagDataTest : public ::testing::Test {
 
 TEST_F(DiagDataTest, TheOutgasLimitAndItsLeds) {
   const float limit = CManifoldOutgasRateDiag::GetLimit();
-  EXPECT_EQ(static_cast<double>(limit), Numbers(Python({"limit"}))[0]);
+  EXPECT_EQ(static_cast<double>(limit), Numbers(DiagPython({"limit"}))[0]);
   const struct {
     float times;
     unsigned leds;
@@ -155,7 +155,7 @@ TEST_F(DiagDataTest, TheN2PoStatisticOverTheLast100Values) {
   }
   EXPECT_EQ(stat.GetStoredCount(), 100);
   // The values as stored (single precision), the last 100 of 102 counted.
-  const auto expected = Numbers(Python(args));
+  const auto expected = Numbers(DiagPython(args));
   ASSERT_EQ(expected.size(), 4u);
   EXPECT_NEAR(stat.GetMean(), expected[0], 1e-4);
   EXPECT_NEAR(stat.GetMinimum(), expected[1], 1e-4);
@@ -170,7 +170,7 @@ TEST_F(DiagDataTest, Subset1616RoundTripsAndARingOfAnotherSizeIsRefused) {
     data.FeedValues(CDiagDataK618::kOutgasRate, {3.5e-6f});
     data.AddNitrogenP0(761.5f);
   }
-  auto read = Numbers(Python({"read", Sst().string()}));
+  auto read = Numbers(DiagPython({"read", Sst().string()}));
   ASSERT_EQ(read.size(), 106u);
   EXPECT_EQ(read[0], 1);
   EXPECT_EQ(read[1], 0);
@@ -181,7 +181,7 @@ TEST_F(DiagDataTest, Subset1616RoundTripsAndARingOfAnotherSizeIsRefused) {
   EXPECT_EQ(read[6], 761.5);
 
   for (int ring : {100, 99, 101}) {
-    const std::string hex = Python({"make", "7", "5", "2e-06", std::to_string(ring)});
+    const std::string hex = DiagPython({"make", "7", "5", "2e-06", std::to_string(ring)});
     {
       std::ofstream out(Sst(), std::ios::binary);
       for (size_t i = 0; i + 1 < hex.size() && hex[i] != '\n'; i += 2)

@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -108,6 +109,21 @@ TEST_F(InstConfigTest, DemonstrationUnitsBeginWithDem) {
     CInstConfigBase unit(1, CStr::FromUtf8(serial), CFileSpec(CStr::FromUtf8(m_folder.Path().string())));
     EXPECT_EQ(unit.IsDemo(), demo) << serial;
   }
+}
+
+TEST_F(InstConfigTest, AnAnalyzerRegistersItsLibraryInTheAnalyzersScriptTable) {
+  GetScriptVariableTable(0).Clear();
+  GetScriptVariableTable(1).Clear();
+  {
+    CInstConfigK614 unit(1);
+    CInstConfigK614 second(2);
+    EXPECT_EQ(GetScriptVariableTable(0).GetLibraries(), (std::set<CScrVariableTable::Entry>{{std::nullopt, 30352}}));
+    EXPECT_TRUE(GetScriptVariableTable(1).GetLibraries().empty());
+    EXPECT_EQ(unit.GetLibrarySet(), (CInstConfigBase::LibrarySet{{CStr(), 0}}));
+  }
+  // The table is the process's: it outlives the units.
+  EXPECT_TRUE(GetScriptVariableTable(0).Contains(std::nullopt, 30352));
+  EXPECT_FALSE(GetScriptVariableTable(0).Contains(CStr(u"x"), 30352));
 }
 
 TEST_F(InstConfigTest, InletValvesFollowTheGasNames) {

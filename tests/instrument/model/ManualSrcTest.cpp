@@ -11,7 +11,7 @@
 
 namespace {
 
-using Block = std::vector<uint8_t>;
+using ManualBlock = std::vector<uint8_t>;
 namespace st = analyzer::status;
 
 struct SCalls : CManualSnk {
@@ -46,7 +46,7 @@ struct SNotes : CManualNotify {
 
 class ManualSrcTest : public ::testing::Test {
  protected:
-  std::vector<std::string> Send(SCalls& sink, const std::function<void(Block&)>& change) {
+  std::vector<std::string> Send(SCalls& sink, const std::function<void(ManualBlock&)>& change) {
     change(block);
     sink.calls.clear();
     source.OnStatus(block.data());
@@ -57,7 +57,7 @@ class ManualSrcTest : public ::testing::Test {
   modeltest::SDeviceRig rig;
   CDeviceK614& device = rig.device;
   modeltest::SRequests& requests = rig.requests;
-  Block block = Block(analyzer::kStatusSize, 0);
+  ManualBlock block = ManualBlock(analyzer::kStatusSize, 0);
   CManualSrc source{&device, block.data()};
 };
 
@@ -83,26 +83,28 @@ TEST_F(ManualSrcTest, OnlyChangedItemsAndTheEndAreSent) {
   other.Register();
   const struct {
     const char* name;
-    std::function<void(Block&)> change;
+    std::function<void(ManualBlock&)> change;
     std::vector<std::string> calls;
   } cases[] = {
-      {"valve 3", [](Block& b) { analyzer::Put32(b.data(), 0x4); }, {"valve 3 1", "end"}},
-      {"second temperature", [](Block& b) { analyzer::PutF32(b.data() + st::kTemperature2, 25.0f); }, {}},
-      {"second pressure", [](Block& b) { analyzer::PutF32(b.data() + st::kPressures2, 1.0f); }, {}},
+      {"valve 3", [](ManualBlock& b) { analyzer::Put32(b.data(), 0x4); }, {"valve 3 1", "end"}},
+      {"second temperature", [](ManualBlock& b) { analyzer::PutF32(b.data() + st::kTemperature2, 25.0f); }, {}},
+      {"second pressure", [](ManualBlock& b) { analyzer::PutF32(b.data() + st::kPressures2, 1.0f); }, {}},
       {"pressure 4 and a calibration word",
-       [](Block& b) {
+       [](ManualBlock& b) {
          analyzer::PutF32(b.data() + st::kPressures + 16, 760.0f);
          b[st::kCalibration + 240] = 1;
        },
        {"pressure 4 760", "calibration", "end"}},
       {"servo and elevator",
-       [](Block& b) {
+       [](ManualBlock& b) {
          b[st::kServoOn] = 1;
          b[st::kElevator + 2] = 1;
        },
        {"servo", "elevator", "end"}},
-      {"valves 3 and 17", [](Block& b) { analyzer::Put32(b.data(), 0x10000); }, {"valve 3 0", "valve 17 1", "end"}},
-      {"the port part", [](Block& b) { b[st::kPortPart + 10] = 1; }, {}},
+      {"valves 3 and 17",
+       [](ManualBlock& b) { analyzer::Put32(b.data(), 0x10000); },
+       {"valve 3 0", "valve 17 1", "end"}},
+      {"the port part", [](ManualBlock& b) { b[st::kPortPart + 10] = 1; }, {}},
   };
   for (const auto& c : cases) {
     other.calls.clear();
@@ -121,7 +123,7 @@ TEST_F(ManualSrcTest, ASinkThatGoesDuringAFanOutMakesTheNextMissNothing) {
   first->Register();
   second.Register();
   first->onCall = [&](const std::string&) { first.reset(); };
-  const auto calls = Send(second, [](Block& b) { analyzer::Put32(b.data(), 0x3); });
+  const auto calls = Send(second, [](ManualBlock& b) { analyzer::Put32(b.data(), 0x3); });
   EXPECT_EQ(calls, (std::vector<std::string>{"valve 1 1", "valve 2 1", "end"}));
   EXPECT_EQ(source.GetSinkCount(), 1);
 
@@ -157,15 +159,15 @@ TEST_F(ManualSrcTest, CommandsSendTheirRequestsAndLogTexts) {
   source.SendRequest27();
   Pump();
   ASSERT_EQ(requests.got.size(), 7u);
-  Block unconditional(16, 0);
+  ManualBlock unconditional(16, 0);
   unconditional[8] = 1;
   EXPECT_EQ(requests.got[0], std::make_pair(1, unconditional));  // both masks 0
   EXPECT_EQ(requests.got[1], std::make_pair(1, unconditional));
-  Block valve12 = unconditional;
+  ManualBlock valve12 = unconditional;
   valve12[5] = 0x08;  // mask 0x800 at offset 4
   EXPECT_EQ(requests.got[2], std::make_pair(1, valve12));
-  EXPECT_EQ(requests.got[3], std::make_pair(7, Block{2}));
-  EXPECT_EQ(requests.got[4], std::make_pair(4, Block{1}));
+  EXPECT_EQ(requests.got[3], std::make_pair(7, ManualBlock{2}));
+  EXPECT_EQ(requests.got[4], std::make_pair(4, ManualBlock{1}));
   EXPECT_EQ(requests.got[5].first, 9);
   EXPECT_TRUE(requests.got[5].second.empty());
   EXPECT_EQ(requests.got[6].first, 27);

@@ -8,7 +8,7 @@
 
 namespace {
 
-std::string Bytes(std::initializer_list<int> values) {
+std::string ContainerBytes(std::initializer_list<int> values) {
   std::string s;
   for (int v : values) s.push_back(static_cast<char>(v));
   return s;
@@ -56,7 +56,8 @@ bool ReadFrom(CDataContainer& record, const std::string& bytes) {
 }
 
 // x = 2, y = 1.0, name "A".
-const std::string kMembersV1 = Bytes({2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xF0, 0x3F, 0xE0, 1, 0, 4, 0, 0, 0, 'A', 0, 0, 0});
+const std::string kMembersV1 =
+    ContainerBytes({2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xF0, 0x3F, 0xE0, 1, 0, 4, 0, 0, 0, 'A', 0, 0, 0});
 
 TEST(DataContainer, WritesVersionByteThenMembersAndReadsThemBack) {
   CSampleRecord a;
@@ -66,7 +67,7 @@ TEST(DataContainer, WritesVersionByteThenMembersAndReadsThemBack) {
   a.extra = 0x0102;
   a.flags = {true, false, true};
   std::string bytes = Written(a);
-  EXPECT_EQ(bytes, Bytes({3}) + kMembersV1 + Bytes({2, 1, 3, 0, 0, 0, 1, 0, 0, 0, 1, 0}));
+  EXPECT_EQ(bytes, ContainerBytes({3}) + kMembersV1 + ContainerBytes({2, 1, 3, 0, 0, 0, 1, 0, 0, 0, 1, 0}));
   EXPECT_EQ(a.memberCalls, 1);
 
   CSampleRecord b;
@@ -82,7 +83,7 @@ TEST(DataContainer, WritesVersionByteThenMembersAndReadsThemBack) {
 
 TEST(DataContainer, ReadsOlderVersionThroughTheSameRoutine) {
   CSampleRecord r;
-  ASSERT_TRUE(ReadFrom(r, Bytes({1}) + kMembersV1));
+  ASSERT_TRUE(ReadFrom(r, ContainerBytes({1}) + kMembersV1));
   EXPECT_EQ(r.GetStoredVersion(), 1);
   EXPECT_EQ(r.x, 2);
   EXPECT_EQ(r.name.Text(), u"A");
@@ -93,7 +94,7 @@ TEST(DataContainer, RefusesVersionZeroAndNewerVersionsLeavingObjectUntouched) {
   for (int version : {0, 4, 255}) {
     SCOPED_TRACE(version);
     CSampleRecord r;
-    std::istringstream in(Bytes({version}) + kMembersV1 + Bytes({0, 0}));
+    std::istringstream in(ContainerBytes({version}) + kMembersV1 + ContainerBytes({0, 0}));
     EXPECT_FALSE(r.Read(in));
     EXPECT_TRUE(in.fail());
     EXPECT_EQ(r.x, 5);
@@ -106,14 +107,14 @@ TEST(DataContainer, RefusesVersionZeroAndNewerVersionsLeavingObjectUntouched) {
 TEST(DataContainer, ClassThatAcceptsNewerVersionReadsTheMembersItKnows) {
   CSampleRecord r;
   r.acceptNewer = true;
-  ASSERT_TRUE(ReadFrom(r, Bytes({4}) + kMembersV1 + Bytes({7, 0, 0, 0, 0, 0})));
+  ASSERT_TRUE(ReadFrom(r, ContainerBytes({4}) + kMembersV1 + ContainerBytes({7, 0, 0, 0, 0, 0})));
   EXPECT_EQ(r.GetStoredVersion(), 4);
   EXPECT_EQ(r.x, 2);
   EXPECT_EQ(r.extra, 7);
 }
 
 TEST(DataContainer, FailedMemberReadResetsToDefaults) {
-  const std::string full = Bytes({3}) + kMembersV1 + Bytes({2, 1, 3, 0, 0, 0, 1, 0, 0, 0, 1, 0});
+  const std::string full = ContainerBytes({3}) + kMembersV1 + ContainerBytes({2, 1, 3, 0, 0, 0, 1, 0, 0, 0, 1, 0});
   for (size_t cut : {size_t{0}, size_t{1}, size_t{5}, size_t{16}, full.size() - 1}) {
     SCOPED_TRACE(cut);
     CSampleRecord r;
@@ -146,12 +147,12 @@ class CRawRecord : public CDataContainer {
 
 TEST(DataContainer, RawMemberRoutinesSeeStoredVersionAndFailTheRecord) {
   CRawRecord r;
-  EXPECT_EQ(Written(r), Bytes({2, 1, 0, 2, 0}));
-  ASSERT_TRUE(ReadFrom(r, Bytes({1, 7, 0})));
+  EXPECT_EQ(Written(r), ContainerBytes({2, 1, 0, 2, 0}));
+  ASSERT_TRUE(ReadFrom(r, ContainerBytes({1, 7, 0})));
   EXPECT_EQ(r.a, 7);
   EXPECT_EQ(r.b, 2);
 
-  std::istringstream in(Bytes({2, 0xFF, 0xFF, 3, 0}));
+  std::istringstream in(ContainerBytes({2, 0xFF, 0xFF, 3, 0}));
   EXPECT_FALSE(r.Read(in));
   EXPECT_TRUE(in.fail());
   EXPECT_EQ(r.a, 0);
@@ -175,8 +176,8 @@ class COuterRecord : public CDataContainer {
 
 TEST(DataContainer, RefusedNestedRecordFailsTheEnclosingRecord) {
   COuterRecord r;
-  EXPECT_EQ(Written(r), Bytes({1, 2, 1, 0, 2, 0, 4}));
-  EXPECT_FALSE(ReadFrom(r, Bytes({1, 0, 1, 0, 2, 0, 4})));
+  EXPECT_EQ(Written(r), ContainerBytes({1, 2, 1, 0, 2, 0, 4}));
+  EXPECT_FALSE(ReadFrom(r, ContainerBytes({1, 0, 1, 0, 2, 0, 4})));
   EXPECT_EQ(r.tail, 0);
   EXPECT_EQ(r.inner.a, 0);
 }
@@ -192,7 +193,7 @@ TEST(DataContainer, SerializedSizeCountsWhatWriteWrites) {
 
 TEST(DataContainer, CopyKeepsStoredVersionButNotSerializer) {
   CSampleRecord r;
-  ASSERT_TRUE(ReadFrom(r, Bytes({1}) + kMembersV1));
+  ASSERT_TRUE(ReadFrom(r, ContainerBytes({1}) + kMembersV1));
   r.SetCustomSerializer([](CDataArchive&) {});
   CSampleRecord copy(r);
   EXPECT_EQ(copy.GetStoredVersion(), 1);

@@ -7,7 +7,7 @@
 
 namespace {
 
-std::string Bytes(std::initializer_list<int> values) {
+std::string TableBytes(std::initializer_list<int> values) {
   std::string s;
   for (int v : values) s.push_back(static_cast<char>(v));
   return s;
@@ -37,7 +37,7 @@ TEST(DynamicTable, FixedSizeElementsStoreAsImages) {
   std::ostringstream out;
   ASSERT_TRUE(table.Write(out));
   const std::string bytes = out.str();
-  EXPECT_EQ(bytes, Bytes({1, 2, 0, 7, 0, 2, 1, 3, 0}));
+  EXPECT_EQ(bytes, TableBytes({1, 2, 0, 7, 0, 2, 1, 3, 0}));
 
   TDynamicTable<uint16_t> back;
   std::istringstream in(bytes);
@@ -52,7 +52,7 @@ TEST(DynamicTable, CountBeyondRemainingBytesFailsWithoutResizing) {
   TDynamicTable<uint16_t> table(7);
   table.Add(1);
   table.Add(2);
-  std::istringstream in(Bytes({1, 0xFF, 0xFE, 9, 0, 1, 0}));
+  std::istringstream in(TableBytes({1, 0xFF, 0xFE, 9, 0, 1, 0}));
   EXPECT_FALSE(table.Read(in));
   EXPECT_EQ(table.GetCount(), 2);  // defaults keep the count
   EXPECT_EQ(table.GetAt(0), 7);
@@ -92,8 +92,8 @@ TEST(DynamicTableDC, ElementsInTheirOwnFormAndFailureClearsThemAll) {
   std::ostringstream out;
   ASSERT_TRUE(table.Write(out));
   const std::string bytes = out.str();
-  const std::string empty = Bytes({0xE0, 1, 0, 0, 0, 0, 0});
-  EXPECT_EQ(bytes.substr(0, 14), Bytes({1, 3, 0, 0, 0, 0xFF, 0x7F}) + empty);
+  const std::string empty = TableBytes({0xE0, 1, 0, 0, 0, 0, 0});
+  EXPECT_EQ(bytes.substr(0, 14), TableBytes({1, 3, 0, 0, 0, 0xFF, 0x7F}) + empty);
 
   TDynamicTableDC<SEntry> back;
   std::istringstream in(bytes);
@@ -105,7 +105,7 @@ TEST(DynamicTableDC, ElementsInTheirOwnFormAndFailureClearsThemAll) {
 
   // The third element broken: the table keeps the count it was resized to, every element cleared.
   std::string broken = bytes;
-  size_t third = broken.rfind(Bytes({2, 0, static_cast<char>(0xE0)}));
+  size_t third = broken.rfind(TableBytes({2, 0, static_cast<char>(0xE0)}));
   ASSERT_NE(third, std::string::npos);
   broken[third] = static_cast<char>(0xEE);
   broken[third + 1] = static_cast<char>(0xEE);

@@ -17,7 +17,7 @@ namespace {
 
 namespace sfs = std::filesystem;
 
-std::string U8(const CStr& s) { return s.ToUtf8(); }
+std::string ManagerU8(const CStr& s) { return s.ToUtf8(); }
 
 struct CHolder : CBaseHVI {};
 
@@ -154,13 +154,13 @@ TEST_F(FileManagerTest, HubRefusalAndMissingCacheFailTheOpen) {
 }
 
 TEST_F(FileManagerTest, FamilyNames) {
-  EXPECT_EQ(U8(m_manager->GetFamilyName(300)), "K618");
+  EXPECT_EQ(ManagerU8(m_manager->GetFamilyName(300)), "K618");
   m_manager->AddFamilyName(300, u"K614");
   m_manager->AddFamilyName(300, u"K618");  // the own product goes first
   m_manager->AddFamilyName(300, u"K614");
-  EXPECT_EQ(U8(m_manager->GetFamilyName(300)), "K618");
+  EXPECT_EQ(ManagerU8(m_manager->GetFamilyName(300)), "K618");
   m_manager->AddFamilyName(338, u"K614");
-  EXPECT_EQ(U8(m_manager->GetFamilyName(338)), "K614");
+  EXPECT_EQ(ManagerU8(m_manager->GetFamilyName(338)), "K614");
   EXPECT_FALSE(m_manager->IsQuintaraFamily(0));
   EXPECT_TRUE(m_manager->IsKnownFamilyName(u"K614"));
   EXPECT_FALSE(m_manager->IsKnownFamilyName(u"Q600"));
@@ -200,11 +200,11 @@ TEST_F(FileManagerTest, FolderOfGeneratedFilesListsFromTheCache) {
   std::vector<SFileListEntry> list;
   ASSERT_EQ(m_manager->ListFolder(Folder(), list, {}, {}), 0);
   ASSERT_EQ(list.size(), 270u);
-  EXPECT_EQ(U8(list[0].fileName), "S0001.SMP");
-  EXPECT_EQ(U8(list[0].folder), m_dir.string() + "/");
-  EXPECT_EQ(U8(list[0].description), "sample 1");
-  EXPECT_EQ(U8(list[0].attribute0), "K618");
-  EXPECT_EQ(U8(list[0].attribute9), "port 2");
+  EXPECT_EQ(ManagerU8(list[0].fileName), "S0001.SMP");
+  EXPECT_EQ(ManagerU8(list[0].folder), m_dir.string() + "/");
+  EXPECT_EQ(ManagerU8(list[0].description), "sample 1");
+  EXPECT_EQ(ManagerU8(list[0].attribute0), "K618");
+  EXPECT_EQ(ManagerU8(list[0].attribute9), "port 2");
   EXPECT_EQ(list[0].recordVersion, 8);
   EXPECT_EQ(m_record->boxes.size(), 1u);  // the question after 100 files
   EXPECT_EQ(m_manager->GetOpenFileCount(), 0u);
@@ -218,7 +218,7 @@ TEST_F(FileManagerTest, FolderOfGeneratedFilesListsFromTheCache) {
   m_manager->SetAcceptedModels({{kAttrProduct, CStr(u"Q600"), 2}});
   ASSERT_EQ(m_manager->ListFolder(Folder(), list, {}, {}), 0);
   EXPECT_EQ(list.size(), 30u);
-  EXPECT_EQ(U8(m_manager->GetAttributeText(File("S0001.SMP"), kAttrDescription)), "sample 1");
+  EXPECT_EQ(ManagerU8(m_manager->GetAttributeText(File("S0001.SMP"), kAttrDescription)), "sample 1");
   EXPECT_EQ(m_record->boxes.size(), 1u);
 
   // Saved attributes reach the cache of the folder through the file.
@@ -233,11 +233,11 @@ TEST_F(FileManagerTest, FolderOfGeneratedFilesListsFromTheCache) {
   std::vector<SFAttrEntry> entries;
   m_manager->ReadFileAttributes(File("S0002.SMP"), entries);
   ASSERT_EQ(entries.size(), 6u);
-  EXPECT_EQ(U8(entries[4].text), "renamed");
+  EXPECT_EQ(ManagerU8(entries[4].text), "renamed");
   EXPECT_TRUE(m_manager->SetCachedAttribute(File("S0003.SMP"), 4, u"cached only"));
   m_manager = CreateFileManager(u"K618");
-  EXPECT_EQ(U8(m_manager->GetAttributeText(File("S0002.SMP"), 4)), "renamed");
-  EXPECT_EQ(U8(m_manager->GetAttributeText(File("S0003.SMP"), 4)), "cached only");
+  EXPECT_EQ(ManagerU8(m_manager->GetAttributeText(File("S0002.SMP"), 4)), "renamed");
+  EXPECT_EQ(ManagerU8(m_manager->GetAttributeText(File("S0003.SMP"), 4)), "cached only");
 }
 
 TEST_F(FileManagerTest, ApplicationFileServesNewFilesAndIsKnown) {
@@ -252,7 +252,7 @@ TEST_F(FileManagerTest, ApplicationFileServesNewFilesAndIsKnown) {
   auto created = m_manager->OpenForSubset(&holder, File("new.smp"), kHVIEditing, true);
   ASSERT_TRUE(created);
   EXPECT_FALSE(created->HasStream());
-  EXPECT_EQ(U8(created->GetAttribute(8)), "Family");
+  EXPECT_EQ(ManagerU8(created->GetAttribute(8)), "Family");
 
   // A record missing from a file is read from the current application file, when that file has it.
   CNumberRecord stored;
@@ -286,8 +286,8 @@ TEST_F(FileManagerTest, LibraryListsEveryFolderOfTheLibrary) {
   std::vector<SFileListEntry> list;
   ASSERT_EQ(m_manager->ListFolder(File("Samples.library-ms"), list, {}, {}), 0);
   ASSERT_EQ(list.size(), 2u);
-  EXPECT_EQ(U8(list[0].folder + list[0].fileName), (m_dir / "one" / "a.smp").string());
-  EXPECT_EQ(U8(list[1].folder + list[1].fileName), (m_dir / "two" / "b.smp").string());
+  EXPECT_EQ(ManagerU8(list[0].folder + list[0].fileName), (m_dir / "one" / "a.smp").string());
+  EXPECT_EQ(ManagerU8(list[1].folder + list[1].fileName), (m_dir / "two" / "b.smp").string());
   folders.clear();
   EXPECT_EQ(m_manager->ListFolder(File("Samples.library-ms"), list, {}, {}), CFileManager::kListNoCache);
   CFileManager::SetLibraryFolders({});
@@ -306,7 +306,7 @@ TEST_F(FileManagerTest, NamesDifferingOnlyInCaseAreTwoFiles) {
   ASSERT_EQ(m_manager->ListFolder(Folder(), list, {}, {}), 0);
   ASSERT_EQ(list.size(), 2u);
   std::set<std::string> descriptions;
-  for (const auto& e : list) descriptions.insert(U8(e.description));
+  for (const auto& e : list) descriptions.insert(ManagerU8(e.description));
   EXPECT_EQ(descriptions, (std::set<std::string>{"lower", "upper"}));
 }
 }  // namespace

@@ -27,15 +27,17 @@
 extern char** environ;
 
 namespace fs = std::filesystem;
-using Bytes = std::string;
+using SavedBytes = std::string;
 using Records = std::map<uint16_t, std::string>;
 
 namespace {
 
 constexpr uint16_t kStreamThreshold = 2000;
 
-uint16_t Get16(const Bytes& b, uint64_t at) { return uint16_t(uint8_t(b[at]) | (uint8_t(b[at + 1]) << 8)); }
-uint32_t Get32(const Bytes& b, uint64_t at) { return Get16(b, at) | (uint32_t(Get16(b, at + 2)) << 16); }
+uint16_t SavedGet16(const SavedBytes& b, uint64_t at) { return uint16_t(uint8_t(b[at]) | (uint8_t(b[at + 1]) << 8)); }
+uint32_t SavedGet32(const SavedBytes& b, uint64_t at) {
+  return SavedGet16(b, at) | (uint32_t(SavedGet16(b, at + 2)) << 16);
+}
 
 // An independent check of a stored file against the format and its invariants: every block inside
 // the file, each listed block's header naming its type and length, and no two of header, directory,
@@ -48,52 +50,55 @@ struct SFileCheck {
   uint16_t capacity = 0;
 };
 
-SFileCheck CheckFile(const Bytes& f) {
+SFileCheck CheckFile(const SavedBytes& f) {
   SFileCheck c;
   auto bad = [&](const std::string& what) {
     c.problem = what;
     return c;
   };
   if (f.size() < 32 || f.compare(0, 16,
-                                 Bytes("^vHVL##&&FS\0"
-                                       "0200",
-                                       16)) != 0)
+                                 SavedBytes("^vHVL##&&FS\0"
+                                            "0200",
+                                            16)) != 0)
     return bad("header");
-  const uint64_t dirAt = Get32(f, 24), dirLength = Get32(f, 28);
+  const uint64_t dirAt = SavedGet32(f, 24), dirLength = SavedGet32(f, 28);
   if (dirAt + 18 + dirLength > f.size() || dirLength < 14108 + 400) return bad("directory place");
-  if (Get16(f, dirAt + 12) != 101 || Get32(f, dirAt + 14) != dirLength) return bad("directory block header");
+  if (SavedGet16(f, dirAt + 12) != 101 || SavedGet32(f, dirAt + 14) != dirLength) return bad("directory block header");
   const uint64_t p = dirAt + 18;
   if (f[p] != 2) return bad("directory version");
-  const uint16_t count = Get16(f, p + 1);
+  const uint16_t count = SavedGet16(f, p + 1);
   if (count > 1410) return bad("entry count");
   std::vector<std::pair<uint64_t, uint64_t>> ranges = {{0, 32}, {dirAt, dirAt + 18 + dirLength}};
   for (uint16_t i = 0; i < count; ++i) {
     const uint64_t e = p + 3 + 10 * i;
-    const uint16_t type = Get16(f, e);
-    const uint64_t at = Get32(f, e + 2), length = Get32(f, e + 6);
+    const uint16_t type = SavedGet16(f, e);
+    const uint64_t at = SavedGet32(f, e + 2), length = SavedGet32(f, e + 6);
     if (type >= kStreamThreshold) {  // a stream block: its length counts its header, which holds 0
       if (length < 18 || at + length > f.size()) return bad("stream outside the file");
-      if (Get16(f, at + 12) != type || Get32(f, at + 14) != 0) return bad("block header of " + std::to_string(type));
+      if (SavedGet16(f, at + 12) != type || SavedGet32(f, at + 14) != 0)
+        return bad("block header of " + std::to_string(type));
       if (!c.records.emplace(type, f.substr(at + 18, length - 18)).second) return bad("type listed twice");
       ranges.emplace_back(at, at + length);
       continue;
     }
     if (at + 18 + length > f.size()) return bad("entry outside the file");
-    if (Get16(f, at + 12) != type || Get32(f, at + 14) != length) return bad("block header of " + std::to_string(type));
-    if (length < 5 || f[at + 18] != 1 || Get32(f, at + 19) != length - 5)
+    if (SavedGet16(f, at + 12) != type || SavedGet32(f, at + 14) != length)
+      return bad("block header of " + std::to_string(type));
+    if (length < 5 || f[at + 18] != 1 || SavedGet32(f, at + 19) != length - 5)
       return bad("record of " + std::to_string(type));
     if (!c.records.emplace(type, f.substr(at + 23, length - 5)).second) return bad("type listed twice");
     ranges.emplace_back(at, at + 18 + length);
   }
   const uint64_t fl = p + 3 + 14100;
-  const uint16_t capacity = Get16(f, fl + 1), n = Get16(f, fl + 3);
+  const uint16_t capacity = SavedGet16(f, fl + 1), n = SavedGet16(f, fl + 3);
   if (f[fl] != 1 || capacity % 50 != 0 || n < 2 || n >= capacity || 14108 + 8 * uint64_t(capacity) != dirLength)
     return bad("free-list record");
   c.capacity = capacity;
-  if (Get32(f, fl + 5) != 0xFFFFFFFF || Get32(f, fl + 5 + 8 * (n - 1)) != 0x7FFFFFFF) return bad("free-list marks");
+  if (SavedGet32(f, fl + 5) != 0xFFFFFFFF || SavedGet32(f, fl + 5 + 8 * (n - 1)) != 0x7FFFFFFF)
+    return bad("free-list marks");
   uint64_t lastFree = 0;
   for (uint16_t i = 1; i + 1 < n; ++i) {
-    const uint64_t at = Get32(f, fl + 5 + 8 * i), length = Get32(f, fl + 9 + 8 * i);
+    const uint64_t at = SavedGet32(f, fl + 5 + 8 * i), length = SavedGet32(f, fl + 9 + 8 * i);
     if (at < lastFree || at + length > f.size()) return bad("free block");
     lastFree = at;
     ranges.emplace_back(at, at + length);
@@ -112,9 +117,9 @@ std::string StreamPiece(size_t n, unsigned seed) {
   return s;
 }
 
-Bytes Contents(const fs::path& path) {
+SavedBytes Contents(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), {});
+  return SavedBytes(std::istreambuf_iterator<char>(in), {});
 }
 
 CFileSpec Spec(const fs::path& path) { return CFileSpec::CFileSpecFromCStr(CStr::FromUtf8(path.string())); }

@@ -17,23 +17,23 @@ using namespace NSubsetFile;
 
 namespace {
 
-using Bytes = std::string;
+using SubsetBytes = std::string;
 
-void Put16(Bytes& b, uint16_t v) {
+void Put16(SubsetBytes& b, uint16_t v) {
   b.push_back(char(v & 0xFF));
   b.push_back(char(v >> 8));
 }
-void Put32(Bytes& b, uint32_t v) {
+void Put32(SubsetBytes& b, uint32_t v) {
   for (int i = 0; i < 4; ++i) b.push_back(char((v >> (8 * i)) & 0xFF));
 }
-uint16_t Get16(const Bytes& b, size_t at) { return uint8_t(b[at]) | (uint8_t(b[at + 1]) << 8); }
-uint32_t Get32(const Bytes& b, size_t at) {
+uint16_t Get16(const SubsetBytes& b, size_t at) { return uint8_t(b[at]) | (uint8_t(b[at + 1]) << 8); }
+uint32_t Get32(const SubsetBytes& b, size_t at) {
   return uint8_t(b[at]) | (uint8_t(b[at + 1]) << 8) | (uint8_t(b[at + 2]) << 16) | (uint32_t(uint8_t(b[at + 3])) << 24);
 }
 
 // The format written out by hand from the tables of the file format.
-Bytes FileHeader(const char* version, int32_t created, int32_t modified, uint32_t dirOffset, uint32_t dirLength) {
-  Bytes b("^vHVL##&&FS", 11);
+SubsetBytes FileHeader(const char* version, int32_t created, int32_t modified, uint32_t dirOffset, uint32_t dirLength) {
+  SubsetBytes b("^vHVL##&&FS", 11);
   b.push_back('\0');
   b.append(version, 2);
   b.append("00", 2);
@@ -44,9 +44,9 @@ Bytes FileHeader(const char* version, int32_t created, int32_t modified, uint32_
   return b;
 }
 
-Bytes BlockHeader(uint16_t type, int32_t length) {
-  Bytes b(type == 1 ? "FREE  " : "SUBSET", 6);
-  Bytes digits = std::to_string(type);
+SubsetBytes BlockHeader(uint16_t type, int32_t length) {
+  SubsetBytes b(type == 1 ? "FREE  " : "SUBSET", 6);
+  SubsetBytes digits = std::to_string(type);
   digits.resize(6, '\0');
   b += digits;
   Put16(b, type);
@@ -62,8 +62,8 @@ struct Free {
   uint32_t offset, length;
 };
 
-Bytes DirectoryPayload(const std::vector<Entry>& entries, const std::vector<Free>& free, uint16_t capacity = 50) {
-  Bytes b;
+SubsetBytes DirectoryPayload(const std::vector<Entry>& entries, const std::vector<Free>& free, uint16_t capacity = 50) {
+  SubsetBytes b;
   b.push_back(2);
   Put16(b, uint16_t(entries.size()));
   for (size_t i = 0; i < 1410; ++i) {
@@ -87,15 +87,15 @@ Bytes DirectoryPayload(const std::vector<Entry>& entries, const std::vector<Free
   return b;
 }
 
-Bytes RecordPayload(const Bytes& data) {
-  Bytes b;
+SubsetBytes RecordPayload(const SubsetBytes& data) {
+  SubsetBytes b;
   b.push_back(1);
   Put32(b, uint32_t(data.size()));
   return b + data;
 }
 
-Bytes Wide(const std::u16string& text) {  // a text in its binary form
-  Bytes b;
+SubsetBytes Wide(const std::u16string& text) {  // a text in its binary form
+  SubsetBytes b;
   b.push_back(char(0xE0));
   Put16(b, 1);
   if (text.empty()) {
@@ -108,8 +108,8 @@ Bytes Wide(const std::u16string& text) {  // a text in its binary form
   return b;
 }
 
-Bytes AttributePayload(const std::vector<std::pair<uint16_t, std::u16string>>& attrs) {
-  Bytes b;
+SubsetBytes AttributePayload(const std::vector<std::pair<uint16_t, std::u16string>>& attrs) {
+  SubsetBytes b;
   b.push_back(2);  // attribute subset record version
   Put16(b, 0xFFFF);
   b.push_back(1);  // table record version
@@ -130,12 +130,12 @@ struct SReadBack {
   uint32_t dirOffset = 0, dirLength = 0;
   std::map<uint16_t, Entry> entries;
   std::vector<Free> free;
-  std::map<uint16_t, Bytes> payloads;
+  std::map<uint16_t, SubsetBytes> payloads;
 };
 
-SReadBack ReadBack(const Bytes& f) {
+SReadBack ReadBack(const SubsetBytes& f) {
   SReadBack r;
-  if (f.size() < 32 || f.compare(0, 12, Bytes("^vHVL##&&FS\0", 12)) != 0) return r;
+  if (f.size() < 32 || f.compare(0, 12, SubsetBytes("^vHVL##&&FS\0", 12)) != 0) return r;
   r.dirOffset = Get32(f, 24);
   r.dirLength = Get32(f, 28);
   size_t d = r.dirOffset;
@@ -170,11 +170,11 @@ class SubsetFileTest : public ::testing::Test {
     platform::File::SetWriteFaultForTests(nullptr);
   }
   CFileSpec Path(const char* name) const { return CFileSpec::CFileSpecFromCStr(CStr::FromUtf8((dir / name).string())); }
-  Bytes Contents(const char* name) const {
+  SubsetBytes Contents(const char* name) const {
     std::ifstream in((dir / name).string(), std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
+    return SubsetBytes(std::istreambuf_iterator<char>(in), {});
   }
-  void WriteFile(const char* name, const Bytes& bytes) const {
+  void WriteFile(const char* name, const SubsetBytes& bytes) const {
     std::ofstream((dir / name).string(), std::ios::binary) << bytes;
   }
   std::string ReadRecord(const char* name, uint16_t type, int* error = nullptr) {
@@ -202,17 +202,17 @@ TEST_F(SubsetFileTest, NewFileMatchesTheFormatByteForByte) {
   }
   // Each save writes the record, then the directory behind it, and gives up the old directory.
   const uint32_t dirLength = 14508;
-  Bytes sample = RecordPayload("abc");
-  Bytes attrs = AttributePayload({{1, u"V01.00"}, {2, u"Sample"}});
+  SubsetBytes sample = RecordPayload("abc");
+  SubsetBytes attrs = AttributePayload({{1, u"V01.00"}, {2, u"Sample"}});
   const uint32_t sampleAt = 32, firstDirAt = sampleAt + 18 + uint32_t(sample.size());
   const uint32_t attrsAt = firstDirAt + 18 + dirLength, dirAt = attrsAt + 18 + uint32_t(attrs.size());
   const Entry sampleEntry{300, sampleAt, uint32_t(sample.size())};
-  Bytes expected =
+  SubsetBytes expected =
       FileHeader("02", now, now, dirAt, dirLength) + BlockHeader(300, int32_t(sample.size())) + sample +
       BlockHeader(1, dirLength) + DirectoryPayload({sampleEntry}, {}) + BlockHeader(100, int32_t(attrs.size())) +
       attrs + BlockHeader(101, dirLength) +
       DirectoryPayload({sampleEntry, {100, attrsAt, uint32_t(attrs.size())}}, {{firstDirAt, 18 + dirLength}});
-  Bytes actual = Contents("a.smp");
+  SubsetBytes actual = Contents("a.smp");
   ASSERT_EQ(actual.size(), expected.size());
   EXPECT_TRUE(actual == expected);
 
@@ -327,18 +327,18 @@ TEST_F(SubsetFileTest, ReadOnlyFileRefusesWrites) {
 TEST_F(SubsetFileTest, OlderLayoutsRead) {
   // Legacy signature, version "01", a version-1 directory of 60 entries and no free list, an
   // attribute group in its older form inside a version-2 record.
-  Bytes sample = RecordPayload("old");
-  Bytes attrs;
+  SubsetBytes sample = RecordPayload("old");
+  SubsetBytes attrs;
   attrs.push_back(2);
   const char pool[] = "Samplex\0";
   uint16_t slots[36] = {2, 6, 0, 4, 1, 6};  // (2, "Sample"), (4, "x")
   for (auto& s : slots) Put16(attrs, s);
-  Bytes poolBytes(128, '\0');
+  SubsetBytes poolBytes(128, '\0');
   std::memcpy(poolBytes.data(), pool, 7);
   attrs += poolBytes;
   Put16(attrs, 0);
   Put16(attrs, 2);
-  Bytes directory;
+  SubsetBytes directory;
   directory.push_back(1);
   const uint32_t dirLength = 1 + 2 + 600;
   const uint32_t sampleAt = 32 + 18 + dirLength, attrsAt = sampleAt + 18 + uint32_t(sample.size());
@@ -350,7 +350,7 @@ TEST_F(SubsetFileTest, OlderLayoutsRead) {
     Put32(directory, e.offset);
     Put32(directory, e.length);
   }
-  Bytes header = FileHeader("01", 1, 2, 32, dirLength);
+  SubsetBytes header = FileHeader("01", 1, 2, 32, dirLength);
   std::memcpy(header.data(), "C++ IS GOOD\0", 12);
   WriteFile("old.smp", header + BlockHeader(101, dirLength) + directory + BlockHeader(300, int32_t(sample.size())) +
                            sample + BlockHeader(100, int32_t(attrs.size())) + attrs);
@@ -364,13 +364,13 @@ TEST_F(SubsetFileTest, OlderLayoutsRead) {
     r.data = "old but longer";
     ASSERT_TRUE(file.WriteSubset(r));
   }
-  Bytes after = Contents("old.smp");
+  SubsetBytes after = Contents("old.smp");
   EXPECT_EQ(after.substr(12, 2), "01");  // the version text is never rewritten
   EXPECT_EQ(ReadRecord("old.smp", 300), "old but longer");
 }
 
 TEST_F(SubsetFileTest, DamagedFilesGiveTheirErrorNumbers) {
-  Bytes good;
+  SubsetBytes good;
   {
     CSubsetFile file(Path("good.smp"), SHVIIdentity(), CSubsetFile::kModeCreate);
     CTestRecord a(300, "payload");
@@ -380,24 +380,24 @@ TEST_F(SubsetFileTest, DamagedFilesGiveTheirErrorNumbers) {
   const uint32_t dirAt = Get32(good, 24);
   const size_t entry0 = dirAt + 18 + 3;
   const size_t freeList = dirAt + 18 + 3 + 14100;
-  auto with = [&](size_t at, const Bytes& bytes) {
-    Bytes b = good;
+  auto with = [&](size_t at, const SubsetBytes& bytes) {
+    SubsetBytes b = good;
     b.replace(at, bytes.size(), bytes);
     return b;
   };
   auto u32 = [](uint32_t v) {
-    Bytes b;
+    SubsetBytes b;
     Put32(b, v);
     return b;
   };
   auto u16 = [](uint16_t v) {
-    Bytes b;
+    SubsetBytes b;
     Put16(b, v);
     return b;
   };
   struct Case {
     const char* name;
-    Bytes bytes;
+    SubsetBytes bytes;
     int openError;  // 0: opens, then reading type 300 fails with readError (0: reads "payload")
     int readError;
   };

@@ -14,7 +14,7 @@ namespace res = platform::resources;
 
 namespace {
 
-const std::string kSourceResources = ALDRANE_SOURCE_DIR "/resources";
+const std::string kTemplateSourceResources = ALDRANE_SOURCE_DIR "/resources";
 
 // A resource folder of its own; the program's folder is loaded again afterwards.
 class ResourceFolder : public ::testing::Test {
@@ -25,7 +25,7 @@ class ResourceFolder : public ::testing::Test {
     stdfs::create_directories(dir / "menus");
     stdfs::create_directories(dir / "icons");
   }
-  void TearDown() override { res::LoadFolder(kSourceResources); }
+  void TearDown() override { res::LoadFolder(kTemplateSourceResources); }
   void Put(const std::string& relative, const std::string& bytes) const {
     std::ofstream(dir / relative, std::ios::binary) << bytes;
   }
@@ -46,7 +46,7 @@ std::string Dialogs(const std::string& body) { return "<dialogs>\n" + body + "\n
 
 TEST(ResourceTemplates, EveryFileOfTheModuleLoads) {
   for (const char* kind : {"dialogs", "menus"}) {
-    for (const auto& entry : stdfs::directory_iterator(stdfs::path(kSourceResources) / kind)) {
+    for (const auto& entry : stdfs::directory_iterator(stdfs::path(kTemplateSourceResources) / kind)) {
       if (entry.path().extension() != ".xml") continue;
       std::vector<res::ResourceProblem> problems;
       size_t count = 0;
@@ -63,7 +63,7 @@ TEST(ResourceTemplates, EveryFileOfTheModuleLoads) {
       EXPECT_GT(count, 0u) << entry.path();
     }
   }
-  res::LoadFolder(kSourceResources);
+  res::LoadFolder(kTemplateSourceResources);
   for (const auto& p : res::TemplateProblems()) ADD_FAILURE() << p.Text();
   EXPECT_TRUE(res::HasDialogTemplate(1385));
   EXPECT_TRUE(res::HasMenuTemplate(128));
@@ -72,7 +72,7 @@ TEST(ResourceTemplates, EveryFileOfTheModuleLoads) {
 TEST(ResourceTemplates, ModuleTemplateMakesADialogOfTheWindowLayer) {
   using namespace platform::win;
   System().Reset();
-  res::LoadFolder(kSourceResources);
+  res::LoadFolder(kTemplateSourceResources);
   auto t = res::FindDialogTemplate(1385);
   ASSERT_TRUE(t);
   Hwnd dlg = CreateDialogIndirect(*t, kNoWindow, nullptr);

@@ -16,13 +16,13 @@ namespace {
 using frameworktest::ReadFixture;
 
 template <typename T>
-bool ReadRecord(T& record, const std::string& bytes) {
+bool ReadTestRecord(T& record, const std::string& bytes) {
   std::istringstream in(bytes);
   return record.Read(in);
 }
 
 template <typename T>
-std::string WriteRecord(T& record) {
+std::string WriteTestRecord(T& record) {
   std::ostringstream out;
   EXPECT_TRUE(record.Write(out));
   return out.str();
@@ -41,17 +41,17 @@ TEST(RecordsTest, PressureRangesOfBothVersionsReadAndWriteVersionTwo) {
         SRangeCase{"range_v2.bin", 0.3, 0.05, true}}) {
     SCOPED_TRACE(c.file);
     CPressureRange range;
-    ASSERT_TRUE(ReadRecord(range, ReadFixture(c.file)));
+    ASSERT_TRUE(ReadTestRecord(range, ReadFixture(c.file)));
     EXPECT_EQ(range.GetStart(), c.start);
     EXPECT_EQ(range.GetEnd(), c.end);
     EXPECT_EQ(range.IsRelative(), c.relative);
-    const std::string written = WriteRecord(range);
+    const std::string written = WriteTestRecord(range);
     ASSERT_EQ(written.size(), 19u);
     EXPECT_EQ(written[0], 2);
   }
   CPressureRange range;
-  ASSERT_TRUE(ReadRecord(range, ReadFixture("range_v2.bin")));
-  EXPECT_EQ(WriteRecord(range), ReadFixture("range_v2.bin"));
+  ASSERT_TRUE(ReadTestRecord(range, ReadFixture("range_v2.bin")));
+  EXPECT_EQ(WriteTestRecord(range), ReadFixture("range_v2.bin"));
   // Bounds in either order, both included.
   EXPECT_TRUE(range.Contains(0.05));
   EXPECT_TRUE(range.Contains(0.3));
@@ -61,20 +61,20 @@ TEST(RecordsTest, PressureRangesOfBothVersionsReadAndWriteVersionTwo) {
 
 TEST(RecordsTest, PlotDataDefaultsAreTheFortySevenByteRecord) {
   CPlotData plot;
-  EXPECT_EQ(WriteRecord(plot), ReadFixture("plotdata_default.bin"));
+  EXPECT_EQ(WriteTestRecord(plot), ReadFixture("plotdata_default.bin"));
   plot.SetRangesFromOldBlock(0.0f, 0.0f, 2.0f, 400.0f);
   EXPECT_EQ(plot.GetFlag(kPlotAutoX), 1);
   EXPECT_EQ(plot.GetPoint(kPlotMaximum).x, 1.0);
   EXPECT_EQ(plot.GetFlag(kPlotAutoY), 0);
   EXPECT_EQ(plot.GetPoint(kPlotMaximum).y, 400.0);
   CPlotData back;
-  ASSERT_TRUE(ReadRecord(back, WriteRecord(plot)));
+  ASSERT_TRUE(ReadTestRecord(back, WriteTestRecord(plot)));
   EXPECT_EQ(back.GetPoint(kPlotMinimum).y, 2.0);
 }
 
 TEST(RecordsTest, OverlayListsOfEveryVersion) {
   OverlayList v1;
-  ASSERT_TRUE(ReadRecord(v1, ReadFixture("overlay_v1.bin")));
+  ASSERT_TRUE(ReadTestRecord(v1, ReadFixture("overlay_v1.bin")));
   EXPECT_EQ(v1.GetName(0), CStr(u"A.SMP"));
   EXPECT_EQ(v1.GetName(1), CStr(u"B.SMP"));
   // A path stored by the Windows program lands inside the folder its drive maps to.
@@ -84,13 +84,13 @@ TEST(RecordsTest, OverlayListsOfEveryVersion) {
   EXPECT_EQ(v1.GetChosenNames().size(), 3u);
 
   OverlayList v3;
-  ASSERT_TRUE(ReadRecord(v3, ReadFixture("overlay_v3.bin")));
+  ASSERT_TRUE(ReadTestRecord(v3, ReadFixture("overlay_v3.bin")));
   EXPECT_EQ(v3.GetName(7), CStr(u"N7.SMP"));
   EXPECT_EQ(v3.GetCompanion(7), CStr(u"c7"));
   EXPECT_TRUE(v3.GetName(8).IsEmpty());
 
   OverlayList v4;
-  ASSERT_TRUE(ReadRecord(v4, ReadFixture("overlay_v4.bin")));
+  ASSERT_TRUE(ReadTestRecord(v4, ReadFixture("overlay_v4.bin")));
   EXPECT_EQ(v4.GetName(7), CStr(u"W7.SMP"));
 
   OverlayList v5;
@@ -98,14 +98,14 @@ TEST(RecordsTest, OverlayListsOfEveryVersion) {
   for (int i = 0; i < 26; ++i) chosen.push_back(CStr::FromUtf8("/d/F" + std::to_string(i) + ".SMP"));
   v5.Assign(chosen);
   OverlayList back;
-  ASSERT_TRUE(ReadRecord(back, WriteRecord(v5)));
+  ASSERT_TRUE(ReadTestRecord(back, WriteTestRecord(v5)));
   EXPECT_EQ(back.GetName(24), CStr(u"/d/F24.SMP"));
   EXPECT_TRUE(back.GetName(25).IsEmpty());
-  EXPECT_EQ(WriteRecord(back), WriteRecord(v5));
+  EXPECT_EQ(WriteTestRecord(back), WriteTestRecord(v5));
 
   // A record cut inside its names fails.
   OverlayList cut;
-  EXPECT_FALSE(ReadRecord(cut, ReadFixture("overlay_v3.bin").substr(0, 200)));
+  EXPECT_FALSE(ReadTestRecord(cut, ReadFixture("overlay_v3.bin").substr(0, 200)));
 }
 
 TEST(RecordsTest, OverlayColumnModes) {
@@ -117,7 +117,7 @@ TEST(RecordsTest, OverlayColumnModes) {
 
 TEST(RecordsTest, PartListMarksEmptyPositionsAndWritesBackTheSameBytes) {
   CBaseReportList list(0, true);
-  ASSERT_TRUE(ReadRecord(list, ReadFixture("parts.bin")));
+  ASSERT_TRUE(ReadTestRecord(list, ReadFixture("parts.bin")));
   ASSERT_EQ(list.GetCount(), 3);
   ASSERT_TRUE(list.GetAt(0));
   EXPECT_TRUE(list.GetAt(0)->IsEnabled());
@@ -125,15 +125,15 @@ TEST(RecordsTest, PartListMarksEmptyPositionsAndWritesBackTheSameBytes) {
   ASSERT_TRUE(list.GetAt(2));
   EXPECT_FALSE(list.GetAt(2)->IsEnabled());
   EXPECT_EQ(list.GetAt(3), nullptr);
-  EXPECT_EQ(WriteRecord(list), ReadFixture("parts.bin"));
+  EXPECT_EQ(WriteTestRecord(list), ReadFixture("parts.bin"));
 
   // A list that does not own its entries never reads; a count of 0 empties the list.
   CBaseReportList shallow(0, false);
-  EXPECT_FALSE(ReadRecord(shallow, ReadFixture("parts.bin")));
-  EXPECT_TRUE(ReadRecord(list, std::string("\x01\x00\x00", 3)));
+  EXPECT_FALSE(ReadTestRecord(shallow, ReadFixture("parts.bin")));
+  EXPECT_TRUE(ReadTestRecord(list, std::string("\x01\x00\x00", 3)));
   EXPECT_EQ(list.GetCount(), 0);
   // A count beyond the bytes left fails before anything is made.
-  EXPECT_FALSE(ReadRecord(list, std::string("\x01\xff\xff\x00\x00", 5)));
+  EXPECT_FALSE(ReadTestRecord(list, std::string("\x01\xff\xff\x00\x00", 5)));
 }
 
 TEST(RecordsTest, PartOptionsTableListsEveryPartWithYesOrNo) {
@@ -160,19 +160,19 @@ TEST(RecordsTest, ImportedPoreDataSetsBoundTheirCounts) {
   set.SetArrays({1000.0, 500.0}, {0.1}, 0.0, 0.0);
   ASSERT_TRUE(list.Add(set));
   CImportedPoreDataSetList back;
-  ASSERT_TRUE(ReadRecord(back, WriteRecord(list)));
+  ASSERT_TRUE(ReadTestRecord(back, WriteTestRecord(list)));
   ASSERT_EQ(back.GetCount(), 1u);
   EXPECT_EQ(back.GetAt(0)->GetSizes(), set.GetSizes());
   EXPECT_TRUE(back.GetAt(0)->IsValid());
 
   // 26 data sets fail the list; a size count beyond the bytes left fails the data set.
-  EXPECT_FALSE(ReadRecord(back, std::string("\x01\x1a\x00\x00\x00", 5)));
+  EXPECT_FALSE(ReadTestRecord(back, std::string("\x01\x1a\x00\x00\x00", 5)));
   EXPECT_EQ(back.GetCount(), 0u);
-  std::string huge = WriteRecord(list);
+  std::string huge = WriteTestRecord(list);
   const size_t countAt = 1 + 4 + 1 + 1 + 2 + 4 + 6;
   huge[countAt] = '\xff';
   huge[countAt + 1] = '\xff';
-  EXPECT_FALSE(ReadRecord(back, huge));
+  EXPECT_FALSE(ReadTestRecord(back, huge));
 }
 
 }  // namespace

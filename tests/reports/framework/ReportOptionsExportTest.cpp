@@ -55,7 +55,7 @@ std::string Line(const CReportDataItemBase* item) {
   return "[table]";
 }
 
-std::vector<std::string> Labels(const CReportDataItemBase* item) {
+std::vector<std::string> ExportLabels(const CReportDataItemBase* item) {
   std::vector<std::string> labels;
   const auto* table = dynamic_cast<const CReportTableData*>(item);
   if (!table) return labels;
@@ -64,7 +64,7 @@ std::vector<std::string> Labels(const CReportDataItemBase* item) {
   return labels;
 }
 
-std::string Text(uint32_t id) { return CStr::CStrFromId(id).ToUtf8(); }
+std::string ExportText(uint32_t id) { return CStr::CStrFromId(id).ToUtf8(); }
 
 class ReportOptionsExportTest : public ::testing::Test {
  protected:
@@ -125,7 +125,7 @@ TEST_F(ReportOptionsExportTest, SelectedTypesShowYesAndTheirOwnOptionsInListOrde
     lines.push_back(Line(item.get()));
     items.push_back(item.get());
   }
-  const std::string yes = Text(10348), no = Text(10349);
+  const std::string yes = ExportText(10348), no = ExportText(10349);
   ASSERT_EQ(lines.size(), 7u);
   EXPECT_EQ(lines[0], "[table]");
   EXPECT_EQ(lines[1].substr(0, 8), "        ");
@@ -140,7 +140,7 @@ TEST_F(ReportOptionsExportTest, SelectedTypesShowYesAndTheirOwnOptionsInListOrde
   for (size_t i = 1; i < items.size(); ++i) EXPECT_EQ(items[i]->GetAnchor(), items[i - 1]) << i;
 
   // The table: the name row, no transpiration rows without the capability, the two overlays in order.
-  EXPECT_EQ(Labels(items[0]), (std::vector<std::string>{Text(1894), Text(1896), Text(1896)}));
+  EXPECT_EQ(ExportLabels(items[0]), (std::vector<std::string>{ExportText(1894), ExportText(1896), ExportText(1896)}));
   const auto* table = dynamic_cast<const CReportTableData*>(items[0]);
   EXPECT_EQ(table->GetColumn(1)->GetCellText(0).ToUtf8(), "Standard");
   EXPECT_EQ(table->GetColumn(1)->GetCellText(1).ToUtf8(), "first.SMP");
@@ -154,9 +154,9 @@ TEST_F(ReportOptionsExportTest, TheTranspirationRowsNeedTheCapabilityAndTheDiame
     std::vector<std::string> labels;
   };
   const SCase cases[] = {
-      {false, 1, {Text(1894)}},
-      {true, 0, {Text(1894), Text(6842)}},
-      {true, 1, {Text(1894), Text(6842), Text(6840)}},
+      {false, 1, {ExportText(1894)}},
+      {true, 0, {ExportText(1894), ExportText(6842)}},
+      {true, 1, {ExportText(1894), ExportText(6842), ExportText(6840)}},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.labels.size());
@@ -167,7 +167,7 @@ TEST_F(ReportOptionsExportTest, TheTranspirationRowsNeedTheCapabilityAndTheDiame
     options->SetTubeDiameter(6.35);
     options->ExportToReport(own, exportOptions, nullptr);
     const CReportDataItemBase* first = own.begin()->get();
-    EXPECT_EQ(Labels(first), c.labels);
+    EXPECT_EQ(ExportLabels(first), c.labels);
     if (c.labels.size() == 3) {
       const auto* table = dynamic_cast<const CReportTableData*>(first);
       EXPECT_EQ(table->GetColumn(1)->GetCellText(2).ToUtf8().substr(0, 4), "6.35");

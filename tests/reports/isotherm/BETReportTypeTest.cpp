@@ -28,23 +28,24 @@ namespace {
 using frameworktest::ReadFixture;
 using frameworktest::ReadRecord;
 using frameworktest::WriteRecord;
-using T = CBETReportType;
+using BetType = CBETReportType;
 
 constexpr double kSigma = 0.162;
 constexpr double kAreaPerQm = kSigma * 6.02214129e23 / 2.2414e22;
 
-std::vector<double> TablePressures(const T& type) {
+std::vector<double> TablePressures(const BetType& type) {
   std::vector<double> pressures;
   for (const CPressureData& point : type.GetPressureTable().Points()) pressures.push_back(point.GetValue(1));
   return pressures;
 }
 
 TEST(BETRecordTest, DefaultsOfANewObject) {
-  T type(nullptr);
-  for (int f = 0; f < T::kFlagCount; ++f) EXPECT_EQ(type.GetFlag(f), (std::vector<int>{1, 1, 0, 0, 1, 1})[f]) << f;
-  for (int p = 0; p < T::kPartFlagCount; ++p) EXPECT_EQ(type.GetPart(p), (std::vector<int>{1, 1, 0, 1})[p]) << p;
-  EXPECT_EQ(type.GetCorner(T::TransformAxisMax), CHVPoint(1.0, 99.999999));
-  EXPECT_EQ(type.GetCorner(T::IsothermAxisMax), CHVPoint(1.0, 9999.9999));
+  BetType type(nullptr);
+  for (int f = 0; f < BetType::kFlagCount; ++f)
+    EXPECT_EQ(type.GetFlag(f), (std::vector<int>{1, 1, 0, 0, 1, 1})[f]) << f;
+  for (int p = 0; p < BetType::kPartFlagCount; ++p) EXPECT_EQ(type.GetPart(p), (std::vector<int>{1, 1, 0, 1})[p]) << p;
+  EXPECT_EQ(type.GetCorner(BetType::TransformAxisMax), CHVPoint(1.0, 99.999999));
+  EXPECT_EQ(type.GetCorner(BetType::IsothermAxisMax), CHVPoint(1.0, 9999.9999));
   EXPECT_EQ(TablePressures(type), (std::vector<double>{0.05, 0.125, 0.2, 0.275, 0.35}));
   EXPECT_EQ(type.GetPressureRange().GetStart(), 0.05);
   EXPECT_EQ(type.GetPressureRange().GetEnd(), 0.3);
@@ -55,25 +56,25 @@ TEST(BETRecordTest, DefaultsOfANewObject) {
   type.SetDefaults();
   EXPECT_EQ(TablePressures(type).size(), 5u);
   EXPECT_FALSE(type.IsPerDataSet());
-  type.SetFlag(T::TransformOverlay, 1);
-  type.SetPart(T::ShowTransformPlot, 0);
+  type.SetFlag(BetType::TransformOverlay, 1);
+  type.SetPart(BetType::ShowTransformPlot, 0);
   EXPECT_FALSE(type.IsPerDataSet());
-  type.SetPart(T::ShowTransformPlot, 1);
+  type.SetPart(BetType::ShowTransformPlot, 1);
   EXPECT_TRUE(type.IsPerDataSet());
 }
 
 TEST(BETRecordTest, VersionSevenReadsEveryFieldAndWritesTheSameBytes) {
   const std::string fixture = ReadFixture("bet_v7.bin");
-  T type(nullptr);
+  BetType type(nullptr);
   ASSERT_TRUE(ReadRecord(type, fixture));
-  EXPECT_EQ(type.GetFlag(T::TransformAutoX), 0);
-  EXPECT_EQ(type.GetFlag(T::TransformOverlay), 1);
-  EXPECT_EQ(type.GetFlag(T::IsothermAutoY), 0);
-  EXPECT_EQ(type.GetPart(T::ShowTransformPlot), 0);
-  EXPECT_EQ(type.GetPart(T::IncludeInSummary), 0);
+  EXPECT_EQ(type.GetFlag(BetType::TransformAutoX), 0);
+  EXPECT_EQ(type.GetFlag(BetType::TransformOverlay), 1);
+  EXPECT_EQ(type.GetFlag(BetType::IsothermAutoY), 0);
+  EXPECT_EQ(type.GetPart(BetType::ShowTransformPlot), 0);
+  EXPECT_EQ(type.GetPart(BetType::IncludeInSummary), 0);
   EXPECT_EQ(LegacySummaryFlags::Get(LegacySummaryFlags::kIncluded, LegacySummaryFlags::kBet), 0);
-  EXPECT_EQ(type.GetCorner(T::TransformAxisMin), CHVPoint(0.3, 2.5));
-  EXPECT_EQ(type.GetCorner(T::IsothermAxisMax), CHVPoint(0.9, 500.0));
+  EXPECT_EQ(type.GetCorner(BetType::TransformAxisMin), CHVPoint(0.3, 2.5));
+  EXPECT_EQ(type.GetCorner(BetType::IsothermAxisMax), CHVPoint(0.9, 500.0));
   EXPECT_EQ(TablePressures(type), (std::vector<double>{0.06, 0.1, 0.15, 0.22}));
   EXPECT_EQ(type.GetPressureRange().GetStart(), 0.02);
   EXPECT_EQ(type.GetPressureRange().GetEnd(), 0.4);
@@ -82,26 +83,26 @@ TEST(BETRecordTest, VersionSevenReadsEveryFieldAndWritesTheSameBytes) {
   EXPECT_EQ(type.GetUsePressureTable(), 1);
   EXPECT_EQ(WriteRecord(type), fixture);
   // Version 6 holds the same fields behind the legacy header.
-  T six(nullptr);
+  BetType six(nullptr);
   ASSERT_TRUE(ReadRecord(six, ReadFixture("bet_v6.bin")));
   EXPECT_EQ(WriteRecord(six), fixture);
 
   // A record cut anywhere fails; a newer or zero version is refused.
   for (size_t cut : {fixture.size() - 1, fixture.size() / 2, size_t{5}}) {
-    T shortened(nullptr);
+    BetType shortened(nullptr);
     EXPECT_FALSE(ReadRecord(shortened, fixture.substr(0, cut))) << cut;
   }
   for (char version : {char{8}, char{0}}) {
     std::string other = fixture;
     other[0] = version;
-    T refused(nullptr);
+    BetType refused(nullptr);
     EXPECT_FALSE(ReadRecord(refused, other)) << int{version};
   }
 }
 
 TEST(BETRecordTest, OlderVersionsReadAsStored) {
   {
-    T type(nullptr);
+    BetType type(nullptr);
     ASSERT_TRUE(ReadRecord(type, ReadFixture("bet_v5.bin")));
     EXPECT_EQ(type.GetFitRangeStart(), 0.1);
     EXPECT_EQ(type.GetFitRangeEnd(), 0.25);
@@ -110,22 +111,22 @@ TEST(BETRecordTest, OlderVersionsReadAsStored) {
   }
   {
     // Version 3: the stored third part flag is dropped, summary on, fit and report ranges open.
-    T type(nullptr);
-    type.SetFlag(T::IsothermOverlay, 1);
-    type.SetCorner(T::IsothermAxisMin, CHVPoint(5, 5));
+    BetType type(nullptr);
+    type.SetFlag(BetType::IsothermOverlay, 1);
+    type.SetCorner(BetType::IsothermAxisMin, CHVPoint(5, 5));
     ASSERT_TRUE(ReadRecord(type, ReadFixture("bet_v3.bin")));
-    EXPECT_EQ(type.GetFlag(T::TransformAutoX), 0);
-    EXPECT_EQ(type.GetFlag(T::TransformOverlay), 1);
-    EXPECT_EQ(type.GetFlag(T::IsothermOverlay), 0);
-    EXPECT_EQ(type.GetFlag(T::IsothermAutoX), 1);
-    EXPECT_EQ(type.GetPart(T::ShowTabular), 0);
-    EXPECT_EQ(type.GetPart(T::ShowTransformPlot), 1);
-    EXPECT_EQ(type.GetPart(T::ShowIsothermPlot), 0);
-    EXPECT_EQ(type.GetPart(T::IncludeInSummary), 1);
+    EXPECT_EQ(type.GetFlag(BetType::TransformAutoX), 0);
+    EXPECT_EQ(type.GetFlag(BetType::TransformOverlay), 1);
+    EXPECT_EQ(type.GetFlag(BetType::IsothermOverlay), 0);
+    EXPECT_EQ(type.GetFlag(BetType::IsothermAutoX), 1);
+    EXPECT_EQ(type.GetPart(BetType::ShowTabular), 0);
+    EXPECT_EQ(type.GetPart(BetType::ShowTransformPlot), 1);
+    EXPECT_EQ(type.GetPart(BetType::ShowIsothermPlot), 0);
+    EXPECT_EQ(type.GetPart(BetType::IncludeInSummary), 1);
     EXPECT_EQ(LegacySummaryFlags::Get(LegacySummaryFlags::kIncluded, LegacySummaryFlags::kBet), 1);
-    EXPECT_EQ(type.GetCorner(T::TransformAxisMax), CHVPoint(0.4, 80.0));
-    EXPECT_EQ(type.GetCorner(T::IsothermAxisMin), CHVPoint(0, 0));
-    EXPECT_EQ(type.GetCorner(T::IsothermAxisMax), CHVPoint(1.0, 9999.9999));
+    EXPECT_EQ(type.GetCorner(BetType::TransformAxisMax), CHVPoint(0.4, 80.0));
+    EXPECT_EQ(type.GetCorner(BetType::IsothermAxisMin), CHVPoint(0, 0));
+    EXPECT_EQ(type.GetCorner(BetType::IsothermAxisMax), CHVPoint(1.0, 9999.9999));
     EXPECT_EQ(TablePressures(type), (std::vector<double>{0.06, 0.1, 0.15, 0.22}));
     EXPECT_EQ(type.GetFitRangeStart(), 0.0);
     EXPECT_EQ(type.GetFitRangeEnd(), 1.0);
@@ -134,10 +135,10 @@ TEST(BETRecordTest, OlderVersionsReadAsStored) {
   }
   {
     // Version 1 has no pressure table: the defaults stay.
-    T type(nullptr);
+    BetType type(nullptr);
     ASSERT_TRUE(ReadRecord(type, ReadFixture("bet_v1.bin")));
-    EXPECT_EQ(type.GetFlag(T::TransformAutoX), 1);
-    EXPECT_EQ(type.GetCorner(T::TransformAxisMax), CHVPoint(0.5, 9.0));
+    EXPECT_EQ(type.GetFlag(BetType::TransformAutoX), 1);
+    EXPECT_EQ(type.GetCorner(BetType::TransformAxisMax), CHVPoint(0.5, 9.0));
     EXPECT_EQ(TablePressures(type).size(), 5u);
     EXPECT_EQ(type.GetUsePressureTable(), 0);
   }
@@ -153,17 +154,17 @@ std::vector<uint8_t> Block(size_t size, std::initializer_list<std::pair<size_t, 
 
 TEST(BETConverterTest, TheThreeLegacyLayouts) {
   {
-    T type(nullptr);
-    type.SetFlag(T::TransformAutoX, 0);
-    type.SetPart(T::ShowIsothermPlot, 1);
+    BetType type(nullptr);
+    type.SetFlag(BetType::TransformAutoX, 0);
+    type.SetPart(BetType::ShowIsothermPlot, 1);
     const std::vector<uint8_t> block = Block(8468, {{8466, 0}});
     std::unique_ptr<COldReportConverter> converter;
     type.CreateOldConverter(converter);
     converter->ConvertKvxRecord(CStr(), CRecordBlock(block));
-    EXPECT_EQ(type.GetPart(T::ShowTabular), 1);
-    EXPECT_EQ(type.GetPart(T::ShowTransformPlot), 0);
-    EXPECT_EQ(type.GetPart(T::ShowIsothermPlot), 0);
-    EXPECT_EQ(type.GetFlag(T::TransformAutoX), 1);
+    EXPECT_EQ(type.GetPart(BetType::ShowTabular), 1);
+    EXPECT_EQ(type.GetPart(BetType::ShowTransformPlot), 0);
+    EXPECT_EQ(type.GetPart(BetType::ShowIsothermPlot), 0);
+    EXPECT_EQ(type.GetFlag(BetType::TransformAutoX), 1);
     EXPECT_EQ(type.GetFitRangeStart(), 0.0);
     EXPECT_EQ(type.GetFitRangeEnd(), 1.0);
   }
@@ -182,30 +183,30 @@ TEST(BETConverterTest, TheThreeLegacyLayouts) {
        CHVPoint(0, 30)},
   };
   for (const SCase& c : cases) {
-    T type(nullptr);
+    BetType type(nullptr);
     std::unique_ptr<COldReportConverter> converter;
     type.CreateOldConverter(converter);
     if (c.extended)
       converter->ConvertExtendedRecord(CStr(), CRecordBlock(c.block), CStr(u"N2"));
     else
       converter->ConvertBasicRecord(CStr(), CRecordBlock(c.block), CStr());
-    EXPECT_EQ(type.GetPart(T::ShowTabular), c.tabular);
-    EXPECT_EQ(type.GetPart(T::ShowTransformPlot), c.transform);
-    EXPECT_EQ(type.GetPart(T::IncludeInSummary), c.summary);
-    EXPECT_EQ(type.GetFlag(T::TransformAutoX), c.autoX);
-    EXPECT_EQ(type.GetFlag(T::TransformAutoY), c.autoY);
-    EXPECT_EQ(type.GetCorner(T::TransformAxisMin), c.min);
-    EXPECT_EQ(type.GetCorner(T::TransformAxisMax), c.max);
+    EXPECT_EQ(type.GetPart(BetType::ShowTabular), c.tabular);
+    EXPECT_EQ(type.GetPart(BetType::ShowTransformPlot), c.transform);
+    EXPECT_EQ(type.GetPart(BetType::IncludeInSummary), c.summary);
+    EXPECT_EQ(type.GetFlag(BetType::TransformAutoX), c.autoX);
+    EXPECT_EQ(type.GetFlag(BetType::TransformAutoY), c.autoY);
+    EXPECT_EQ(type.GetCorner(BetType::TransformAxisMin), c.min);
+    EXPECT_EQ(type.GetCorner(BetType::TransformAxisMax), c.max);
   }
   // A block too short for the fields changes none of them.
-  T type(nullptr);
+  BetType type(nullptr);
   std::unique_ptr<COldReportConverter> converter;
   type.CreateOldConverter(converter);
   const std::vector<uint8_t> shortBlock = Block(60, {{0x34, 0}});
   converter->ConvertBasicRecord(CStr(), CRecordBlock(shortBlock), CStr());
   converter->ConvertKvxRecord(CStr(), CRecordBlock(shortBlock));
-  EXPECT_EQ(type.GetPart(T::ShowTransformPlot), 1);
-  EXPECT_EQ(type.GetCorner(T::TransformAxisMax), CHVPoint(1.0, 99.999999));
+  EXPECT_EQ(type.GetPart(BetType::ShowTransformPlot), 1);
+  EXPECT_EQ(type.GetCorner(BetType::TransformAxisMax), CHVPoint(1.0, 99.999999));
 }
 
 // Validation checks on results with chosen values.
@@ -228,10 +229,10 @@ TEST(BETValidationTest, ChecksFlagAtTheirLimits) {
     result.m_correlation = c.r;
     result.m_surfaceArea = c.area;
     for (double p : c.fitted) result.m_selectedPressures.Add(p);
-    EXPECT_EQ(T::CheckBETConstant(result, nullptr), c.constant) << c.c;
-    EXPECT_EQ(T::CheckCorrelation(result, nullptr), c.correlation) << c.r;
-    EXPECT_EQ(T::CheckSurfaceArea(result, nullptr), c.surface) << c.area;
-    EXPECT_EQ(T::CheckPressureRange(result, nullptr), c.range) << c.fitted.size();
+    EXPECT_EQ(BetType::CheckBETConstant(result, nullptr), c.constant) << c.c;
+    EXPECT_EQ(BetType::CheckCorrelation(result, nullptr), c.correlation) << c.r;
+    EXPECT_EQ(BetType::CheckSurfaceArea(result, nullptr), c.surface) << c.area;
+    EXPECT_EQ(BetType::CheckPressureRange(result, nullptr), c.range) << c.fitted.size();
   }
   CNumBETCalculation result;
   result.m_c = 350;
@@ -239,21 +240,21 @@ TEST(BETValidationTest, ChecksFlagAtTheirLimits) {
   result.m_selectedPressures.Add(0.1);
   CReportPageData page(u"p");
   CReportLabelValueTable table(&page, SUnitAwareText(CStr()), 75, 775);
-  T::CheckBETConstant(result, &table);
-  T::CheckPressureRange(result, &table);
+  BetType::CheckBETConstant(result, &table);
+  BetType::CheckPressureRange(result, &table);
   // Row, note row and blank row for each check.
   ASSERT_EQ(table.GetValueData()->GetCount(), 6u);
   EXPECT_EQ(table.GetValueData()->GetTexts()[0].templateText, CStr::CStrFromId(8006));
   EXPECT_EQ(table.GetValueData()->GetTexts()[3].templateText, CStr::CStrFromId(10022));
 }
 
-class BETRunTest : public TSurfaceAreaRunTest<T> {
+class BETRunTest : public TSurfaceAreaRunTest<BetType> {
  protected:
-  BETRunTest() : TSurfaceAreaRunTest<T>("bet-") {}
+  BETRunTest() : TSurfaceAreaRunTest<BetType>("bet-") {}
   // A sample of adsorption points (relative pressure, quantity) with the test's cross-sectional area.
   CGasAdsSample& AddSample(const std::string& name, const std::vector<double>& relative,
                            const std::vector<double>& quantity) {
-    CGasAdsSample& sample = TSurfaceAreaRunTest<T>::AddSample(name, relative, quantity);
+    CGasAdsSample& sample = TSurfaceAreaRunTest<BetType>::AddSample(name, relative, quantity);
     LastRecord().m_crossSectionalArea = kSigma;
     return sample;
   }
@@ -271,7 +272,7 @@ class BETRunTest : public TSurfaceAreaRunTest<T> {
 };
 
 TEST_F(BETRunTest, AModelIsothermGivesItsOwnConstants) {
-  T& type = Own(AddModelSample("MODEL.SMP", 100.0, 150.0));
+  BetType& type = Own(AddModelSample("MODEL.SMP", 100.0, 150.0));
   type.GetPressureRange().Set(0.0, 1.0, 1);
   type.SetFitRange(0.01, 0.5);
   for (int mode = 0; mode < 2; ++mode) {
@@ -301,7 +302,7 @@ TEST_F(BETRunTest, AModelIsothermGivesItsOwnConstants) {
 }
 
 TEST_F(BETRunTest, RangesAndExclusionsDecideWhichPointsAreUsed) {
-  T& type = Own(AddSample("S.SMP", {0.04, 0.1, 0.2, 0.31}, {10, 20, 30, 40}));
+  BetType& type = Own(AddSample("S.SMP", {0.04, 0.1, 0.2, 0.31}, {10, 20, 30, 40}));
   // Default ranges: 0.31 neither fitted nor considered; a report range of 0 to 1 considers it.
   SBETInput input = type.BuildCalculationInput(*m_list.GetAt(0));
   EXPECT_EQ(input.m_flags.GetAt(0), 1);
@@ -323,7 +324,7 @@ TEST_F(BETRunTest, RangesAndExclusionsDecideWhichPointsAreUsed) {
 
 TEST_F(BETRunTest, FailuresAndNotes) {
   // Fewer than two points in the fit range.
-  T& type = Own(AddSample("ONE.SMP", {0.1, 0.5, 0.7}, {10, 20, 30}));
+  BetType& type = Own(AddSample("ONE.SMP", {0.1, 0.5, 0.7}, {10, 20, 30}));
   EXPECT_FALSE(type.DoInitReport(m_list, 0));
   EXPECT_EQ(Errors(type).back().substr(0, 5), "1001-");
   type.ClearErrors();
@@ -341,7 +342,7 @@ TEST_F(BETRunTest, FailuresAndNotes) {
 
   // Pressure-table mode with a table that turns back after two entries.
   m_list.RemoveAll();
-  T& tabled = Own(AddModelSample("TABLE.SMP", 100, 150));
+  BetType& tabled = Own(AddModelSample("TABLE.SMP", 100, 150));
   tabled.SetUsePressureTable(1);
   tabled.GetPressureTable().RemoveAll();
   for (double p : {0.05, 0.1, 0.08, 0.2}) {
@@ -368,11 +369,11 @@ TEST_F(BETRunTest, FailuresAndNotes) {
 }
 
 TEST_F(BETRunTest, OverlaysUseTheirOwnOptionsAndMarkFailures) {
-  T& type = Own(AddModelSample("A.SMP", 100, 150));
+  BetType& type = Own(AddModelSample("A.SMP", 100, 150));
   AddSample("BAD.SMP", {0.6, 0.7}, {1, 2});
-  T& third = Own(AddModelSample("C.SMP", 50, 80));
+  BetType& third = Own(AddModelSample("C.SMP", 50, 80));
   third.SetFitRange(0.05, 0.2);
-  type.SetFlag(T::TransformOverlay, 1);
+  type.SetFlag(BetType::TransformOverlay, 1);
   const uint16_t count = type.GetInstanceCount(m_list);
   ASSERT_EQ(count, 3);
   for (int run = 0; run < 2; ++run) {
@@ -401,8 +402,8 @@ TEST_F(BETRunTest, OverlaysUseTheirOwnOptionsAndMarkFailures) {
 }
 
 TEST_F(BETRunTest, PartsAndAxes) {
-  T& type = Own(AddModelSample("A.SMP", 100, 150));
-  type.SetPart(T::ShowIsothermPlot, 1);
+  BetType& type = Own(AddModelSample("A.SMP", 100, 150));
+  type.SetPart(BetType::ShowIsothermPlot, 1);
   ASSERT_TRUE(type.DoInitReport(m_list, 1));
   const uint32_t names[] = {3071, 8266, 8265};
   ASSERT_EQ(type.GetPartCount(), 3);
@@ -422,9 +423,9 @@ TEST_F(BETRunTest, PartsAndAxes) {
   EXPECT_EQ(type.GetResult(0).m_selectedPressures.GetCount(), 26u);
 
   // Swapped transform x limits; the isotherm's y maximum from the quantities.
-  type.SetFlag(T::TransformAutoX, 0);
-  type.SetCorner(T::TransformAxisMin, CHVPoint(0.3, 0));
-  type.SetCorner(T::TransformAxisMax, CHVPoint(0.05, 0));
+  type.SetFlag(BetType::TransformAutoX, 0);
+  type.SetCorner(BetType::TransformAxisMin, CHVPoint(0.3, 0));
+  type.SetCorner(BetType::TransformAxisMax, CHVPoint(0.05, 0));
   CReportPageData transformPage(u"x");
   auto* transform = dynamic_cast<CReportGraphData*>(type.EmitPart(1, transformPage, m_list, nullptr));
   ASSERT_NE(transform, nullptr);
@@ -435,8 +436,8 @@ TEST_F(BETRunTest, PartsAndAxes) {
   ASSERT_NE(transform->GetCurve(0)->fitLine, nullptr);
 
   m_list.RemoveAll();
-  T& ten = Own(AddSample("Q.SMP", {0.05, 0.1, 0.2, 0.3}, {10, 30, 60, 90}));
-  ten.SetPart(T::ShowIsothermPlot, 1);
+  BetType& ten = Own(AddSample("Q.SMP", {0.05, 0.1, 0.2, 0.3}, {10, 30, 60, 90}));
+  ten.SetPart(BetType::ShowIsothermPlot, 1);
   ASSERT_TRUE(ten.DoInitReport(m_list, 1));
   CReportPageData isothermPage(u"i");
   auto* isotherm = dynamic_cast<CReportGraphData*>(ten.EmitPart(2, isothermPage, m_list, nullptr));
@@ -448,10 +449,10 @@ TEST_F(BETRunTest, PartsAndAxes) {
 }
 
 TEST_F(BETRunTest, OptionsAndValidationTables) {
-  T& type = Own(AddModelSample("A.SMP", 100, 150));
+  BetType& type = Own(AddModelSample("A.SMP", 100, 150));
   CExportOptions options;
   CReportPageData page(u"o");
-  type.SetPart(T::ShowTransformPlot, 0);
+  type.SetPart(BetType::ShowTransformPlot, 0);
   auto* table = dynamic_cast<CReportTableData*>(type.ExportToReport(page, options, nullptr));
   ASSERT_NE(table, nullptr);
   // Tabular, transform, blank, isotherm, blank, fit range, blank.

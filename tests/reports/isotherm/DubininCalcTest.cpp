@@ -11,13 +11,13 @@
 
 namespace {
 
-constexpr double kT = 77.35, kBeta = 0.33, kDensity = 0.0015468, kSigma = 0.162;
+constexpr double kT = 77.35, kBeta = 0.33, kDubininDensity = 0.0015468, kDubininSigma = 0.162;
 
 // W = W0·10^(-(2.303·R·T·log(1/x)/(β·E0))^n / 2.303), the model in the calculation's constants.
-SDubininInput Model(double betaE0, double w0, double n, double from = 1e-6, double to = 0.2) {
+SDubininInput DubininModel(double betaE0, double w0, double n, double from = 1e-6, double to = 0.2) {
   SDubininInput input;
-  input.densityFactor = kDensity;
-  input.crossSection = kSigma;
+  input.densityFactor = kDubininDensity;
+  input.crossSection = kDubininSigma;
   input.temperature = kT;
   input.affinity = kBeta;
   input.radushkevichMin = input.astakhovMin = from;
@@ -33,15 +33,15 @@ SDubininInput Model(double betaE0, double w0, double n, double from = 1e-6, doub
 }
 
 TEST(DubininCalc, RadushkevichGivesBackEnergyCapacityVolumeAndArea) {
-  const SDubininInput input = Model(6.0, 300.0, 2.0);
+  const SDubininInput input = DubininModel(6.0, 300.0, 2.0);
   SDubininResults results(input.isothermPoints.size());
   std::vector<CStr> messages;
   CDubininCalc calc;
   ASSERT_TRUE(calc.ComputeRadushkevich(input, results, messages));
   EXPECT_NEAR(results.drEnergy * kBeta, 6.0, 1e-9);
   EXPECT_NEAR(results.drLimitingCapacity, 300.0, 1e-8);
-  EXPECT_NEAR(results.drMicroporeVolume, kDensity * 300.0, 1e-10);
-  EXPECT_NEAR(results.drSurfaceArea, kSigma * 300.0 * 6.02214129e23 / 2.2414e22, 1e-7);
+  EXPECT_NEAR(results.drMicroporeVolume, kDubininDensity * 300.0, 1e-10);
+  EXPECT_NEAR(results.drSurfaceArea, kDubininSigma * 300.0 * 6.02214129e23 / 2.2414e22, 1e-7);
   EXPECT_NEAR(results.drLine.correlation, 1.0, 1e-12);
   size_t inRange = 0;
   for (const CHVPoint& point : input.isothermPoints) inRange += point.GetX() >= 1e-6 && point.GetX() <= 0.2;
@@ -51,7 +51,7 @@ TEST(DubininCalc, RadushkevichGivesBackEnergyCapacityVolumeAndArea) {
 }
 
 TEST(DubininCalc, AstakhovSearchFindsTheExponentWithinSixtyFiveFits) {
-  const SDubininInput input = Model(6.0, 300.0, 2.4);
+  const SDubininInput input = DubininModel(6.0, 300.0, 2.4);
   SDubininResults results(input.isothermPoints.size());
   std::vector<CStr> messages;
   CDubininCalc calc;
@@ -74,7 +74,7 @@ TEST(DubininCalc, AstakhovSearchFindsTheExponentWithinSixtyFiveFits) {
 }
 
 TEST(DubininCalc, AstakhovDistributionIdentities) {
-  const SDubininInput input = Model(5.0, 250.0, 2.4);
+  const SDubininInput input = DubininModel(5.0, 250.0, 2.4);
   SDubininResults results(input.isothermPoints.size());
   std::vector<CStr> messages;
   CDubininCalc calc;
@@ -108,7 +108,7 @@ TEST(DubininCalc, AstakhovDistributionIdentities) {
 TEST(DubininCalc, UnusableInputsFailWithTheirMessages) {
   CDubininCalc calc;
   std::vector<CStr> messages;
-  SDubininInput input = Model(6.0, 300.0, 2.0);
+  SDubininInput input = DubininModel(6.0, 300.0, 2.0);
   SDubininResults results(input.isothermPoints.size());
 
   // No affinity coefficient for the gas: both stop.
@@ -118,7 +118,7 @@ TEST(DubininCalc, UnusableInputsFailWithTheirMessages) {
 
   // Fewer than three points in the Astakhov range with the fitted exponent: 5756, 5757, 5770, and the
   // powers use the last exponent.
-  input = Model(6.0, 300.0, 2.0, 1e-6, 1.2e-6);
+  input = DubininModel(6.0, 300.0, 2.0, 1e-6, 1.2e-6);
   messages.clear();
   calc.SetLastExponent(3.0);
   EXPECT_FALSE(calc.ComputeAstakhov(input, SDubininMethods{}, results, messages));
@@ -129,7 +129,7 @@ TEST(DubininCalc, UnusableInputsFailWithTheirMessages) {
   EXPECT_NEAR(results.daLogPowerX[4], std::pow(l, 3.0), 1e-12 * std::pow(l, 3.0));
 
   // A flat isotherm gives no energy: the Radushkevich line fails.
-  input = Model(6.0, 300.0, 2.0);
+  input = DubininModel(6.0, 300.0, 2.0);
   for (CHVPoint& point : input.isothermPoints) point.SetY(100.0);
   for (CHVPoint& point : input.pressurePoints) point.SetY(100.0);
   messages.clear();
@@ -138,7 +138,7 @@ TEST(DubininCalc, UnusableInputsFailWithTheirMessages) {
   EXPECT_EQ(messages[0].ToUtf8().substr(0, 4), "1017");
 
   // Points at p/p0 of 1 and more or without quantity stay out of the lines.
-  input = Model(6.0, 300.0, 2.0, 1e-7, 2.0);
+  input = DubininModel(6.0, 300.0, 2.0, 1e-7, 2.0);
   input.isothermPoints.emplace_back(1.0, 500.0);
   input.isothermPoints.emplace_back(1.5, 500.0);
   input.isothermPoints.emplace_back(0.3, 0.0);
@@ -162,8 +162,8 @@ TEST(DubininCalc, UnusableInputsFailWithTheirMessages) {
 
 TEST(DubininCalc, RadushkevichOnTheMeasuredZeoliteEqualsAnIndependentFit) {
   SDubininInput input;
-  input.densityFactor = kDensity;
-  input.crossSection = kSigma;
+  input.densityFactor = kDubininDensity;
+  input.crossSection = kDubininSigma;
   input.temperature = 77.355;
   input.affinity = kBeta;
   input.radushkevichMin = 1e-5;

@@ -25,12 +25,12 @@ namespace {
 using frameworktest::ReadFixture;
 using frameworktest::ReadRecord;
 using frameworktest::WriteRecord;
-using T = CFPlotReportType;
+using FPlotType = CFPlotReportType;
 
 double Reference(double x) { return 10.0 + 50.0 * x; }
 
 TEST(FPlotRecordTest, DefaultsAndTheCurrentRecord) {
-  T fresh(nullptr);
+  FPlotType fresh(nullptr);
   ASSERT_EQ(fresh.GetReferencePoints().size(), 1u);
   EXPECT_EQ(fresh.GetReferencePoints()[0], CHVPoint(0.0, 0.0));
   EXPECT_TRUE(fresh.GetReferenceFile().GetFullPath().IsEmpty());
@@ -41,7 +41,7 @@ TEST(FPlotRecordTest, DefaultsAndTheCurrentRecord) {
   EXPECT_EQ(fresh.GetSubsetType(), 327);
 
   const std::string fixture = ReadFixture("fplot_v4.bin");
-  T type(nullptr);
+  FPlotType type(nullptr);
   ASSERT_TRUE(ReadRecord(type, fixture));
   ASSERT_EQ(type.GetReferencePoints().size(), 3u);
   EXPECT_EQ(type.GetReferencePoints()[1], CHVPoint(0.3, 40.0));
@@ -52,35 +52,35 @@ TEST(FPlotRecordTest, DefaultsAndTheCurrentRecord) {
   EXPECT_EQ(type.GetPressureRange().GetStart(), 0.02);
   EXPECT_FALSE(type.IsPerDataSet());
   EXPECT_EQ(WriteRecord(type), fixture);
-  T cut(nullptr);
+  FPlotType cut(nullptr);
   EXPECT_FALSE(ReadRecord(cut, fixture.substr(0, fixture.size() - 4)));
   std::string counted = fixture;
   counted[1] = '\xff';
-  T big(nullptr);
+  FPlotType big(nullptr);
   EXPECT_FALSE(ReadRecord(big, counted));
 }
 
 TEST(FPlotRecordTest, OlderVersions) {
-  T v3(nullptr);
+  FPlotType v3(nullptr);
   ASSERT_TRUE(ReadRecord(v3, ReadFixture("fplot_v3.bin")));
   EXPECT_EQ(v3.GetPressureRange().GetEnd(), 0.9);
   EXPECT_TRUE(v3.IsPerDataSet());
-  T v2(nullptr);
+  FPlotType v2(nullptr);
   ASSERT_TRUE(ReadRecord(v2, ReadFixture("fplot_v2.bin")));
   EXPECT_EQ(v2.GetPressureRange().GetStart(), 0.1);
   EXPECT_EQ(v2.GetPressureRange().GetEnd(), 0.7);
   EXPECT_TRUE(v2.GetPressureRange().IsRelative());
   EXPECT_EQ(v2.GetReferenceText(), CStr(u"kept"));
-  T v1(nullptr);
+  FPlotType v1(nullptr);
   ASSERT_TRUE(ReadRecord(v1, ReadFixture("fplot_v1.bin")));
   EXPECT_EQ(v1.GetReferenceText(), CStr(u"SILICA.SMP"));
   EXPECT_EQ(v1.GetShowTabular(), 0);
   EXPECT_EQ(v1.GetShowPlot(), 1);
 }
 
-class FPlotRunTest : public TSurfaceAreaRunTest<T> {
+class FPlotRunTest : public TSurfaceAreaRunTest<FPlotType> {
  protected:
-  FPlotRunTest() : TSurfaceAreaRunTest<T>("fplot-") {}
+  FPlotRunTest() : TSurfaceAreaRunTest<FPlotType>("fplot-") {}
   // Q = factor * reference at x = 0.02, 0.04, ... 0.8; its f-plot reference from 0.04 to 0.7.
   CGasAdsSample& AddModelSample(const std::string& name, double factor) {
     std::vector<double> xs;
@@ -91,7 +91,7 @@ class FPlotRunTest : public TSurfaceAreaRunTest<T> {
       qs.push_back(factor * Reference(x));
     }
     CGasAdsSample& sample = AddSample(name, xs, qs);
-    T& type = Own(sample);
+    FPlotType& type = Own(sample);
     type.GetReferencePoints().clear();
     for (size_t k = 2; k <= 35; ++k) {
       const double x = 0.02 * static_cast<double>(k);
@@ -103,7 +103,7 @@ class FPlotRunTest : public TSurfaceAreaRunTest<T> {
 };
 
 TEST_F(FPlotRunTest, TheRatioToTheReferenceAtEveryKeptPoint) {
-  T& type = Own(AddModelSample("A.SMP", 1.7));
+  FPlotType& type = Own(AddModelSample("A.SMP", 1.7));
   for (int run = 0; run < 2; ++run) ASSERT_TRUE(type.DoInitReport(m_list, 1));
   EXPECT_EQ(Errors(type), (std::vector<std::string>{Id(5422), Id(5420)}));
   const SFPlotResult& r = type.GetResult(0);
@@ -132,7 +132,7 @@ TEST_F(FPlotRunTest, FailuresAndTheirTexts) {
   int n = 0;
   for (const SCase& c : cases) {
     m_list.RemoveAll();
-    T& type = Own(AddModelSample("F" + std::to_string(++n) + ".SMP", 1.0));
+    FPlotType& type = Own(AddModelSample("F" + std::to_string(++n) + ".SMP", 1.0));
     if (c.kind == 0) type.SetReferenceFile(CFileSpec());
     if (c.kind == 1) type.GetPressureRange().Set(0.9, 1.0, 1);
     if (c.kind == 2) type.GetReferencePoints().clear();
@@ -145,12 +145,12 @@ TEST_F(FPlotRunTest, FailuresAndTheirTexts) {
     type.GetPartName(name, 0);
     EXPECT_EQ(name, CStr::CStrFromId(7321).Concat(CStr::CStrFromId(3070)));
   }
-  T& type = Own(*m_samples.back());
+  FPlotType& type = Own(*m_samples.back());
   EXPECT_FALSE(type.DoInitReport(m_list, 0));
 }
 
 TEST_F(FPlotRunTest, PartsAndAnOverlayAgainstItsOwnReference) {
-  T& type = Own(AddModelSample("P.SMP", 1.7));
+  FPlotType& type = Own(AddModelSample("P.SMP", 1.7));
   CGasAdsSample& overlay = AddModelSample("Q.SMP", 2.0);
   // The overlay's own reference is half its quantities: f = 4 against it.
   for (CHVPoint& point : Own(overlay).GetReferencePoints()) point.SetY(point.GetY() / 2.0);
@@ -194,21 +194,21 @@ TEST_F(FPlotRunTest, PartsAndAnOverlayAgainstItsOwnReference) {
   EXPECT_EQ(zero->GetCurve(0)->GetYColumn()->GetCount(), 0u);
 }
 
-CStr Paren(uint32_t a, uint32_t b) { return CStr::CStrFromId(a) + CStr(u" (") + CStr::CStrFromId(b) + CStr(u")"); }
+CStr FPlotParen(uint32_t a, uint32_t b) { return CStr::CStrFromId(a) + CStr(u" (") + CStr::CStrFromId(b) + CStr(u")"); }
 
 TEST(FPlotDescriptionTest, OptionsInRecordOrder) {
   ASSERT_TRUE(RegisterFPlotReportDescription());
-  T type(nullptr);
+  FPlotType type(nullptr);
   type.SetReferenceFile(CFileSpec(u"REF.SMP"));
   const NMeta::STypeValue tree = NMeta::DescribeObject<CReportTypeBase>(&type);
   ASSERT_EQ(tree.members.size(), 7u);
-  EXPECT_EQ(tree.members[0].label, Paren(3580, 3570));
+  EXPECT_EQ(tree.members[0].label, FPlotParen(3580, 3570));
   EXPECT_EQ(tree.members[1].label, CStr::CStrFromId(3563));
   EXPECT_EQ(tree.members[1].value, CStr(u"REF.SMP"));
   EXPECT_EQ(tree.members[2].label, CStr::CStrFromId(3464));
   EXPECT_EQ(tree.members[3].label, CStr::CStrFromId(3567));
-  EXPECT_EQ(tree.members[5].label, Paren(3569, 3568));
-  EXPECT_EQ(tree.members[6].label, Paren(3514, 3566));
+  EXPECT_EQ(tree.members[5].label, FPlotParen(3569, 3568));
+  EXPECT_EQ(tree.members[6].label, FPlotParen(3514, 3566));
 }
 
 }  // namespace

@@ -21,10 +21,10 @@ namespace {
 using frameworktest::ReadFixture;
 using frameworktest::ReadRecord;
 using frameworktest::WriteRecord;
-using T = CFreundlichReportType;
+using FreundlichType = CFreundlichReportType;
 
 TEST(FreundlichRecordTest, EveryVersion) {
-  T fresh(nullptr);
+  FreundlichType fresh(nullptr);
   EXPECT_EQ(fresh.m_modelPlot.GetPoint(kPlotMinimum).x, -5.0);
   EXPECT_EQ(fresh.m_modelPlot.GetPoint(kPlotMaximum).y, 4.0);
   EXPECT_EQ(fresh.GetPressureRange().GetEnd(), 1000.0);
@@ -32,7 +32,7 @@ TEST(FreundlichRecordTest, EveryVersion) {
 
   const std::string v4 = ReadFixture("freundlich_v4.bin");
   ASSERT_FALSE(v4.empty());
-  T type(nullptr);
+  FreundlichType type(nullptr);
   ASSERT_TRUE(ReadRecord(type, v4));
   EXPECT_EQ(type.m_useCapacity, 1);
   EXPECT_EQ(type.m_capacity.GetValue(), 12.5);
@@ -42,7 +42,7 @@ TEST(FreundlichRecordTest, EveryVersion) {
   EXPECT_EQ(type.m_aux, (std::array<uint16_t, 3>{0, 1, 1}));
   EXPECT_EQ(type.GetPressureRange().GetStart(), 5.0);
   EXPECT_EQ(WriteRecord(type), v4);
-  T cut(nullptr);
+  FreundlichType cut(nullptr);
   EXPECT_FALSE(ReadRecord(cut, v4.substr(0, v4.size() - 5)));
 
   // Layout 1: no isotherm plot, auxiliary flags 1, 0, 0.
@@ -63,9 +63,9 @@ TEST(FreundlichRecordTest, EveryVersion) {
   EXPECT_FALSE(type.GetPressureRange().IsRelative());
 }
 
-class FreundlichRunTest : public TSurfaceAreaRunTest<T> {
+class FreundlichRunTest : public TSurfaceAreaRunTest<FreundlichType> {
  protected:
-  FreundlichRunTest() : TSurfaceAreaRunTest<T>("freundlich-") {}
+  FreundlichRunTest() : TSurfaceAreaRunTest<FreundlichType>("freundlich-") {}
   // q = K·p^(1/n) at p = 10, 20, ... mmHg.
   CGasAdsSample& AddModelSample(const std::string& name, double k, double n, size_t count = 70) {
     std::vector<double> ps, qs;
@@ -79,7 +79,7 @@ class FreundlichRunTest : public TSurfaceAreaRunTest<T> {
 };
 
 TEST_F(FreundlichRunTest, ModelIsothermsPerDataSetWithAFailedOverlay) {
-  T& type = Own(AddModelSample("F.SMP", 2.0, 2.5));
+  FreundlichType& type = Own(AddModelSample("F.SMP", 2.0, 2.5));
   AddModelSample("G.SMP", 3.0, 1.5);
   AddModelSample("ONE.SMP", 3.0, 1.5, 1);
   type.m_showIsotherm = 1;
@@ -112,12 +112,12 @@ TEST_F(FreundlichRunTest, ModelIsothermsPerDataSetWithAFailedOverlay) {
 
   // A sample without two usable points fails the run.
   m_list.RemoveAll();
-  T& lone = Own(AddModelSample("L.SMP", 2.0, 2.5, 1));
+  FreundlichType& lone = Own(AddModelSample("L.SMP", 2.0, 2.5, 1));
   EXPECT_FALSE(lone.DoInitReport(m_list, 1));
   EXPECT_EQ(Errors(lone), (std::vector<std::string>{Id(5422), Id(7230)}));
   // A falling isotherm: the exponent check fires.
   m_list.RemoveAll();
-  T& falling = Own(AddModelSample("D.SMP", 2.0, -2.0));
+  FreundlichType& falling = Own(AddModelSample("D.SMP", 2.0, -2.0));
   ASSERT_TRUE(falling.DoInitReport(m_list, 1));
   EXPECT_TRUE(falling.FailsValidation(m_list));
 }

@@ -25,18 +25,18 @@ namespace {
 using frameworktest::ReadFixture;
 using frameworktest::ReadRecord;
 using frameworktest::WriteRecord;
-using T = CLangmuirReportType;
+using LangmuirType = CLangmuirReportType;
 
-constexpr double kSigma = 0.162;
+constexpr double kLangmuirSigma = 0.162;
 
-std::vector<double> AbsolutePressures(const T& type) {
+std::vector<double> AbsolutePressures(const LangmuirType& type) {
   std::vector<double> pressures;
   for (const CPressureData& point : type.GetReportPressures().Points()) pressures.push_back(point.GetValue(3));
   return pressures;
 }
 
 TEST(LangmuirRecordTest, DefaultsAndTheCurrentRecord) {
-  T fresh(nullptr);
+  LangmuirType fresh(nullptr);
   EXPECT_EQ(fresh.GetShowTable(), 1);
   EXPECT_EQ(fresh.GetShowTransformPlot(), 1);
   EXPECT_EQ(fresh.GetShowIsothermPlot(), 0);
@@ -45,12 +45,12 @@ TEST(LangmuirRecordTest, DefaultsAndTheCurrentRecord) {
   EXPECT_EQ(fresh.GetPressureRange().GetEnd(), 760.0);
   EXPECT_EQ(fresh.GetFitPressureTo().GetValue(), 760.0);
   // The default report pressures survive a write and read.
-  T copy(nullptr);
+  LangmuirType copy(nullptr);
   ASSERT_TRUE(ReadRecord(copy, WriteRecord(fresh)));
   EXPECT_EQ(AbsolutePressures(copy), AbsolutePressures(fresh));
 
   const std::string fixture = ReadFixture("langmuir_v7.bin");
-  T type(nullptr);
+  LangmuirType type(nullptr);
   ASSERT_TRUE(ReadRecord(type, fixture));
   EXPECT_EQ(type.GetTransformPlotOptions().GetFlag(kPlotAutoX), 0);
   EXPECT_EQ(type.GetTransformPlotOptions().GetFlag(kPlotOverlay), 1);
@@ -67,13 +67,13 @@ TEST(LangmuirRecordTest, DefaultsAndTheCurrentRecord) {
   EXPECT_EQ(type.GetFitPressureTo().GetValue(), 300.0);
   EXPECT_EQ(type.GetUseReportPressures(), 1);
   EXPECT_EQ(WriteRecord(type), fixture);
-  T cut(nullptr);
+  LangmuirType cut(nullptr);
   EXPECT_FALSE(ReadRecord(cut, fixture.substr(0, fixture.size() - 3)));
 }
 
 TEST(LangmuirRecordTest, OlderVersions) {
   {
-    T type(nullptr);
+    LangmuirType type(nullptr);
     ASSERT_TRUE(ReadRecord(type, ReadFixture("langmuir_v5.bin")));
     // The fit bounds come from the range record even though it says relative.
     EXPECT_EQ(type.GetFitPressureFrom().GetValue(), 30.0);
@@ -82,7 +82,7 @@ TEST(LangmuirRecordTest, OlderVersions) {
     EXPECT_EQ(type.GetUseReportPressures(), 0);
   }
   {
-    T type(nullptr);
+    LangmuirType type(nullptr);
     ASSERT_TRUE(ReadRecord(type, ReadFixture("langmuir_v3.bin")));
     const CPlotData defaults;
     EXPECT_EQ(type.GetTransformPlotOptions().GetFlag(kPlotOverlay), defaults.GetFlag(kPlotOverlay));
@@ -103,7 +103,7 @@ TEST(LangmuirConverterTest, TheThreeLegacyLayouts) {
   block[108] = 1;
   const float floats[] = {0.0f, 0.0f, 2.0f, 9.0f};
   std::memcpy(&block[92], floats, sizeof floats);
-  T type(nullptr);
+  LangmuirType type(nullptr);
   std::unique_ptr<COldReportConverter> converter;
   type.CreateOldConverter(converter);
   EXPECT_EQ(type.GetFitPressureTo().GetValue(), 1000.0);
@@ -131,9 +131,9 @@ TEST(LangmuirConverterTest, TheThreeLegacyLayouts) {
   EXPECT_EQ(type.GetShowTransformPlot(), 0);
 }
 
-class LangmuirRunTest : public TSurfaceAreaRunTest<T> {
+class LangmuirRunTest : public TSurfaceAreaRunTest<LangmuirType> {
  protected:
-  LangmuirRunTest() : TSurfaceAreaRunTest<T>("langmuir-") {}
+  LangmuirRunTest() : TSurfaceAreaRunTest<LangmuirType>("langmuir-") {}
   CGasAdsSample& AddModelSample(const std::string& name, double qm, double b, size_t count = 70) {
     std::vector<double> ps;
     std::vector<double> qs;
@@ -143,13 +143,13 @@ class LangmuirRunTest : public TSurfaceAreaRunTest<T> {
       qs.push_back(qm * b * p / (1 + b * p));
     }
     CGasAdsSample& sample = AddSample(name, ps, qs, false);
-    LastRecord().m_crossSectionalArea = kSigma;
+    LastRecord().m_crossSectionalArea = kLangmuirSigma;
     return sample;
   }
 };
 
 TEST_F(LangmuirRunTest, AModelIsothermGivesItsOwnConstants) {
-  T& type = Own(AddModelSample("L.SMP", 50.0, 0.01));
+  LangmuirType& type = Own(AddModelSample("L.SMP", 50.0, 0.01));
   for (int run = 0; run < 2; ++run) {
     ASSERT_TRUE(type.DoInitReport(m_list, 1));
     EXPECT_EQ(Errors(type), (std::vector<std::string>{Id(5422), Id(5420)}));
@@ -158,7 +158,7 @@ TEST_F(LangmuirRunTest, AModelIsothermGivesItsOwnConstants) {
   EXPECT_NEAR(r.monolayerCapacity, 50.0, 1e-9);
   EXPECT_NEAR(r.langmuirConstant, 0.01, 1e-12);
   EXPECT_NEAR(r.regression.m_correlation, 1.0, 1e-12);
-  EXPECT_NEAR(r.surfaceArea, 50.0 * kSigma * 6.02214129e23 / 2.2414e22, 1e-7);
+  EXPECT_NEAR(r.surfaceArea, 50.0 * kLangmuirSigma * 6.02214129e23 / 2.2414e22, 1e-7);
   EXPECT_NEAR(r.surfaceArea, 217.6289, 5e-5);
   double spc = 0.0;
   EXPECT_TRUE(type.GetSPCValue(109, spc));
@@ -187,7 +187,7 @@ TEST_F(LangmuirRunTest, FailuresAndParts) {
   int n = 0;
   for (const SCase& c : cases) {
     m_list.RemoveAll();
-    T& type = Own(AddModelSample("F" + std::to_string(++n) + ".SMP", 50.0, 0.01));
+    LangmuirType& type = Own(AddModelSample("F" + std::to_string(++n) + ".SMP", 50.0, 0.01));
     type.SetFitPressureRange(c.from, c.to);
     EXPECT_EQ(type.DoInitReport(m_list, 1), c.ok) << c.from;
     if (!c.ok) {
@@ -197,7 +197,7 @@ TEST_F(LangmuirRunTest, FailuresAndParts) {
   }
   // Two report pressures: 8120 and the measured points.
   m_list.RemoveAll();
-  T& type = Own(AddModelSample("P.SMP", 50.0, 0.01));
+  LangmuirType& type = Own(AddModelSample("P.SMP", 50.0, 0.01));
   type.SetUseReportPressures(1);
   type.GetReportPressures().SetCount(2);
   ASSERT_TRUE(type.DoInitReport(m_list, 1));

@@ -29,55 +29,55 @@ namespace {
 using frameworktest::ReadFixture;
 using frameworktest::ReadRecord;
 using frameworktest::WriteRecord;
-using T = CTPlotReportType;
+using TPlotType = CTPlotReportType;
 
-constexpr double kDensity = 0.0015468;
+constexpr double kTPlotDensity = 0.0015468;
 
 TEST(TPlotRecordTest, DefaultsAndTheCurrentRecord) {
-  T fresh(nullptr);
+  TPlotType fresh(nullptr);
   EXPECT_EQ(fresh.GetEquationType(), CThicknessFunction::kHarkinsJura);
-  EXPECT_EQ(fresh.GetThicknessValue(T::kMinThickness), 3.5);
-  EXPECT_EQ(fresh.GetThicknessValue(T::kMaxThickness), 5.0);
-  EXPECT_EQ(fresh.GetThicknessValue(T::kCorrection), 1.0);
+  EXPECT_EQ(fresh.GetThicknessValue(TPlotType::kMinThickness), 3.5);
+  EXPECT_EQ(fresh.GetThicknessValue(TPlotType::kMaxThickness), 5.0);
+  EXPECT_EQ(fresh.GetThicknessValue(TPlotType::kCorrection), 1.0);
   EXPECT_EQ(fresh.GetShowTabular(), 1);
-  EXPECT_EQ(fresh.GetAreaSource(), T::kBetArea);
+  EXPECT_EQ(fresh.GetAreaSource(), TPlotType::kBetArea);
   EXPECT_EQ(fresh.GetPressureRange().GetStart(), 0.05);
   EXPECT_EQ(fresh.GetPressureRange().GetEnd(), 0.7);
 
   const std::string fixture = ReadFixture("tplot_v5.bin");
-  T type(nullptr);
+  TPlotType type(nullptr);
   ASSERT_TRUE(ReadRecord(type, fixture));
   EXPECT_EQ(type.GetEquationType(), CThicknessFunction::kTable);
   EXPECT_EQ(type.GetThicknessEquationName(), CStr(u"Mine"));
   EXPECT_EQ(type.GetEquation(CThicknessFunction::kHarkinsJura).GetConstant(CThicknessFunction::kFieldA), 13.0);
   EXPECT_EQ(type.GetEquation(CThicknessFunction::kKrukJaroniecSayari).GetConstant(CThicknessFunction::kFieldA), 60.0);
-  EXPECT_EQ(type.GetThicknessValue(T::kMaxThickness), 6.5);
+  EXPECT_EQ(type.GetThicknessValue(TPlotType::kMaxThickness), 6.5);
   EXPECT_EQ(type.GetShowTabular(), 0);
   EXPECT_EQ(type.GetPlotOptions().GetFlag(kPlotOverlay), 1);
   EXPECT_EQ(type.GetPressureRange().GetEnd(), 0.8);
-  EXPECT_EQ(type.GetAreaSource(), T::kEnteredArea);
+  EXPECT_EQ(type.GetAreaSource(), TPlotType::kEnteredArea);
   EXPECT_EQ(type.GetEnteredArea().GetValue(), 321.5);
   EXPECT_EQ(WriteRecord(type), fixture);
-  T cut(nullptr);
+  TPlotType cut(nullptr);
   EXPECT_FALSE(ReadRecord(cut, fixture.substr(0, fixture.size() - 4)));
 }
 
 TEST(TPlotRecordTest, OlderVersions) {
   {
-    T type(nullptr);
+    TPlotType type(nullptr);
     ASSERT_TRUE(ReadRecord(type, ReadFixture("tplot_v3.bin")));
     EXPECT_EQ(type.GetEquationType(), CThicknessFunction::kHalsey);
     EXPECT_EQ(type.GetEquation(CThicknessFunction::kBroekhoffDeBoer).GetConstant(CThicknessFunction::kFieldA), 1.0);
     const KrukJaroniecSayariEquation defaults;
     EXPECT_EQ(type.GetEquation(CThicknessFunction::kKrukJaroniecSayari).GetConstant(CThicknessFunction::kFieldA),
               defaults.GetConstant(CThicknessFunction::kFieldA));
-    EXPECT_EQ(type.GetAreaSource(), T::kLangmuirArea);
+    EXPECT_EQ(type.GetAreaSource(), TPlotType::kLangmuirArea);
     EXPECT_EQ(type.GetEnteredArea().GetValue(), 50.0);
   }
   {
     // Version 2: an equation code of 7 is ignored; word 3 of the block is the summary flag.
     LegacySummaryFlags::Set(LegacySummaryFlags::kIncluded, LegacySummaryFlags::kTPlot, 0);
-    T type(nullptr);
+    TPlotType type(nullptr);
     ASSERT_TRUE(ReadRecord(type, ReadFixture("tplot_v2.bin")));
     EXPECT_EQ(type.GetEquationType(), CThicknessFunction::kHarkinsJura);
     EXPECT_EQ(type.GetShowTabular(), 0);
@@ -85,11 +85,11 @@ TEST(TPlotRecordTest, OlderVersions) {
     EXPECT_EQ(LegacySummaryFlags::Get(LegacySummaryFlags::kIncluded, LegacySummaryFlags::kTPlot), 1);
     EXPECT_EQ(type.GetEquation(CThicknessFunction::kCarbonBlack).GetConstant(CThicknessFunction::kFieldA), 0.9);
     EXPECT_EQ(type.GetPressureRange().GetStart(), 0.2);
-    EXPECT_EQ(type.GetAreaSource(), T::kBetArea);
+    EXPECT_EQ(type.GetAreaSource(), TPlotType::kBetArea);
     EXPECT_EQ(type.GetEnteredArea().GetValue(), 1.0);
   }
   {
-    T type(nullptr);
+    TPlotType type(nullptr);
     ASSERT_TRUE(ReadRecord(type, ReadFixture("tplot_v1.bin")));
     EXPECT_EQ(type.GetPressureRange().GetStart(), 0.0);
     EXPECT_EQ(type.GetPressureRange().GetEnd(), 1.0);
@@ -118,7 +118,7 @@ TEST(TPlotConverterTest, LegacyLayouts) {
                          {0, CThicknessFunction::kHarkinsJura, 1.5, 2.5, 0.5},
                          {2, CThicknessFunction::kCarbonBlack, 1.5, 2.5, 0.5}};
   for (const SCase& c : cases) {
-    T type(nullptr);
+    TPlotType type(nullptr);
     std::unique_ptr<COldReportConverter> converter;
     type.CreateOldConverter(converter);
     const std::vector<uint8_t> block = FloatBlock(
@@ -129,11 +129,11 @@ TEST(TPlotConverterTest, LegacyLayouts) {
     EXPECT_EQ(equation.GetConstant(CThicknessFunction::kFieldA), c.a) << int{c.code};
     EXPECT_EQ(equation.GetConstant(CThicknessFunction::kFieldB), c.b) << int{c.code};
     EXPECT_EQ(equation.GetConstant(CThicknessFunction::kFieldC), c.c) << int{c.code};
-    EXPECT_EQ(type.GetThicknessValue(T::kMaxThickness), 6.0);
+    EXPECT_EQ(type.GetThicknessValue(TPlotType::kMaxThickness), 6.0);
     EXPECT_EQ(type.GetShowGraph(), 0);
   }
   // Layout 3: Halsey takes X as its second parameter.
-  T type(nullptr);
+  TPlotType type(nullptr);
   std::unique_ptr<COldReportConverter> converter;
   type.CreateOldConverter(converter);
   converter->ConvertBasicRecord(
@@ -147,12 +147,12 @@ TEST(TPlotConverterTest, LegacyLayouts) {
   EXPECT_EQ(type.GetPlotOptions().GetFlag(kPlotAutoX), 1);
 }
 
-class TPlotRunTest : public TSurfaceAreaRunTest<T> {
+class TPlotRunTest : public TSurfaceAreaRunTest<TPlotType> {
  protected:
-  TPlotRunTest() : TSurfaceAreaRunTest<T>("tplot-") {}
+  TPlotRunTest() : TSurfaceAreaRunTest<TPlotType>("tplot-") {}
   void AddTypes(CReportListBase& list) override {
     list.Add(new CBETReportType(nullptr));
-    list.Add(new T(nullptr));
+    list.Add(new TPlotType(nullptr));
   }
   // Q = 30 + 12 t with the Harkins-Jura thickness, at x = 0.02, 0.04, ... 0.8.
   CGasAdsSample& AddModelSample(const std::string& name, size_t count = 40) {
@@ -164,15 +164,15 @@ class TPlotRunTest : public TSurfaceAreaRunTest<T> {
       qs.push_back(30.0 + 12.0 * std::sqrt(13.99 / (0.034 - std::log10(x))));
     }
     CGasAdsSample& sample = AddSample(name, xs, qs);
-    LastRecord().m_densityConversionFactor = kDensity;
+    LastRecord().m_densityConversionFactor = kTPlotDensity;
     LastRecord().m_crossSectionalArea = 0.162;
     return sample;
   }
 };
 
 TEST_F(TPlotRunTest, AModelIsothermGivesItsLine) {
-  T& type = Own(AddModelSample("T.SMP"));
-  type.SetAreaSource(T::kEnteredArea);
+  TPlotType& type = Own(AddModelSample("T.SMP"));
+  type.SetAreaSource(TPlotType::kEnteredArea);
   type.GetEnteredArea().SetValue(500.0);
   for (int run = 0; run < 2; ++run) ASSERT_TRUE(type.DoInitReport(m_list, 1));
   EXPECT_EQ(Errors(type), (std::vector<std::string>{Id(5422), Id(5420)}));
@@ -180,7 +180,7 @@ TEST_F(TPlotRunTest, AModelIsothermGivesItsLine) {
   EXPECT_EQ(c.m_status, CTPlotCalc::kComputed);
   EXPECT_NEAR(c.m_slope, 12.0, 1e-9);
   EXPECT_NEAR(c.m_intercept, 30.0, 1e-8);
-  EXPECT_NEAR(c.m_microporeVolume, 30.0 * kDensity, 1e-12);
+  EXPECT_NEAR(c.m_microporeVolume, 30.0 * kTPlotDensity, 1e-12);
   EXPECT_NEAR(c.m_externalArea, 185.616, 1e-7);
   EXPECT_NEAR(c.m_microporeArea, 500.0 - 185.616, 1e-7);
   double spc = 0.0;
@@ -196,7 +196,7 @@ TEST_F(TPlotRunTest, AModelIsothermGivesItsLine) {
   EXPECT_EQ(values.size(), 2u);
 
   // The BET area of the sample as the total: the model is no BET isotherm, but it gives an area.
-  type.SetAreaSource(T::kBetArea);
+  type.SetAreaSource(TPlotType::kBetArea);
   ASSERT_TRUE(type.DoInitReport(m_list, 1));
   EXPECT_GT(type.GetCalc(0).m_betSurfaceArea, 0.0);
 }
@@ -211,14 +211,14 @@ TEST_F(TPlotRunTest, StatusesAndTheirTexts) {
     bool ok;
   };
   const SCase cases[] = {
-      {T::kEnteredArea, 0.0, 3.5, 5.0, 40, CTPlotCalc::kNoBETArea, 5590, true},
-      {T::kEnteredArea, 500.0, 20.0, 30.0, 40, CTPlotCalc::kTooFewInRange, 5576, true},
-      {T::kEnteredArea, 500.0, 3.5, 5.0, 1, CTPlotCalc::kTooFewPressures, 5575, false},
+      {TPlotType::kEnteredArea, 0.0, 3.5, 5.0, 40, CTPlotCalc::kNoBETArea, 5590, true},
+      {TPlotType::kEnteredArea, 500.0, 20.0, 30.0, 40, CTPlotCalc::kTooFewInRange, 5576, true},
+      {TPlotType::kEnteredArea, 500.0, 3.5, 5.0, 1, CTPlotCalc::kTooFewPressures, 5575, false},
   };
   int n = 0;
   for (const SCase& c : cases) {
     m_list.RemoveAll();
-    T& type = Own(AddModelSample("S" + std::to_string(++n) + ".SMP", c.points));
+    TPlotType& type = Own(AddModelSample("S" + std::to_string(++n) + ".SMP", c.points));
     type.SetAreaSource(c.source);
     type.GetEnteredArea().SetValue(c.area);
     type.SetThicknessRange(c.minimum, c.maximum);
@@ -229,7 +229,7 @@ TEST_F(TPlotRunTest, StatusesAndTheirTexts) {
   }
   // An unusable user curve: status 5, 5600.
   m_list.RemoveAll();
-  T& type = Own(AddModelSample("U.SMP"));
+  TPlotType& type = Own(AddModelSample("U.SMP"));
   type.SetEquationType(CThicknessFunction::kTable);
   static_cast<UserDefinedEquation&>(type.GetEquation(CThicknessFunction::kTable)).ClearPoints();
   EXPECT_FALSE(type.DoInitReport(m_list, 1));
@@ -238,8 +238,8 @@ TEST_F(TPlotRunTest, StatusesAndTheirTexts) {
 }
 
 TEST_F(TPlotRunTest, PartsAndGraph) {
-  T& type = Own(AddModelSample("P.SMP"));
-  type.SetAreaSource(T::kEnteredArea);
+  TPlotType& type = Own(AddModelSample("P.SMP"));
+  type.SetAreaSource(TPlotType::kEnteredArea);
   type.GetEnteredArea().SetValue(0.0);
   ASSERT_TRUE(type.DoInitReport(m_list, 1));
   ASSERT_EQ(type.GetPartCount(), 3);

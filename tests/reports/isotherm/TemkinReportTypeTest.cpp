@@ -20,12 +20,12 @@ namespace {
 using frameworktest::ReadFixture;
 using frameworktest::ReadRecord;
 using frameworktest::WriteRecord;
-using T = CTemkinReportType;
+using TemkinType = CTemkinReportType;
 
 TEST(TemkinRecordTest, EveryVersion) {
   const std::string v3 = ReadFixture("temkin_v3.bin");
   ASSERT_FALSE(v3.empty());
-  T type(nullptr);
+  TemkinType type(nullptr);
   ASSERT_TRUE(ReadRecord(type, v3));
   EXPECT_EQ(type.m_capacity.GetValue(), 25.0);
   EXPECT_EQ(type.m_heat.GetValue(), 15.0);
@@ -53,7 +53,7 @@ TEST(TemkinRunTest, AModelIsothermAtItsTemperature) {
   auto list = std::make_unique<CReportListBase>();
   list->SetOwnsTypes(true);
   list->Add(new CIsothermReportType(nullptr));
-  list->Add(new T(nullptr));
+  list->Add(new TemkinType(nullptr));
   SetDefaultReportList(std::move(list));
   InstallReportOptionsFactories();
   frameworktest::CSampleDocumentsScope documents;
@@ -72,7 +72,7 @@ TEST(TemkinRunTest, AModelIsothermAtItsTemperature) {
   set->Record().m_analysisTemperature = 77.35;
   sets.Add(std::move(set));
   auto* options = dynamic_cast<CGasAdsReportOpt*>(sample.GetReportOptions());
-  T& type = *dynamic_cast<T*>(options->GetReportList()->FindTypeById(T::kReportTypeId));
+  TemkinType& type = *dynamic_cast<TemkinType*>(options->GetReportList()->FindTypeById(TemkinType::kReportTypeId));
   ASSERT_TRUE(type.DoInitReport(sets, 1));
   const STemkinResult& r = type.GetResult(0);
   // b and K_T in the display units of quantity and pressure.

@@ -22,7 +22,7 @@ namespace sampleeditortest {
 namespace {
 
 namespace win = platform::win;
-using E = CGasAdsSimpleSampleEditor;
+using SimpleE = CGasAdsSimpleSampleEditor;
 
 // A signed-in user of one account type, allowed or not to edit reports.
 class CFakeUser : public CUserSecurity {
@@ -89,7 +89,7 @@ class GasAdsSimpleSampleEditorTest : public SampleEditorTest {
   }
   void Open() {
     Close();
-    page = new CTestSampleEditor(E::kSampleTemplateId, sample.get(), nullptr, main);
+    page = new CTestSampleEditor(SimpleE::kSampleTemplateId, sample.get(), nullptr, main);
   }
   void Close() {
     if (page) s.DestroyWindow(page->GetSafeHwnd());
@@ -132,11 +132,11 @@ TEST_F(GasAdsSimpleSampleEditorTest, GroupsFollowTheProductTheOptionAndTheUsersR
     SetShowDegasConditionsQuery([&] { return c.degas; });
     CFakeUser user(true, c.reportEditor);
     Open();
-    for (int id : {E::kTubeLabelId, E::kTubeComboId}) EXPECT_EQ(Visible(id), c.tube) << id;
-    for (int id : {E::kDegasLabelId, E::kDegasComboId}) EXPECT_EQ(Visible(id), c.degas) << id;
-    for (int id : {E::kReportFrameId, E::kReportChoiceId}) EXPECT_EQ(Visible(id), !c.reportEditor) << id;
-    EXPECT_EQ(page->FindFieldById(E::kTubeComboId) != nullptr, c.tube);
-    EXPECT_EQ(page->FindFieldById(E::kDegasComboId) != nullptr, c.degas);
+    for (int id : {SimpleE::kTubeLabelId, SimpleE::kTubeComboId}) EXPECT_EQ(Visible(id), c.tube) << id;
+    for (int id : {SimpleE::kDegasLabelId, SimpleE::kDegasComboId}) EXPECT_EQ(Visible(id), c.degas) << id;
+    for (int id : {SimpleE::kReportFrameId, SimpleE::kReportChoiceId}) EXPECT_EQ(Visible(id), !c.reportEditor) << id;
+    EXPECT_EQ(page->FindFieldById(SimpleE::kTubeComboId) != nullptr, c.tube);
+    EXPECT_EQ(page->FindFieldById(SimpleE::kDegasComboId) != nullptr, c.degas);
     // The rest of the page works whatever is hidden.
     s.SetFocus(Control(1012));
     s.TypeText(u"BET 7");
@@ -155,13 +155,13 @@ TEST_F(GasAdsSimpleSampleEditorTest, ALabelShowsAndTheStatusLocksCopyAndMethod) 
   EXPECT_EQ(CStr(s.GetWindowText(Control(1000))), CStr(u"Sample:"));
   EXPECT_EQ(page->GetHubState(), kSampleComplete);
   ASSERT_NE(page->GetMethodSelector(), nullptr);
-  EXPECT_FALSE(Enabled(E::kCopySettingsButtonId));
+  EXPECT_FALSE(Enabled(SimpleE::kCopySettingsButtonId));
   EXPECT_FALSE(Enabled(1169));
   sample->SetStatus(kSampleNoData);
-  EXPECT_TRUE(Enabled(E::kCopySettingsButtonId));
+  EXPECT_TRUE(Enabled(SimpleE::kCopySettingsButtonId));
   EXPECT_TRUE(Enabled(1169));
   sample->SetStatus(kSampleDegasRunning);  // 32 locks the method (39) but not the copy (7)
-  EXPECT_TRUE(Enabled(E::kCopySettingsButtonId));
+  EXPECT_TRUE(Enabled(SimpleE::kCopySettingsButtonId));
   EXPECT_FALSE(Enabled(1169));
   EXPECT_FALSE(page->GetConditionsIdentity().IsEmpty());
   EXPECT_EQ(page->GetConditionsIdentity().type, CGasAdsSample::kAnalysisConditionsType);
@@ -176,12 +176,12 @@ TEST_F(GasAdsSimpleSampleEditorTest, CopySettingsTakesTheChosenSampleAndCancelCh
   }
   MakeSample();
   Open();
-  s.Click(Control(E::kCopySettingsButtonId));  // cancelled
+  s.Click(Control(SimpleE::kCopySettingsButtonId));  // cancelled
   EXPECT_EQ(page->selectorRuns, 1);
   EXPECT_FALSE(page->IsModified());
   EXPECT_NE(sample->GetDegasConditions()->description, CStr(u"Degas B"));
   page->chosen = Path("b.SMP");
-  s.Click(Control(E::kCopySettingsButtonId));
+  s.Click(Control(SimpleE::kCopySettingsButtonId));
   EXPECT_EQ(sample->GetDegasConditions()->description, CStr(u"Degas B"));
   EXPECT_EQ(sample->GetSampleTube()->GetData().description, CStr(u"Tube B"));
   EXPECT_TRUE(page->IsModified());
@@ -206,10 +206,11 @@ TEST_F(GasAdsSimpleSampleEditorTest, InstalledFactoriesMakeTheShortEditorsOfOthe
   SetNoviceSubEditorFactory(ENoviceSubEditor::Adsorptive, record);
   Open();
   ASSERT_EQ(made.size(), 3u);
-  EXPECT_EQ(made[0], std::make_pair(int{E::kAnalysisConditionsId},
+  EXPECT_EQ(made[0], std::make_pair(int{SimpleE::kAnalysisConditionsId},
                                     static_cast<CDataContainer*>(sample->GetAnalysisConditions())));
-  EXPECT_EQ(made[1].first, E::kAdsorptiveId);
-  EXPECT_EQ(made[2], std::make_pair(int{E::kReportChoiceId}, static_cast<CDataContainer*>(sample->GetReportOptions())));
+  EXPECT_EQ(made[1].first, SimpleE::kAdsorptiveId);
+  EXPECT_EQ(made[2],
+            std::make_pair(int{SimpleE::kReportChoiceId}, static_cast<CDataContainer*>(sample->GetReportOptions())));
 }
 
 TEST_F(GasAdsSimpleSampleEditorTest, ShortTubeAndDegasEditorsReadTheChosenFile) {

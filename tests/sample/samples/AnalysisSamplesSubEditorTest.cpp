@@ -21,7 +21,7 @@ namespace {
 
 namespace win = platform::win;
 using L = CAnalysisSamplesData;
-using E = CAnalysisSamplesSubEditor;
+using SubE = CAnalysisSamplesSubEditor;
 
 constexpr uint32_t kTemplateId = 5620;
 
@@ -84,7 +84,7 @@ class AnalysisSamplesSubEditorTest : public SampleEditorTest {
     Close();
     page = new CHVEditor(kTemplateId, nullptr, nullptr, CFileSpec(), {}, main);
     if (!methodMode)
-      for (int id : {E::kMethodSelectorId, E::kEditMethodId, E::kClearAllId}) s.DestroyWindow(Control(id));
+      for (int id : {SubE::kMethodSelectorId, SubE::kEditMethodId, SubE::kClearAllId}) s.DestroyWindow(Control(id));
     sub = new CAnalysisSamplesSubEditor(page, list, true, 338);  // owned by the page
     ASSERT_TRUE(page->AttachFields());
     sub->Refresh();
@@ -100,7 +100,7 @@ class AnalysisSamplesSubEditorTest : public SampleEditorTest {
   void Type(int id, const char16_t* text) {
     s.SetFocus(Control(id));
     s.TypeText(text);
-    s.SetFocus(Control(E::kNewButtonBase));
+    s.SetFocus(Control(SubE::kNewButtonBase));
   }
 
   std::unique_ptr<CGasAdsSample> defaults;
@@ -119,24 +119,24 @@ TEST_F(AnalysisSamplesSubEditorTest, RowsShowTheirPortsAndAPortWithoutARowStaysI
   ASSERT_TRUE(list->AssignSampleFile(0, a));
   ASSERT_TRUE(list->AssignSampleFile(3, d));
   Open(false);
-  EXPECT_EQ(Shown(E::kFileFieldBase).ToUtf8(), a.GetCompactPath(E::kShownPathChars).ToUtf8());
-  EXPECT_EQ(Shown(E::kDescriptionFieldBase), CStr(u"First sample"));
-  EXPECT_TRUE(Shown(E::kFileFieldBase + 1).IsEmpty());
+  EXPECT_EQ(Shown(SubE::kFileFieldBase).ToUtf8(), a.GetCompactPath(SubE::kShownPathChars).ToUtf8());
+  EXPECT_EQ(Shown(SubE::kDescriptionFieldBase), CStr(u"First sample"));
+  EXPECT_TRUE(Shown(SubE::kFileFieldBase + 1).IsEmpty());
   // Rows with a sample may be edited and cleared; every row may get one.
-  EXPECT_TRUE(Enabled(E::kDescriptionFieldBase));
-  EXPECT_TRUE(Enabled(E::kClearButtonBase));
-  EXPECT_FALSE(Enabled(E::kDescriptionFieldBase + 1));
-  EXPECT_FALSE(Enabled(E::kEditButtonBase + 1));
-  EXPECT_TRUE(Enabled(E::kNewButtonBase + 1));
-  EXPECT_TRUE(Enabled(E::kBrowseButtonBase + 1));
+  EXPECT_TRUE(Enabled(SubE::kDescriptionFieldBase));
+  EXPECT_TRUE(Enabled(SubE::kClearButtonBase));
+  EXPECT_FALSE(Enabled(SubE::kDescriptionFieldBase + 1));
+  EXPECT_FALSE(Enabled(SubE::kEditButtonBase + 1));
+  EXPECT_TRUE(Enabled(SubE::kNewButtonBase + 1));
+  EXPECT_TRUE(Enabled(SubE::kBrowseButtonBase + 1));
   // The fourth port has no row: it keeps its sample, and its row operations change nothing visible.
   EXPECT_TRUE(sub->GetRowFileText(3).IsEmpty());
   EXPECT_TRUE(list->GetSampleFile(3).IsSamePath(d));
   sub->EnableRow(3, false, true);
   sub->ClearPort(3);
   EXPECT_TRUE(list->GetSampleFile(3).IsEmpty());
-  EXPECT_EQ(Shown(E::kDescriptionFieldBase), CStr(u"First sample"));
-  EXPECT_TRUE(Enabled(E::kDescriptionFieldBase));
+  EXPECT_EQ(Shown(SubE::kDescriptionFieldBase), CStr(u"First sample"));
+  EXPECT_TRUE(Enabled(SubE::kDescriptionFieldBase));
 }
 
 TEST_F(AnalysisSamplesSubEditorTest, RowEnablingFollowsActiveAndBusy) {
@@ -153,11 +153,11 @@ TEST_F(AnalysisSamplesSubEditorTest, RowEnablingFollowsActiveAndBusy) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "active " << c.active << ", busy " << c.busy);
     sub->EnableRow(1, c.active, c.busy);
-    EXPECT_EQ(Enabled(E::kDescriptionFieldBase + 1), c.description);
-    EXPECT_EQ(Enabled(E::kClearButtonBase + 1), c.clear);
-    EXPECT_EQ(Enabled(E::kNewButtonBase + 1), c.make);
-    EXPECT_EQ(Enabled(E::kBrowseButtonBase + 1), c.make);
-    EXPECT_EQ(Enabled(E::kEditButtonBase + 1), c.edit);
+    EXPECT_EQ(Enabled(SubE::kDescriptionFieldBase + 1), c.description);
+    EXPECT_EQ(Enabled(SubE::kClearButtonBase + 1), c.clear);
+    EXPECT_EQ(Enabled(SubE::kNewButtonBase + 1), c.make);
+    EXPECT_EQ(Enabled(SubE::kBrowseButtonBase + 1), c.make);
+    EXPECT_EQ(Enabled(SubE::kEditButtonBase + 1), c.edit);
     EXPECT_EQ(Enabled(4002 + 1), c.mass);
   }
 }
@@ -165,7 +165,7 @@ TEST_F(AnalysisSamplesSubEditorTest, RowEnablingFollowsActiveAndBusy) {
 TEST_F(AnalysisSamplesSubEditorTest, CommitPutsTheRowIntoTheSample) {
   ASSERT_TRUE(list->AssignSampleFile(1, MakeSampleFile("b.SMP", u"Old")));
   Open(false);
-  Type(E::kDescriptionFieldBase + 1, u" and new");
+  Type(SubE::kDescriptionFieldBase + 1, u" and new");
   Type(4002 + 1, u"0.125");
   sub->Commit();
   const CSampleDocument* sample = list->GetSamplePtr(1);
@@ -174,9 +174,9 @@ TEST_F(AnalysisSamplesSubEditorTest, CommitPutsTheRowIntoTheSample) {
   EXPECT_NE(sample->GetDescription().FindText(CStr(u"new")), -1);
   EXPECT_DOUBLE_EQ(sample->GetSampleInfo()->GetMass().sampleMass.GetValue(), 0.125);
   // The description keeps to its 51 characters.
-  Type(E::kDescriptionFieldBase + 1, std::u16string(80, u'x').c_str());
+  Type(SubE::kDescriptionFieldBase + 1, std::u16string(80, u'x').c_str());
   sub->Commit();
-  EXPECT_LE(sample->GetDescription().GetLength(), E::kDescriptionLength);
+  EXPECT_LE(sample->GetDescription().GetLength(), SubE::kDescriptionLength);
 }
 
 TEST_F(AnalysisSamplesSubEditorTest, ChoosingAMethodMakesEveryPortsSampleAndDeletesOnlyMadeFiles) {
@@ -201,8 +201,8 @@ TEST_F(AnalysisSamplesSubEditorTest, ChoosingAMethodMakesEveryPortsSampleAndDele
   // The file the user placed is released, not deleted.
   EXPECT_TRUE(users.FileExists());
   EXPECT_TRUE(list->GetMethodFile().FileExists());
-  EXPECT_TRUE(Enabled(E::kEditMethodId));
-  EXPECT_TRUE(Enabled(E::kClearAllId));
+  EXPECT_TRUE(Enabled(SubE::kEditMethodId));
+  EXPECT_TRUE(Enabled(SubE::kClearAllId));
   // A second method replaces the files the first one made.
   sub->ChooseMethod(method);
   for (const CFileSpec& file : made) {
@@ -213,9 +213,9 @@ TEST_F(AnalysisSamplesSubEditorTest, ChoosingAMethodMakesEveryPortsSampleAndDele
   // Clearing the last sample deletes the method file and shows the selector's label again.
   for (uint32_t port = 0; port < 3; ++port) sub->ClearPort(port);
   EXPECT_FALSE(list->GetMethodFile().FileExists());
-  EXPECT_EQ(sub->GetMethodText(), CStr::CStrFromId(E::kMethodLabelId));
-  EXPECT_FALSE(Enabled(E::kEditMethodId));
-  EXPECT_FALSE(Enabled(E::kClearAllId));
+  EXPECT_EQ(sub->GetMethodText(), CStr::CStrFromId(SubE::kMethodLabelId));
+  EXPECT_FALSE(Enabled(SubE::kEditMethodId));
+  EXPECT_FALSE(Enabled(SubE::kClearAllId));
 }
 
 TEST_F(AnalysisSamplesSubEditorTest, BrowsedSampleOfAnotherMethodIsAskedAbout) {
@@ -261,8 +261,8 @@ TEST_F(AnalysisSamplesSubEditorTest, EditingOpensTheSampleWindowAndItsCloseReloa
   CContainer* window = FindSampleWindow(a);
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->GetSubset(), list->GetSamplePtr(0));
-  EXPECT_FALSE(Enabled(E::kDescriptionFieldBase));
-  EXPECT_FALSE(Enabled(E::kNewButtonBase));
+  EXPECT_FALSE(Enabled(SubE::kDescriptionFieldBase));
+  EXPECT_FALSE(Enabled(SubE::kNewButtonBase));
   // A second edit brings the same window up.
   sub->EditSample(0);
   EXPECT_EQ(FindSampleWindows(a).size(), 1u);
@@ -271,10 +271,10 @@ TEST_F(AnalysisSamplesSubEditorTest, EditingOpensTheSampleWindowAndItsCloseReloa
   EXPECT_EQ(FindSampleWindow(a), nullptr);
   ASSERT_NE(list->GetSamplePtr(0), nullptr);
   EXPECT_EQ(list->GetSamplePtr(0)->GetDescription(), CStr(u"Edited"));
-  EXPECT_TRUE(Enabled(E::kDescriptionFieldBase));
-  EXPECT_TRUE(Enabled(E::kNewButtonBase));
+  EXPECT_TRUE(Enabled(SubE::kDescriptionFieldBase));
+  EXPECT_TRUE(Enabled(SubE::kNewButtonBase));
   // Finishing saves the rows into the files.
-  Type(E::kDescriptionFieldBase, u" again");
+  Type(SubE::kDescriptionFieldBase, u" again");
   EXPECT_TRUE(sub->Finish());
   CGasAdsSample read(a, kHVIReading);
   EXPECT_NE(read.GetDescription().FindText(CStr(u"again")), -1);
@@ -285,7 +285,7 @@ TEST_F(AnalysisSamplesSubEditorTest, WrittenSamplesMovePendingEntriesUnlessWritt
   sub->NewSample(2);
   const CFileSpec created = sub->GetPendingNewFile(2);
   ASSERT_FALSE(created.IsEmpty());
-  EXPECT_FALSE(Enabled(E::kNewButtonBase + 2));
+  EXPECT_FALSE(Enabled(SubE::kNewButtonBase + 2));
   struct Case {
     const char* target;
     bool moved;

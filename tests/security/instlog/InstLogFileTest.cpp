@@ -37,7 +37,7 @@ open(sys.argv[1], 'wb').write(old)
 open(sys.argv[2], 'wb').write(new)
 )";
 
-std::string ReadBytes(const std::filesystem::path& path) {
+std::string ReadLogBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
@@ -81,7 +81,7 @@ TEST_F(InstLogFileTest, ReadsRecordsOfVersionsZeroToTwoAndRewritesThemAsVersionT
   EXPECT_EQ(entries[2].time.ToTime64(), kNow - kDay);
 
   EXPECT_TRUE(Store().Maintain());
-  EXPECT_EQ(Bytes(), ReadBytes(expected));
+  EXPECT_EQ(Bytes(), ReadLogBytes(expected));
   EXPECT_FALSE(unit->settings["LogFileUpdate"].empty());
 }
 

@@ -25,7 +25,7 @@ std::string FileBytes(const sfs::path& path) {
   return out.str();
 }
 
-SMessageItem Item(int64_t time, const CStr& text, int32_t severity = kSeverityNormal) {
+SMessageItem LogItem(int64_t time, const CStr& text, int32_t severity = kSeverityNormal) {
   return SMessageItem(time, CStr(u"ana"), CStr(u"Analyst"), kMessageLogOnly, severity, text, 0);
 }
 
@@ -39,7 +39,7 @@ unsigned Mode(const std::filesystem::path& path) {
 TEST_F(CLogDatabase, RowsAreWhatAnySqliteClientReads) {
   auto log = OpenLog();
   // "cm³/g", a character outside the BMP and a CR LF line end.
-  ASSERT_TRUE(log->Add(Item(1700000000, CStr(u"5 cm\u00B3/g \U0001F600\r\nnext"))));
+  ASSERT_TRUE(log->Add(LogItem(1700000000, CStr(u"5 cm\u00B3/g \U0001F600\r\nnext"))));
   EXPECT_EQ(log->GetRowCount(), 1);
   log.reset();
 
@@ -107,7 +107,7 @@ TEST_F(CLogDatabase, QueryTakesSeveritiesAndStampsNewestFirst) {
 
 TEST_F(CLogDatabase, ForeignFilesAreReadAsTheyAre) {
   auto log = OpenLog();
-  ASSERT_TRUE(log->Add(Item(50, CStr(u"own"))));
+  ASSERT_TRUE(log->Add(LogItem(50, CStr(u"own"))));
   log.reset();
   sfs::copy_file(Database(), Archive(1));
   CClientDb(Archive(1)).Exec("UPDATE HvlAppLog SET Message = 'archived'");
@@ -135,15 +135,15 @@ TEST_F(CLogDatabase, ForeignFilesAreReadAsTheyAre) {
     EXPECT_NE(boxes[0].text.FindText(CStr::FromUtf8(missing)), -1);
   }
   EXPECT_TRUE(log->IsOpen());
-  EXPECT_TRUE(log->Add(Item(51, CStr(u"still writing"))));
+  EXPECT_TRUE(log->Add(LogItem(51, CStr(u"still writing"))));
 }
 
 TEST_F(CLogDatabase, LastSessionUnclosedUntilTheClosingEntry) {
   auto log = OpenLog();
   EXPECT_TRUE(log->LastSessionUnclosed());
-  ASSERT_TRUE(log->Add(Item(1, CStr::CStrFromId(10360), kSeveritySession)));
+  ASSERT_TRUE(log->Add(LogItem(1, CStr::CStrFromId(10360), kSeveritySession)));
   EXPECT_FALSE(log->LastSessionUnclosed());
-  ASSERT_TRUE(log->Add(Item(2, CStr(u"later"))));
+  ASSERT_TRUE(log->Add(LogItem(2, CStr(u"later"))));
   EXPECT_TRUE(log->LastSessionUnclosed());
 }
 
@@ -174,7 +174,7 @@ TEST_F(CLogDatabase, PassingTheLimitMovesEveryRowToTheNextArchive) {
   // IDs go on, so the newest row still has the largest one.
   EXPECT_EQ(current.Value("SELECT ID FROM HvlAppLog"), "20002");
 
-  ASSERT_TRUE(log->Add(Item(1235, CStr(u"after"))));
+  ASSERT_TRUE(log->Add(LogItem(1235, CStr(u"after"))));
   EXPECT_EQ(log->GetRowCount(), 1);
   EXPECT_EQ(current.Count(), 2);
   // Only their owner reads the database and its archives.
@@ -190,7 +190,7 @@ TEST_F(CLogDatabase, TheGroupTheSettingsNameMayReadTheDatabase) {
   std::ofstream(Database()).close();
   std::filesystem::permissions(Database(), std::filesystem::perms(0644));
   auto log = OpenLog();
-  ASSERT_TRUE(log->Add(Item(1, CStr(u"row"))));
+  ASSERT_TRUE(log->Add(LogItem(1, CStr(u"row"))));
   struct stat st {};
   ASSERT_EQ(::stat(Database().c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
@@ -213,7 +213,7 @@ TEST_F(CLogDatabase, WithoutSettingsNoFileAppearsInTheWorkingFolder) {
     CLogUI log{CFileSpec()};
     EXPECT_TRUE(log.Init());
     EXPECT_TRUE(log.Open());
-    EXPECT_TRUE(log.Add(Item(1, CStr(u"no settings"))));
+    EXPECT_TRUE(log.Add(LogItem(1, CStr(u"no settings"))));
   }
   std::filesystem::current_path(before);
   if (oldState.empty()) {
@@ -233,7 +233,7 @@ TEST_F(CLogDatabase, ArchiveNumbersCountOnPastOneHundred) {
   InsertClientRows(20000);
   for (int n = 1; n <= 101; ++n) std::ofstream(Archive(n)) << "older";
   auto log = OpenLog();
-  ASSERT_TRUE(log->Add(Item(1, CStr(u"over"))));
+  ASSERT_TRUE(log->Add(LogItem(1, CStr(u"over"))));
   EXPECT_EQ(CClientDb(Archive(102)).Count(), 20001);
   EXPECT_EQ(FileBytes(Archive(101)), "older");
   ASSERT_EQ(boxes.size(), 1u);
@@ -247,7 +247,7 @@ TEST_F(CLogDatabase, ArchivingAfterAnotherProcessArchivedMovesNothing) {
   auto log = OpenLog();
   // Another process archives first: the rows it left are counted under the write lock.
   CClientDb(Database()).Exec("DELETE FROM HvlAppLog WHERE ID > 10");
-  ASSERT_TRUE(log->Add(Item(1, CStr(u"over"))));
+  ASSERT_TRUE(log->Add(LogItem(1, CStr(u"over"))));
   EXPECT_FALSE(sfs::exists(Archive(1)));
   EXPECT_EQ(log->GetRowCount(), 11);
   EXPECT_EQ(CClientDb(Database()).Count(), 11);
@@ -261,7 +261,7 @@ TEST_F(CLogDatabase, AHeldWriteLockDelaysARowWithoutLosingIt) {
   onSleep = [&] {
     if (++sleeps == 3) other.Exec("COMMIT");
   };
-  ASSERT_TRUE(log->Add(Item(7, CStr(u"delayed"))));
+  ASSERT_TRUE(log->Add(LogItem(7, CStr(u"delayed"))));
   EXPECT_EQ(sleeps, 3);
   EXPECT_EQ(sleptMs, 300);
   EXPECT_EQ(other.Count(), 1);
@@ -271,12 +271,12 @@ TEST_F(CLogDatabase, AHeldWriteLockDelaysARowWithoutLosingIt) {
   ASSERT_EQ(other.Exec("BEGIN IMMEDIATE"), SQLITE_OK);
   onSleep = nullptr;
   sleptMs = 0;
-  EXPECT_FALSE(log->Add(Item(8, CStr(u"never"))));
+  EXPECT_FALSE(log->Add(LogItem(8, CStr(u"never"))));
   EXPECT_EQ(sleptMs, 500 * 100);
   EXPECT_EQ(boxes.size(), 1u);
   EXPECT_EQ(log->GetRowCount(), 1);
   other.Exec("COMMIT");
-  EXPECT_TRUE(log->Add(Item(9, CStr(u"again"))));
+  EXPECT_TRUE(log->Add(LogItem(9, CStr(u"again"))));
   EXPECT_EQ(other.Count(), 2);
 }
 
@@ -300,7 +300,7 @@ TEST_F(CLogDatabase, NoRowIsLostBesideAnotherWriter) {
     pythonExit = testsupport::RunProgram({testsupport::kSystemPython, "-c", script, Database().string()}).exitCode;
   });
   int written = 0;
-  for (int i = 0; i < 1000; ++i) written += log->Add(Item(i, CStr(u"own"))) ? 1 : 0;
+  for (int i = 0; i < 1000; ++i) written += log->Add(LogItem(i, CStr(u"own"))) ? 1 : 0;
   writer.join();
   ASSERT_EQ(pythonExit, 0);
   EXPECT_EQ(written, 1000);
@@ -323,7 +323,7 @@ TEST_F(CLogDatabase, OpenFailuresAreShownAndAnswered) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_FALSE(boxes[0].topmost);
   EXPECT_NE(boxes[0].text.FindText(CStr(u"missing")), -1);
-  EXPECT_FALSE(log.Add(Item(1, CStr(u"lost"))));
+  EXPECT_FALSE(log.Add(LogItem(1, CStr(u"lost"))));
   EXPECT_TRUE(log.Query(CStr(u"/nowhere.DB3"), 0, 1, {}).empty());
 }
 
@@ -348,7 +348,7 @@ TEST_F(CLogDatabase, OnlyOneLogIsCurrentAndBoxesDoNotNest) {
 
 TEST_F(CLogDatabase, KeepsTheNewestHundredMessagesForTheLogWindow) {
   CLogUI log(SettingsSpec());  // kept also while the database is not open
-  for (int i = 0; i < 105; ++i) EXPECT_FALSE(log.Add(Item(i, CStr::FromUtf8(std::to_string(i)))));
+  for (int i = 0; i < 105; ++i) EXPECT_FALSE(log.Add(LogItem(i, CStr::FromUtf8(std::to_string(i)))));
   ASSERT_EQ(log.GetKeptMessages().size(), 100u);
   EXPECT_EQ(log.GetKeptMessages().front().text, CStr(u"5"));
   EXPECT_EQ(log.GetKeptMessages().back().text, CStr(u"104"));

@@ -10,9 +10,9 @@
 
 namespace {
 
-class Item : public CDebugShowStateItem {
+class ShownItem : public CDebugShowStateItem {
  public:
-  explicit Item(const char16_t* name, std::string state = {}) : m_name(name), m_state(std::move(state)) {}
+  explicit ShownItem(const char16_t* name, std::string state = {}) : m_name(name), m_state(std::move(state)) {}
   const CStr& GetName() const override { return m_name; }
   void ShowState(std::ostream& out) const override { out << m_state; }
 
@@ -43,14 +43,14 @@ class DebugShowState : public ::testing::Test {
 };
 
 TEST_F(DebugShowState, MenuCommandWritesTheHeadingAndEveryItemInOrder) {
-  Item before(u"made before");  // never listed
+  ShownItem before(u"made before");  // never listed
   CreateDebugState(1262, &menu);
   EXPECT_EQ(Command(), heading);
   EXPECT_EQ(outputs.size(), 1u);
 
-  Item a(u"A", "a=1\n");
-  auto b = std::make_unique<Item>(u"B");
-  Item c(u"Z\u00fcrich");
+  ShownItem a(u"A", "a=1\n");
+  auto b = std::make_unique<ShownItem>(u"B");
+  ShownItem c(u"Z\u00fcrich");
   EXPECT_EQ(Command(), heading + "A\na=1\nB\nZ\xfcrich\n");  // names in the narrow code page
   b.reset();
   EXPECT_EQ(Command(), heading + "A\na=1\nZ\xfcrich\n");
@@ -61,11 +61,11 @@ TEST_F(DebugShowState, HoldsAtMostAHundredItems) {
   CreateDebugShowState(1262, &menu);
   CDebugShowState* state = CDebugShowState::Instance();
   ASSERT_NE(state, nullptr);
-  std::vector<std::unique_ptr<Item>> items;
-  for (int i = 0; i < 100; ++i) items.push_back(std::make_unique<Item>(u"x"));
+  std::vector<std::unique_ptr<ShownItem>> items;
+  for (int i = 0; i < 100; ++i) items.push_back(std::make_unique<ShownItem>(u"x"));
   EXPECT_EQ(state->GetCount(), 100);
   {
-    Item extra(u"extra");  // not registered; its destruction changes nothing
+    ShownItem extra(u"extra");  // not registered; its destruction changes nothing
     EXPECT_EQ(state->GetCount(), 100);
   }
   EXPECT_EQ(state->GetCount(), 100);
@@ -74,7 +74,7 @@ TEST_F(DebugShowState, HoldsAtMostAHundredItems) {
   items.erase(items.begin() + 10);
   EXPECT_EQ(state->GetCount(), 99);
   EXPECT_EQ(state->GetItem(10), items[10].get());  // later items moved forward
-  Item late(u"late");
+  ShownItem late(u"late");
   EXPECT_EQ(state->GetItem(99), &late);
 }
 
@@ -88,11 +88,11 @@ TEST_F(DebugShowState, TheReportIsAnsweredBeforeOlderBindingsOfTheCommand) {
   EXPECT_EQ(older, 0);
 
   // Deleted, the object leaves the menu; items made or destroyed afterwards do nothing.
-  auto item = std::make_unique<Item>(u"A");
+  auto item = std::make_unique<ShownItem>(u"A");
   DeleteDebugShowState();
   EXPECT_EQ(CDebugShowState::Instance(), nullptr);
   item.reset();
-  Item after(u"after");
+  ShownItem after(u"after");
   EXPECT_EQ(Command(), "(nothing)");
   EXPECT_EQ(older, 1);
 }

@@ -19,7 +19,7 @@ using platform::sound::SoundCall;
 namespace {
 
 // Colours of the test palette (global colour table index 0 to 3).
-constexpr Argb kBlack = 0xFF000000, kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF;
+constexpr Argb kBlack = 0xFF000000, kPictureRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF;
 const Argb kButtonFace = platform::picture::ArgbFromColorRef(GetSysColor(COLOR_BTNFACE));
 
 // Every pixel of the surface, row by row, compared with a picture drawn as text: one letter per pixel
@@ -31,7 +31,12 @@ std::string SurfaceText(const CPictureEx& p) {
     if (y) out += '/';
     for (int x = 0; x < s->Width(); ++x) {
       const Argb c = s->Pixel(x, y);
-      out += c == kRed ? 'r' : c == kGreen ? 'g' : c == kBlue ? 'b' : c == kBlack ? 'k' : c == kButtonFace ? 'f' : '?';
+      out += c == kPictureRed   ? 'r'
+             : c == kGreen      ? 'g'
+             : c == kBlue       ? 'b'
+             : c == kBlack      ? 'k'
+             : c == kButtonFace ? 'f'
+                                : '?';
     }
   }
   return out;
@@ -61,7 +66,7 @@ TEST_F(PictureExTest, LoadsTheFramesOfAGif) {
     int x, y, w, h;
     uint16_t delay;
     Argb color;
-  } want[] = {{0, 0, 4, 4, 10, kRed}, {1, 1, 2, 2, 3, kGreen}, {2, 2, 2, 2, 0, kBlue}};
+  } want[] = {{0, 0, 4, 4, 10, kPictureRed}, {1, 1, 2, 2, 3, kGreen}, {2, 2, 2, 2, 0, kBlue}};
   for (std::size_t i = 0; i < 3; ++i) {
     const SPictureFrame& f = p.GetFrame(i);
     EXPECT_EQ((std::vector<int>{f.x, f.y, f.width, f.height, f.delay, f.disposal}),

@@ -14,7 +14,7 @@ using namespace platform::win;
 
 enum : int { kComboId = 100, kEditComboId = 101 };
 
-class Editor : public CHVEditorBase {};
+class ComboEditor : public CHVEditorBase {};
 
 class FileSelectComboTest : public FileSelectTest {
  protected:
@@ -62,7 +62,7 @@ class FileSelectComboTest : public FileSelectTest {
   CFileSelectorInfo m_methods;
   CFileSelectorInfo m_samples;
   Hwnd m_window = kNoWindow;
-  Editor m_editor;
+  ComboEditor m_editor;
 };
 
 TEST_F(FileSelectComboTest, MethodComboListsDefaultFilesAndBrowseEntry) {
@@ -111,7 +111,7 @@ TEST_F(FileSelectComboTest, BoundTextOfAListedFileIsListedOnceOnThatFile) {
 
   // Also behind an extra first entry.
   {
-    Editor editor;
+    ComboEditor editor;
     editor.SetEditorWindow(m_window);
     auto* extra = editor.Add(MakeFileSelectComboField(kEditComboId, &m_samples, &bound, u"*.SMP", true, u"(none)"));
     editor.AttachFields();
@@ -145,7 +145,7 @@ TEST_F(FileSelectComboTest, AttributeFiltersAndTheExtraFirstEntry) {
   } cases[] = {{true, {"No status", "Three"}}, {false, {"Four", "No status"}}};
   for (const auto& c : cases) {
     CStr bound;
-    Editor editor;
+    ComboEditor editor;
     editor.SetEditorWindow(m_window);
     auto* combo = editor.Add(MakeFileSelectComboField(kComboId, &m_samples, &bound, u"*.SMP", false, u"(none)"));
     if (c.mustEqual)
@@ -256,7 +256,7 @@ TEST_F(FileSelectComboTest, BrowsingForTheActiveDocumentAddsItsAttributeColumns)
     excluded.clear();
     frame.active = c.active ? &sample : nullptr;
     CStr bound;
-    Editor editor;
+    ComboEditor editor;
     editor.SetEditorWindow(m_window);
     auto* combo = editor.Add(
         std::make_unique<CFileSelectComboField>(kComboId, &m_methods, &bound, c.filter, false, CStr(), false, 0));

@@ -21,9 +21,10 @@ using win::Hwnd;
 namespace {
 
 // A view that logs what the frame asks of it.
-class LogView : public CHVFrameInterface {
+class FrameLogView : public CHVFrameInterface {
  public:
-  LogView(CHVViewFrame* frame, std::string viewName, bool active, std::vector<std::string>* calls, char16_t key = 0)
+  FrameLogView(CHVViewFrame* frame, std::string viewName, bool active, std::vector<std::string>* calls,
+               char16_t key = 0)
       : CHVFrameInterface(frame), name(std::move(viewName)), canActivate(active), log(calls), mnemonic(key) {}
   void Activate() override { log->push_back(name + " activate"); }
   void FocusFirst() override { log->push_back(name + " first"); }
@@ -63,8 +64,8 @@ class ViewFrameTest : public testsupport::MainWindowTest {
 TEST_F(ViewFrameTest, FocusCyclesThroughTheViewsThatCanActivate) {
   auto* frame = new TestFrame;
   ASSERT_TRUE(frame->CreateDefault());
-  LogView a(frame, "A", true, &log), b(frame, "B", false, &log), c(frame, "C", true, &log);
-  for (LogView* v : {&a, &b, &c}) frame->PutView(v, -1);
+  FrameLogView a(frame, "A", true, &log), b(frame, "B", false, &log), c(frame, "C", true, &log);
+  for (FrameLogView* v : {&a, &b, &c}) frame->PutView(v, -1);
   frame->SetCurrentView(&b);  // cannot be activated: refused
   EXPECT_EQ(frame->GetCurrentView(), nullptr);
   frame->SetCurrentView(&c);
@@ -83,9 +84,9 @@ TEST_F(ViewFrameTest, FocusCyclesThroughTheViewsThatCanActivate) {
 TEST_F(ViewFrameTest, ARemovedViewLeavesItsSlotAndNoCurrentView) {
   auto* frame = new TestFrame;
   ASSERT_TRUE(frame->CreateDefault());
-  LogView a(frame, "A", true, &log);
+  FrameLogView a(frame, "A", true, &log);
   {
-    LogView b(frame, "B", true, &log);
+    FrameLogView b(frame, "B", true, &log);
     frame->PutView(&a, -1);
     frame->PutView(&b, -1);
     frame->SetCurrentView(&b);
@@ -107,7 +108,7 @@ TEST_F(ViewFrameTest, ARemovedViewLeavesItsSlotAndNoCurrentView) {
   // Without a view that can activate, NextView fails.
   a.canActivate = false;
   frame->SetCurrentView(nullptr);
-  LogView only(frame, "O", true, &log);
+  FrameLogView only(frame, "O", true, &log);
   frame->PutView(&only, -1);
   frame->SetCurrentView(&only);
   only.canActivate = false;
@@ -118,7 +119,7 @@ TEST_F(ViewFrameTest, ARemovedViewLeavesItsSlotAndNoCurrentView) {
 TEST_F(ViewFrameTest, ViewsOutliveTheirFrameSafely) {
   auto* frame = new TestFrame;
   ASSERT_TRUE(frame->CreateDefault());
-  LogView a(frame, "A", true, &log);
+  FrameLogView a(frame, "A", true, &log);
   frame->PutView(&a, -1);
   s.DestroyWindow(frame->GetSafeHwnd());  // the frame deletes itself
   EXPECT_EQ(a.GetFrame(), nullptr);
@@ -165,9 +166,9 @@ TEST_F(ViewFrameTest, MaximumTrackRectRemovesTheMaximizeBoxOnlyOnce) {
 TEST_F(ViewFrameTest, AltKeyIsOfferedToActivatableViewsInOrder) {
   auto* frame = new TestFrame;
   ASSERT_TRUE(frame->CreateDefault());
-  LogView a(frame, "A", true, &log, u'X'), b(frame, "B", false, &log, u'K'), c(frame, "C", true, &log, u'K'),
+  FrameLogView a(frame, "A", true, &log, u'X'), b(frame, "B", false, &log, u'K'), c(frame, "C", true, &log, u'K'),
       d(frame, "D", true, &log, u'K');
-  for (LogView* v : {&a, &b, &c, &d}) frame->PutView(v, -1);
+  for (FrameLogView* v : {&a, &b, &c, &d}) frame->PutView(v, -1);
   s.SendMessage(frame->GetSafeHwnd(), win::WM_SYSCOMMAND, win::SC_KEYMENU, u'K');
   EXPECT_EQ(log, (std::vector<std::string>{"A mnemonic", "C mnemonic"}));
   s.DestroyWindow(frame->GetSafeHwnd());
@@ -201,7 +202,7 @@ TEST_F(ViewFrameTest, BringUpRestoresOrActivatesThroughTheClient) {
   s.Attach(main, &spy);
   auto* frame = new TestFrame;
   ASSERT_TRUE(frame->CreateDefault());
-  LogView a(frame, "A", true, &log);
+  FrameLogView a(frame, "A", true, &log);
   frame->PutView(&a, -1);
   frame->SetCurrentView(&a);
   frame->BringUp();

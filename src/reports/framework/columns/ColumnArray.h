@@ -33,6 +33,8 @@ class CColumnArray : public CDataContainer {
   // 0 outside the positions.
   virtual int GetColumn(int index) const { return index >= 0 && index < N ? m_columns[static_cast<size_t>(index)] : 0; }
   E GetColumnKind(int index) const { return static_cast<E>(GetColumn(index)); }
+  // The stored ids as read, whatever GetColumn answers for a position.
+  const std::array<uint16_t, N>& GetStoredColumns() const { return m_columns; }
   // The value list of the position; the spare list outside the positions.
   CDoubleArray& Values(int index) { return index >= 0 && index < N ? m_values[static_cast<size_t>(index)] : m_spare; }
   const CDoubleArray& Values(int index) const {

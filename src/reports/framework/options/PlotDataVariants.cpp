@@ -25,3 +25,27 @@ void CDubXIsoPlotData::SerializeMembers(CDataArchive& archive, uint8_t version) 
     archive.Transfer(m_oldPoint.y);
   }
 }
+
+CUnitList CBJHPlotData::GetYUnits() const {
+  switch (m_yQuantity) {
+    case 2:
+    case 4: return GetUT_Volume();
+    case 3: return GetUT_DifferentialVolume();
+    case 5:
+    case 7: return GetUT_SurfaceArea();
+    case 6: return GetUT_DifferentialArea();
+    default: return GetUT_InvalidUnits();
+  }
+}
+
+CUnitList HKPlotData::GetYUnitType() const { return GetYQuantity() == 3 ? GetUT_DifferentialVolume() : GetUT_Volume(); }
+
+CUnitList MPPlotData::GetYUnits() const {
+  switch (GetYQuantity()) {
+    case 2: return GetUT_Volume();
+    case 3: return GetUT_DifferentialVolume();
+    case 4: return GetUT_SurfaceArea();
+    case 5: return GetUT_DifferentialArea();
+    default: return GetUT_InvalidUnits();
+  }
+}

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "foundation/numbers/UnitSelection.h"
 #include "reports/framework/options/PlotData.h"
 
 // The enumerations held by the variants, stored as 16-bit values (their texts belong to the report kinds).
@@ -41,6 +42,9 @@ class CBJHPlotData : public OverlayPlotData<BJHPlotDataEnum> {
   void SetXAxis(uint16_t axis) { m_xAxis = axis; }
   BJHPlotDataEnum GetYQuantity() const { return static_cast<BJHPlotDataEnum>(m_yQuantity); }
   void SetYQuantity(uint16_t quantity) { m_yQuantity = quantity; }
+  // The units of the y quantity: volumes for 2 and 4, per width for 3, areas for 5 and 7, per width
+  // for 6; the invalid units for any other quantity.
+  CUnitList GetYUnits() const;
 
  private:
   uint16_t m_xAxis = 0;
@@ -70,8 +74,16 @@ class TXYPlotData : public OverlayPlotData<TOverlay> {
   int32_t m_yQuantity = 2;
 };
 
-class HKPlotData : public TXYPlotData<HKOverlayEnum> {};
-class MPPlotData : public TXYPlotData<MPOverlayEnum> {};
+class HKPlotData : public TXYPlotData<HKOverlayEnum> {
+ public:
+  // The pore-volume units; per width for the differential quantity 3 (any other is drawn as 2).
+  CUnitList GetYUnitType() const;
+};
+class MPPlotData : public TXYPlotData<MPOverlayEnum> {
+ public:
+  // Volume, differential volume, area, differential area for 2 to 5; the invalid units otherwise.
+  CUnitList GetYUnits() const;
+};
 
 // Version 1 carried a point after the base record; it is kept in memory and never written again.
 class CDubXIsoPlotData : public CPlotData {

@@ -22,7 +22,7 @@ std::vector<double> Quantities(double from, double to, double step) {
   return q;
 }
 
-std::string Write(CDataContainer& record) {
+std::string WrittenBytes(CDataContainer& record) {
   std::ostringstream out;
   EXPECT_TRUE(record.Write(out));
   return out.str();
@@ -151,7 +151,7 @@ TEST(HOAReportRecord, EqualsTheFixtureBothWays) {
   ASSERT_EQ(ConfigQuantities(report.GetConfiguration()), (std::vector<double>{1.5, 2.0}));
   EXPECT_TRUE(report.GetConfiguration()[0].GetExclusions().empty());
   EXPECT_TRUE(report.GetConfiguration()[1].IsExcluded(report.GetIsotherms().GetIsotherms()[0]->GetIdentity()));
-  EXPECT_EQ(Write(report), fixture);
+  EXPECT_EQ(WrittenBytes(report), fixture);
 
   // A refused or cut record leaves the defaults.
   for (std::string bytes : {fixture.substr(0, fixture.size() - 1), std::string(1, '\x02') + fixture.substr(1)}) {
@@ -176,11 +176,11 @@ TEST_F(HOAReportTest, NotebookFileReopensEqual) {
     report.GetConfiguration()[2].Exclude(report.GetIsotherms().GetIsotherms()[1]->GetIdentity());
     report.m_heatGraphFlag = 0;
     ASSERT_TRUE(report.SaveAsFile(CFileSpec()));
-    written = Write(report);
+    written = WrittenBytes(report);
   }
   {
     CHOAReport reopened(path, kHVIReading);
-    EXPECT_EQ(Write(reopened), written);
+    EXPECT_EQ(WrittenBytes(reopened), written);
     EXPECT_EQ(reopened.GetIsotherms().GetIsotherms()[0]->GetState(), kIsoRestored);
     EXPECT_TRUE(reopened.GetResults().empty());
   }

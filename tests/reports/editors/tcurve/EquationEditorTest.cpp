@@ -16,9 +16,9 @@ namespace {
 
 using F = CThicknessFunction;
 
-class COpener : public CHVEditor {
+class CEquationOpener : public CHVEditor {
  public:
-  explicit COpener(platform::win::Hwnd parent)
+  explicit CEquationOpener(platform::win::Hwnd parent)
       : CHVEditor(HalseyEditor::kTemplateId, nullptr, nullptr, CFileSpec(), {}, parent) {}
   void OnHostedEditorChanged() override { ++changes; }
   int changes = 0;
@@ -28,7 +28,7 @@ class EquationEditorTest : public testsupport::MainWindowTest {
  protected:
   void SetUp() override {
     MainWindowTest::SetUp();
-    m_opener = new COpener(main);
+    m_opener = new CEquationOpener(main);
   }
   void TearDown() override {
     if (m_editor) s.DestroyWindow(m_editor->GetSafeHwnd());
@@ -42,7 +42,7 @@ class EquationEditorTest : public testsupport::MainWindowTest {
   }
   std::u16string Text(int control) const { return s.GetWindowText(s.GetDlgItem(m_editor->GetSafeHwnd(), control)); }
 
-  COpener* m_opener = nullptr;
+  CEquationOpener* m_opener = nullptr;
   EquationEditor* m_editor = nullptr;
 };
 

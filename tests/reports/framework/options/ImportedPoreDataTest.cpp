@@ -18,38 +18,38 @@ namespace {
 using frameworktest::ReadRecord;
 using frameworktest::WriteRecord;
 
-std::string Fixture(const std::string& name) { return frameworktest::ReadFixture("options/" + name); }
-std::string Text(uint32_t id) { return CStr::CStrFromId(id).ToUtf8(); }
+std::string PoreFixture(const std::string& name) { return frameworktest::ReadFixture("options/" + name); }
+std::string PoreText(uint32_t id) { return CStr::CStrFromId(id).ToUtf8(); }
 bool Has(const CStr& text, const std::string& part) { return text.ToUtf8().find(part) != std::string::npos; }
 
 TEST(ImportedPoreRecords, DataSetsOfBothVersionsAndListsOfThem) {
   CImportedPoreDataSet set;
-  ASSERT_TRUE(ReadRecord(set, Fixture("pore_set_v2.bin")));
+  ASSERT_TRUE(ReadRecord(set, PoreFixture("pore_set_v2.bin")));
   EXPECT_EQ(set.GetName(), CStr(u"Hg run"));
   EXPECT_EQ(set.GetSizes(), (CDoubleArray{1000.0, 500.0, 100.0}));
   EXPECT_EQ(set.GetIncrements(), (CDoubleArray{0.1, 0.15}));
   EXPECT_EQ(set.GetFirst(), 0.02);
-  EXPECT_EQ(WriteRecord(set), Fixture("pore_set_v2.bin"));
+  EXPECT_EQ(WriteRecord(set), PoreFixture("pore_set_v2.bin"));
 
   // Version 1 held as many values as sizes, the first being the leading volume.
   CImportedPoreDataSet old;
-  ASSERT_TRUE(ReadRecord(old, Fixture("pore_set_v1.bin")));
+  ASSERT_TRUE(ReadRecord(old, PoreFixture("pore_set_v1.bin")));
   EXPECT_EQ(old.GetIncrements(), (CDoubleArray{0.1, 0.15}));
   EXPECT_EQ(old.GetFirst(), 0.02);
   EXPECT_EQ(old.GetLast(), 0.0);
   EXPECT_TRUE(old.IsValid());
-  ASSERT_TRUE(ReadRecord(old, Fixture("pore_set_v1_uneven.bin")));
+  ASSERT_TRUE(ReadRecord(old, PoreFixture("pore_set_v1_uneven.bin")));
   EXPECT_TRUE(old.GetSizes().IsEmpty());
   EXPECT_TRUE(old.GetIncrements().IsEmpty());
-  EXPECT_FALSE(ReadRecord(old, Fixture("pore_set_v3.bin")));
+  EXPECT_FALSE(ReadRecord(old, PoreFixture("pore_set_v3.bin")));
 
   CImportedPoreDataSetList list;
-  ASSERT_TRUE(ReadRecord(list, Fixture("pore_list_two.bin")));
+  ASSERT_TRUE(ReadRecord(list, PoreFixture("pore_list_two.bin")));
   ASSERT_EQ(list.GetCount(), 2u);
   EXPECT_EQ(list.GetAt(1)->GetName(), CStr(u"Second"));
   EXPECT_EQ(list.GetAt(1)->GetLast(), 0.75);
-  EXPECT_EQ(WriteRecord(list), Fixture("pore_list_two.bin"));
-  EXPECT_FALSE(ReadRecord(list, Fixture("pore_list_26.bin")));
+  EXPECT_EQ(WriteRecord(list), PoreFixture("pore_list_two.bin"));
+  EXPECT_FALSE(ReadRecord(list, PoreFixture("pore_list_26.bin")));
   EXPECT_TRUE(list.IsEmpty());
 }
 
@@ -171,7 +171,7 @@ TEST(ImportedPoreText, FailuresAreReportedPerDataSet) {
       {"an unknown size unit ends the import",
        "M (mm, cm3/g, Cumulative)\n1 0\n2 1\n" + good,
        0,
-       {FormatId(3113, CStr(u"source")).ToUtf8(), failed(1, 3116), Text(3121), Text(3128)}},
+       {FormatId(3113, CStr(u"source")).ToUtf8(), failed(1, 3116), PoreText(3121), PoreText(3128)}},
       {"an unknown volume unit", "V (nm, l/kg, Cumulative)\n1 0\n2 1\n", 0, {failed(1, 3116)}},
       {"an unknown kind", "K (nm, cm3/g, Differential)\n1 0\n2 1\n", 0, {failed(1, 3116)}},
       {"no heading", "just text\n1 2\n", 0, {failed(1, 3116)}},

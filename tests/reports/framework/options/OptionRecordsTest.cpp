@@ -11,7 +11,7 @@
 
 namespace {
 
-std::string Fixture(const std::string& name) { return frameworktest::ReadFixture("options/" + name); }
+std::string RecordFixture(const std::string& name) { return frameworktest::ReadFixture("options/" + name); }
 
 using frameworktest::ReadRecord;
 using frameworktest::WriteRecord;
@@ -27,7 +27,7 @@ void ExpectCustomBase(const CPlotData& plot) {
 
 TEST(PlotRecords, DefaultsOfEveryVariantHaveTheirSizes) {
   CPlotData plot;
-  EXPECT_EQ(WriteRecord(plot), Fixture("plot_default.bin"));
+  EXPECT_EQ(WriteRecord(plot), RecordFixture("plot_default.bin"));
   OverlayPlotData<BJHPlotDataEnum> overlay;
   CBJHPlotData bjh;
   HKPlotData hk;
@@ -40,25 +40,25 @@ TEST(PlotRecords, DefaultsOfEveryVariantHaveTheirSizes) {
   const std::string dub = WriteRecord(dubinin);
   EXPECT_EQ(dub.size(), 47u);
   EXPECT_EQ(dub[0], 2);
-  EXPECT_EQ(dub.substr(1), Fixture("plot_default.bin").substr(1));
+  EXPECT_EQ(dub.substr(1), RecordFixture("plot_default.bin").substr(1));
   EXPECT_EQ(bjh.GetYQuantity(), kBJHPlotCumulativeVolume);
   EXPECT_EQ(hk.GetYQuantity(), 2);
 }
 
 TEST(PlotRecords, CurrentVersionsReadAndWriteBackTheSameBytes) {
   OverlayPlotData<HKOverlayEnum> overlay;
-  ASSERT_TRUE(ReadRecord(overlay, Fixture("plot_overlay.bin")));
+  ASSERT_TRUE(ReadRecord(overlay, RecordFixture("plot_overlay.bin")));
   ExpectCustomBase(overlay);
   EXPECT_EQ(overlay.GetOverlay(), 3);
-  EXPECT_EQ(WriteRecord(overlay), Fixture("plot_overlay.bin"));
+  EXPECT_EQ(WriteRecord(overlay), RecordFixture("plot_overlay.bin"));
 
   CBJHPlotData bjh;
-  ASSERT_TRUE(ReadRecord(bjh, Fixture("plot_bjh_v2.bin")));
+  ASSERT_TRUE(ReadRecord(bjh, RecordFixture("plot_bjh_v2.bin")));
   ExpectCustomBase(bjh);
   EXPECT_EQ(bjh.GetOverlay(), 8);
   EXPECT_EQ(bjh.GetXAxis(), kPlotXLinear);
   EXPECT_EQ(bjh.GetYQuantity(), 5);
-  EXPECT_EQ(WriteRecord(bjh), Fixture("plot_bjh_v2.bin"));
+  EXPECT_EQ(WriteRecord(bjh), RecordFixture("plot_bjh_v2.bin"));
 
   for (bool isHK : {true, false}) {
     SCOPED_TRACE(isHK ? "HK" : "MP");
@@ -66,7 +66,7 @@ TEST(PlotRecords, CurrentVersionsReadAndWriteBackTheSameBytes) {
     MPPlotData mp;
     TXYPlotData<HKOverlayEnum>* hkRecord = &hk;
     TXYPlotData<MPOverlayEnum>* mpRecord = &mp;
-    const std::string bytes = Fixture("plot_hk_v2.bin");
+    const std::string bytes = RecordFixture("plot_hk_v2.bin");
     ASSERT_TRUE(isHK ? ReadRecord(*hkRecord, bytes) : ReadRecord(*mpRecord, bytes));
     EXPECT_EQ(isHK ? hk.GetYQuantity() : mp.GetYQuantity(), 4);
     EXPECT_EQ(isHK ? static_cast<int>(hk.GetXQuantity()) : static_cast<int>(mp.GetXQuantity()), 1);
@@ -76,42 +76,42 @@ TEST(PlotRecords, CurrentVersionsReadAndWriteBackTheSameBytes) {
 
 TEST(PlotRecords, VersionOneRecordsKeepTheFreshYQuantityAndWriteTheCurrentLayout) {
   CBJHPlotData bjh;
-  ASSERT_TRUE(ReadRecord(bjh, Fixture("plot_bjh_v1.bin")));
+  ASSERT_TRUE(ReadRecord(bjh, RecordFixture("plot_bjh_v1.bin")));
   EXPECT_EQ(bjh.GetYQuantity(), 2);
   EXPECT_EQ(bjh.GetXAxis(), kPlotXLinear);
-  std::string expected = Fixture("plot_bjh_v1.bin");
+  std::string expected = RecordFixture("plot_bjh_v1.bin");
   expected[0] = 2;
   expected += std::string("\x02\x00", 2);
   EXPECT_EQ(WriteRecord(bjh), expected);
 
   HKPlotData hk;
   MPPlotData mp;
-  ASSERT_TRUE(ReadRecord(hk, Fixture("plot_hk_v1.bin")));
-  ASSERT_TRUE(ReadRecord(mp, Fixture("plot_hk_v1.bin")));
+  ASSERT_TRUE(ReadRecord(hk, RecordFixture("plot_hk_v1.bin")));
+  ASSERT_TRUE(ReadRecord(mp, RecordFixture("plot_hk_v1.bin")));
   EXPECT_EQ(hk.GetYQuantity(), 2);
   EXPECT_EQ(mp.GetYQuantity(), 2);
   const std::string written = WriteRecord(hk);
-  ASSERT_EQ(written.size(), Fixture("plot_hk_v1.bin").size() + 4);
-  EXPECT_EQ(written, Fixture("plot_hk_v2.bin").substr(0, 49) + std::string("\x02\x00\x00\x00", 4));
+  ASSERT_EQ(written.size(), RecordFixture("plot_hk_v1.bin").size() + 4);
+  EXPECT_EQ(written, RecordFixture("plot_hk_v2.bin").substr(0, 49) + std::string("\x02\x00\x00\x00", 4));
 
   CDubXIsoPlotData dubinin;
-  ASSERT_TRUE(ReadRecord(dubinin, Fixture("plot_dub_v1.bin")));
+  ASSERT_TRUE(ReadRecord(dubinin, RecordFixture("plot_dub_v1.bin")));
   ExpectCustomBase(dubinin);
   EXPECT_EQ(dubinin.GetOldPoint().x, 0.25);
   EXPECT_EQ(dubinin.GetOldPoint().y, 7.5);
-  EXPECT_EQ(WriteRecord(dubinin), Fixture("plot_dub_v2.bin"));
+  EXPECT_EQ(WriteRecord(dubinin), RecordFixture("plot_dub_v2.bin"));
 }
 
 TEST(PlotRecords, NewerVersionsAndCutRecordsFail) {
   CPlotData plot;
   plot.SetFlag(kPlotCurve0, 0);
-  EXPECT_FALSE(ReadRecord(plot, Fixture("plot_v2.bin")));
+  EXPECT_FALSE(ReadRecord(plot, RecordFixture("plot_v2.bin")));
   EXPECT_EQ(plot.GetFlag(kPlotCurve0), 0);  // a refused record is left as it was
   CBJHPlotData bjh;
-  std::string bytes = Fixture("plot_bjh_v2.bin");
+  std::string bytes = RecordFixture("plot_bjh_v2.bin");
   bytes[0] = 3;
   EXPECT_FALSE(ReadRecord(bjh, bytes));
-  EXPECT_FALSE(ReadRecord(bjh, Fixture("plot_bjh_v2.bin").substr(0, 30)));
+  EXPECT_FALSE(ReadRecord(bjh, RecordFixture("plot_bjh_v2.bin").substr(0, 30)));
 }
 
 TEST(PlotRecords, OldOptionBlocksSetCurvesRangesAndTheBJHAxis) {
@@ -151,7 +151,7 @@ TEST(PlotRecords, OldOptionBlocksSetCurvesRangesAndTheBJHAxis) {
 
 TEST(PlotRecords, CopyTakesFlagsAndPoints) {
   CPlotData source;
-  ASSERT_TRUE(ReadRecord(source, Fixture("plot_overlay.bin").substr(0, 47)));
+  ASSERT_TRUE(ReadRecord(source, RecordFixture("plot_overlay.bin").substr(0, 47)));
   CPlotData copy;
   copy.CopyFrom(source);
   ExpectCustomBase(copy);
@@ -159,32 +159,32 @@ TEST(PlotRecords, CopyTakesFlagsAndPoints) {
 
 TEST(AdsParametersRecord, EmptyAndDefaultTablesMatchTheirLayouts) {
   AdsParameters table;
-  EXPECT_EQ(WriteRecord(table), Fixture("ads_empty.bin"));
+  EXPECT_EQ(WriteRecord(table), RecordFixture("ads_empty.bin"));
   table.Set(u"N2", 9.53, 0.0);
   table.Set(u"Ar", 10.44, 0.0);
-  EXPECT_EQ(WriteRecord(table), Fixture("ads_bjh.bin"));
+  EXPECT_EQ(WriteRecord(table), RecordFixture("ads_bjh.bin"));
   AdsParameters back;
-  ASSERT_TRUE(ReadRecord(back, Fixture("ads_three.bin")));
+  ASSERT_TRUE(ReadRecord(back, RecordFixture("ads_three.bin")));
   EXPECT_EQ(back.Find(u"co2").Value(0), 0.461);
   EXPECT_EQ(back.Find(u"CO2").Value(1), 1.0);
   EXPECT_EQ(back.Find(u"CO2").Value(3), 1.0);  // the lowest bit picks the value
-  EXPECT_EQ(WriteRecord(back), Fixture("ads_three.bin"));
+  EXPECT_EQ(WriteRecord(back), RecordFixture("ads_three.bin"));
 }
 
 TEST(AdsParametersRecord, TheOldestEntryLayoutReadsAndIsWrittenCurrent) {
   AdsParameters table;
-  ASSERT_TRUE(ReadRecord(table, Fixture("ads_oldest.bin")));
+  ASSERT_TRUE(ReadRecord(table, RecordFixture("ads_oldest.bin")));
   EXPECT_EQ(table.GetAt(0).GetName(), CStr(u"N2"));
   EXPECT_EQ(table.GetAt(0).Value(1), 0.5);
-  EXPECT_EQ(WriteRecord(table), Fixture("ads_oldest_written.bin"));
+  EXPECT_EQ(WriteRecord(table), RecordFixture("ads_oldest_written.bin"));
 }
 
 TEST(AdsParametersRecord, NewerVersionsAndACutFourthEntryFail) {
   AdsParameters table;
   table.Set(u"Kr", 1.0, 0.0);
-  EXPECT_FALSE(ReadRecord(table, Fixture("ads_v2.bin")));
+  EXPECT_FALSE(ReadRecord(table, RecordFixture("ads_v2.bin")));
   EXPECT_EQ(table.IndexOf(u"Kr"), 0u);
-  EXPECT_FALSE(ReadRecord(table, Fixture("ads_cut_fourth.bin")));
+  EXPECT_FALSE(ReadRecord(table, RecordFixture("ads_cut_fourth.bin")));
   // A failed read leaves no entry of the cut record half-read.
   EXPECT_EQ(table.IndexOf(u"Kr"), AdsParameters::kNotFound);
 }

@@ -19,8 +19,8 @@ using platform::win::Point;
 using platform::win::System;
 namespace win = platform::win;
 
-constexpr int kXAxis = 1;
-constexpr int kYAxis = 2;
+constexpr int kMarkerXAxis = 1;
+constexpr int kMarkerYAxis = 2;
 
 struct SRangeCall {
   int id;
@@ -51,9 +51,9 @@ class ReportGraphMarkerWinTest : public ::testing::Test {
   void SetUp() override {
     System().Reset();
     m_parent = testsupport::CreateTopLevel(u"page");
-    m_graph.AddAxis(SReportGraphAxis::kBottom, kXAxis, u"x")->SetScale(true, false, false, 0.0, 1.0);
-    m_graph.AddAxis(SReportGraphAxis::kLeft, kYAxis, u"y")->SetScale(true, false, false, 0.0, 100.0);
-    SReportCurve* curve = m_graph.AddCurve(u"c", kXAxis, kYAxis);
+    m_graph.AddAxis(SReportGraphAxis::kBottom, kMarkerXAxis, u"x")->SetScale(true, false, false, 0.0, 1.0);
+    m_graph.AddAxis(SReportGraphAxis::kLeft, kMarkerYAxis, u"y")->SetScale(true, false, false, 0.0, 100.0);
+    SReportCurve* curve = m_graph.AddCurve(u"c", kMarkerXAxis, kMarkerYAxis);
     for (int i = 0; i <= 10; ++i) curve->AddPoint(i / 10.0, 10.0 * i);
     m_graph.SetRect(SItemRect{0, 0, 599, 399}, false);
     m_graph.SetInteractiveMark();

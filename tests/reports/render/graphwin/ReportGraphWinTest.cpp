@@ -28,8 +28,8 @@ using platform::win::Point;
 using platform::win::Rect;
 using platform::win::System;
 
-constexpr int kXAxis = 1;
-constexpr int kYAxis = 2;
+constexpr int kGraphXAxis = 1;
+constexpr int kGraphYAxis = 2;
 constexpr int kMissingAxis = 9;
 
 class ReportGraphWinTest : public ::testing::Test {
@@ -39,10 +39,10 @@ class ReportGraphWinTest : public ::testing::Test {
     m_parent = testsupport::CreateTopLevel(u"page");
     m_graph.SetTitle(u"Isotherm");
     m_graph.SetSubtitle(u"Sample 7");
-    m_graph.AddAxis(SReportGraphAxis::kBottom, kXAxis, u"Relative pressure");
-    m_graph.AddAxis(SReportGraphAxis::kLeft, kYAxis, u"Quantity");
-    m_adsorption = m_graph.AddCurve(u"Adsorption", kXAxis, kYAxis);
-    m_desorption = m_graph.AddCurve(u"Desorption", kXAxis, kYAxis);
+    m_graph.AddAxis(SReportGraphAxis::kBottom, kGraphXAxis, u"Relative pressure");
+    m_graph.AddAxis(SReportGraphAxis::kLeft, kGraphYAxis, u"Quantity");
+    m_adsorption = m_graph.AddCurve(u"Adsorption", kGraphXAxis, kGraphYAxis);
+    m_desorption = m_graph.AddCurve(u"Desorption", kGraphXAxis, kGraphYAxis);
     for (int i = 0; i <= 10; ++i) {
       m_adsorption->AddPoint(i / 10.0, 100.0 + 20.0 * i);
       m_desorption->AddPoint(i / 10.0, 110.0 + 20.0 * i);
@@ -91,9 +91,9 @@ class ReportGraphWinTest : public ::testing::Test {
 
 TEST_F(ReportGraphWinTest, CurvesWithoutAShownAxisGetNoPainterAndThePlotLiesInsideTheWindow) {
   EXPECT_NE(dynamic_cast<CReportGraphWin*>(MakeItemWindow(m_graph).get()), nullptr);
-  m_graph.AddCurve(u"Orphan", kXAxis, kMissingAxis)->AddPoint(0.5, 1.0);
+  m_graph.AddCurve(u"Orphan", kGraphXAxis, kMissingAxis)->AddPoint(0.5, 1.0);
   m_graph.AddAxis(SReportGraphAxis::kRight, 3, u"Hidden")->shown = 0;
-  m_graph.AddCurve(u"On hidden axis", kXAxis, 3)->AddPoint(0.5, 1.0);
+  m_graph.AddCurve(u"On hidden axis", kGraphXAxis, 3)->AddPoint(0.5, 1.0);
   CReportGraphWin& window = Open();
 
   ASSERT_EQ(window.GetCurvePainters().size(), 2U);
@@ -106,8 +106,8 @@ TEST_F(ReportGraphWinTest, CurvesWithoutAShownAxisGetNoPainterAndThePlotLiesInsi
   EXPECT_GT(plot.top, client.top);
   EXPECT_LT(plot.bottom, client.bottom);
   // The y axis's range covers both curves.
-  EXPECT_DOUBLE_EQ(m_graph.FindAxis(kYAxis)->dataMinimum, 100.0);
-  EXPECT_DOUBLE_EQ(m_graph.FindAxis(kYAxis)->dataMaximum, 310.0);
+  EXPECT_DOUBLE_EQ(m_graph.FindAxis(kGraphYAxis)->dataMinimum, 100.0);
+  EXPECT_DOUBLE_EQ(m_graph.FindAxis(kGraphYAxis)->dataMaximum, 310.0);
 }
 
 TEST_F(ReportGraphWinTest, ShortDragsPlaceTheFirstCursorAndLongerOnesZoom) {
@@ -138,8 +138,8 @@ TEST_F(ReportGraphWinTest, ShortDragsPlaceTheFirstCursorAndLongerOnesZoom) {
   Drag(c, to);
   EXPECT_TRUE(window.IsZoomed());
   EXPECT_FALSE(window.GetCursor(0).shown);
-  const SReportGraphAxis& xAxis = *m_graph.FindAxis(kXAxis);
-  const SReportGraphAxis& yAxis = *m_graph.FindAxis(kYAxis);
+  const SReportGraphAxis& xAxis = *m_graph.FindAxis(kGraphXAxis);
+  const SReportGraphAxis& yAxis = *m_graph.FindAxis(kGraphYAxis);
   EXPECT_FALSE(xAxis.autoMinimum || xAxis.autoMaximum || yAxis.autoMinimum || yAxis.autoMaximum);
   EXPECT_DOUBLE_EQ(xAxis.minimum, x0);
   EXPECT_DOUBLE_EQ(xAxis.maximum, x1);
@@ -165,9 +165,9 @@ TEST_F(ReportGraphWinTest, APressOutsideThePlotStartsNoDrag) {
 
 TEST_F(ReportGraphWinTest, ANonInteractiveGraphOnlyCopiesItsPicture) {
   CReportGraphData still;
-  still.AddAxis(SReportGraphAxis::kBottom, kXAxis, u"x");
-  still.AddAxis(SReportGraphAxis::kLeft, kYAxis, u"y");
-  still.AddCurve(u"c", kXAxis, kYAxis)->AddPoint(1, 2);
+  still.AddAxis(SReportGraphAxis::kBottom, kGraphXAxis, u"x");
+  still.AddAxis(SReportGraphAxis::kLeft, kGraphYAxis, u"y");
+  still.AddCurve(u"c", kGraphXAxis, kGraphYAxis)->AddPoint(1, 2);
   still.SetRect(SItemRect{0, 0, 299, 199}, false);
   m_window = std::make_unique<CReportGraphWin>();
   ASSERT_TRUE(m_window->CreateItemWindow(&still, m_parent));
@@ -245,8 +245,8 @@ TEST_F(ReportGraphWinTest, CurveAndAxisCommandsOpenTheirDialogsWithTheRightRecor
   EXPECT_EQ(edited, m_desorption);
   EXPECT_TRUE(window.OnCommand(CReportGraphWin::kCmdAxisDialog));
   ASSERT_EQ(axes.size(), 3U);
-  EXPECT_EQ(axes[0], m_graph.FindAxis(kXAxis));
-  EXPECT_EQ(axes[1], m_graph.FindAxis(kYAxis));
+  EXPECT_EQ(axes[0], m_graph.FindAxis(kGraphXAxis));
+  EXPECT_EQ(axes[1], m_graph.FindAxis(kGraphYAxis));
   EXPECT_EQ(axes[2], nullptr);
   // The rebuilt x axis follows the fixed range.
   const CGraphAxisPainter& x = *window.FirstAxisOfKind(SReportGraphAxis::kBottom);
@@ -315,7 +315,7 @@ TEST_F(ReportGraphWinTest, StackedRowsScaleZoomAndReportTheirOwnCurves) {
   const Rect client = System().GetClientRect(window.GetHwnd());
   EXPECT_LE(rows[1].rect.bottom, client.bottom);
   // Each row's y axis is its own copy, ranged by its own curve.
-  EXPECT_NE(&rows[0].y->GetAxis(), m_graph.FindAxis(kYAxis));
+  EXPECT_NE(&rows[0].y->GetAxis(), m_graph.FindAxis(kGraphYAxis));
   EXPECT_NE(&rows[0].y->GetAxis(), &rows[1].y->GetAxis());
   EXPECT_DOUBLE_EQ(rows[0].y->GetAxis().dataMaximum, 300.0);
   EXPECT_DOUBLE_EQ(rows[1].y->GetAxis().dataMinimum, 1000.0);
@@ -343,7 +343,7 @@ TEST_F(ReportGraphWinTest, StackedRowsScaleZoomAndReportTheirOwnCurves) {
   EXPECT_FALSE(rows[1].x->GetAxis().autoMaximum);
   EXPECT_TRUE(rows[0].x->GetAxis().autoMaximum);
   EXPECT_DOUBLE_EQ(rows[0].x->GetMaximum(), firstMaximum);
-  EXPECT_TRUE(m_graph.FindAxis(kXAxis)->autoMaximum) << "the graph's own axis stays";
+  EXPECT_TRUE(m_graph.FindAxis(kGraphXAxis)->autoMaximum) << "the graph's own axis stays";
   EXPECT_LT(rows[1].x->GetMaximum(), firstMaximum);
 
   // Auto scale returns each row to its curve.
@@ -370,13 +370,13 @@ TEST_F(ReportGraphWinTest, ColourIndicesTakeTheSmallestUnclaimedOne) {
   EXPECT_EQ(window.AssignColorIndices(), (std::vector<int>{0, 1}));
   m_graph.ClearCurves();
   for (int i = 0; i < 12; ++i) {
-    SReportCurve* marked = m_graph.AddCurve(u"m", kXAxis, kYAxis);
+    SReportCurve* marked = m_graph.AddCurve(u"m", kGraphXAxis, kGraphYAxis);
     marked->AddPoint(0.5, 1);
     marked->drawStyle = SReportCurve::kMarkers;
     marked->markerShape = i;
   }
-  m_graph.AddCurve(u"line", kXAxis, kYAxis)->AddPoint(0.5, 1);
-  SReportCurve* none = m_graph.AddCurve(u"none", kXAxis, kYAxis);
+  m_graph.AddCurve(u"line", kGraphXAxis, kGraphYAxis)->AddPoint(0.5, 1);
+  SReportCurve* none = m_graph.AddCurve(u"none", kGraphXAxis, kGraphYAxis);
   none->AddPoint(0.5, 1);
   none->markerShape = SReportCurve::kMarkerNone;
   window.OnDataChanged(0);
@@ -387,8 +387,8 @@ TEST_F(ReportGraphWinTest, ColourIndicesTakeTheSmallestUnclaimedOne) {
   EXPECT_EQ(indices[3], 3) << "every index but its own is claimed by another";
 
   m_graph.ClearCurves();
-  SReportCurve* first = m_graph.AddCurve(u"a", kXAxis, kYAxis);
-  SReportCurve* second = m_graph.AddCurve(u"b", kXAxis, kYAxis);
+  SReportCurve* first = m_graph.AddCurve(u"a", kGraphXAxis, kGraphYAxis);
+  SReportCurve* second = m_graph.AddCurve(u"b", kGraphXAxis, kGraphYAxis);
   first->AddPoint(0.5, 1);
   second->AddPoint(0.5, 1);
   second->drawStyle = SReportCurve::kLineAndMarkers;
@@ -443,9 +443,9 @@ TEST_F(ReportGraphWinTest, TwoColourPrintersTellLinesApartByPatternAndMarkers) {
 TEST_F(ReportGraphWinTest, PointLabelsWidenTheRangeByTheirMeasuredWidth) {
   const auto rangeWith = [&](const char16_t* label, bool window) {
     CReportGraphData graph;
-    graph.AddAxis(SReportGraphAxis::kBottom, kXAxis, u"x");
-    graph.AddAxis(SReportGraphAxis::kLeft, kYAxis, u"y");
-    SReportCurve* curve = graph.AddCurve(u"c", kXAxis, kYAxis);
+    graph.AddAxis(SReportGraphAxis::kBottom, kGraphXAxis, u"x");
+    graph.AddAxis(SReportGraphAxis::kLeft, kGraphYAxis, u"y");
+    SReportCurve* curve = graph.AddCurve(u"c", kGraphXAxis, kGraphYAxis);
     for (int i = 1; i <= 4; ++i) curve->AddPoint(i, i);
     auto labels = CDataSetColumn::Create();
     for (int i = 1; i <= 4; ++i) labels->AppendText(CStr(label));
@@ -457,7 +457,7 @@ TEST_F(ReportGraphWinTest, PointLabelsWidenTheRangeByTheirMeasuredWidth) {
       EXPECT_TRUE(view.CreateItemWindow(&graph, m_parent));
     else
       view.Attach(&graph);
-    const SReportGraphAxis& x = *graph.FindAxis(kXAxis);
+    const SReportGraphAxis& x = *graph.FindAxis(kGraphXAxis);
     return x.dataMaximum - x.dataMinimum;
   };
   const double wide = rangeWith(u"WWWWWWWWWWWWWWWWWWWWWWWW", true);
@@ -473,9 +473,9 @@ TEST(ReportGraphWinPdfTest, AGraphPageExportsItsTitleAndTickLabels) {
   auto model = std::make_shared<CReportModel>(u"Report");
   CReportGraphData* graph = model->AddPage(u"Graph")->AddGraphItem(nullptr, 75, 775);
   graph->SetTitle(u"Nitrogen isotherm");
-  graph->AddAxis(SReportGraphAxis::kBottom, kXAxis, u"Relative pressure")->SetScale(true, false, false, 0, 1);
-  graph->AddAxis(SReportGraphAxis::kLeft, kYAxis, u"Quantity")->SetScale(true, false, false, 0, 400);
-  SReportCurve* curve = graph->AddCurve(u"Adsorption", kXAxis, kYAxis);
+  graph->AddAxis(SReportGraphAxis::kBottom, kGraphXAxis, u"Relative pressure")->SetScale(true, false, false, 0, 1);
+  graph->AddAxis(SReportGraphAxis::kLeft, kGraphYAxis, u"Quantity")->SetScale(true, false, false, 0, 400);
+  SReportCurve* curve = graph->AddCurve(u"Adsorption", kGraphXAxis, kGraphYAxis);
   for (int i = 1; i < 10; ++i) curve->AddPoint(i / 10.0, 40.0 * i);
   CReportModelView view(model, CFileSpec());
   const std::string path = (folder.Path() / "graph.pdf").string();

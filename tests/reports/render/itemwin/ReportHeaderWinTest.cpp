@@ -109,20 +109,20 @@ TEST_F(ReportHeaderWinTest, WithoutItemTheHeaderHasNoChildrenAndNoHeight) {
   EXPECT_TRUE(window.GetChildWindows().empty());
 }
 
-void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
+void HeaderPut32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
   for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
 // A 2 by 2 bitmap of 24 bits; rowsInFile rows of pixels follow the headers.
-std::vector<uint8_t> MakeBitmap(int32_t height, size_t rowsInFile) {
+std::vector<uint8_t> MakeHeaderBitmap(int32_t height, size_t rowsInFile) {
   std::vector<uint8_t> b(14 + 40 + 8 * rowsInFile, 0);
   b[0] = 'B';
   b[1] = 'M';
-  Put32(b, 2, static_cast<uint32_t>(b.size()));
-  Put32(b, 10, 54);
-  Put32(b, 14, 40);
-  Put32(b, 18, 2);
-  Put32(b, 22, static_cast<uint32_t>(height));
+  HeaderPut32(b, 2, static_cast<uint32_t>(b.size()));
+  HeaderPut32(b, 10, 54);
+  HeaderPut32(b, 14, 40);
+  HeaderPut32(b, 18, 2);
+  HeaderPut32(b, 22, static_cast<uint32_t>(height));
   b[26] = 1;
   b[28] = 24;
   for (size_t i = 54; i < b.size(); ++i) b[i] = 0x7F;
@@ -131,7 +131,7 @@ std::vector<uint8_t> MakeBitmap(int32_t height, size_t rowsInFile) {
 
 TEST_F(ReportHeaderWinTest, ImageWindowsShareOnePictureUntilBothReleaseIt) {
   CReportImageData image;
-  ASSERT_TRUE(image.LoadFile(Write("logo.bmp", MakeBitmap(2, 2))));
+  ASSERT_TRUE(image.LoadFile(Write("logo.bmp", MakeHeaderBitmap(2, 2))));
   platform::win::RecordingDeviceContext dc;
   {
     CReportImageWin first;
@@ -152,7 +152,7 @@ TEST_F(ReportHeaderWinTest, ImagesThatCannotBePlayedDrawNothing) {
   CReportImageData empty;
   CReportImageData damaged;
   // The stored height claims 64 rows; the file holds two.
-  damaged.LoadFile(Write("short.bmp", MakeBitmap(64, 2)));
+  damaged.LoadFile(Write("short.bmp", MakeHeaderBitmap(64, 2)));
   CReportImageData unreadable;
   ASSERT_TRUE(unreadable.LoadFile(Write("logo.emf", {1, 0, 0, 0, 'x'})));
   for (CReportImageData* image : {&empty, &damaged, &unreadable}) {

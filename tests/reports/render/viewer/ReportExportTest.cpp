@@ -28,7 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::shared_ptr<CDataSetColumn> Texts(const std::vector<std::u16string>& cells) {
+std::shared_ptr<CDataSetColumn> ExportTexts(const std::vector<std::u16string>& cells) {
   auto column = CDataSetColumn::Create();
   for (const auto& cell : cells) column->AppendText(cell);
   return column;
@@ -73,7 +73,7 @@ class ReportExportTest : public ::testing::Test {
     CReportTableData* table = page.AddTableItem();
     table->SetRect({75, top, 775, top + 20}, false);
     table->SetTitle(u"T");
-    table->AddColumn(u"N", Texts(cells))->width = 100;
+    table->AddColumn(u"N", ExportTexts(cells))->width = 100;
     return table;
   }
   fs::path PathOf(const char* name) const { return m_folder.Path() / name; }

@@ -48,7 +48,7 @@ std::shared_ptr<CDataSetColumn> Numbers(std::vector<double> values) {
   return column;
 }
 
-std::shared_ptr<CDataSetColumn> Texts(const std::vector<std::u16string>& cells) {
+std::shared_ptr<CDataSetColumn> XmlTexts(const std::vector<std::u16string>& cells) {
   auto column = CDataSetColumn::Create();
   for (const auto& cell : cells) column->AppendText(cell);
   return column;
@@ -62,12 +62,12 @@ TEST(ReportXmlExportTest, DocumentFollowsTheElementTable) {
   table->SetTitle(u"Numbers");
   table->AddColumn(u"First", Numbers({1e6, 1.0 / 3, std::numeric_limits<double>::quiet_NaN()}));
   table->AddColumn(u"Hidden", Numbers({1}))->visible = false;
-  table->AddColumn(u"Third", Texts({u"x"}));
+  table->AddColumn(u"Third", XmlTexts({u"x"}));
   CReportTableData* options = page->AddTableItem();
   options->ShowHeadings(false);
   options->SetTitle(u"Options");
-  options->AddColumn(u"", Texts({u" Gas: ", u"", u"Plain"}));
-  options->AddColumn(u"", Texts({u" N2 ", u"v", u"w"}));
+  options->AddColumn(u"", XmlTexts({u" Gas: ", u"", u"Plain"}));
+  options->AddColumn(u"", XmlTexts({u" N2 ", u"v", u"w"}));
 
   const std::string xml = ReportModelXml(model);
   ASSERT_EQ(xml.substr(0, 3), "\xEF\xBB\xBF");
@@ -97,7 +97,7 @@ TEST(ReportXmlExportTest, ForbiddenCharactersAreLeftOut) {
   page->AddTextItem()->SetText(CStr(u"one\u000Btwo\tthree\u001F " + lone + u"lone \U0001F600 \uFFFEend\nnext"));
   CReportTableData* table = page->AddTableItem();
   table->SetTitle(u"Cells");
-  table->AddColumn(u"Head\u0002ing", Texts({u"a\u0008b"}));
+  table->AddColumn(u"Head\u0002ing", XmlTexts({u"a\u0008b"}));
 
   testsupport::TempFolder folder("viewer-xml-");
   const fs::path path = folder.Path() / "report.xml";

@@ -1,0 +1,121 @@
+// The BJH and Dollimore-Heal report types over samples of 100 adsorption points of a mesoporous
+// isotherm: each type's calculation (DoInitReport) on 1 and 26 data sets, and the whole BJH report of one
+// sample (the run, the tabular report and the six plots), whose goal is under 1 ms.
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "app/settings/OptionKeyNotify.h"
+#include "persistence/files/FileManager.h"
+#include "reports/framework/rpo/GasAdsReportOpt.h"
+#include "reports/framework/run/GAD.h"
+#include "reports/framework/types/DefaultReportList.h"
+#include "reports/isotherm/IsothermReportType.h"
+#include "reports/pore/bjh/BJHReportType.h"
+#include "reports/render/model/ReportPageData.h"
+#include "sample/document/GasAdsSample.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr size_t kPorePoints = 100;
+
+class CPoreBenchKeys : public COptionKeyNotify {
+ public:
+  uint16_t GetFlag(int) const override { return 1; }
+  void SetFlag(int, uint16_t) override {}
+};
+
+// A monolayer rise and a condensation step at 0.7.
+double MesoporeQuantity(double x) { return 100.0 * x / (1.0 + 2.0 * x) + 150.0 / (1.0 + std::exp(-(x - 0.7) / 0.03)); }
+
+struct SPoreWorld {
+  SPoreWorld() {
+    COptionKeyNotify::Install(&keys);
+    std::random_device random;
+    folder = fs::temp_directory_path() / ("porebench" + std::to_string(random()));
+    fs::create_directories(folder);
+    if (!CFileManager::GetFileManager()) CreateFileManager(u"Aldrane K618");
+    RegisterGasAdsSubsetTypes();
+    InstallIsothermReportType();
+    InstallBJHReportTypes();
+    BuildDefaultReportList(CFileSpec(CStr::FromUtf8(folder.string() + "/")), CStr(u"Aldrane"));
+    InstallReportOptionsFactories();
+    std::vector<double> xs;
+    std::vector<double> qs;
+    for (size_t k = 1; k <= kPorePoints; ++k) {
+      xs.push_back(0.0099 * static_cast<double>(k));
+      qs.push_back(MesoporeQuantity(xs.back()));
+    }
+    for (int i = 0; i < 26; ++i) {
+      const CFileSpec path(CStr::FromUtf8((folder / ("P" + std::to_string(i) + ".SMP")).string()));
+      samples.push_back(std::make_unique<CGasAdsSample>(path, kHVIEditing));
+      samples.back()->GetCollectedData()->ImportTextPoints(true, xs, qs);
+      all.Add(MakeSet(*samples.back()));
+      if (i == 0) one.Add(MakeSet(*samples.back()));
+    }
+  }
+  static std::unique_ptr<GAD> MakeSet(CGasAdsSample& sample) {
+    auto set = std::make_unique<GAD>(&sample);
+    set->Fill();
+    set->Record().m_gasName = CStr(u"N2");
+    set->Record().m_densityConversionFactor = 0.0015468;
+    return set;
+  }
+  ~SPoreWorld() {
+    one.RemoveAll();
+    all.RemoveAll();
+    samples.clear();
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+  }
+  template <typename T>
+  T& Own(const GADList& list) const {
+    return *dynamic_cast<T*>(list.GetAt(0)->FindReportType(T::kReportTypeId));
+  }
+
+  CPoreBenchKeys keys;
+  fs::path folder;
+  std::vector<std::unique_ptr<CGasAdsSample>> samples;
+  GADList one;
+  GADList all;
+};
+
+SPoreWorld& PoreWorld() {
+  static SPoreWorld world;
+  return world;
+}
+
+template <typename T>
+void BM_PoreInit(benchmark::State& state) {
+  const GADList& list = state.range(0) > 1 ? PoreWorld().all : PoreWorld().one;
+  T& type = PoreWorld().Own<T>(list);
+  const auto count = static_cast<uint16_t>(list.GetCount());
+  if (!type.DoInitReport(list, count)) state.SkipWithError("the calculation failed");
+  for (auto _ : state) benchmark::DoNotOptimize(type.DoInitReport(list, count));
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * count * kPorePoints));
+}
+BENCHMARK(BM_PoreInit<CBJHAdReportType>)->Arg(1)->Arg(26)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PoreInit<CDHAdReportType>)->Arg(1)->Arg(26)->Unit(benchmark::kMicrosecond);
+
+// The BJH report of one sample: the run, the tabular report and the six plots (goal: under 1 ms).
+void BM_BJHReportOneSample(benchmark::State& state) {
+  const GADList& list = PoreWorld().one;
+  CBJHAdReportType& type = PoreWorld().Own<CBJHAdReportType>(list);
+  for (int part = 0; part <= CBJHBaseReportType::kPlotCount; ++part) type.SetPartWord(part, 1);
+  for (auto _ : state) {
+    if (!type.DoInitReport(list, 1)) state.SkipWithError("the calculation failed");
+    CReportPageData page(u"bjh");
+    for (int part = 0; part < type.GetPartCount(); ++part) type.EmitPart(part, page, list, nullptr);
+    benchmark::DoNotOptimize(page.begin());
+  }
+}
+BENCHMARK(BM_BJHReportOneSample)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
