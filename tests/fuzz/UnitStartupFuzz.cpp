@@ -1,6 +1,6 @@
 // libFuzzer target: the unit start-up's decisions on arbitrary boot, board, application and event records
 // (and any other start-up message) of the instrument; with a first byte of 0 the rest is a firmware image
-// whose version text and checksum are read.
+// whose version text and checksum are read, with 1 a log item of the script channel.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -10,6 +10,7 @@
 #include "instrument/model/InstConfigK614.h"
 #include "instrument/units/CommInstInitBase.h"
 #include "instrument/units/InstInitStartup.h"
+#include "instrument/units/LogItemFormat.h"
 #include "LinkFuzzSupport.h"
 
 namespace {
@@ -31,6 +32,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     uint16_t crc = 0;
     ReadFirmwareVersionText(CStr::FromUtf8(file), text);
     ComputeFileCrc16(CStr::FromUtf8(file), crc);
+    return 0;
+  }
+  if (size > 0 && data[0] == 1) {
+    // Exactly the bytes of the item, so that a read past them shows.
+    std::vector<uint8_t> bytes(data + 1, data + size);
+    SLogItem item;
+    if (ParseLogItem(bytes.data(), static_cast<uint32_t>(bytes.size()), item)) FormatLogItem(item);
     return 0;
   }
   NFuzz::PlayingInput playing;
