@@ -1,8 +1,10 @@
 #include "instrument/units/InstInitStartup.h"
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include "foundation/messages/UserMessage.h"
@@ -43,6 +45,29 @@ CStr FixedText(const uint8_t* at, size_t width) {
   std::string text;
   for (size_t i = 0; i < width && at[i] != 0; ++i) text.push_back(static_cast<char>(at[i]));
   return CStr::FromUtf8(text);
+}
+
+// Byte by byte up to the first zero within the width; in the comma form a field with a byte that is not
+// printable before its zero is written empty.
+std::string BoardText(const uint8_t* at, size_t width, bool printableOnly) {
+  std::string text;
+  for (size_t i = 0; i < width && at[i] != 0; ++i) {
+    if (printableOnly && (at[i] < 0x20 || at[i] > 0x7E)) return std::string();
+    text.push_back(static_cast<char>(at[i]));
+  }
+  return text;
+}
+
+std::string BaseAddressText(uint32_t value) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "0x%08lX", static_cast<unsigned long>(value));
+  return buffer;
+}
+
+std::string BlockSizeText(uint8_t value) {
+  char buffer[8];
+  std::snprintf(buffer, sizeof buffer, "0x%02X", static_cast<unsigned>(value));
+  return buffer;
 }
 
 bool SameText(const uint8_t* reported, const std::array<char, 32>& file) {
@@ -250,4 +275,46 @@ bool CInstInitStartup::OnLinkTrouble(uint32_t missed) {
   const bool taken = m_owner->OnLinkTrouble(missed);
   if (taken) m_owner->ReleaseStatusDialog();
   return taken;
+}
+
+void CInstInitStartup::WriteBoardReport(std::ostream& out, bool readable) const {
+  const uint8_t* back = GetBoardRecord(0);
+  if (readable) {
+    out << "\n"
+        << "Backplane"
+        << "\n";
+    out << "   Version:  " << static_cast<int>(back[0]) << "\n";
+    out << "   Date:     " << BoardText(back + 1, 6, false) << "\n";
+    out << "   Part #:   " << BoardText(back + 7, 15, false) << "\n";
+    out << "   Revision: " << BoardText(back + 22, 2, false) << "\n";
+    out << "   Model #:  " << BoardText(back + 24, 4, false) << "\n";
+    out << "   Serial #: " << BoardText(back + 28, 4, false) << "\n";
+    out << "   App info: " << BoardText(back + 32, 96, false) << "\n";
+    for (int slot = 1; slot < static_cast<int>(kBoardRecords); ++slot) {
+      const uint8_t* r = GetBoardRecord(slot);
+      out << "\n"
+          << "Slot " << slot << "\n";
+      out << "   Version:    " << static_cast<int>(r[0]) << "\n";
+      out << "   Date:       " << BoardText(r + 1, 6, false) << "\n";
+      out << "   Part #:     " << BoardText(r + 7, 15, false) << "\n";
+      out << "   Revision:   " << BoardText(r + 22, 2, false) << "\n";
+      out << "   Base Addr:  " << BaseAddressText(Get32(r + 24)) << "\n";
+      out << "   Block Size: " << BlockSizeText(r[28]) << "\n";
+      out << "   App info:   " << BoardText(r + 29, 99, false) << "\n";
+    }
+    return;
+  }
+  for (int slot = 0; slot < static_cast<int>(kBoardRecords); ++slot) {
+    const uint8_t* r = GetBoardRecord(slot);
+    const std::string label = slot == 0 ? std::string("Backplane") : "Slot" + std::to_string(slot);
+    const std::string items[] = {label,
+                                 "PN",
+                                 BoardText(r + 7, 15, true),
+                                 "REV",
+                                 BoardText(r + 22, 2, true),
+                                 "DateCode",
+                                 BoardText(r + 1, 6, true)};
+    for (size_t i = 0; i < 7; ++i) out << (i ? "," : "") << '"' << items[i] << '"';
+    out << "\r\n";
+  }
 }

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <ostream>
 
 #include "foundation/files/FileSpec.h"
 #include "foundation/runtime/TickTimer.h"
@@ -52,6 +53,8 @@ class CInstInitStartup : public CCommStartupFE, public CInstConfigData {
 
   void SetControlIds(int addressField, int addressButton, int boardButton);
   void Start(bool reload);
+  // The board records: readable (a block per board) or as lines of quoted items separated by commas.
+  void WriteBoardReport(std::ostream& out, bool readable) const;
 
   // What the analyzer reported: its two addresses (4 bytes each) and the board records (the backplane
   // first, then slots 1 to 15).

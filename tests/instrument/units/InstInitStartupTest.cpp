@@ -2,6 +2,7 @@
 // information's cases against a raw far side of channel 0.
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -312,6 +313,45 @@ TEST_F(InstInitStartupTest, BackplaneSerialMustMatchARealUnit) {
     EXPECT_EQ(c.errors, owner.errors);
     EXPECT_EQ(c.errors.empty() ? std::vector<int>{6} : std::vector<int>{}, rig.peer.got);
   }
+}
+
+TEST_F(InstInitStartupTest, BoardReportOfTheReportedBoards) {
+  WriteFirmware(FirmwareImage("App 1.0"));
+  m_pcip = "127.0.0.1";
+  m_serial = "SN01";
+  SetUp();
+  SOwner owner;
+  SRawRig rig(this);
+  CInstInitStartup startup(&rig.link, &owner, m_config);
+  startup.Start(false);
+  ASSERT_TRUE(m_driver.RunUntil([&] { return !rig.peer.got.empty(); }, 3000));
+  Bytes board(CCommStartupFE::kBoardInfoSize);
+  auto put = [&](size_t at, const std::string& text) { std::copy(text.begin(), text.end(), board.begin() + at); };
+  put(84 + 1, "010224");
+  put(84 + 7, "123-456");
+  put(84 + 22, "B");
+  put(84 + 28, "SN01");
+  const size_t slot3 = 84 + 3 * 128;
+  board[slot3] = 2;
+  put(slot3 + 7, "PART\x01");  // not printable: empty in the comma form
+  analyzer::Put32(board.data() + slot3 + 24, 0xABC0);
+  board[slot3 + 28] = 0x1F;
+  rig.peer.Send(16, board);
+  m_driver.Run(300);
+  std::ostringstream readable;
+  startup.WriteBoardReport(readable, true);
+  const std::string text = readable.str();
+  EXPECT_EQ(0u, text.find("\nBackplane\n   Version:  0\n   Date:     010224\n   Part #:   123-456\n"));
+  EXPECT_NE(std::string::npos, text.find("\nSlot 3\n   Version:    2\n"));
+  EXPECT_NE(std::string::npos, text.find("   Base Addr:  0x0000ABC0\n   Block Size: 0x1F\n"));
+  std::ostringstream comma;
+  startup.WriteBoardReport(comma, false);
+  std::istringstream lines(comma.str());
+  std::vector<std::string> all;
+  for (std::string line; std::getline(lines, line);) all.push_back(line);
+  ASSERT_EQ(16u, all.size());
+  EXPECT_EQ("\"Backplane\",\"PN\",\"123-456\",\"REV\",\"B\",\"DateCode\",\"010224\"\r", all[0]);
+  EXPECT_EQ("\"Slot3\",\"PN\",\"\",\"REV\",\"\",\"DateCode\",\"\"\r", all[3]);
 }
 
 TEST_F(InstInitStartupTest, RealUnitNeedsALocalPcAddress) {
