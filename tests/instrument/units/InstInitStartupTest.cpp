@@ -156,6 +156,12 @@ struct SRawRig {
   SRawStartup peer{&local.GetInstrumentLink()};
 };
 
+// Starts the protocol against the raw far side: true once its first request has come.
+bool StartRaw(CInstInitStartup& startup, SRawRig& rig, testsupport::LinkDriver& driver) {
+  startup.Start(false);
+  return driver.RunUntil([&] { return !rig.peer.got.empty(); }, 3000);
+}
+
 TEST_F(InstInitStartupTest, BootInformationCases) {
   WriteFirmware(FirmwareImage("App 1.0"));
   const struct {
@@ -183,8 +189,7 @@ TEST_F(InstInitStartupTest, BootInformationCases) {
     SOwner owner;
     SRawRig rig(this);
     CInstInitStartup startup(&rig.link, &owner, m_config);
-    startup.Start(false);
-    ASSERT_TRUE(m_driver.RunUntil([&] { return !rig.peer.got.empty(); }, 3000));
+    ASSERT_TRUE(StartRaw(startup, rig, m_driver));
     ASSERT_EQ(4, rig.peer.got.back());  // the first request 4
     rig.peer.got.clear();
     rig.peer.Send(5, c.boot);
@@ -238,8 +243,7 @@ TEST_F(InstInitStartupTest, EventRecordsAndApplicationChecksums) {
     SOwner owner;
     SRawRig rig(this);
     CInstInitStartup startup(&rig.link, &owner, m_config);
-    startup.Start(false);
-    ASSERT_TRUE(m_driver.RunUntil([&] { return !rig.peer.got.empty(); }, 3000));
+    ASSERT_TRUE(StartRaw(startup, rig, m_driver));
     rig.peer.got.clear();
     ResetUserMessagesForTest();
     rig.peer.Send(c.type, c.record);
@@ -261,8 +265,7 @@ TEST_F(InstInitStartupTest, OtherFirmwareIsOfferedOnceThenStillDifferentStops) {
   SRawRig rig(this);
   m_owner.answer = SMessageReply::kYesOrOk;
   CInstInitStartup startup(&rig.link, &m_owner, m_config);
-  startup.Start(false);
-  ASSERT_TRUE(m_driver.RunUntil([&] { return !rig.peer.got.empty(); }, 3000));
+  ASSERT_TRUE(StartRaw(startup, rig, m_driver));
   rig.peer.Send(5, BootInfo(1, 0, 0, "App 0.9"));
   m_driver.Run(300);
   ASSERT_EQ(1u, m_owner.questions.size());
@@ -301,8 +304,7 @@ TEST_F(InstInitStartupTest, BackplaneSerialMustMatchARealUnit) {
     SOwner owner;
     SRawRig rig(this);
     CInstInitStartup startup(&rig.link, &owner, m_config);
-    startup.Start(false);
-    ASSERT_TRUE(m_driver.RunUntil([&] { return !rig.peer.got.empty(); }, 3000));
+    ASSERT_TRUE(StartRaw(startup, rig, m_driver));
     Bytes board(CCommStartupFE::kBoardInfoSize);
     board[0] = 1;  // action 1; no checksum comparison: load
     std::string serial = c.backplane;
@@ -323,8 +325,7 @@ TEST_F(InstInitStartupTest, BoardReportOfTheReportedBoards) {
   SOwner owner;
   SRawRig rig(this);
   CInstInitStartup startup(&rig.link, &owner, m_config);
-  startup.Start(false);
-  ASSERT_TRUE(m_driver.RunUntil([&] { return !rig.peer.got.empty(); }, 3000));
+  ASSERT_TRUE(StartRaw(startup, rig, m_driver));
   Bytes board(CCommStartupFE::kBoardInfoSize);
   auto put = [&](size_t at, const std::string& text) { std::copy(text.begin(), text.end(), board.begin() + at); };
   put(84 + 1, "010224");
