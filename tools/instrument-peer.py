@@ -3,17 +3,27 @@
 word and a control word of acknowledge, sequence and channel), transport messages on channels 0 to 2, the
 address datagram on UDP, and faults on command. It speaks only when spoken to.
 
+{"cmd": "set", "silent": true} leaves the device requests of channel 1 unanswered from then on;
+{"cmd": "set", "port_running": 1} marks port 1 as running in the status record.
+
 Control: one JSON object per line on stdin (commands), one per line on stdout (events). Every frame
 received is reported with its fields as read by struct; after the bytes of a read are handled (and the
 answers sent) the total of TCP bytes received so far is reported ("rx").
+
+With --analyzer it answers the start-up protocol on channel 0 as the analyzer does: request 4 with its
+application information (the firmware checksum compared once firmware has been loaded), a firmware file
+asked for in blocks of 31,744 bytes (its 16-bit CRC kept), 2 with 3, 0 with 1, 11 with the time request 15
+and the start time 17 with it as the session number 18; each is reported as a "message" event.
 
 With --terminal-base N it also accepts terminal connections at ports N to N+2 (channels 0 to 2): there
 every message is the type byte, a u32 size and the data, each reported ("terminal_message") and answered
 as on the link; their bytes count in "rx" as well.
 
 Usage: instrument-peer.py [--address 127.0.0.1] [--tcp-port 1040] [--udp-port 7] [--terminal-base 0]
+                         [--analyzer] [--app-text TEXT]
 """
 import argparse
+import binascii
 import json
 import os
 import select
@@ -23,6 +33,7 @@ import sys
 
 RESET_REQUEST, RESET_ACK, POLL = 0x03E0, 0x03FF, 0x03FE
 CHUNK = 1024
+FILE_BLOCK = 31744
 STATUS_SIZE = 524
 
 
@@ -160,6 +171,11 @@ class Peer:
         self.total = 0
         self.link = None
         self.status_len = STATUS_SIZE
+        self.silent = False  # channel 1 requests go unanswered
+        self.port_running = 0  # the first byte of port 1's entry of the status record
+        # The analyzer's start-up side (--analyzer).
+        self.loaded = False
+        self.file_size = self.file_offset = self.crc = 0
         self.listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
         self.listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
         self.listener.bind((args.address, args.tcp_port))
@@ -181,10 +197,13 @@ class Peer:
     def status(self):
         block = bytearray(STATUS_SIZE)
         struct.pack_into("<f", block, 4, 25.0)
+        block[332] = self.port_running
         return bytes(block[:self.status_len]) if self.status_len <= STATUS_SIZE else bytes(block) + bytes(
             self.status_len - STATUS_SIZE)
 
     def answer(self, link, chan, mtype, data):
+        if chan == 1 and self.silent:
+            return
         if chan == 1:
             if mtype == 0:
                 link.send_message(1, 100, self.status())
@@ -194,6 +213,8 @@ class Peer:
                 link.send_message(1, 102, data[:1])
             elif mtype == 27:
                 link.send_message(1, 109, struct.pack("<f", 735.0))
+        elif chan == 0 and self.args.analyzer:
+            self.answer_startup(link, mtype, data)
         elif chan == 0:
             if mtype == 4:
                 link.send_message(0, 14, bytes(84))
@@ -207,6 +228,43 @@ class Peer:
                 state[4] = {0: 0, 3: 1, 9: 4, 10: 0}[mtype]
                 link.send_message(2, 11, bytes(state))
 
+    def application_info(self):
+        info = bytearray(84)
+        info[0] = 1  # go on with request 11
+        info[4] = 1 if self.loaded else 0
+        struct.pack_into("<I", info, 8, self.crc)
+        info[12:12 + 15] = b"Demo Boot Block"
+        text = self.args.app_text.encode()[:31]
+        info[44:44 + len(text)] = text
+        return bytes(info)
+
+    def ask_block(self, link):
+        size = min(FILE_BLOCK, self.file_size - self.file_offset)
+        link.send_message(0, 7, struct.pack("<II", self.file_offset, size))
+
+    def answer_startup(self, link, mtype, data):
+        if mtype == 4:
+            link.send_message(0, 14, self.application_info())
+        elif mtype == 6 and len(data) == 5:
+            self.file_size, self.file_offset, self.crc = struct.unpack_from("<I", data, 1)[0], 0, 0
+            self.ask_block(link)
+        elif mtype == 8:
+            self.crc = binascii.crc_hqx(data, self.crc)
+            self.file_offset += len(data)
+            if self.file_offset < self.file_size:
+                self.ask_block(link)
+            else:
+                self.loaded = True
+                link.send_message(0, 9, bytes(1))
+        elif mtype == 0:
+            link.send_message(0, 1, b"")
+        elif mtype == 2:
+            link.send_message(0, 3, b"")
+        elif mtype == 11:
+            link.send_message(0, 15, bytes(4))
+        elif mtype == 17:
+            link.send_message(0, 18, data[:4])
+
     def command(self, c):
         name = c.get("cmd")
         link = self.link
@@ -214,6 +272,8 @@ class Peer:
             pass
         elif name == "set":
             self.status_len = c.get("status_len", self.status_len)
+            self.silent = c.get("silent", self.silent)
+            self.port_running = c.get("port_running", self.port_running)
         elif link is None:
             emit(ev="done", cmd=name, connected=False)
             return
@@ -308,6 +368,8 @@ def main():
     parser.add_argument("--tcp-port", type=int, default=1040)
     parser.add_argument("--udp-port", type=int, default=7)
     parser.add_argument("--terminal-base", type=int, default=0)
+    parser.add_argument("--analyzer", action="store_true")
+    parser.add_argument("--app-text", default="App 1.0")
     Peer(parser.parse_args()).run()
 
 

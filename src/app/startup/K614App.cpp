@@ -24,6 +24,7 @@
 #include "conditions/editors/tables/GasAdsOptionEditors.h"
 #include "gas/fpi/FpiDigest.h"
 #include "instrument/model/InstConfigBase.h"
+#include "instrument/units/UnitStartupTypes.h"
 #include "persistence/files/FileManager.h"
 #include "persistence/subsetfile/FAttrTable.h"
 #include "persistence/subsets/ProductCaps.h"
@@ -300,6 +301,7 @@ int CK614App::Main(int argc, char** argv) {
   InstallFileSelectFaces();
   InstallContainerWindowOpener();
   InstallNotebookStartup();
+  InstallUnitStartupTypes();
   SetFpiDigestPrefixSource([]() -> std::optional<std::string> {
     CDefaults* defaults = GetDefaults();
     if (!defaults || !defaults->IsValid()) return std::nullopt;

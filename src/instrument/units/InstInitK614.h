@@ -1,0 +1,104 @@
+// CInstInitK614: one analyzer unit's start-up: its instrument system and configuration, the link (TCP, or
+// the in-process demonstration analyzer), the start-up protocol, and CInstInitInitK614, which finishes
+// the unit: script channel, calibration record, first status, the instrument and its polling.
+// StartUnit starts the units one after another.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "foundation/runtime/TickTimer.h"
+#include "instrument/link/AnalyzerLayouts.h"
+#include "instrument/link/CommPhysicalTCP.h"
+#include "instrument/link/DeviceK614.h"
+#include "instrument/units/CommInstInitBase.h"
+#include "scripts/ScrCommTransport.h"
+
+class CCommDataLink;
+class CCommPhysical;
+class CInstConfigK614;
+class CInstInitStartup;
+class CInstrumentSystemK614;
+class CInstInitK614;
+
+// The configured analyzer count ("Units" of section "private"), at most 4.
+int ConfiguredAnalyzerUnits();
+// Units above the configured count end the start-up chain's instrument operation.
+void StartUnit(uint16_t unitNumber);
+// The chain counts as one instrument operation and starts with unit 1.
+void StartAnalyzerUnits();
+
+class CInstInitInitK614 : public CDeviceK614Notify, public CInitItemNotify {
+ public:
+  static constexpr uint32_t kTextPortRunning = 2018;
+  static constexpr uint32_t kStatusStoppingPorts = 2019;
+  static constexpr uint32_t kTextNoCalibrationFile = 2377;
+  static constexpr uint16_t kStopPortsMask = 16;
+
+  CInstInitInitK614(CCommDataLink* link, CDeviceK614* device, CInstInitK614* owner, CInstrumentSystemK614* system,
+                    std::shared_ptr<CInstConfigK614> config);
+  ~CInstInitInitK614() override;
+
+  void StartScriptChannel();
+  void OnInitItemDone(int32_t item) override;
+  void OnCalibrationAccepted() override;
+  void OnStatusBlock(const uint8_t* block) override;
+
+ private:
+  CCommDataLink* m_link;
+  CDeviceK614* m_device;
+  CInstInitK614* m_owner;
+  CInstrumentSystemK614* m_system;
+  std::shared_ptr<CInstConfigK614> m_config;
+  std::unique_ptr<CScrCommTransport> m_script;
+  std::array<uint8_t, analyzer::kCalibrationSize> m_calibration{};
+  int m_pending = 0;
+  bool m_done = false;
+};
+
+class CInstInitK614 : public CCommInstInitBase, public CCommPhysicalTCPNotify {
+ public:
+  static constexpr uint32_t kTextStatusTitle = 1997;
+  static constexpr uint32_t kTextStarted = 2532;
+  static constexpr int32_t kConnectWaitMs = 30000;
+  enum EConnection : int { kConnected = 0, kWaiting = 1, kAbandoned = 2 };
+
+  explicit CInstInitK614(uint16_t unitNumber);
+  ~CInstInitK614() override;
+
+  CStr GetUnitName() const override;
+  void Finish(bool success) override;
+  void Abandon() override;
+
+  void OnConnected(CCommPhysicalTCP* link) override;
+  void OnConnectFailed(CCommPhysicalTCP* link, int32_t code) override;
+
+  // The last step of the start-up (true) or its failure.
+  void CompleteStartup(bool success);
+  // The instrument takes the device over.
+  std::unique_ptr<CDeviceK614> TakeDevice() { return std::move(m_device); }
+
+  uint16_t GetUnitNumber() const { return m_unit; }
+  int GetConnectionState() const { return m_connection; }
+  bool IsStarted() const { return m_started; }
+  CInstrumentSystemK614* GetSystem() const { return m_system; }
+  CInstInitStartup* GetStartup() const { return m_startup.get(); }
+
+ private:
+  void BeginProtocol();
+  void OnConnectionTimer();
+
+  int m_connection = kConnected;
+  CTickTimer m_timer;
+  bool m_started = false;
+  bool m_finished = false;
+  CInstrumentSystemK614* m_system;
+  uint16_t m_unit;
+  std::shared_ptr<CInstConfigK614> m_config;
+  std::unique_ptr<CCommPhysical> m_physical;
+  std::unique_ptr<CCommDataLink> m_dataLink;
+  std::unique_ptr<CDeviceK614> m_device;
+  std::unique_ptr<CInstInitStartup> m_startup;
+  std::unique_ptr<CInstInitInitK614> m_init;
+};
