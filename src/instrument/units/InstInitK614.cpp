@@ -91,7 +91,7 @@ void CInstInitInitK614::OnInitItemDone(int32_t) {
 void CInstInitInitK614::OnCalibrationAccepted() { m_device->RequestStatus(this); }
 
 void CInstInitInitK614::OnStatusBlock(const uint8_t* block) {
-  m_config->SetLowPressureTransducer(analyzer::Get32(block + kStatusLowPressure) != 0);
+  m_config->SetLowPressureTransducer(NAnalyzer::Get32(block + kStatusLowPressure) != 0);
   if (m_done) return;
   m_done = true;
   CUnitRegistry::AddSystemAtBase(0, m_owner->GetUnitNumber() - 1, m_system);

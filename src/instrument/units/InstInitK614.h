@@ -52,7 +52,7 @@ class CInstInitInitK614 : public CDeviceK614Notify, public CInitItemNotify {
   CInstrumentSystemK614* m_system;
   std::shared_ptr<CInstConfigK614> m_config;
   std::unique_ptr<CScrCommTransport> m_script;
-  std::array<uint8_t, analyzer::kCalibrationSize> m_calibration{};
+  std::array<uint8_t, NAnalyzer::kCalibrationSize> m_calibration{};
   int m_pending = 0;
   bool m_done = false;
 };

@@ -15,7 +15,7 @@
 #include "instrument/units/CommInstInitBase.h"
 #include "platform/net/Socket.h"
 
-using analyzer::Get32;
+using NAnalyzer::Get32;
 
 namespace {
 
@@ -254,7 +254,7 @@ void CInstInitStartup::OnFileDone(uint8_t, uint32_t status) {
 void CInstInitStartup::OnEventRecord(const uint8_t* r) {
   if ((r[0] | r[3] | r[4] | r[9] | r[14]) != 0) {
     const auto u = [](uint32_t v) { return CStr::FromUtf8(std::to_string(v)); };
-    LogMessage(FormatId(kEventLine1, u(r[0]), u(analyzer::Get16(r + 1)), u(r[3]), u(r[4]), u(Get32(r + 5))),
+    LogMessage(FormatId(kEventLine1, u(r[0]), u(NAnalyzer::Get16(r + 1)), u(r[3]), u(r[4]), u(Get32(r + 5))),
                kSeverityNormal);
     LogMessage(FormatId(kEventLine2, u(r[9]), u(Get32(r + 10)), u(r[14]), u(Get32(r + 15))), kSeverityNormal);
     SendRequest13();

@@ -15,15 +15,15 @@ constexpr size_t kFormatValues = 9;
 
 bool ParseLogItem(const uint8_t* data, uint32_t size, SLogItem& item) {
   if (data == nullptr || size < SLogItem::kHeaderSize) return false;
-  const uint32_t length = std::min<uint32_t>(analyzer::Get16(data), size);
-  item.timeOffsetMs = analyzer::Get32(data + 4);
-  item.message = analyzer::Get16(data + 8);
-  item.flags = analyzer::Get16(data + 10);
-  item.itemClass = analyzer::Get16(data + 12);
+  const uint32_t length = std::min<uint32_t>(NAnalyzer::Get16(data), size);
+  item.timeOffsetMs = NAnalyzer::Get32(data + 4);
+  item.message = NAnalyzer::Get16(data + 8);
+  item.flags = NAnalyzer::Get16(data + 10);
+  item.itemClass = NAnalyzer::Get16(data + 12);
   item.values.clear();
   // A length below the header has no values.
   const uint32_t count = length > SLogItem::kHeaderSize ? (length - SLogItem::kHeaderSize) / 4 : 0;
-  for (uint32_t i = 0; i < count; ++i) item.values.push_back(analyzer::GetF32(data + SLogItem::kHeaderSize + 4 * i));
+  for (uint32_t i = 0; i < count; ++i) item.values.push_back(NAnalyzer::GetF32(data + SLogItem::kHeaderSize + 4 * i));
   return true;
 }
 

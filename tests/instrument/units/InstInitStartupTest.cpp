@@ -48,7 +48,7 @@ struct SOwner : CCommInstInitBase {
 Bytes FirmwareImage(const std::string& version, size_t size = 40000, uint32_t at = 64) {
   Bytes image(size);
   for (size_t i = 0; i < size; ++i) image[i] = static_cast<uint8_t>(i * 13 + i / 256);
-  analyzer::Put32(image.data() + 8, 0x3E00000 + at);
+  NAnalyzer::Put32(image.data() + 8, 0x3E00000 + at);
   for (size_t i = 0; i < 32 && at + i < size; ++i) image[at + i] = i < version.size() ? version[i] : 0;
   return image;
 }
@@ -144,7 +144,7 @@ Bytes BootInfo(uint8_t action, uint8_t flags, uint32_t flashSize, const std::str
   b[0] = action;
   b[1] = present ? 1 : 0;
   b[3] = flags;
-  analyzer::Put32(b.data() + 5, flashSize);
+  NAnalyzer::Put32(b.data() + 5, flashSize);
   std::copy(application.begin(), application.end(), b.begin() + 49);
   return b;
 }
@@ -212,13 +212,13 @@ TEST_F(InstInitStartupTest, EventRecordsAndApplicationChecksums) {
   EXPECT_EQ(std::stoul(python), crc);
   Bytes event(19);
   event[3] = 7;
-  analyzer::Put16(event.data() + 1, 513);
-  analyzer::Put32(event.data() + 10, 70000);
+  NAnalyzer::Put16(event.data() + 1, 513);
+  NAnalyzer::Put32(event.data() + 10, 70000);
   auto appInfo = [](uint8_t action, bool compare, uint32_t checksum) {
     Bytes b(84);
     b[0] = action;
     b[4] = compare ? 1 : 0;
-    analyzer::Put32(b.data() + 8, checksum);
+    NAnalyzer::Put32(b.data() + 8, checksum);
     return b;
   };
   const struct {
@@ -335,7 +335,7 @@ TEST_F(InstInitStartupTest, BoardReportOfTheReportedBoards) {
   const size_t slot3 = 84 + 3 * 128;
   board[slot3] = 2;
   put(slot3 + 7, "PART\x01");  // not printable: empty in the comma form
-  analyzer::Put32(board.data() + slot3 + 24, 0xABC0);
+  NAnalyzer::Put32(board.data() + slot3 + 24, 0xABC0);
   board[slot3 + 28] = 0x1F;
   rig.peer.Send(16, board);
   m_driver.Run(300);

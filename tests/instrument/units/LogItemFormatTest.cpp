@@ -11,12 +11,12 @@ namespace logitem_test {
 
 std::vector<uint8_t> Item(uint16_t length, uint16_t message, uint16_t flags, uint16_t cls, std::vector<float> values) {
   std::vector<uint8_t> b(16 + 4 * values.size());
-  analyzer::Put16(b.data(), length);
-  analyzer::Put32(b.data() + 4, 1500);
-  analyzer::Put16(b.data() + 8, message);
-  analyzer::Put16(b.data() + 10, flags);
-  analyzer::Put16(b.data() + 12, cls);
-  for (size_t i = 0; i < values.size(); ++i) analyzer::PutF32(b.data() + 16 + 4 * i, values[i]);
+  NAnalyzer::Put16(b.data(), length);
+  NAnalyzer::Put32(b.data() + 4, 1500);
+  NAnalyzer::Put16(b.data() + 8, message);
+  NAnalyzer::Put16(b.data() + 10, flags);
+  NAnalyzer::Put16(b.data() + 12, cls);
+  for (size_t i = 0; i < values.size(); ++i) NAnalyzer::PutF32(b.data() + 16 + 4 * i, values[i]);
   return b;
 }
 

@@ -35,7 +35,7 @@ class UnitStartTest : public ::testing::Test {
     ini.close();
     fs::create_directories(m_folder.Path() / "Hardware");
     std::vector<uint8_t> image(4096, 0x5A);
-    analyzer::Put32(image.data() + 8, 0x3E00000 + 64);
+    NAnalyzer::Put32(image.data() + 8, 0x3E00000 + 64);
     const std::string text = "Demo Application";
     std::fill(image.begin() + 64, image.begin() + 96, 0);
     std::copy(text.begin(), text.end(), image.begin() + 64);
@@ -94,9 +94,9 @@ TEST_F(UnitStartTest, DemoUnitStartsAndPolls) {
   EXPECT_EQ("2|Unit 1 (DEM1) started.", lines.back());
   // A log item for the instrument log (flag 0x10) becomes a system event of the unit.
   std::vector<uint8_t> logItem(16);
-  analyzer::Put16(logItem.data(), 16);
-  analyzer::Put16(logItem.data() + 10, 0x10);
-  analyzer::Put16(logItem.data() + 12, 7);
+  NAnalyzer::Put16(logItem.data(), 16);
+  NAnalyzer::Put16(logItem.data() + 10, 0x10);
+  NAnalyzer::Put16(logItem.data() + 12, 7);
   const size_t entries = LogLines("DEM1").size();
   Unit(0)->OnLogItem(logItem.data(), static_cast<uint32_t>(logItem.size()));
   EXPECT_EQ(entries + 1, LogLines("DEM1").size());

@@ -35,7 +35,7 @@ void WriteSettings(const fs::path& folder) {
   fs::create_directories(folder / "Hardware");
   std::vector<uint8_t> image(40000);
   for (size_t i = 0; i < image.size(); ++i) image[i] = static_cast<uint8_t>(i * 7 + i / 256);
-  analyzer::Put32(image.data() + 8, 0x3E00000 + 64);
+  NAnalyzer::Put32(image.data() + 8, 0x3E00000 + 64);
   const std::string text = "App 1.0";
   std::fill(image.begin() + 64, image.begin() + 96, 0);
   std::copy(text.begin(), text.end(), image.begin() + 64);
