@@ -61,7 +61,7 @@ SDubininResults::SDubininResults(size_t count)
 
 double DubininGamma(double u) {
   static constexpr double kB[] = {-0.577191652, 0.988205891, -0.897056937, 0.918206857,
-                                 -0.756704078, 0.482199394, -0.193527818, 0.035868343};
+                                  -0.756704078, 0.482199394, -0.193527818, 0.035868343};
   double g = 0.0;
   for (int i = 7; i >= 0; --i) g = (g + kB[i]) * u;
   return 1.0 + g;
