@@ -5,12 +5,12 @@
 
 namespace {
 
-struct OperationCount {
+struct SOperationCount {
   int count = 0;
 };
 
-std::unique_ptr<OperationCount>& Count() {
-  static std::unique_ptr<OperationCount> count;
+std::unique_ptr<SOperationCount>& Count() {
+  static std::unique_ptr<SOperationCount> count;
   return count;
 }
 
@@ -30,7 +30,7 @@ RestartRegistrationHook SetRestartRegistrationHook(RestartRegistrationHook hook)
 }
 
 void BeginInstrumentOperation() {
-  if (!Count()) Count() = std::make_unique<OperationCount>();
+  if (!Count()) Count() = std::make_unique<SOperationCount>();
   if (Count()->count == 0) Register(true);
   ++Count()->count;
 }

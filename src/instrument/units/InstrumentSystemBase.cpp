@@ -15,10 +15,10 @@
 
 namespace {
 
-struct UnitTasks {
+struct SUnitTasks {
   CTickTimer timer;
   std::vector<std::function<void()>> tasks;
-  UnitTasks() {
+  SUnitTasks() {
     timer.SetCallback([this] {
       auto run = std::exchange(tasks, {});
       for (auto& task : run) task();
@@ -26,8 +26,8 @@ struct UnitTasks {
   }
 };
 
-UnitTasks& Tasks() {
-  static UnitTasks tasks;
+SUnitTasks& Tasks() {
+  static SUnitTasks tasks;
   return tasks;
 }
 
