@@ -73,3 +73,17 @@ void AddPlotOptionRows(CReportLabelValueTable& table, const CPlotData& plot, con
   if (plot.GetFlag(kPlotAutoY) == 0)
     table.AddRangeRowById(labels.yRange, TFormattedNumeric<double>(&y, low.y), TFormattedNumeric<double>(&y, high.y));
 }
+
+std::vector<int> TablePlotParts(bool failed, bool table, bool plot) {
+  std::vector<int> parts;
+  if (failed) parts.push_back(-1);
+  if (table) parts.push_back(0);
+  if (plot) parts.push_back(1);
+  return parts;
+}
+
+CStr TablePlotPartName(uint32_t prefixId, const std::vector<int>& parts, int partIndex) {
+  if (partIndex < 0 || partIndex >= static_cast<int>(parts.size())) return CStr();
+  const int part = parts[static_cast<size_t>(partIndex)];
+  return CStr::CStrFromId(prefixId).Concat(CStr::CStrFromId(part < 0 ? 3070 : part == 0 ? 3071 : 3072));
+}

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "foundation/numbers/TypedNumber.h"
 #include "foundation/text/Str.h"
@@ -44,3 +45,9 @@ struct SPlotOptionLabels {
 // Yes/no rows of the overlay and auto-scale flags, and each axis's fixed range when not auto-scaled.
 void AddPlotOptionRows(CReportLabelValueTable& table, const CPlotData& plot, const SPlotOptionLabels& labels,
                        const STypedNumberDef<double>& x, const STypedNumberDef<double>& y);
+
+// The parts of a type with an error part (-1) after a failed run, a table (0) and a plot (1), in that order,
+// and the name of the part at partIndex: the type's prefix text and "Error", "Tabular" or "Plot" (3070-3072);
+// empty out of range.
+std::vector<int> TablePlotParts(bool failed, bool table, bool plot);
+CStr TablePlotPartName(uint32_t prefixId, const std::vector<int>& parts, int partIndex);

@@ -33,21 +33,11 @@ void AddNumberColumn(CReportTableData& table, const SUnitAwareText& heading, con
 }  // namespace
 
 std::vector<int> CAlphaSReportType::PresentParts() const {
-  std::vector<int> parts;
-  if (m_runFailed != 0) parts.push_back(kErrorPart);
-  if (m_showTabular != 0) parts.push_back(kTabularPart);
-  if (m_showPlot != 0) parts.push_back(kPlotPart);
-  return parts;
+  return TablePlotParts(m_runFailed != 0, m_showTabular != 0, m_showPlot != 0);
 }
 
 void CAlphaSReportType::GetPartName(CStr& name, int partIndex) const {
-  const std::vector<int> parts = PresentParts();
-  if (partIndex < 0 || partIndex >= static_cast<int>(parts.size())) {
-    name = CStr();
-    return;
-  }
-  const int part = parts[static_cast<size_t>(partIndex)];
-  name = Text(7291).Concat(Text(part == kErrorPart ? 3070 : part == kTabularPart ? 3071 : 3072));
+  name = TablePlotPartName(7291, PresentParts(), partIndex);
 }
 
 CReportDataItemBase* CAlphaSReportType::EmitPart(int partIndex, CReportPageData& page, const GADList& list,

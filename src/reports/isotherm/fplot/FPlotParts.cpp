@@ -8,6 +8,7 @@
 #include "reports/framework/types/ReportListBase.h"
 #include "reports/isotherm/fplot/FPlotReportType.h"
 #include "reports/isotherm/IsothermReportType.h"
+#include "reports/isotherm/RunNotes.h"
 #include "reports/render/graph/ReportCurve.h"
 #include "reports/render/graph/ReportGraphAxis.h"
 #include "reports/render/graph/ReportGraphData.h"
@@ -38,19 +39,11 @@ void AddNumberColumn(CReportTableData& table, const SUnitAwareText& heading, con
 }  // namespace
 
 std::vector<int> CFPlotReportType::PresentParts() const {
-  std::vector<int> parts;
-  if (m_runFailed != 0) parts.push_back(kErrorPart);
-  if (m_showTabular != 0) parts.push_back(kTabularPart);
-  if (m_showPlot != 0) parts.push_back(kPlotPart);
-  return parts;
+  return TablePlotParts(m_runFailed != 0, m_showTabular != 0, m_showPlot != 0);
 }
 
 void CFPlotReportType::GetPartName(CStr& name, int partIndex) const {
-  const std::vector<int> parts = PresentParts();
-  name = CStr();
-  if (partIndex < 0 || partIndex >= static_cast<int>(parts.size())) return;
-  const int part = parts[static_cast<size_t>(partIndex)];
-  name = Text(7321).Concat(Text(part == kErrorPart ? 3070 : part == kTabularPart ? 3071 : 3072));
+  name = TablePlotPartName(7321, PresentParts(), partIndex);
 }
 
 CReportDataItemBase* CFPlotReportType::EmitPart(int partIndex, CReportPageData& page, const GADList& list,

@@ -40,21 +40,11 @@ void AddNumberColumn(CReportTableData& table, uint32_t heading, const Quantity& 
 }  // namespace
 
 std::vector<int> CTPlotReportType::PresentParts() const {
-  std::vector<int> parts;
-  if (m_runFailed != 0) parts.push_back(kErrorPart);
-  if (m_showTabular != 0) parts.push_back(kTabularPart);
-  if (m_showGraph != 0) parts.push_back(kGraphPart);
-  return parts;
+  return TablePlotParts(m_runFailed != 0, m_showTabular != 0, m_showGraph != 0);
 }
 
 void CTPlotReportType::GetPartName(CStr& name, int partIndex) const {
-  const std::vector<int> parts = PresentParts();
-  if (partIndex < 0 || partIndex >= static_cast<int>(parts.size())) {
-    name = CStr();
-    return;
-  }
-  const int part = parts[static_cast<size_t>(partIndex)];
-  name = Text(5607).Concat(Text(part == kErrorPart ? 3070 : part == kTabularPart ? 3071 : 3072));
+  name = TablePlotPartName(5607, PresentParts(), partIndex);
 }
 
 CReportDataItemBase* CTPlotReportType::EmitPart(int partIndex, CReportPageData& page, const GADList& list,
