@@ -82,14 +82,17 @@ def run(j):
     assert j.refresh(dialog).control(id=1430)['text'] == 'S2'
     j.click(dialog, 'OK')
     options = j.wait_window('Report Options')
-    listing = j.refresh(options).control(id=1221)['rect']
     j.shot('report-options')
-    # The options report: the fifteenth type, after the summary, the isotherm type, the Freundlich and
-    # Temkin types, the five surface-area and comparison types, the four BJH and Dollimore-Heal types and the
-    # Dubinin type, below the list's visible rows: the isotherm row is selected by its text, the caret moves
-    # down to the options report and the space bar ticks it.
-    j.click_at(listing[0] + 60, listing[1] + 4 + 13 * 1 + 6)
-    j.key(*(['Down'] * 13), 'space', window=options)
+    # The options report lies below the list's visible rows: the isotherm row is selected by its text, the caret
+    # moves down to the options report and the space bar ticks it.
+    items = j.refresh(options).control(id=1221)['items']
+    texts = [item['text'] for item in items]
+    isotherm = next((i for i, text in enumerate(texts) if text.startswith('Isotherm')), None)
+    report = next((i for i, text in enumerate(texts) if text.startswith('Options')), None)
+    assert isotherm is not None and report is not None, 'report types: %r' % texts
+    left, top, _, bottom = items[isotherm]['rect']
+    j.click_at(left + 60, (top + bottom) // 2)
+    j.key(*(['Down'] * (report - isotherm)), 'space', window=options)
     j.shot('options-report-ticked')
     j.click(options, 'OK')
     j.wait_gone(options)
