@@ -21,6 +21,7 @@
 #include "reports/isotherm/SurfaceAreaReportTypes.h"
 #include "reports/isotherm/temkin/TemkinReportType.h"
 #include "reports/render/model/ReportPageData.h"
+#include "ReportTypeBenchSupport.h"
 #include "sample/document/GasAdsSample.h"
 
 namespace model_bench {
@@ -36,7 +37,7 @@ class CModelKeys : public COptionKeyNotify {
 };
 
 // 26 samples of a Dubinin-Astakhov isotherm (n 2.4) over p/p0 1e-7 to 0.99, every overlay computed.
-struct SModelWorld {
+struct SModelWorld : report_bench::SReportWorldData {
   SModelWorld() {
     COptionKeyNotify::Install(&keys);
     std::random_device random;
@@ -87,23 +88,8 @@ struct SModelWorld {
       if (auto* model = dynamic_cast<CModelFitReportType*>(list->FindTypeById(id)))
         model->m_modelPlot.SetFlag(kPlotOverlay, 1);
   }
-  ~SModelWorld() {
-    one.RemoveAll();
-    all.RemoveAll();
-    samples.clear();
-    std::error_code ec;
-    fs::remove_all(folder, ec);
-  }
-  template <typename T>
-  T& Own(const GADList& list) const {
-    return *dynamic_cast<T*>(list.GetAt(0)->FindReportType(T::kReportTypeId));
-  }
-
+  ~SModelWorld() { Release(); }
   CModelKeys keys;
-  fs::path folder;
-  std::vector<std::unique_ptr<CGasAdsSample>> samples;
-  GADList one;
-  GADList all;
 };
 
 SModelWorld& ModelWorld() {
@@ -113,12 +99,7 @@ SModelWorld& ModelWorld() {
 
 template <typename T>
 void BM_ModelReportInit(benchmark::State& state) {
-  const GADList& list = state.range(0) > 1 ? ModelWorld().all : ModelWorld().one;
-  T& type = ModelWorld().Own<T>(list);
-  const auto count = static_cast<uint16_t>(list.GetCount());
-  if (!type.DoInitReport(list, count)) state.SkipWithError("the calculation failed");
-  for (auto _ : state) benchmark::DoNotOptimize(type.DoInitReport(list, count));
-  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * count * kPoints));
+  report_bench::TimeInitReport<T>(state, ModelWorld(), kPoints);
 }
 BENCHMARK(BM_ModelReportInit<CFreundlichReportType>)->Arg(1)->Arg(26)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ModelReportInit<CTemkinReportType>)->Arg(1)->Arg(26)->Unit(benchmark::kMicrosecond);

@@ -18,6 +18,7 @@
 #include "reports/isotherm/IsothermReportType.h"
 #include "reports/pore/bjh/BJHReportType.h"
 #include "reports/render/model/ReportPageData.h"
+#include "ReportTypeBenchSupport.h"
 #include "sample/document/GasAdsSample.h"
 
 namespace {
@@ -35,7 +36,7 @@ class CPoreBenchKeys : public COptionKeyNotify {
 // A monolayer rise and a condensation step at 0.7.
 double MesoporeQuantity(double x) { return 100.0 * x / (1.0 + 2.0 * x) + 150.0 / (1.0 + std::exp(-(x - 0.7) / 0.03)); }
 
-struct SPoreWorld {
+struct SPoreWorld : report_bench::SReportWorldData {
   SPoreWorld() {
     COptionKeyNotify::Install(&keys);
     std::random_device random;
@@ -68,23 +69,8 @@ struct SPoreWorld {
     set->Record().m_densityConversionFactor = 0.0015468;
     return set;
   }
-  ~SPoreWorld() {
-    one.RemoveAll();
-    all.RemoveAll();
-    samples.clear();
-    std::error_code ec;
-    fs::remove_all(folder, ec);
-  }
-  template <typename T>
-  T& Own(const GADList& list) const {
-    return *dynamic_cast<T*>(list.GetAt(0)->FindReportType(T::kReportTypeId));
-  }
-
+  ~SPoreWorld() { Release(); }
   CPoreBenchKeys keys;
-  fs::path folder;
-  std::vector<std::unique_ptr<CGasAdsSample>> samples;
-  GADList one;
-  GADList all;
 };
 
 SPoreWorld& PoreWorld() {
@@ -94,12 +80,7 @@ SPoreWorld& PoreWorld() {
 
 template <typename T>
 void BM_PoreInit(benchmark::State& state) {
-  const GADList& list = state.range(0) > 1 ? PoreWorld().all : PoreWorld().one;
-  T& type = PoreWorld().Own<T>(list);
-  const auto count = static_cast<uint16_t>(list.GetCount());
-  if (!type.DoInitReport(list, count)) state.SkipWithError("the calculation failed");
-  for (auto _ : state) benchmark::DoNotOptimize(type.DoInitReport(list, count));
-  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * count * kPorePoints));
+  report_bench::TimeInitReport<T>(state, PoreWorld(), kPorePoints);
 }
 BENCHMARK(BM_PoreInit<CBJHAdReportType>)->Arg(1)->Arg(26)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PoreInit<CDHAdReportType>)->Arg(1)->Arg(26)->Unit(benchmark::kMicrosecond);

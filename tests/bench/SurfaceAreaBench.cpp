@@ -22,6 +22,7 @@
 #include "reports/isotherm/SurfaceAreaReportTypes.h"
 #include "reports/isotherm/tplot/TPlotReportType.h"
 #include "reports/render/model/ReportPageData.h"
+#include "ReportTypeBenchSupport.h"
 #include "sample/document/GasAdsSample.h"
 
 namespace {
@@ -39,7 +40,7 @@ class CAllKeys : public COptionKeyNotify {
 double Quantity(double x) { return 100.0 * 150.0 * x / ((1 - x) * (1 + 149.0 * x)); }
 
 // 26 samples of a BET isotherm at x = 0.009 ... 0.9 with every type's options set to compute.
-struct SSurfaceWorld {
+struct SSurfaceWorld : report_bench::SReportWorldData {
   SSurfaceWorld() {
     COptionKeyNotify::Install(&keys);
     std::random_device random;
@@ -74,13 +75,7 @@ struct SSurfaceWorld {
     set->Record().m_densityConversionFactor = 0.0015468;
     return set;
   }
-  ~SSurfaceWorld() {
-    one.RemoveAll();
-    all.RemoveAll();
-    samples.clear();
-    std::error_code ec;
-    fs::remove_all(folder, ec);
-  }
+  ~SSurfaceWorld() { Release(); }
   static void Prepare(CGasAdsSample& sample, const std::vector<double>& xs) {
     auto* options = dynamic_cast<CGasAdsReportOpt*>(sample.GetReportOptions());
     CReportListBase* list = options->GetReportList();
@@ -95,16 +90,7 @@ struct SSurfaceWorld {
       fplot->SetReferenceFile(CFileSpec(u"REF.SMP"));
     }
   }
-  template <typename T>
-  T& Own(const GADList& list) const {
-    return *dynamic_cast<T*>(list.GetAt(0)->FindReportType(T::kReportTypeId));
-  }
-
   CAllKeys keys;
-  fs::path folder;
-  std::vector<std::unique_ptr<CGasAdsSample>> samples;
-  GADList one;
-  GADList all;
 };
 
 SSurfaceWorld& SurfaceWorld() {
@@ -114,12 +100,7 @@ SSurfaceWorld& SurfaceWorld() {
 
 template <typename T>
 void BM_SurfaceAreaInit(benchmark::State& state) {
-  const GADList& list = state.range(0) > 1 ? SurfaceWorld().all : SurfaceWorld().one;
-  T& type = SurfaceWorld().Own<T>(list);
-  const auto count = static_cast<uint16_t>(list.GetCount());
-  if (!type.DoInitReport(list, count)) state.SkipWithError("the calculation failed");
-  for (auto _ : state) benchmark::DoNotOptimize(type.DoInitReport(list, count));
-  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * count * kSurfacePoints));
+  report_bench::TimeInitReport<T>(state, SurfaceWorld(), kSurfacePoints);
 }
 BENCHMARK(BM_SurfaceAreaInit<CBETReportType>)->Arg(1)->Arg(26)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SurfaceAreaInit<CLangmuirReportType>)->Arg(1)->Arg(26)->Unit(benchmark::kMicrosecond);
