@@ -1,0 +1,82 @@
+#!/usr/bin/python3
+"""Writes Horvath-Kawazoe (subset 317) and MP (subset 318) option records from their stored layouts, as
+hex on stdout.
+
+Usage: hkmp_records.py hk_v6 | hk_v6_repair | hk_v5 | hk_v4 | hk_v3 | hk_v2 | hk_v1 | mp_v4 | mp_v4_curve7 |
+       mp_v3 | mp_v2 | mp_v1
+"""
+import struct
+import sys
+
+import bjh_records as b
+import hk_records as h
+
+
+def hk_plot(kind, overlay=0, version=2, flags=(1, 1, 1, 1, 0), low=(0.0, 0.0), high=(1.0, 1000.0)):
+    body = struct.pack('<5H', *flags) + b.corner(*low) + b.corner(*high) + struct.pack('<h', overlay)
+    return bytes([version]) + body + (struct.pack('<i', kind) if version > 1 else b'')
+
+
+HK_PARAMS = h.record('v3')
+HK_COLUMNS = b.columns([2, 1, 3, 4, 5, 0])
+HK_RANGE = b.pressure_range(1e-7, 0.15)
+
+
+def hk(version, kinds=(2, 3)):
+    out = bytes([version])
+    if version < 6:
+        out += b.legacy_header()
+    plots = hk_plot(kinds[0], 4) + hk_plot(kinds[1], 1, flags=(0, 1, 0, 0, 0), low=(20.0, 0.5), high=(4.0, 0.0))
+    if version == 1:
+        entries = [('Ar', 3.3, 2.9), ('Xe', 9.0, 9.0)]
+        old = b.ads(entries)[1:]  # the eight entries without the table's version byte
+        return (out + struct.pack('<3d', 3.1, 2.7, 3.49) + struct.pack('<4H', 1, 0, 1, 1) + struct.pack('<H', 0) +
+                HK_COLUMNS + old + plots)
+    out += struct.pack('<4H', 1, 0, 1, 1) + struct.pack('<H', 0) + struct.pack('<H', 1) + struct.pack('<d', 2.5e-43)
+    out += struct.pack('<2H', 2, 1) + HK_PARAMS + HK_COLUMNS + plots
+    if version in (3, 4):
+        out += struct.pack('<4H', 0, 2, 7, 0)
+    if version >= 3:
+        out += HK_RANGE
+    if version >= 4:
+        out += struct.pack('<H', 1)
+    return out
+
+
+def mp_plot(kind, overlay=0, version=2):
+    return hk_plot(kind, overlay, version)
+
+
+MP_COLUMNS = b.columns([8, 9, 4, 5, 6, 0])
+
+
+def mp(version, curve=0, kinds=(2, 3, 4, 5)):
+    out = bytes([version])
+    if version < 4:
+        out += b.legacy_header()
+    out += struct.pack('<H', curve) + b.HALSEY + b.HARKINS + struct.pack('<6H', 1, 1, 0, 1, 0, 1) + MP_COLUMNS
+    out += mp_plot(kinds[0], 1) + mp_plot(kinds[1], 4) + mp_plot(kinds[2], 6) + mp_plot(kinds[3], 0)
+    if version == 2:
+        out += struct.pack('<6H', 9, 4, 3, 2, 1, 9)
+    if version >= 2:
+        out += b.pressure_range(0.05, 0.6)
+    return out
+
+
+KINDS = {
+    'hk_v6': lambda: hk(6),
+    'hk_v6_repair': lambda: hk(6, (1, 9)),
+    'hk_v5': lambda: hk(5),
+    'hk_v4': lambda: hk(4),
+    'hk_v3': lambda: hk(3),
+    'hk_v2': lambda: hk(2),
+    'hk_v1': lambda: hk(1),
+    'mp_v4': lambda: mp(4),
+    'mp_v4_curve7': lambda: mp(4, 7, (2, 9, 1, 5)),
+    'mp_v3': lambda: mp(3),
+    'mp_v2': lambda: mp(2),
+    'mp_v1': lambda: mp(1),
+}
+
+if __name__ == '__main__':
+    sys.stdout.write(KINDS[sys.argv[1]]().hex() + '\n')
