@@ -1,10 +1,13 @@
 #!/usr/bin/python3
-"""A sample written from the measured MCM-41 isotherm with the BJH adsorption report selected (its tabular
-report and cumulative pore-volume plot switched on in the sample's stored options) opens in its window; its
-Report button opens the report window with the BJH pages, and the viewer's PDF export prints the tabular
-report: the option rows, one "%0.1f - %4.1f" size range per row with its average size, and a cumulative pore
-volume that grows from row to row up to the total pore volume of an independent BJH peeling of the same
-points (standard BJH without correction, Harkins-Jura thickness, Kelvin factor 9.53 Å)."""
+"""A sample written from the measured MCM-41 isotherm with the BJH adsorption and the Horvath-Kawazoe reports
+selected (the BJH tabular report and cumulative pore-volume plot, the HK tabular report and cumulative plot
+switched on in the sample's stored options) opens in its window; its Report button opens the report window
+with the BJH and HK pages, and the viewer's PDF export prints the tabular reports: the BJH option rows, one
+"%0.1f - %4.1f" size range per row with its average size, and a cumulative pore volume that grows from row to
+row up to the total pore volume of an independent BJH peeling of the same points (standard BJH without
+correction, Harkins-Jura thickness, Kelvin factor 9.53 Å); the HK model text, its maximum pore volume and a
+row per point of the range below 0.18 whose cumulative pore volume is the quantity adsorbed times the density
+conversion factor."""
 import csv
 import re
 import struct
@@ -19,12 +22,15 @@ import sample_records
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / 'reports' / 'pore' / 'data'))
 import bjh_peeling  # noqa: E402
 import bjh_records  # noqa: E402
+import hkmp_records  # noqa: E402
 
 PO_MMHG = 760.0
 STP_CM3_PER_MMOL = 22.414
 DATA = Path('/work/shared/data/isotherms/mcm41-n2-77k.csv')
 BJH_ADSORPTION = 106
 BJH_ADSORPTION_SUBSET = 315
+HK = 108
+HK_SUBSET = 317
 OPTIONS_SUBSET = 304
 
 
@@ -54,10 +60,11 @@ def liquid_volume_table():
 def select_bjh(subsets):
     empty = sample_records.compressibility_table()
     subsets = [(t, p.replace(empty, liquid_volume_table()) if empty in p else p) for t, p in subsets]
-    out = [(t, sample_records.report_options_record(selected=(BJH_ADSORPTION,)) if t == OPTIONS_SUBSET else p)
-           for t, p in subsets if t != BJH_ADSORPTION_SUBSET]
-    # The record, then no point exclusions.
-    return out + [(BJH_ADSORPTION_SUBSET, bjh_records.journey_record(correction=0) + struct.pack('<I', 0))]
+    out = [(t, sample_records.report_options_record(selected=(BJH_ADSORPTION, HK)) if t == OPTIONS_SUBSET else p)
+           for t, p in subsets if t not in (BJH_ADSORPTION_SUBSET, HK_SUBSET)]
+    # Each record, then no point exclusions.
+    return out + [(BJH_ADSORPTION_SUBSET, bjh_records.journey_record(correction=0) + struct.pack('<I', 0)),
+                  (HK_SUBSET, hkmp_records.hk_journey_record() + struct.pack('<I', 0))]
 
 
 def run(j):
@@ -95,7 +102,29 @@ def run(j):
     total = bjh_total_volume(points)
     assert abs(cumulative[-1] - total) <= 0.6e-5, 'total pore volume %s printed, the peeling gives %.6f' % (
         cumulative[-1], total)
+    check_hk(text, points)
     print('BJH: %d size ranges, total pore volume %.5f cm3/g (peeling %.6f)' % (len(rows), cumulative[-1], total))
+
+
+def check_hk(text, points):
+    """The HK tabular report: its model, its facts and one row per point of the range, each row's relative
+    pressure, quantity and cumulative volume (quantity times 0.0015468) as printed, the widths rising."""
+    for heading in ('Horvath-Kawazoe Tabular Report', 'Original HK (slit pore geometry)', 'Maximum pore volume',
+                    'Median pore width', 'Horvath-Kawazoe Cumulative Pore Volume Plot'):
+        assert heading in text, '%r missing from the PDF:\n%s' % (heading, text[:3000])
+    used = [(p, q) for p, q in points if 1e-9 <= p <= 0.18]
+    rows = re.findall(r'^\s*([0-9.]+)\s+(0\.[0-9]{9})\s+([0-9.]+)\s+([0-9.]+)\s+(0\.[0-9]{4})\s+(-?[0-9.]+)\s*$',
+                      text, re.M)
+    assert len(rows) == len(used), 'HK rows %d, points in the range %d:\n%s' % (len(rows), len(used), text[-4000:])
+    factor = LIQUID_MOLAR_VOLUME / 22414.0
+    for (absolute, relative, quantity, width, cumulative, _), (p, q) in zip(rows, used):
+        assert abs(float(relative) - p) <= 1e-9, 'relative pressure %s for %.9f' % (relative, p)
+        # The quantity shows in the display unit, mmol/g.
+        assert abs(float(quantity) - q / STP_CM3_PER_MMOL) <= 1e-5 * q / STP_CM3_PER_MMOL + 1e-5, 'quantity %s for %.5f' % (quantity, q)
+        assert abs(float(cumulative) - q * factor) <= 1e-4, 'cumulative %s for %.5f' % (cumulative, q * factor)
+    widths = [float(r[3]) for r in rows]
+    assert widths == sorted(widths), 'HK pore widths not rising: %r' % widths
+    print('HK: %d points, pore widths %.3f to %.3f' % (len(rows), widths[0], widths[-1]))
 
 
 journey.main(run)

@@ -63,6 +63,14 @@ def mp(version, curve=0, kinds=(2, 3, 4, 5)):
     return out
 
 
+def hk_journey_record(parts=(1, 1, 0, 0)):
+    """Version 6 with the default options and the given parts: slit pores, the calculated interaction
+    parameter, the preset parameters, the default columns and plots, the range 1e-9 to 0.18."""
+    return (bytes([6]) + struct.pack('<4H', *parts) + struct.pack('<HHd', 0, 0, 3.49e-43) + struct.pack('<2H', 0, 0) +
+            HK_PARAMS + b.columns([2, 1, 3, 4, 5, 6]) + hk_plot(2) + hk_plot(3) + b.pressure_range(1e-9, 0.18) +
+            struct.pack('<H', 0))
+
+
 KINDS = {
     'hk_v6': lambda: hk(6),
     'hk_v6_repair': lambda: hk(6, (1, 9)),
@@ -76,6 +84,7 @@ KINDS = {
     'mp_v3': lambda: mp(3),
     'mp_v2': lambda: mp(2),
     'mp_v1': lambda: mp(1),
+    'hk_journey': hk_journey_record,
 }
 
 if __name__ == '__main__':
