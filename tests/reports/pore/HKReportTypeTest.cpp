@@ -1,11 +1,13 @@
 #include <cmath>
 #include <cstring>
 #include <span>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "common/RunProgram.h"
 #include "foundation/text/Format.h"
 #include "persistence/containers/Meta.h"
 #include "persistence/subsets/ExportOptions.h"
@@ -190,6 +192,38 @@ TEST(HKConverter, ExtendedRecord) {
                                    CStr(u"Kr"));
   EXPECT_EQ(unchanged.GetIPSelection(), 0);
   EXPECT_EQ(unchanged.GetPhysicalParams().IndexOfName(CStr(u"Kr")), -1);
+}
+
+// Pressures of chosen widths by the published slit, cylinder and sphere relations (written in the script,
+// with scipy's brentq finding each width back) give those widths back within the engine's tolerance.
+TEST(HKEngine, PublishedRelationsGiveTheirWidthsBack) {
+  for (int model : {0, 1, 2}) {
+    const std::string out =
+        testsupport::RunProgram({testsupport::kSystemPython, ALDRANE_TEST_DATA_DIR "/hk_pressures.py",
+                                 std::to_string(model), "5", "8", "12", "16", "20"})
+            .output;
+    std::istringstream lines(out);
+    std::vector<double> widths;
+    SHKInput in;
+    for (double w = 0, p = 0, back = 0; lines >> w >> p >> back;) {
+      EXPECT_NEAR(back, w, 1e-9) << model;
+      widths.push_back(w);
+      in.m_pressures.push_back(p);
+      in.m_quantities.push_back(10.0 * static_cast<double>(widths.size()));
+    }
+    ASSERT_EQ(widths.size(), 5u) << model << out;
+    in.m_adsorbent = {3.4, 2.917, 3.845e15, 1.02e-24, 1.35e-29};
+    in.m_adsorbate = {3.0, 2.574, 6.7e14, 1.46e-24, 2.0e-29};
+    in.m_temperature = 77.35;
+    in.m_densityFactor = 0.0015468;
+    in.m_poreModel = model;
+    const CHKCalc calc(in);
+    ASSERT_EQ(calc.m_status, CHKCalc::kComputed) << model;
+    // The search stops within 0.1 % of the pressure; the widths then lie within 0.5 % (the relations are
+    // steep in ln p).
+    for (size_t i = 0; i < widths.size(); ++i)
+      EXPECT_NEAR(calc.m_widths[static_cast<uint32_t>(i)], widths[i], 0.005 * widths[i]) << model << " " << i;
+  }
 }
 
 TEST(HKNames, PageKindsAndNames) {
