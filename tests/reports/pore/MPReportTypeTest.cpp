@@ -305,6 +305,14 @@ TEST_F(MPRunTest, RunPagesAndValues) {
   auto* narrow = dynamic_cast<CReportTableData*>(type.EmitPart(1, two, m_list, nullptr));
   ASSERT_NE(narrow, nullptr);
   EXPECT_EQ(narrow->GetColumnCount(), 2u);
+  // An unknown choice gives an empty column and keeps the rows.
+  type.GetColumns().SetColumn(2, 7);
+  CReportPageData unknown(u"unknown");
+  auto* three = dynamic_cast<CReportTableData*>(type.EmitPart(1, unknown, m_list, nullptr));
+  ASSERT_NE(three, nullptr);
+  ASSERT_EQ(three->GetColumnCount(), 3u);
+  EXPECT_EQ(three->GetColumns()[0]->GetData()->GetCount(), r->m_count);
+  EXPECT_TRUE(three->GetColumns()[2]->GetCellText(0).IsEmpty());
   GADList lone;
   lone.Add(std::make_unique<GAD>(m_list.GetAt(1)->GetSample()));
   lone.GetAt(0)->Fill();

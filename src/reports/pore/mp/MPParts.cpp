@@ -179,12 +179,13 @@ CReportDataItemBase* CMPMethodReportType::EmitTablePart(CReportPageData& page, C
   facts.AddNumberRow(6001, 7, GetInput(0) ? GetInput(0)->m_densityFactor : 0.0);
   last = facts.PlaceAfter(last);
 
-  // Rows: the smallest count among the chosen columns, the interval column one less than its bounds.
+  // Rows: the smallest count among the chosen columns, the interval column one less than its bounds; a
+  // column of an unknown choice stays empty and does not count.
   size_t rows = 0;
   bool any = false;
   for (int p = 0; p < 6; ++p) {
     const int choice = StoredColumn(m_columns, p);
-    if (choice == 0) continue;
+    if (choice == 0 || choice == 7 || choice > 9) continue;
     const size_t count = m_columnData[static_cast<size_t>(p)].size();
     const size_t usable = choice == 8 ? (count > 0 ? count - 1 : 0) : count;
     rows = any ? std::min(rows, usable) : usable;
