@@ -127,4 +127,5 @@ def check_hk(text, points):
     print('HK: %d points, pore widths %.3f to %.3f' % (len(rows), widths[0], widths[-1]))
 
 
-journey.main(run)
+if __name__ == '__main__':
+    journey.main(run)

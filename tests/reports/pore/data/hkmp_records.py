@@ -63,12 +63,21 @@ def mp(version, curve=0, kinds=(2, 3, 4, 5)):
     return out
 
 
-def hk_journey_record(parts=(1, 1, 0, 0)):
+def hk_journey_record(parts=(1, 1, 0, 0), overlay=0):
     """Version 6 with the default options and the given parts: slit pores, the calculated interaction
-    parameter, the preset parameters, the default columns and plots, the range 1e-9 to 0.18."""
+    parameter, the preset parameters, the default columns and plots (the first with the overlay choice), the
+    range 1e-9 to 0.18."""
     return (bytes([6]) + struct.pack('<4H', *parts) + struct.pack('<HHd', 0, 0, 3.49e-43) + struct.pack('<2H', 0, 0) +
-            HK_PARAMS + b.columns([2, 1, 3, 4, 5, 6]) + hk_plot(2) + hk_plot(3) + b.pressure_range(1e-9, 0.18) +
-            struct.pack('<H', 0))
+            HK_PARAMS + b.columns([2, 1, 3, 4, 5, 6]) + hk_plot(2, overlay) + hk_plot(3) +
+            b.pressure_range(1e-9, 0.18) + struct.pack('<H', 0))
+
+
+def mp_journey_record(parts=(1, 1, 0, 1, 0, 0), overlay=1):
+    """Version 4 with the Harkins-Jura curve, the default columns, plots 1 and 3 of the cumulative pore
+    volume (the first with the overlay choice), plots 2 and 4 of their default kinds, the range 0 to 0.3."""
+    return (bytes([4]) + struct.pack('<H', 1) + b.HALSEY + b.HARKINS + struct.pack('<6H', *parts) +
+            b.columns([8, 9, 1, 2, 3, 4]) + mp_plot(2, overlay) + mp_plot(3) + mp_plot(2) + mp_plot(5) +
+            b.pressure_range(0.0, 0.3))
 
 
 KINDS = {
