@@ -137,11 +137,15 @@ class CBJHBaseReportType : public CReportType, public CBJHSummaryFace, public CS
   uint16_t GetCumulativePlotData() const { return m_cumulativePlotData; }
   void SetCumulativePlotData(uint16_t value) { m_cumulativePlotData = value; }
   CFixedPoreTable& GetFixedPoreTable() { return m_fixedTable; }
+  const CFixedPoreTable& GetFixedPoreTable() const { return m_fixedTable; }
   AdsParameters& GetAdsorptionParameters() { return m_adsParameters; }
   const AdsParameters& GetAdsorptionParameters() const { return m_adsParameters; }
   BJHColumnArray& GetColumns() { return m_columns; }
+  const BJHColumnArray& GetColumns() const { return m_columns; }
   CBJHPlotData& GetPlotData(int i) { return m_plots[static_cast<size_t>(i) % kPlotCount]; }
   const CBJHPlotData& GetPlotData(int i) const { return m_plots[static_cast<size_t>(i) % kPlotCount]; }
+  const std::array<uint16_t, kPartWords>& GetReportParts() const { return m_parts; }
+  const std::array<CBJHPlotData, kPlotCount>& GetPlots() const { return m_plots; }
 
  private:
   void AddHeadings(const GADList& list, uint32_t n);
@@ -224,6 +228,13 @@ class COldBJHReportConverter : public COldReportConverter {
  private:
   CBJHBaseReportType& m_type;
 };
+
+// Registers the descriptions of the BJH plot record, the common part and the four types once; answers true.
+bool RegisterBJHDescriptions();
+// Texts of the enumerations of the descriptions; 3433 outside each table.
+CStr BJHReportEnumText(int value);
+CStr BJHPlotEnumText(int value);
+CStr BJHPlotDataEnumText(int value);
 
 // Installs the four types' factories of the default report list and the summary's BJH maker.
 void InstallBJHReportTypes();
