@@ -19,6 +19,7 @@
 #include "reports/render/graph/ReportCurve.h"
 #include "reports/render/graph/ReportGraphData.h"
 #include "reports/render/model/ReportPageData.h"
+#include "reports/render/tables/ReportLabelValueTable.h"
 #include "reports/render/tables/ReportTableData.h"
 
 namespace hk_test {
@@ -329,6 +330,21 @@ TEST_F(HKRunTest, FailuresOverlaysAndValidation) {
   ASSERT_NE(graph, nullptr);
   ASSERT_EQ(graph->GetCurves().size(), 2u);
   EXPECT_TRUE(graph->GetCurves()[1]->IsEmpty(false));  // the failed overlay's curve stays empty
+
+  // The interactive window's graph: two curves per data set, refilled from the engines.
+  CReportGraphData interactive;
+  type.SetupInteractiveGraph(interactive, m_list);
+  EXPECT_TRUE(interactive.HasAxis(1) && interactive.HasAxis(2) && interactive.HasAxis(3));
+  ASSERT_EQ(interactive.GetCurves().size(), 4u);
+  EXPECT_EQ(interactive.GetCurves()[1]->GetYAxisId(), 3);
+  type.RefreshInteractiveCurves(interactive, m_list);
+  EXPECT_EQ(interactive.GetCurves()[0]->GetXColumn()->GetCount(), type.GetCalc(0).m_widths.GetCount());
+  EXPECT_EQ(interactive.GetCurves()[1]->GetYColumn()->GetCount(), type.GetCalc(0).m_widths.GetCount());
+  EXPECT_TRUE(interactive.GetCurves()[2]->IsEmpty(false));
+  CReportPageData rowsPage(u"rows");
+  CReportLabelValueTable rows(&rowsPage, SUnitAwareText(CStr()), 75, 775);
+  type.AddInteractiveSummaryRows(rows);
+  EXPECT_EQ(rows.GetLabelData()->GetCount(), 3u);
 
   // Validation: the range's points end below 0.1 (passes), then reach it.
   type.GetPressureRange().SetEnd(0.09);

@@ -18,6 +18,7 @@
 #include "reports/spc/SPCValueSource.h"
 
 class CReportGraphData;
+struct SReportGraphAxis;
 class CReportLabelValueTable;
 struct SReportCurve;
 
@@ -118,6 +119,14 @@ class CHKReportType : public CReportType, public CHKSummaryFace, public CSPCValu
   CStr GetColumnHeading(int choice) const;
   // Pore widths against cumulative volumes (or dV/dw) of an engine, in display units.
   void FillHKCurve(SReportCurve& curve, bool differential, const CHKCalc& calc, int dataSet) const;
+
+  // The interactive HK window's graph: its axes and two curves per data set (cumulative on the y axis,
+  // dV/dw on the second one), and with the imported pore data shown two per imported set; the refill of
+  // those curves from the engines of the last run; the axis titles; the summary rows below the graph.
+  void SetupInteractiveGraph(CReportGraphData& graph, const GADList& list) const;
+  void RefreshInteractiveCurves(CReportGraphData& graph, const GADList& list) const;
+  void SetInteractiveAxisTitles(SReportGraphAxis* x, SReportGraphAxis* y, SReportGraphAxis* y2) const;
+  void AddInteractiveSummaryRows(CReportLabelValueTable& table) const;
 
   // Options.
   uint16_t GetPartWord(int i) const { return m_reportParts[static_cast<size_t>(i) % kPartWords]; }
