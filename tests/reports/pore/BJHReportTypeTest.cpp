@@ -17,6 +17,8 @@
 #include "reports/isotherm/SurfaceAreaRunTest.h"
 #include "reports/pore/bjh/BJHReportType.h"
 #include "reports/pore/PoreRecords.h"
+#include "reports/render/graph/ReportCurve.h"
+#include "reports/render/graph/ReportGraphData.h"
 #include "reports/render/model/ReportPageData.h"
 #include "reports/render/tables/ReportLabelValueTable.h"
 
@@ -289,6 +291,18 @@ TEST_F(BJHRunTest, RunsTheEngineAndFillsTheColumns) {
   ASSERT_TRUE(type.GetSPCValue(125, value));
   EXPECT_EQ(value, type.GetAverageWidth().GetValue());
   EXPECT_FALSE(type.GetSPCValue(113, value));  // the desorption type's id
+
+  // The interactive graph: three axes, two curves of the one data set (by volume, then by area).
+  for (bool byVolume : {true, false}) {
+    CReportGraphData graph;
+    type.BuildInteractiveGraph(byVolume, graph, m_list);
+    EXPECT_TRUE(graph.HasAxis(1) && graph.HasAxis(2) && graph.HasAxis(3));
+    type.RefreshInteractiveGraph(byVolume, graph, m_list);
+    ASSERT_EQ(graph.GetCurves().size(), 2u);
+    EXPECT_GT(graph.GetCurves()[0]->GetXColumn()->GetCount(), 2u);
+    EXPECT_EQ(graph.GetCurves()[1]->GetYAxisId(), 3);
+    EXPECT_FALSE(graph.GetCurves()[1]->IsEmpty(false));
+  }
 
   // The fixed table: boundaries as stored, midpoints, and differences adding up to the cumulative span.
   own.SetTabularReportKind(0);

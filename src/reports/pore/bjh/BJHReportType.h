@@ -116,6 +116,12 @@ class CBJHBaseReportType : public CReportType, public CBJHSummaryFace, public CS
   CStr GetColumnHeading(int kind) const;
   CStr GetYAxisTitle(int curveIndex) const;
 
+  // The interactive window's graph: by volume the cumulative volume and the volume over log size (on the
+  // second y axis), else the same areas; two curves per data set of the run, two per imported set in the
+  // volume view when shown.
+  void BuildInteractiveGraph(bool byVolume, CReportGraphData& graph, const GADList& list) const;
+  void RefreshInteractiveGraph(bool byVolume, CReportGraphData& graph, const GADList& list) const;
+
   // Options.
   int32_t GetThicknessCurve() const { return m_thicknessCurve; }
   void SetThicknessCurve(int32_t curve) { m_thicknessCurve = curve; }
