@@ -88,7 +88,6 @@ class CMPMethodReportType : public CReportType, public CMPSummaryFace, public CS
   void GetTypeName(CStr& name) const override;
   int GetOptionsTemplateId() const override { return 5144; }
   bool IsCalculationType() const override { return true; }
-  bool IsPointSelectable() const override { return true; }
   CReportTypeBase* CreateInOwner(CCoordSubset* owner) const override { return new CMPMethodReportType(owner); }
 
   // Record.
