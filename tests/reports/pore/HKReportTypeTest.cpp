@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "common/RunProgram.h"
+#include "foundation/numbers/UnitSelection.h"
 #include "foundation/text/Format.h"
 #include "persistence/containers/Meta.h"
 #include "persistence/subsets/ExportOptions.h"
@@ -17,6 +18,7 @@
 #include "reports/pore/hk/HKReportType.h"
 #include "reports/pore/PoreRecords.h"
 #include "reports/render/graph/ReportCurve.h"
+#include "reports/render/graph/ReportGraphAxis.h"
 #include "reports/render/graph/ReportGraphData.h"
 #include "reports/render/model/ReportPageData.h"
 #include "reports/render/tables/ReportLabelValueTable.h"
@@ -299,6 +301,34 @@ TEST_F(HKRunTest, RunsTheEngineWithTheOwnOptionsAndFillsThePages) {
   ASSERT_EQ(graph->GetCurves().size(), 2u);  // the sample and its cylinder reference
   EXPECT_EQ(graph->GetCurves()[1]->GetNameText(), CStr::CStrFromId(5825));
   EXPECT_EQ(graph->GetCurves()[0]->GetXColumn()->GetCount(), calc.m_widths.GetCount());
+  // Second curves by the overlay choice (the second axis names the plain dV/dw even when smoothed); a
+  // stored x range in decreasing order gives a reversed axis.
+  struct PlotCase {
+    int overlay;
+    uint16_t smooth;
+    size_t curves;
+    uint32_t secondName;
+  };
+  for (const PlotCase& c :
+       {PlotCase{3, 1, 2, 5867}, PlotCase{2, 0, 2, 5822}, PlotCase{1, 0, 1, 0}, PlotCase{0, 0, 1, 0}}) {
+    type.GetPlotData(0).SetOverlay(static_cast<uint16_t>(c.overlay));
+    type.SetSmoothDistribution(c.smooth);
+    type.GetPlotData(0).SetFlag(kPlotAutoX, 0);
+    type.GetPlotData(0).SetPoint(kPlotMinimum, {30.0, 0.0});
+    type.GetPlotData(0).SetPoint(kPlotMaximum, {5.0, 1.0});
+    CReportPageData second(u"second");
+    auto* overlaid = dynamic_cast<CReportGraphData*>(type.EmitPart(1, second, m_list, nullptr));
+    ASSERT_NE(overlaid, nullptr);
+    ASSERT_EQ(overlaid->GetCurves().size(), c.curves) << c.overlay;
+    EXPECT_EQ(overlaid->FindAxis(1)->minimum, 5.0);
+    EXPECT_EQ(overlaid->FindAxis(1)->reversed, 1);
+    if (c.secondName != 0) {
+      EXPECT_EQ(overlaid->GetCurves()[1]->GetNameText(), CStr::CStrFromId(c.secondName)) << c.overlay;
+    }
+    if (c.overlay == 3) {
+      EXPECT_EQ(overlaid->FindAxis(3)->title.templateText, FormatId(5923, GetUT_SmallLength().GetLabel()));
+    }
+  }
   // The options report.
   CReportPageData options(u"o");
   EXPECT_NE(type.ExportToReport(options, CExportOptions(), nullptr), nullptr);

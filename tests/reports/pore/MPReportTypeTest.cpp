@@ -298,6 +298,26 @@ TEST_F(MPRunTest, RunPagesAndValues) {
   EXPECT_TRUE(graph->GetCurves()[1]->IsEmpty(false));
   CReportPageData options(u"o");
   EXPECT_NE(type.ExportToReport(options, CExportOptions(), nullptr), nullptr);
+  // A second quantity on a right axis, the imported data sets only for volumes, nothing for 0.
+  struct PlotCase {
+    int plotKind;
+    uint16_t overlay;
+    size_t curves;
+    bool rightAxis;
+  };
+  for (const PlotCase& c : {PlotCase{3, 4, 2, true}, PlotCase{4, 6, 1, false}, PlotCase{2, 0, 1, false}}) {
+    type.GetPlotData(0).SetYQuantity(c.plotKind);
+    type.GetPlotData(0).SetOverlay(c.overlay);
+    CReportPageData second(u"second");
+    auto* shown = dynamic_cast<CReportGraphData*>(type.EmitPart(2, second, m_list, nullptr));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->GetCurves().size(), c.curves) << c.plotKind;
+    EXPECT_EQ(shown->HasAxis(3), c.rightAxis) << c.plotKind;
+    if (c.rightAxis) {
+      EXPECT_EQ(shown->GetCurves()[1]->GetNameText(), CMPMethodReportType::MakeMPPartName(3));
+      EXPECT_EQ(shown->GetCurves()[1]->GetYAxisId(), 3);
+    }
+  }
 
   // Columns 2-5 cleared: two columns; a sample of one point fails the run.
   for (int pos = 2; pos < 6; ++pos) type.GetColumns().SetColumn(pos, 0);

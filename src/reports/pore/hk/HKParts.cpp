@@ -270,8 +270,8 @@ CReportDataItemBase* CHKReportType::EmitPlotPart(int kind, CReportPageData& page
       FillHKCurve(*AddHKCurve(*graph, plot, static_cast<int>(k), 1, 2, list.GetAt(k)->GetTitle()), differential,
                   GetCalc(k), static_cast<int>(k));
   } else if (overlay == 2 || overlay == 3) {
-    SReportGraphAxis* right =
-        graph->AddAxisText(SReportGraphAxis::kRight, 3, SUnitAwareText(overlay == 2 ? Text(5922) : differentialTitle));
+    SReportGraphAxis* right = graph->AddAxisText(
+        SReportGraphAxis::kRight, 3, SUnitAwareText(overlay == 2 ? Text(5922) : FormatId(5923, LengthLabel())));
     right->reversed = 0;
     const CStr name = Text(overlay == 2 ? 5822 : smooth ? 5867 : 5823);
     FillHKCurve(*AddHKCurve(*graph, fresh, 1, 1, 3, name), overlay == 3, sample, 0);
