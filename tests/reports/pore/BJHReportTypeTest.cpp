@@ -304,6 +304,26 @@ TEST_F(BJHRunTest, RunsTheEngineAndFillsTheColumns) {
     EXPECT_FALSE(graph.GetCurves()[1]->IsEmpty(false));
   }
 
+  // Overlay 8: the imported pore data sets of the sample join the first three curve kinds only.
+  CImportedPoreDataSet imported;
+  imported.SetName(CStr(u"Imported"));
+  imported.SetArrays(CDoubleArray(std::vector<double>{200.0, 100.0, 50.0}), CDoubleArray(std::vector<double>{0.1, 0.2}),
+                     0.0, 0.0);
+  dynamic_cast<CGasAdsReportOpt*>(sample.GetReportOptions())->GetImportedDataSets()->Add(imported);
+  type.SetPartWord(0, 0);
+  type.SetPartWord(1, 1);
+  type.GetPlotData(0).SetOverlay(8);
+  for (auto [kind, curves] : {std::pair{2, 2u}, {3, 2u}, {4, 2u}, {5, 1u}}) {
+    type.GetPlotData(0).SetYQuantity(static_cast<uint16_t>(kind));
+    CReportPageData page(u"imported");
+    auto* graph = dynamic_cast<CReportGraphData*>(type.EmitPart(0, page, m_list, nullptr));
+    ASSERT_NE(graph, nullptr);
+    ASSERT_EQ(graph->GetCurves().size(), curves) << kind;
+    EXPECT_EQ(graph->GetCurves()[0]->GetNameText(), type.GetPartTitle(type.GetTitleKind(1))) << kind;
+  }
+  type.SetPartWord(0, 1);
+  type.SetPartWord(1, 0);
+
   // The fixed table: boundaries as stored, midpoints, and differences adding up to the cumulative span.
   own.SetTabularReportKind(0);
   type.SetTabularReportKind(0);

@@ -329,6 +329,19 @@ TEST_F(HKRunTest, RunsTheEngineWithTheOwnOptionsAndFillsThePages) {
       EXPECT_EQ(overlaid->FindAxis(3)->title.templateText, FormatId(5923, GetUT_SmallLength().GetLabel()));
     }
   }
+  // Overlay 7: a curve per imported pore data set of the sample.
+  CImportedPoreDataSet imported;
+  imported.SetName(CStr(u"Imported"));
+  imported.SetArrays(CDoubleArray(std::vector<double>{20.0, 10.0, 5.0}), CDoubleArray(std::vector<double>{0.1, 0.2}),
+                     0.0, 0.0);
+  dynamic_cast<CGasAdsReportOpt*>(sample.GetReportOptions())->GetImportedDataSets()->Add(imported);
+  type.GetPlotData(0).SetOverlay(7);
+  CReportPageData importedPage(u"imported");
+  auto* withImported = dynamic_cast<CReportGraphData*>(type.EmitPart(1, importedPage, m_list, nullptr));
+  ASSERT_NE(withImported, nullptr);
+  ASSERT_EQ(withImported->GetCurves().size(), 2u);
+  EXPECT_EQ(withImported->GetCurves()[1]->GetNameText().ToUtf8(), "Imported");
+  EXPECT_FALSE(withImported->GetCurves()[1]->IsEmpty(false));
   // The options report.
   CReportPageData options(u"o");
   EXPECT_NE(type.ExportToReport(options, CExportOptions(), nullptr), nullptr);

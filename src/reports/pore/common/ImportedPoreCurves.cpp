@@ -8,8 +8,8 @@
 #include "reports/render/graph/ReportCurve.h"
 #include "sample/document/GasAdsSample.h"
 
-void AddImportedPoreCurves(const CReportType& type, CReportGraphData& graph, const GADList& list,
-                           EImportedCurveKind kind, bool smooth) {
+void AddImportedPoreCurves(const CReportType& type, CReportGraphData& graph, const GADList& list, int curveMode,
+                           const CUnitList& units, bool cumulativeOption, bool differentialOption) {
   const GAD* first = list.GetAt(0);
   CGasAdsSample* sample = first ? first->GetSample() : nullptr;
   auto* options = sample ? dynamic_cast<CGasAdsReportOpt*>(sample->GetReportOptions()) : nullptr;
@@ -23,8 +23,6 @@ void AddImportedPoreCurves(const CReportType& type, CReportGraphData& graph, con
     CImportedPoreDistribution distribution(set->GetSizes(), set->GetIncrements());
     distribution.m_startValue = set->GetFirst();
     distribution.m_endValue = set->GetLast();
-    const int mode = kind == kImportedDifferential ? CImportedPoreDistribution::kCurveDifferential
-                                                   : CImportedPoreDistribution::kCurveCumulative;
-    distribution.FillCurve(*curve, mode, GetUT_SmallLength(), true, smooth);
+    distribution.FillCurve(*curve, curveMode, units, cumulativeOption, differentialOption);
   }
 }

@@ -3,11 +3,12 @@
 
 class CReportGraphData;
 class CReportType;
+class CUnitList;
 class GADList;
 
-enum EImportedCurveKind : int { kImportedCumulative = 0, kImportedDifferential = 1 };
-
 // One curve per imported pore data set of data set 0's sample (series 1 on), on the x axis 1 and the y
-// axis 2, with sizes in the small-length display unit; smooth asks for the smoothed differential form.
-void AddImportedPoreCurves(const CReportType& type, CReportGraphData& graph, const GADList& list,
-                           EImportedCurveKind kind, bool smooth);
+// axis 2, filled by the set's distribution in the curve mode (CImportedPoreDistribution::ECurveMode) with
+// sizes in the units' display unit; the options are the cumulative direction (largest pores first) and
+// the smoothed differential form.
+void AddImportedPoreCurves(const CReportType& type, CReportGraphData& graph, const GADList& list, int curveMode,
+                           const CUnitList& units, bool cumulativeOption, bool differentialOption);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "calc/pores/PoreDistribution.h"
 #include "foundation/numbers/UnitSelection.h"
 #include "foundation/text/Format.h"
 #include "persistence/subsets/ExportOptions.h"
@@ -280,7 +281,10 @@ CReportDataItemBase* CHKReportType::EmitPlotPart(int kind, CReportPageData& page
       FillHKCurve(*AddHKCurve(*graph, fresh, 1, 1, 2, Text(static_cast<uint32_t>(5824 + overlay - 4))), differential,
                   *reference, 0);
   } else if (overlay == 7) {
-    AddImportedPoreCurves(*this, *graph, list, differential ? kImportedDifferential : kImportedCumulative, smooth);
+    AddImportedPoreCurves(
+        *this, *graph, list,
+        differential ? CImportedPoreDistribution::kCurveDifferential : CImportedPoreDistribution::kCurveCumulative,
+        GetUT_SmallLength(), true, smooth);
   }
   return graph;
 }

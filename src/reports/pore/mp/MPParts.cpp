@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "calc/pores/PoreDistribution.h"
 #include "foundation/numbers/UnitSelection.h"
 #include "foundation/text/Format.h"
 #include "persistence/subsets/ExportOptions.h"
@@ -300,7 +301,10 @@ CReportDataItemBase* CMPMethodReportType::EmitPlotPart(int kind, CReportPageData
     }
   } else if (overlay == 6 && (m == 0 || m == 1)) {
     main->SetName(SUnitAwareText(MakeMPPartName(b)));
-    AddImportedPoreCurves(*this, *graph, list, m == 1 ? kImportedDifferential : kImportedCumulative, false);
+    AddImportedPoreCurves(
+        *this, *graph, list,
+        m == 1 ? CImportedPoreDistribution::kCurveDifferential : CImportedPoreDistribution::kCurveCumulative,
+        GetUT_SmallLength(), true, false);
   } else if (overlay >= 2 && overlay <= 5) {
     const int secondMode = GetPlotMode(GetPlotNameIndex(overlay));
     SReportGraphAxis* right =
