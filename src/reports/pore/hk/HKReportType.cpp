@@ -1,12 +1,11 @@
 // The HK type's identity, options, record, converter of the older records and installation.
 #include "reports/pore/hk/HKReportType.h"
 
-#include "foundation/messages/UserMessage.h"
-#include "foundation/text/Format.h"
 #include "persistence/containers/DataArchive.h"
 #include "reports/framework/options/AdsParameters.h"
 #include "reports/framework/types/DefaultReportList.h"
 #include "reports/framework/types/LegacySummaryFlags.h"
+#include "reports/pore/common/OldRecordFields.h"
 
 namespace {
 
@@ -165,14 +164,7 @@ constexpr size_t kOldPlotSize = 20;
 
 void COldHKReportConverter::ConvertExtendedRecord(const CStr& /*first*/, const CRecordBlock& record,
                                                   const CStr& gasName) {
-  if (!record.Holds(0, kFieldEnd)) {
-    LogMessage(
-        FormatStr(CStr(u"The older record of %1% bytes is too short for the %2% settings (%3% bytes); they keep their "
-                       u"values."),
-                  static_cast<uint32_t>(record.GetSize()), CStr(u"Horvath-Kawazoe"), static_cast<uint32_t>(kFieldEnd)),
-        kSeverityInfo);
-    return;
-  }
+  if (!HoldsOldRecordFields(record, kFieldEnd, CStr(u"Horvath-Kawazoe"))) return;
   CHKPhysicalParams& params = m_type.GetPhysicalParams();
   if (params.IndexOfName(gasName) < 0) {
     CPhysParameter added(gasName, CHKPhysicalParams::DefaultParameter().m_values);

@@ -1,13 +1,13 @@
 // The MP type's identity, options, record, converter of the older records, descriptions and installation.
 #include "reports/pore/mp/MPReportType.h"
 
-#include "foundation/messages/UserMessage.h"
 #include "foundation/text/Format.h"
 #include "persistence/containers/DataArchive.h"
 #include "persistence/containers/Meta.h"
 #include "reports/framework/options/OptionTexts.h"
 #include "reports/framework/types/DefaultReportList.h"
 #include "reports/framework/types/LegacySummaryFlags.h"
+#include "reports/pore/common/OldRecordFields.h"
 
 namespace {
 
@@ -157,13 +157,7 @@ uint16_t SignedByte(const CRecordBlock& record, size_t offset) {
 
 void COldMPReportConverter::ConvertExtendedRecord(const CStr& /*first*/, const CRecordBlock& record,
                                                   const CStr& /*gasName*/) {
-  if (!record.Holds(0, kFieldEnd)) {
-    LogMessage(FormatStr(CStr(u"The older record of %1% bytes is too short for the %2% settings (%3% bytes); they keep "
-                              u"their values."),
-                         static_cast<uint32_t>(record.GetSize()), CStr(u"MP"), static_cast<uint32_t>(kFieldEnd)),
-               kSeverityInfo);
-    return;
-  }
+  if (!HoldsOldRecordFields(record, kFieldEnd, CStr(u"MP"))) return;
   const bool harkinsJura = record.U8(kOldCurve) == 1;
   m_type.SetThicknessCurve(harkinsJura ? CThicknessFunction::kHarkinsJura : CThicknessFunction::kHalsey);
   Equation& equation = harkinsJura ? static_cast<Equation&>(m_type.GetHarkinsJuraCurve()) : m_type.GetHalseyCurve();
