@@ -37,6 +37,7 @@
 #include "platform/text/Locale.h"
 #include "platform/win/WindowIcon.h"
 #include "platform/win/WindowSystem.h"
+#include "reports/editors/common/ReportPressuresDialogs.h"
 #include "reports/editors/hoa/HOANotebookOpener.h"
 #include "reports/editors/hoa/HOAReport.h"
 #include "reports/editors/kinds/EditorFaces.h"
@@ -133,6 +134,7 @@ void CK614App::SetUpModel() {
   InstallBJHReportTypes();
   InstallGeneralReportTypes();
   InstallReportEditorFaces();
+  InstallReportPressuresDialogs();
   InstallReportOptionsExportSection();
   InstallSPCOptions();
   InstallSampleEditorFactories();

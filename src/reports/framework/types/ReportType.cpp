@@ -268,6 +268,30 @@ bool CReportType::EditReportPressures(CHVEditorBase& editor, CPressureRange& ran
   return true;
 }
 
+bool CReportType::EditReportPressures(CHVEditorBase& editor, CPressureTable* list, uint16_t* useList) {
+  if (!list) return EditReportPressures(editor);
+  const platform::win::Hwnd window = editor.GetEditorWindow();
+  if (window == platform::win::kNoWindow) return false;
+  const uint16_t remembered = useList ? *useList : uint16_t{0};
+  std::unique_ptr<GAD> dataSet = MakeOwnDataSet();
+  SReportPressuresRequest request;
+  request.window = window;
+  request.dataSet = dataSet.get();
+  request.reportTypeId = GetReportTypeId();
+  request.name = GetDisplayName();
+  request.range = &m_pressureRange;
+  request.list = list;
+  request.useList = useList;
+  request.templateId = kReportPressuresTwoRangeTemplateId;
+  if (RunReportPressuresDialog(request) != 0) {
+    if (useList) *useList = remembered;
+    return false;
+  }
+  if (dataSet) dataSet->WriteExclusionsBack(request.reportTypeId);
+  editor.SetModified(true);
+  return true;
+}
+
 CHVEditor* CReportType::MakeOptionsEditor(platform::win::Hwnd parent) {
   const SReportTypeFaces* faces = FindReportTypeFaces(GetReportTypeId());
   return faces && faces->page ? faces->page(*this, parent) : nullptr;

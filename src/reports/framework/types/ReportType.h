@@ -20,6 +20,7 @@ class CReportDataItemBase;
 class CReportGraphData;
 class CReportPageData;
 class CTableColumnInfo;
+class CPressureTable;
 class GAD;
 struct SInteractiveEditorArgs;
 struct SReportCurve;
@@ -97,6 +98,9 @@ class CReportType : public CReportTypeBase, public CPointRangeReport {
   bool EditReportPressures(CHVEditorBase& editor, CPressureRange& range, CPressureRange* secondRange = nullptr,
                            double* secondValue = nullptr);
   bool EditReportPressures(CHVEditorBase& editor) { return EditReportPressures(editor, m_pressureRange); }
+  // The dialog with the report pressure list and its use flag (template 5173) over the type's own range;
+  // a dismissed dialog puts the flag back. Without a list, the plain dialog.
+  bool EditReportPressures(CHVEditorBase& editor, CPressureTable* list, uint16_t* useList);
 
   CPressureRange& GetPressureRange() { return m_pressureRange; }
   const CPressureRange& GetPressureRange() const { return m_pressureRange; }
