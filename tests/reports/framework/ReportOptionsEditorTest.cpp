@@ -6,7 +6,10 @@
 #include "common/FakeLogUI.h"
 #include "common/MainWindowTest.h"
 #include "common/TempFolder.h"
+#include "foundation/text/Format.h"
 #include "persistence/files/FileManager.h"
+#include "persistence/subsetfile/FAttrTable.h"
+#include "persistence/subsetfile/SubsetFile.h"
 #include "persistence/subsets/ProductCaps.h"
 #include "persistence/subsets/SubsetRegistry.h"
 #include "platform/resources/Resources.h"
@@ -132,6 +135,36 @@ TEST_F(ReportOptionsEditorTest, TheCheckListSelectsTypesAndAnotherFileReplacesTh
   record->added.clear();
   EXPECT_FALSE(editor->LoadOptionsFile(Path("missing.RPO")));
   EXPECT_EQ(record->added.size(), 1u);
+}
+
+// Another program's options file, or one of an unknown program, is refused with its message.
+TEST_F(ReportOptionsEditorTest, OptionsOfAnotherProgramFamilyAreRefused) {
+  const auto stored = [&](const std::string& name, const char16_t* family) {
+    auto other = Options(name, true);
+    ASSERT_TRUE(other);
+    other->SetName(u"Other");
+    ASSERT_TRUE(other->SaveAsFile(CFileSpec()));
+    std::shared_ptr<CSubsetFile> file = GetFileManager()->OpenFile(nullptr, Path(name), kHVIEditing, false, 0);
+    ASSERT_TRUE(file);
+    file->SetAttribute(kAttrProduct, CStr(family));
+    file->SaveAttributes();
+    GetFileManager()->CloseFile(nullptr, file);
+  };
+  stored("unknown.RPO", u"Nobody");
+  GetFileManager()->AddFamilyName(7, CStr(u"Elsewhere"));
+  stored("other.RPO", u"Elsewhere");
+  auto options = Options("own.RPO", true);
+  ASSERT_TRUE(options);
+  ASSERT_TRUE(options->SaveAsFile(CFileSpec()));
+  editor = new CGasAdsReportOptEditor(kReportOptionsEditorTemplateId, options.get(), main);
+  record->added.clear();
+  EXPECT_FALSE(editor->LoadOptionsFile(Path("unknown.RPO")));
+  EXPECT_FALSE(editor->LoadOptionsFile(Path("other.RPO")));
+  EXPECT_NE(options->GetName(), CStr(u"Other"));
+  EXPECT_FALSE(editor->IsModified());
+  ASSERT_EQ(record->boxes.size(), 2u);
+  EXPECT_EQ(record->boxes[0].text, FormatId(CROBaseEditor::kUnknownFamilyText, GetFileManager()->GetFamilyName(0)));
+  EXPECT_EQ(record->boxes[1].text, FormatId(CROBaseEditor::kOtherFamilyText, CStr(u"other.RPO"), CStr(u"Elsewhere")));
 }
 
 // A second request of a type's options page shows the page still open; a closed page is made again.
