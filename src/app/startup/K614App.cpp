@@ -37,6 +37,7 @@
 #include "platform/text/Locale.h"
 #include "platform/win/WindowIcon.h"
 #include "platform/win/WindowSystem.h"
+#include "reports/editors/common/ImportedDataDialog.h"
 #include "reports/editors/common/ReportPressuresDialogs.h"
 #include "reports/editors/hoa/HOANotebookOpener.h"
 #include "reports/editors/hoa/HOAReport.h"
@@ -135,6 +136,7 @@ void CK614App::SetUpModel() {
   InstallGeneralReportTypes();
   InstallReportEditorFaces();
   InstallReportPressuresDialogs();
+  InstallImportedDataDialog();
   InstallReportOptionsExportSection();
   InstallSPCOptions();
   InstallSampleEditorFactories();
