@@ -230,6 +230,14 @@ CGasAdsSample* CReportType::GetOwnSample() const {
 std::unique_ptr<GAD> CReportType::MakeOwnDataSet() const {
   CGasAdsSample* sample = GetOwnSample();
   if (!sample || !sample->GetCollectedData()) return nullptr;
+  // The sample's points list this type, so that they can carry its flag (a sample whose points were
+  // never assigned lists no type).
+  CPressureTable& points = sample->GetCollectedData()->GetPressureTable().GetPointTable();
+  if (points.FindReportEntry(GetReportTypeId()) < 0) {
+    std::vector<uint16_t> types = points.GetReportTypes();
+    types.push_back(static_cast<uint16_t>(GetReportTypeId()));
+    points.SetReportTypes(std::move(types));
+  }
   auto set = std::make_unique<GAD>(sample);
   set->Fill();
   return set;

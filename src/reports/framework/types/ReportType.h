@@ -84,7 +84,8 @@ class CReportType : public CReportTypeBase, public CPointRangeReport {
   bool Write(std::ostream& out) override;
   void SerializeRecord(CDataArchive& archive);
 
-  // A data set of the sample whose report options hold the type; none outside a sample.
+  // A data set of the sample whose report options hold the type (the sample's points then list the type);
+  // none outside a sample.
   std::unique_ptr<GAD> MakeOwnDataSet() const;
   // The sample whose report options hold the type.
   CGasAdsSample* GetOwnSample() const;
