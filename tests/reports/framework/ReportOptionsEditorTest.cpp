@@ -17,6 +17,7 @@
 #include "reports/framework/rpo/ROBaseEditor.h"
 #include "reports/framework/StandInReportTypes.h"
 #include "reports/framework/types/ReportTypeFaces.h"
+#include "ui/container/ContainerForSubset.h"
 #include "ui/fields/CheckField.h"
 #include "ui/fields/NumericEditField.h"
 #include "ui/lists/CheckListBoxField.h"
@@ -189,6 +190,38 @@ TEST_F(ReportOptionsEditorTest, TheOptionsPageOfATypeIsOpenedOnce) {
   EXPECT_EQ(editor->GetOpenPage(103), platform::win::kNoWindow);
   EXPECT_TRUE(editor->OpenSelectedTypeOptions());
   EXPECT_EQ(made, 2);
+  RemoveReportTypeFaces(103);
+}
+
+// An options file's window hosts the editor; a type's page opens as a child page found by the type's key
+// (here not its template id), so a second request shows the page already open.
+TEST_F(ReportOptionsEditorTest, InAContainerASecondEditShowsTheOpenChildPage) {
+  SetDefaultReportList(MakeStandInList({{103, 311, 0, 1, true, u"BET", 0, false, 5130}}));
+  int made = 0;
+  InstallReportTypeFaces(103, {[&made](CReportType& type, platform::win::Hwnd parent) -> CHVEditor* {
+                                 ++made;
+                                 return new CHVEditor(5356, nullptr, &type, CFileSpec(), {}, parent);
+                               },
+                               nullptr, nullptr});
+  auto options = Options("d.RPO", true);
+  ASSERT_TRUE(options);
+  auto* frame = new CContainerForSubset(options.get(), false);
+  ASSERT_TRUE(frame->CreateFrame(platform::win::Rect{}));
+  ASSERT_EQ(frame->GetPages().size(), 1u);
+  auto* page = dynamic_cast<CGasAdsReportOptEditor*>(frame->GetPages()[0]);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->GetContainer(), frame);
+  page->GetTypeList()->SetSelection(0, true);
+  EXPECT_TRUE(page->OpenSelectedTypeOptions());
+  ASSERT_EQ(frame->GetChildCount(), 1u);
+  EXPECT_EQ(frame->FindChildIndex(5130), 0);
+  EXPECT_EQ(frame->FindChildIndex(5356), -1);
+  s.ShowWindow(frame->GetChild(0)->GetSafeHwnd(), SW_HIDE);
+  EXPECT_TRUE(page->OpenSelectedTypeOptions());
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(frame->GetChildCount(), 1u);
+  EXPECT_TRUE(s.IsWindowVisible(frame->GetChild(0)->GetSafeHwnd()));
+  s.DestroyWindow(frame->GetSafeHwnd());
   RemoveReportTypeFaces(103);
 }
 

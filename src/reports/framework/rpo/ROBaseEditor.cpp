@@ -228,6 +228,14 @@ CGasAdsReportOptEditor::CGasAdsReportOptEditor(uint32_t templateId, CReportOptio
   ApplyHubStateLocks();
 }
 
+int CReportOptionsSubset::CreateEditPages(CContainer* container) {
+  if (!container || container->GetSafeHwnd() == kNoWindow ||
+      !GetDialogTemplateSize(kReportOptionsEditorTemplateId).IsValid())
+    return 0;
+  new CGasAdsReportOptEditor(kReportOptionsEditorTemplateId, this, container->GetSafeHwnd());  // a page of it
+  return 1;
+}
+
 bool CreateReportOptionsEditorWindow(CReportOptionsSubset& options, Hwnd parent) {
   if (!GetDialogTemplateSize(kReportOptionsEditorTemplateId).IsValid()) return false;
   new CGasAdsReportOptEditor(kReportOptionsEditorTemplateId, &options, parent);  // lives with its window
