@@ -162,6 +162,8 @@ bool CMainFrame::IsRememberedFile(const CStr& path) const {
   return std::find(m_knownFiles.begin(), m_knownFiles.end(), path) != m_knownFiles.end();
 }
 
+void CMainFrame::ForgetFile(const CStr& path) { std::erase(m_knownFiles, path); }
+
 void CMainFrame::ActivateContainer(CContainer* container) const {
   if (container) container->BringUp();
 }

@@ -269,6 +269,7 @@ class CMainFrame : public CMainFrameBase, public platform::win::WindowHandler, p
   bool IsFileOpen(const CFileSpec& file) const override;
   void RememberFile(const CStr& path) override;
   bool IsRememberedFile(const CStr& path) const override;
+  void ForgetFile(const CStr& path) override;
   // Save As when the container's type is registered: true when saved (in place or elsewhere).
   bool SaveContainerAs(CContainer& container, int flag) override;
 

@@ -41,6 +41,8 @@ class CMainFrameBase : public TServiceSlot<CMainFrameBase> {
   // The set of known file paths; a path already there is not added again.
   virtual void RememberFile(const CStr& path) = 0;
   virtual bool IsRememberedFile(const CStr& path) const = 0;
+  // Removes the path from the set (nothing when it is not there).
+  virtual void ForgetFile(const CStr& path) = 0;
 
   // Save-as of the container's subset when a file type is registered for its type number: true when
   // the document was saved.

@@ -37,6 +37,8 @@
 #include "platform/text/Locale.h"
 #include "platform/win/WindowIcon.h"
 #include "platform/win/WindowSystem.h"
+#include "reports/editors/common/ImportedDataDialog.h"
+#include "reports/editors/common/ReportPressuresDialogs.h"
 #include "reports/editors/hoa/HOANotebookOpener.h"
 #include "reports/editors/hoa/HOAReport.h"
 #include "reports/editors/kinds/EditorFaces.h"
@@ -137,6 +139,8 @@ void CK614App::SetUpModel() {
   InstallMPReportType();
   InstallGeneralReportTypes();
   InstallReportEditorFaces();
+  InstallReportPressuresDialogs();
+  InstallImportedDataDialog();
   InstallReportOptionsExportSection();
   InstallSPCOptions();
   InstallSampleEditorFactories();

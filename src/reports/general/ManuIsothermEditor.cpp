@@ -1,5 +1,6 @@
 #include "reports/general/ManuIsothermEditor.h"
 
+#include "app/FileSubsystem.h"
 #include "foundation/numbers/UnitSelection.h"
 #include "reports/general/ManuIsothermReport.h"
 #include "ui/fields/CheckField.h"
@@ -17,4 +18,6 @@ CManuIsothermEditor::CManuIsothermEditor(CManuIsothermReport* type, platform::wi
   AddCheckField(m_type->ShowFlagData(3), kTable4);
   AddCheckField(m_type->OverlayFlagData(), kOverlay);
   AttachFields();
+  // A restricted user sees the options without changing them.
+  if (const CFileSubsystem* files = GetFileSubsystem(); files && files->IsRestrictUser()) DisableAllFields();
 }

@@ -1,5 +1,6 @@
 #include "reports/general/ValidationEditor.h"
 
+#include "app/FileSubsystem.h"
 #include "platform/win/WindowSystem.h"
 #include "reports/general/ValidationReportType.h"
 #include "ui/fields/CheckField.h"
@@ -11,4 +12,6 @@ CValidationEditor::CValidationEditor(uint32_t templateId, CValidationReportType*
     if (platform::win::System().GetDlgItem(window, kFirstCheck + i) != platform::win::kNoWindow)
       AddCheckField(m_type->FlagData(i), kFirstCheck + i);
   AttachFields();
+  // A restricted user sees the options without changing them.
+  if (const CFileSubsystem* files = GetFileSubsystem(); files && files->IsRestrictUser()) DisableAllFields();
 }

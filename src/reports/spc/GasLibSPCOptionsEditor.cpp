@@ -12,6 +12,7 @@
 #include "ui/dialogs/DialogFont.h"
 #include "ui/fields/ButtonField.h"
 #include "ui/fields/CheckField.h"
+#include "ui/fileselect/FileSelector.h"
 
 using namespace platform::win;
 
@@ -20,6 +21,8 @@ namespace {
 constexpr size_t kFirstUserParameter = 43;  // flags 43 to 45: ids 143 to 145
 constexpr int kPoreSizeBoxes[] = {1825, 1826, 1851, 1852};
 constexpr uint32_t kFirstPoreSizeLabel = 7824;
+constexpr int32_t kSampleSelectMode = 3;
+constexpr int32_t kSampleFileKind = 1;
 
 // A check field for every box 1800 to 1857 of the template, bound to its flag.
 void BindBoxes(CHVFormDialog& dialog, uint32_t templateId, TSPCVariableFlags& flags) {
@@ -117,13 +120,50 @@ bool CGasLibSPCVarList::Edit(Hwnd parent) {
 }
 
 CSPCReportOptEditor::CSPCReportOptEditor(uint32_t templateId, CSPCReportOpt* options, Hwnd parent)
-    : CROBaseEditor(templateId, options, parent), m_spcOptions(options) {}
+    : CROBaseEditor(templateId, options, parent), m_spcOptions(options) {
+  const auto has = [this](int id) { return System().GetDlgItem(GetSafeHwnd(), id) != kNoWindow; };
+  if (has(kEditButton)) Add(std::make_unique<CHVButtonField>(kEditButton, this, &CSPCReportOptEditor::OnEditButton));
+  if (has(kChooseSamples))
+    Add(std::make_unique<CHVButtonField>(kChooseSamples, this, &CSPCReportOptEditor::OnChooseSamples));
+  if (has(kProcessSamples))
+    m_process = Add(std::make_unique<CHVButtonField>(kProcessSamples, this, &CSPCReportOptEditor::OnProcessSamples));
+  if (has(kRecollect)) AddCheckField(options->RecollectData(), kRecollect);
+  if (has(kLabelPoints)) AddCheckField(options->LabelPointsData(), kLabelPoints);
+}
+
+void CSPCReportOptEditor::UpdateProcessButton() {
+  if (m_process) m_process->Enable(!m_spcOptions->GetSampleList().GetEntries().empty());
+}
+
+bool CSPCReportOptEditor::OnChooseSamples(zEvent*) {
+  SFileSelectMode mode = GetFileSelectMode(kSampleSelectMode);
+  mode.SetListFlag(true);
+  CFileSelector selector(mode, CFileSpec(u"*.SMP"), nullptr, 0, FormatId(kChooseTitle, m_spcOptions->GetKindName()),
+                         nullptr);
+  selector.SetFilterKinds({kSampleFileKind}, CStr());
+  if (selector.RunSelection()) TakeSampleFiles(selector.GetSelectedFiles());
+  UpdateProcessButton();
+  return true;
+}
+
+void CSPCReportOptEditor::TakeSampleFiles(const std::vector<CFileSpec>& files) {
+  if (files.empty()) return;
+  m_spcOptions->SetSampleFiles(files);
+  UpdateProcessButton();
+  SetModified(true);
+}
+
+bool CSPCReportOptEditor::OnProcessSamples(zEvent*) {
+  if (m_spcOptions->ProcessSampleFiles() > 0) SetModified(true);
+  return true;
+}
 
 CGasLibSPCOptEditor::CGasLibSPCOptEditor(uint32_t templateId, CGasLibSPCOpt* options, Hwnd parent)
     : CSPCReportOptEditor(templateId, options, parent) {
   if (System().GetDlgItem(GetSafeHwnd(), kVariablesButton) != kNoWindow)
     Add(std::make_unique<CHVButtonField>(kVariablesButton, this, &CGasLibSPCOptEditor::OnVariables));
   AttachFields();
+  UpdateProcessButton();
   ApplyHubStateLocks();
 }
 

@@ -58,19 +58,35 @@ class CGLSPCOptionsEditor : public CMessageFormDlg {
   CStr m_title;
 };
 
-// The SPC options editor base: refreshing it refreshes the SPC file list.
+// The SPC options editor base: the report-options editor with the options' own dialog (1218), the choice
+// (1238) and processing (1343) of the sample files and the two flags (1241, 1219), each made only when
+// the template has its control; refreshing it refreshes the SPC file list.
 class CSPCReportOptEditor : public CROBaseEditor {
  public:
+  static constexpr int kEditButton = 1218, kChooseSamples = 1238, kProcessSamples = 1343;
+  static constexpr int kRecollect = 1241, kLabelPoints = 1219;
+  static constexpr uint32_t kChooseTitle = 2286;
+
   CSPCReportOptEditor(uint32_t templateId, CSPCReportOpt* options, platform::win::Hwnd parent);
 
   virtual void Refresh() { RefreshSpcFileList(); }
   void RefreshSpcFileList() { RefreshFields(); }
+  // Button 1218: the application's editor runs the options' own dialog.
+  virtual bool OnEditButton(zEvent* e) = 0;
+  // Button 1238: the sample files chosen in a file selector replace the list.
+  bool OnChooseSamples(zEvent* e);
+  // The files as the choice gives them; an empty choice changes nothing. Button 1343 follows the list.
+  void TakeSampleFiles(const std::vector<CFileSpec>& files);
+  bool OnProcessSamples(zEvent* e);
 
  protected:
   CSPCReportOpt* GetSPCOptions() const { return m_spcOptions; }
+  // Button 1343 is enabled while the options list sample files.
+  void UpdateProcessButton();
 
  private:
   CSPCReportOpt* m_spcOptions;
+  CHVButtonField* m_process = nullptr;
 };
 
 class CGasLibSPCOptEditor : public CSPCReportOptEditor {
@@ -81,6 +97,8 @@ class CGasLibSPCOptEditor : public CSPCReportOptEditor {
 
   // The chart sets follow the report list again, then the file list is refreshed.
   void Refresh() override;
+  // The variables dialog; when confirmed, the fields again and the editor modified.
+  bool OnEditButton(zEvent* e) override { return OnVariables(e); }
 
  private:
   bool OnVariables(zEvent* e);

@@ -3,6 +3,7 @@
 #include "persistence/files/FileManager.h"
 #include "persistence/subsetfile/FAttrTable.h"
 #include "persistence/subsetfile/SubsetFile.h"
+#include "platform/win/WindowSystem.h"
 #include "reports/spc/SPCReports.h"
 
 namespace {
@@ -93,4 +94,27 @@ CReportDest& CSPCReportOpt::GetReportDest() {
   if (m_dest) return *m_dest;
   static CReportDest fallback;
   return fallback;
+}
+
+void CSPCReportOpt::SetSampleFiles(const std::vector<CFileSpec>& files) {
+  const bool folderMode = m_samples.IsFolderMode();
+  m_samples.SetDefaults();
+  m_samples.SetFolderMode(folderMode);
+  for (const CFileSpec& file : files) m_samples.Add(file);
+}
+
+size_t CSPCReportOpt::ProcessSampleFiles() {
+  platform::win::WindowSystem& system = platform::win::System();
+  const int cursor = system.SetCursor(platform::win::kWaitCursor);
+  const std::vector<uint16_t> variables = m_variables ? m_variables->GetIds() : std::vector<uint16_t>();
+  size_t taken = 0;
+  for (const CFileSpec& file : m_samples.GetEntries())
+    for (const std::shared_ptr<CSPCData>& record : CollectFile(file, variables))
+      if (record) {
+        m_data.Insert(record);
+        ++taken;
+      }
+  m_data.SortByTime();
+  system.SetCursor(cursor);
+  return taken;
 }

@@ -54,6 +54,14 @@ class CSPCReportOpt : public CReportOptionsBase {
   CSPCSampleList& GetSampleList() { return m_samples; }
   CSPCAllData& GetCollectedData() { return m_data; }
   bool IsRecollect() const { return m_recollect != 0; }
+  // The two flags as the option editor binds them.
+  uint16_t* RecollectData() { return &m_recollect; }
+  uint16_t* LabelPointsData() { return &m_labelPoints; }
+  // Replaces the sample files by the chosen ones.
+  void SetSampleFiles(const std::vector<CFileSpec>& files);
+  // Collects the values of every listed sample file into the collected data (under the wait cursor);
+  // answers how many records were taken.
+  size_t ProcessSampleFiles();
   void SetRecollect(bool on) { m_recollect = on ? 1 : 0; }
   bool IsLabelPoints() const { return m_labelPoints != 0; }
   void SetLabelPoints(bool on) { m_labelPoints = on ? 1 : 0; }

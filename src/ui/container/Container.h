@@ -112,7 +112,8 @@ class CContainer : public CHVViewFrame, public CBaseHVI {
   // Child containers.
   int OpenChild(CHVEditorBase* page, CCoordSubset* subset);
   CContainer* GetChild(int index) const;
-  int FindChildIndex(uint32_t templateId) const;
+  // The first child page hosting an editor of that page key (by default its template id); -1 when none.
+  int FindChildIndex(uint32_t key) const;
   CContainer* FindChild(const CContainer* child);
   void ShowChild(int index, int showCommand);
   void ActivateChild(int index);

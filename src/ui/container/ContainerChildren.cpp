@@ -29,10 +29,10 @@ CContainer* CContainer::GetChild(int index) const {
   return index >= 0 && index < static_cast<int>(m_children.size()) ? m_children[index].child : nullptr;
 }
 
-int CContainer::FindChildIndex(uint32_t templateId) const {
+int CContainer::FindChildIndex(uint32_t key) const {
   for (size_t i = 0; i < m_children.size(); ++i)
     for (const CHVEditorBase* page : m_children[i].child->m_pages)
-      if (page->GetTemplateId() == templateId) return static_cast<int>(i);
+      if (page->GetPageKey() == key) return static_cast<int>(i);
   return -1;
 }
 

@@ -30,6 +30,12 @@ CHVEditor::~CHVEditor() {
   if (CHVIHub* hub = GetHub()) hub->RemoveParticipant(this);
 }
 
+void CHVEditor::JoinContainer(CContainer* container) {
+  if (m_container || !container) return;
+  m_container = container;
+  container->AddEditor(this);
+}
+
 void CHVEditor::LeaveContainer() {
   if (CContainer* c = m_container) {
     m_container = nullptr;

@@ -70,6 +70,8 @@ class CHVEditor : public CHVFormView, public CBaseHVI {
   const CFileSpec& GetFileSpec() const { return m_file; }
   uint16_t GetSubsetType() const { return m_subsetType; }
   CContainer* GetContainer() const { return m_container; }
+  // A page made without a container joins the one whose window holds it (nothing when it has one).
+  void JoinContainer(CContainer* container);
   CDataContainer* GetDataContainer() const { return m_data; }
   const CStr& GetStatusText() const { return m_statusText; }
   void SetStatusText(const CStr& text) { m_statusText = text; }

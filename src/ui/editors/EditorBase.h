@@ -88,6 +88,9 @@ class CHVEditorBase : public CHVFieldContainerBase {
   const CStr& GetFieldMessage() const { return m_fieldMessage; }
   uint32_t GetTemplateId() const { return m_templateId; }
   void SetTemplateId(uint32_t id) { m_templateId = id; }
+  // The key under which a container finds the page among its child pages: the template id unless set.
+  uint32_t GetPageKey() const { return m_pageKey != 0 ? m_pageKey : m_templateId; }
+  void SetPageKey(uint32_t key) { m_pageKey = key; }
   size_t GetFieldCount() const { return m_fields.size(); }
   CHVField* GetField(size_t index) const { return index < m_fields.size() ? m_fields[index].get() : nullptr; }
   // The window hosts set once it exists.
@@ -123,6 +126,7 @@ class CHVEditorBase : public CHVFieldContainerBase {
   bool m_modified = false;
   bool m_destroying = false;
   uint32_t m_templateId = 0;
+  uint32_t m_pageKey = 0;
   CDataContainerSnapshot m_snapshots;
   CStr m_fieldMessage;
   platform::win::Hwnd m_window = platform::win::kNoWindow;

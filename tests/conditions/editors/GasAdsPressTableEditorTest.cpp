@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "../ConditionsFixtures.h"
+#include "common/InputScript.h"
 #include "common/MainWindowTest.h"
 #include "conditions/analysis/GasAdsAnalysisCond.h"
 #include "conditions/editors/tables/GasAdsPressTableEditor.h"
 #include "conditions/editors/tables/PTable.h"
+#include "conditions/editors/tables/PTableColumnEditor.h"
 #include "conditions/pressure/PressureTable.h"
 #include "foundation/numbers/TypedNumberDefs.h"
 #include "persistence/files/HVIHub.h"
@@ -89,6 +91,36 @@ TEST_F(GasAdsPressTableEditorTest, RowsKeepOneTargetAndNewRowsTakeTheirNeighbour
   ASSERT_EQ(Table().GetCount(), 1u);
   EXPECT_EQ(Table().GetPoint(0).GetValue(1), 1e-9);
   EXPECT_EQ(Table().GetPoint(0).GetValue(3), 1e-5);
+}
+
+TEST_F(GasAdsPressTableEditorTest, AColumnTakesOneValueInItsSelectedCellsOrEveryRow) {
+  SetTargets({0.1, 0.2, 0.3});
+  for (uint32_t i = 0; i < 3; ++i) Table().PointAt(i)->SetDoseIncrement(2.0);
+  Open();
+  CPTable* grid = editor->GetGrid();
+  ASSERT_EQ(grid->ColumnKind(2), CPTable::kDose);
+  // No cell selected: the clicked one is cleared; then the whole column.
+  EXPECT_TRUE(grid->RunFillCommand(CPTable::kClearSelected, 1, 2));
+  EXPECT_EQ(Table().GetPoint(1).GetDoseIncrement(), 0.0);
+  EXPECT_EQ(Table().GetPoint(0).GetDoseIncrement(), 2.0);
+  EXPECT_TRUE(grid->RunFillCommand(CPTable::kClearAll, 0, 2));
+  for (uint32_t i = 0; i < 3; ++i) EXPECT_EQ(Table().GetPoint(i).GetDoseIncrement(), 0.0);
+  EXPECT_TRUE(grid->GetCellText(0, 2).IsEmpty());  // a zero dose shows blank
+  // A value asked in the column editor (template 1370) goes into every row.
+  std::u16string prompt;
+  testsupport::InputScript script;
+  script.Then([&](win::Hwnd d) {
+    prompt = s.GetWindowText(s.GetDlgItem(d, CPTableColumnEditor::kPromptId));
+    s.SetWindowText(s.GetDlgItem(d, CPTableColumnEditor::kValueId), u"30");
+    s.SendMessage(d, win::WM_COMMAND, win::IDOK, 0);
+  });
+  script.Install();
+  EXPECT_TRUE(grid->RunFillCommand(CPTable::kFillAll, 0, 3));
+  s.SetInputDriver(nullptr);
+  for (uint32_t i = 0; i < 3; ++i) EXPECT_EQ(Table().GetPoint(i).GetEquilibrationInterval(), 30);
+  EXPECT_EQ(prompt, CStr::CStrFromId(8246).Text());
+  // The target column has no fill.
+  EXPECT_FALSE(grid->RunFillCommand(CPTable::kClearAll, 0, 4));
 }
 
 TEST_F(GasAdsPressTableEditorTest, TheHubStateMakesTheTableReadOnly) {

@@ -21,6 +21,7 @@ class CActiveDocumentFrame : public CMainFrameBase {
   bool IsFileOpen(const CFileSpec&) const override { return false; }
   void RememberFile(const CStr&) override {}
   bool IsRememberedFile(const CStr&) const override { return false; }
+  void ForgetFile(const CStr&) override {}
   bool SaveContainerAs(CContainer&, int) override { return false; }
 
  private:

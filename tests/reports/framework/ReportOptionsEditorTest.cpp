@@ -6,7 +6,10 @@
 #include "common/FakeLogUI.h"
 #include "common/MainWindowTest.h"
 #include "common/TempFolder.h"
+#include "foundation/text/Format.h"
 #include "persistence/files/FileManager.h"
+#include "persistence/subsetfile/FAttrTable.h"
+#include "persistence/subsetfile/SubsetFile.h"
 #include "persistence/subsets/ProductCaps.h"
 #include "persistence/subsets/SubsetRegistry.h"
 #include "platform/resources/Resources.h"
@@ -14,6 +17,7 @@
 #include "reports/framework/rpo/ROBaseEditor.h"
 #include "reports/framework/StandInReportTypes.h"
 #include "reports/framework/types/ReportTypeFaces.h"
+#include "ui/container/ContainerForSubset.h"
 #include "ui/fields/CheckField.h"
 #include "ui/fields/NumericEditField.h"
 #include "ui/lists/CheckListBoxField.h"
@@ -134,6 +138,36 @@ TEST_F(ReportOptionsEditorTest, TheCheckListSelectsTypesAndAnotherFileReplacesTh
   EXPECT_EQ(record->added.size(), 1u);
 }
 
+// Another program's options file, or one of an unknown program, is refused with its message.
+TEST_F(ReportOptionsEditorTest, OptionsOfAnotherProgramFamilyAreRefused) {
+  const auto stored = [&](const std::string& name, const char16_t* family) {
+    auto other = Options(name, true);
+    ASSERT_TRUE(other);
+    other->SetName(u"Other");
+    ASSERT_TRUE(other->SaveAsFile(CFileSpec()));
+    std::shared_ptr<CSubsetFile> file = GetFileManager()->OpenFile(nullptr, Path(name), kHVIEditing, false, 0);
+    ASSERT_TRUE(file);
+    file->SetAttribute(kAttrProduct, CStr(family));
+    file->SaveAttributes();
+    GetFileManager()->CloseFile(nullptr, file);
+  };
+  stored("unknown.RPO", u"Nobody");
+  GetFileManager()->AddFamilyName(7, CStr(u"Elsewhere"));
+  stored("other.RPO", u"Elsewhere");
+  auto options = Options("own.RPO", true);
+  ASSERT_TRUE(options);
+  ASSERT_TRUE(options->SaveAsFile(CFileSpec()));
+  editor = new CGasAdsReportOptEditor(kReportOptionsEditorTemplateId, options.get(), main);
+  record->added.clear();
+  EXPECT_FALSE(editor->LoadOptionsFile(Path("unknown.RPO")));
+  EXPECT_FALSE(editor->LoadOptionsFile(Path("other.RPO")));
+  EXPECT_NE(options->GetName(), CStr(u"Other"));
+  EXPECT_FALSE(editor->IsModified());
+  ASSERT_EQ(record->boxes.size(), 2u);
+  EXPECT_EQ(record->boxes[0].text, FormatId(CROBaseEditor::kUnknownFamilyText, GetFileManager()->GetFamilyName(0)));
+  EXPECT_EQ(record->boxes[1].text, FormatId(CROBaseEditor::kOtherFamilyText, CStr(u"other.RPO"), CStr(u"Elsewhere")));
+}
+
 // A second request of a type's options page shows the page still open; a closed page is made again.
 TEST_F(ReportOptionsEditorTest, TheOptionsPageOfATypeIsOpenedOnce) {
   int made = 0;
@@ -156,6 +190,38 @@ TEST_F(ReportOptionsEditorTest, TheOptionsPageOfATypeIsOpenedOnce) {
   EXPECT_EQ(editor->GetOpenPage(103), platform::win::kNoWindow);
   EXPECT_TRUE(editor->OpenSelectedTypeOptions());
   EXPECT_EQ(made, 2);
+  RemoveReportTypeFaces(103);
+}
+
+// An options file's window hosts the editor; a type's page opens as a child page found by the type's key
+// (here not its template id), so a second request shows the page already open.
+TEST_F(ReportOptionsEditorTest, InAContainerASecondEditShowsTheOpenChildPage) {
+  SetDefaultReportList(MakeStandInList({{103, 311, 0, 1, true, u"BET", 0, false, 5130}}));
+  int made = 0;
+  InstallReportTypeFaces(103, {[&made](CReportType& type, platform::win::Hwnd parent) -> CHVEditor* {
+                                 ++made;
+                                 return new CHVEditor(5356, nullptr, &type, CFileSpec(), {}, parent);
+                               },
+                               nullptr, nullptr});
+  auto options = Options("d.RPO", true);
+  ASSERT_TRUE(options);
+  auto* frame = new CContainerForSubset(options.get(), false);
+  ASSERT_TRUE(frame->CreateFrame(platform::win::Rect{}));
+  ASSERT_EQ(frame->GetPages().size(), 1u);
+  auto* page = dynamic_cast<CGasAdsReportOptEditor*>(frame->GetPages()[0]);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->GetContainer(), frame);
+  page->GetTypeList()->SetSelection(0, true);
+  EXPECT_TRUE(page->OpenSelectedTypeOptions());
+  ASSERT_EQ(frame->GetChildCount(), 1u);
+  EXPECT_EQ(frame->FindChildIndex(5130), 0);
+  EXPECT_EQ(frame->FindChildIndex(5356), -1);
+  s.ShowWindow(frame->GetChild(0)->GetSafeHwnd(), SW_HIDE);
+  EXPECT_TRUE(page->OpenSelectedTypeOptions());
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(frame->GetChildCount(), 1u);
+  EXPECT_TRUE(s.IsWindowVisible(frame->GetChild(0)->GetSafeHwnd()));
+  s.DestroyWindow(frame->GetSafeHwnd());
   RemoveReportTypeFaces(103);
 }
 

@@ -35,6 +35,7 @@ struct SStandIn {
   const char16_t* name = u"Stand-in";
   int checks = 0;  // the report-type id a validation stand-in checks
   bool failsValidation = false;
+  uint32_t editorKey = 0;  // 0: the type's options template id
 };
 
 class CStandInReportType : public CReportType {
@@ -48,6 +49,7 @@ class CStandInReportType : public CReportType {
   void SetDefaults() override { m_value = 7; }
   void SerializeMembers(CDataArchive& archive, uint8_t /*version*/) override { archive.Transfer(m_value); }
   int GetReportTypeId() const override { return m_behaviour.id; }
+  uint32_t GetEditorKey() const override { return m_behaviour.editorKey; }
   CStr GetTypeKey() const override { return u"StandInReportType"; }
   CStr GetDisplayName() const override { return m_behaviour.name; }
   uint16_t GetPartCount() const override { return m_behaviour.parts; }

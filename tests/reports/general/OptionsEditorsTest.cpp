@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/DefaultObjectFileSubsystem.h"
 #include "common/FakeLogUI.h"
 #include "common/MainWindowTest.h"
 #include "common/TempFolder.h"
@@ -100,6 +101,30 @@ TEST_F(OptionsEditorsTest, AMissingControlLeavesItsFlagUnboundAndAMissingTemplat
   EXPECT_EQ(type.GetFlag(6), 1);
   EXPECT_EQ(type.GetFlag(8), 1);
   EXPECT_EQ(type.GetFlag(7), seven);
+}
+
+class RestrictedFiles : public CDefaultObjectFileSubsystem {
+ public:
+  RestrictedFiles() : CDefaultObjectFileSubsystem(nullptr) {}
+  bool IsRestrictUser() const override { return true; }
+};
+
+TEST_F(OptionsEditorsTest, ARestrictedUserGetsEveryFieldDisabledAndCheck122HasNoField) {
+  RestrictedFiles files;
+  CValidationReportType validation(nullptr);
+  CHVEditor* page = validation.MakeOptionsEditor(main);
+  ASSERT_TRUE(page);
+  editor = page->GetSafeHwnd();
+  for (int i = 0; i < CValidationReportType::kFlagCount; ++i) EXPECT_FALSE(Enabled(CValidationEditor::kFirstCheck + i));
+  // The record holds 22 flags: a 23rd control would bind nothing.
+  EXPECT_EQ(page->FindFieldById(CValidationEditor::kFirstCheck + 22), nullptr);
+  s.DestroyWindow(editor);
+  CManuIsothermReport manu(nullptr);
+  page = manu.MakeOptionsEditor(main);
+  ASSERT_TRUE(page);
+  editor = page->GetSafeHwnd();
+  for (int id : {CManuIsothermEditor::kTable1, CManuIsothermEditor::kTable2, CManuIsothermEditor::kOverlay})
+    EXPECT_FALSE(Enabled(id)) << id;
 }
 
 }  // namespace

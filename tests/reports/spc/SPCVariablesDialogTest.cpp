@@ -165,4 +165,25 @@ TEST_F(SPCVariablesDialogTest, TheEditorWindowIsMadeOnItsTemplate) {
   s.DestroyWindow(window);
 }
 
+// The sample files chosen replace the list and enable processing; the two flags are bound to their boxes.
+TEST_F(SPCVariablesDialogTest, ChosenSampleFilesEnableProcessingAndTheFlagsFollowTheirBoxes) {
+  CGasLibSPCOpt options(Path("c.SPC"), kHVIEditing, nullptr);
+  options.SetSampleFiles({});
+  editor = new CGasLibSPCOptEditor(CGasLibSPCOpt::kEditorTemplateId, &options, main);
+  const Hwnd window = editor->GetSafeHwnd();
+  EXPECT_FALSE(s.IsWindowEnabled(Ctl(window, CSPCReportOptEditor::kProcessSamples)));
+  editor->TakeSampleFiles({});
+  EXPECT_FALSE(editor->IsModified());
+  editor->TakeSampleFiles({Path("one.SMP"), Path("two.SMP")});
+  EXPECT_TRUE(editor->IsModified());
+  ASSERT_EQ(options.GetSampleList().GetEntries().size(), 2u);
+  EXPECT_TRUE(options.GetSampleList().GetEntries()[1].IsSamePath(Path("two.SMP")));
+  EXPECT_TRUE(s.IsWindowEnabled(Ctl(window, CSPCReportOptEditor::kProcessSamples)));
+  const bool recollect = options.IsRecollect(), label = options.IsLabelPoints();
+  s.Click(Ctl(window, CSPCReportOptEditor::kRecollect));
+  s.Click(Ctl(window, CSPCReportOptEditor::kLabelPoints));
+  EXPECT_NE(options.IsRecollect(), recollect);
+  EXPECT_NE(options.IsLabelPoints(), label);
+}
+
 }  // namespace

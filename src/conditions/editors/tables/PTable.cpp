@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/settings/OptionKeyNotify.h"
 #include "conditions/pressure/PressureTable.h"
 #include "foundation/numbers/TypedNumberDefs.h"
 #include "foundation/text/Format.h"
@@ -19,6 +20,13 @@ CPTable::CPTable(CHVEditorBase* owner, int gridId, int gridMode, CPressureTable&
     : CHVGridSubEditor(owner, gridId), m_table(table), m_mode(gridMode), m_editable(editable), m_flag8208(flag8208) {
   m_minRows = 1;
   m_maxRows = kMaxPoints;
+  if (IsReportKind()) {
+    m_editable = true;
+    m_maxRows = kMaxReportPoints;
+    m_alternate = editable && COptionKeyNotify::GetOptionKey(COptionKeyNotify::kPressureGridMode) != 0;
+    m_highRange = flag8208;
+    m_flag8208 = false;
+  }
 }
 
 void CPTable::SetOwnerFlag(bool absolute) {
@@ -42,6 +50,10 @@ CPTable::EColumn CPTable::ColumnKind(int col) const {
 void CPTable::FillGrid() {
   CHVGridField* grid = GetGrid();
   if (!grid) return;
+  if (IsReportKind()) {
+    FillReportGrid();
+    return;
+  }
   if (grid->GetColumnCount() <= 1) {
     const STypedNumberDef<double>* pressure = m_absolute ? &DPressureAbs::Definition() : &DPressureRel::Definition();
     const CStr unit = m_absolute ? DPressureAbs().GetUnitLabel() : DPressureRel().GetUnitLabel();
@@ -91,6 +103,7 @@ void CPTable::Refill() {
 }
 
 bool CPTable::CommitCellText(int row, int col, const CStr& text) {
+  if (IsReportKind()) return CommitReportCell(row, col, text);
   CPressureData* point = row >= 0 ? m_table.PointAt(static_cast<uint32_t>(row)) : nullptr;
   if (!point || col < 0 || col >= GetDataColumnCount()) return false;
   double value = 0.0;
@@ -146,6 +159,7 @@ void CPTable::InsertPoint(uint32_t index) {
 }
 
 bool CPTable::InsertRow(int row) {
+  if (IsReportKind()) return InsertReportPoint(row);
   if (row < 0 || static_cast<int>(m_table.GetCount()) >= kMaxPoints) return false;
   InsertPoint(static_cast<uint32_t>(row));
   Refill();
@@ -153,6 +167,7 @@ bool CPTable::InsertRow(int row) {
 }
 
 bool CPTable::AppendRow() {
+  if (IsReportKind()) return AppendReportPoint();
   if (static_cast<int>(m_table.GetCount()) >= kMaxPoints) return false;
   InsertPoint(m_table.GetCount());
   Refill();
@@ -160,12 +175,17 @@ bool CPTable::AppendRow() {
 }
 
 bool CPTable::DeleteRow(int row) {
+  if (IsReportKind()) return DeleteReportPoint(row);
   if (row < 0 || m_table.GetCount() <= 1 || !m_table.RemoveAt(static_cast<uint32_t>(row))) return false;
   Refill();
   return true;
 }
 
 void CPTable::ClearRows() {
+  if (IsReportKind()) {
+    ClearReportPoints();
+    return;
+  }
   // The table keeps one target at the lowest pressure.
   m_table.RemoveAll();
   InsertPoint(0);

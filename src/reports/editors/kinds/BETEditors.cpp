@@ -63,3 +63,10 @@ void SBETFaceKind::AddFields(CHVEditorBase& face, CBETReportType& type, uint32_t
   AddTypedRange(face, templateId, {NBETFaces::kFitStart, &type.FitStartData(), 0},
                 {NBETFaces::kFitEnd, &type.FitEndData(), 11680}, 0.0, 1.0);
 }
+
+template <>
+void SBETFaceKind::EditPressures(CHVEditorBase& face, CBETReportType& type) {
+  uint16_t use = type.GetUsePressureTable();
+  type.EditReportPressures(face, &type.GetPressureTable(), &use);
+  type.SetUsePressureTable(use);
+}

@@ -19,6 +19,9 @@ inline constexpr int kFitEnd = 11679;
 using SBETFaceKind = SOptionKind<CBETReportType>;
 template <>
 void SBETFaceKind::AddFields(CHVEditorBase& face, CBETReportType& type, uint32_t templateId);
+// Button 11017: the report pressures dialog with the BET report pressure list and its use flag.
+template <>
+void SBETFaceKind::EditPressures(CHVEditorBase& face, CBETReportType& type);
 
 using CBETDlg = TOptionsDlg<SBETFaceKind>;
 using CBETEditor = TOptionsEditor<SBETFaceKind>;

@@ -7,6 +7,7 @@
 #include "reports/editors/kinds/FPlotEditors.h"
 #include "reports/editors/kinds/LangmuirEditors.h"
 #include "reports/editors/kinds/ModelFitEditors.h"
+#include "reports/editors/kinds/SummaryEditor.h"
 #include "reports/editors/kinds/TPlotEditors.h"
 
 void InstallReportEditorFaces() {
@@ -24,4 +25,5 @@ void InstallReportEditorFaces() {
   SReportTypeFaces temkin = MakeOptionFaces<STemkinFaceKind>();
   temkin.dialog = nullptr;
   InstallReportTypeFaces(CTemkinReportType::kReportTypeId, std::move(temkin));
+  InstallSummaryEditorFace();
 }

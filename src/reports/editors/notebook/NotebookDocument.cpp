@@ -1,5 +1,6 @@
 #include "reports/editors/notebook/NotebookDocument.h"
 
+#include "app/MainFrameBase.h"
 #include "persistence/files/FileManager.h"
 #include "persistence/subsetfile/FAttrTable.h"
 #include "persistence/subsetfile/SubsetFile.h"
@@ -143,7 +144,11 @@ CContainer* CNotebookDocument::OpenWindow() {
       CReportChoice dialog(choices);
       if (dialog.RunModal()) chosen = dialog.GetChosen();
     }
-    if (chosen == 0 || !MakeReport(chosen)) return nullptr;
+    if (chosen == 0 || !MakeReport(chosen)) {
+      // The frame forgets a new notebook whose kind was not chosen.
+      if (CMainFrameBase* frame = CMainFrameBase::GetMainFrame()) frame->ForgetFile(GetFileName().GetFullPath());
+      return nullptr;
+    }
   }
   return CNotebook::OpenWindow();
 }

@@ -1,5 +1,7 @@
 #include "reports/framework/options/ImportedPoreDataSetList.h"
 
+#include <utility>
+
 #include "reports/framework/options/OptionDescriptions.h"
 
 namespace {
@@ -89,4 +91,19 @@ bool CImportedPoreDataSetList::RemoveAt(uint32_t index) {
   if (index >= m_sets.size()) return false;
   m_sets.erase(m_sets.begin() + index);
   return true;
+}
+
+namespace {
+
+CImportedPoreDataSetList::ImportDialogRunner& ImportDialog() {
+  static CImportedPoreDataSetList::ImportDialogRunner runner;
+  return runner;
+}
+
+}  // namespace
+
+void CImportedPoreDataSetList::SetImportDialogRunner(ImportDialogRunner runner) { ImportDialog() = std::move(runner); }
+
+bool CImportedPoreDataSetList::RunImportDialog(platform::win::Hwnd window) {
+  return ImportDialog() ? ImportDialog()(*this, window) : false;
 }

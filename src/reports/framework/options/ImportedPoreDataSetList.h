@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <istream>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "foundation/files/BaseDataContainer.h"
 #include "foundation/text/Str.h"
 #include "persistence/containers/DataContainer.h"
+#include "platform/win/WindowTypes.h"
 
 // Sizes are pore diameters in ångströms, descending; increments in cm³/g, increment i between sizes i
 // and i + 1; m_startValue and m_endValue are the first and last volumes of the distribution.
@@ -82,6 +84,12 @@ class CImportedPoreDataSetList : public CDataContainer, public NMeta::IsIterable
   // Imports the clipboard's text, shows what went wrong and asks for a name prefix for the data sets of
   // intrusion or extrusion cycles; answers whether anything was added.
   bool PasteFromClipboard(void* window = nullptr);
+
+  // The dialog that manages the list (installed by the report editors); true when it closed with OK.
+  // Without one installed nothing is shown and the answer is false.
+  using ImportDialogRunner = std::function<bool(CImportedPoreDataSetList& list, platform::win::Hwnd window)>;
+  static void SetImportDialogRunner(ImportDialogRunner runner);
+  bool RunImportDialog(platform::win::Hwnd window);
 
  private:
   class CTextSource;

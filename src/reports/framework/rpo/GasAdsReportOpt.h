@@ -26,6 +26,8 @@ class CReportOptionsSubset : public CReportOptionsBase, public CReductionOptions
   void SerializeMembers(CDataArchive& archive, uint8_t version) override;
   // Outside a sample the file also gets attributes 0 (family), 1 "V01.00", 2 "ROpts" and 4 (the name).
   bool WriteToFile(CSubsetFile* file) override;
+  // The report-options editor as the container's page (template 5110); 0 pages without the template.
+  int CreateEditPages(CContainer* container) override;
   // With capability 8212: the transpiration switch, and while it is on the tube diameter.
   void AddOptionRows(CReportLabelValueTable& table) override;
   // As the base, with the transpiration switch (and for the extended record the tube diameter).

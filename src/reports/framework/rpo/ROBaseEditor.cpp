@@ -4,12 +4,17 @@
 #include <memory>
 
 #include "foundation/messages/UserMessage.h"
+#include "foundation/text/Format.h"
+#include "persistence/files/FileManager.h"
+#include "persistence/subsetfile/FAttrTable.h"
+#include "persistence/subsetfile/SubsetFile.h"
 #include "persistence/subsets/SubsetOptions.h"
 #include "platform/win/WindowSystem.h"
 #include "reports/framework/rpo/GasAdsReportOpt.h"
 #include "reports/framework/rpo/ReportOptionsBase.h"
 #include "reports/framework/selection/FileListSelector.h"
 #include "reports/framework/types/ReportTypeBase.h"
+#include "ui/container/Container.h"
 #include "ui/dialogs/DialogFont.h"
 #include "ui/fields/ButtonField.h"
 #include "ui/fields/CheckField.h"
@@ -28,6 +33,25 @@ constexpr int kDiameterUnit = 11162;
 
 bool IsSpcFile(const CFileSpec& file) { return file.IsSameExtension(CFileSpec(u"*.SPC")); }
 
+// The chosen file may give its options: its program family is known, and when the options' own file
+// names a family, it is that one. Else the message of the refusal (severity 2).
+bool IsFileOfOwnFamily(const CReportOptionsBase& options, const CFileSpec& file) {
+  CFileManager* manager = CFileManager::GetFileManager();
+  if (!manager) return true;
+  const CStr family = manager->GetAttributeText(file, kAttrProduct);
+  if (!manager->IsKnownFamilyName(family)) {
+    ShowMessageBox(FormatId(CROBaseEditor::kUnknownFamilyText, manager->GetFamilyName(0)), nullptr, kSeverityNormal);
+    return false;
+  }
+  const CSubsetFile* own = options.GetSubsetFile();
+  const CStr ownFamily = own ? own->GetAttribute(kAttrProduct) : CStr();
+  if (!ownFamily.IsEmpty() && ownFamily.CompareNoCase(family) != 0) {
+    ShowMessageBox(FormatId(CROBaseEditor::kOtherFamilyText, file.GetFileName(), family), nullptr, kSeverityNormal);
+    return false;
+  }
+  return true;
+}
+
 // Reads the options group of the file into the options; the file's error message when it fails.
 bool TakeOptionsFrom(CReportOptionsBase& options, const CFileSpec& file) {
   if (options.LoadOptionsFromFile(file)) return true;
@@ -39,7 +63,9 @@ bool TakeOptionsFrom(CReportOptionsBase& options, const CFileSpec& file) {
 }  // namespace
 
 CROBaseEditor::CROBaseEditor(uint32_t templateId, CReportOptionsBase* options, Hwnd parent)
-    : CHVEditor(templateId, nullptr, options, options->GetFileName(), {}, parent), m_options(options) {
+    : CHVEditor(templateId, parent != kNoWindow ? System().FindHandler<CContainer>(parent) : nullptr, options,
+                options->GetFileName(), {}, parent),
+      m_options(options) {
   const bool spc = IsSpcFile(options->GetFileName());
   const int32_t kind = spc ? kSpcOptionsKind : kReportOptionsKind;
   m_fileText = options->GetDisplayName();
@@ -54,9 +80,36 @@ CROBaseEditor::CROBaseEditor(uint32_t templateId, CReportOptionsBase* options, H
     m_typeList = Add(MakeCheckListBoxField(kTypeList));
     FillTypeList();
     m_typeList->CheckedEvents().Bind(this, kEventCheckChanged, &CROBaseEditor::OnTypeChecked);
+    m_typeList->SelChangedEvents().Bind(this, kEventSelChanged, &CROBaseEditor::OnTypeSelected);
+    m_typeList->ClickedEvents().Bind(this, kEventDoubleClicked, &CROBaseEditor::OnTypeOptions);
   }
   if (System().GetDlgItem(GetSafeHwnd(), kTypeOptionsButton) != kNoWindow)
-    Add(std::make_unique<CHVButtonField>(kTypeOptionsButton, this, &CROBaseEditor::OnTypeOptions));
+    m_editButton = Add(std::make_unique<CHVButtonField>(kTypeOptionsButton, this, &CROBaseEditor::OnTypeOptions));
+}
+
+void CROBaseEditor::RefreshFields() {
+  CHVEditor::RefreshFields();
+  if (!m_typeList) return;
+  const int selected = m_typeList->GetSelection();
+  FillTypeList();
+  if (!m_listedIds.empty())
+    m_typeList->SetSelection(selected >= 0 && selected < static_cast<int>(m_listedIds.size()) ? selected : 0, true);
+  UpdateEditButton();
+}
+
+void CROBaseEditor::UpdateEditButton() {
+  if (!m_editButton || !m_typeList) return;
+  const int index = m_typeList->GetSelection();
+  bool editable = false;
+  if (index >= 0 && index < static_cast<int>(m_listedIds.size()))
+    if (CReportTypeBase* type = m_options->GetReportList()->FindTypeById(m_listedIds[static_cast<size_t>(index)]))
+      editable = type->HasOptionsPage() != 0;
+  m_editButton->Enable(editable);
+}
+
+bool CROBaseEditor::OnTypeSelected(zEvent*) {
+  UpdateEditButton();
+  return false;
 }
 
 void CROBaseEditor::FillTypeList() {
@@ -74,8 +127,10 @@ void CROBaseEditor::FillTypeList() {
 }
 
 bool CROBaseEditor::LoadOptionsFile(const CFileSpec& file) {
+  // A file that is missing or not readable is told by its error message below.
+  if (file.FileExists() && !IsFileOfOwnFamily(*m_options, file)) return false;
   if (!TakeOptionsFrom(*m_options, file)) return false;
-  FillTypeList();
+  if (CContainer* container = GetContainer()) container->RefreshAll();
   RefreshFields();
   SetModified(true);
   return true;
@@ -88,7 +143,9 @@ bool CROBaseEditor::OnFileChosen(zEvent*) {
 }
 
 bool CROBaseEditor::OnOverlays(zEvent*) {
-  if (ChooseOverlayFiles(*m_options->GetOverlayList())) SetModified(true);
+  if (!ChooseOverlayFiles(*m_options->GetOverlayList())) return true;
+  SetModified(true);
+  for (const std::function<void()>& listener : m_overlayListeners) listener();
   return true;
 }
 
@@ -109,6 +166,8 @@ bool CROBaseEditor::OnTypeOptions(zEvent*) {
   if (index < 0 || index >= static_cast<int>(m_listedIds.size())) return false;
   CReportTypeBase* type = m_options->GetReportList()->FindTypeById(m_listedIds[static_cast<size_t>(index)]);
   if (!type || !type->HasOptionsPage()) return false;
+  // In a container the child pages are found by the editor key; a type without one has no page there.
+  if (GetContainer()) return type->GetEditorKey() != 0 && OpenInContainer(*type, type->GetEditorKey());
   const int id = type->GetReportTypeId();
   if (const Hwnd open = GetOpenPage(id); open != kNoWindow) {
     System().ShowWindow(open, SW_SHOW);
@@ -120,6 +179,26 @@ bool CROBaseEditor::OnTypeOptions(zEvent*) {
     return true;
   }
   return type->CreateOptionsEditor(nullptr);
+}
+
+bool CROBaseEditor::OpenInContainer(CReportTypeBase& type, uint32_t key) {
+  CContainer* container = GetContainer();
+  if (const int open = container->FindChildIndex(key); open >= 0) {
+    container->ShowChild(open, SW_SHOW);
+    return true;
+  }
+  const int index = container->OpenChild(this, nullptr);
+  CContainer* child = container->GetChild(index);
+  if (!child) return false;
+  CHVEditor* page = type.MakeOptionsEditor(child->GetSafeHwnd());
+  if (!page) {
+    container->DestroyChild(index);
+    return false;
+  }
+  page->SetPageKey(key);
+  page->JoinContainer(child);
+  container->ActivateChild(index);
+  return true;
 }
 
 Hwnd CROBaseEditor::GetOpenPage(int reportTypeId) const {
@@ -147,6 +226,14 @@ CGasAdsReportOptEditor::CGasAdsReportOptEditor(uint32_t templateId, CReportOptio
     if (m_diameter) m_diameter->Hide();
   }
   ApplyHubStateLocks();
+}
+
+int CReportOptionsSubset::CreateEditPages(CContainer* container) {
+  if (!container || container->GetSafeHwnd() == kNoWindow ||
+      !GetDialogTemplateSize(kReportOptionsEditorTemplateId).IsValid())
+    return 0;
+  new CGasAdsReportOptEditor(kReportOptionsEditorTemplateId, this, container->GetSafeHwnd());  // a page of it
+  return 1;
 }
 
 bool CreateReportOptionsEditorWindow(CReportOptionsSubset& options, Hwnd parent) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -11,10 +12,12 @@
 #include "ui/editors/Editor.h"
 
 class CFileSelectComboField;
+class CHVButtonField;
 class CHVCheckField;
 class CHVCheckListBoxField;
 class CReportOptionsBase;
 class CReportOptionsSubset;
+class CReportTypeBase;
 template <typename T>
 class CHVNumericEditField;
 struct zEvent;
@@ -29,7 +32,15 @@ class CROBaseEditor : public CHVEditor {
   static constexpr int kTypeOptionsButton = 1220;
   static constexpr int kTypeList = 1221;
 
+  static constexpr uint32_t kUnknownFamilyText = 1401;
+  static constexpr uint32_t kOtherFamilyText = 1418;
+
   CROBaseEditor(uint32_t templateId, CReportOptionsBase* options, platform::win::Hwnd parent);
+
+  // The base refresh, then the report list again with its selection kept (the first item without one).
+  void RefreshFields() override;
+  // Listeners told after the overlay files changed.
+  void AddOverlayListener(std::function<void()> listener) { m_overlayListeners.push_back(std::move(listener)); }
 
   CReportOptionsBase* GetOptions() const { return m_options; }
   CHVCheckListBoxField* GetTypeList() const { return m_typeList; }
@@ -40,8 +51,9 @@ class CROBaseEditor : public CHVEditor {
   platform::win::Hwnd GetOpenPage(int reportTypeId) const;
   // Opens the options page of the selected type, or shows it again when it is open (button 1220).
   bool OpenSelectedTypeOptions() { return OnTypeOptions(nullptr); }
-  // Takes over the options of a report-options file and shows them; false (and the file's error
-  // message) when it cannot be read.
+  // Takes over the options of a report-options file and shows them: refused with message 1401 when the
+  // file's program family is unknown, 1418 when it is another family's than the options' own file;
+  // false (and the file's error message) when it cannot be read.
   bool LoadOptionsFile(const CFileSpec& file);
 
  private:
@@ -49,15 +61,21 @@ class CROBaseEditor : public CHVEditor {
   bool OnOverlays(zEvent* e);
   bool OnTypeChecked(zEvent* e);
   bool OnTypeOptions(zEvent* e);
+  bool OnTypeSelected(zEvent* e);
   void FillTypeList();
+  void UpdateEditButton();
+  // In the editor's container: the open child page of the key shown again, else a new child page.
+  bool OpenInContainer(CReportTypeBase& type, uint32_t key);
 
   CReportOptionsBase* m_options;
   CStr m_fileText;
   CFileSelectComboField* m_fileCombo = nullptr;
   CHVCheckListBoxField* m_typeList = nullptr;
+  CHVButtonField* m_editButton = nullptr;
   std::vector<int> m_listedIds;
   // The options pages opened here by report-type id; a second request shows the page still open.
   std::map<int, platform::win::Hwnd> m_openPages;
+  std::vector<std::function<void()>> m_overlayListeners;
 };
 
 class CGasAdsReportOptEditor : public CROBaseEditor {

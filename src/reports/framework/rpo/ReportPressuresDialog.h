@@ -1,6 +1,6 @@
-// The report-pressures dialogs, reached through a hook that their owner installs: the dialog over one
-// pressure range (template 5175) and the one over two ranges and a value (template 5173). Without a
-// hook the dialog answers as dismissed.
+// The report-pressures dialogs, reached through a hook that their owner installs: the dialog over the
+// pressure range and the data set's point flags (template 5175) and the one that adds a report pressure
+// list with its use flag (template 5173). Without a hook the dialog answers as dismissed.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include "platform/win/WindowSystem.h"
 
 class CPressureRange;
+class CPressureTable;
 class GAD;
 
 inline constexpr uint32_t kReportPressuresTemplateId = 5175;
@@ -23,6 +24,8 @@ struct SReportPressuresRequest {
   CPressureRange* range = nullptr;
   CPressureRange* secondRange = nullptr;  // the two-range dialog only
   double* secondValue = nullptr;
+  CPressureTable* list = nullptr;  // the report pressure list of the 5173 dialog
+  uint16_t* useList = nullptr;     // its use-report-pressures flag
   uint32_t templateId = kReportPressuresTemplateId;
 };
 

@@ -60,6 +60,7 @@ class GAD {
   const std::vector<CPressureData>& GetWholePointList() const { return m_whole; }
   // Entry n of the list owns flag bit n.
   void SetReportTypes(std::vector<uint16_t> types) { m_reportTypes = std::move(types); }
+  const std::vector<uint16_t>& GetReportTypes() const { return m_reportTypes; }
   // The flag bit of a report-type id; -1 when it has none.
   int FindBit(int reportTypeId) const;
 

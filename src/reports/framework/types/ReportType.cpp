@@ -230,6 +230,14 @@ CGasAdsSample* CReportType::GetOwnSample() const {
 std::unique_ptr<GAD> CReportType::MakeOwnDataSet() const {
   CGasAdsSample* sample = GetOwnSample();
   if (!sample || !sample->GetCollectedData()) return nullptr;
+  // The sample's points list this type, so that they can carry its flag (a sample whose points were
+  // never assigned lists no type).
+  CPressureTable& points = sample->GetCollectedData()->GetPressureTable().GetPointTable();
+  if (points.FindReportEntry(GetReportTypeId()) < 0) {
+    std::vector<uint16_t> types = points.GetReportTypes();
+    types.push_back(static_cast<uint16_t>(GetReportTypeId()));
+    points.SetReportTypes(std::move(types));
+  }
   auto set = std::make_unique<GAD>(sample);
   set->Fill();
   return set;
@@ -261,6 +269,30 @@ bool CReportType::EditReportPressures(CHVEditorBase& editor, CPressureRange& ran
   request.templateId = secondRange ? kReportPressuresTwoRangeTemplateId : kReportPressuresTemplateId;
   if (RunReportPressuresDialog(request) != 0) {
     if (keepsValue) *secondValue = remembered;
+    return false;
+  }
+  if (dataSet) dataSet->WriteExclusionsBack(request.reportTypeId);
+  editor.SetModified(true);
+  return true;
+}
+
+bool CReportType::EditReportPressures(CHVEditorBase& editor, CPressureTable* list, uint16_t* useList) {
+  if (!list) return EditReportPressures(editor);
+  const platform::win::Hwnd window = editor.GetEditorWindow();
+  if (window == platform::win::kNoWindow) return false;
+  const uint16_t remembered = useList ? *useList : uint16_t{0};
+  std::unique_ptr<GAD> dataSet = MakeOwnDataSet();
+  SReportPressuresRequest request;
+  request.window = window;
+  request.dataSet = dataSet.get();
+  request.reportTypeId = GetReportTypeId();
+  request.name = GetDisplayName();
+  request.range = &m_pressureRange;
+  request.list = list;
+  request.useList = useList;
+  request.templateId = kReportPressuresTwoRangeTemplateId;
+  if (RunReportPressuresDialog(request) != 0) {
+    if (useList) *useList = remembered;
     return false;
   }
   if (dataSet) dataSet->WriteExclusionsBack(request.reportTypeId);

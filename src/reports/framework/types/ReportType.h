@@ -20,6 +20,7 @@ class CReportDataItemBase;
 class CReportGraphData;
 class CReportPageData;
 class CTableColumnInfo;
+class CPressureTable;
 class GAD;
 struct SInteractiveEditorArgs;
 struct SReportCurve;
@@ -83,7 +84,8 @@ class CReportType : public CReportTypeBase, public CPointRangeReport {
   bool Write(std::ostream& out) override;
   void SerializeRecord(CDataArchive& archive);
 
-  // A data set of the sample whose report options hold the type; none outside a sample.
+  // A data set of the sample whose report options hold the type (the sample's points then list the type);
+  // none outside a sample.
   std::unique_ptr<GAD> MakeOwnDataSet() const;
   // The sample whose report options hold the type.
   CGasAdsSample* GetOwnSample() const;
@@ -97,6 +99,9 @@ class CReportType : public CReportTypeBase, public CPointRangeReport {
   bool EditReportPressures(CHVEditorBase& editor, CPressureRange& range, CPressureRange* secondRange = nullptr,
                            double* secondValue = nullptr);
   bool EditReportPressures(CHVEditorBase& editor) { return EditReportPressures(editor, m_pressureRange); }
+  // The dialog with the report pressure list and its use flag (template 5173) over the type's own range;
+  // a dismissed dialog puts the flag back. Without a list, the plain dialog.
+  bool EditReportPressures(CHVEditorBase& editor, CPressureTable* list, uint16_t* useList);
 
   CPressureRange& GetPressureRange() { return m_pressureRange; }
   const CPressureRange& GetPressureRange() const { return m_pressureRange; }

@@ -26,6 +26,9 @@ class CReportTypeBase : public CCoordSubset, public CReport, public CReportTypeF
 
   virtual int GetOptionsTemplateId() const { return 0; }
   int GetOptionsPageId() const { return GetOptionsTemplateId(); }
+  // The key of the options page among the child pages of the report-options editor: by default the
+  // options template id.
+  virtual uint32_t GetEditorKey() const { return static_cast<uint32_t>(GetOptionsTemplateId()); }
   int GetReportTypeId() const override = 0;
   virtual void GetTypeName(CStr& name) const;
   virtual bool IsCalculationType() const { return false; }

@@ -131,6 +131,10 @@ class CSummaryReportType : public CReportType, public CSPCValueSource {
   void SetFlag(int flag, uint16_t value) {
     if (flag >= 0 && flag < kFlagCount) m_flags[static_cast<size_t>(flag)] = value;
   }
+  // The flag's member (editors bind to it); null out of range.
+  uint16_t* FlagData(int flag) {
+    return flag >= 0 && flag < kFlagCount ? &m_flags[static_cast<size_t>(flag)] : nullptr;
+  }
   CSummaryPassFail& PassFail(int i) { return m_passFail[static_cast<size_t>(i) % kPassFailCount]; }
   const CSummaryPassFail& PassFail(int i) const { return m_passFail[static_cast<size_t>(i) % kPassFailCount]; }
 

@@ -57,6 +57,8 @@ class CBJHBaseReportType : public CReportType, public CBJHSummaryFace, public CS
   CStr GetDisplayName() const override;
   void GetTypeName(CStr& name) const override;
   int GetOptionsTemplateId() const override { return IsBJHMethod() ? 5114 : 5220; }
+  // The four types share two templates: their pages are told apart by keys of their own.
+  uint32_t GetEditorKey() const override { return static_cast<uint32_t>(GetEditorPageId()); }
   bool IsCalculationType() const override { return true; }
   bool IsPointSelectable() const override { return true; }
   void MarkOldOptions(bool selected) override;

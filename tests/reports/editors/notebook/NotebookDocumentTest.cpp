@@ -19,6 +19,8 @@
 #include "reports/editors/notebook/NotebookStartup.h"
 #include "reports/editors/notebook/ReportChoice.h"
 #include "reports/render/model/ReportModel.h"
+#include "reports/render/model/ReportPageData.h"
+#include "reports/render/text/ReportTextData.h"
 #include "ui/container/Container.h"
 #include "ui/container/ContainerForSubset.h"
 #include "ui/fields/ButtonField.h"
@@ -149,6 +151,23 @@ TEST_F(NotebookDocumentTest, ItsWindowHostsTheEditorAndItsReportButtonRunsTheRep
   ASSERT_EQ(shown->GetPageCount(), 2u);
   EXPECT_EQ((*shown->begin())->GetName(), CStr::CStrFromId(7160));
   s.DestroyWindow(container->GetSafeHwnd());
+}
+
+TEST_F(NotebookDocumentTest, ANotebookWithNoPartSelectedReportsOnePageWithItsMessage) {
+  const CFileSpec path = Path("heat.NBK");
+  WriteNotebook(path);
+  std::unique_ptr<CCoordSubset> document = OpenSubsetFile(path, kHVIEditing, false);
+  CHOAReport* report = Report(document.get());
+  ASSERT_NE(report, nullptr);
+  report->m_tableFlag = report->m_isostereGraphFlag = report->m_heatGraphFlag = 0;
+  std::shared_ptr<CReportModel> model = report->BuildReportModel();
+  ASSERT_EQ(model->GetPageCount(), 1u);
+  const CReportPageData& page = **model->begin();
+  EXPECT_EQ(page.GetName(), report->GetTypeName());
+  std::vector<CStr> texts;
+  for (const auto& item : page.GetItems())
+    if (const auto* text = dynamic_cast<const CReportTextData*>(item.get())) texts.push_back(text->GetText());
+  EXPECT_EQ(texts, std::vector<CStr>{CStr::CStrFromId(3075)});
 }
 
 TEST_F(NotebookDocumentTest, StartUpListsTheFactoryPrototypeOrRefusesToStart) {
