@@ -53,7 +53,9 @@
 #include "reports/isotherm/IsothermReportType.h"
 #include "reports/isotherm/ModelReportTypes.h"
 #include "reports/isotherm/SurfaceAreaReportTypes.h"
+#include "python/PyJobRunner.h"
 #include "reports/pore/bjh/BJHReportType.h"
+#include "reports/pore/hysteresis/DiffHysteresisReport.h"
 #include "reports/spc/GasLibSPCOpt.h"
 #include "sample/document/GasAdsSample.h"
 #include "sample/editors/GasAdsSimpleSampleEditor.h"
@@ -131,6 +133,8 @@ void CK614App::SetUpModel() {
   InstallSurfaceAreaReportTypes();
   InstallModelReportTypes();
   InstallBJHReportTypes();
+  InstallDiffHysteresisReportType();
+  InstallPythonWorker();
   InstallGeneralReportTypes();
   InstallReportEditorFaces();
   InstallReportOptionsExportSection();
