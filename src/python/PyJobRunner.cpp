@@ -38,8 +38,13 @@ def _run():
         sys.stderr.write("".join(traceback.format_exception(type(error), error, tb.tb_next if tb else None)))
         sys.stderr.flush()
         sys.exit(1)
+    try:
+        text = json.dumps(module._outData, allow_nan=False)
+    except (TypeError, ValueError) as error:
+        sys.stderr.write("%s: its output cannot be handed back: %s\n" % (envelope["name"], error))
+        sys.exit(1)
     with open("output.json", "w", encoding="utf-8") as f:
-        json.dump(module._outData, f, allow_nan=False)
+        f.write(text)
 
 
 _run()
@@ -57,7 +62,9 @@ bool WriteFile(const std::string& path, const std::string& bytes) {
 void RemoveFolder(const std::string& folder) {
   std::error_code ec;
   std::filesystem::remove_all(folder, ec);
-  if (ec) LogMessage(FormatStr(CStr(u"The Python job folder %1% could not be removed."), CStr::FromUtf8(folder)), kSeverityMinor);
+  if (ec)
+    LogMessage(FormatStr(CStr(u"The Python job folder %1% could not be removed."), CStr::FromUtf8(folder)),
+               kSeverityMinor);
 }
 
 }  // namespace
@@ -110,7 +117,9 @@ bool CPyJobRunner::HasScipyAndNumpy() {
         platform::os::RunChildProcess({m_options.interpreter, "-I", "-c", imports}, child);
     m_hasModules = run.Succeeded();
     if (!*m_hasModules)
-      LogMessage(FormatStr(CStr(u"Python modules missing (%1%): %2%"), CStr::FromUtf8(imports), CStr::FromUtf8(run.errors)), kSeverityMinor);
+      LogMessage(
+          FormatStr(CStr(u"Python modules missing (%1%): %2%"), CStr::FromUtf8(imports), CStr::FromUtf8(run.errors)),
+          kSeverityMinor);
   }
   return *m_hasModules;
 }
@@ -155,7 +164,8 @@ CStr CPyJobRunner::RunJob(CSimplePyScript& job) const {
     child.environment = kEnvironment;
     child.workingFolder = folder;
     child.timeLimitMs = m_options.timeLimitMs;
-    const platform::os::SChildResult run = platform::os::RunChildProcess({m_options.interpreter, "-I", "job.py"}, child);
+    const platform::os::SChildResult run =
+        platform::os::RunChildProcess({m_options.interpreter, "-I", "job.py"}, child);
     if (!run.started) {
       error = ErrorOf(job);
     } else if (run.timedOut) {
