@@ -177,17 +177,20 @@ CStr CPyJobRunner::RunJob(CSimplePyScript& job) const {
       if (!run.errors.empty())
         LogMessage(job.GetName().Concat(CStr(u": ")).Concat(CStr::FromUtf8(run.errors)), kSeverityInfo);
       std::string outputText;
-      rapidjson::Document output;
       if (!platform::privatefile::ReadSmallFile(folder + "/output.json", m_options.outputLimit, outputText, false) ||
-          output.Parse(outputText.data(), outputText.size()).HasParseError()) {
+          !ReadJobOutput(outputText, job))
         error = ErrorOf(job).Concat(CStr(u": its output could not be read."));
-      } else {
-        job.ReadOutput(output);
-      }
     }
   }
   RemoveFolder(folder);
   return error;
+}
+
+bool CPyJobRunner::ReadJobOutput(const std::string& text, CSimplePyScript& job) {
+  rapidjson::Document output;
+  if (output.Parse(text.data(), text.size()).HasParseError()) return false;
+  job.ReadOutput(output);
+  return true;
 }
 
 void InstallPythonWorker() {

@@ -36,6 +36,8 @@ class CPyJobRunner : public CPyManager {
 
   // One job on the calling thread: its error text, empty on success.
   CStr RunJob(CSimplePyScript& job) const;
+  // Hands the text of output.json to the job; false when it is no JSON.
+  static bool ReadJobOutput(const std::string& text, CSimplePyScript& job);
 
  private:
   void Work();
