@@ -44,4 +44,5 @@ RECORDS = {
     'v3': record(3, [1, 1, 1, 1, 1], regularization(0, 1), MODEL),
 }
 
-sys.stdout.write(RECORDS[sys.argv[1]].hex() + '\n')
+if __name__ == '__main__':
+    sys.stdout.write(RECORDS[sys.argv[1]].hex() + '\n')
