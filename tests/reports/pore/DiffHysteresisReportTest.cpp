@@ -18,6 +18,8 @@
 #include "common/RunProgram.h"
 #include "common/TempFolder.h"
 #include "foundation/text/Format.h"
+#include "persistence/containers/Meta.h"
+#include "persistence/subsets/ExportOptions.h"
 #include "platform/resources/Resources.h"
 #include "python/PyJobRunner.h"
 #include "reports/framework/options/DFTModelList.h"
@@ -33,6 +35,8 @@
 #include "reports/render/model/ReportModel.h"
 #include "reports/render/model/ReportPageData.h"
 #include "reports/render/tables/DataSetColumn.h"
+#include "reports/render/tables/ReportTableData.h"
+#include "reports/render/tables/TableColumnInfo.h"
 #include "reports/render/viewer/ReportModelView.h"
 #include "sample/document/GasAdsSample.h"
 
@@ -92,6 +96,34 @@ TEST(DiffHysteresisRecord, VersionTwoAndOne) {
     CDiffHysteresisReport shortened(nullptr);
     EXPECT_FALSE(ReadRecord(shortened, v2.substr(0, cut))) << cut;
   }
+}
+
+TEST(DiffHysteresisRecord, OptionsTableAndDescription) {
+  RegisterDiffHysteresisDescription();
+  CDiffHysteresisReport report(nullptr);
+  ASSERT_TRUE(ReadRecord(report, Record("v2")));
+  CReportPageData page(u"options");
+  CExportOptions options;
+  options.Unpack(1);  // headings shown
+  auto* table = dynamic_cast<CReportTableData*>(report.ExportToReport(page, options, nullptr));
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(table->GetColumnCount(), 2u);
+  std::vector<std::string> rows;
+  for (size_t r = 0; r < 3; ++r)
+    rows.push_back(table->GetColumn(0)->GetCellText(r).ToUtf8() + "|" + table->GetColumn(1)->GetCellText(r).ToUtf8());
+  EXPECT_EQ(rows, (std::vector<std::string>{Id(7412) + "|" + Id(3345), Id(7410) + "|N2 at 77 K, slit pores",
+                                            Id(7409) + "|" + report.GetRegularization().GetText().ToUtf8()}));
+
+  // Secured records compare descriptions: the five switches, the regularization and the model choice.
+  const NMeta::STypeValue tree = NMeta::DescribeObject(&report);
+  ASSERT_EQ(tree.members.size(), 7u);
+  EXPECT_EQ(tree.members[0].label.ToUtf8(), Id(8877));
+  EXPECT_EQ(tree.members[1].display, BoolToStr(false));
+  EXPECT_EQ(tree.members[4].label.ToUtf8(), Id(8881));
+  EXPECT_EQ(tree.members[5].label.ToUtf8(), Id(7409));
+  EXPECT_FALSE(tree.members[5].members.empty());
+  EXPECT_EQ(tree.members[6].label.ToUtf8(), Id(7410));
+  EXPECT_FALSE(tree.members[6].members.empty());
 }
 
 // Scans whose DFT fits reach ever larger pores: the isotherm of a step kernel over a fixed distribution, up
