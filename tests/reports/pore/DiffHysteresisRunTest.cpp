@@ -1,9 +1,11 @@
 // A sample whose collected data hold two scanning curves after its isotherm, run through the report
 // generator with the differential hysteresis report on a model of the models folder: its pages, the PDF
 // that pdftotext reads, and the contour page as a picture (pdftoppm) with its coloured bands.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -138,6 +140,15 @@ TEST_F(DiffHysteresisRunTest, TheScansOfASampleBecomeTheReportsPagesAndItsPdf) {
       options->GetReportList()->FindTypeById(CDiffHysteresisReport::kReportTypeId));
   ASSERT_TRUE(report.IsValid()) << report.GetDifferential().m_status;
   EXPECT_EQ(report.GetScanResults().size(), 3u);
+  // Each scan's isotherm: the adsorption branch below the scan's lowest pressure (that point not repeated),
+  // then the scan rising from there to its top (the isotherm's own desorption branch for the first).
+  const std::vector<size_t> counts = {64 + 17, 64 + 22, 64 + 26};
+  for (size_t n = 0; n < 3; ++n) {
+    const std::vector<double>& p = report.GetScanResults()[n]->m_measuredPressures.Values();
+    EXPECT_EQ(p.size(), counts[n]) << n;
+    EXPECT_TRUE(std::adjacent_find(p.begin(), p.end(), std::greater_equal<double>()) == p.end()) << n;
+  }
+  EXPECT_DOUBLE_EQ(report.GetScanResults()[2]->m_measuredPressures.Values().back(), m_scans.file.pressures[89]);
   EXPECT_TRUE(report.GetErrors().empty());
   EXPECT_GT(report.GetDifferential().m_totalIncrease, 0.001);
 

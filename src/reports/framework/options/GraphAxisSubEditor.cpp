@@ -18,7 +18,7 @@ bool LimitsShowScientific(const TFormattedNumeric<double>& number) {
 }  // namespace
 
 CGraphAxisSubEditor::CGraphAxisSubEditor(CHVEditorBase* owner, CGraphAxisOptions& options, int baseId, bool showScale)
-    : CSubEditor(owner), m_options(&options), m_baseId(baseId) {
+    : CSubEditor(owner), m_options(&options) {
   m_automatic = AddCheckField(&options.AutomaticFlag(), baseId);
   m_minimum = AddNumericEditField(options.Minimum(), baseId + 2, baseId + 1);
   m_maximum = AddNumericEditField(options.Maximum(), baseId + 3, baseId + 4);

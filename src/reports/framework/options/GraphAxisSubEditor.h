@@ -24,7 +24,6 @@ class CGraphAxisSubEditor : public CSubEditor {
 
  private:
   CGraphAxisOptions* m_options;
-  int m_baseId;
   CHVCheckField* m_automatic = nullptr;
   CHVNumericEditField<double>* m_minimum = nullptr;
   CHVNumericEditField<double>* m_maximum = nullptr;
