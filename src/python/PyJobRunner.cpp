@@ -105,7 +105,8 @@ CStr CPyJobRunner::Wait(const std::shared_ptr<CSimplePyScript>& job) {
 }
 
 bool CPyJobRunner::HasScipyAndNumpy() {
-  std::lock_guard<std::mutex> lock(m_mutex);
+  // Its own lock: the queue goes on while the interpreter answers.
+  std::lock_guard<std::mutex> lock(m_checkMutex);
   if (!m_hasModules) {
     std::string imports = "import ";
     for (size_t i = 0; i < m_options.requiredModules.size(); ++i)

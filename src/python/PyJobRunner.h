@@ -48,6 +48,7 @@ class CPyJobRunner : public CPyManager {
   std::deque<std::shared_ptr<CSimplePyScript>> m_queue;
   // The jobs submitted and not yet waited for, with their error text once run.
   std::map<const CSimplePyScript*, std::optional<CStr>> m_ends;
+  std::mutex m_checkMutex;
   std::optional<bool> m_hasModules;
   bool m_stopping = false;
   std::thread m_worker;
