@@ -29,8 +29,8 @@ constexpr uint32_t kPageNames[] = {8877, 8878, 8879, 8880, 8881};
 }  // namespace
 
 CDiffHysteresisReport::CDiffHysteresisReport(CCoordSubset* owner)
-    : CReportType(owner, kAlwaysOn), m_differential(std::make_shared<CDFTReverberiCalc>(
-                                         std::vector<std::shared_ptr<CDFTCalc>>())) {
+    : CReportType(owner, kAlwaysOn),
+      m_differential(std::make_shared<CDFTReverberiCalc>(std::vector<std::shared_ptr<CDFTCalc>>())) {
   m_differential->m_status = CDFTReverberiCalc::kNotComputed;
   CDiffHysteresisReport::SetDefaults();
 }
@@ -95,7 +95,8 @@ bool CDiffHysteresisReport::DoInitReport(const GADList& list, uint16_t /*instanc
     AddErrorFromId(kTooFewScansText);
     return false;
   }
-  for (uint32_t i = 0; i < set->GetScanCount(); ++i) AddScanResult(std::make_shared<CDFTCalc>(BuildScanInput(*set, i)), i);
+  for (uint32_t i = 0; i < set->GetScanCount(); ++i)
+    AddScanResult(std::make_shared<CDFTCalc>(BuildScanInput(*set, i)), i);
   return FinishScans();
 }
 
@@ -199,13 +200,8 @@ uint16_t CDiffHysteresisReport::GetPartCount() const { return static_cast<uint16
 
 int CDiffHysteresisReport::GetPartKind(int page) const {
   const std::vector<int> kinds = ShownParts();
-  if (page < 0) return kResults;
-  if (static_cast<size_t>(page) >= kinds.size()) {
-    // A failed run's one page is the error part.
-    if (page == 0) return kErrors;
-    return kResults;
-  }
-  return kinds[static_cast<size_t>(page)];
+  // A failed run shows the error part first; an index past the parts is the results part.
+  return page >= 0 && static_cast<size_t>(page) < kinds.size() ? kinds[static_cast<size_t>(page)] : kResults;
 }
 
 void CDiffHysteresisReport::GetPartName(CStr& name, int partIndex) const {
@@ -235,10 +231,12 @@ bool RegisterDiffHysteresisDescription() {
   using T = CDiffHysteresisReport;
   std::vector<NMeta::SMemberEntry> members;
   for (int i = 0; i < T::kSwitchCount; ++i)
-    members.push_back(DescribeSwitchMember<T>([i](const T& t) { return t.GetSwitch(i) ? 1 : 0; }, TextOf(kPageNames[i])));
-  members.push_back(NMeta::MakeMemberAccessor<T>(
-      [](const T& t) { return &t.GetRegularization(); },
-      NMeta::ThroughPointer<const CDFTRegularization*>(NMeta::DescribeNestedRecord<CDFTRegularization>(0, TextOf(7409)))));
+    members.push_back(
+        DescribeSwitchMember<T>([i](const T& t) { return t.GetSwitch(i) ? 1 : 0; }, TextOf(kPageNames[i])));
+  members.push_back(
+      NMeta::MakeMemberAccessor<T>([](const T& t) { return &t.GetRegularization(); },
+                                   NMeta::ThroughPointer<const CDFTRegularization*>(
+                                       NMeta::DescribeNestedRecord<CDFTRegularization>(0, TextOf(7409)))));
   members.push_back(NMeta::MakeMemberAccessor<T>(
       [](const T& t) { return &t.GetModelSpec(); },
       NMeta::ThroughPointer<const CDFTModelSpec*>(NMeta::DescribeNestedRecord<CDFTModelSpec>(0, TextOf(7410)))));
