@@ -1,7 +1,9 @@
 // Helper programs run to their end: arguments reach them as given (no shell), both streams are kept, the
 // exit code and the working folder and variables are as asked, and a program past its time limit is
 // killed with the helpers it started.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "common/RunProgram.h"
 #include "common/TempFolder.h"
@@ -29,6 +31,16 @@ TEST(ChildProcessTest, ArgumentsStreamsExitCodeFolderAndVariables) {
   EXPECT_FALSE(run.Succeeded());
   EXPECT_EQ(run.output, "['a; rm -rf /', '$(HOME)']\n" + folder.Path().string() + "\nAgg /nowhere\n");
   EXPECT_EQ(run.errors, "trouble");
+}
+
+TEST(ChildProcessTest, TheProgramsDescriptorsStayOutOfTheHelper) {
+  const int open = ::open("/dev/null", O_RDONLY);  // inherited unless the start closes it
+  ASSERT_GE(open, 3);
+  const auto run = RunChildProcess(
+      {testsupport::kSystemPython, "-I", "-c", "import os; print(len(os.listdir('/proc/self/fd')))"}, {});
+  ::close(open);
+  // 0, 1, 2 and the listing's own.
+  EXPECT_EQ(run.output, "4\n");
 }
 
 TEST(ChildProcessTest, MissingProgramAndLimitedStreams) {

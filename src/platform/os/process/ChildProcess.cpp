@@ -88,8 +88,9 @@ SChildResult RunChildProcess(const std::vector<std::string>& argv, const SChildO
   ::posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   ::posix_spawn_file_actions_adddup2(&actions, out.write, 1);
   ::posix_spawn_file_actions_adddup2(&actions, err.write, 2);
-  if (!options.workingFolder.empty())
-    ::posix_spawn_file_actions_addchdir_np(&actions, options.workingFolder.c_str());
+  // The program's own descriptors (windows, sockets, files) stay out of the helper.
+  ::posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+  if (!options.workingFolder.empty()) ::posix_spawn_file_actions_addchdir_np(&actions, options.workingFolder.c_str());
   // Its own process group, so that a time-out ends the helpers it started too.
   ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
   ::posix_spawnattr_setpgroup(&attributes, 0);
