@@ -63,6 +63,7 @@ reports/spc/SPCValueSource.h
 reports/pore/PoreSummaryFace.h
 python/UDRType.h
 python/UDRReportRunner.h
+python/PyManager.h
 '
 
 # Headers that only src/platform/ includes: the C and POSIX headers of the system (by name and by folder).

@@ -37,6 +37,7 @@
 #include "platform/text/Locale.h"
 #include "platform/win/WindowIcon.h"
 #include "platform/win/WindowSystem.h"
+#include "python/PyJobRunner.h"
 #include "reports/editors/common/ImportedDataDialog.h"
 #include "reports/editors/common/ReportPressuresDialogs.h"
 #include "reports/editors/hoa/HOANotebookOpener.h"
@@ -57,6 +58,7 @@
 #include "reports/isotherm/SurfaceAreaReportTypes.h"
 #include "reports/pore/bjh/BJHReportType.h"
 #include "reports/pore/hk/HKReportType.h"
+#include "reports/pore/hysteresis/DiffHysteresisReport.h"
 #include "reports/pore/mp/MPReportType.h"
 #include "reports/spc/GasLibSPCOpt.h"
 #include "sample/document/GasAdsSample.h"
@@ -137,6 +139,8 @@ void CK614App::SetUpModel() {
   InstallBJHReportTypes();
   InstallHKReportType();
   InstallMPReportType();
+  InstallDiffHysteresisReportType();
+  InstallPythonWorker();
   InstallGeneralReportTypes();
   InstallReportEditorFaces();
   InstallReportPressuresDialogs();

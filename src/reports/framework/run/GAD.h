@@ -92,6 +92,21 @@ class GAD {
   uint32_t GetSeriesCount() const { return m_hasSeries ? static_cast<uint32_t>(m_seriesTops.size()) : 1; }
   // Part 0: the rise, 1: the fall, 2: both, of series 1 and above.
   void GetSeriesPoints(TPointPairs& relativePoints, TPointPairs& absolutePoints, uint32_t index, int part) const;
+  // The scans of a data set are its series: series 0 is the main isotherm, the scans follow from 1.
+  uint32_t GetScanCount() const { return GetSeriesCount(); }
+  // The points of scan i (part as GetSeriesPoints: 1 the fall) as (relative pressure, quantity).
+  void GetScanPoints(TPointPairs& points, uint32_t i, int part) const {
+    TPointPairs absolute;
+    GetSeriesPoints(points, absolute, i, part);
+  }
+  void GetBranchPoints(TPointPairs& points, int valueColumn, int id, const CPressureRange& range, int branch,
+                       bool skipNegative) const {
+    GetPointsInRange(points, valueColumn, id, range, branch, skipNegative);
+  }
+  void GetBranchPointVectors(std::vector<double>& xs, std::vector<double>& ys, int valueColumn, int id,
+                             const CPressureRange& range, int branch) const {
+    GetPlotArrays(xs, ys, valueColumn, id, range, branch);
+  }
   const std::vector<uint32_t>& GetSeriesTops() const { return m_seriesTops; }
   const std::vector<uint32_t>& GetSeriesEnds() const { return m_seriesEnds; }
   bool HasNewPoints() const;

@@ -72,6 +72,14 @@ SReportSeriesData* CReportGraphData::SetSeriesData(int xAxisId, int yAxisId, int
   return m_series.get();
 }
 
+SReportGraphMap* CReportGraphData::CreateMap(int xAxisId, int valueAxisId, int yAxisId) {
+  m_series = std::make_unique<SReportSeriesData>(xAxisId, yAxisId, 0);
+  m_series->valueAxisId = valueAxisId;
+  m_series->SetXColumn(CDataSetColumn::Create());
+  m_series->SetYColumn(CDataSetColumn::Create());
+  return m_series.get();
+}
+
 void CReportGraphData::SetUnitsContext(std::shared_ptr<CUnitsContext> context) {
   m_context = std::move(context);
   for (auto& [id, axis] : m_axes) axis->context = m_context;

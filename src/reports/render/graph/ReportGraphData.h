@@ -65,6 +65,9 @@ class CReportGraphData : public CReportDataItemBase {
 
   SReportSeriesData* SetSeriesData(int xAxisId, int yAxisId, int depthAxisId);
   SReportSeriesData* GetSeriesData() const { return m_series.get(); }
+  // The graph's two-dimensional map over the x, value and y axes, with new empty x and y columns.
+  SReportGraphMap* CreateMap(int xAxisId, int valueAxisId, int yAxisId);
+  SReportGraphMap* GetMap() const { return m_series && m_series->IsMap() ? m_series.get() : nullptr; }
 
   void SetLegendMode(int code) { m_legendPosition = code; }
   int GetLegendMode() const { return m_legendPosition; }

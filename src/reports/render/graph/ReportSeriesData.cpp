@@ -10,3 +10,13 @@ void SReportSeriesData::ClearSeries() {
   series.clear();
   seriesValues.clear();
 }
+
+void SReportSeriesData::AddPolygon(double value, const std::vector<std::pair<double, double>>& points) {
+  std::vector<double> values;
+  values.reserve(points.size() * 2);
+  for (const auto& [x, y] : points) {
+    values.push_back(x);
+    values.push_back(y);
+  }
+  AddSeries(value, values);
+}

@@ -74,6 +74,7 @@ CReportGraphWin::~CReportGraphWin() {
   m_legend.reset();
   m_surface.reset();
   m_density.reset();
+  m_map.reset();
   m_lines.clear();
   m_curves.clear();
   m_axes.clear();
@@ -278,6 +279,7 @@ void CReportGraphWin::Draw(DeviceContext& dc) {
   }
   if (m_title) m_title->Draw(dc, 0);
   DrawFrame(dc);
+  if (m_map) m_map->Draw(dc);
   DrawCurves(dc);
   for (const auto& line : m_lines) line->Draw(dc);
   if (m_surface) m_surface->Draw(dc);

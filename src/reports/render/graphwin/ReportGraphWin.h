@@ -15,6 +15,7 @@
 #include "reports/render/graph/painters/GraphCurvePainter.h"
 #include "reports/render/graph/painters/GraphLegendPainter.h"
 #include "reports/render/graph/painters/GraphLinePainter.h"
+#include "reports/render/graph/painters/GraphMapPainter.h"
 #include "reports/render/graph/painters/GraphSurfacePainter.h"
 #include "reports/render/graph/painters/GraphTitleBlock.h"
 #include "reports/render/itemwin/ModalDlgManager.h"
@@ -209,6 +210,7 @@ class CReportGraphWin : public CReportItemWindow, public CModalDlgManager, publi
   CGraphAxisPainter* m_depthAxis = nullptr;
   std::unique_ptr<CGraphSurfacePainter> m_surface;
   std::unique_ptr<CDensityGraphView> m_density;
+  std::unique_ptr<CGraphMapPainter> m_map;
   int m_aboveHeight = 0;
   bool m_stacked = false;
   std::vector<SSubPlot> m_subPlots;

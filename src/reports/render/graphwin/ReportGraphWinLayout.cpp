@@ -29,6 +29,7 @@ void CReportGraphWin::Rebuild(bool recomputeRanges) {
   m_legend.reset();
   m_surface.reset();
   m_density.reset();
+  m_map.reset();
   m_depthAxis = nullptr;
   m_lines.clear();
   m_curves.clear();
@@ -52,7 +53,11 @@ void CReportGraphWin::Rebuild(bool recomputeRanges) {
     if (recomputeRanges) ComputeRanges(LabelContext().get());
     return;
   }
-  if (const SReportSeriesData* series = m_graph->GetSeriesData(); series && series->series.size() >= 2) {
+  if (const SReportGraphMap* map = m_graph->GetMap()) {
+    CGraphAxisPainter* x = FindOrMakeAxis(map->xAxisId);
+    CGraphAxisPainter* y = FindOrMakeAxis(map->yAxisId);
+    if (x && y) m_map = std::make_unique<CGraphMapPainter>(*map, *x, *y);
+  } else if (const SReportSeriesData* series = m_graph->GetSeriesData(); series && series->series.size() >= 2) {
     CGraphAxisPainter* x = FindOrMakeAxis(series->xAxisId);
     CGraphAxisPainter* y = FindOrMakeAxis(series->yAxisId);
     CGraphAxisPainter* z = FindOrMakeAxis(series->depthAxisId);
