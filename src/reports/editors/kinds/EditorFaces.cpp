@@ -5,6 +5,7 @@
 #include "reports/editors/kinds/AlphaSEditors.h"
 #include "reports/editors/kinds/BETEditors.h"
 #include "reports/editors/kinds/FPlotEditors.h"
+#include "reports/editors/kinds/InteractiveEditors.h"
 #include "reports/editors/kinds/LangmuirEditors.h"
 #include "reports/editors/kinds/ModelFitEditors.h"
 #include "reports/editors/kinds/TPlotEditors.h"
@@ -24,4 +25,5 @@ void InstallReportEditorFaces() {
   SReportTypeFaces temkin = MakeOptionFaces<STemkinFaceKind>();
   temkin.dialog = nullptr;
   InstallReportTypeFaces(CTemkinReportType::kReportTypeId, std::move(temkin));
+  InstallInteractiveEditorFaces();
 }

@@ -95,6 +95,20 @@ void CReportGraphData::Clear() {
   m_interactiveMark = 0;
 }
 
+void CReportGraphData::TakeContentFrom(CReportGraphData& other) {
+  if (&other == this) return;
+  m_title.SetText(other.m_title.GetUnitAwareText());
+  m_subtitle.SetText(other.m_subtitle.GetUnitAwareText());
+  m_axes = std::move(other.m_axes);
+  m_curves = std::move(other.m_curves);
+  m_lines = std::move(other.m_lines);
+  m_series = std::move(other.m_series);
+  m_context = std::move(other.m_context);
+  m_legendPosition = other.m_legendPosition;
+  m_legendMaximum = other.m_legendMaximum;
+  other.Clear();
+}
+
 void CReportGraphData::UpdateDataRanges() {
   constexpr double kInf = std::numeric_limits<double>::infinity();
   for (auto& [id, axis] : m_axes) {
