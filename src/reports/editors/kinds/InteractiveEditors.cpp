@@ -51,6 +51,9 @@ void CKindInteractiveEditor::Open(const std::vector<int>& rangeSlots, const std:
 void CKindInteractiveEditor::Recalculate() {
   if (const GADList* list = DataSets()) m_type.DoInitReport(*list, m_type.GetInstanceCount(*list));
   RefreshGraph();
+  // The windows paint their graphs over what is there: the former curves and markers go first.
+  if (GetSafeHwnd() != kNoWindow)
+    System().RedrawWindow(GetSafeHwnd(), nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void CKindInteractiveEditor::Arrange() {
@@ -75,12 +78,16 @@ void CKindInteractiveEditor::OnRangeChosen(int slot, double low, double high) {
   SetModified(true);
 }
 
-void CKindInteractiveEditor::EmitSlotGraph(int slot, CReportGraphData& graph) {
+void CKindInteractiveEditor::EmitSlotGraph(int slot, CReportGraphData& graph, bool curvesOnly) {
   const GADList* list = DataSets();
   if (!list || list->GetCount() == 0) return;
   CReportPageData page(CStr(u"slot"));
   auto* built = dynamic_cast<CReportGraphData*>(EmitSlotPart(slot, page));
-  if (built) graph.TakeContentFrom(*built);
+  if (!built) return;
+  if (curvesOnly)
+    graph.TakeCurvesFrom(*built);
+  else
+    graph.TakeContentFrom(*built);
 }
 
 void CKindInteractiveEditor::FillResultTable(int page, CReportPageData& table) {

@@ -33,8 +33,10 @@ class CKindInteractiveEditor : public CHVEditor, public CInteractiveReport {
 
   // The result range dragged on a range slot: stored in the type, shown by the other range slots.
   void OnRangeChosen(int slot, double low, double high) override;
-  void BuildGraph(int slot, CReportGraphData& graph) override { EmitSlotGraph(slot, graph); }
-  void UpdateGraph(int slot, CReportGraphData& graph) override { EmitSlotGraph(slot, graph); }
+  // The slot's graph as the kind's part builds it; an update takes its curves only, so that the axes
+  // the user sees (and drags on) stay.
+  void BuildGraph(int slot, CReportGraphData& graph) override { EmitSlotGraph(slot, graph, false); }
+  void UpdateGraph(int slot, CReportGraphData& graph) override { EmitSlotGraph(slot, graph, true); }
   void FillResultTable(int page, CReportPageData& table) override;
 
   virtual std::pair<double, double> GetResultRange() const = 0;
@@ -53,7 +55,7 @@ class CKindInteractiveEditor : public CHVEditor, public CInteractiveReport {
   const GADList* DataSets() const { return GetDataSets().get(); }
 
  private:
-  void EmitSlotGraph(int slot, CReportGraphData& graph);
+  void EmitSlotGraph(int slot, CReportGraphData& graph, bool curvesOnly);
   void Arrange();
 
   CReportType& m_type;

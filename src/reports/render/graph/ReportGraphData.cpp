@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 CReportGraphData::CReportGraphData() {
   m_title.SetFontId(kTitleFontId);
@@ -106,6 +107,14 @@ void CReportGraphData::TakeContentFrom(CReportGraphData& other) {
   m_context = std::move(other.m_context);
   m_legendPosition = other.m_legendPosition;
   m_legendMaximum = other.m_legendMaximum;
+  other.Clear();
+}
+
+void CReportGraphData::TakeCurvesFrom(CReportGraphData& other) {
+  if (&other == this) return;
+  m_curves = std::move(other.m_curves);
+  m_lines = std::move(other.m_lines);
+  m_series = std::move(other.m_series);
   other.Clear();
 }
 

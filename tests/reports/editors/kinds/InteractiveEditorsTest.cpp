@@ -152,6 +152,33 @@ TEST_F(InteractiveEditorsTest, BETDragOnEitherGraphMovesTheOtherStoresTheRangeAn
   }
 }
 
+TEST_F(InteractiveEditorsTest, AMouseDragOfTheUpperMarkerOnTheIsothermPlotMovesTheFitRange) {
+  CKindInteractiveEditor* editor = Open(CBETReportType::kReportTypeId);
+  ASSERT_TRUE(editor);
+  CReportGraphRangeWin* isotherm = RangeWindow(*editor, 2);
+  ASSERT_TRUE(isotherm && isotherm->IsGraphInteractive());
+  const CGraphAxisPainter* x = isotherm->FirstAxisOfKind(SReportGraphAxis::kBottom);
+  ASSERT_TRUE(x);
+  int from = 0;
+  int to = 0;
+  ASSERT_TRUE(x->VisiblePixel(x->GetAxis().ToDisplay(0.3), from));
+  ASSERT_TRUE(x->VisiblePixel(x->GetAxis().ToDisplay(0.2), to));
+  const Rect plot = isotherm->GetPlotRect();
+  const auto at = [&](int px) { return static_cast<LParam>((((plot.top + plot.bottom) / 2) << 16) | px); };
+  const Hwnd h = isotherm->GetHwnd();
+  s.SendMessage(h, WM_MOUSEMOVE, 0, at(from));
+  EXPECT_EQ(isotherm->GetState(), CReportGraphRangeWinBase::kHoverHigh);
+  s.SendMessage(h, WM_LBUTTONDOWN, MK_LBUTTON, at(from));
+  s.SendMessage(h, WM_MOUSEMOVE, MK_LBUTTON, at((from + to) / 2));
+  s.SendMessage(h, WM_MOUSEMOVE, MK_LBUTTON, at(to));
+  s.SendMessage(h, WM_LBUTTONUP, 0, at(to));
+  CBETReportType& bet = Type<CBETReportType>();
+  EXPECT_NEAR(bet.GetFitRangeEnd(), 0.2, 0.01);
+  EXPECT_DOUBLE_EQ(bet.GetFitRangeStart(), 0.05);
+  EXPECT_DOUBLE_EQ(RangeWindow(*editor, 0)->GetHigh(), bet.GetFitRangeEnd());
+  EXPECT_TRUE(editor->IsModified());
+}
+
 TEST_F(InteractiveEditorsTest, LangmuirTPlotAndAlphaSKeepTheDraggedRangeAndFollowAUnitChange) {
   struct Case {
     int id;
