@@ -124,9 +124,10 @@ def run(j):
     j.xdo('mousemove', '--sync', str(grab - 1), str(y))
     j.xdo('mousemove', '--sync', str(grab), str(y))
     j.xdo('mousedown', '1')
-    for x in range(grab, target - 1, -max(1, (grab - target) // 6)):
+    # Each position once: a synchronous move to where the pointer already is waits for a motion that never comes.
+    step = max(1, (grab - target) // 6)
+    for x in list(range(grab - step, target, -step)) + [target]:
         j.xdo('mousemove', '--sync', str(x), str(y))
-    j.xdo('mousemove', '--sync', str(target), str(y))
     j.xdo('mouseup', '1')
     j.xdo('mousemove', '1270', '1010')
 

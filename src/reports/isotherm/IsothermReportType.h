@@ -145,6 +145,7 @@ class CIsothermReportType : public CReportType {
   const DAdsorbateMolWeight& GetMolarMass() const { return m_molarMass; }
   int16_t GetInterPlotType() const { return m_interPlotType; }
   void SetInterPlotType(int16_t type) { m_interPlotType = type; }
+  int16_t* InterPlotTypeData() { return &m_interPlotType; }
 
   // Run state.
   bool HasErrorPart() const { return m_errorPart != 0; }

@@ -15,14 +15,18 @@
 #include "platform/win/menus/Menus.h"
 #include "reports/editors/kinds/EditorFaces.h"
 #include "reports/editors/kinds/InteractiveEditors.h"
+#include "reports/editors/kinds/IsothermInteractiveEditor.h"
 #include "reports/framework/rpo/GasAdsReportOpt.h"
 #include "reports/framework/StandInReportTypes.h"
 #include "reports/framework/types/ReportListBase.h"
+#include "reports/framework/types/ReportTypeFaces.h"
 #include "reports/isotherm/alphas/AlphaSReportType.h"
 #include "reports/isotherm/bet/BETReportType.h"
 #include "reports/isotherm/IsothermReportType.h"
 #include "reports/isotherm/langmuir/LangmuirReportType.h"
+#include "reports/isotherm/summary/SummaryReportType.h"
 #include "reports/isotherm/tplot/TPlotReportType.h"
+#include "reports/render/graphwin/ReportGraphPointWin.h"
 #include "reports/render/graphwin/ReportGraphRangeWin.h"
 #include "reports/render/viewer/ReportPageWin.h"
 #include "sample/document/GasAdsSample.h"
@@ -46,6 +50,7 @@ class InteractiveEditorsTest : public testsupport::MainWindowTest {
     platform::resources::LoadFolder(ALDRANE_SOURCE_DIR "/resources");
     auto list = std::make_unique<CReportListBase>();
     list->SetOwnsTypes(true);
+    list->Add(new CSummaryReportType(nullptr));
     list->Add(new CIsothermReportType(nullptr));
     list->Add(new CBETReportType(nullptr));
     list->Add(new CLangmuirReportType(nullptr));
@@ -91,9 +96,10 @@ class InteractiveEditorsTest : public testsupport::MainWindowTest {
     frame = container->GetSafeHwnd();
     return Page(container);
   }
-  static CKindInteractiveEditor* Page(CContainer* container) {
+  template <typename E = CKindInteractiveEditor>
+  static E* Page(CContainer* container) {
     for (CHVEditorBase* page : container->GetPages())
-      if (auto* editor = dynamic_cast<CKindInteractiveEditor*>(page)) return editor;
+      if (auto* editor = dynamic_cast<E*>(page)) return editor;
     return nullptr;
   }
   CContainer* Container() const { return s.FindHandler<CContainer>(frame); }
@@ -284,6 +290,43 @@ TEST_F(InteractiveEditorsTest, PageRebuildRunsAfterTheHandlerReturned) {
   EXPECT_TRUE(rebuilt->OnContextCommand(34025));
   s.DestroyWindow(frame);
   s.DispatchPending();
+}
+
+TEST_F(InteractiveEditorsTest, IsothermMarkerTakesTheNearestMeasuredPointOrTheDefaultPressure) {
+  InstallIsothermInteractiveEditorFace();
+  Open(CIsothermReportType::kReportTypeId);
+  auto* editor = Page<CIsothermInteractiveEditor>(Container());
+  ASSERT_TRUE(editor);
+  auto& summary = Type<CSummaryReportType>();
+  EXPECT_FALSE(editor->IsModified());
+  // Points lie at 0.02, 0.04, ... 0.5; the default is the first one's times 2/pi.
+  EXPECT_NEAR(editor->GetDefaultSummaryPressure(), 0.02 * 0.6366197730950255, 1e-15);
+  struct Case {
+    int16_t item;
+    double x, expected;
+  };
+  for (const Case& c :
+       {Case{0, 0.205, 0.20}, Case{2, 0.331, 0.34}, Case{2, 0.0131, 0.02 * 0.6366197730950255}, Case{0, 0.499, 0.50}}) {
+    SCOPED_TRACE(c.x);
+    editor->SetSummaryItem(c.item);
+    editor->OnPointMoved(0, 0, c.x);
+    EXPECT_NEAR(summary.GetSinglePointPressureUsed(c.item), c.expected, 1e-12);
+    EXPECT_NEAR(editor->GetSummaryPressure(), c.expected, 1e-12);
+  }
+  EXPECT_TRUE(editor->IsModified());
+  // Another marker index changes nothing.
+  editor->SetSummaryItem(0);
+  editor->OnPointMoved(1, 1, 0.1);
+  EXPECT_NEAR(summary.GetSinglePointPressureUsed(0), 0.50, 1e-12);
+  // The marker stands at the item's pressure on both isotherm graphs.
+  for (const int slot : {CIsothermInteractiveEditor::kLinearSlot, CIsothermInteractiveEditor::kLogSlot}) {
+    auto* window = dynamic_cast<CReportGraphPointWin*>(editor->GetSlotWindow(slot));
+    ASSERT_TRUE(window);
+    ASSERT_EQ(window->GetPointCount(), 1);
+    EXPECT_DOUBLE_EQ(window->GetPoint(0), 0.50);
+  }
+  s.DestroyWindow(frame);
+  RemoveReportTypeFaces(CIsothermReportType::kReportTypeId);
 }
 
 }  // namespace interactive_editors_test
