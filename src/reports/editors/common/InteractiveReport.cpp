@@ -169,7 +169,8 @@ void CInteractiveReport::BuildRangeGraph(bool live) {
   m_rangeWindow->FreezeScaledRect();
   if (owner && !m_rangeWindow->HasWindow()) m_rangeWindow->CreateItemWindow(&m_rangeGraph, owner->GetSafeHwnd());
   m_rangeWindow->SetRangeAndSelection(low, high, m_selection, this, 0);
-  m_rangeWindow->AddCommandExtension(this);
+  if (!m_contextAdded) m_rangeWindow->AddCommandExtension(this);
+  m_contextAdded = true;
   // The stored range applied once: the report runs over it, and nothing is modified yet.
   m_applyingStored = true;
   OnRangeSelected(0, 1, low, high, m_selection);

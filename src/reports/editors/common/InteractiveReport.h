@@ -116,6 +116,7 @@ class CInteractiveReport : public CInteractive {
   bool m_absolute = false;
   bool m_dualModel = false;
   bool m_applyingStored = false;
+  bool m_contextAdded = false;
   CReportGraphData m_rangeGraph;
   std::shared_ptr<CReportGraphRangeWin> m_rangeWindow;
   std::unique_ptr<CInteractiveSize> m_size;

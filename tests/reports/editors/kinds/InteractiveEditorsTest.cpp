@@ -243,6 +243,12 @@ TEST_F(InteractiveEditorsTest, RangeGraphAppliesThePressureRangeLiveAndOnRelease
   EXPECT_EQ(marks[3], 0.0);   // 0.08 excluded
   EXPECT_EQ(marks[5], 1.0);   // 0.12
   EXPECT_EQ(marks[20], 0.0);  // 0.42 above it
+  // Without live updates only the release applies a range.
+  editor->BuildRangeGraph(false);
+  editor->OnRangeAndSelectionChanged(0, 0, 0.2, 0.3, selection);
+  EXPECT_DOUBLE_EQ(bet.GetPressureRange().GetStart(), 0.1);
+  editor->OnRangeAndSelectionChanged(0, 1, 0.2, 0.3, selection);
+  EXPECT_DOUBLE_EQ(bet.GetPressureRange().GetStart(), 0.2);
 }
 
 TEST_F(InteractiveEditorsTest, ContextMenuIsATableAndAHighWordIsSwallowed) {
