@@ -120,6 +120,13 @@ class CIsothermReportType : public CReportType {
   void AddCycleCurves(SBranchCurveRequest request) const;
   // Options of a sample made from an imported isotherm; relative says whether it has relative pressures.
   void SetDefaultsForImportedData(bool relative) override;
+  // The range graph of the interactive windows: axes 1 (relative or absolute pressure) and 2 (quantity
+  // adsorbed) and one curve of the branch's points for data set 0, or every data set with overlays.
+  void PlotRangeGraph(CReportGraphData& graph, const GADList& list, bool adsorption, bool relative,
+                      bool overlays) const;
+  // Re-labels axes 1 and 2 for relative or absolute pressure and redraws the curves of count data sets.
+  void ReplotRangeGraph(CReportGraphData& graph, const GADList& list, bool absolute, uint16_t count,
+                        bool adsorption) const;
 
   // Options.
   CPlotData& GetPlotOptions(int plot) { return m_plots[static_cast<size_t>(ClampPlot(plot) - 1)]; }
@@ -138,6 +145,7 @@ class CIsothermReportType : public CReportType {
   const DAdsorbateMolWeight& GetMolarMass() const { return m_molarMass; }
   int16_t GetInterPlotType() const { return m_interPlotType; }
   void SetInterPlotType(int16_t type) { m_interPlotType = type; }
+  int16_t* InterPlotTypeData() { return &m_interPlotType; }
 
   // Run state.
   bool HasErrorPart() const { return m_errorPart != 0; }

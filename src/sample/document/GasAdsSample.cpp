@@ -516,3 +516,18 @@ int CGasAdsSample::CreateEditPages(CContainer* container) {
   if (!m_complete) return 0;
   return OpenSimpleSampleEditor(*this, container) != nullptr ? 1 : 0;
 }
+
+int CGasAdsSample::GetViewCount() const {
+  const CReportOptionsFace* options = m_complete ? AsReportOptions(m_reportOptions.get()) : nullptr;
+  return options ? options->GetInteractiveViewCount() : 0;
+}
+
+CStr CGasAdsSample::GetViewName(int index) const {
+  const CReportOptionsFace* options = AsReportOptions(m_reportOptions.get());
+  return options ? options->GetInteractiveViewName(index) : CStr();
+}
+
+int CGasAdsSample::CreateViewPages(CContainer* container, int index) {
+  CReportOptionsFace* options = m_complete ? AsReportOptions(m_reportOptions.get()) : nullptr;
+  return options ? options->CreateInteractiveView(container, index) : 0;
+}

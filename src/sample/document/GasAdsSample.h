@@ -38,6 +38,10 @@ class CGasAdsSample : public CSampleDocument {
   bool WriteCollectedData(CSubsetFile* file) override;
   // The window's page: the simple editor of the sample, method or default sample.
   int CreateEditPages(CContainer* container) override;
+  // The named views: the interactive windows of the report options' selected types.
+  int GetViewCount() const override;
+  CStr GetViewName(int index) const override;
+  int CreateViewPages(CContainer* container, int index) override;
   CSampleInformationBase* GetSampleInfo() override;
   const CSampleInformationBase* GetSampleInfo() const override;
 

@@ -38,7 +38,17 @@ CStr VolumeText(double value) { return DFreespaceVolume(value).FormatValue(); }
 CGasCollFreespaceEditor::CGasCollFreespaceEditor(uint32_t templateId, CGasCollFreespace* record,
                                                  CGasAdsCollectedDataFace* data, win::Hwnd parent,
                                                  const CFileSpec& file)
-    : CHVEditor(templateId, nullptr, record, file, {}, parent),
+    : CGasCollFreespaceEditor(templateId, record, data, parent, nullptr, file) {}
+
+CGasCollFreespaceEditor::CGasCollFreespaceEditor(uint32_t templateId, CGasCollFreespace* record,
+                                                 CGasAdsCollectedDataFace* data, CContainer* container,
+                                                 const CFileSpec& file)
+    : CGasCollFreespaceEditor(templateId, record, data, win::kNoWindow, container, file) {}
+
+CGasCollFreespaceEditor::CGasCollFreespaceEditor(uint32_t templateId, CGasCollFreespace* record,
+                                                 CGasAdsCollectedDataFace* data, win::Hwnd parent,
+                                                 CContainer* container, const CFileSpec& file)
+    : CHVEditor(templateId, container, record, file, {}, parent),
       m_record(record),
       m_data(data),
       m_reduced(templateId == kReducedTemplateId),

@@ -8,6 +8,7 @@
 
 #include "ui/editors/Editor.h"
 
+class CContainer;
 class CGasAdsCollectedDataFace;
 class CGasCollFreespace;
 class CHVField;
@@ -40,6 +41,9 @@ class CGasCollFreespaceEditor : public CHVEditor {
   // The template comes from the record's capabilities; data may be null (no product, no gas data).
   CGasCollFreespaceEditor(uint32_t templateId, CGasCollFreespace* record, CGasAdsCollectedDataFace* data,
                           platform::win::Hwnd parent, const CFileSpec& file);
+  // The form as a page of the container (the isotherm's interactive window).
+  CGasCollFreespaceEditor(uint32_t templateId, CGasCollFreespace* record, CGasAdsCollectedDataFace* data,
+                          CContainer* container, const CFileSpec& file);
   ~CGasCollFreespaceEditor() override;
 
   bool AttachFields() override;
@@ -68,6 +72,8 @@ class CGasCollFreespaceEditor : public CHVEditor {
   virtual short* CorrectFreeSpaceFlag() { return nullptr; }
 
  private:
+  CGasCollFreespaceEditor(uint32_t templateId, CGasCollFreespace* record, CGasAdsCollectedDataFace* data,
+                          platform::win::Hwnd parent, CContainer* container, const CFileSpec& file);
   bool HasCapability(uint32_t id) const;
   bool HasReferenceModelId() const;
   bool HasControl(int id) const;

@@ -5,6 +5,7 @@
 #include "reports/editors/kinds/AlphaSEditors.h"
 #include "reports/editors/kinds/BETEditors.h"
 #include "reports/editors/kinds/FPlotEditors.h"
+#include "reports/editors/kinds/InteractiveEditors.h"
 #include "reports/editors/kinds/LangmuirEditors.h"
 #include "reports/editors/kinds/ModelFitEditors.h"
 #include "reports/editors/kinds/SummaryEditor.h"
@@ -26,4 +27,5 @@ void InstallReportEditorFaces() {
   temkin.dialog = nullptr;
   InstallReportTypeFaces(CTemkinReportType::kReportTypeId, std::move(temkin));
   InstallSummaryEditorFace();
+  InstallInteractiveEditorFaces();
 }

@@ -37,6 +37,11 @@ class CReportOptionsSubset : public CReportOptionsBase, public CReductionOptions
   // its gas settings, and for a gas without relative pressures the user-defined type's range runs
   // from 0 to the largest gas pressure (of the high-pressure scale with capability 8208).
   void ApplyAdsorptive(const CAdsorptiveDataSubset& adsorptive) override;
+  // The selected types with an interactive window, in the list's order; a view is made over the data
+  // sets of the owning sample and its overlays.
+  int GetInteractiveViewCount() const override;
+  CStr GetInteractiveViewName(int index) const override;
+  int CreateInteractiveView(CContainer* container, int index) override;
 
   double GetTubeDiameter() const { return m_tubeDiameter; }
   // Values outside 1 to 12 are ignored.

@@ -8,6 +8,7 @@
 #include "reports/framework/types/ReportListFace.h"
 
 class CAdsorptiveDataSubset;
+class CContainer;
 class CWnd;
 
 class CReportOptionsFace {
@@ -32,6 +33,11 @@ class CReportOptionsFace {
   virtual bool EditReportOptions(CWnd* parent) = 0;
   // The sample's adsorptive changed: the report types that depend on the gas adapt (nothing here).
   virtual void ApplyAdsorptive(const CAdsorptiveDataSubset& /*adsorptive*/) {}
+  // The interactive windows of the selected report types, the sample's named views: their number, the
+  // name of view i and view i made as the container's page (0 when none was made).
+  virtual int GetInteractiveViewCount() const { return 0; }
+  virtual CStr GetInteractiveViewName(int /*index*/) const { return CStr(); }
+  virtual int CreateInteractiveView(CContainer* /*container*/, int /*index*/) { return 0; }
 
  protected:
   CReportOptionsFace() = default;

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "platform/win/WindowTypes.h"
 
+class CContainer;
 class CHVEditor;
 class CReportType;
 class CWnd;
@@ -17,6 +19,11 @@ struct SInteractiveEditorArgs {
   CWnd* parent = nullptr;
   const GADList* list = nullptr;
   int entry = 0;
+  // The container whose page the window is, the run's data sets (shared with the window) and the
+  // sample's isotherm report type, which draws the range graph.
+  CContainer* container = nullptr;
+  std::shared_ptr<GADList> dataSets;
+  CReportType* isotherm = nullptr;
 };
 
 // The options page as a child of the window (owned by its window); null when none is made.

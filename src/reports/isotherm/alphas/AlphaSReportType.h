@@ -85,6 +85,8 @@ class CAlphaSReportType : public CReportType, public CSPCValueSource {
   CReportDataItemBase* EmitPart(int partIndex, CReportPageData& page, const GADList& list,
                                 CReportDataItemBase* after) override;
   void FillResultsTable(CReportLabelValueTable& table) const;
+  CReportDataItemBase* EmitTabularPart(CReportPageData& page, CReportDataItemBase* anchor);
+  CReportDataItemBase* EmitPlotPart(CReportPageData& page, const GADList& list, CReportDataItemBase* anchor);
   void AddDataSetCurves(CReportGraphData& graph, size_t index, const CStr& title) const;
 
   // Options.
@@ -112,8 +114,6 @@ class CAlphaSReportType : public CReportType, public CSPCValueSource {
 
  private:
   std::vector<int> PresentParts() const;
-  CReportDataItemBase* EmitTabularPart(CReportPageData& page, CReportDataItemBase* anchor);
-  CReportDataItemBase* EmitPlotPart(CReportPageData& page, const GADList& list, CReportDataItemBase* anchor);
 
   std::vector<CHVPoint> m_reference;
   double m_fitLow = 0.2;

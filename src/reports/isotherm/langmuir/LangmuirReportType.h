@@ -94,6 +94,9 @@ class CLangmuirReportType : public CReportType, public CSPCValueSource {
   CReportDataItemBase* EmitPart(int partIndex, CReportPageData& page, const GADList& list,
                                 CReportDataItemBase* after) override;
   void AddResultRows(CReportLabelValueTable& table, const SLangmuirResult& result) const;
+  CReportDataItemBase* EmitTablePart(CReportPageData& page, CReportDataItemBase* anchor);
+  CReportDataItemBase* EmitGraphPart(CReportPageData& page, const GADList& list, CReportDataItemBase* anchor,
+                                     bool isotherm);
 
   // Options.
   CPlotData& GetTransformPlotOptions() { return m_transformPlot; }
@@ -125,9 +128,6 @@ class CLangmuirReportType : public CReportType, public CSPCValueSource {
   void ReadOlder(CDataArchive& archive, uint8_t version);
   void TransferPlots(CDataArchive& archive, bool withIsotherm);
   void TransferReportPressures(CDataArchive& archive);
-  CReportDataItemBase* EmitTablePart(CReportPageData& page, CReportDataItemBase* anchor);
-  CReportDataItemBase* EmitGraphPart(CReportPageData& page, const GADList& list, CReportDataItemBase* anchor,
-                                     bool isotherm);
   SReportCurve* AddDataSetCurves(CReportGraphData& graph, size_t i, const SUnitAwareText& name, bool isotherm,
                                  const GAD& set) const;
 

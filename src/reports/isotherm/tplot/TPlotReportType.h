@@ -83,6 +83,9 @@ class CTPlotReportType : public CReportType, public CSPCValueSource {
   CReportDataItemBase* EmitPart(int partIndex, CReportPageData& page, const GADList& list,
                                 CReportDataItemBase* after) override;
   void AddResultRows(CReportLabelValueTable& table) const;
+  CReportDataItemBase* EmitTabularPart(CReportPageData& page, CReportDataItemBase* anchor);
+  CReportDataItemBase* EmitGraphPart(CReportPageData& page, const GADList& list, CReportDataItemBase* anchor,
+                                     bool hadPrevious);
   SReportCurve* AddDataSetCurve(CReportGraphData& graph, size_t i, int xAxis, int yAxis,
                                 const SUnitAwareText& title) const;
   void FillDataSetCurves(SReportCurve& curve, size_t i) const;
@@ -118,9 +121,6 @@ class CTPlotReportType : public CReportType, public CSPCValueSource {
 
  private:
   std::vector<int> PresentParts() const;
-  CReportDataItemBase* EmitTabularPart(CReportPageData& page, CReportDataItemBase* anchor);
-  CReportDataItemBase* EmitGraphPart(CReportPageData& page, const GADList& list, CReportDataItemBase* anchor,
-                                     bool hadPrevious);
 
   int32_t m_equationType = CThicknessFunction::kHarkinsJura;
   HalseyEquation m_halsey;

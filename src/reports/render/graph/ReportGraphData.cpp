@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 CReportGraphData::CReportGraphData() {
   m_title.SetFontId(kTitleFontId);
@@ -101,6 +102,28 @@ void CReportGraphData::Clear() {
   m_curves.clear();
   m_axes.clear();
   m_interactiveMark = 0;
+}
+
+void CReportGraphData::TakeContentFrom(CReportGraphData& other) {
+  if (&other == this) return;
+  m_title.SetText(other.m_title.GetUnitAwareText());
+  m_subtitle.SetText(other.m_subtitle.GetUnitAwareText());
+  m_axes = std::move(other.m_axes);
+  m_curves = std::move(other.m_curves);
+  m_lines = std::move(other.m_lines);
+  m_series = std::move(other.m_series);
+  m_context = std::move(other.m_context);
+  m_legendPosition = other.m_legendPosition;
+  m_legendMaximum = other.m_legendMaximum;
+  other.Clear();
+}
+
+void CReportGraphData::TakeCurvesFrom(CReportGraphData& other) {
+  if (&other == this) return;
+  m_curves = std::move(other.m_curves);
+  m_lines = std::move(other.m_lines);
+  m_series = std::move(other.m_series);
+  other.Clear();
 }
 
 void CReportGraphData::UpdateDataRanges() {

@@ -80,6 +80,11 @@ class CReportGraphData : public CReportDataItemBase {
   void StoreAxisRanges();
   // Texts emptied; series data, lines, curves and axes deleted; the interactive mark cleared.
   void Clear();
+  // Takes the texts, axes, curves, lines, series data and legend settings of another graph (a part built
+  // on a page of its own), which is left empty; the interactive mark and the placement stay.
+  void TakeContentFrom(CReportGraphData& other);
+  // Takes only the curves, lines and series data of the other graph: the axes and texts stay.
+  void TakeCurvesFrom(CReportGraphData& other);
   void SetInteractiveMark() { m_interactiveMark = 1; }
   uint8_t GetInteractiveMark() const { return m_interactiveMark; }
 

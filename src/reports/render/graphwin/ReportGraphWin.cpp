@@ -471,7 +471,7 @@ LResult CReportGraphWin::OnItemMessage(const MessageCall& call) {
       return 0;
     }
     case WM_COMMAND:
-      if (OnCommand(static_cast<int>(LoWord(static_cast<std::uintptr_t>(m.wParam))))) return 0;
+      if (OnCommand(static_cast<int>(m.wParam & 0xFFFFFFFFu))) return 0;
       return call.Default();
     default: return call.Default();
   }

@@ -126,7 +126,9 @@ class CReportGraphWin : public CReportItemWindow, public CModalDlgManager, publi
   void HideCursors();
   void ShowCursor(int index, bool show, int x, int y);
   void SetLive(bool live) { m_live = live; }
-  bool OnCommand(int command);
+  // A command's message parameter: the graph's own commands by id when the high word is 0; the command
+  // extensions see every parameter.
+  bool OnCommand(int parameter);
   void CopyPicture();
   void CopyText();
   // The context menu as ShowContextMenu tracks it (the caller destroys it).

@@ -212,8 +212,11 @@ void CReportGraphWin::ShowContextMenu(unsigned, int x, int y) {
   DestroyMenu(menu);
 }
 
-bool CReportGraphWin::OnCommand(int command) {
+bool CReportGraphWin::OnCommand(int parameter) {
   if (!IsGraphInteractive()) return false;
+  // The graph's own commands by their id; the extensions get the whole parameter (the notification code
+  // in its high word).
+  const int command = HiWord(static_cast<std::uintptr_t>(static_cast<unsigned>(parameter))) == 0 ? parameter : 0;
   SetDeferring(true);
   bool handled = true;
   if (command == kCmdLegend) {
@@ -250,7 +253,7 @@ bool CReportGraphWin::OnCommand(int command) {
     }
   } else {
     handled = std::any_of(m_extensions.begin(), m_extensions.end(),
-                          [command](CCommandExtension* e) { return e->HandleCommand(command); });
+                          [parameter](CCommandExtension* e) { return e->HandleCommand(parameter); });
   }
   SetDeferring(false);
   return handled;

@@ -9,7 +9,10 @@
 #include "reports/render/graph/ReportGraphData.h"
 #include "reports/render/graphwin/ReportGraphRangeWin.h"
 #include "reports/render/graphwin/ReportGraphYRangeWin.h"
+#include "reports/render/model/ReportPageData.h"
 #include "reports/render/model/UpdateBase.h"
+#include "reports/render/text/ReportTextData.h"
+#include "reports/render/viewer/ReportPageWin.h"
 #include "ui/editors/Editor.h"
 
 using namespace platform::win;
@@ -33,6 +36,7 @@ void CInteractive::OnRangeChanged(int slot, int final, double low, double high) 
 }
 
 void CInteractive::RefreshResults() {
+  for (int page = 1; page <= kTablePageCount; ++page) RefillTablePage(page);
   for (int slot = 0; slot < kSlotCount; ++slot) {
     CReportGraphWin* window = GetSlotWindow(slot);
     CReportGraphData* graph = GetGraphData(slot);
@@ -41,6 +45,113 @@ void CInteractive::RefreshResults() {
     window->OnDataChanged(kChangeRebuild);
     if (window->HasWindow()) System().InvalidateRect(window->GetHwnd(), nullptr, false);
   }
+  for (SPage& message : m_messages)
+    if (message.shown && message.window && message.window->HasWindow()) {
+      message.window->OnDataChanged(kChangeContent);
+      System().InvalidateRect(message.window->GetHwnd(), nullptr, false);
+    }
+}
+
+CInteractive::SPage* CInteractive::TablePage(int page) {
+  return page >= 1 && page <= kTablePageCount ? &m_tables[static_cast<size_t>(page - 1)] : nullptr;
+}
+
+const CInteractive::SPage* CInteractive::TablePage(int page) const {
+  return page >= 1 && page <= kTablePageCount ? &m_tables[static_cast<size_t>(page - 1)] : nullptr;
+}
+
+void CInteractive::SetupTablePage(int page, int position, double fraction) {
+  SPage* table = TablePage(page);
+  if (!table || !IsSlot(position)) return;
+  table->position = position;
+  table->fraction = fraction;
+  if (!table->page) table->page = std::make_unique<CReportPageData>(CStr::CStrFromId(kTableCaptionId));
+  if (!m_editor || table->window) return;
+  table->window = std::make_unique<CReportPageWin>(CReportPageWin::kAllItems);
+  table->window->Attach(table->page.get());
+  table->window->CreatePageWindow(table->page->GetName(), Rect{}, m_editor->GetSafeHwnd());
+}
+
+CReportPageData* CInteractive::GetTablePage(int page) const {
+  const SPage* table = TablePage(page);
+  return table ? table->page.get() : nullptr;
+}
+
+CReportPageWin* CInteractive::GetTablePageWindow(int page) const {
+  const SPage* table = TablePage(page);
+  return table ? table->window.get() : nullptr;
+}
+
+double CInteractive::GetTableFraction(int page) const {
+  const SPage* table = TablePage(page);
+  return table ? table->fraction : 0.0;
+}
+
+void CInteractive::RefillTablePage(int page) {
+  SPage* table = TablePage(page);
+  if (!table || table->position < 0 || !table->page) return;
+  table->page->ClearItems();
+  FillResultTable(page, *table->page);
+  if (!table->window || !table->window->HasWindow()) return;
+  table->window->OnDataChanged(kChangeContent);
+  System().InvalidateRect(table->window->GetHwnd(), nullptr, true);
+}
+
+Hwnd CInteractive::GetPositionWindow(int position) const {
+  if (!IsSlot(position)) return kNoWindow;
+  for (const SPage& table : m_tables)
+    if (table.position == position && table.window && table.window->HasWindow()) return table.window->GetHwnd();
+  const CReportGraphWin* window = GetSlotWindow(position);
+  return window && window->HasWindow() ? window->GetHwnd() : kNoWindow;
+}
+
+void CInteractive::ShowSlotMessage(const CStr& message, const CStr& title, int position) {
+  if (!IsSlot(position) || !m_editor) return;
+  SPage& page = m_messages[static_cast<size_t>(position)];
+  if (!page.page) page.page = std::make_unique<CReportPageData>(title);
+  if (!page.window) {
+    page.window = std::make_unique<CReportPageWin>(CReportPageWin::kAllItems);
+    page.window->Attach(page.page.get());
+    if (!page.window->CreatePageWindow(title, Rect{}, m_editor->GetSafeHwnd())) return;
+  }
+  page.page->ClearItems();
+  if (!message.IsEmpty()) {
+    page.page->AddTextItem()->SetText(SUnitAwareText(title));
+    page.page->AddTextItem()->SetText(SUnitAwareText(CStr::CStrFromId(kMessageHeadingId)));
+    page.page->AddTextItem()->SetText(SUnitAwareText(message));
+  }
+  WindowSystem& system = System();
+  const Hwnd result = GetPositionWindow(position);
+  const Rect r = GetSlotRect(position);
+  if (r.Width() > 0)
+    system.SetWindowPos(page.window->GetHwnd(), kNoWindow, r.left, r.top, r.Width(), r.Height(),
+                        SWP_NOZORDER | SWP_NOACTIVATE);
+  page.shown = true;
+  page.window->OnDataChanged(kChangeContent);
+  system.ShowWindow(page.window->GetHwnd(), SW_SHOW);
+  system.InvalidateRect(page.window->GetHwnd(), nullptr, true);
+  if (result != kNoWindow) system.ShowWindow(result, SW_HIDE);
+}
+
+void CInteractive::ClearSlotMessage(int position) {
+  if (!IsSlot(position)) return;
+  SPage& page = m_messages[static_cast<size_t>(position)];
+  if (!page.shown) return;
+  page.shown = false;
+  WindowSystem& system = System();
+  if (page.window && page.window->HasWindow()) system.ShowWindow(page.window->GetHwnd(), SW_HIDE);
+  const Hwnd result = GetPositionWindow(position);
+  if (result == kNoWindow) return;
+  system.ShowWindow(result, SW_SHOW);
+  system.InvalidateRect(result, nullptr, true);
+}
+
+bool CInteractive::IsSlotMessageShown(int position) const {
+  return IsSlot(position) && m_messages[static_cast<size_t>(position)].shown;
+}
+
+CReportPageData* CInteractive::GetMessagePage(int position) const {
+  return IsSlot(position) ? m_messages[static_cast<size_t>(position)].page.get() : nullptr;
 }
 
 void CInteractive::ResetGraphSlot(int slot, bool live) {
@@ -116,13 +227,17 @@ void CInteractive::ArrangeWindows(int /*sizeType*/, int cx, int cy, const std::a
 
   std::array<Hwnd, kSlotCount> slots = windows;
   for (int slot = 0; slot < kSlotCount; ++slot) {
-    const CReportGraphWin* window = GetSlotWindow(slot);
-    if (window && window->HasWindow()) slots[static_cast<size_t>(slot)] = window->GetHwnd();
+    const Hwnd own = GetPositionWindow(slot);
+    if (own != kNoWindow) slots[static_cast<size_t>(slot)] = own;
   }
-  for (Hwnd& h : slots) {
+  for (size_t i = 0; i < slots.size(); ++i) {
+    Hwnd& h = slots[i];
     if (h != kNoWindow && !system.IsWindow(h)) h = kNoWindow;
-    if (h != kNoWindow) system.ShowWindow(h, SW_SHOW);
+    if (h != kNoWindow && !m_messages[i].shown) system.ShowWindow(h, SW_SHOW);
   }
+  std::vector<Hwnd> placed(slots.begin(), slots.end());
+  for (const SPage& message : m_messages)
+    if (message.window && message.window->HasWindow()) placed.push_back(message.window->GetHwnd());
 
   const Size form = m_editor->GetTemplateSize();
   m_arrangement = ArrangeInteractive(m_layout, cx, cy, form.cx, form.cy, m_controlOffset);
@@ -130,12 +245,15 @@ void CInteractive::ArrangeWindows(int /*sizeType*/, int cx, int cy, const std::a
   const int32_t dy = m_arrangement.dy;
 
   std::vector<std::pair<Hwnd, Rect>> moves;
-  for (int slot = 0; slot < kSlotCount; ++slot)
-    if (slots[static_cast<size_t>(slot)] != kNoWindow)
-      moves.emplace_back(slots[static_cast<size_t>(slot)], GetSlotRect(slot));
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    const auto i = static_cast<size_t>(slot);
+    if (slots[i] != kNoWindow) moves.emplace_back(slots[i], GetSlotRect(slot));
+    if (m_messages[i].window && m_messages[i].window->HasWindow())
+      moves.emplace_back(m_messages[i].window->GetHwnd(), GetSlotRect(slot));
+  }
   if (dx != 0 || dy != 0) {
     for (const Hwnd child : system.Children(editor)) {
-      if (std::find(slots.begin(), slots.end(), child) != slots.end()) continue;
+      if (std::find(placed.begin(), placed.end(), child) != placed.end()) continue;
       Rect r = system.GetRectInParent(child);
       if (r.left == r.right && r.top == r.bottom) continue;
       r.Offset(dx, dy);

@@ -1,0 +1,338 @@
+// The interactive windows of the surface-area types as the named views of a sample's window, headless on
+// the resource module's templates: range drags through the range-notify entry points, the recalculated
+// results, the context menu and the posted page rebuild, a change of units.
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "common/MainWindowTest.h"
+#include "common/TempFolder.h"
+#include "foundation/numbers/UnitSelection.h"
+#include "platform/resources/Resources.h"
+#include "platform/win/menus/Menus.h"
+#include "reports/editors/kinds/EditorFaces.h"
+#include "reports/editors/kinds/InteractiveEditors.h"
+#include "reports/editors/kinds/IsothermInteractiveEditor.h"
+#include "reports/framework/rpo/GasAdsReportOpt.h"
+#include "reports/framework/StandInReportTypes.h"
+#include "reports/framework/types/ReportListBase.h"
+#include "reports/framework/types/ReportTypeFaces.h"
+#include "reports/isotherm/alphas/AlphaSReportType.h"
+#include "reports/isotherm/bet/BETReportType.h"
+#include "reports/isotherm/IsothermReportType.h"
+#include "reports/isotherm/langmuir/LangmuirReportType.h"
+#include "reports/isotherm/summary/SummaryReportType.h"
+#include "reports/isotherm/tplot/TPlotReportType.h"
+#include "reports/render/graphwin/ReportGraphPointWin.h"
+#include "reports/render/graphwin/ReportGraphRangeWin.h"
+#include "reports/render/viewer/ReportPageWin.h"
+#include "sample/document/GasAdsSample.h"
+#include "ui/container/ContainerForSubset.h"
+
+using namespace platform::win;
+
+namespace interactive_editors_test {
+
+constexpr double kC = 100.0;
+constexpr double kQm = 50.0;  // cm³/g STP
+
+double BETQuantity(double x) { return kQm * kC * x / ((1 - x) * (1 + (kC - 1) * x)); }
+
+class InteractiveEditorsTest : public testsupport::MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    // The documents' file manager after the window layer's reset.
+    documents = std::make_unique<frameworktest::CSampleDocumentsScope>();
+    platform::resources::LoadFolder(ALDRANE_SOURCE_DIR "/resources");
+    auto list = std::make_unique<CReportListBase>();
+    list->SetOwnsTypes(true);
+    list->Add(new CSummaryReportType(nullptr));
+    list->Add(new CIsothermReportType(nullptr));
+    list->Add(new CBETReportType(nullptr));
+    list->Add(new CLangmuirReportType(nullptr));
+    list->Add(new CTPlotReportType(nullptr));
+    list->Add(new CAlphaSReportType(nullptr));
+    SetDefaultReportList(std::move(list));
+    InstallReportOptionsFactories();
+    InstallReportEditorFaces();
+  }
+  void TearDown() override {
+    if (frame != kNoWindow && s.IsWindow(frame)) s.DestroyWindow(frame);
+    s.DispatchPending();
+    sample.reset();
+    documents.reset();
+    MainWindowTest::TearDown();
+  }
+
+  // A sample on disk of BET-equation points at 0.02 to 0.5 with the type selected, in its window.
+  CKindInteractiveEditor* Open(int reportTypeId) {
+    const CFileSpec path(CStr::FromUtf8((tmp.Path() / ("S" + std::to_string(++opened) + ".SMP")).string()));
+    sample = std::make_unique<CGasAdsSample>(path, kHVIEditing);
+    if (!sample->HasAllParts() || !sample->GetCollectedData()) {
+      ADD_FAILURE() << "sample parts: info " << (sample->GetGasAdsSmpInfo() != nullptr) << " tube "
+                    << (sample->GetSampleTube() != nullptr) << " degas " << (sample->GetDegasConditions() != nullptr)
+                    << " conditions " << (sample->GetAnalysisConditions() != nullptr);
+      return nullptr;
+    }
+    std::vector<double> x;
+    std::vector<double> q;
+    for (int i = 0; i < 25; ++i) {
+      x.push_back(0.02 + 0.02 * i);
+      q.push_back(BETQuantity(x.back()));
+    }
+    EXPECT_GT(sample->GetCollectedData()->ImportTextPoints(true, x, q), 0);
+    // The report types whose point flags the collected points keep.
+    sample->GetCollectedData()->GetPressureTable().GetPointTable().SetReportTypes({102, 103, 104, 105, 116});
+    Options().ClearSelection();
+    Options().SelectReport(reportTypeId);
+    EXPECT_TRUE(sample->SaveAsFile(CFileSpec()));
+    EXPECT_EQ(sample->GetViewCount(), 1);
+    auto* container = new CContainerForSubset(sample.get(), false);  // deleted with its window
+    EXPECT_TRUE(container->CreateFrame(Rect{}));
+    frame = container->GetSafeHwnd();
+    return Page(container);
+  }
+  template <typename E = CKindInteractiveEditor>
+  static E* Page(CContainer* container) {
+    for (CHVEditorBase* page : container->GetPages())
+      if (auto* editor = dynamic_cast<E*>(page)) return editor;
+    return nullptr;
+  }
+  CContainer* Container() const { return s.FindHandler<CContainer>(frame); }
+  CGasAdsReportOpt& Options() const { return *dynamic_cast<CGasAdsReportOpt*>(sample->GetReportOptions()); }
+  template <typename T>
+  T& Type() const {
+    return *dynamic_cast<T*>(Options().GetReportList()->FindTypeById(T::kReportTypeId));
+  }
+  static CReportGraphRangeWin* RangeWindow(CInteractive& editor, int slot) {
+    return dynamic_cast<CReportGraphRangeWin*>(editor.GetSlotWindow(slot));
+  }
+  // What a range window does while its marker is dragged and when it is dropped: its markers move, its
+  // listener hears of each move (final 0), then of the drop (final 1).
+  static void Drag(CKindInteractiveEditor& editor, int slot, double low, double high) {
+    RangeWindow(editor, slot)->SetRange(low, high);
+    editor.OnRangeChanged(slot, 0, low, high);
+    editor.OnRangeChanged(slot, 1, low, high);
+  }
+  static std::string TableText(CInteractive& editor) {
+    std::u16string out;
+    editor.GetTablePageWindow(1)->WriteText(out);
+    return CStr(out).ToUtf8();
+  }
+
+  std::unique_ptr<frameworktest::CSampleDocumentsScope> documents;
+  testsupport::TempFolder tmp{"interactive-", "/tmp"};
+  std::unique_ptr<CGasAdsSample> sample;
+  Hwnd frame = kNoWindow;
+  int opened = 0;
+};
+
+TEST_F(InteractiveEditorsTest, BETDragOnEitherGraphMovesTheOtherStoresTheRangeAndRecoversCAndQm) {
+  for (const int slot : {0, 2}) {
+    SCOPED_TRACE(slot);
+    CKindInteractiveEditor* editor = Open(CBETReportType::kReportTypeId);
+    ASSERT_TRUE(editor);
+    CBETReportType& bet = Type<CBETReportType>();
+    EXPECT_TRUE(bet.IsInteractive());
+    EXPECT_FALSE(editor->IsModified());
+    const int other = 2 - slot;
+    RangeWindow(*editor, slot)->SetRange(0.1, 0.2);
+    editor->OnRangeChanged(slot, 0, 0.1, 0.2);
+    EXPECT_DOUBLE_EQ(RangeWindow(*editor, other)->GetLow(), 0.1);
+    Drag(*editor, slot, 0.05, 0.3);
+    EXPECT_DOUBLE_EQ(RangeWindow(*editor, other)->GetLow(), 0.05);
+    EXPECT_DOUBLE_EQ(RangeWindow(*editor, other)->GetHigh(), 0.3);
+    EXPECT_DOUBLE_EQ(bet.GetFitRangeStart(), 0.05);
+    EXPECT_DOUBLE_EQ(bet.GetFitRangeEnd(), 0.3);
+    EXPECT_TRUE(editor->IsModified());
+    EXPECT_TRUE(Container()->IsModified());
+    EXPECT_NEAR(bet.GetResult(0).m_c, kC, 1e-6 * kC);
+    EXPECT_NEAR(bet.GetResult(0).m_qm, kQm, 1e-6 * kQm);
+    EXPECT_NE(TableText(*editor).find("BET Surface Area"), std::string::npos) << TableText(*editor);
+    s.DestroyWindow(frame);
+    EXPECT_FALSE(bet.IsInteractive() && s.IsWindow(frame));
+  }
+}
+
+TEST_F(InteractiveEditorsTest, AMouseDragOfTheUpperMarkerOnTheIsothermPlotMovesTheFitRange) {
+  CKindInteractiveEditor* editor = Open(CBETReportType::kReportTypeId);
+  ASSERT_TRUE(editor);
+  CReportGraphRangeWin* isotherm = RangeWindow(*editor, 2);
+  ASSERT_TRUE(isotherm && isotherm->IsGraphInteractive());
+  const CGraphAxisPainter* x = isotherm->FirstAxisOfKind(SReportGraphAxis::kBottom);
+  ASSERT_TRUE(x);
+  int from = 0;
+  int to = 0;
+  ASSERT_TRUE(x->VisiblePixel(x->GetAxis().ToDisplay(0.3), from));
+  ASSERT_TRUE(x->VisiblePixel(x->GetAxis().ToDisplay(0.2), to));
+  const Rect plot = isotherm->GetPlotRect();
+  const auto at = [&](int px) { return static_cast<LParam>((((plot.top + plot.bottom) / 2) << 16) | px); };
+  const Hwnd h = isotherm->GetHwnd();
+  s.SendMessage(h, WM_MOUSEMOVE, 0, at(from));
+  EXPECT_EQ(isotherm->GetState(), CReportGraphRangeWinBase::kHoverHigh);
+  s.SendMessage(h, WM_LBUTTONDOWN, MK_LBUTTON, at(from));
+  s.SendMessage(h, WM_MOUSEMOVE, MK_LBUTTON, at((from + to) / 2));
+  s.SendMessage(h, WM_MOUSEMOVE, MK_LBUTTON, at(to));
+  s.SendMessage(h, WM_LBUTTONUP, 0, at(to));
+  CBETReportType& bet = Type<CBETReportType>();
+  EXPECT_NEAR(bet.GetFitRangeEnd(), 0.2, 0.01);
+  EXPECT_DOUBLE_EQ(bet.GetFitRangeStart(), 0.05);
+  EXPECT_DOUBLE_EQ(RangeWindow(*editor, 0)->GetHigh(), bet.GetFitRangeEnd());
+  EXPECT_TRUE(editor->IsModified());
+}
+
+TEST_F(InteractiveEditorsTest, LangmuirTPlotAndAlphaSKeepTheDraggedRangeAndFollowAUnitChange) {
+  struct Case {
+    int id;
+    double low, high;
+  };
+  for (const Case& c :
+       {Case{CLangmuirReportType::kReportTypeId, 40.0, 300.0}, Case{CTPlotReportType::kReportTypeId, 3.8, 6.2},
+        Case{CAlphaSReportType::kReportTypeId, 0.5, 1.5}}) {
+    SCOPED_TRACE(c.id);
+    CKindInteractiveEditor* editor = Open(c.id);
+    ASSERT_TRUE(editor);
+    Drag(*editor, 0, c.low, c.high);
+    EXPECT_DOUBLE_EQ(editor->GetResultRange().first, c.low);
+    EXPECT_DOUBLE_EQ(editor->GetResultRange().second, c.high);
+    EXPECT_TRUE(editor->IsModified());
+    EXPECT_DOUBLE_EQ(RangeWindow(*editor, 0)->GetLow(), c.low);
+    EXPECT_DOUBLE_EQ(RangeWindow(*editor, 0)->GetHigh(), c.high);
+    const std::string before = TableText(*editor);
+    const std::shared_ptr<CUnitSelection> pressure = GetUnitSelection_GasPressure();
+    const int32_t saved = pressure->GetSelectedId();
+    pressure->Select(saved == 32 ? 34 : 32);  // mmHg or kPa
+    NotifyUnitSelectionChanged();
+    EXPECT_DOUBLE_EQ(RangeWindow(*editor, 0)->GetLow(), c.low);
+    EXPECT_DOUBLE_EQ(RangeWindow(*editor, 0)->GetHigh(), c.high);
+    EXPECT_DOUBLE_EQ(editor->GetResultRange().first, c.low);
+    if (c.id == CLangmuirReportType::kReportTypeId) {
+      EXPECT_NE(TableText(*editor), before);
+    }
+    pressure->Select(saved);
+    NotifyUnitSelectionChanged();
+    s.DestroyWindow(frame);
+  }
+}
+
+TEST_F(InteractiveEditorsTest, RangeGraphAppliesThePressureRangeLiveAndOnReleaseOnly) {
+  CKindInteractiveEditor* editor = Open(CBETReportType::kReportTypeId);
+  ASSERT_TRUE(editor);
+  CBETReportType& bet = Type<CBETReportType>();
+  CInteractiveReport::TSelection selection(25, 0);
+  selection[3] = 1;
+  editor->OnRangeAndSelectionChanged(0, 0, 0.1, 0.4, selection);
+  EXPECT_DOUBLE_EQ(bet.GetPressureRange().GetStart(), 0.1);
+  EXPECT_DOUBLE_EQ(bet.GetPressureRange().GetEnd(), 0.4);
+  EXPECT_TRUE(bet.GetPressureRange().IsRelative());
+  // The selection reaches the sample's collected points.
+  std::vector<uint16_t> flags;
+  dynamic_cast<GAD*>(editor->GetDataSets()->GetAt(0))->GetExclusions(true, bet.GetReportTypeId(), flags);
+  ASSERT_EQ(flags.size(), 25U);
+  EXPECT_EQ(flags[3], 1);
+  // The curve of the range graph marks the points in the range that are not excluded.
+  const SReportCurve* curve = editor->GetRangeGraph().GetCurve(0);
+  ASSERT_TRUE(curve);
+  const auto& marks = curve->slots[SReportCurve::kSlotSelection].column->GetNumbers();
+  ASSERT_EQ(marks.size(), 25U);
+  EXPECT_EQ(marks[2], 0.0);   // 0.06 is below the range
+  EXPECT_EQ(marks[3], 0.0);   // 0.08 excluded
+  EXPECT_EQ(marks[5], 1.0);   // 0.12
+  EXPECT_EQ(marks[20], 0.0);  // 0.42 above it
+  // Without live updates only the release applies a range.
+  editor->BuildRangeGraph(false);
+  editor->OnRangeAndSelectionChanged(0, 0, 0.2, 0.3, selection);
+  EXPECT_DOUBLE_EQ(bet.GetPressureRange().GetStart(), 0.1);
+  editor->OnRangeAndSelectionChanged(0, 1, 0.2, 0.3, selection);
+  EXPECT_DOUBLE_EQ(bet.GetPressureRange().GetStart(), 0.2);
+}
+
+TEST_F(InteractiveEditorsTest, ContextMenuIsATableAndAHighWordIsSwallowed) {
+  CKindInteractiveEditor* editor = Open(CBETReportType::kReportTypeId);
+  ASSERT_TRUE(editor);
+  const Hmenu menu = CreatePopupMenu();
+  AppendMenu(menu, MF_STRING, 1, u"first");
+  EXPECT_EQ(editor->AddContextMenuItems(menu, 0), 6);
+  const unsigned ids[] = {34026, 34025, 0, 34031, 34027, 0, 1};
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(GetMenuItemID(menu, i), ids[i] == 0 ? 0U : ids[i]) << i;
+  EXPECT_NE(GetMenuState(menu, 34026, MF_BYCOMMAND) & MF_CHECKED, 0U);  // BET is selected
+  DestroyMenu(menu);
+
+  CBETReportType& bet = Type<CBETReportType>();
+  EXPECT_FALSE(editor->OnContextCommand(34024));
+  EXPECT_FALSE(editor->OnContextCommand(34032));
+  EXPECT_TRUE(editor->OnContextCommand((1u << 16) | 34026));
+  EXPECT_TRUE(Options().IsSelected(CBETReportType::kReportTypeId));
+  EXPECT_FALSE(editor->IsModified());
+  EXPECT_TRUE(editor->OnContextCommand(34026));
+  EXPECT_FALSE(Options().IsSelected(CBETReportType::kReportTypeId));
+  EXPECT_TRUE(editor->IsModified());
+  // A single data set starts without overlays; toggling with an empty overlay list rebuilds nothing.
+  EXPECT_FALSE(bet.IsInteractivePerDataSet());
+  EXPECT_TRUE(editor->OnContextCommand(34025));
+  EXPECT_TRUE(bet.IsInteractivePerDataSet());
+  s.DispatchPending();
+  EXPECT_EQ(Page(Container()), editor);
+}
+
+TEST_F(InteractiveEditorsTest, PageRebuildRunsAfterTheHandlerReturned) {
+  CKindInteractiveEditor* editor = Open(CBETReportType::kReportTypeId);
+  ASSERT_TRUE(editor);
+  Options().GetOverlayList()->SetName(0, CStr(u"/tmp/none.SMP"));
+  Options().SelectReport(CBETReportType::kReportTypeId);
+  // The command returns on a live editor; the page is made again only when the posted rebuild runs.
+  EXPECT_TRUE(editor->OnContextCommand(34025));
+  EXPECT_EQ(Page(Container()), editor);
+  EXPECT_TRUE(Type<CBETReportType>().IsInteractivePerDataSet());
+  s.DispatchPending();
+  CKindInteractiveEditor* rebuilt = Page(Container());
+  ASSERT_TRUE(rebuilt);
+  EXPECT_TRUE(rebuilt->GetSlotWindow(0));
+  // A rebuild posted for a window closed meanwhile finds no window.
+  EXPECT_TRUE(rebuilt->OnContextCommand(34025));
+  s.DestroyWindow(frame);
+  s.DispatchPending();
+}
+
+TEST_F(InteractiveEditorsTest, IsothermMarkerTakesTheNearestMeasuredPointOrTheDefaultPressure) {
+  InstallIsothermInteractiveEditorFace();
+  Open(CIsothermReportType::kReportTypeId);
+  auto* editor = Page<CIsothermInteractiveEditor>(Container());
+  ASSERT_TRUE(editor);
+  auto& summary = Type<CSummaryReportType>();
+  EXPECT_FALSE(editor->IsModified());
+  // Points lie at 0.02, 0.04, ... 0.5; the default is the first one's times 2/pi.
+  EXPECT_NEAR(editor->GetDefaultSummaryPressure(), 0.02 * 0.6366197730950255, 1e-15);
+  struct Case {
+    int16_t item;
+    double x, expected;
+  };
+  for (const Case& c :
+       {Case{0, 0.205, 0.20}, Case{2, 0.331, 0.34}, Case{2, 0.0131, 0.02 * 0.6366197730950255}, Case{0, 0.499, 0.50}}) {
+    SCOPED_TRACE(c.x);
+    editor->SetSummaryItem(c.item);
+    editor->OnPointMoved(0, 0, c.x);
+    EXPECT_NEAR(summary.GetSinglePointPressureUsed(c.item), c.expected, 1e-12);
+    EXPECT_NEAR(editor->GetSummaryPressure(), c.expected, 1e-12);
+  }
+  EXPECT_TRUE(editor->IsModified());
+  // Another marker index changes nothing.
+  editor->SetSummaryItem(0);
+  editor->OnPointMoved(1, 1, 0.1);
+  EXPECT_NEAR(summary.GetSinglePointPressureUsed(0), 0.50, 1e-12);
+  // The marker stands at the item's pressure on both isotherm graphs.
+  for (const int slot : {CIsothermInteractiveEditor::kLinearSlot, CIsothermInteractiveEditor::kLogSlot}) {
+    auto* window = dynamic_cast<CReportGraphPointWin*>(editor->GetSlotWindow(slot));
+    ASSERT_TRUE(window);
+    ASSERT_EQ(window->GetPointCount(), 1);
+    EXPECT_DOUBLE_EQ(window->GetPoint(0), 0.50);
+  }
+  s.DestroyWindow(frame);
+  RemoveReportTypeFaces(CIsothermReportType::kReportTypeId);
+}
+
+}  // namespace interactive_editors_test
