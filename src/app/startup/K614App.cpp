@@ -54,6 +54,7 @@
 #include "reports/isotherm/ModelReportTypes.h"
 #include "reports/isotherm/SurfaceAreaReportTypes.h"
 #include "reports/pore/bjh/BJHReportType.h"
+#include "reports/pore/dft/DFTReportType.h"
 #include "reports/spc/GasLibSPCOpt.h"
 #include "sample/document/GasAdsSample.h"
 #include "sample/editors/GasAdsSimpleSampleEditor.h"
@@ -131,6 +132,7 @@ void CK614App::SetUpModel() {
   InstallSurfaceAreaReportTypes();
   InstallModelReportTypes();
   InstallBJHReportTypes();
+  InstallDFTReportTypes();
   InstallGeneralReportTypes();
   InstallReportEditorFaces();
   InstallReportOptionsExportSection();
