@@ -2,18 +2,10 @@
 
 #include <vector>
 
-#include "foundation/messages/UserMessage.h"
 #include "foundation/text/Format.h"
 #include "platform/win/WindowSystem.h"
 #include "ui/dialogs/DialogFont.h"
 #include "ui/fields/EventServer.h"
-
-namespace {
-
-// Shown when the dialog's template is missing from the resource module.
-constexpr uint32_t kMissingTemplateText = 8832;
-
-}  // namespace
 
 CColumnArrayDialogBase::CColumnArrayDialogBase(CColumnArrayBase& columns, platform::win::Hwnd parent,
                                                uint32_t templateId)
@@ -56,12 +48,8 @@ bool CColumnArrayDialogBase::OnColumnChanged(zEvent* event) {
 }
 
 bool CColumnArrayBase::EditColumns(platform::win::Hwnd parent, const CStr& caption) {
-  // Without the template nothing could be chosen: say so, and report no change.
-  if (!GetDialogTemplateSize(CColumnArrayDialogBase::kTemplateId).IsValid()) {
-    ShowMessageBox(FormatId(kMissingTemplateText, static_cast<int>(CColumnArrayDialogBase::kTemplateId)), nullptr,
-                   kSeverityNormal);
-    return false;
-  }
+  // Without the template nothing could be chosen: the measuring tells the user, and no change is reported.
+  if (!GetDialogTemplateSize(CColumnArrayDialogBase::kTemplateId).IsValid()) return false;
   if (parent == platform::win::kNoWindow) parent = platform::win::System().GetMainWindow();
   CColumnArrayDialogBase dialog(*this, parent, CColumnArrayDialogBase::kTemplateId);
   dialog.SetTitle(FormatId(CColumnArrayDialogBase::kTitleId, caption));
