@@ -1,9 +1,12 @@
 #!/usr/bin/python3
 """A DFT model written into the settings' models/ folder (a kernel over the measured MCM-41 adsorption points)
-and a sample of those points with the DFT pore-size report selected (its pore table on, smoothing off, the
-model chosen in the sample's stored options): the sample's Report button opens the report window with the
-DFT page, and the viewer's PDF export prints its header, the "<=" and ">=" rows and the pore table, whose
-widths and incremental areas equal scipy.optimize.nnls of that kernel against the same points."""
+and a sample of those points with the DFT pore-size report selected (its pore table, the cumulative volume
+graph with the overlays and the goodness-of-fit graph on, smoothing off, the model chosen in the sample's
+stored options), with an overlay measured at 87.3 K that the model does not fit: the sample's Report button
+opens the report window with the DFT pages, and the viewer's PDF export prints the error page first (the
+overlay's temperature), then the header, the "<=" and ">=" rows and the pore table, whose widths and
+incremental areas equal scipy.optimize.nnls of that kernel against the same points, in Å and m²/g, and the
+goodness of fit with the fit's standard deviation as its subtitle."""
 import csv
 import re
 import subprocess
@@ -43,9 +46,18 @@ def scipy_areas(kernel, quantities):
     return json.loads(out)
 
 
-def select_dft(subsets):
-    out = [(t, sample_records.report_options_record(selected=(DFT_PORE_SIZE,)) if t == OPTIONS_SUBSET else p)
-           for t, p in subsets if t != DFT_PORE_SIZE_SUBSET]
+def report_options(overlay):
+    """The report options selecting the DFT pore-size report, with one overlay file."""
+    u8, u16, u32, f64, cstr = (sample_records.u8, sample_records.u16, sample_records.u32, sample_records.f64,
+                               sample_records.cstr)
+    ids = [DFT_PORE_SIZE] + [0] * 29
+    overlays = u8(5) + cstr(overlay) + cstr('') + (cstr('') + cstr('')) * 24
+    return (u8(4) + u16(4, 1) + u16(*ids) + cstr('Journey reports') + u16(0, 0) + overlays + f64(9.53) + u16(0) +
+            u8(1) + u32(0))
+
+
+def select_dft(subsets, overlay=''):
+    out = [(t, report_options(overlay) if t == OPTIONS_SUBSET else p) for t, p in subsets if t != DFT_PORE_SIZE_SUBSET]
     # The record, then no point exclusions.
     return out + [(DFT_PORE_SIZE_SUBSET, dft_records.journey_record(MODEL) + struct.pack('<I', 0))]
 
@@ -62,8 +74,12 @@ def run(j):
     areas = scipy_areas(kernel, [q for _, q in points[1:-1]])
 
     sample = j.files / 'MCM41.SMP'
-    sample.write_bytes(sample_file.sample_bytes([(p * PO_MMHG, q) for p, q in points], line1='MCM-41 reference',
-                                                po=PO_MMHG, change=select_dft))
+    overlay = j.files / 'WARM.SMP'
+    measured = [(p * PO_MMHG, q) for p, q in points]
+    overlay.write_bytes(sample_file.sample_bytes(measured, line1='Warm overlay', po=PO_MMHG, bath_temperature=87.3,
+                                                 change=select_dft))
+    sample.write_bytes(sample_file.sample_bytes(measured, line1='MCM-41 reference', po=PO_MMHG,
+                                                change=lambda subsets: select_dft(subsets, str(overlay))))
     j.start(str(sample))
     window = j.wait_window(has='Report')
     j.click(window, 'Report')
@@ -80,6 +96,14 @@ def run(j):
     j.wait_file(pdf)
     text = subprocess.run(['pdftotext', '-layout', str(pdf), '-'], capture_output=True, text=True, check=True).stdout
     (j.out / 'dft.txt').write_text(text)
+    pages = text.split('\f')
+    first = ' '.join(pages[0].split())
+    assert 'Overlay: WARM.SMP' in first and 'not within 2 K of the DFT model Journey slit kernel' in first, (
+        'the error page is not first:\n%s' % pages[0][:3000])
+    fit = [page for page in pages if 'Goodness of Fit' in page]
+    assert fit and re.search(r'Fit standard deviation: [0-9.]+ (mmol/g|cm³/g STP)', fit[0]), (
+        'no goodness-of-fit page with its subtitle:\n%s' % text[-3000:])
+    text = '\f'.join(page for page in pages if 'Pore Size Distribution' in page and 'Goodness of Fit' not in page)
     for heading in ('MCM-41 reference', 'Journey slit kernel', 'Pore Size Distribution', 'Fit standard deviation:',
                     'Isotherm branch:', 'Adsorption'):
         assert heading in text, '%r missing from the PDF:\n%s' % (heading, text[:3000])

@@ -117,9 +117,11 @@ if __name__ == '__main__':
 
 def journey_record(identity, columns_shown=(1, 6, 0, 0, 0, 0)):
     """Version 4 on the model of the identity (kind, type, geometry, temperature, texts), smoothing off
-    (entry 0, no log spacing), the whole pressure range, the adsorption branch; only the pore table on."""
+    (entry 0, no log spacing), the whole pressure range, the adsorption branch; on: the pore table, the
+    cumulative pore-volume graph with the overlays and the linear goodness-of-fit graph."""
     kind, kind_type, geometry, temperature, texts = identity
-    parts = [pore_table(1, columns_shown)] + [base_part(0)] + [graph(0, 0, 0)] * 8 + [base_part(0)] * 2
+    graphs = [graph(0, 0, 0)] * 4 + [graph(1, 0, 1)] + [graph(0, 0, 0)] * 3
+    parts = [pore_table(1, columns_shown)] + [base_part(0)] + graphs + [base_part(0), base_part(1)]
     return (bytes([4]) + regularization(0, 0) + model(kind, kind_type, geometry, temperature, texts) +
             pressure_range(0.0, 1.0) + part_list(parts) + cstr('') + model() + pressure_range(1e-9, 1.0) +
             struct.pack('<H', 0))
