@@ -250,9 +250,14 @@ class DFTRunTest : public TSurfaceAreaRunTest<CDFTPoreSizeReportType> {
     energy.identifier = "N2 energy test";
     for (double& w : energy.widths) w = 100 + w * 10;  // adsorption energies in K
     std::ofstream(m_tmp.Path() / "models" / "energy.DF2", std::ios::binary) << energy.Bytes();
+    // The same kernel for a reference sample saved without an adsorptive.
+    calctest::SDFTModelFile reference = m_file;
+    reference.gas = "";
+    reference.identifier = "reference test";
+    std::ofstream(m_tmp.Path() / "models" / "reference.DF2", std::ios::binary) << reference.Bytes();
     CDFTModelList::GetInstance().Clear();
     ASSERT_TRUE(CDFTModelList::GetInstance().ScanFolder(CStr::FromUtf8((m_tmp.Path() / "models").string())));
-    ASSERT_EQ(CDFTModelList::GetInstance().GetCount(), 2u);
+    ASSERT_EQ(CDFTModelList::GetInstance().GetCount(), 3u);
   }
   void TearDown() override {
     CDFTModelList::GetInstance().Clear();
@@ -301,6 +306,10 @@ class DFTRunTest : public TSurfaceAreaRunTest<CDFTPoreSizeReportType> {
   // scipy's nnls of the described system over the whole kernel and the isotherm.
   std::vector<double> Scipy(const std::vector<std::vector<double>>& kernel, const std::vector<double>& widths,
                             double lambda, bool log) const {
+    return Scipy(kernel, widths, m_isotherm, lambda, log);
+  }
+  std::vector<double> Scipy(const std::vector<std::vector<double>>& kernel, const std::vector<double>& widths,
+                            const std::vector<double>& isotherm, double lambda, bool log) const {
     const std::filesystem::path path = m_tmp.Path() / "problem.txt";
     std::ofstream out(path);
     out.precision(17);
@@ -313,7 +322,7 @@ class DFTRunTest : public TSurfaceAreaRunTest<CDFTPoreSizeReportType> {
       for (double v : row) out << v << ' ';
       out << '\n';
     }
-    for (double v : m_isotherm) out << v << ' ';
+    for (double v : isotherm) out << v << ' ';
     out << '\n';
     out.close();
     const testsupport::ProgramResult result =
@@ -386,6 +395,40 @@ TEST_F(DFTRunTest, SurfaceEnergyEqualsScipyNnls) {
   CReportDataItemBase* summary = type.AddSummaryTable(page, nullptr);
   ASSERT_NE(summary, nullptr);
   EXPECT_EQ(page.GetItems().size(), 1u);
+}
+
+// The dual model with the same model for the reference sample, and the sample itself as its reference
+// (named relative to the folder of the options' file): the fit is scipy's nnls of the two systems stacked.
+TEST_F(DFTRunTest, DualModelEqualsScipyOnTheStackedSystems) {
+  CALC_REQUIRE_PYTHON("scipy");
+  CGasAdsSample& sample = AddKernelSample("dual.smp", Distribution(30, 0.3));
+  ASSERT_TRUE(sample.SaveAsFile(Path("reference.smp")));
+  CDFTDualModelReportType& own = Options<CDFTDualModelReportType>(sample, "N2 at 77 K, slit pores", 7, true);
+  own.GetReferenceModel() = static_cast<const CDFTModelSpecBase&>(Model("reference test"));
+  own.SetReferenceFileName(CStr(u"reference.smp"));
+  EXPECT_EQ(own.GetReferencePath().GetFullPath(), Path("reference.smp").GetFullPath());
+  ASSERT_TRUE(own.ReferenceSampleExists());
+  CDFTDualModelReportType type(nullptr);
+  type.SetReferencePressureRange(1e-9, 1.0);
+  ASSERT_TRUE(type.DoInitReport(m_list, 1));
+  const std::shared_ptr<CDFTCalc> calc = type.GetCalc(0);
+  ASSERT_EQ(calc->m_status, CDFTCalc::kComputed) << ::testing::PrintToString(ErrorTexts(type));
+  ASSERT_EQ(calc->m_dual, 1);
+  EXPECT_EQ(calc->m_firstModelRows, 100);
+  std::vector<std::vector<double>> stacked = m_file.kernel;
+  stacked.insert(stacked.end(), m_file.kernel.begin(), m_file.kernel.end());
+  std::vector<double> isotherm = m_isotherm;
+  isotherm.insert(isotherm.end(), m_isotherm.begin(), m_isotherm.end());
+  const std::vector<double> expected =
+      Scipy(stacked, m_file.widths, isotherm, own.GetRegularization().GetValue(), true);
+  ASSERT_EQ(expected.size(), 100u);
+  double scale = 0;
+  for (double v : expected) scale += v;
+  for (uint32_t j = 0; j < 100; ++j) EXPECT_NEAR(calc->m_areaIncrements[j], expected[j], 2e-7 * scale) << j;
+  // The reference fit follows the sample's in the fit points.
+  SReportCurve second;
+  CDFTReportType::AddFitCurveSecondPart(second, *calc);
+  EXPECT_EQ(second.GetXColumn()->GetNumbers().size(), 100u);
 }
 
 TEST_F(DFTRunTest, InteractiveSteppingAndTheSweep) {
