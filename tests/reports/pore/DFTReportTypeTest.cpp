@@ -431,6 +431,32 @@ TEST_F(DFTRunTest, DualModelEqualsScipyOnTheStackedSystems) {
   EXPECT_EQ(second.GetXColumn()->GetNumbers().size(), 100u);
 }
 
+// Both branches: the desorption points reversed, after the adsorption points below the first of them (not
+// at its pressure: no pressure is fitted twice); no reference data in this mode.
+TEST_F(DFTRunTest, BothBranchesJoinBelowTheDesorptionBranch) {
+  const std::vector<double> adsorption{0.1, 0.2, 0.3, 0.4, 0.45, 0.6, 0.9};
+  const std::vector<double> desorption{0.8, 0.6, 0.45};
+  std::vector<double> p = adsorption;
+  p.insert(p.end(), desorption.begin(), desorption.end());
+  std::vector<double> q;
+  for (size_t i = 0; i < p.size(); ++i) q.push_back(10.0 * static_cast<double>(i + 1));
+  CGasAdsSample& sample = AddSample("loop.smp", p, q);
+  m_list.GetAt(0)->SetCounts(7, 3);
+  CDFTPoreSizeReportType& own = Options<CDFTPoreSizeReportType>(sample, "N2 at 77 K, slit pores", 0, false);
+  own.SetBranch(CDFTReportType::kBothBranches);
+  own.SetReferenceFileName(CStr(u"loop.smp"));
+  CDFTPoreSizeReportType type(nullptr);
+  const SDFTCalcInput input = type.BuildCalcInput(*m_list.GetAt(0));
+  std::vector<double> pressures;
+  for (double x : input.m_pressures1) pressures.push_back(std::round(x * 1000) / 1000);
+  EXPECT_EQ(pressures, (std::vector<double>{0.1, 0.2, 0.3, 0.4, 0.45, 0.6, 0.8}));
+  EXPECT_EQ(input.m_quantities1.back(), 80.0);  // the desorption point at 0.8
+  EXPECT_EQ(input.m_quantities1[4], 100.0);     // 0.45 from the desorption branch
+  EXPECT_TRUE(input.m_pressures2.empty());
+  own.SetBranch(CDFTReportType::kDesorption);
+  EXPECT_EQ(type.BuildCalcInput(*m_list.GetAt(0)).m_pressures1.size(), 3u);
+}
+
 TEST_F(DFTRunTest, InteractiveSteppingAndTheSweep) {
   CGasAdsSample& first = AddKernelSample("a.smp", Distribution(20, 0.4));
   CGasAdsSample& second = AddKernelSample("b.smp", Distribution(40, 0.4));
