@@ -100,17 +100,24 @@ TEST_F(DFTDialogsTest, TheResultGraphOffersTheOtherQuantitiesAndStoresTheChoice)
     EXPECT_EQ(combobox::GetCurSel(combo), 1);  // overlays, the default
     combobox::ChooseItem(combo, 3);
     s.Click(s.GetDlgItem(d, 102));
+    // The X axis: automatic, its limits disabled until the box is cleared.
+    EXPECT_FALSE(s.IsWindowEnabled(s.GetDlgItem(d, 111)));
+    s.Click(s.GetDlgItem(d, 110));
+    EXPECT_TRUE(s.IsWindowEnabled(s.GetDlgItem(d, 111)));
     s.Click(s.GetDlgItem(d, IDOK));
   });
   ASSERT_TRUE(area.EditPartOptionsDialog(kNoWindow, nullptr));
   EXPECT_EQ(area.GetSecondCurves(), 9);
   EXPECT_EQ(area.GetPlotStyle(), 1);
+  EXPECT_FALSE(area.GetXAxisOptions().IsAutomatic());
   steps.Then([&](Hwnd d) {
     combobox::ChooseItem(s.GetDlgItem(d, CDFTResultGraph::kSecondCurveId), 0);
+    s.Click(s.GetDlgItem(d, 120));
     s.Click(s.GetDlgItem(d, IDCANCEL));
   });
   EXPECT_FALSE(area.EditPartOptionsDialog(kNoWindow, nullptr));
   EXPECT_EQ(area.GetSecondCurves(), 9) << "Cancel changes nothing";
+  EXPECT_TRUE(area.GetYAxisOptions().IsAutomatic());
 }
 
 }  // namespace

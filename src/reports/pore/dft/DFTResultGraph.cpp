@@ -11,6 +11,7 @@
 #include "reports/framework/rpo/GasAdsReportOpt.h"
 #include "reports/framework/run/GAD.h"
 #include "reports/pore/dft/DFTReportType.h"
+#include "reports/render/graph/GraphAxisSubEditor.h"
 #include "reports/render/graph/ReportCurve.h"
 #include "reports/render/graph/ReportGraphAxis.h"
 #include "reports/render/graph/ReportGraphData.h"
@@ -245,6 +246,11 @@ class CDFTResultGraphDlg : public CHVFormDialog {
     auto* combo = Add(std::make_unique<CHVComboBoxTypedField<uint16_t>>(CDFTResultGraph::kSecondCurveId, &m_second));
     m_second = graph.GetSecondCurves();
     for (uint16_t value : graph.GetSecondCurveChoices()) combo->AddItem(graph.GetShortLabel(value), value, false);
+    // The axes are edited in place; Cancel restores them.
+    AddDataContainer(graph.GetXAxisOptions());
+    AddDataContainer(graph.GetYAxisOptions());
+    m_xAxis = std::make_unique<CGraphAxisSubEditor>(graph.GetXAxisOptions(), *this, CDFTResultGraph::kXAxisFirstId);
+    m_yAxis = std::make_unique<CGraphAxisSubEditor>(graph.GetYAxisOptions(), *this, CDFTResultGraph::kYAxisFirstId);
     SetTitle(FormatId(7403, graph.GetDisplayName()));
     SetOnOk([this] {
       m_graph.SetPlotStyle(m_plotStyle);
@@ -254,6 +260,8 @@ class CDFTResultGraphDlg : public CHVFormDialog {
 
  private:
   CDFTResultGraph& m_graph;
+  std::unique_ptr<CGraphAxisSubEditor> m_xAxis;
+  std::unique_ptr<CGraphAxisSubEditor> m_yAxis;
   uint16_t m_plotStyle = 0;
   uint16_t m_second = 0;
 };

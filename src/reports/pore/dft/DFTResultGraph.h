@@ -28,6 +28,8 @@ class CDFTResultGraph : public CDFTSubReport {
   static constexpr int kEditorTemplate = 5286;
   static constexpr int kPlotStyleFirstId = 101;
   static constexpr int kSecondCurveId = 105;
+  static constexpr int kXAxisFirstId = 110;
+  static constexpr int kYAxisFirstId = 120;
 
   CDFTResultGraph(int32_t modelKind, uint16_t primaryType, CDFTReportType* owner);
 
