@@ -15,6 +15,7 @@
 #include "common/RunProgram.h"
 #include "foundation/text/Format.h"
 #include "persistence/containers/Meta.h"
+#include "persistence/subsets/ExportOptions.h"
 #include "reports/framework/options/DFTModelList.h"
 #include "reports/isotherm/SurfaceAreaRunTest.h"
 #include "reports/pore/dft/DFTReportType.h"
@@ -186,6 +187,36 @@ TEST(DFTRecord, PoreColumnsAndTable) {
   ASSERT_TRUE(ReadRecord(table, DftRecord("table_v1")));
   EXPECT_FALSE(table.IsEnabled());
   EXPECT_EQ(Columns(table.GetColumns()), (std::vector<int>{1, 3, 2, 7, 6, 0}));
+}
+
+// The options report: the model rows, the reference rows of the dual model, the smoothing, the branch of
+// the pore-size kinds; then the parts.
+TEST(DFTOptionsReport, RowsOfEachType) {
+  struct SCase {
+    std::unique_ptr<CDFTReportType> type;
+    std::vector<uint32_t> labels;
+  };
+  std::vector<SCase> cases;
+  cases.push_back({std::make_unique<CDFTPoreSizeReportType>(nullptr), {7411, 7412, 7410, 7409, 7408}});
+  cases.push_back({std::make_unique<CDFTDualModelReportType>(nullptr), {7411, 7412, 7410, 7414, 7413, 7409, 7408}});
+  cases.push_back({std::make_unique<CDFTSurfaceEnergyReportType>(nullptr), {7411, 7412, 7410, 7409}});
+  CExportOptions options;
+  options.SetExportDefaults();
+  for (SCase& c : cases) {
+    CReportPageData page(u"o");
+    c.type->GetModel().m_identifier = CStr(u"Slit model");
+    c.type->ExportToReport(page, options, nullptr);
+    ASSERT_EQ(page.GetItems().size(), 2u);
+    const auto* table = dynamic_cast<const CReportTableData*>(page.GetItems()[0].get());
+    ASSERT_NE(table, nullptr);
+    std::vector<std::string> labels;
+    for (size_t i = 0; i < table->GetColumn(0)->GetData()->GetCount(); ++i)
+      labels.push_back(table->GetColumn(0)->GetCellText(i).ToUtf8());
+    std::vector<std::string> expected;
+    for (uint32_t id : c.labels) expected.push_back(CStr::CStrFromId(id).ToUtf8());
+    EXPECT_EQ(labels, expected) << c.type->GetTypeKey().ToUtf8();
+    EXPECT_EQ(table->GetColumn(1)->GetCellText(2).ToUtf8(), "Slit model");
+  }
 }
 
 // Descriptions: the three types carry the same members under their base part, the parts by position.

@@ -282,8 +282,8 @@ void CDFTReportType::GetResultValues(std::vector<std::pair<CStr, double>>& value
   if (dataSetIndex < 0 || static_cast<size_t>(dataSetIndex) >= m_calcs.size()) return;
   const CDFTCalc& calc = *m_calcs[static_cast<size_t>(dataSetIndex)];
   if (!calc.IsValid()) return;
-  values.emplace_back(Text(7494), calc.TotalArea());
-  if (IsPoreSizeReport()) values.emplace_back(Text(7495), calc.TotalVolume());
+  values.emplace_back(Text(7493), calc.TotalArea());
+  if (IsPoreSizeReport()) values.emplace_back(Text(7491), calc.TotalVolume());
 }
 
 // Installation.
