@@ -189,6 +189,34 @@ TEST(DFTRecord, PoreColumnsAndTable) {
   EXPECT_EQ(Columns(table.GetColumns()), (std::vector<int>{1, 3, 2, 7, 6, 0}));
 }
 
+// The derived columns over widths 10, 20 and 40 Å with increments of 1: per width step 0.1, 0.0667, 0.05,
+// per log10 width step 3.3219 (log10 2 at every point).
+TEST(DFTColumns, PerWidthAndPerLogWidth) {
+  CDFTCalc calc{SDFTCalcInput()};
+  calc.m_widths = CDoubleArray(std::vector<double>{10, 20, 40});
+  calc.m_volumeIncrements = CDoubleArray(std::vector<double>{1, 1, 1});
+  calc.m_areaIncrements = calc.m_volumeIncrements;
+  struct SCase {
+    int column;
+    std::vector<double> values;
+  };
+  const double log = 1 / std::log10(2.0);
+  for (const SCase& c :
+       {SCase{NPoreCols::kVolumePerWidth, {0.1, 1 / 15.0, 0.05}},
+        SCase{NPoreCols::kAreaPerWidth, {0.1, 1 / 15.0, 0.05}}, SCase{NPoreCols::kVolumePerLogWidth, {log, log, log}},
+        SCase{NPoreCols::kAreaPerLogWidth, {log, log, log}}}) {
+    CDoubleArray values;
+    ASSERT_TRUE(CPoreColumns::FillValues(c.column, calc, values));
+    ASSERT_EQ(values.GetCount(), 3u);
+    for (uint32_t i = 0; i < 3; ++i) EXPECT_NEAR(values[i], c.values[i], 1e-12) << c.column << " " << i;
+  }
+  EXPECT_NEAR(log, 3.3219, 1e-4);
+  CDoubleArray none;
+  EXPECT_FALSE(CPoreColumns::FillValues(10, calc, none));
+  EXPECT_FALSE(CPoreColumns::FillValues(0, calc, none));
+  EXPECT_EQ(CPoreColumns::Heading(12), CStr());
+}
+
 // The options report: the model rows, the reference rows of the dual model, the smoothing, the branch of
 // the pore-size kinds; then the parts.
 TEST(DFTOptionsReport, RowsOfEachType) {
