@@ -553,6 +553,14 @@ TEST_F(DFTRunTest, InteractiveSteppingAndTheSweep) {
   type.FillGoodnessVsSmoothing(graph);
   ASSERT_NE(graph.GetCurve(0), nullptr);
   EXPECT_EQ(graph.GetCurve(0)->GetXColumn()->GetNumbers().size(), 13u);
+  // Fourteen points: the last (the user's value 0.2) goes in front of the first larger value.
+  type.DoInitReport(m_list, 2);
+  ASSERT_EQ(type.GetSweepCount(), 15u);
+  type.FillGoodnessVsSmoothing(graph);
+  const std::vector<double>& xs = graph.GetCurve(1)->GetXColumn()->GetNumbers();
+  ASSERT_EQ(xs.size(), 14u);
+  EXPECT_TRUE(std::is_sorted(xs.begin(), xs.end()));
+  EXPECT_EQ(xs[9], 0.2);
 }
 
 TEST_F(DFTRunTest, FailuresPagesAndNotices) {
