@@ -17,6 +17,7 @@
 #include "persistence/containers/Meta.h"
 #include "persistence/subsets/ExportOptions.h"
 #include "reports/framework/options/DFTModelList.h"
+#include "reports/isotherm/summary/SummaryReportType.h"
 #include "reports/isotherm/SurfaceAreaRunTest.h"
 #include "reports/pore/dft/DFTReportType.h"
 #include "reports/pore/dft/DFTResultGraph.h"
@@ -488,6 +489,30 @@ TEST_F(DFTRunTest, DualModelEqualsScipyOnTheStackedSystems) {
   SReportCurve second;
   CDFTReportType::AddFitCurveSecondPart(second, *calc);
   EXPECT_EQ(second.GetXColumn()->GetNumbers().size(), 100u);
+}
+
+// The summary page: the pore-size type of the sample, run anew, appends its "<=" and ">=" rows; a type whose
+// data set 0 failed appends nothing.
+TEST_F(DFTRunTest, SummaryPageTakesTheDFTBlock) {
+  CGasAdsSample& sample = AddKernelSample("summary.smp", Distribution(20, 0.4));
+  CDFTPoreSizeReportType& own = Options<CDFTPoreSizeReportType>(sample, "N2 at 77 K, slit pores", 0, false);
+  const auto dftTables = [&](CSummaryReportType& summary) {
+    CReportPageData page(u"s");
+    summary.EmitPart(0, page, m_list, nullptr);
+    size_t found = 0;
+    for (const auto& item : page.GetItems())
+      if (const auto* table = dynamic_cast<const CReportTableData*>(item.get()))
+        if (table->GetColumnCount() == 5 && table->GetColumn(1)->GetCellText(0).ToUtf8() == "<=") ++found;
+    return found;
+  };
+  CSummaryReportType summary(nullptr);
+  summary.SetFlag(CSummaryReportType::kShowDFTPoreSize, 1);
+  EXPECT_EQ(dftTables(summary), 1u);
+  summary.SetFlag(CSummaryReportType::kShowDFTPoreSize, 0);
+  EXPECT_EQ(dftTables(summary), 0u);
+  summary.SetFlag(CSummaryReportType::kShowDFTPoreSize, 1);
+  own.GetModel().m_identifier = CStr(u"no such model");
+  EXPECT_EQ(dftTables(summary), 0u) << "data set 0 failed";
 }
 
 // Both branches: the desorption points reversed, after the adsorption points below the first of them (not
