@@ -25,6 +25,7 @@
 #include "reports/pore/PoreRecords.h"
 #include "reports/render/graph/ReportCurve.h"
 #include "reports/render/graph/ReportGraphData.h"
+#include "reports/render/model/ColorBlend.h"
 #include "reports/render/model/ReportPageData.h"
 #include "reports/render/tables/DataSetColumn.h"
 #include "reports/render/tables/ReportColumnTable.h"
@@ -513,6 +514,35 @@ TEST_F(DFTRunTest, SummaryPageTakesTheDFTBlock) {
   summary.SetFlag(CSummaryReportType::kShowDFTPoreSize, 1);
   own.GetModel().m_identifier = CStr(u"no such model");
   EXPECT_EQ(dftTables(summary), 0u) << "data set 0 failed";
+}
+
+// The interactive result graph: the curves of the calculation, then, once complete, two curves per imported
+// pore data set, all of one style index.
+TEST_F(DFTRunTest, InteractivePoreGraphWithImportedDataSets) {
+  CGasAdsSample& sample = AddKernelSample("imported.smp", Distribution(20, 0.4));
+  Options<CDFTPoreSizeReportType>(sample, "N2 at 77 K, slit pores", 3, true);
+  auto* options = dynamic_cast<CGasAdsReportOpt*>(sample.GetReportOptions());
+  for (const char16_t* name : {u"first", u"second"}) {
+    CImportedPoreDataSet set;
+    set.SetName(CStr(name));
+    set.SetArrays(CDoubleArray(std::vector<double>{300, 100, 50, 20}), CDoubleArray(std::vector<double>{0.1, 0.2, 0.3}),
+                  0.0, 0.6);
+    ASSERT_TRUE(options->GetImportedDataSets()->Add(set));
+  }
+  CDFTPoreSizeReportType type(nullptr);
+  type.SetInteractive(true);
+  CReportGraphData graph;
+  type.SetUpResultGraphAxes(graph);
+  type.DoInitReport(m_list, 1);
+  type.DrawInteractivePoreGraph(graph, m_list);
+  EXPECT_EQ(graph.GetCurves().size(), 2u) << "not complete: no imported data";
+  for (int call = 0; call < 15; ++call) type.DoInitReport(m_list, 1);
+  ASSERT_TRUE(type.IsComplete(m_list));
+  type.DrawInteractivePoreGraph(graph, m_list);
+  ASSERT_EQ(graph.GetCurves().size(), 6u);
+  for (size_t i = 2; i < 6; ++i) EXPECT_EQ(graph.GetCurve(i)->markerShape, GetCurveMarker(2)) << i;
+  EXPECT_EQ(graph.GetCurve(3)->GetYAxisId(), 3);
+  EXPECT_FALSE(graph.GetCurve(2)->GetXColumn()->GetNumbers().empty());
 }
 
 // Both branches: the desorption points reversed, after the adsorption points below the first of them (not

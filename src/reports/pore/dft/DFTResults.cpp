@@ -171,14 +171,17 @@ void CDFTReportType::DrawInteractivePoreGraph(CReportGraphData& graph, const GAD
   if (!options) return;
   const int n = static_cast<int>(graph.GetCurves().size());
   const CImportedPoreDataSetList& sets = *options->GetImportedDataSets();
+  // Every imported set takes the same style index, its differential curve the lighter colour.
+  const auto add = [&](const CImportedPoreDataSet& set, uint32_t label, int yAxis, int shade, int plotType) {
+    SReportCurve* curve =
+        graph.AddCurveWithData(SUnitAwareText(FormatStr(CStr(u"%1% : %2%"), set.GetName(), Text(label))),
+                               CDataSetColumn::Create(), 1, CDataSetColumn::Create(), yAxis);
+    curve->ApplyDefaultStyle(SReportCurve::kLineAndMarkers, n, shade);
+    set.FillCurve(*curve, CDFTResultGraph::GetImportedDistributionKind(plotType), GetUT_SmallLength(), false, false);
+  };
   for (uint32_t k = 0; k < sets.GetCountForReports(); ++k) {
-    const CImportedPoreDataSet& set = *sets.GetAt(k);
-    SReportCurve* volume =
-        AddCurve(graph, FormatStr(CStr(u"%1% : %2%"), set.GetName(), Text(7568)), 1, 2, n, 0, false, n);
-    set.FillCurve(*volume, CDFTResultGraph::GetImportedDistributionKind(5), GetUT_SmallLength(), false, false);
-    SReportCurve* differential =
-        AddCurve(graph, FormatStr(CStr(u"%1% : %2%"), set.GetName(), Text(7577)), 1, 3, n, 1, false, n);
-    set.FillCurve(*differential, CDFTResultGraph::GetImportedDistributionKind(10), GetUT_SmallLength(), false, false);
+    add(*sets.GetAt(k), 7568, 2, 0, 5);
+    add(*sets.GetAt(k), 7577, 3, 1, 10);
   }
 }
 
