@@ -25,7 +25,6 @@
 #include "reports/pore/PoreRecords.h"
 #include "reports/render/graph/ReportCurve.h"
 #include "reports/render/graph/ReportGraphData.h"
-#include "reports/render/model/ColorBlend.h"
 #include "reports/render/model/ReportPageData.h"
 #include "reports/render/tables/DataSetColumn.h"
 #include "reports/render/tables/ReportColumnTable.h"
