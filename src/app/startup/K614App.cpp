@@ -57,6 +57,7 @@
 #include "reports/isotherm/ModelReportTypes.h"
 #include "reports/isotherm/SurfaceAreaReportTypes.h"
 #include "reports/pore/bjh/BJHReportType.h"
+#include "reports/pore/dft/DFTReportType.h"
 #include "reports/pore/hk/HKReportType.h"
 #include "reports/pore/hysteresis/DiffHysteresisReport.h"
 #include "reports/pore/mp/MPReportType.h"
@@ -141,6 +142,7 @@ void CK614App::SetUpModel() {
   InstallMPReportType();
   InstallDiffHysteresisReportType();
   InstallPythonWorker();
+  InstallDFTReportTypes();
   InstallGeneralReportTypes();
   InstallReportEditorFaces();
   InstallReportPressuresDialogs();

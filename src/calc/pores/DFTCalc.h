@@ -32,6 +32,8 @@ struct SDFTInput {
   double m_regularisation = 0;  // λ
   uint8_t m_logSpacing = 0;
 };
+// The input of one DFT calculation as the report types fill it.
+using SDFTCalcInput = SDFTInput;
 
 class CDFTCalc {
  public:

@@ -1,7 +1,16 @@
 #include "calc/pores/NumNNLS.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
+
+namespace {
+
+// A column whose part outside the others' span is below this share of the tolerance of the largest column
+// counts as dependent: the free set is then solved by pivoting.
+constexpr double kDependenceMargin = 10;
+
+}  // namespace
 
 void CNumNNLS::SetProblem(const CDoubleMatrix* a, const CDoubleArray* b) {
   Invalidate();
@@ -42,6 +51,11 @@ void CNumNNLS::Setup() {
     m_history.assign(m_historySize, std::vector<uint8_t>(m_cols, 0));
   m_iterations = 0;
   m_phase = kStart;
+  m_order.clear();
+  m_q.assign(static_cast<size_t>(m_rows) * m_cols, 0.0);
+  m_r.assign(static_cast<size_t>(m_cols) * m_cols, 0.0);
+  m_qtb.clear();
+  m_h2.assign(m_cols, 0.0);
 }
 
 void CNumNNLS::Finish() {
@@ -50,23 +64,129 @@ void CNumNNLS::Finish() {
   m_z.clear();
   m_zeroSet.clear();
   m_freeSet.clear();
-  m_work.clear();
+  m_q.clear();
+  m_q.shrink_to_fit();
+  m_r.clear();
+  m_r.shrink_to_fit();
+  m_order.clear();
 }
 
 void CNumNNLS::SolveFree() {
-  m_freeIndex.clear();
-  for (uint32_t j = 0; j < m_cols; ++j)
-    if (m_freeSet[j]) m_freeIndex.push_back(j);
   std::fill(m_z.begin(), m_z.end(), 0.0);
-  const uint32_t n = static_cast<uint32_t>(m_freeIndex.size());
-  if (n == 0) return;
-  m_work.resize(static_cast<size_t>(m_rows) * n);
-  for (uint32_t k = 0; k < n; ++k)
-    std::copy_n(&m_columns[static_cast<size_t>(m_freeIndex[k]) * m_rows], m_rows,
-                &m_work[static_cast<size_t>(k) * m_rows]);
-  m_rhsWork = m_rhs;
-  m_solver.Solve(m_work, m_rows, n, m_rhsWork, m_tolerance, m_solution);
-  for (uint32_t k = 0; k < n; ++k) m_z[m_freeIndex[k]] = m_solution[k];
+  UpdateFactor();
+  // Back substitution R·y = Qᵀb.
+  const size_t k = m_order.size();
+  m_solution.assign(k, 0.0);
+  for (size_t i = k; i-- > 0;) {
+    double sum = m_qtb[i];
+    for (size_t j = i + 1; j < k; ++j) sum -= m_r[j * m_cols + i] * m_solution[j];
+    m_solution[i] = sum / m_r[i * m_cols + i];
+  }
+  for (size_t i = 0; i < k; ++i) m_z[m_order[i]] = m_solution[i];
+}
+
+// A free column that depends on the factor's columns at the tolerance stays out of it: its z is 0, so that
+// the positivity tests move it back to the zero set (Lawson and Hanson leave such a column out).
+void CNumNNLS::UpdateFactor() {
+  for (uint32_t i = static_cast<uint32_t>(m_order.size()); i-- > 0;)
+    if (!m_freeSet[m_order[i]]) RemovePosition(i);
+  if (m_order.size() == static_cast<size_t>(std::count(m_freeSet.begin(), m_freeSet.end(), uint8_t{1}))) return;
+  m_present.assign(m_cols, 0);
+  for (uint32_t j : m_order) m_present[j] = 1;
+  for (uint32_t j = 0; j < m_cols; ++j)
+    if (m_freeSet[j] && !m_present[j]) AppendColumn(j);
+}
+
+namespace {
+
+// Four partial sums let the loop run in vector registers.
+double Dot(const double* a, const double* b, uint32_t n) {
+  double d0 = 0, d1 = 0, d2 = 0, d3 = 0;
+  uint32_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    d0 += a[i] * b[i];
+    d1 += a[i + 1] * b[i + 1];
+    d2 += a[i + 2] * b[i + 2];
+    d3 += a[i + 3] * b[i + 3];
+  }
+  for (; i < n; ++i) d0 += a[i] * b[i];
+  return (d0 + d1) + (d2 + d3);
+}
+
+}  // namespace
+
+// Gram-Schmidt against the factor's columns, a second time when the first removed most of the column
+// ("twice is enough"), keeps Q orthonormal to working precision.
+bool CNumNNLS::AppendColumn(uint32_t column) {
+  const size_t k = m_order.size();
+  if (k >= m_rows) return false;
+  const double* a = &m_columns[static_cast<size_t>(column) * m_rows];
+  double* v = &m_q[k * m_rows];
+  std::copy_n(a, m_rows, v);
+  m_h.assign(k + 1, 0.0);
+  double before = std::sqrt(m_columnNorms[column]);
+  double norm = before;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (size_t i = 0; i < k; ++i) m_h2[i] = Dot(&m_q[i * m_rows], v, m_rows);
+    for (size_t i = 0; i < k; ++i) {
+      const double d = m_h2[i];
+      m_h[i] += d;
+      const double* q = &m_q[i * m_rows];
+      for (uint32_t t = 0; t < m_rows; ++t) v[t] -= d * q[t];
+    }
+    norm = std::sqrt(Dot(v, v, m_rows));
+    if (norm > 0.5 * before) break;
+    before = norm;
+  }
+  double largest = m_columnNorms[column];
+  for (uint32_t j : m_order) largest = std::max(largest, m_columnNorms[j]);
+  if (!(norm > kDependenceMargin * m_tolerance * std::sqrt(largest))) return false;
+  for (uint32_t t = 0; t < m_rows; ++t) v[t] /= norm;
+  double* r = &m_r[k * m_cols];
+  for (size_t i = 0; i < k; ++i) r[i] = m_h[i];
+  r[k] = norm;
+  m_qtb.push_back(Dot(v, m_rhs.data(), m_rows));
+  m_order.push_back(column);
+  return true;
+}
+
+// Deleting a column leaves R upper Hessenberg from it on; rotations of neighbouring rows (and of the same
+// columns of Q and entries of Qᵀb) make it triangular again.
+void CNumNNLS::RemovePosition(uint32_t position) {
+  const size_t k = m_order.size();
+  for (size_t j = position; j + 1 < k; ++j) {
+    std::copy_n(&m_r[(j + 1) * m_cols], j + 2, &m_r[j * m_cols]);
+    m_order[j] = m_order[j + 1];
+  }
+  for (size_t i = position; i + 1 < k; ++i) {
+    const double a = m_r[i * m_cols + i];
+    const double b = m_r[i * m_cols + i + 1];
+    const double h = std::hypot(a, b);
+    if (h == 0) continue;
+    const double c = a / h;
+    const double s = b / h;
+    for (size_t j = i; j + 1 < k; ++j) {
+      double* col = &m_r[j * m_cols];
+      const double x = col[i];
+      const double y = col[i + 1];
+      col[i] = c * x + s * y;
+      col[i + 1] = -s * x + c * y;
+    }
+    double* qi = &m_q[i * m_rows];
+    double* qn = &m_q[(i + 1) * m_rows];
+    for (uint32_t t = 0; t < m_rows; ++t) {
+      const double x = qi[t];
+      const double y = qn[t];
+      qi[t] = c * x + s * y;
+      qn[t] = -s * x + c * y;
+    }
+    const double x = m_qtb[i];
+    const double y = m_qtb[i + 1];
+    m_qtb[i] = c * x + s * y;
+    m_qtb[i + 1] = -s * x + c * y;
+  }
+  m_order.pop_back();
+  m_qtb.pop_back();
 }
 
 std::vector<uint32_t> CNumNNLS::EnteringCandidates() {

@@ -1,12 +1,13 @@
 // Non-negative least squares, min |A·x − b| with x ≥ 0, by Lawson and Hanson's active-set method, one
-// outer iteration per step.
+// outer iteration per step. The least squares over the free columns keeps a QR factorisation that each
+// entering column extends and each leaving column shrinks (Givens rotations), so that a step costs what its
+// changes cost. A column that depends on the free columns at the tolerance stays out of the factorisation.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "calc/NumLongFunction.h"
-#include "foundation/numbers/HouseholderLeastSquares.h"
 #include "gas/models/DoubleMatrix.h"
 #include "persistence/containers/DoubleArray.h"
 
@@ -45,6 +46,10 @@ class CNumNNLS : public CNumLongFunction {
   }
   // z = least squares over the free columns; 0 at the zero set.
   void SolveFree();
+  // Brings the factorisation to the free set, leaving out columns dependent at the tolerance.
+  void UpdateFactor();
+  bool AppendColumn(uint32_t column);
+  void RemovePosition(uint32_t position);
   // Scores of the zero-set columns for entering, best first; empty when none qualifies.
   std::vector<uint32_t> EnteringCandidates();
   bool OuterIteration();
@@ -69,10 +74,15 @@ class CNumNNLS : public CNumLongFunction {
   int32_t m_iterations = 0;
   uint32_t m_rows = 0;
   uint32_t m_cols = 0;
-  CHouseholderLeastSquares m_solver;
-  std::vector<double> m_work;
   std::vector<double> m_rhs;
-  std::vector<double> m_rhsWork;
   std::vector<double> m_solution;
-  std::vector<uint32_t> m_freeIndex;
+  // The factorisation of the free columns in m_order: Q (rows x k, column after column), R (k x k upper
+  // triangular, column after column with stride m_cols) and Qᵀb.
+  std::vector<uint32_t> m_order;
+  std::vector<double> m_q;
+  std::vector<double> m_r;
+  std::vector<double> m_qtb;
+  std::vector<double> m_h;
+  std::vector<double> m_h2;
+  std::vector<uint8_t> m_present;
 };

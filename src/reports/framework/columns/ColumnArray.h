@@ -10,11 +10,27 @@
 #include "persistence/containers/DataArchive.h"
 #include "persistence/containers/DataContainer.h"
 #include "persistence/containers/DoubleArray.h"
+#include "platform/win/WindowTypes.h"
+
+// What the column-choice dialog edits of a column set, whatever its enumeration.
+class CColumnArrayBase : public CDataContainer {
+ public:
+  static constexpr int kPositions = 6;
+
+  // Appends the display text of every value of the enumeration, in value order.
+  virtual void GetColumnTexts(int index, std::vector<CStr>& texts) const = 0;
+  virtual void SetColumn(int index, int kind) = 0;
+  virtual int GetColumn(int index) const = 0;
+  // The column-choice dialog (template 5102) over this set (over the main window without a parent), titled with text
+  // 8831 of the caption. True when confirmed; Cancel puts the set back as it was. Without the template: a message and
+  // false.
+  bool EditColumns(platform::win::Hwnd parent, const CStr& caption);
+};
 
 // E is the report's column enumeration. The record (version 1) holds the six ids in position order,
 // read without checking them; the value lists are not stored.
 template <typename E, int N = 6>
-class CColumnArray : public CDataContainer {
+class CColumnArray : public CColumnArrayBase {
  public:
   static constexpr int kCount = N;
 
@@ -24,14 +40,14 @@ class CColumnArray : public CDataContainer {
     for (uint16_t& column : m_columns) archive.Transfer(column);
   }
 
-  // Appends the display text of every value of E, in value order.
-  virtual void GetColumnTexts(int index, std::vector<CStr>& texts) const = 0;
   // Stores the kind at the index; an index outside the positions or a kind outside 0-0xFFFF is ignored.
-  virtual void SetColumn(int index, int kind) {
+  void SetColumn(int index, int kind) override {
     if (index >= 0 && index < N && kind >= 0 && kind <= 0xFFFF) m_columns[static_cast<size_t>(index)] = uint16_t(kind);
   }
   // 0 outside the positions.
-  virtual int GetColumn(int index) const { return index >= 0 && index < N ? m_columns[static_cast<size_t>(index)] : 0; }
+  int GetColumn(int index) const override {
+    return index >= 0 && index < N ? m_columns[static_cast<size_t>(index)] : 0;
+  }
   E GetColumnKind(int index) const { return static_cast<E>(GetColumn(index)); }
   // The stored ids as read, whatever GetColumn answers for a position.
   const std::array<uint16_t, N>& GetStoredColumns() const { return m_columns; }

@@ -1,5 +1,5 @@
 // The summary's own values over data set 0 (single-point area and pore volumes, 4V/A widths) and its
-// page: the surface-area, pore-volume and pore-size sections, the Freundlich, Temkin, alpha-s, Dubinin and
+// page: the surface-area, pore-volume and pore-size sections, the Freundlich, Temkin, alpha-s, DFT, Dubinin and
 // nanoparticle sections and the pass/fail tests, each from the sample's own report types run anew.
 #include <array>
 
@@ -14,6 +14,7 @@
 #include "reports/isotherm/summary/SummaryValues.h"
 #include "reports/isotherm/temkin/TemkinReportType.h"
 #include "reports/isotherm/tplot/TPlotReportType.h"
+#include "reports/pore/PoreSummaryFace.h"
 #include "reports/render/model/ReportPageData.h"
 #include "reports/render/tables/ReportLabelValueTable.h"
 #include "reports/render/text/ReportTextData.h"
@@ -165,6 +166,8 @@ class CSummaryPage {
     return std::make_unique<CReportLabelValueTable>(&m_page, SUnitAwareText(Text(titleId)), 75, 775);
   }
   void Place(CReportLabelValueTable& table) { m_last = table.PlaceAfter(m_last); }
+  // An item another report type appended below the last one.
+  void Follow(CReportDataItemBase* item) { m_last = item; }
   CReportDataItemBase* Last() const { return m_last; }
   CReportPageData& Page() const { return m_page; }
 
@@ -323,6 +326,15 @@ CReportDataItemBase* CSummaryReportType::EmitPart(int /*partIndex*/, CReportPage
     t->AddTextRowById(8154, DPoreVolume(volume).FormatWithUnit());
     PorosityRow(*t, porosity, volume, density);
     out.Place(*t);
+  }
+
+  // DFT blocks: a DFT type whose data set 0 computed appends its own summary table.
+  for (const auto& [flag, id] :
+       {std::pair{kShowDFTPoreSize, 118}, std::pair{kShowDFTSurfaceEnergy, 119}, std::pair{kShowDFTDualModel, 125}}) {
+    auto* type = dynamic_cast<CReportType*>(set.FindReportType(id));
+    auto* dft = dynamic_cast<CDFTSummaryFace*>(type);
+    if (GetFlag(flag) == 0 || !dft || !RunReportType(type, list) || !dft->IsSummaryAvailable()) continue;
+    out.Follow(dft->AppendSummaryTable(out.Page(), out.Last()));
   }
 
   // Nanoparticle size.

@@ -32,6 +32,10 @@ class CGraphAxisOptions : public CDataContainer {
   void SetAutomatic(bool automatic) { m_automatic = automatic ? 1 : 0; }
   const TFormattedNumeric<double>& GetMinimum() const { return m_minimum; }
   const TFormattedNumeric<double>& GetMaximum() const { return m_maximum; }
+  // The fields of an axis sub-editor edit the three in place.
+  uint16_t& AutomaticFlag() { return m_automatic; }
+  TFormattedNumeric<double>& Minimum() { return m_minimum; }
+  TFormattedNumeric<double>& Maximum() { return m_maximum; }
   void SetMinimum(double value) { m_minimum.SetValue(value); }
   void SetMaximum(double value) { m_maximum.SetValue(value); }
   // The stored scale value; it may be outside the two scales when a record held another.
