@@ -41,10 +41,6 @@ class CGraphAxisOptions : public CDataContainer {
   // The stored scale value; it may be outside the two scales when a record held another.
   uint16_t GetScale() const { return m_scale; }
   void SetScale(uint16_t scale) { m_scale = scale; }
-  // The stored members, for the fields of an editor.
-  uint16_t& AutomaticFlag() { return m_automatic; }
-  TFormattedNumeric<double>& Minimum() { return m_minimum; }
-  TFormattedNumeric<double>& Maximum() { return m_maximum; }
   uint16_t& Scale() { return m_scale; }
   // Whose meaning lies with the owning report type; not stored.
   uint8_t GetFlag() const { return m_flag; }
