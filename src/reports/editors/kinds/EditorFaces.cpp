@@ -4,6 +4,7 @@
 
 #include "reports/editors/kinds/AlphaSEditors.h"
 #include "reports/editors/kinds/BETEditors.h"
+#include "reports/editors/kinds/bjh/BJHEditors.h"
 #include "reports/editors/kinds/FPlotEditors.h"
 #include "reports/editors/kinds/LangmuirEditors.h"
 #include "reports/editors/kinds/ModelFitEditors.h"
@@ -24,4 +25,7 @@ void InstallReportEditorFaces() {
   SReportTypeFaces temkin = MakeOptionFaces<STemkinFaceKind>();
   temkin.dialog = nullptr;
   InstallReportTypeFaces(CTemkinReportType::kReportTypeId, std::move(temkin));
+  for (int id : {CBJHAdReportType::kReportTypeId, CBJHDesReportType::kReportTypeId, CDHAdReportType::kReportTypeId,
+                 CDHDesReportType::kReportTypeId})
+    InstallReportTypeFaces(id, MakeBJHFaces());
 }

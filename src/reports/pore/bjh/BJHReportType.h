@@ -141,6 +141,13 @@ class CBJHBaseReportType : public CReportType, public CBJHSummaryFace, public CS
   const AdsParameters& GetAdsorptionParameters() const { return m_adsParameters; }
   BJHColumnArray& GetColumns() { return m_columns; }
   CBJHPlotData& GetPlotData(int i) { return m_plots[static_cast<size_t>(i) % kPlotCount]; }
+  // The members the option editors bind.
+  double* MinPoreSizeData() { return &m_minPoreSize; }
+  double* MaxPoreSizeData() { return &m_maxPoreSize; }
+  double* PoreFractionData() { return &m_poreFraction; }
+  uint16_t* PoreDimensionFlagData() { return &m_poreDimensionFlag; }
+  uint16_t* CumulativePlotDataData() { return &m_cumulativePlotData; }
+  uint16_t* TabularReportKindData() { return &m_tabularKind; }
   const CBJHPlotData& GetPlotData(int i) const { return m_plots[static_cast<size_t>(i) % kPlotCount]; }
 
  private:
