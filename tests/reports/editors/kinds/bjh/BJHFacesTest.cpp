@@ -13,7 +13,10 @@
 #include "foundation/numbers/UnitSelection.h"
 #include "platform/resources/Resources.h"
 #include "platform/win/controls/ComboBoxControl.h"
+#include "conditions/editors/combos/GasMnemonicComboBox.h"
 #include "reports/editors/common/FPTable.h"
+#include "reports/editors/kinds/AdsParamEditors.h"
+#include "reports/framework/options/AdsParameters.h"
 #include "reports/editors/kinds/bjh/BJHEditors.h"
 #include "reports/editors/kinds/bjh/BJHPlotEditors.h"
 #include "reports/editors/kinds/bjh/BJHTabularEditors.h"
@@ -297,6 +300,55 @@ TEST_F(FPTableTest, DeletingKeepsTwoRows) {
   EXPECT_EQ(Sizes(), (std::vector<double>{40.0, 20.0}));
   EXPECT_FALSE(grid.DeleteRow(0));
   EXPECT_EQ(grid.GetDataRowCount(), 2);
+}
+
+}  // namespace bjh_faces_test
+
+namespace bjh_faces_test {
+
+TEST_F(BJHFacesTest, AdsorptiveRowsTakeUnknownNamesClearOnBlankAndRefuseADuplicate) {
+  CBJHAdReportType type(nullptr);
+  type.SetDefaults();
+  AdsParameters& table = type.GetAdsorptionParameters();
+  table.EntryAt(3) = AdsData(CStr(u"Kr"), 5.0, 0.0);
+  CBJHEditor* page = Page(type);
+  ASSERT_TRUE(page);
+  page->EditAdsorptionParameters();
+  auto* ads = dynamic_cast<BJHAdsEditor*>(page->GetPages().Find(NBJHFaces::kBJHAdsTemplate));
+  ASSERT_TRUE(ads);
+  windows.push_back(ads->GetSafeHwnd());
+  CAdsParamFields& fields = ads->GetFields();
+  // Names no file offers are added to their rows and selected.
+  for (int row : {0, 1, 3}) {
+    CGasMnemonicComboBox& combo = *fields.GetCombo(row);
+    ASSERT_GE(combo.GetSelection(), 0) << row;
+    EXPECT_EQ(combo.GetItemText(combo.GetSelection()).ToUtf8(), table.GetAt(static_cast<size_t>(row)).GetName().ToUtf8());
+  }
+  const auto choose = [&](int row, const char16_t* text) {
+    CGasMnemonicComboBox& combo = *fields.GetCombo(row);
+    int index = combo.FindItem(CStr(text));
+    if (index < 0) index = combo.AddItem(CStr(text), -1, false);
+    ASSERT_GE(index, 0);
+    combobox::ChooseItem(combo.GetSafeHwnd(), index);
+  };
+  // The blank item clears the row, both values with it.
+  choose(1, u"  ");
+  EXPECT_TRUE(table.GetAt(1).IsEmpty());
+  EXPECT_EQ(CStr(s.GetWindowText(s.GetDlgItem(ads->GetSafeHwnd(), NAdsParamFaces::kFirstValue + 1))).ToUtf8(),
+            "0.00000");
+  EXPECT_TRUE(ads->IsModified());
+  // Another row's adsorptive is refused: the row keeps its name, its combo shows the blank item.
+  choose(3, u"N2");
+  EXPECT_EQ(table.GetAt(3).GetName().ToUtf8(), "Kr");
+  EXPECT_DOUBLE_EQ(table.GetAt(3).Value(0), 5.0);
+  EXPECT_TRUE(fields.GetCombo(3)->GetItemText(fields.GetCombo(3)->GetSelection()).IsBlank());
+  EXPECT_EQ(ads->GetStatusText().ToUtf8(), CStr::CStrFromId(NAdsParamFaces::kDuplicateMessage).ToUtf8());
+  ads->RefreshFields();
+  EXPECT_EQ(fields.GetCombo(3)->GetItemText(fields.GetCombo(3)->GetSelection()).ToUtf8(), "Kr");
+  // A free name takes the row and keeps its values.
+  choose(3, u"Xe");
+  EXPECT_EQ(table.GetAt(3).GetName().ToUtf8(), "Xe");
+  EXPECT_DOUBLE_EQ(table.GetAt(3).Value(0), 5.0);
 }
 
 }  // namespace bjh_faces_test
