@@ -5,6 +5,7 @@
 #include "reports/editors/kinds/AlphaSEditors.h"
 #include "reports/editors/kinds/BETEditors.h"
 #include "reports/editors/kinds/bjh/BJHEditors.h"
+#include "reports/editors/kinds/dubinin/DubininEditors.h"
 #include "reports/editors/kinds/FPlotEditors.h"
 #include "reports/editors/kinds/LangmuirEditors.h"
 #include "reports/editors/kinds/ModelFitEditors.h"
@@ -28,4 +29,5 @@ void InstallReportEditorFaces() {
   for (int id : {CBJHAdReportType::kReportTypeId, CBJHDesReportType::kReportTypeId, CDHAdReportType::kReportTypeId,
                  CDHDesReportType::kReportTypeId})
     InstallReportTypeFaces(id, MakeBJHFaces());
+  InstallReportTypeFaces(CDubininReportType::kReportTypeId, MakeDubininFaces());
 }

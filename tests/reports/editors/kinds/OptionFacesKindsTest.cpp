@@ -15,6 +15,7 @@
 #include "reports/editors/kinds/AlphaSEditors.h"
 #include "reports/editors/kinds/BETEditors.h"
 #include "reports/editors/kinds/bjh/BJHEditors.h"
+#include "reports/editors/kinds/dubinin/DubininEditors.h"
 #include "reports/editors/kinds/EditorFaces.h"
 #include "reports/editors/kinds/FPlotEditors.h"
 #include "reports/editors/kinds/LangmuirEditors.h"
@@ -60,6 +61,7 @@ std::vector<KindCase> KindCases() {
       {"BJH desorption", [] { return std::make_unique<CBJHDesReportType>(nullptr); }, true, {11143, 11165, 11169}},
       {"DH adsorption", [] { return std::make_unique<CDHAdReportType>(nullptr); }, true, {11142, 11164, 11169}},
       {"DH desorption", [] { return std::make_unique<CDHDesReportType>(nullptr); }, true, {11141, 11164}},
+      {"Dubinin", [] { return std::make_unique<CDubininReportType>(nullptr); }, true, {11443, 11444, 11442}},
   };
 }
 
@@ -108,8 +110,9 @@ TEST_F(OptionFacesKindsTest, ARestrictedUserGetsEveryFieldOfEveryPageDisabled) {
     ASSERT_TRUE(page);
     const Hwnd window = page->GetSafeHwnd();
     int fields = 0;
-    for (int id : {11016, 11014, 11046, 11032, 11033, 11034, 11035, 11036, 11037, 11017, 11020, 11140, 11010, 11244,
-                   101,   103,   104,   107,   11164, 11160, 11165, 11168, 11151, 11154, 11162, 11011, 11007}) {
+    for (int id : {11016, 11014, 11046, 11032, 11033, 11034, 11035, 11036, 11037, 11017, 11020,
+                   11140, 11010, 11244, 101,   103,   104,   107,   11164, 11160, 11165, 11168,
+                   11151, 11154, 11162, 11011, 11007, 11442, 11443, 11444, 11447, 11448, 12449}) {
       if (!page->FindFieldById(id)) continue;
       ++fields;
       EXPECT_FALSE(s.IsWindowEnabled(s.GetDlgItem(window, id))) << id;
