@@ -46,3 +46,16 @@ def choose_type(j, dialog, caption_start):
         j.key('Down', 'Return', window=dialog)
         j.wait_for(lambda: not dropped() and shown() != current, 'the next file type after %r' % current)
     raise journey.JourneyError('no file type %r' % caption_start)
+
+
+def select_type(j, options, text_start, tick=False):
+    """Selects the row of the report types list (1221) of the options editor whose text starts so, ticking its
+    check box first when asked; answers the row."""
+    items = j.refresh(options).control(id=1221)['items']
+    row = next((item for item in items if item['text'].startswith(text_start)), None)
+    assert row, 'no %s row among %r' % (text_start, [item['text'] for item in items])
+    left, top, _, bottom = row['rect']
+    if tick:
+        j.click_at(left + 6, (top + bottom) // 2)
+    j.click_at(left + 60, (top + bottom) // 2)
+    return row
