@@ -5,6 +5,7 @@
 #include <memory>
 #include <utility>
 
+#include "foundation/numbers/TypedNumberDefs.h"
 #include "foundation/numbers/UnitSelection.h"
 #include "foundation/text/Format.h"
 #include "gas/editors/MinMaxSubEditor.h"
@@ -54,6 +55,16 @@ bool HasControl(uint32_t templateId, int id) { return TemplateHasControl(templat
 CUnitList PoreSizeUnits() { return GetUT_SmallLength().Compose(GetUT_BJHPoreDim()); }
 
 }  // namespace
+
+void ApplyBJHDraggedRange(CBJHBaseReportType& type, double low, double high) {
+  const STypedNumberDef<double>& size = DPoreSize::Definition();
+  const auto internal = [&size](double display) {
+    return std::clamp(size.units.ToInternal(display), size.minimum, size.maximum);
+  };
+  const double a = internal(low);
+  const double b = internal(high);
+  type.SetPoreSizeRange(std::min(a, b), std::max(a, b));
+}
 
 CBJHBaseEditor::~CBJHBaseEditor() = default;
 

@@ -39,6 +39,10 @@ inline constexpr int kMaxPoreSize = 11154;
 inline constexpr uint32_t PartKey(int part) { return 5129 + static_cast<uint32_t>(part); }
 }  // namespace NBJHFaces
 
+// A pore-size range dragged on a result graph, its ends in display units: stored in angstroms, each end within
+// 1.0 to 99999.999 and the lower first.
+void ApplyBJHDraggedRange(CBJHBaseReportType& type, double low, double high);
+
 // The field set of the BJH options, added once to the face it is mixed into.
 class CBJHBaseEditor {
  public:

@@ -352,3 +352,23 @@ TEST_F(BJHFacesTest, AdsorptiveRowsTakeUnknownNamesClearOnBlankAndRefuseADuplica
 }
 
 }  // namespace bjh_faces_test
+
+namespace bjh_faces_test {
+
+TEST(BJHDraggedRangeTest, ADragInNanometresStoresAngstromsWithinTheLimits) {
+  GetUnitSelection_Length()->Select(0);  // nm
+  CBJHAdReportType type(nullptr);
+  type.SetDefaults();
+  struct Case {
+    double low, high, wantMinimum, wantMaximum;
+  };
+  for (const Case& c : {Case{2.0, 50.0, 20.0, 500.0}, Case{50.0, 2.0, 20.0, 500.0}, Case{0.01, 20000.0, 1.0, 99999.999},
+                        Case{-3.0, 0.0, 1.0, 1.0}}) {
+    ApplyBJHDraggedRange(type, c.low, c.high);
+    EXPECT_NEAR(type.GetLowerSizeLimit().GetValue(), c.wantMinimum, 1e-9) << c.low;
+    EXPECT_NEAR(type.GetUpperSizeLimit().GetValue(), c.wantMaximum, 1e-9) << c.high;
+  }
+  GetUnitSelection_Length()->Select(1);
+}
+
+}  // namespace bjh_faces_test
