@@ -50,6 +50,7 @@ class CAdsParamFields {
   std::array<CHVNumericEditField<double>*, NAdsParamFaces::kRows> m_values{};
 };
 
+// NOLINTNEXTLINE(readability-identifier-naming): the name the callers use.
 class AdsParamEditor : public CHVEditor {
  public:
   AdsParamEditor(uint32_t templateId, AdsParameters& table, platform::win::Hwnd parent, CHVEditor* owner,
@@ -83,6 +84,7 @@ class CAdsParamDlg : public CInteractiveModalDialog {
   std::shared_ptr<CAdsParamFields> m_fields;
 };
 
+// NOLINTNEXTLINE(readability-identifier-naming): the name the callers use.
 class BJHAdsEditor : public AdsParamEditor {
  public:
   BJHAdsEditor(uint32_t templateId, AdsParameters& table, platform::win::Hwnd parent, CHVEditor* owner);
@@ -91,6 +93,7 @@ class CBJHAdsDlg : public CAdsParamDlg {
  public:
   CBJHAdsDlg(uint32_t templateId, platform::win::Hwnd parent, CHVEditor* owner, AdsParameters& table);
 };
+// NOLINTNEXTLINE(readability-identifier-naming): the name the callers use.
 class DubininAdsEditor : public AdsParamEditor {
  public:
   DubininAdsEditor(AdsParameters& table, platform::win::Hwnd parent, CHVEditor* owner);

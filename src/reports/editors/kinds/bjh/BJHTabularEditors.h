@@ -21,6 +21,7 @@ inline constexpr int kPoreTableButton = 11174;
 inline constexpr int kGrid = 11162;
 }  // namespace NBJHTabularFaces
 
+// NOLINTNEXTLINE(readability-identifier-naming): the name the callers use.
 class BJHTabularEditor : public CHVEditor {
  public:
   BJHTabularEditor(uint32_t templateId, CBJHBaseReportType& type, platform::win::Hwnd parent, CHVEditor* opener);
@@ -48,6 +49,7 @@ class CBJHTabularDlg : public CInteractiveModalDialog {
   CBJHBaseReportType& m_type;
 };
 
+// NOLINTNEXTLINE(readability-identifier-naming): the name the callers use.
 class BJHPoreTableEditor : public CHVEditor {
  public:
   BJHPoreTableEditor(uint32_t templateId, CFixedPoreTable& table, platform::win::Hwnd parent, uint32_t titleId,

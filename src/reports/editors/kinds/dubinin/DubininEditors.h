@@ -86,6 +86,7 @@ class CDubininDlg : public CInteractiveModalDialog, public CDubininBaseEditor {
   bool OnInitDialog(const platform::win::MessageCall& call) override;
 };
 
+// NOLINTNEXTLINE(readability-identifier-naming): the name the callers use.
 class DubininEditor : public CHVEditor, public CUnitSelectionChangeNotify, public CDubininBaseEditor {
  public:
   DubininEditor(uint32_t templateId, CDubininReportType& type, platform::win::Hwnd parent);

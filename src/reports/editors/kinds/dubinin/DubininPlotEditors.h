@@ -37,6 +37,7 @@ class CDubininIsoDlg : public CInteractiveModalDialog {
   CDubininIsoDlg(platform::win::Hwnd parent, CHVEditor* owner, CDubXIsoPlotData& plot);
 };
 
+// NOLINTNEXTLINE(readability-identifier-naming): the name the callers use.
 class DubininIsoEditor : public CHVEditor {
  public:
   DubininIsoEditor(CDubXIsoPlotData& plot, platform::win::Hwnd parent, const CFileSpec& file);
@@ -50,6 +51,7 @@ class CDubininPlotDlg : public CInteractiveModalDialog, public CDubininBasePlotE
   bool OnInitDialog(const platform::win::MessageCall& call) override;
 };
 
+// NOLINTNEXTLINE(readability-identifier-naming): the name the callers use.
 class DubininPlotEditor : public CHVEditor, public CUnitSelectionChangeNotify, public CDubininBasePlotEditor {
  public:
   DubininPlotEditor(CPlotData& plot, platform::win::Hwnd parent, const CFileSpec& file);
