@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """File > Reports from Sample Files with the MCM-41 sample, whose stored options select the BJH adsorption
-report (Harkins and Jura thickness curve): in its Report Options the BJH row's edit button opens the BJH
-options page. The Halsey curve chosen there and cancelled leaves the sample file as it was and makes no report;
-chosen and confirmed, the report window shows the BJH pages and the viewer's PDF export prints the Halsey
-curve, not the stored one."""
+report (Harkins and Jura thickness curve, tabulation at the calculation intervals): in its Report Options the
+BJH row's edit button opens the BJH options page. The Halsey curve chosen there and cancelled leaves the sample
+file as it was and makes no report; chosen and confirmed, with the tabular report's page (its part's edit
+button) set to tabulate at the fixed pore table (10 and 5 A), the report window shows the BJH pages and the
+viewer's PDF export prints the Halsey curve, not the stored one, and one size range, 10.0 - 5.0."""
 import re
 
 import journey
@@ -13,6 +14,10 @@ from report_text import export_pdf_text, wait_report_window
 
 HALSEY = 11140
 SMOOTHED = 11164
+PART_LIST = 11007
+EDIT_PART = 11011
+FIXED_TABULATION = 11171
+PORE_TABLE_BUTTON = 11174
 
 
 def open_bjh_page(j):
@@ -46,7 +51,15 @@ def run(j):
 
     options = open_bjh_page(j)
     j.click(options, id=HALSEY)
-    j.shot('halsey-again')
+    parts = j.refresh(options).control(id=PART_LIST)['items']
+    assert parts and parts[0]['text'] == 'BJH Tabular Report', 'report parts: %r' % parts
+    left, top, _, bottom = parts[0]['rect']
+    j.click_at(left + 60, (top + bottom) // 2)
+    j.click(options, id=EDIT_PART)
+    j.wait_for(lambda: j.refresh(options).control(id=FIXED_TABULATION), 'the tabular report page')
+    j.click(options, id=FIXED_TABULATION)
+    j.wait_for(lambda: j.refresh(options).control(id=PORE_TABLE_BUTTON)['enabled'], 'the fixed pore table button')
+    j.shot('fixed-tabulation')
     j.click(options, 'OK')
     j.wait_gone(options)
     pages = wait_report_window(j, 'MCM41.SMP')
@@ -58,6 +71,8 @@ def run(j):
     assert 'BJH Adsorption' in text, 'no BJH report in the PDF:\n%s' % text[:3000]
     assert 'Halsey' in text, 'the chosen Halsey curve is not printed:\n%s' % text[:3000]
     assert 'Harkins and Jura' not in text, 'the stored curve is still printed:\n%s' % text[:3000]
+    rows = re.findall(r'^\s*([0-9.]+) - +([0-9.]+)\s+[0-9.]+', text, re.M)
+    assert rows == [('10.0', '5.0')], 'not the one range of the fixed pore table: %r' % rows
 
 
 journey.main(run)
