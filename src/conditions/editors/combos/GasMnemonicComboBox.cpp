@@ -52,7 +52,7 @@ void CGasMnemonicComboBox::AddNames(const CMnemonicSet& names, const CStr& selec
 }
 
 int CGasMnemonicComboBox::AddItem(const CStr& text, int32_t number, bool select) {
-  if (IsBrowseEntryText(text) || text.IsEmpty()) return CComboAddBrowseCtrl::AddItem(text, number, select);
+  if (IsBrowseEntryText(text) || text.IsBlank()) return CComboAddBrowseCtrl::AddItem(text, number, select);
   if (!m_names.insert(text).second) return SelectItemByText(text, true);
   return CComboAddBrowseCtrl::AddItem(text, number, select);
 }

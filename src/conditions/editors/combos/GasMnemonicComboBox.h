@@ -33,8 +33,8 @@ class CGasMnemonicComboBox : public CComboAddBrowseCtrl {
   CGasMnemonicComboBox(int controlId, const CMnemonicSet& names, const CStr& selected);
   CGasMnemonicComboBox(int controlId, const SAdsorptiveAttributeFilter& filter, const CStr& selected);
 
-  // The browse entry is added as usual; another non-empty text enters the set first, and a text already
-  // in the set is selected instead of added again.
+  // The browse entry and a blank text are added as usual; another text enters the set first, and a text
+  // already in the set is selected instead of added again.
   int AddItem(const CStr& text, int32_t number, bool select) override;
   const CMnemonicSet& GetNames() const { return m_names; }
 
