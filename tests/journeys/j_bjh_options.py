@@ -1,10 +1,11 @@
 #!/usr/bin/python3
 """File > Reports from Sample Files with the MCM-41 sample, whose stored options select the BJH adsorption
 report (Harkins and Jura thickness curve, tabulation at the calculation intervals): in its Report Options the
-BJH row's edit button opens the BJH options page. The Halsey curve chosen there and cancelled leaves the sample
-file as it was and makes no report; chosen and confirmed, with the tabular report's page (its part's edit
-button) set to tabulate at the fixed pore table (10 and 5 A), the report window shows the BJH pages and the
-viewer's PDF export prints the Halsey curve, not the stored one, and one size range, 10.0 - 5.0."""
+BJH row's edit button opens the BJH options page, whose adsorptive button shows the stored adsorptive rows. The
+Halsey curve chosen there and cancelled leaves the sample file as it was and makes no report; chosen and
+confirmed, with the tabular report's page (its part's edit button) set to tabulate at the fixed pore table (10
+and 5 A), the report window shows the BJH pages and the viewer's PDF export prints the Halsey curve, not the
+stored one, and one size range, 10.0 - 5.0."""
 import re
 
 import journey
@@ -18,6 +19,8 @@ PART_LIST = 11007
 EDIT_PART = 11011
 FIXED_TABULATION = 11171
 PORE_TABLE_BUTTON = 11174
+ADSORPTIVE_BUTTON = 11162
+FIRST_ADSORPTIVE = 11070
 
 
 def open_bjh_page(j):
@@ -43,6 +46,13 @@ def run(j):
         assert page.control(id=control), 'control %d missing from the BJH page' % control
     j.click(options, id=HALSEY)
     j.shot('halsey-chosen')
+    # The adsorptive parameters: the stored rows N2 and Ar in their short-name combos.
+    j.click(options, id=ADSORPTIVE_BUTTON)
+    j.wait_for(lambda: j.refresh(options).control(id=FIRST_ADSORPTIVE), 'the adsorptive parameters page')
+    page = j.refresh(options)
+    shown = [page.control(id=FIRST_ADSORPTIVE + row)['text'] for row in range(3)]
+    assert shown[:2] == ['N2', 'Ar'], 'adsorptive rows %r' % shown
+    j.shot('adsorptive-parameters')
     j.click(options, 'Cancel')
     j.wait_gone(options)
     title = re.compile(r'^Report: .*MCM41\.SMP$')
