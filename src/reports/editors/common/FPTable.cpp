@@ -39,10 +39,16 @@ void CFPTable::FillGrid() {
   CompleteTable();
   CHVGridField* grid = GetGrid();
   if (!grid) return;
+  // The heading names the current pore dimension; the column's own "%Unit" is its unit label.
   CStr heading = CStr::CStrFromId(kHeadingId);
   heading.ReplaceUntilGone(CStr(u"%BJHDim"), GetUnitSelection_BJHPoreDim()->GetSelectedText());
-  if (grid->GetColumnCount() <= 1)
-    GridAddNumericColumn<double>(0, heading, CStr::CStrFromId(kSubHeadingId), &DPoreSize::Definition(), *grid);
+  if (!m_column)
+    m_column =
+        GridAddNumericColumn<double>(0, heading, CStr::CStrFromId(kSubHeadingId), &DPoreSize::Definition(), *grid);
+  if (m_column) {
+    m_column->SetHeading(heading);
+    grid->SetItemText(0, m_column->GetColumn(), m_column->GetHeading().Text());
+  }
   ShowRows();
 }
 

@@ -42,4 +42,5 @@ class CFPTable : public CHVGridSubEditor {
   bool AddRowAt(int position, bool append);
 
   CFixedPoreTable& m_table;
+  CHVColumnInfo<double>* m_column = nullptr;  // owned by the grid
 };

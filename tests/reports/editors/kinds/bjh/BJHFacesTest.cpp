@@ -10,17 +10,17 @@
 #include <gtest/gtest.h>
 
 #include "common/MainWindowTest.h"
+#include "conditions/editors/combos/GasMnemonicComboBox.h"
 #include "foundation/numbers/UnitSelection.h"
 #include "platform/resources/Resources.h"
 #include "platform/win/controls/ComboBoxControl.h"
-#include "conditions/editors/combos/GasMnemonicComboBox.h"
 #include "reports/editors/common/FPTable.h"
 #include "reports/editors/kinds/AdsParamEditors.h"
-#include "reports/framework/options/AdsParameters.h"
 #include "reports/editors/kinds/bjh/BJHEditors.h"
 #include "reports/editors/kinds/bjh/BJHPlotEditors.h"
 #include "reports/editors/kinds/bjh/BJHTabularEditors.h"
 #include "reports/editors/kinds/EditorFaces.h"
+#include "reports/framework/options/AdsParameters.h"
 #include "reports/pore/common/PorePlotNames.h"
 #include "ui/fields/NumericEditField.h"
 #include "ui/lists/CheckListBoxField.h"
@@ -292,6 +292,18 @@ TEST_F(FPTableTest, AnEditMustKeepTheSizesDecreasingAndParse) {
   }
 }
 
+TEST_F(FPTableTest, TheHeadingNamesThePoreDimensionOfTheNextFill) {
+  CFPTable& grid = Grid({10.0, 5.0});
+  const auto heading = [&grid] { return CStr(grid.GetGrid()->GetItemText(0, 1)).ToUtf8(); };
+  const std::string unit = DPoreSize().GetUnitLabel().ToUtf8();
+  GetUnitSelection_BJHPoreDim()->Select(30);
+  grid.FillGrid();
+  EXPECT_EQ(heading(), "Pore Radius (" + unit + ")");
+  GetUnitSelection_BJHPoreDim()->Select(29);
+  grid.FillGrid();
+  EXPECT_EQ(heading(), "Pore Width (" + unit + ")");
+}
+
 TEST_F(FPTableTest, DeletingKeepsTwoRows) {
   CFPTable& grid = Grid({40.0, 30.0, 20.0, 10.0});
   EXPECT_TRUE(grid.DeleteRow(1));
@@ -322,7 +334,8 @@ TEST_F(BJHFacesTest, AdsorptiveRowsTakeUnknownNamesClearOnBlankAndRefuseADuplica
   for (int row : {0, 1, 3}) {
     CGasMnemonicComboBox& combo = *fields.GetCombo(row);
     ASSERT_GE(combo.GetSelection(), 0) << row;
-    EXPECT_EQ(combo.GetItemText(combo.GetSelection()).ToUtf8(), table.GetAt(static_cast<size_t>(row)).GetName().ToUtf8());
+    EXPECT_EQ(combo.GetItemText(combo.GetSelection()).ToUtf8(),
+              table.GetAt(static_cast<size_t>(row)).GetName().ToUtf8());
   }
   const auto choose = [&](int row, const char16_t* text) {
     CGasMnemonicComboBox& combo = *fields.GetCombo(row);
