@@ -9,11 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include "common/InputScript.h"
 #include "common/MainWindowTest.h"
 #include "conditions/editors/combos/GasMnemonicComboBox.h"
 #include "foundation/numbers/UnitSelection.h"
 #include "platform/resources/Resources.h"
 #include "platform/win/controls/ComboBoxControl.h"
+#include "platform/win/controls/ListBoxControl.h"
 #include "reports/editors/common/FPTable.h"
 #include "reports/editors/kinds/AdsParamEditors.h"
 #include "reports/editors/kinds/bjh/BJHEditors.h"
@@ -382,6 +384,42 @@ TEST(BJHDraggedRangeTest, ADragInNanometresStoresAngstromsWithinTheLimits) {
     EXPECT_NEAR(type.GetUpperSizeLimit().GetValue(), c.wantMaximum, 1e-9) << c.high;
   }
   GetUnitSelection_Length()->Select(1);
+}
+
+}  // namespace bjh_faces_test
+
+namespace bjh_faces_test {
+
+// The options dialog opens a plot's dialog from its part list; the plot dialog's quantity renames the part in
+// the options dialog, and Cancel of the options dialog takes the whole type back, the plot record with it.
+TEST_F(BJHFacesTest, ThePlotDialogRenamesItsPartAndTheOptionsCancelTakesItBack) {
+  CBJHAdReportType type(nullptr);
+  type.SetDefaults();
+  std::string renamed;
+  bool plotShown = false;
+  testsupport::InputScript steps;
+  steps.Then([&](Hwnd dialog) {
+    const Hwnd list = s.GetDlgItem(dialog, NBJHFaces::kPartList);
+    ASSERT_NE(list, kNoWindow);
+    const Rect item = listbox::GetItemRect(list, 3);
+    s.Click(list, Point{item.left + 40, item.top + 1});  // the text, right of the check square
+    s.DispatchPending();
+    s.Click(s.GetDlgItem(dialog, NBJHFaces::kEditPart));  // the plot dialog runs in this step
+    renamed = CStr(listbox::GetText(list, 3)).ToUtf8();
+    s.SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+  });
+  steps.Then([&](Hwnd plot) {
+    const Hwnd quantity = s.GetDlgItem(plot, NBJHPlotFaces::kQuantity);
+    ASSERT_NE(quantity, kNoWindow);
+    plotShown = true;
+    combobox::ChooseItem(quantity, 3);  // quantity 5
+    s.SendMessage(plot, WM_COMMAND, IDOK, 0);
+  });
+  steps.Install();
+  EXPECT_FALSE(type.EditOptionsModal(nullptr));
+  EXPECT_TRUE(plotShown);
+  EXPECT_EQ(renamed, GetOverlayName(5).ToUtf8());
+  EXPECT_EQ(type.GetPlotData(2).GetYQuantity(), 4);
 }
 
 }  // namespace bjh_faces_test
