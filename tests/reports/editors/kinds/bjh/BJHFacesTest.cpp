@@ -364,6 +364,15 @@ TEST_F(BJHFacesTest, AdsorptiveRowsTakeUnknownNamesClearOnBlankAndRefuseADuplica
   choose(3, u"Xe");
   EXPECT_EQ(table.GetAt(3).GetName().ToUtf8(), "Xe");
   EXPECT_DOUBLE_EQ(table.GetAt(3).Value(0), 5.0);
+  // A typed value is in the row at every keystroke; beyond 100 it is refused.
+  const Hwnd value = s.GetDlgItem(ads->GetSafeHwnd(), NAdsParamFaces::kFirstValue + 3);
+  s.SetFocus(value);
+  s.SetWindowText(value, u"12.5");
+  EXPECT_DOUBLE_EQ(table.GetAt(3).Value(0), 12.5);
+  s.SetWindowText(value, u"120");
+  EXPECT_DOUBLE_EQ(table.GetAt(3).Value(0), 12.5);
+  EXPECT_EQ(CStr(s.GetWindowText(s.GetDlgItem(ads->GetSafeHwnd(), 11147))).ToUtf8(),
+            GetUT_SmallLength().GetLabel().ToUtf8());
 }
 
 }  // namespace bjh_faces_test
