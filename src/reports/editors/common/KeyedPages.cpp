@@ -16,6 +16,14 @@ int ChildIndex(CContainer& parent, const CContainer* child) {
 
 }  // namespace
 
+CKeyedPages::~CKeyedPages() {
+  win::WindowSystem& s = win::System();
+  for (const auto& [key, open] : m_open) {
+    const win::Hwnd window = open.child ? open.childWindow : open.window;
+    if (s.IsWindow(window)) s.DestroyWindow(window);
+  }
+}
+
 bool CKeyedPages::IsOpen(const SOpen& open) const {
   if (!win::System().IsWindow(open.window)) return false;
   CContainer* container = m_page.GetContainer();
@@ -53,7 +61,8 @@ bool CKeyedPages::ShowOrOpen(uint32_t key, const Maker& maker) {
     const int index = container->OpenChild(&m_page, nullptr);
     if (index < 0) return false;
     open.child = container->GetChild(index);
-    open.editor = maker(open.child->GetSafeHwnd());
+    open.childWindow = open.child->GetSafeHwnd();
+    open.editor = maker(open.childWindow);
     if (!open.editor) {
       container->DestroyChild(index);
       return false;

@@ -19,6 +19,10 @@ class CKeyedPages {
   using Maker = std::function<CHVEditor*(platform::win::Hwnd parent)>;
 
   explicit CKeyedPages(CHVEditor& page) : m_page(page) {}
+  // The pages still open go with the page that opened them: they edit its data and call it back.
+  ~CKeyedPages();
+  CKeyedPages(const CKeyedPages&) = delete;
+  CKeyedPages& operator=(const CKeyedPages&) = delete;
 
   // Shows the page of the key when it is open; answers whether it was.
   bool Show(uint32_t key);
@@ -29,7 +33,8 @@ class CKeyedPages {
 
  private:
   struct SOpen {
-    CContainer* child = nullptr;
+    CContainer* child = nullptr;  // compared, never followed once it may be gone
+    platform::win::Hwnd childWindow{};
     CHVEditor* editor = nullptr;
     platform::win::Hwnd window{};
   };

@@ -189,8 +189,13 @@ TEST_F(BJHFacesTest, APartOpenedTwiceShowsOnePage) {
   s.DestroyWindow(first->GetSafeHwnd());
   page->EditSelectedPart(3);
   ASSERT_TRUE(page->GetPages().Find(NBJHFaces::PartKey(3)));
-  windows.push_back(page->GetPages().Find(NBJHFaces::PartKey(3))->GetSafeHwnd());
+  const Hwnd reopened = page->GetPages().Find(NBJHFaces::PartKey(3))->GetSafeHwnd();
+  windows.push_back(reopened);
   EXPECT_EQ(children(), before + 2);
+  // The pages go with the page that opened them.
+  s.DestroyWindow(page->GetSafeHwnd());
+  EXPECT_FALSE(s.IsWindow(reopened));
+  EXPECT_EQ(children(), before - 1);
 }
 
 TEST_F(BJHFacesTest, ThePoreTableButtonFollowsTheTabulation) {
