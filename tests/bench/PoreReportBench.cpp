@@ -1,6 +1,7 @@
 // The BJH and Dollimore-Heal report types over samples of 100 adsorption points of a mesoporous
 // isotherm: each type's calculation (DoInitReport) on 1 and 26 data sets, and the whole BJH report of one
-// sample (the run, the tabular report and the six plots), whose goal is under 1 ms.
+// sample (the run, the tabular report and the six plots), whose goal is under 1 ms. The HK and MP types
+// likewise over samples of 100 points of a microporous isotherm, with the MP calculation alone.
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -19,6 +20,8 @@
 #include "foundation/numbers/TypedNumberDefs.h"
 #include "reports/editors/kinds/bjh/BJHEditors.h"
 #include "reports/pore/bjh/BJHReportType.h"
+#include "reports/pore/hk/HKReportType.h"
+#include "reports/pore/mp/MPReportType.h"
 #include "reports/render/model/ReportPageData.h"
 #include "ReportTypeBenchSupport.h"
 #include "sample/document/GasAdsSample.h"
@@ -48,6 +51,8 @@ struct SPoreWorld : report_bench::SReportWorldData {
     RegisterGasAdsSubsetTypes();
     InstallIsothermReportType();
     InstallBJHReportTypes();
+    InstallHKReportType();
+    InstallMPReportType();
     BuildDefaultReportList(CFileSpec(CStr::FromUtf8(folder.string() + "/")), CStr(u"Aldrane"));
     InstallReportOptionsFactories();
     std::vector<double> xs;
@@ -63,15 +68,36 @@ struct SPoreWorld : report_bench::SReportWorldData {
       all.Add(MakeSet(*samples.back()));
       if (i == 0) one.Add(MakeSet(*samples.back()));
     }
+    // A Langmuir-like micropore isotherm from p/p0 1e-6 to 0.9.
+    xs.clear();
+    qs.clear();
+    for (size_t k = 0; k < kPorePoints; ++k) {
+      xs.push_back(1e-6 * std::pow(10.0, 5.95 * static_cast<double>(k) / (kPorePoints - 1)));
+      qs.push_back(200.0 * 5e4 * xs.back() / (1.0 + 5e4 * xs.back()) + 20.0 * xs.back());
+    }
+    for (int i = 0; i < 26; ++i) {
+      const CFileSpec path(CStr::FromUtf8((folder / ("M" + std::to_string(i) + ".SMP")).string()));
+      samples.push_back(std::make_unique<CGasAdsSample>(path, kHVIEditing));
+      samples.back()->GetCollectedData()->ImportTextPoints(true, xs, qs);
+      micro.all.Add(MakeSet(*samples.back()));
+      if (i == 0) micro.one.Add(MakeSet(*samples.back()));
+    }
   }
   static std::unique_ptr<GAD> MakeSet(CGasAdsSample& sample) {
     auto set = std::make_unique<GAD>(&sample);
     set->Fill();
     set->Record().m_gasName = CStr(u"N2");
     set->Record().m_densityConversionFactor = 0.0015468;
+    set->Record().m_analysisTemperature = 77.35;
     return set;
   }
-  ~SPoreWorld() { Release(); }
+  ~SPoreWorld() {
+    micro.one.RemoveAll();
+    micro.all.RemoveAll();
+    Release();
+  }
+  // The microporous samples' lists (the samples are the world's own).
+  report_bench::SReportWorldData micro;
   CPoreBenchKeys keys;
 };
 
@@ -117,5 +143,43 @@ void BM_BJHDraggedRange(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * count * kPorePoints));
 }
 BENCHMARK(BM_BJHDraggedRange)->Unit(benchmark::kMicrosecond);
+
+template <typename T>
+void BM_MicroporeInit(benchmark::State& state) {
+  report_bench::TimeInitReport<T>(state, PoreWorld().micro, kPorePoints);
+}
+BENCHMARK(BM_MicroporeInit<CHKReportType>)->Arg(1)->Arg(26)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MicroporeInit<CMPMethodReportType>)->Arg(1)->Arg(26)->Unit(benchmark::kMicrosecond);
+
+// The MP calculation of one data set's 100 points.
+void BM_CalculateMP(benchmark::State& state) {
+  const GADList& list = PoreWorld().micro.one;
+  CMPMethodReportType& type = PoreWorld().Own<CMPMethodReportType>(list);
+  if (!type.DoInitReport(list, 1) || !type.GetInput(0)) state.SkipWithError("no input");
+  const SMPInput input = *type.GetInput(0);
+  std::unique_ptr<SMPResult> result;
+  for (auto _ : state) {
+    type.CalculateMP(input, result);
+    benchmark::DoNotOptimize(result.get());
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * input.m_points.size()));
+}
+BENCHMARK(BM_CalculateMP)->Unit(benchmark::kMicrosecond);
+
+// The whole HK and MP reports of one sample: the run and every page.
+template <typename T>
+void BM_MicroporeReportOneSample(benchmark::State& state) {
+  const GADList& list = PoreWorld().micro.one;
+  T& type = PoreWorld().Own<T>(list);
+  for (int part = 0; part < T::kPlotCount + 1; ++part) type.SetPartWord(part, 1);
+  for (auto _ : state) {
+    if (!type.DoInitReport(list, 1)) state.SkipWithError("the calculation failed");
+    CReportPageData page(u"micro");
+    for (int part = 0; part < type.GetPartCount(); ++part) type.EmitPart(part, page, list, nullptr);
+    benchmark::DoNotOptimize(page.begin());
+  }
+}
+BENCHMARK(BM_MicroporeReportOneSample<CHKReportType>)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MicroporeReportOneSample<CMPMethodReportType>)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -54,6 +54,8 @@
 #include "reports/isotherm/ModelReportTypes.h"
 #include "reports/isotherm/SurfaceAreaReportTypes.h"
 #include "reports/pore/bjh/BJHReportType.h"
+#include "reports/pore/hk/HKReportType.h"
+#include "reports/pore/mp/MPReportType.h"
 #include "reports/spc/GasLibSPCOpt.h"
 #include "sample/document/GasAdsSample.h"
 #include "sample/editors/GasAdsSimpleSampleEditor.h"
@@ -131,6 +133,8 @@ void CK614App::SetUpModel() {
   InstallSurfaceAreaReportTypes();
   InstallModelReportTypes();
   InstallBJHReportTypes();
+  InstallHKReportType();
+  InstallMPReportType();
   InstallGeneralReportTypes();
   InstallReportEditorFaces();
   InstallReportOptionsExportSection();

@@ -17,6 +17,8 @@
 #include "reports/isotherm/SurfaceAreaRunTest.h"
 #include "reports/pore/bjh/BJHReportType.h"
 #include "reports/pore/PoreRecords.h"
+#include "reports/render/graph/ReportCurve.h"
+#include "reports/render/graph/ReportGraphData.h"
 #include "reports/render/model/ReportPageData.h"
 #include "reports/render/tables/ReportLabelValueTable.h"
 
@@ -289,6 +291,38 @@ TEST_F(BJHRunTest, RunsTheEngineAndFillsTheColumns) {
   ASSERT_TRUE(type.GetSPCValue(125, value));
   EXPECT_EQ(value, type.GetAverageWidth().GetValue());
   EXPECT_FALSE(type.GetSPCValue(113, value));  // the desorption type's id
+
+  // The interactive graph: three axes, two curves of the one data set (by volume, then by area).
+  for (bool byVolume : {true, false}) {
+    CReportGraphData graph;
+    type.BuildInteractiveGraph(byVolume, graph, m_list);
+    EXPECT_TRUE(graph.HasAxis(1) && graph.HasAxis(2) && graph.HasAxis(3));
+    type.RefreshInteractiveGraph(byVolume, graph, m_list);
+    ASSERT_EQ(graph.GetCurves().size(), 2u);
+    EXPECT_GT(graph.GetCurves()[0]->GetXColumn()->GetCount(), 2u);
+    EXPECT_EQ(graph.GetCurves()[1]->GetYAxisId(), 3);
+    EXPECT_FALSE(graph.GetCurves()[1]->IsEmpty(false));
+  }
+
+  // Overlay 8: the imported pore data sets of the sample join the first three curve kinds only.
+  CImportedPoreDataSet imported;
+  imported.SetName(CStr(u"Imported"));
+  imported.SetArrays(CDoubleArray(std::vector<double>{200.0, 100.0, 50.0}), CDoubleArray(std::vector<double>{0.1, 0.2}),
+                     0.0, 0.0);
+  dynamic_cast<CGasAdsReportOpt*>(sample.GetReportOptions())->GetImportedDataSets()->Add(imported);
+  type.SetPartWord(0, 0);
+  type.SetPartWord(1, 1);
+  type.GetPlotData(0).SetOverlay(8);
+  for (auto [kind, curves] : {std::pair{2, 2u}, {3, 2u}, {4, 2u}, {5, 1u}}) {
+    type.GetPlotData(0).SetYQuantity(static_cast<uint16_t>(kind));
+    CReportPageData page(u"imported");
+    auto* graph = dynamic_cast<CReportGraphData*>(type.EmitPart(0, page, m_list, nullptr));
+    ASSERT_NE(graph, nullptr);
+    ASSERT_EQ(graph->GetCurves().size(), curves) << kind;
+    EXPECT_EQ(graph->GetCurves()[0]->GetNameText(), type.GetPartTitle(type.GetTitleKind(1))) << kind;
+  }
+  type.SetPartWord(0, 1);
+  type.SetPartWord(1, 0);
 
   // The fixed table: boundaries as stored, midpoints, and differences adding up to the cumulative span.
   own.SetTabularReportKind(0);

@@ -195,8 +195,11 @@ TEST(PoreColumns, ChoiceTextsAndDescriptions) {
     EXPECT_EQ(texts[0], CStr::CStrFromId(first)) << position;
   }
 
-  // The stored ids, the fixed ones included, each named by its position.
-  const NMeta::STypeValue tree = NMeta::DescribeObject(&mp);
+  // The stored ids, the fixed ones included, each named by its position, in the generic part.
+  const NMeta::STypeValue whole = NMeta::DescribeObject(&mp);
+  EXPECT_TRUE(whole.members.empty());
+  ASSERT_EQ(whole.bases.size(), 1u);
+  const NMeta::STypeValue& tree = whole.bases[0];
   ASSERT_EQ(tree.members.size(), 1u);
   EXPECT_EQ(tree.members[0].label, CStr::CStrFromId(3589));
   ASSERT_EQ(tree.members[0].members.size(), 6u);
@@ -206,7 +209,7 @@ TEST(PoreColumns, ChoiceTextsAndDescriptions) {
   const NMeta::STypeValue bjhTree = NMeta::DescribeObject(static_cast<const BJHColumnArray*>(nullptr));
   EXPECT_TRUE(bjhTree.members.empty());
   const BJHColumnArray defaults;
-  EXPECT_EQ(NMeta::DescribeObject(&defaults).members[0].members[0].display, BJHColumnArray::KindText(11));
+  EXPECT_EQ(NMeta::DescribeObject(&defaults).bases[0].members[0].members[0].display, BJHColumnArray::KindText(11));
 }
 
 TEST(PorePlotNames, OverlayNamesAndYUnits) {

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "reports/pore/bjh/BJHReportType.h"
+#include "reports/pore/common/OldRecordFields.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ COldBJHReportConverter::COldBJHReportConverter(CBJHBaseReportType& type) : m_typ
 
 void COldBJHReportConverter::ConvertKvxRecord(const CStr& /*first*/, const CRecordBlock& record) {
   // A record too short for the fields converts nothing.
-  if (!m_type.IsBJHMethod() || !record.Holds(0, kSampleEnd)) return;
+  if (!m_type.IsBJHMethod() || !HoldsOldRecordFields(record, kSampleEnd, CStr(u"BJH"))) return;
   const bool harkinsJura = record.U8(kSampleCurve) == 0;
   m_type.SetThicknessCurve(harkinsJura ? CThicknessFunction::kHarkinsJura : CThicknessFunction::kHalsey);
   const double v0 = record.F32At(kSampleConstants, 0);
@@ -68,7 +69,7 @@ void COldBJHReportConverter::ConvertExtendedRecord(const CStr&, const CRecordBlo
 
 void COldBJHReportConverter::ConvertBasicRecord(const CStr& /*first*/, const CRecordBlock& record,
                                                 const CStr& /*third*/) {
-  if (!m_type.IsBJHMethod() || !record.Holds(0, kOptionsEnd)) return;
+  if (!m_type.IsBJHMethod() || !HoldsOldRecordFields(record, kOptionsEnd, CStr(u"BJH"))) return;
   const bool harkinsJura = record.U8(kOptionsCurve) == 1;
   m_type.SetThicknessCurve(harkinsJura ? CThicknessFunction::kHarkinsJura : CThicknessFunction::kHalsey);
   const double v0 = record.F32At(kOptionsConstants, 0);

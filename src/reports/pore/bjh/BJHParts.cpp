@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <sstream>
 
+#include "calc/pores/PoreDistribution.h"
 #include "foundation/numbers/UnitSelection.h"
 #include "foundation/text/Format.h"
 #include "persistence/containers/InterpolationTable.h"
 #include "reports/framework/run/GAD.h"
 #include "reports/pore/bjh/BJHReportType.h"
+#include "reports/pore/common/ImportedPoreCurves.h"
 #include "reports/render/graph/ReportCurve.h"
 #include "reports/render/graph/ReportGraphAxis.h"
 #include "reports/render/graph/ReportGraphData.h"
@@ -405,6 +407,12 @@ CReportDataItemBase* CBJHBaseReportType::EmitPlotPart(int part, CReportPageData&
       addCurve(i, 2, k, list.GetAt(i)->GetTitle());
   } else if (second) {
     addCurve(1, 3, k2, GetPartTitle(TitleKindOfPlotKind(overlay)));
+  } else if (overlay == 8 && k <= 2) {
+    static constexpr int kModes[] = {CImportedPoreDistribution::kCurveCumulative,
+                                     CImportedPoreDistribution::kCurveDifferential,
+                                     CImportedPoreDistribution::kCurveLogDifferential};
+    AddImportedPoreCurves(*this, *graph, list, kModes[k], GetUT_SmallLength(), m_cumulativePlotData == 0,
+                          m_poreDimensionFlag != 0);
   }
   return graph;
 }

@@ -14,10 +14,12 @@ constexpr int32_t kLastCurve = CThicknessFunction::kKrukJaroniecSayari;
 }  // namespace
 
 CBJHBaseReportType::CBJHBaseReportType(CCoordSubset* owner) : CReportType(owner, 0) {
+  RegisterBJHDescriptions();
   CBJHBaseReportType::SetDefaults();
 }
 
 CBJHBaseReportType::CBJHBaseReportType(const CFileSpec& path, int hubMode) : CReportType(path, hubMode, 0) {
+  RegisterBJHDescriptions();
   CBJHBaseReportType::SetDefaults();
 }
 
@@ -170,6 +172,7 @@ void InstallOne() {
 }  // namespace
 
 void InstallBJHReportTypes() {
+  RegisterBJHDescriptions();
   InstallOne<CBJHAdReportType>();
   InstallOne<CBJHDesReportType>();
   InstallOne<CDHAdReportType>();

@@ -116,6 +116,12 @@ class CBJHBaseReportType : public CReportType, public CBJHSummaryFace, public CS
   CStr GetColumnHeading(int kind) const;
   CStr GetYAxisTitle(int curveIndex) const;
 
+  // The interactive window's graph: by volume the cumulative volume and the volume over log size (on the
+  // second y axis), else the same areas; two curves per data set of the run, two per imported set in the
+  // volume view when shown.
+  void BuildInteractiveGraph(bool byVolume, CReportGraphData& graph, const GADList& list) const;
+  void RefreshInteractiveGraph(bool byVolume, CReportGraphData& graph, const GADList& list) const;
+
   // Options.
   int32_t GetThicknessCurve() const { return m_thicknessCurve; }
   void SetThicknessCurve(int32_t curve) { m_thicknessCurve = curve; }
@@ -137,9 +143,11 @@ class CBJHBaseReportType : public CReportType, public CBJHSummaryFace, public CS
   uint16_t GetCumulativePlotData() const { return m_cumulativePlotData; }
   void SetCumulativePlotData(uint16_t value) { m_cumulativePlotData = value; }
   CFixedPoreTable& GetFixedPoreTable() { return m_fixedTable; }
+  const CFixedPoreTable& GetFixedPoreTable() const { return m_fixedTable; }
   AdsParameters& GetAdsorptionParameters() { return m_adsParameters; }
   const AdsParameters& GetAdsorptionParameters() const { return m_adsParameters; }
   BJHColumnArray& GetColumns() { return m_columns; }
+  const BJHColumnArray& GetColumns() const { return m_columns; }
   CBJHPlotData& GetPlotData(int i) { return m_plots[static_cast<size_t>(i) % kPlotCount]; }
   // The members the option editors bind.
   double* MinPoreSizeData() { return &m_minPoreSize; }
@@ -149,6 +157,8 @@ class CBJHBaseReportType : public CReportType, public CBJHSummaryFace, public CS
   uint16_t* CumulativePlotDataData() { return &m_cumulativePlotData; }
   uint16_t* TabularReportKindData() { return &m_tabularKind; }
   const CBJHPlotData& GetPlotData(int i) const { return m_plots[static_cast<size_t>(i) % kPlotCount]; }
+  const std::array<uint16_t, kPartWords>& GetReportParts() const { return m_parts; }
+  const std::array<CBJHPlotData, kPlotCount>& GetPlots() const { return m_plots; }
 
  private:
   void AddHeadings(const GADList& list, uint32_t n);
@@ -231,6 +241,13 @@ class COldBJHReportConverter : public COldReportConverter {
  private:
   CBJHBaseReportType& m_type;
 };
+
+// Registers the descriptions of the BJH plot record, the common part and the four types once; answers true.
+bool RegisterBJHDescriptions();
+// Texts of the enumerations of the descriptions; 3433 outside each table.
+CStr BJHReportEnumText(int value);
+CStr BJHPlotEnumText(int value);
+CStr BJHPlotDataEnumText(int value);
 
 // Installs the four types' factories of the default report list and the summary's BJH maker.
 void InstallBJHReportTypes();

@@ -17,19 +17,22 @@ TextFunction ParenPair(uint32_t a, uint32_t b, uint32_t c) {
 
 CStr Name(const TextFunction& text) { return text(); }
 
-// The six stored ids as one indexed member named 3589, each element named by its position from 1.
+// The column set's generic part: the six stored ids as one indexed member named 3589, each element
+// named by its position from 1; the set itself is that part.
 template <typename Array>
 bool RegisterColumns(CStr (*kindText)(int)) {
+  using Base = typename Array::CColumnArray;
   using Columns = std::array<uint16_t, Array::kCount>;
-  return NMeta::RegisterType<Array>(
+  const bool base = NMeta::RegisterType<Base>(
       NMeta::EmptyTextFunction(),
-      {NMeta::MakeMemberAccessor<Array>(
-          [](const Array& a) -> Columns { return a.GetStoredColumns(); },
+      {NMeta::MakeMemberAccessor<Base>(
+          [](const Base& a) -> Columns { return a.GetStoredColumns(); },
           NMeta::DescribeIndexedArray(
               0, Text(3589),
               NMeta::DescribeEnumMember(
                   0, NMeta::EmptyTextFunction(), [kindText](int32_t v) { return kindText(v); }, 2),
               Array::kCount, sizeof(uint16_t), &NMeta::PositionName))});
+  return NMeta::RegisterType<Array>(NMeta::EmptyTextFunction(), {NMeta::DescribeBasePart<Array, Base>()}) && base;
 }
 
 bool RegisterAll() {

@@ -98,9 +98,10 @@ def record(version, dh=False):
     return out
 
 
-def journey_record(parts=(1, 1, 0, 0, 0, 0, 0, 0), correction=2):
-    """Version 8 with the Harkins-Jura curve, the tabular report and the given parts, the rest defaults."""
-    plots = b''.join(plot(i + 2) for i in range(6))
+def journey_record(parts=(1, 1, 0, 0, 0, 0, 0, 0), correction=2, overlay=0):
+    """Version 8 with the Harkins-Jura curve, the tabular report and the given parts, the first plot with the
+    overlay choice, the rest defaults."""
+    plots = b''.join(plot(i + 2, overlay if i == 0 else 0) for i in range(6))
     return (bytes([8]) + struct.pack('<H', 1) + HALSEY + HARKINS + CARBON + BDB + USER + KJS +
             struct.pack('<3d', 17.0, 3000.0, 0.0) + struct.pack('<8H', *parts) + struct.pack('<4H', 1, 0, correction, 0) +
             fixed_table([10.0, 5.0]) + ads([('N2', 9.53, 0.0), ('Ar', 10.44, 0.0)]) + columns([11, 1, 2, 3, 6, 7]) +

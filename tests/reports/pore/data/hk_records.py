@@ -60,4 +60,5 @@ def record(kind):
     raise SystemExit('unknown record ' + kind)
 
 
-print(record(sys.argv[1]).hex())
+if __name__ == '__main__':
+    print(record(sys.argv[1]).hex())
