@@ -10,6 +10,7 @@
 #include "foundation/text/Format.h"
 #include "gas/editors/MinMaxSubEditor.h"
 #include "platform/win/WindowSystem.h"
+#include "reports/editors/common/FaceLists.h"
 #include "reports/editors/common/OptionFaces.h"
 #include "reports/editors/kinds/AdsParamEditors.h"
 #include "reports/editors/kinds/bjh/BJHPlotEditors.h"
@@ -35,20 +36,6 @@ namespace {
 
 constexpr int kThicknessChoices = 6;
 constexpr int kCorrectionChoices = 3;
-
-// A 32-bit option read and written through the type, as a radio group's value.
-class CIntOptionData : public CHVFieldData {
- public:
-  CIntOptionData(std::function<int()> get, std::function<void(int)> set)
-      : m_get(std::move(get)), m_set(std::move(set)) {}
-  void Set(int value) override { m_set(value); }
-  int Get() const override { return m_get(); }
-  void* GetDataAddress() const override { return nullptr; }
-
- private:
-  std::function<int()> m_get;
-  std::function<void(int)> m_set;
-};
 
 bool HasControl(uint32_t templateId, int id) { return TemplateHasControl(templateId, id); }
 
@@ -79,8 +66,8 @@ void CBJHBaseEditor::AddFields(uint32_t templateId) {
   // A stored choice beyond the buttons starts as the first.
   if (t.GetThicknessCurve() < 0 || t.GetThicknessCurve() >= kThicknessChoices) t.SetThicknessCurve(0);
   if (HasControl(templateId, 11140))
-    bindChange(f.AddRadioField(std::make_shared<CIntOptionData>([&t] { return t.GetThicknessCurve(); },
-                                                                [&t](int v) { t.SetThicknessCurve(v); }),
+    bindChange(f.AddRadioField(std::make_shared<CChoiceOptionData>([&t] { return t.GetThicknessCurve(); },
+                                                                   [&t](int v) { t.SetThicknessCurve(v); }),
                                11140, 11145));
   if (HasControl(templateId, kThicknessButton))
     f.Add(std::make_unique<CHVButtonField>(kThicknessButton, this, &CBJHBaseEditor::OnThicknessButton));
@@ -98,7 +85,7 @@ void CBJHBaseEditor::AddFields(uint32_t templateId) {
     if (t.GetCorrection() < 0 || t.GetCorrection() >= kCorrectionChoices) t.SetCorrection(0);
     if (HasControl(templateId, 11165))
       bindChange(f.AddRadioField(
-          std::make_shared<CIntOptionData>([&t] { return t.GetCorrection(); }, [&t](int v) { t.SetCorrection(v); }),
+          std::make_shared<CChoiceOptionData>([&t] { return t.GetCorrection(); }, [&t](int v) { t.SetCorrection(v); }),
           11165, 11167));
   }
   if (*t.CumulativePlotDataData() >= 2) *t.CumulativePlotDataData() = 0;
@@ -139,31 +126,19 @@ void CBJHBaseEditor::AddFields(uint32_t templateId) {
 }
 
 void CBJHBaseEditor::FillReportPartList() {
-  if (!m_partList) return;
-  const int selection = std::max(m_partList->GetSelection(), 0);
-  const bool notify = m_partList->EnableNotify(false);
-  m_partList->ClearItems();
-  m_partList->AddItem(CStr::CStrFromId(m_type.IsBJHMethod() ? 5270 : 7850), 0, m_type.GetPartWord(0) != 0);
-  for (int i = 1; i <= CBJHBaseReportType::kPlotCount; ++i)
-    m_partList->AddItem(GetOverlayName(m_type.GetPlotData(i - 1).GetYQuantity()), i, m_type.GetPartWord(i) != 0);
-  if (m_partList->HasWindow()) m_partList->SetSelection(selection, true);
-  m_partList->EnableNotify(notify);
-  if (m_partList->HasWindow()) win::System().InvalidateRect(m_partList->GetSafeHwnd(), nullptr, true);
+  RefillPartList(m_partList, [this](CHVCheckListBoxField& list) {
+    list.AddItem(CStr::CStrFromId(m_type.IsBJHMethod() ? 5270 : 7850), 0, m_type.GetPartWord(0) != 0);
+    for (int i = 1; i <= CBJHBaseReportType::kPlotCount; ++i)
+      list.AddItem(GetOverlayName(m_type.GetPlotData(i - 1).GetYQuantity()), i, m_type.GetPartWord(i) != 0);
+  });
 }
 
-int CBJHBaseEditor::GetSelectedPart() const {
-  if (!m_partList) return -1;
-  const int selection = m_partList->GetSelection();
-  return selection >= 0 ? m_partList->GetItemValue(selection) : -1;
-}
+int CBJHBaseEditor::GetSelectedPart() const { return SelectedPart(m_partList); }
 
 bool CBJHBaseEditor::OnReportPartChecked(zEvent* event) {
-  // The event names the item whose check changed; its item data is the part.
-  const int index = event ? event->value : -1;
-  if (!m_partList || index < 0 || index >= m_partList->GetItemCount()) return false;
-  const int part = m_partList->GetItemValue(index);
-  if (part < 0 || part > CBJHBaseReportType::kPlotCount) return false;
-  m_type.SetPartWord(part, m_partList->IsChecked(index) ? 1 : 0);
+  const int part = CheckedPart(m_partList, event, CBJHBaseReportType::kPlotCount);
+  if (part < 0) return false;
+  m_type.SetPartWord(part, m_partList->IsChecked(event->value) ? 1 : 0);
   m_face.SetModified(true);
   return false;
 }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "foundation/text/Format.h"
+#include "reports/editors/common/FaceLists.h"
 #include "reports/editors/common/OptionFaces.h"
 #include "reports/editors/kinds/bjh/BJHEditors.h"
 #include "reports/framework/options/PlotDataVariants.h"
@@ -30,22 +31,6 @@ class CXAxisData : public CHVFieldData {
  private:
   CBJHPlotData& m_plot;
 };
-
-void SelectValue(CHVComboBoxField* combo, int value) {
-  if (!combo) return;
-  for (int i = 0; i < combo->GetItemCount(); ++i)
-    if (combo->GetItemValue(i) == value) {
-      const bool notify = combo->EnableNotify(false);
-      combo->SetSelection(i, true);
-      combo->EnableNotify(notify);
-      return;
-    }
-}
-
-int ChosenValue(CHVComboBoxField* combo) {
-  const int selection = combo ? combo->GetSelection() : -1;
-  return selection >= 0 ? combo->GetItemValue(selection) : -1;
-}
 
 }  // namespace
 
@@ -93,7 +78,7 @@ void CBJHPlotBaseEditor::FillQuantityList() {
   m_quantity->ClearItems();
   for (int v = 2; v <= 7; ++v) m_quantity->AddItem(GetOverlayName(v), v, v == m_plot.GetYQuantity());
   m_quantity->EnableNotify(notify);
-  SelectValue(m_quantity, m_plot.GetYQuantity());
+  SelectComboValue(m_quantity, m_plot.GetYQuantity());
   m_filling = false;
 }
 
@@ -109,7 +94,7 @@ void CBJHPlotBaseEditor::FillOverlayList() {
     m_overlay->AddItem(GetOverlayName(v), v, v == m_plot.GetOverlay());
   }
   m_overlay->EnableNotify(notify);
-  SelectValue(m_overlay, m_plot.GetOverlay());
+  SelectComboValue(m_overlay, m_plot.GetOverlay());
   m_filling = false;
 }
 
@@ -130,7 +115,7 @@ bool CBJHPlotBaseEditor::OnSecondFlagChanged(zEvent*) {
 }
 
 bool CBJHPlotBaseEditor::OnQuantityChosen(zEvent*) {
-  const int value = ChosenValue(m_quantity);
+  const int value = ChosenComboValue(m_quantity);
   if (m_filling || value < 2 || value > 7) return true;
   if (value != m_plot.GetYQuantity()) {
     m_plot.SetYQuantity(static_cast<uint16_t>(value));
@@ -141,7 +126,7 @@ bool CBJHPlotBaseEditor::OnQuantityChosen(zEvent*) {
 }
 
 bool CBJHPlotBaseEditor::OnOverlayChosen(zEvent*) {
-  const int value = ChosenValue(m_overlay);
+  const int value = ChosenComboValue(m_overlay);
   if (m_filling || value < 0) return true;
   m_plot.SetOverlay(static_cast<uint16_t>(value));
   m_face.SetModified(true);
