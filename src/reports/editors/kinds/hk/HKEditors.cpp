@@ -242,7 +242,7 @@ void CHKEditor::EditSelectedPart(int part) {
 }
 
 void CHKEditor::EditAdsorptiveOptions() {
-  HKAdsOptionsEditor dialog(win::System().GetMainWindow(), this, m_type.GetPhysicalParams(),
+  HKAdsOptionsEditor dialog(win::System().GetTopLevel(GetSafeHwnd()), this, m_type.GetPhysicalParams(),
                             m_type.GetIPSelection() == kHKCalculatedIP);
   if (!dialog.RunModal()) return;
   ShowComputedInteractionParameter();
