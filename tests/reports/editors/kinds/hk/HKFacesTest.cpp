@@ -11,6 +11,7 @@
 #include "common/InputScript.h"
 #include "platform/win/controls/ButtonControl.h"
 #include "platform/win/controls/ComboBoxControl.h"
+#include "platform/win/controls/ListBoxControl.h"
 #include "reports/editors/kinds/hk/HKAdsOptionsEditor.h"
 #include "reports/editors/kinds/hk/HKEditors.h"
 #include "reports/editors/kinds/hk/HKPlotEditors.h"
@@ -239,6 +240,40 @@ TEST_F(HKFacesTest, OKMakesTheChoicesCurrentAndAFullTableRefusesANewName) {
       EXPECT_EQ(params.IndexOfName(CStr(u"Xe")), -1);
     }
   }
+}
+
+// The options dialog: the sphere disables the source group at once, a plot's dialog renames its part, and
+// Cancel takes the whole type back, the plot record with it.
+TEST_F(HKFacesTest, TheDialogAppliesItsRulesAndCancelTakesEverythingBack) {
+  bool sourceDisabled = false;
+  bool plotShown = false;
+  std::string renamed;
+  testsupport::InputScript steps;
+  steps.Then([&](Hwnd dialog) {
+    button::Click(s.GetDlgItem(dialog, NHKFaces::kSphere));
+    sourceDisabled = !s.IsWindowEnabled(s.GetDlgItem(dialog, NHKFaces::kSource));
+    const Hwnd list = s.GetDlgItem(dialog, NHKFaces::kPartList);
+    const Rect item = listbox::GetItemRect(list, 1);
+    s.Click(list, Point{item.left + 40, item.top + 1});  // the text, right of the check square
+    s.DispatchPending();
+    s.Click(s.GetDlgItem(dialog, NHKFaces::kEditPart));  // the plot dialog runs in this step
+    renamed = CStr(listbox::GetText(list, 1)).ToUtf8();
+    s.SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+  });
+  steps.Then([&](Hwnd plot) {
+    const Hwnd y = s.GetDlgItem(plot, NXYPlotFaces::kYQuantity);
+    ASSERT_NE(y, kNoWindow);
+    plotShown = true;
+    combobox::ChooseItem(y, 1);  // dV/dw
+    s.SendMessage(plot, WM_COMMAND, IDOK, 0);
+  });
+  steps.Install();
+  EXPECT_FALSE(type.EditOptionsModal(nullptr));
+  EXPECT_TRUE(sourceDisabled);
+  EXPECT_TRUE(plotShown);
+  EXPECT_EQ(renamed, CStr::CStrFromId(5798).ToUtf8());
+  EXPECT_EQ(type.GetPoreModel(), CHKCalc::kSlit);
+  EXPECT_EQ(type.GetPlotData(0).GetYQuantity(), 2);
 }
 
 }  // namespace hk_faces_test
