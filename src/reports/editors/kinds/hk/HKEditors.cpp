@@ -244,7 +244,12 @@ void CHKEditor::EditSelectedPart(int part) {
 void CHKEditor::EditAdsorptiveOptions() {
   HKAdsOptionsEditor dialog(win::System().GetTopLevel(GetSafeHwnd()), this, m_type.GetPhysicalParams(),
                             m_type.GetIPSelection() == kHKCalculatedIP);
-  if (!dialog.RunModal()) return;
+  const bool confirmed = dialog.RunModal();
+  // What the dialog uncovered paints first, then the page over the windows beside it.
+  win::System().UpdateWindow(win::System().GetTopLevel(GetSafeHwnd()));
+  win::System().RedrawWindow(GetSafeHwnd(), nullptr,
+                             win::RDW_INVALIDATE | win::RDW_ERASE | win::RDW_ALLCHILDREN | win::RDW_UPDATENOW);
+  if (!confirmed) return;
   ShowComputedInteractionParameter();
   Recalculate();
   SetModified(true);

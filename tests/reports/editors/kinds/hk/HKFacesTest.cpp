@@ -276,4 +276,19 @@ TEST_F(HKFacesTest, TheDialogAppliesItsRulesAndCancelTakesEverythingBack) {
   EXPECT_EQ(type.GetPlotData(0).GetYQuantity(), 2);
 }
 
+TEST_F(HKFacesTest, WithTheEnteredParameterOnlyTheDiametersCanBeEdited) {
+  HKAdsOptionsEditor dialog(main, nullptr, type.GetPhysicalParams(), false);
+  std::vector<int> enabled;
+  testsupport::InputScript steps;
+  steps.Then([&](Hwnd window) {
+    for (const int* ids : {NHKAdsFaces::kAdsorbentValues, NHKAdsFaces::kAdsorptiveValues})
+      for (int k = 0; k < 5; ++k)
+        if (s.IsWindowEnabled(s.GetDlgItem(window, ids[k]))) enabled.push_back(ids[k]);
+    s.SendMessage(window, WM_COMMAND, IDCANCEL, 0);
+  });
+  steps.Install();
+  EXPECT_FALSE(dialog.RunModal());
+  EXPECT_EQ(enabled, (std::vector<int>{11233, 11236, 11261, 11264}));
+}
+
 }  // namespace hk_faces_test
