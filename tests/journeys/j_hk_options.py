@@ -6,7 +6,9 @@ the computed interaction parameter as python's "%8.2e" of the formula gives it. 
 from the page, with the zeolite adsorbent chosen and confirmed, changes that text; the sphere geometry disables
 the parameter source; the cylinder geometry chosen and confirmed with OK makes the report window, whose PDF
 export (pdftotext) prints the Saito-Foley model, not the stored slit model, and the zeolite's surface density
-and dispersion constant."""
+and dispersion constant. Opened again, the MP-Method row's edit button opens the MP options page; its Halsey
+curve, confirmed, is the formula the printed MP table begins with (the stored record's Halsey parameters), in
+place of the stored Harkins-Jura one."""
 import re
 
 import journey
@@ -19,6 +21,8 @@ COMPUTED = 11206
 ADSORPTIVE_BUTTON = 11032
 SLIT, CYLINDER, SPHERE = 11221, 11222, 11223
 ADSORBENT_COMBO = 11231
+MP_HALSEY = 11140
+PART_LIST = 11007
 
 # Polarizability, magnetic susceptibility, surface density of the preset sets.
 CARBON = (1.02e-24, 1.05e-29, 3.845e15)
@@ -36,7 +40,7 @@ def interaction(solid, gas):
 
 def run(j):
     sample = j.files / 'MCM41.SMP'
-    bjh_sample.write_bjh_sample(sample, hk=True)
+    bjh_sample.write_bjh_sample(sample, hk=True, mp=True)
     j.start()
 
     dialog = choose_samples(j, j.files, ['MCM41.SMP'])
@@ -84,6 +88,35 @@ def run(j):
     assert re.search(r'Adsorbent dispersion constant\s+%s' % re.escape(constant), text), \
         'dispersion constant %s not printed:\n%s' % (constant, text[-4000:])
     print('HK: computed %s after the zeolite, dispersion %s printed' % (want, constant))
+    check_mp(j)
+
+
+def check_mp(j):
+    dialog = choose_samples(j, j.files, ['MCM41.SMP'])
+    j.click(dialog, 'OK')
+    options = j.wait_window('Report Options')
+    # The MP row lies below the list's visible rows: the HK row above it is clicked, then one row down.
+    items = j.refresh(options).control(id=1221)['items']
+    texts = [item['text'] for item in items]
+    hk = next(i for i, t in enumerate(texts) if t.startswith('Horvath-Kawazoe'))
+    mp = next(i for i, t in enumerate(texts) if t.startswith('MP-Method'))
+    left, top, _, _ = items[hk]['rect']
+    j.click_at(left + 60, top + 3)
+    j.key(*(['Down'] * (mp - hk)), window=options)
+    j.click(options, id=1220)
+    j.wait_for(lambda: j.refresh(options).control(id=MP_HALSEY), 'the MP options page')
+    parts = [item['text'] for item in j.refresh(options).control(id=PART_LIST)['items']]
+    assert parts[0] == 'Tabular Report' and len(parts) == 5, 'MP report parts: %r' % parts
+    j.click(options, id=MP_HALSEY)
+    j.shot('mp-halsey')
+    j.click(options, 'OK')
+    j.wait_gone(options)
+    wait_report_window(j, 'MCM41.SMP')
+    text = export_pdf_text(j, j.files / 'MCM41-mp.PDF')
+    (j.out / 'mp.txt').write_text(text)
+    # Only the MP table prints a Halsey formula here: the BJH report keeps its Harkins-Jura curve.
+    assert re.search(r't = 3\.54 \[ -5 / ln\(P/Po\) \] \^ 0\.333', text), \
+        'the Halsey formula is not printed:\n%s' % text[-4000:]
 
 
 journey.main(run)

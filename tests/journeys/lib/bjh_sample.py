@@ -1,7 +1,7 @@
 """A sample of the measured MCM-41 isotherm (adsorption branch) with the BJH adsorption report selected (and,
-when asked, the Horvath-Kawazoe report): their tabular report and cumulative pore-volume plot switched on in
-the sample's stored options, and a liquid molar volume of nitrogen for the density conversion of the pore
-volumes."""
+when asked, the Horvath-Kawazoe and the MP reports): their tabular report and cumulative pore-volume plot
+switched on in the sample's stored options, and a liquid molar volume of nitrogen for the density conversion
+of the pore volumes."""
 import csv
 import struct
 import sys
@@ -21,6 +21,8 @@ BJH_ADSORPTION = 106
 BJH_ADSORPTION_SUBSET = 315
 HK = 108
 HK_SUBSET = 317
+MP = 110
+MP_SUBSET = 318
 OPTIONS_SUBSET = 304
 
 
@@ -40,21 +42,23 @@ def liquid_volume_table():
             darray([70.0, 80.0]) + u32(0, 0) + darray([]) + darray([]) + darray([]) + darray([34.67, 34.67]))
 
 
-def select_bjh(subsets, correction=0, hk=False):
+def select_bjh(subsets, correction=0, hk=False, mp=False):
     empty = sample_records.compressibility_table()
     subsets = [(t, p.replace(empty, liquid_volume_table()) if empty in p else p) for t, p in subsets]
-    selected = (BJH_ADSORPTION, HK) if hk else (BJH_ADSORPTION,)
+    selected = (BJH_ADSORPTION,) + ((HK,) if hk else ()) + ((MP,) if mp else ())
     out = [(t, sample_records.report_options_record(selected=selected) if t == OPTIONS_SUBSET else p)
-           for t, p in subsets if t not in (BJH_ADSORPTION_SUBSET, HK_SUBSET)]
+           for t, p in subsets if t not in (BJH_ADSORPTION_SUBSET, HK_SUBSET, MP_SUBSET)]
     # Each record, then no point exclusions.
     records = [(BJH_ADSORPTION_SUBSET, bjh_records.journey_record(correction=correction))]
     if hk:
         records.append((HK_SUBSET, hkmp_records.hk_journey_record()))
+    if mp:
+        records.append((MP_SUBSET, hkmp_records.mp_journey_record()))
     return out + [(t, r + struct.pack('<I', 0)) for t, r in records]
 
 
-def write_bjh_sample(path, line1='MCM-41 reference', correction=0, hk=False):
+def write_bjh_sample(path, line1='MCM-41 reference', correction=0, hk=False, mp=False):
     points = adsorption_points()
     path.write_bytes(sample_file.sample_bytes([(p * PO_MMHG, q) for p, q in points], line1=line1, po=PO_MMHG,
-                                              change=lambda subsets: select_bjh(subsets, correction, hk)))
+                                              change=lambda subsets: select_bjh(subsets, correction, hk, mp)))
     return points
