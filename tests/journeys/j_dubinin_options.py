@@ -5,7 +5,7 @@ Radushkevich analysis on (one analysis always stays on). Confirmed, the report w
 Dubinin-Radushkevich results and no Dubinin-Astakhov results."""
 import journey
 import bjh_sample
-from report_choice import choose_samples, select_type
+from report_choice import choose_samples, select_type_below
 from report_text import export_pdf_text, wait_report_window
 
 ASTAKHOV = 11442
@@ -18,13 +18,8 @@ def run(j):
     dialog = choose_samples(j, j.files, ['MCM41.SMP'])
     j.click(dialog, 'OK')
     options = j.wait_window('Report Options')
-    # The Dubinin row lies at the foot of the list's visible rows: the caret moves down to it from the BJH
-    # row and the space bar ticks it.
-    texts = [item['text'] for item in j.refresh(options).control(id=1221)['items']]
-    bjh = next(i for i, text in enumerate(texts) if text.startswith('BJH Adsorption'))
-    dubinin = next(i for i, text in enumerate(texts) if text.startswith('Dubinin'))
-    select_type(j, options, 'BJH Adsorption')
-    j.key(*(['Down'] * (dubinin - bjh)), 'space', window=options)
+    # The Dubinin row lies at the foot of the list's visible rows; the space bar ticks it.
+    select_type_below(j, options, 'BJH Adsorption', 'Dubinin', 'space')
     j.click(options, id=1220)
     j.wait_for(lambda: j.refresh(options).control(id=ASTAKHOV), 'the Dubinin options page')
     j.shot('dubinin-page')

@@ -13,7 +13,7 @@ import re
 
 import journey
 import bjh_sample
-from report_choice import select_type, choose_samples
+from report_choice import choose_samples, select_type, select_type_below
 from report_text import export_pdf_text, wait_report_window
 
 SOURCE = 11204
@@ -95,14 +95,8 @@ def check_mp(j):
     dialog = choose_samples(j, j.files, ['MCM41.SMP'])
     j.click(dialog, 'OK')
     options = j.wait_window('Report Options')
-    # The MP row lies below the list's visible rows: the HK row above it is clicked, then one row down.
-    items = j.refresh(options).control(id=1221)['items']
-    texts = [item['text'] for item in items]
-    hk = next(i for i, t in enumerate(texts) if t.startswith('Horvath-Kawazoe'))
-    mp = next(i for i, t in enumerate(texts) if t.startswith('MP-Method'))
-    left, top, _, _ = items[hk]['rect']
-    j.click_at(left + 60, top + 3)
-    j.key(*(['Down'] * (mp - hk)), window=options)
+    # The MP row lies below the list's visible rows.
+    select_type_below(j, options, 'Horvath-Kawazoe', 'MP-Method')
     j.click(options, id=1220)
     j.wait_for(lambda: j.refresh(options).control(id=MP_HALSEY), 'the MP options page')
     parts = [item['text'] for item in j.refresh(options).control(id=PART_LIST)['items']]

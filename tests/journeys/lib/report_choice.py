@@ -59,3 +59,14 @@ def select_type(j, options, text_start, tick=False):
         j.click_at(left + 6, (top + bottom) // 2)
     j.click_at(left + 60, (top + bottom) // 2)
     return row
+
+
+def select_type_below(j, options, visible_start, text_start, *keys):
+    """Selects a row of the report types list that lies below its visible rows: the visible row whose text
+    starts with visible_start is selected, the caret moves down to the row whose text starts with text_start,
+    and the further keys follow (the space bar ticks the row)."""
+    texts = [item['text'] for item in j.refresh(options).control(id=1221)['items']]
+    start = next(i for i, text in enumerate(texts) if text.startswith(visible_start))
+    target = next(i for i, text in enumerate(texts) if text.startswith(text_start))
+    select_type(j, options, visible_start)
+    j.key(*(['Down'] * (target - start) + list(keys)), window=options)
