@@ -147,7 +147,8 @@ void HKAdsOptionsEditor::ShowCopies() {
 bool HKAdsOptionsEditor::OnAdsorbentChanged(zEvent*) {
   const int selection = m_adsorbentCombo ? m_adsorbentCombo->GetSelection() : -1;
   if (selection < 0) return false;
-  m_params.GetAdsorbent(m_adsorbentIndex).Assign(GetAdsorbentCopy());
+  if (m_adsorbentIndex < m_params.Adsorbents().GetCount())
+    m_params.GetAdsorbent(m_adsorbentIndex).Assign(GetAdsorbentCopy());
   m_adsorbentIndex = static_cast<uint16_t>(m_adsorbentCombo->GetItemValue(selection));
   m_adsorbent.Assign(m_params.GetAdsorbent(m_adsorbentIndex));
   GetAdsorptiveCopy();
