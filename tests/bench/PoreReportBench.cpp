@@ -12,7 +12,9 @@
 #include <benchmark/benchmark.h>
 
 #include "app/settings/OptionKeyNotify.h"
+#include "foundation/numbers/TypedNumberDefs.h"
 #include "persistence/files/FileManager.h"
+#include "reports/editors/kinds/bjh/BJHEditors.h"
 #include "reports/framework/rpo/GasAdsReportOpt.h"
 #include "reports/framework/run/GAD.h"
 #include "reports/framework/types/DefaultReportList.h"
@@ -124,6 +126,23 @@ void BM_BJHReportOneSample(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BJHReportOneSample)->Unit(benchmark::kMicrosecond);
+
+// A pore-size range dragged on the interactive BJH graph, then the recalculation of the 26 data sets; the
+// range moves between two widths at every step.
+void BM_BJHDraggedRange(benchmark::State& state) {
+  const GADList& list = PoreWorld().all;
+  CBJHAdReportType& type = PoreWorld().Own<CBJHAdReportType>(list);
+  const auto count = static_cast<uint16_t>(list.GetCount());
+  const STypedNumberDef<double>& size = DPoreSize::Definition();
+  bool wide = false;
+  for (auto _ : state) {
+    wide = !wide;
+    ApplyBJHDraggedRange(type, size.units.ToDisplay(wide ? 17.0 : 25.0), size.units.ToDisplay(wide ? 3000.0 : 500.0));
+    if (!type.DoInitReport(list, count)) state.SkipWithError("the calculation failed");
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * count * kPorePoints));
+}
+BENCHMARK(BM_BJHDraggedRange)->Unit(benchmark::kMicrosecond);
 
 template <typename T>
 void BM_MicroporeInit(benchmark::State& state) {

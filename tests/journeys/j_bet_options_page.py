@@ -6,7 +6,7 @@ import numpy
 
 import journey
 import sample_file
-from report_choice import choose_samples, choose_type
+from report_choice import choose_samples, choose_type, select_type
 
 PO_MMHG = 760.0
 C_BET = 100.0
@@ -55,12 +55,7 @@ def run(j):
     j.click(dialog, 'OK')
     options = j.wait_window('Report Options')
     # The BET row of the report types: its check box, then its text to select it.
-    items = j.refresh(options).control(id=1221)['items']
-    bet = next((item for item in items if item['text'].startswith('BET')), None)
-    assert bet, 'no BET row among %r' % [item['text'] for item in items]
-    left, top, _, bottom = bet['rect']
-    j.click_at(left + 6, (top + bottom) // 2)
-    j.click_at(left + 60, (top + bottom) // 2)
+    select_type(j, options, 'BET', tick=True)
     j.click(options, id=1220)
     j.wait_for(lambda: j.refresh(options).control(id=11678), 'the BET options page')
     j.shot('bet-page')

@@ -19,11 +19,10 @@ import journey
 import sample_file
 import sample_records
 
-sys.path.insert(0, str(Path(__file__).resolve().parent))
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / 'reports' / 'pore' / 'data'))
 import bjh_records  # noqa: E402
+import bjh_sample as base  # noqa: E402
 import hkmp_records  # noqa: E402
-import j_pore_report as base  # noqa: E402
 
 TYPES = ((106, 315), (107, 316), (120, 331), (121, 332), (108, 317), (110, 318))
 u8, cstr, u16, u32, f64 = sample_records.u8, sample_records.cstr, sample_records.u16, sample_records.u32, sample_records.f64

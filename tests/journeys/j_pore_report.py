@@ -8,39 +8,19 @@ row up to the total pore volume of an independent BJH peeling of the same points
 correction, Harkins-Jura thickness, Kelvin factor 9.53 Å); the HK model text, its maximum pore volume and a
 row per point of the range below 0.18 whose cumulative pore volume is the quantity adsorbed times the density
 conversion factor."""
-import csv
 import re
-import struct
-import subprocess
 import sys
 from pathlib import Path
 
 import journey
-import sample_file
-import sample_records
+import bjh_sample
+from report_text import export_pdf_text, wait_report_window
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / 'reports' / 'pore' / 'data'))
 import bjh_peeling  # noqa: E402
-import bjh_records  # noqa: E402
-import hkmp_records  # noqa: E402
-
-PO_MMHG = 760.0
-STP_CM3_PER_MMOL = 22.414
-DATA = Path('/work/shared/data/isotherms/mcm41-n2-77k.csv')
-BJH_ADSORPTION = 106
-BJH_ADSORPTION_SUBSET = 315
-HK = 108
-HK_SUBSET = 317
-OPTIONS_SUBSET = 304
-
-
-def adsorption_points():
-    with open(DATA) as f:
-        rows = [r for r in csv.DictReader(f) if r['branch'] == 'adsorption']
-    return [(float(r['relative_pressure']), float(r['quantity_mmol_per_g']) * STP_CM3_PER_MMOL) for r in rows]
-
 
 LIQUID_MOLAR_VOLUME = 34.67  # cm3/mol of liquid nitrogen
+STP_CM3_PER_MMOL = bjh_sample.STP_CM3_PER_MMOL
 
 
 def bjh_total_volume(points):
@@ -48,46 +28,18 @@ def bjh_total_volume(points):
     return sum(v for _, v in bjh_peeling.selected_intervals('bjh', LIQUID_MOLAR_VOLUME / 22414.0, points))
 
 
-def liquid_volume_table():
-    """The empty compressibility table with a liquid molar volume of nitrogen (34.67 cm3/mol, that is
-    0.0015468 cm3 liquid per cm3 STP) from 70 to 80 K, the density conversion of the pore volumes."""
-    u8, i32, u32, f64, darray = (sample_records.u8, sample_records.i32, sample_records.u32, sample_records.f64,
-                                 sample_records.darray)
-    return (u8(7) + i32(1) + f64(0.0, 1.0) + i32(0) + f64(0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0) + darray([]) +
-            darray([70.0, 80.0]) + u32(0, 0) + darray([]) + darray([]) + darray([]) + darray([34.67, 34.67]))
-
-
-def select_bjh(subsets):
-    empty = sample_records.compressibility_table()
-    subsets = [(t, p.replace(empty, liquid_volume_table()) if empty in p else p) for t, p in subsets]
-    out = [(t, sample_records.report_options_record(selected=(BJH_ADSORPTION, HK)) if t == OPTIONS_SUBSET else p)
-           for t, p in subsets if t not in (BJH_ADSORPTION_SUBSET, HK_SUBSET)]
-    # Each record, then no point exclusions.
-    return out + [(BJH_ADSORPTION_SUBSET, bjh_records.journey_record(correction=0) + struct.pack('<I', 0)),
-                  (HK_SUBSET, hkmp_records.hk_journey_record() + struct.pack('<I', 0))]
-
-
 def run(j):
-    points = adsorption_points()
     sample = j.files / 'MCM41.SMP'
-    sample.write_bytes(sample_file.sample_bytes([(p * PO_MMHG, q) for p, q in points], line1='MCM-41 reference',
-                                                po=PO_MMHG, change=select_bjh))
+    points = bjh_sample.write_bjh_sample(sample, hk=True)
 
     j.start(str(sample))
     window = j.wait_window(has='Report')
     j.click(window, 'Report')
-    title = re.compile(r'^Report: .*MCM41\.SMP$')
-    j.wait_for(lambda: j.refresh(j.main).control(title), 'the report window of MCM41.SMP')
+    pages = wait_report_window(j, 'MCM41.SMP')
     j.shot('report-window')
-    pages = [c['text'] for c in j.refresh(j.main).controls if c['class'] == 'CReportPageWin']
     assert sum('BJH' in p for p in pages) >= 2, 'no BJH tabular and plot pages in the report window: %r' % pages
 
-    pdf = j.files / 'MCM41-bjh.PDF'
-    j.click(j.main, 'PDF', id=100)
-    chooser = j.choose_file(pdf)
-    j.wait_gone(chooser)
-    j.wait_file(pdf)
-    text = subprocess.run(['pdftotext', '-layout', str(pdf), '-'], capture_output=True, text=True, check=True).stdout
+    text = export_pdf_text(j, j.files / 'MCM41-bjh.PDF')
     assert 'MCM-41 reference' in text, 'the sample is not named in the PDF'
     (j.out / 'bjh.txt').write_text(text)
     for heading in ('BJH Adsorption Report', 'No correction', 'Harkins and Jura', 'Cumulative Pore Volume', 'Adsorptive factor:',

@@ -249,6 +249,16 @@ void CHVNumericEditField<T>::SetLimits(T minimum, T maximum) {
 }
 
 template <typename T>
+void CHVNumericEditField<T>::SetUnits(const CUnitList& units) {
+  if (m_definition) m_definition->units = units;
+  if (HasWindow()) {
+    SetUnitText(units.IsSameAs(CUnitList()) ? CStr() : Trimmed(m_number->GetUnitLabel()));
+    ApplyTextLimit();
+    UpdateControl();
+  }
+}
+
+template <typename T>
 void CHVNumericEditField<T>::OnUnitSelectionChanged() {
   if (m_number->GetDefinition().units.IsSameAs(CUnitList())) return;
   ApplyTextLimit();

@@ -33,6 +33,9 @@ class CHVNumericEditField : public CHVEditField, public CUnitSelectionChangeNoti
 
   virtual void SetLimits(T minimum, T maximum);
   virtual void SetValue(T value);
+  // A field with its own definition shows the value in the new units (the empty list: no unit label);
+  // the control is reloaded.
+  void SetUnits(const CUnitList& units);
   virtual int ParseText(T& value);
 
   bool IsInRange(T value) const;

@@ -46,3 +46,27 @@ def choose_type(j, dialog, caption_start):
         j.key('Down', 'Return', window=dialog)
         j.wait_for(lambda: not dropped() and shown() != current, 'the next file type after %r' % current)
     raise journey.JourneyError('no file type %r' % caption_start)
+
+
+def select_type(j, options, text_start, tick=False):
+    """Selects the row of the report types list (1221) of the options editor whose text starts so, ticking its
+    check box first when asked; answers the row."""
+    items = j.refresh(options).control(id=1221)['items']
+    row = next((item for item in items if item['text'].startswith(text_start)), None)
+    assert row, 'no %s row among %r' % (text_start, [item['text'] for item in items])
+    left, top, _, bottom = row['rect']
+    if tick:
+        j.click_at(left + 6, (top + bottom) // 2)
+    j.click_at(left + 60, (top + bottom) // 2)
+    return row
+
+
+def select_type_below(j, options, visible_start, text_start, *keys):
+    """Selects a row of the report types list that lies below its visible rows: the visible row whose text
+    starts with visible_start is selected, the caret moves down to the row whose text starts with text_start,
+    and the further keys follow (the space bar ticks the row)."""
+    texts = [item['text'] for item in j.refresh(options).control(id=1221)['items']]
+    start = next(i for i, text in enumerate(texts) if text.startswith(visible_start))
+    target = next(i for i, text in enumerate(texts) if text.startswith(text_start))
+    select_type(j, options, visible_start)
+    j.key(*(['Down'] * (target - start) + list(keys)), window=options)

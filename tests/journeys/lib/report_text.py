@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Readers of a report's PDF text (pdftotext -layout)."""
 import re
+import subprocess
 
 NUMBER = re.compile(r'^[-+]?(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?$')
 
@@ -20,3 +21,20 @@ def table_rows(text, number=NUMBER):
             if len(tokens) >= 3 and all(number.match(t) for t in tokens[:3]):
                 rows.append(tokens)
     return rows, ' '.join(headings)
+
+
+def wait_report_window(j, file_name):
+    """Waits for the report window of the sample file; answers the titles of its pages."""
+    title = re.compile(r'^Report: .*%s$' % re.escape(file_name))
+    j.wait_for(lambda: j.refresh(j.main).control(title), 'the report window of %s' % file_name)
+    return [c['text'] for c in j.refresh(j.main).controls if c['class'] == 'CReportPageWin']
+
+
+def export_pdf_text(j, pdf):
+    """The viewer's PDF export of the shown report (its toolbar button and file chooser), read back with
+    pdftotext -layout."""
+    j.click(j.main, 'PDF', id=100)
+    chooser = j.choose_file(pdf)
+    j.wait_gone(chooser)
+    j.wait_file(pdf)
+    return subprocess.run(['pdftotext', '-layout', str(pdf), '-'], capture_output=True, text=True, check=True).stdout

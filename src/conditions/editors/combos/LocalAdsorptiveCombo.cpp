@@ -1,5 +1,8 @@
 #include "conditions/editors/combos/LocalAdsorptiveCombo.h"
 
+#include <algorithm>
+
+#include "conditions/editors/combos/AdsorptiveFileCache.h"
 #include "gas/adsorptive/AdsorptiveDataSubset.h"
 #include "gas/editors/AdsorptiveFileChooser.h"
 #include "ui/editors/EditorBase.h"
@@ -47,4 +50,18 @@ bool CLocalAdsorptiveCombo::OnFileChosen(zEvent* /*event*/) {
     editor->SetModified(true);
   }
   return false;
+}
+
+void CLocalAdsorptiveCombo::CollectEntries(std::vector<SComboEntry>& entries) {
+  if (!m_listFromCache) {
+    CFileSelectComboField::CollectEntries(entries);
+    return;
+  }
+  std::vector<const SAdsorptiveFileEntry*> shown;
+  for (const SAdsorptiveFileEntry& entry : CAdsorptiveFileCache::Get().GetEntries())
+    if (AcceptsFile(entry.file)) shown.push_back(&entry);
+  std::stable_sort(shown.begin(), shown.end(), [](const SAdsorptiveFileEntry* a, const SAdsorptiveFileEntry* b) {
+    return a->listedName.CompareNoCase(b->listedName) < 0;
+  });
+  for (const SAdsorptiveFileEntry* entry : shown) entries.push_back({entry->listedName, entry->file, false});
 }

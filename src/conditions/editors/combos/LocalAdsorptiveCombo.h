@@ -3,6 +3,8 @@
 // properties into the subset. The analysis-conditions editors and their gas pages use it.
 #pragma once
 
+#include <vector>
+
 #include "foundation/text/Str.h"
 #include "ui/lists/FileSelectComboField.h"
 
@@ -29,8 +31,15 @@ class CLocalAdsorptiveCombo : public CFileSelectComboField {
   bool OnFileChosen(zEvent* event);
   CAdsorptiveDataSubset& GetSubset() const { return m_subset; }
 
+  // With list-from-cache (the default) the entries come from the process-wide adsorptive file cache,
+  // sorted by their listed names, instead of a listing of the folder at every refill.
+  void SetListFromCache(bool fromCache) { m_listFromCache = fromCache; }
+  bool IsListFromCache() const { return m_listFromCache; }
+  void CollectEntries(std::vector<SComboEntry>& entries) override;
+
  private:
   CAdsorptiveDataSubset& m_subset;
   CStr m_shownName;
   bool m_noticesOn = true;
+  bool m_listFromCache = true;
 };

@@ -6,6 +6,7 @@
 #include "gas/editors/MinMaxSubEditor.h"
 #include "gas/models/HVPoint.h"
 #include "platform/resources/ResourceTemplates.h"
+#include "platform/win/WindowSystem.h"
 #include "reports/framework/options/PlotData.h"
 #include "ui/editors/EditorBase.h"
 #include "ui/fields/CheckField.h"
@@ -18,6 +19,12 @@ bool IsUserRestricted() {
 
 void RestrictFaceFields(CHVEditorBase& face) {
   if (IsUserRestricted()) face.DisableAllFields();
+}
+
+platform::win::Hwnd DialogFrameOf(const CHVEditorBase& face) {
+  const platform::win::Hwnd form = face.GetEditorWindow();
+  const platform::win::Hwnd frame = platform::win::System().GetParent(form);
+  return frame != platform::win::kNoWindow ? frame : form;
 }
 
 bool TemplateHasControl(uint32_t templateId, int controlId) {

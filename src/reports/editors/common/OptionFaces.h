@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "foundation/numbers/UnitSelection.h"
+#include "platform/win/WindowTypes.h"
 
 class CHVCheckField;
 class CHVPoint;
@@ -20,6 +21,8 @@ class TFormattedNumeric;
 bool IsUserRestricted();
 // Disables every field of the face while the user is restricted; called once its fields are attached.
 void RestrictFaceFields(CHVEditorBase& face);
+// The window of a dialog face that its own modal dialogs open over: the frame around its form.
+platform::win::Hwnd DialogFrameOf(const CHVEditorBase& face);
 // Whether the template of the resource module holds a control of that id.
 bool TemplateHasControl(uint32_t templateId, int controlId);
 

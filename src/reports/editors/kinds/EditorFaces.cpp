@@ -4,12 +4,18 @@
 
 #include "reports/editors/kinds/AlphaSEditors.h"
 #include "reports/editors/kinds/BETEditors.h"
+#include "reports/editors/kinds/bjh/BJHEditors.h"
+#include "reports/editors/kinds/dubinin/DubininEditors.h"
 #include "reports/editors/kinds/FPlotEditors.h"
+#include "reports/editors/kinds/hk/HKEditors.h"
 #include "reports/editors/kinds/InteractiveEditors.h"
 #include "reports/editors/kinds/LangmuirEditors.h"
 #include "reports/editors/kinds/ModelFitEditors.h"
+#include "reports/editors/kinds/mp/MPEditors.h"
 #include "reports/editors/kinds/SummaryEditor.h"
 #include "reports/editors/kinds/TPlotEditors.h"
+#include "reports/pore/hk/HKReportType.h"
+#include "reports/pore/mp/MPReportType.h"
 
 void InstallReportEditorFaces() {
   InstallReportTypeFaces(CBETReportType::kReportTypeId, MakeOptionFaces<SBETFaceKind>());
@@ -28,4 +34,11 @@ void InstallReportEditorFaces() {
   InstallReportTypeFaces(CTemkinReportType::kReportTypeId, std::move(temkin));
   InstallSummaryEditorFace();
   InstallInteractiveEditorFaces();
+  for (int id : {CBJHAdReportType::kReportTypeId, CBJHDesReportType::kReportTypeId, CDHAdReportType::kReportTypeId,
+                 CDHDesReportType::kReportTypeId})
+    InstallReportTypeFaces(id, MakeBJHFaces());
+  InstallReportTypeFaces(CDubininReportType::kReportTypeId, MakeDubininFaces());
+  InstallReportTypeFaces(CHKReportType::kReportTypeId, MakeHKFaces());
+  // The MP type has a page only.
+  InstallReportTypeFaces(CMPMethodReportType::kReportTypeId, MakeMPFaces());
 }

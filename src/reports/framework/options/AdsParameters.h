@@ -58,6 +58,8 @@ class AdsParameters : public CDataContainer {
   const AdsData& Set(const CStr& name, double value0, double value1);
   const AdsData& GetAt(size_t row) const { return row < kCount ? m_entries[row] : AdsData::EmptyEntry(); }
   const std::array<AdsData, kCount>& GetEntries() const { return m_entries; }
+  // The row itself, which the editors write (row below kCount).
+  AdsData& EntryAt(size_t row) { return m_entries[row % kCount]; }
 
  private:
   std::array<AdsData, kCount> m_entries;

@@ -176,6 +176,8 @@ bool CROBaseEditor::OnTypeOptions(zEvent*) {
   }
   if (CHVEditor* page = type->MakeOptionsEditor(GetSafeHwnd())) {
     m_openPages[id] = page->GetSafeHwnd();
+    // Above this editor's own controls, which would otherwise take the clicks on the page.
+    System().SetWindowPos(page->GetSafeHwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     return true;
   }
   return type->CreateOptionsEditor(nullptr);

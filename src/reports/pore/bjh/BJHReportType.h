@@ -151,6 +151,13 @@ class CBJHBaseReportType : public CReportType, public CBJHSummaryFace, public CS
   BJHColumnArray& GetColumns() { return m_columns; }
   const BJHColumnArray& GetColumns() const { return m_columns; }
   CBJHPlotData& GetPlotData(int i) { return m_plots[static_cast<size_t>(i) % kPlotCount]; }
+  // The members the option editors bind.
+  double* MinPoreSizeData() { return &m_minPoreSize; }
+  double* MaxPoreSizeData() { return &m_maxPoreSize; }
+  double* PoreFractionData() { return &m_poreFraction; }
+  uint16_t* PoreDimensionFlagData() { return &m_poreDimensionFlag; }
+  uint16_t* CumulativePlotDataData() { return &m_cumulativePlotData; }
+  uint16_t* TabularReportKindData() { return &m_tabularKind; }
   const CBJHPlotData& GetPlotData(int i) const { return m_plots[static_cast<size_t>(i) % kPlotCount]; }
   const std::array<uint16_t, kPartWords>& GetReportParts() const { return m_parts; }
   const std::array<CBJHPlotData, kPlotCount>& GetPlots() const { return m_plots; }

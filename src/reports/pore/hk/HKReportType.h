@@ -141,6 +141,9 @@ class CHKReportType : public CReportType, public CHKSummaryFace, public CSPCValu
   void SetChengYangCorrection(uint16_t on) { m_chengYangCorrection = on; }
   uint16_t GetSmoothDistribution() const { return m_smoothDistribution; }
   void SetSmoothDistribution(uint16_t on) { m_smoothDistribution = on; }
+  // The two option flags as the editors' check boxes bind them.
+  uint16_t* ChengYangCorrectionData() { return &m_chengYangCorrection; }
+  uint16_t* SmoothDistributionData() { return &m_smoothDistribution; }
   CHKPhysicalParams& GetPhysicalParams() { return *m_physicalParams; }
   const CHKPhysicalParams& GetPhysicalParams() const { return *m_physicalParams; }
   HKColumnArray& GetColumns() { return m_columns; }

@@ -14,6 +14,8 @@
 #include "platform/resources/Resources.h"
 #include "reports/editors/kinds/AlphaSEditors.h"
 #include "reports/editors/kinds/BETEditors.h"
+#include "reports/editors/kinds/bjh/BJHEditors.h"
+#include "reports/editors/kinds/dubinin/DubininEditors.h"
 #include "reports/editors/kinds/EditorFaces.h"
 #include "reports/editors/kinds/FPlotEditors.h"
 #include "reports/editors/kinds/LangmuirEditors.h"
@@ -52,6 +54,14 @@ std::vector<KindCase> KindCases() {
       {"f-plot", [] { return std::make_unique<CFPlotReportType>(nullptr); }, false, {11016, 11014}},
       {"Freundlich", [] { return std::make_unique<CFreundlichReportType>(nullptr); }, false, {11016, 11014}},
       {"Temkin", [] { return std::make_unique<CTemkinReportType>(nullptr); }, false, {11016, 11014}},
+      {"BJH adsorption",
+       [] { return std::make_unique<CBJHAdReportType>(nullptr); },
+       true,
+       {11140, 11164, 11166, 11169}},
+      {"BJH desorption", [] { return std::make_unique<CBJHDesReportType>(nullptr); }, true, {11143, 11165, 11169}},
+      {"DH adsorption", [] { return std::make_unique<CDHAdReportType>(nullptr); }, true, {11142, 11164, 11169}},
+      {"DH desorption", [] { return std::make_unique<CDHDesReportType>(nullptr); }, true, {11141, 11164}},
+      {"Dubinin", [] { return std::make_unique<CDubininReportType>(nullptr); }, true, {11443, 11444, 11442}},
   };
 }
 
@@ -100,8 +110,9 @@ TEST_F(OptionFacesKindsTest, ARestrictedUserGetsEveryFieldOfEveryPageDisabled) {
     ASSERT_TRUE(page);
     const Hwnd window = page->GetSafeHwnd();
     int fields = 0;
-    for (int id : {11016, 11014, 11046, 11032, 11033, 11034, 11035, 11036, 11037, 11017, 11020, 11140, 11010, 11244,
-                   101, 103, 104, 107}) {
+    for (int id : {11016, 11014, 11046, 11032, 11033, 11034, 11035, 11036, 11037, 11017, 11020,
+                   11140, 11010, 11244, 101,   103,   104,   107,   11164, 11160, 11165, 11168,
+                   11151, 11154, 11162, 11011, 11007, 11442, 11443, 11444, 11447, 11448, 12449}) {
       if (!page->FindFieldById(id)) continue;
       ++fields;
       EXPECT_FALSE(s.IsWindowEnabled(s.GetDlgItem(window, id))) << id;

@@ -1,0 +1,64 @@
+"""A sample of the measured MCM-41 isotherm (adsorption branch) with the BJH adsorption report selected (and,
+when asked, the Horvath-Kawazoe and the MP reports): their tabular report and cumulative pore-volume plot
+switched on in the sample's stored options, and a liquid molar volume of nitrogen for the density conversion
+of the pore volumes."""
+import csv
+import struct
+import sys
+from pathlib import Path
+
+import sample_file
+import sample_records
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[2] / 'reports' / 'pore' / 'data'))
+import bjh_records  # noqa: E402
+import hkmp_records  # noqa: E402
+
+PO_MMHG = 760.0
+STP_CM3_PER_MMOL = 22.414
+DATA = Path('/work/shared/data/isotherms/mcm41-n2-77k.csv')
+BJH_ADSORPTION = 106
+BJH_ADSORPTION_SUBSET = 315
+HK = 108
+HK_SUBSET = 317
+MP = 110
+MP_SUBSET = 318
+OPTIONS_SUBSET = 304
+
+
+def adsorption_points():
+    """(p/Po, cm3 STP/g) of the adsorption branch."""
+    with open(DATA) as f:
+        rows = [r for r in csv.DictReader(f) if r['branch'] == 'adsorption']
+    return [(float(r['relative_pressure']), float(r['quantity_mmol_per_g']) * STP_CM3_PER_MMOL) for r in rows]
+
+
+def liquid_volume_table():
+    """The empty compressibility table with a liquid molar volume of nitrogen (34.67 cm3/mol, that is
+    0.0015468 cm3 liquid per cm3 STP) from 70 to 80 K, the density conversion of the pore volumes."""
+    u8, i32, u32, f64, darray = (sample_records.u8, sample_records.i32, sample_records.u32, sample_records.f64,
+                                 sample_records.darray)
+    return (u8(7) + i32(1) + f64(0.0, 1.0) + i32(0) + f64(0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0) + darray([]) +
+            darray([70.0, 80.0]) + u32(0, 0) + darray([]) + darray([]) + darray([]) + darray([34.67, 34.67]))
+
+
+def select_bjh(subsets, correction=0, hk=False, mp=False):
+    empty = sample_records.compressibility_table()
+    subsets = [(t, p.replace(empty, liquid_volume_table()) if empty in p else p) for t, p in subsets]
+    selected = (BJH_ADSORPTION,) + ((HK,) if hk else ()) + ((MP,) if mp else ())
+    out = [(t, sample_records.report_options_record(selected=selected) if t == OPTIONS_SUBSET else p)
+           for t, p in subsets if t not in (BJH_ADSORPTION_SUBSET, HK_SUBSET, MP_SUBSET)]
+    # Each record, then no point exclusions.
+    records = [(BJH_ADSORPTION_SUBSET, bjh_records.journey_record(correction=correction))]
+    if hk:
+        records.append((HK_SUBSET, hkmp_records.hk_journey_record()))
+    if mp:
+        records.append((MP_SUBSET, hkmp_records.mp_journey_record()))
+    return out + [(t, r + struct.pack('<I', 0)) for t, r in records]
+
+
+def write_bjh_sample(path, line1='MCM-41 reference', correction=0, hk=False, mp=False):
+    points = adsorption_points()
+    path.write_bytes(sample_file.sample_bytes([(p * PO_MMHG, q) for p, q in points], line1=line1, po=PO_MMHG,
+                                              change=lambda subsets: select_bjh(subsets, correction, hk, mp)))
+    return points
