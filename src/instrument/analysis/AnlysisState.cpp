@@ -6,11 +6,11 @@
 #include <istream>
 #include <ostream>
 
+#include "app/settings/Defaults.h"
 #include "conditions/analysis/AnalysisCondAdsorptiveData.h"
 #include "conditions/analysis/GasAdsAnalysisCond.h"
 #include "foundation/messages/UserMessage.h"
 #include "foundation/runtime/DateTime.h"
-#include "app/settings/Defaults.h"
 #include "foundation/text/Format.h"
 #include "instrument/analysis/GasAnalysisSamplesData.h"
 #include "instrument/analysis/SampleTubeFreeSpace.h"
@@ -175,8 +175,7 @@ void CAnlysisState::Begin() {
     if (CGasAdsCollectedData* data = sample->GetCollectedData()) data->NotifyListeners();
     if (m_status) m_status->ResetPortMessage(static_cast<int>(port));
   }
-  if (m_kind == kKindPcp && m_pcpMode == kPcpReferenceMode)
-    m_referenceSample = m_samples->GetPortGasSample(0).lock();
+  if (m_kind == kKindPcp && m_pcpMode == kPcpReferenceMode) m_referenceSample = m_samples->GetPortGasSample(0).lock();
   --m_reloadGuard;
   SaveProgress();
   if (m_header) ShowHeaderState();
@@ -222,8 +221,13 @@ void CAnlysisState::SendStartScript() {
   uint16_t mask = 0;
   for (int port = 0; port < 3; ++port)
     if (PortSample(port)) mask = static_cast<uint16_t>(mask | (1u << port));
-  const CScrScriptK614 script = CScrScriptK614::MakeStartScript(mask);
-  if (m_script) m_script->SendScript(script.GetData(), script.GetSize(), kNoScriptBlocks);
+  // Start the ports, step mark 0, wait until they are idle.
+  // The transport sends from the script's buffer: it lives until the next start or the step's end.
+  m_startScript = std::make_unique<CScrScriptK614>(CScrScriptK614::kStartScriptCapacity);
+  m_startScript->EmitStartPorts(mask);
+  m_startScript->EmitStepMark(0);
+  m_startScript->EmitCheckPortsIdle(mask);
+  if (m_script) m_script->SendScript(m_startScript->GetData(), m_startScript->GetSize(), kNoScriptBlocks);
 }
 
 void CAnlysisState::OnRequestDropped(uint8_t request, int port) {
@@ -241,7 +245,7 @@ void CAnlysisState::OnRunState(uint8_t state) {
   if (!m_samples) return;
   const uint32_t n = m_samples->GetPortCount();
   if (state == 0) {
-    if (GetRunMark() != kRunning) return;
+    if (GetRunMark() != CWizzardState::kRunning) return;
     bool allClosed = true;
     for (uint32_t port = 0; port < n; ++port) {
       if (!PortSample(static_cast<int>(port))) continue;
@@ -281,9 +285,9 @@ void CAnlysisState::FinishPort(uint32_t port) {
   } else {
     sample->SetStatus(port < 3 ? m_savedState[port] : static_cast<uint16_t>(kSampleComplete));
   }
-  const CStr text = FormatId(GetPortState(port) == kStopped ? kTextStopped : kTextFinished,
-                             m_samples->GetSampleFile(port).GetCompactPath(kShownPathChars),
-                             static_cast<int>(port + 1));
+  const CStr text =
+      FormatId(GetPortState(port) == kStopped ? kTextStopped : kTextFinished,
+               m_samples->GetSampleFile(port).GetCompactPath(kShownPathChars), static_cast<int>(port + 1));
   if (m_log) m_log->LogAnalysisEvent(CDateTime(), text, false);
   LogToSample(sample, text);
   SaveSample(sample);
@@ -305,8 +309,7 @@ bool CAnlysisState::Resume() {
                               sample->GetDescription(), cond && cond->IsAbsolutePressure() ? 1 : 0);
     SetPortState(port, kRunning);
   }
-  if (m_kind == kKindPcp && m_pcpMode == kPcpReferenceMode)
-    m_referenceSample = m_samples->GetPortGasSample(0).lock();
+  if (m_kind == kKindPcp && m_pcpMode == kPcpReferenceMode) m_referenceSample = m_samples->GetPortGasSample(0).lock();
   CWizzardState::Resume();
   RegisterListeners();
   return true;

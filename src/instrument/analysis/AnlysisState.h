@@ -23,6 +23,7 @@ class CGasAdsSample;
 class CInstConfigK614;
 class CInstLog;
 class CScrCommTransport;
+class CScrScriptK614;
 
 namespace NSampleTubeFreeSpace {
 struct SSelection;
@@ -177,4 +178,5 @@ class CAnlysisState : public CGasAnalysisState,
   bool m_registered = false;
   bool m_endSent = false;
   CTickTimer m_requestTimer;
+  std::unique_ptr<CScrScriptK614> m_startScript;
 };

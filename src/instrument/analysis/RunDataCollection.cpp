@@ -190,11 +190,14 @@ void CAnlysisState::SendNextRequest() {
 }
 
 void CAnlysisState::CloseRunIfDone() {
-  if (!m_samples || m_endSent || GetRunMark() != kRunning) return;
+  if (!m_samples || m_endSent || GetRunMark() != CWizzardState::kRunning) return;
   const bool demo = m_config && m_config->IsDemo();
+  // A run in which no port has started yet (the replay of the status at the start) is not over.
+  bool examined = false;
   for (uint32_t port = 0; port < m_samples->GetPortCount(); ++port) {
     const uint16_t state = GetPortState(port);
     if (state == kNotStarted) continue;
+    examined = true;
     if (state != kStopped && state != kFinished) return;
     if (!demo) continue;
     CGasAdsSample* sample = PortSample(static_cast<int>(port));
@@ -203,6 +206,7 @@ void CAnlysisState::CloseRunIfDone() {
         sample->GetCollectedData()->GetPointCount() < TargetCount(sample))
       return;
   }
+  if (!examined) return;
   m_endSent = true;
   if (m_script) m_script->AcknowledgeEnd();
 }
