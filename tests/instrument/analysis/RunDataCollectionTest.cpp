@@ -1,0 +1,214 @@
+// The running step's requests as the analyzer's side of an in-process link receives them: the queue of
+// data requests against the status marks, re-sends after a dropped request or a lost answer, the close of
+// a demonstration run, the port actions and the tube-seal prompt.
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "instrument/analysis/AnlysisState.h"
+#include "instrument/analysis/GasAnalysisSamplesData.h"
+#include "instrument/analysis/SampleTubeFreeSpace.h"
+#include "instrument/helpers/AnalysisRig.h"
+#include "instrument/helpers/LinkTestSupport.h"
+#include "instrument/link/AnalyzerLayouts.h"
+#include "instrument/link/CommPhysicalLocal.h"
+#include "instrument/link/DeviceK614.h"
+#include "instrument/model/StatusSrc.h"
+#include "persistence/subsets/ReportDest.h"
+#include "sample/collected/GasAdsCollectedData.h"
+#include "scripts/ScrCommTransport.h"
+
+namespace rundata_test {
+
+using namespace NAnalyzer;
+
+// The analyzer's end of a channel: every message it receives.
+struct CFarChannel : CCommOperationBase {
+  CFarChannel(CCommDataLink* link, int32_t channel) : CCommOperationBase(link, channel, true) {}
+  struct SGot {
+    uint8_t type;
+    std::vector<uint8_t> data;
+  };
+  std::vector<SGot> got;
+  std::vector<uint8_t> buffer;
+  uint8_t* GetReceiveBuffer(uint8_t, uint32_t size) override {
+    buffer.resize(size + 1);
+    return buffer.data();
+  }
+  void OnMessage(uint8_t type, uint8_t* b, uint32_t size) override {
+    got.push_back({type, std::vector<uint8_t>(b, b + size)});
+  }
+  std::vector<uint8_t> Types() const {
+    std::vector<uint8_t> t;
+    for (const SGot& g : got) t.push_back(g.type);
+    return t;
+  }
+};
+
+struct KeyWizard : CWizzardHandler {
+  void OnKey(int32_t) override {}
+};
+
+class RunDataCollectionTest : public analysisrig::CAnalysisRig {
+ protected:
+  void SetUp() override {
+    CAnalysisRig::SetUp();
+    m_device = std::make_unique<CDeviceK614>(&m_link);
+    m_script = std::make_unique<CScrCommTransport>(&m_link);
+    const std::vector<uint8_t> portPart(CStatusSrc::kPortPartSize, 0);
+    m_status = std::make_unique<CStatusSrc>(portPart.data(), m_device.get(), m_config);
+    m_samples = std::make_shared<CGasAnalysisSamplesData>(3, 5, 72);
+  }
+  void TearDown() override {
+    m_state.reset();
+    m_samples.reset();
+    m_status.reset();
+    m_script.reset();
+    m_device.reset();
+    CAnalysisRig::TearDown();
+  }
+  // A step over samples on the ports given (targets 0.05 to 0.2), its ports running.
+  void MakeState(std::vector<uint32_t> ports, std::vector<double> targets = {0.05, 0.1, 0.2}) {
+    for (uint32_t port : ports) {
+      ASSERT_TRUE(m_samples->AssignSampleFile(port, MakeSample("p" + std::to_string(port) + ".SMP", targets)));
+      m_samples->GetGasSamplePtr(port)->SetStatus(kSampleAnalysing);  // as the step's start leaves it
+    }
+    m_state = std::make_unique<CAnlysisState>(&m_wizard, nullptr, m_samples, 0, 0, &m_second, &m_first, m_status.get(),
+                                              m_script.get(), nullptr, m_config, nullptr, nullptr, &m_selection);
+    m_state->CWizzardState::Begin();
+    m_state->OnPortsActive(1, 1, 1);
+  }
+  void Deliver() { m_driver.Run(200); }
+  CGasAdsCollectedData& Data(uint32_t port) { return *m_samples->GetGasSamplePtr(port)->GetCollectedData(); }
+  static std::vector<uint8_t> PointAnswer(uint16_t port, uint16_t index, float a, float b) {
+    std::vector<uint8_t> r(NAnswer::kPointSize, 0);
+    Put16(r.data(), port);
+    Put16(r.data() + 2, index);
+    PutF32(r.data() + 4, a);
+    PutF32(r.data() + 8, b);
+    return r;
+  }
+  static std::vector<uint8_t> PointsAnswer(uint16_t port, uint16_t n, uint16_t completed) {
+    std::vector<uint8_t> r(NAnswer::kPointListSize, 0);
+    Put16(r.data(), port);
+    Put16(r.data() + 2, n);
+    Put16(r.data() + 4, completed);
+    for (uint16_t i = 0; i < n; ++i) {
+      PutF32(r.data() + 8 + 16 * i, 10.0f * (i + 1));
+      PutF32(r.data() + 12 + 16 * i, 1.0f * (i + 1));
+    }
+    return r;
+  }
+
+  platform::clock::FakeClock m_clock{1000, 1700000000};
+  CCommPhysicalLocal m_physical;
+  CCommDataLink m_link{&m_physical};
+  CFarChannel m_far{&m_physical.GetInstrumentLink(), 1};
+  CFarChannel m_farScript{&m_physical.GetInstrumentLink(), 2};
+  testsupport::LinkDriver m_driver{m_clock, nullptr};
+  std::unique_ptr<CDeviceK614> m_device;
+  std::unique_ptr<CScrCommTransport> m_script;
+  std::unique_ptr<CStatusSrc> m_status;
+  std::shared_ptr<CGasAnalysisSamplesData> m_samples;
+  KeyWizard m_wizard;
+  CReportDest m_first, m_second;
+  NSampleTubeFreeSpace::SSelection m_selection{3};
+  std::unique_ptr<CAnlysisState> m_state;
+};
+
+TEST_F(RunDataCollectionTest, PointRequestsFollowTheMarks) {
+  MakeState({1});
+  // Held 10 against none: one list request fetches them all.
+  m_state->OnPointsReady(1, 10, 10);
+  Deliver();
+  ASSERT_EQ(std::vector<uint8_t>{21}, m_far.Types());
+  const auto list = PointsAnswer(1, 10, 10);
+  m_state->OnPointsReply(list.data());
+  EXPECT_EQ(10u, Data(1).GetPointCount());
+  EXPECT_TRUE(m_state->GetQueue().empty());
+  EXPECT_FALSE(m_state->IsRequestOutstanding());
+
+  // Marks 11 and then 12 while point 10 is in flight: its answer removes the first entry, the next asks
+  // for point 11.
+  m_far.got.clear();
+  m_state->OnPointsReady(1, 11, 11);
+  m_state->OnPointsReady(1, 12, 12);
+  Deliver();
+  ASSERT_EQ(std::vector<uint8_t>{22}, m_far.Types());
+  EXPECT_EQ(10, static_cast<int16_t>(Get16(m_far.got[0].data.data())));
+  EXPECT_EQ(2u, m_state->GetQueue().size());
+  const auto p10 = PointAnswer(1, 10, 110.0f, 11.0f);
+  m_state->OnPointReply(p10.data());
+  Deliver();
+  ASSERT_EQ((std::vector<uint8_t>{22, 22}), m_far.Types());
+  EXPECT_EQ(11, static_cast<int16_t>(Get16(m_far.got[1].data.data())));
+  EXPECT_EQ(1u, m_state->GetQueue().size());
+  EXPECT_EQ(11u, Data(1).GetPointCount());
+}
+
+TEST_F(RunDataCollectionTest, ADroppedRequestGoesAgainAtOnceALostAnswerAfterTheTimeOut) {
+  const struct {
+    const char* ini;
+    uint32_t quietMs, resentByMs;
+  } cases[] = {{"", 29000, 31500}, {"DataRequestTimeout=5\n", 4500, 5500}, {"CommTimeout=2\n", 5500, 6500}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ini);
+    std::ofstream(m_ini) << "[private]\nUnits=1\n" << c.ini << "[Unit 1]\nSerial=DEM1\nModel=K618\n";
+    m_samples = std::make_shared<CGasAnalysisSamplesData>(3, 5, 72);
+    m_state.reset();
+    MakeState({1});
+    m_far.got.clear();
+    m_state->OnPointsReady(1, 3, 3);
+    Deliver();
+    ASSERT_EQ(std::vector<uint8_t>{21}, m_far.Types());
+    // The link dropped the request: it goes again at once.
+    m_status->OnRequestDropped(21, 1);
+    Deliver();
+    EXPECT_EQ((std::vector<uint8_t>{21, 21}), m_far.Types());
+    // No answer: served again after the time-out, not before.
+    m_driver.Run(c.quietMs);
+    EXPECT_EQ(2u, m_far.got.size());
+    m_driver.Run(c.resentByMs - c.quietMs);
+    EXPECT_EQ(3u, m_far.got.size());
+  }
+}
+
+TEST_F(RunDataCollectionTest, ADemonstrationRunEndsOnlyWithEveryTargetPoint) {
+  MakeState({1});
+  m_state->OnRunState(3);  // the analyzer has finished the port
+  Deliver();
+  EXPECT_TRUE(m_farScript.got.empty());  // 3 targets, no points: the run stays open
+  m_state->OnPointsReady(1, 3, 3);
+  const auto list = PointsAnswer(1, 3, 3);
+  m_state->OnPointsReply(list.data());
+  Deliver();
+  ASSERT_EQ(std::vector<uint8_t>{10}, m_farScript.Types());
+  // Script state 0: the port is finished and closed, the sample complete.
+  m_state->OnRunState(0);
+  EXPECT_EQ(CAnlysisState::kClosed, m_state->GetPortState(1));
+  EXPECT_EQ(kSampleComplete, m_samples->GetGasSamplePtr(1)->GetStatus());
+}
+
+TEST_F(RunDataCollectionTest, PortActionsAndTheSealPromptSendTheirRequestsWithTheMask) {
+  MakeState({0, 1, 2});
+  m_samples->SetPortSelected(0, 1);
+  m_samples->SetPortSelected(2, 1);
+  m_state->PortAction1();
+  m_state->PortAction2();
+  m_state->PortAction3();
+  m_state->OnSealPrompt(1, 0, 1);
+  EXPECT_EQ(5, m_state->GetSealWaiting());
+  m_state->OnSealContinue(m_state->GetSealWaiting());
+  m_state->StopPorts();
+  Deliver();
+  ASSERT_EQ((std::vector<uint8_t>{24, 25, 23, 23, 26}), m_far.Types());
+  for (const auto& g : m_far.got) EXPECT_EQ(5, Get16(g.data.data())) << int(g.type);
+  EXPECT_EQ(0, m_state->GetSealWaiting());
+  // A demonstration unit stops the ports itself and ends the run.
+  EXPECT_EQ(CAnlysisState::kStopped, m_state->GetPortState(0));
+  EXPECT_EQ(CAnlysisState::kRunning, m_state->GetPortState(1));
+  EXPECT_EQ(std::vector<uint8_t>{10}, m_farScript.Types());
+}
+
+}  // namespace rundata_test
