@@ -56,10 +56,14 @@ CAnlysisState::CAnlysisState(CWizzardStateMgr* wizard, CAnalysisHeaderFace* head
     m_outstanding = 0;
     SendNextRequest();
   });
+  m_keyTimer.SetCallback([this] {
+    if (m_wizardMgr) m_wizardMgr->OnKey(1);
+  });
 }
 
 CAnlysisState::~CAnlysisState() {
   m_requestTimer.Stop();
+  m_keyTimer.Stop();
   if (m_samples) m_samples->ReleaseAllSamples();
   if (m_header) {
     m_header->ClearState();
@@ -147,13 +151,14 @@ void CAnlysisState::Begin() {
       if (file.IsEmpty()) continue;
       --m_reloadGuard;
       PopupMessage(FormatId(kTextCannotOpen, file.GetFullPath()), kSeverityNormal);
-      // Nothing was sent: back to the selection with the unit free again.
+      // Nothing was sent: the step is not running, and the wizard takes the user back to the selection.
+      CWizzardState::End();
       if (m_wizardMgr) m_wizardMgr->OnKey(0);
       return;
     }
     auto* cond = dynamic_cast<CGasAdsAnalysisCond*>(sample->GetAnalysisConditions());
     if (m_status && cond)
-      m_status->SetPortSample(static_cast<int>(port), 1, m_samples->GetSampleFile(port).GetFileName(),
+      m_status->SetPortSample(static_cast<int>(port), 1, m_samples->GetSampleFile(port).GetName(),
                               sample->GetDescription(), cond->IsAbsolutePressure() ? 1 : 0);
     if (m_kind == kKindBlank && sample->GetSampleInfo()) sample->GetSampleInfo()->ResetMassForBlank();
     m_savedState[port] = sample->GetStatus();
@@ -257,7 +262,7 @@ void CAnlysisState::OnRunState(uint8_t state) {
     }
     if (!allClosed) return;
     for (uint32_t port = 0; port < n; ++port) FinishPort(port);
-    if (m_wizardMgr) m_wizardMgr->OnKey(1);
+    m_keyTimer.Start(0);
     return;
   }
   if (state == 3 || state == 4) {
@@ -295,6 +300,14 @@ void CAnlysisState::FinishPort(uint32_t port) {
   if (!(m_kind == kKindPcp && m_pcpMode == kPcpReferenceMode)) ProduceEndReports(port);
 }
 
+void CAnlysisState::FinishAfterRestart() {
+  if (!m_samples) return;
+  m_samples->ReleaseAllSamples();
+  m_samples->ReloadAllSamples(kOpenForRun);
+  for (uint32_t port = 0; port < m_samples->GetPortCount(); ++port) FinishPort(port);
+  m_samples->ReleaseAllSamples();
+}
+
 bool CAnlysisState::Resume() {
   if (!m_script || m_script->GetRunState() == 0 || !m_samples) return false;
   m_reloadGuard = 0;
@@ -305,7 +318,7 @@ bool CAnlysisState::Resume() {
     if (!sample) continue;
     auto* cond = dynamic_cast<CGasAdsAnalysisCond*>(sample->GetAnalysisConditions());
     if (m_status)
-      m_status->SetPortSample(static_cast<int>(port), 1, m_samples->GetSampleFile(port).GetFileName(),
+      m_status->SetPortSample(static_cast<int>(port), 1, m_samples->GetSampleFile(port).GetName(),
                               sample->GetDescription(), cond && cond->IsAbsolutePressure() ? 1 : 0);
     SetPortState(port, kRunning);
   }

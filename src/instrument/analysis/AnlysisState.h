@@ -131,6 +131,9 @@ class CAnlysisState : public CGasAnalysisState,
 
   void SendNextRequest();
   void FinishPort(uint32_t port);
+  // After a restart without a running script: every port's sample is finished as at the run's end
+  // (complete with its points, else its saved state), so that none stays in analysis.
+  void FinishAfterRestart();
   // Fills the block for the port's sample (nothing without a sample); sets the collected data's
   // absolute-pressure mark.
   static void BuildAnalysisBlock(CGasAdsSample* sample, const SAnalysisBlockContext& context, uint32_t port,
@@ -178,5 +181,7 @@ class CAnlysisState : public CGasAnalysisState,
   bool m_registered = false;
   bool m_endSent = false;
   CTickTimer m_requestTimer;
+  // The move to the next step once the script has ended, after the notice that told it.
+  CTickTimer m_keyTimer;
   std::unique_ptr<CScrScriptK614> m_startScript;
 };
