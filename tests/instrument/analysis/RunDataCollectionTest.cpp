@@ -23,28 +23,7 @@ namespace rundata_test {
 
 using namespace NAnalyzer;
 
-// The analyzer's end of a channel: every message it receives.
-struct CFarChannel : CCommOperationBase {
-  CFarChannel(CCommDataLink* link, int32_t channel) : CCommOperationBase(link, channel, true) {}
-  struct SGot {
-    uint8_t type;
-    std::vector<uint8_t> data;
-  };
-  std::vector<SGot> got;
-  std::vector<uint8_t> buffer;
-  uint8_t* GetReceiveBuffer(uint8_t, uint32_t size) override {
-    buffer.resize(size + 1);
-    return buffer.data();
-  }
-  void OnMessage(uint8_t type, uint8_t* b, uint32_t size) override {
-    got.push_back({type, std::vector<uint8_t>(b, b + size)});
-  }
-  std::vector<uint8_t> Types() const {
-    std::vector<uint8_t> t;
-    for (const SGot& g : got) t.push_back(g.type);
-    return t;
-  }
-};
+using analysisrig::CFarChannel;
 
 struct KeyWizard : CWizzardHandler {
   void OnKey(int32_t) override {}
