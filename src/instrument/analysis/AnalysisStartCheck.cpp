@@ -45,10 +45,11 @@ CStr PoLabel() { return GetUT_GasPo().GetLabel(); }
 
 bool Ask(const CStr& question) { return SMessageReply::IsYesOrOk(AskYesNo(question, nullptr, kSeverityNormal)); }
 
+// The points the target table produces; the expansion stops at 2,000, the table's own points do not.
 size_t TargetCount(const CGasAdsAnalysisCond& cond) {
   SExpandedTargets targets;
   cond.GetPressureTable().ExpandTargets(targets);
-  return targets.relative.size();
+  return std::max<size_t>(targets.relative.size(), cond.GetPressureTable().GetCount());
 }
 }  // namespace
 
