@@ -1,10 +1,5 @@
 #include "instrument/analysis/SampleTubeFreeSpace.h"
 
-#include <stdlib.h>
-#include <unistd.h>
-
-#include <string>
-
 #include "conditions/analysis/GasAdsAnalysisCond.h"
 #include "conditions/PoAndTDC.h"
 #include "foundation/messages/UserMessage.h"
@@ -21,14 +16,10 @@ constexpr uint16_t kNewSampleStatus = 8;
 }  // namespace
 
 CFileSpec MakeTemporarySampleFile(const CFileSpec& folder) {
-  std::string pattern = folder.GetFolder().ToUtf8();
-  if (pattern.empty() || pattern.back() != '/') pattern += '/';
-  pattern += "STBXXXXXX";
-  const int fd = mkstemp(pattern.data());
-  if (fd < 0) return CFileSpec();
-  close(fd);
-  unlink(pattern.c_str());
-  CFileSpec file(CStr::FromUtf8(pattern));
+  // The system's unique file, made and removed at once: only its name is taken.
+  CFileSpec file;
+  if (folder.GetFolder().IsEmpty() || !file.MakeTempFile(folder.GetFolder(), CStr(u"STB"))) return CFileSpec();
+  file.DeleteFile();
   file.SetExtension(CStr(u"SMP"));
   return file;
 }
