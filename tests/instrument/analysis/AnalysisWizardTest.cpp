@@ -175,4 +175,34 @@ TEST_F(AnalysisWizardTest, PcpNamesAndTemplates) {
   EXPECT_NE(std::string::npos, GetPCPTemplateFile(7).GetFolder().ToUtf8().find("data/pcp"));
 }
 
+TEST_F(AnalysisWizardTest, PcpFileNamesFromTheModesCounter) {
+  fs::create_directories(GetPcpFolder().GetFolder().ToUtf8());
+  CAnalysisWizardNormal wizard(nullptr, nullptr, nullptr, nullptr, m_config, nullptr, 4);
+  wizard.Record().pcpMode = 2;
+  wizard.SetPcpFileCounter(2, 3);
+  CAnalysisSelectSamplesState step(&wizard, wizard.GetSamplesData(), 4, m_config, 30028);
+  EXPECT_EQ(u"1NDEM1-3.smp", step.MakePcpFileName(0).GetFileName());
+  EXPECT_EQ(3, wizard.GetPcpFileCounter(2));
+  // A complete sample takes its name: the next counter is used.
+  const auto complete = [&](const std::string& name) {
+    const CFileSpec file = CFileSpec(CStr::FromUtf8(GetPcpFolder().GetFolder().ToUtf8() + name));
+    CGasAdsSample sample(file, kHVIEditing);
+    sample.SetStatus(kSampleComplete);
+    ASSERT_TRUE(sample.SaveAsFile(CFileSpec()));
+  };
+  complete("1NDEM1-3.smp");
+  EXPECT_EQ(u"1NDEM1-4.smp", step.MakePcpFileName(0).GetFileName());
+  EXPECT_EQ(4, wizard.GetPcpFileCounter(2));
+  // Every counter taken: the user is asked before counter 0 is used again; No gives no file.
+  for (int c = 0; c <= 9; ++c) complete("1NDEM1-" + std::to_string(c) + ".smp");
+  m_record->boxes.clear();
+  m_logUi->replies.assign(1, SMessageReply::kNo);
+  EXPECT_TRUE(step.MakePcpFileName(0).IsEmpty());
+  ASSERT_EQ(1u, m_record->boxes.size());
+  EXPECT_EQ(4, wizard.GetPcpFileCounter(2));
+  m_logUi->replies.assign(1, SMessageReply::kYesOrOk);
+  EXPECT_EQ(u"1NDEM1-0.smp", step.MakePcpFileName(0).GetFileName());
+  EXPECT_EQ(0, wizard.GetPcpFileCounter(2));
+}
+
 }  // namespace analysiswizard_test

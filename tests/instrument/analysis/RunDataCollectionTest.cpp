@@ -190,4 +190,39 @@ TEST_F(RunDataCollectionTest, PortActionsAndTheSealPromptSendTheirRequestsWithTh
   EXPECT_EQ(std::vector<uint8_t>{10}, m_farScript.Types());
 }
 
+// Each port's block starts from zeros: a field the second port's conditions leave unwritten does not
+// carry the first port's value.
+TEST_F(RunDataCollectionTest, TheBlocksOfTwoPortsShareNothing) {
+  ASSERT_TRUE(m_samples->AssignSampleFile(0, MakeSample("first.SMP", {0.1, 0.2})));
+  ASSERT_TRUE(
+      m_samples->AssignSampleFile(2, MakeSample("second.SMP", {0.3}, [](CGasAdsSample&, CGasAdsAnalysisCond& cond) {
+                                    cond.GetPoAndT().m_poOption = 1;  // writes nothing at offset 64
+                                  })));
+  m_state = std::make_unique<CAnlysisState>(&m_wizard, nullptr, m_samples, 0, 0, &m_second, &m_first, m_status.get(),
+                                            m_script.get(), nullptr, m_config, nullptr, nullptr, &m_selection);
+  m_state->Begin();
+  Deliver();
+  ASSERT_EQ((std::vector<uint8_t>{16, 16}), m_far.Types());
+  const std::vector<uint8_t>& first = m_far.got[0].data;
+  const std::vector<uint8_t>& second = m_far.got[1].data;
+  ASSERT_EQ(CAnlysisState::kBlockSize, first.size());
+  EXPECT_EQ(0, Get16(first.data()));
+  EXPECT_EQ(2, Get16(second.data()));
+  EXPECT_EQ(1, first[NBlock::kPoMode]);
+  EXPECT_EQ(0, second[NBlock::kPoMode]);
+  EXPECT_EQ(2, Get16(first.data() + NBlock::kTargetCount));
+  EXPECT_EQ(1, Get16(second.data() + NBlock::kTargetCount));
+  EXPECT_EQ(0.0f, GetF32(second.data() + NBlock::kTargets + 4));  // the first port's second target
+  EXPECT_EQ(2, m_state->GetBlocksPending());
+  // Both acknowledged: the start script with mask 5 (ports 0 and 2).
+  m_state->OnAnalysisReceived(0);
+  Deliver();
+  EXPECT_TRUE(m_farScript.got.empty());
+  m_state->OnAnalysisReceived(2);
+  Deliver();
+  ASSERT_EQ(std::vector<uint8_t>{3}, m_farScript.Types());
+  EXPECT_EQ(14u, Get32(m_farScript.got[0].data.data()));
+  EXPECT_EQ(5, Get16(m_farScript.got[0].data.data() + 8));
+}
+
 }  // namespace rundata_test
