@@ -14,6 +14,7 @@
 #include "foundation/text/Format.h"
 #include "instrument/analysis/GasAnalysisSamplesData.h"
 #include "instrument/analysis/SampleTubeFreeSpace.h"
+#include "instrument/analysis/TubeSealPrompt.h"
 #include "instrument/model/CalData.h"
 #include "instrument/model/DiagData.h"
 #include "instrument/model/InstConfigK614.h"
@@ -22,6 +23,7 @@
 #include "sample/document/GasAdsSample.h"
 #include "sample/info/GasAdsSmpInfo.h"
 #include "scripts/ScrScriptK614.h"
+#include "ui/dialogs/ModelessOwner.h"
 
 namespace {
 constexpr int kOpenForRun = 4;
@@ -62,6 +64,7 @@ CAnlysisState::CAnlysisState(CWizzardStateMgr* wizard, CAnalysisHeaderFace* head
 }
 
 CAnlysisState::~CAnlysisState() {
+  if (m_sealPrompt) m_sealPrompt->CloseModelessDialog();
   m_requestTimer.Stop();
   m_keyTimer.Stop();
   if (m_samples) m_samples->ReleaseAllSamples();
@@ -329,7 +332,8 @@ bool CAnlysisState::Resume() {
 }
 
 void CAnlysisState::End() {
-  m_sealWaiting = 0;
+  if (m_sealPrompt) m_sealPrompt->CloseModelessDialog();
+  m_sealPrompt.reset();
   m_requestTimer.Stop();
   for (uint32_t port = 0; m_samples && port < m_samples->GetPortCount(); ++port)
     if (m_status) m_status->SetPortSample(static_cast<int>(port), 0, CStr(), CStr(), 0);
@@ -356,7 +360,7 @@ void CAnlysisState::OnButton2() {
 void CAnlysisState::StopPorts() {
   const uint16_t mask = SelectedMask();
   if (m_status) m_status->ForwardPortMask26(mask);
-  m_sealWaiting = static_cast<uint16_t>(m_sealWaiting & ~mask);
+  if (CVesmoralPrompt* prompt = GetSealPrompt()) prompt->PortsHandled(mask);
   if (m_config && m_config->IsDemo()) {
     for (uint32_t port = 0; port < 3; ++port) {
       if (!(mask & (1u << port))) continue;
@@ -387,13 +391,26 @@ void CAnlysisState::OnManualNote(const CStr& text) {
     }
 }
 
+CVesmoralPrompt* CAnlysisState::GetSealPrompt() const {
+  return m_sealPrompt ? dynamic_cast<CVesmoralPrompt*>(m_sealPrompt->GetDialog()) : nullptr;
+}
+
+uint16_t CAnlysisState::GetSealWaiting() const {
+  const CVesmoralPrompt* prompt = GetSealPrompt();
+  return prompt ? prompt->GetWaitingPorts() : 0;
+}
+
 void CAnlysisState::OnSealPrompt(uint8_t s0, uint8_t s1, uint8_t s2) {
   if (s0 == 0 && s1 == 0 && s2 == 0) return;
-  m_sealWaiting = static_cast<uint16_t>((s0 ? 1 : 0) | (s1 ? 2 : 0) | (s2 ? 4 : 0));
+  const uint16_t waiting = static_cast<uint16_t>((s0 ? 1 : 0) | (s1 ? 2 : 0) | (s2 ? 4 : 0));
+  const platform::win::Hwnd parent = m_header ? m_header->GetWindow() : platform::win::kNoWindow;
+  // A new request replaces the open prompt.
+  if (m_sealPrompt) m_sealPrompt->CloseModelessDialog();
+  m_sealPrompt =
+      MakeModelessOwner(new CVesmoralPrompt(parent, this, m_config ? m_config->GetDisplayName() : CStr(), waiting));
 }
 
 void CAnlysisState::OnSealContinue(uint16_t portBits) {
-  m_sealWaiting = 0;
   if (CDeviceK614* device = Device()) device->RequestSealContinue(static_cast<uint16_t>(portBits & 7));
 }
 

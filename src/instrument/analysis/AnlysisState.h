@@ -22,6 +22,8 @@ class CDiagDataK618;
 class CGasAdsSample;
 class CInstConfigK614;
 class CInstLog;
+class CModelessOwner;
+class CVesmoralPrompt;
 class CScrCommTransport;
 class CScrScriptK614;
 
@@ -144,7 +146,8 @@ class CAnlysisState : public CGasAnalysisState,
   uint16_t GetBlocksPending() const { return m_blocksPending; }
   uint16_t GetSavedSampleState(uint32_t port) const { return port < 3 ? m_savedState[port] : 0; }
   // The seal prompt's waiting ports (bit i: port i); 0 without an open prompt.
-  uint16_t GetSealWaiting() const { return m_sealWaiting; }
+  uint16_t GetSealWaiting() const;
+  CVesmoralPrompt* GetSealPrompt() const;
 
  private:
   CGasAdsSample* PortSample(int port) const;
@@ -177,7 +180,7 @@ class CAnlysisState : public CGasAnalysisState,
   uint8_t m_outstanding = 0;
   uint16_t m_blocksPending = 0;
   uint16_t m_reloadGuard = 0;
-  uint16_t m_sealWaiting = 0;
+  std::shared_ptr<CModelessOwner> m_sealPrompt;
   bool m_registered = false;
   bool m_endSent = false;
   CTickTimer m_requestTimer;

@@ -9,6 +9,7 @@
 #include "instrument/analysis/AnlysisState.h"
 #include "instrument/analysis/GasAnalysisSamplesData.h"
 #include "instrument/analysis/SampleTubeFreeSpace.h"
+#include "instrument/analysis/TubeSealPrompt.h"
 #include "instrument/helpers/AnalysisRig.h"
 #include "instrument/helpers/LinkTestSupport.h"
 #include "instrument/link/AnalyzerLayouts.h"
@@ -16,6 +17,7 @@
 #include "instrument/link/DeviceK614.h"
 #include "instrument/model/StatusSrc.h"
 #include "persistence/subsets/ReportDest.h"
+#include "platform/win/WindowSystem.h"
 #include "sample/collected/GasAdsCollectedData.h"
 #include "scripts/ScrCommTransport.h"
 
@@ -169,25 +171,57 @@ TEST_F(RunDataCollectionTest, ADemonstrationRunEndsOnlyWithEveryTargetPoint) {
   EXPECT_EQ(kSampleComplete, m_samples->GetGasSamplePtr(1)->GetStatus());
 }
 
-TEST_F(RunDataCollectionTest, PortActionsAndTheSealPromptSendTheirRequestsWithTheMask) {
+TEST_F(RunDataCollectionTest, PortActionsSendTheirRequestsWithTheMask) {
   MakeState({0, 1, 2});
   m_samples->SetPortSelected(0, 1);
   m_samples->SetPortSelected(2, 1);
   m_state->PortAction1();
   m_state->PortAction2();
   m_state->PortAction3();
-  m_state->OnSealPrompt(1, 0, 1);
-  EXPECT_EQ(5, m_state->GetSealWaiting());
-  m_state->OnSealContinue(m_state->GetSealWaiting());
   m_state->StopPorts();
   Deliver();
-  ASSERT_EQ((std::vector<uint8_t>{24, 25, 23, 23, 26}), m_far.Types());
+  ASSERT_EQ((std::vector<uint8_t>{24, 25, 23, 26}), m_far.Types());
   for (const auto& g : m_far.got) EXPECT_EQ(5, Get16(g.data.data())) << int(g.type);
-  EXPECT_EQ(0, m_state->GetSealWaiting());
   // A demonstration unit stops the ports itself and ends the run.
   EXPECT_EQ(CAnlysisState::kStopped, m_state->GetPortState(0));
   EXPECT_EQ(CAnlysisState::kRunning, m_state->GetPortState(1));
   EXPECT_EQ(std::vector<uint8_t>{10}, m_farScript.Types());
+}
+
+TEST_F(RunDataCollectionTest, TheSealPromptNamesTheWaitingPortsAndAnswers) {
+  MakeState({0, 1, 2});
+  auto& system = platform::win::System();
+  const auto text = [&] {
+    const CVesmoralPrompt* prompt = m_state->GetSealPrompt();
+    if (!prompt) return std::string("(closed)");
+    return CStr(system.GetWindowText(system.GetDlgItem(prompt->GetEditorWindow(), CVesmoralPrompt::kTextControl)))
+        .ToUtf8();
+  };
+  m_state->OnSealPrompt(0, 1, 0);
+  EXPECT_NE(std::string::npos, text().find("Port 2 is waiting")) << text();
+  // A new request replaces the prompt.
+  m_state->OnSealPrompt(1, 0, 1);
+  EXPECT_NE(std::string::npos, text().find("Ports 1, 3 are waiting")) << text();
+  // The user stops port 1: the prompt stays for port 3.
+  m_samples->SetPortSelected(0, 1);
+  m_state->StopPorts();
+  EXPECT_EQ(4, m_state->GetSealWaiting());
+  EXPECT_NE(std::string::npos, text().find("Port 3 is waiting")) << text();
+  // Stopping the last waiting port closes it, confirming with no port.
+  m_samples->SetPortSelected(0, 0);
+  m_samples->SetPortSelected(2, 1);
+  m_state->StopPorts();
+  EXPECT_EQ("(closed)", text());
+  Deliver();
+  ASSERT_EQ((std::vector<uint8_t>{26, 26, 23}), m_far.Types());
+  EXPECT_EQ(0, Get16(m_far.got[2].data.data()));
+  // Continue with ports 1 and 3 waiting sends their mask.
+  m_far.got.clear();
+  m_state->OnSealPrompt(1, 0, 1);
+  m_state->GetSealPrompt()->OnOK();
+  Deliver();
+  ASSERT_EQ(std::vector<uint8_t>{23}, m_far.Types());
+  EXPECT_EQ(5, Get16(m_far.got[0].data.data()));
 }
 
 // Each port's block starts from zeros: a field the second port's conditions leave unwritten does not
