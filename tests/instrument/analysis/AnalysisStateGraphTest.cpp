@@ -36,10 +36,10 @@ class AnalysisStateGraphTest : public analysisrig::CAnalysisRig {
     m_graph = new CGasAnalysisStateGraphView(m_frame, m_state.get(), {0, 0, 400, 300});
   }
   void TearDown() override {
-    m_graph->DetachFromCollectedData();
+    // The graph goes with its window, before the step it shows.
+    m_windows.TearDown();
     m_state.reset();
     m_samples.reset();
-    m_windows.TearDown();
     CAnalysisRig::TearDown();
   }
   size_t Points(int curve) const {
@@ -82,7 +82,8 @@ TEST_F(AnalysisStateGraphTest, SettingsOfTheUnit) {
     EXPECT_EQ(c.logarithmic, m_graph->GetLogarithmic());
     EXPECT_EQ(m_graph->IsThermalTranspirationSupported(), m_graph->GetThermalTranspiration());
   }
-  // The options taken are saved at once.
+  // The options taken are saved at once, and the port's curve is drawn on the new scale.
+  Data().GetPressureTable().SetPoint(0, 39.0, 3.9, 0, true);
   m_graph->ApplyOptions(false, 1, 1);
   CStr mode, scale;
   CFileSpec ini(CStr::FromUtf8(m_ini.string()));
