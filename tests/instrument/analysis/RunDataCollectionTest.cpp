@@ -15,6 +15,7 @@
 #include "instrument/link/AnalyzerLayouts.h"
 #include "instrument/link/CommPhysicalLocal.h"
 #include "instrument/link/DeviceK614.h"
+#include "instrument/model/DiagData.h"
 #include "instrument/model/StatusSrc.h"
 #include "persistence/subsets/ReportDest.h"
 #include "platform/win/WindowSystem.h"
@@ -237,8 +238,8 @@ TEST_F(RunDataCollectionTest, TheBlocksOfTwoPortsShareNothing) {
   m_state->Begin();
   Deliver();
   ASSERT_EQ((std::vector<uint8_t>{16, 16}), m_far.Types());
-  const std::vector<uint8_t>& first = m_far.got[0].data;
-  const std::vector<uint8_t>& second = m_far.got[1].data;
+  const std::vector<uint8_t> first = m_far.got[0].data;
+  const std::vector<uint8_t> second = m_far.got[1].data;
   ASSERT_EQ(CAnlysisState::kBlockSize, first.size());
   EXPECT_EQ(0, Get16(first.data()));
   EXPECT_EQ(2, Get16(second.data()));
@@ -248,6 +249,11 @@ TEST_F(RunDataCollectionTest, TheBlocksOfTwoPortsShareNothing) {
   EXPECT_EQ(1, Get16(second.data() + NBlock::kTargetCount));
   EXPECT_EQ(0.0f, GetF32(second.data() + NBlock::kTargets + 4));  // the first port's second target
   EXPECT_EQ(2, m_state->GetBlocksPending());
+  // A block the link dropped is built and sent again.
+  m_state->OnRequestDropped(16, 2);
+  Deliver();
+  ASSERT_EQ((std::vector<uint8_t>{16, 16, 16}), m_far.Types());
+  EXPECT_EQ(second, m_far.got[2].data);
   // Both acknowledged: the start script with mask 5 (ports 0 and 2).
   m_state->OnAnalysisReceived(0);
   Deliver();
@@ -257,6 +263,36 @@ TEST_F(RunDataCollectionTest, TheBlocksOfTwoPortsShareNothing) {
   ASSERT_EQ(std::vector<uint8_t>{3}, m_farScript.Types());
   EXPECT_EQ(14u, Get32(m_farScript.got[0].data.data()));
   EXPECT_EQ(5, Get16(m_farScript.got[0].data.data() + 8));
+}
+
+TEST_F(RunDataCollectionTest, ANitrogenReadingBeyondThoseHeldFeedsTheStatistic) {
+  const struct {
+    const char16_t* gas;
+    uint16_t index;  // readings held: 1
+    bool fed;
+  } cases[] = {{u"n2", 1, true}, {u"N2", 0, false}, {u"Ar", 1, false}};
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(n);
+    auto samples = std::make_shared<CGasAnalysisSamplesData>(3, 5, 72);
+    ASSERT_TRUE(samples->AssignSampleFile(
+        1, MakeSample("n" + std::to_string(n++) + ".SMP", {0.1}, [&](CGasAdsSample& s, CGasAdsAnalysisCond& cond) {
+          cond.GetAnalysisAdsorptive().SetMnemonic(c.gas);
+          s.GetCollectedData()->GetPoAndT().GetTableA().SetPoint(0, 741.0, 1);
+        })));
+    auto diag = std::make_shared<CDiagDataK618>(m_config, m_status.get());
+    const double before = dynamic_cast<CStatisticDiag&>(diag->GetItem(CDiagDataK618::kNitrogenP0)).GetMean();
+    CAnlysisState state(&m_wizard, nullptr, samples, 0, 0, &m_second, &m_first, m_status.get(), m_script.get(), nullptr,
+                        m_config, nullptr, diag, &m_selection);
+    state.OnPortsActive(0, 1, 0);
+    std::vector<uint8_t> reading(NAnswer::kPoReadingSize, 0);
+    Put16(reading.data(), 1);
+    Put16(reading.data() + 2, c.index);
+    PutF32(reading.data() + 4, 733.0f);
+    state.OnPoReadingReply(reading.data());
+    const double after = dynamic_cast<CStatisticDiag&>(diag->GetItem(CDiagDataK618::kNitrogenP0)).GetMean();
+    EXPECT_EQ(c.fed, after != before) << before << " " << after;
+  }
 }
 
 }  // namespace rundata_test
