@@ -48,8 +48,9 @@ CAnalysisWizardNormal::CAnalysisWizardNormal(CStatusSrc* status, CManualSrc* man
 }
 
 CAnalysisWizardNormal::~CAnalysisWizardNormal() {
-  // The step goes without its End: a running analysis is taken up at the next start.
-  (void)m_state.release();
+  // The step goes without its End (a running analysis is taken up at the next start), while the
+  // samples and the record it works on are still there.
+  m_state.reset();
 }
 
 void CAnalysisWizardNormal::RestoreAtStart() {
