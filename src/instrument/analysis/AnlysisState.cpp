@@ -139,6 +139,9 @@ void CAnlysisState::Begin() {
         SaveSample(sample);
       }
   }
+  // The files chosen: one that no longer opens stops the start (the samples data forgets it).
+  std::vector<CFileSpec> chosen;
+  for (uint32_t port = 0; port < n; ++port) chosen.push_back(m_samples->GetSampleFile(port));
   if (m_samples) {
     m_samples->ReleaseAllSamples();
     m_samples->ReloadAllSamples(kOpenForRun);
@@ -150,7 +153,7 @@ void CAnlysisState::Begin() {
     SetPortState(port, kNotStarted);
     CGasAdsSample* sample = PortSample(static_cast<int>(port));
     if (!sample) {
-      const CFileSpec file = m_samples->GetSampleFile(port);
+      const CFileSpec file = chosen[port];
       if (file.IsEmpty()) continue;
       --m_reloadGuard;
       PopupMessage(FormatId(kTextCannotOpen, file.GetFullPath()), kSeverityNormal);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "gas/adsorptive/AdsorptiveDataSubset.h"
 #include "instrument/analysis/AnalysisWizard.h"
 #include "instrument/analysis/AnlysisState.h"
 #include "instrument/analysis/GasAnalysisSamplesData.h"
@@ -203,6 +204,34 @@ TEST_F(AnalysisWizardTest, PcpFileNamesFromTheModesCounter) {
   m_logUi->replies.assign(1, SMessageReply::kYesOrOk);
   EXPECT_EQ(u"1NDEM1-0.smp", step.MakePcpFileName(0).GetFileName());
   EXPECT_EQ(0, wizard.GetPcpFileCounter(2));
+}
+
+// A sample file that no longer opens when the run starts: no block, and the wizard goes back to the
+// selection instead of staying in a running step without a run.
+TEST_F(AnalysisWizardTest, ARunThatCannotStartReturnsToTheSelection) {
+  CAnalysisWizardNormal wizard(nullptr, nullptr, nullptr, nullptr, m_config, nullptr, 0);
+  wizard.Begin();
+  ASSERT_EQ(1, wizard.GetStateId());
+  EXPECT_TRUE(m_config->IsBusy());
+  wizard.Record().poPressure = 760.0;
+  wizard.Record().bathTemperature = 77.35;
+  const CFileSpec file = MakeSample("gone.SMP", {0.1}, [](CGasAdsSample&, CGasAdsAnalysisCond& cond) {
+    cond.GetAnalysisAdsorptive().SetCompressibilityCorrection(false);
+    cond.GetAnalysisAdsorptive().GetCompressibilityTable().SetGrid({0, 1000}, {60, 100}, CDoubleMatrix(2, 2));
+  });
+  ASSERT_TRUE(wizard.GetSamplesData()->AssignSampleFile(1, file));
+  fs::remove(file.GetFullPath().ToUtf8());
+  m_record->boxes.clear();
+  m_record->added.clear();
+  wizard.OnButton1();
+  EXPECT_EQ(1, wizard.GetStateId());
+  std::string shown;
+  for (const auto& item : m_record->added) shown += item.text.ToUtf8() + "\n";
+  for (const auto& item : m_record->boxes) shown += item.text.ToUtf8() + "\n";
+  EXPECT_NE(std::string::npos, shown.find("cannot be opened")) << shown;
+  wizard.End();
+  EXPECT_FALSE(m_config->IsBusy());
+  EXPECT_FALSE(IsInstrumentOperationActive());
 }
 
 }  // namespace analysiswizard_test
