@@ -356,6 +356,23 @@ void CAnlysisState::Load(std::istream& in) {
   for (uint32_t port = 0; port < n && in.good(); ++port) in.read(reinterpret_cast<char*>(&m_savedState[port]), 2);
 }
 
+void CAnlysisState::OnSampleWritten(const CFileSpec& /*file*/, const CFileSpec& target) {
+  if (m_reloadGuard != 0 || !m_samples) return;
+  for (uint32_t port = 0; port < m_samples->GetPortCount() && port < 3; ++port) {
+    CGasAdsSample* sample = PortSample(static_cast<int>(port));
+    if (!sample || !m_samples->GetSampleFile(port).IsSamePath(target)) continue;
+    ++m_reloadGuard;
+    CGasAdsCollectedData* data = sample->GetCollectedData();
+    if (data) data->BeginUpdate();
+    sample->LoadFromFile(CFileSpec(), kOpenForRun);
+    if (data) {
+      data->CopyPointsToArrays(false);
+      data->EndUpdate();
+    }
+    --m_reloadGuard;
+  }
+}
+
 void CAnlysisState::OnButton2() {
   if (m_header) m_header->OpenPrompt(0);
 }

@@ -15,6 +15,7 @@
 #include "instrument/link/DeviceK614.h"
 #include "instrument/model/ManualSrc.h"
 #include "instrument/model/StatusSrc.h"
+#include "sample/SampleDocument.h"
 #include "scripts/ScrCommTransport.h"
 
 class CCalData;
@@ -52,6 +53,7 @@ class CAnlysisState : public CGasAnalysisState,
                       public CDeviceK614Notify,
                       public CManualNotify,
                       public CScrStateNotify,
+                      public CSampleWrittenNotify,
                       public IVesmoralPrompt {
  public:
   enum EPortState : uint16_t { kNotStarted = 0, kRunning = 1, kFailed = 2, kStopped = 3, kFinished = 4, kClosed = 5 };
@@ -112,6 +114,8 @@ class CAnlysisState : public CGasAnalysisState,
   void OnManualNote(const CStr& text) override;
   // CScrStateNotify
   void OnRunState(uint8_t state) override;
+  // A sample file was written elsewhere (its editor): the port that shows it reads it again.
+  void OnSampleWritten(const CFileSpec& file, const CFileSpec& target) override;
   // IVesmoralPrompt
   void OnSealContinue(uint16_t portBits) override;
   void OnSealStop() override;

@@ -295,4 +295,19 @@ TEST_F(RunDataCollectionTest, ANitrogenReadingBeyondThoseHeldFeedsTheStatistic) 
   }
 }
 
+// A sample file saved elsewhere is read again by the port that shows it; the step's own saves are not.
+TEST_F(RunDataCollectionTest, ASampleSavedElsewhereIsReadAgain) {
+  MakeState({1});
+  const CFileSpec file = m_samples->GetSampleFile(1);
+  // The step's own save keeps what it holds.
+  const auto list = PointsAnswer(1, 2, 2);
+  m_state->OnPointsReply(list.data());
+  EXPECT_EQ(2u, Data(1).GetPointCount());
+  // A change not on disk is replaced by the file's content when the file is written elsewhere.
+  Data(1).GetPressureTable().SetPoint(2, 30.0, 3.0, 0, true);
+  ASSERT_EQ(3u, Data(1).GetPointCount());
+  CSampleWrittenNotify::NotifyAll(file, file);
+  EXPECT_EQ(2u, Data(1).GetPointCount());
+}
+
 }  // namespace rundata_test
