@@ -310,4 +310,30 @@ TEST_F(RunDataCollectionTest, ASampleSavedElsewhereIsReadAgain) {
   EXPECT_EQ(2u, Data(1).GetPointCount());
 }
 
+// PCP mode 1: the sample of port 0 is the reference; it takes port 2's measured free space as entered.
+TEST_F(RunDataCollectionTest, ThePcpReferenceSampleTakesPort2sFreeSpace) {
+  ASSERT_TRUE(m_samples->AssignSampleFile(0, MakeSample("reference.SMP", {0.1})));
+  ASSERT_TRUE(m_samples->AssignSampleFile(1, MakeSample("measured.SMP", {0.1})));
+  const CFileSpec reference = m_samples->GetSampleFile(0);
+  uint8_t runState[CScrCommTransport::kRunStateHeader] = {};
+  runState[4] = 1;
+  m_farScript.SendMessage(11, runState, sizeof runState);
+  Deliver();
+  m_state = std::make_unique<CAnlysisState>(&m_wizard, nullptr, m_samples, 4, 1, &m_second, &m_first, m_status.get(),
+                                            m_script.get(), nullptr, m_config, nullptr, nullptr, &m_selection);
+  ASSERT_TRUE(m_state->Resume());
+  std::vector<uint8_t> answer(NAnswer::kFreeSpaceSize, 0);
+  Put32(answer.data(), 1);
+  PutF32(answer.data() + 8, 12.5f);
+  PutF32(answer.data() + 12, 30.25f);
+  m_state->OnFreeSpaceReply(answer.data());
+  m_state.reset();
+  m_samples->ReleaseAllSamples();
+  CGasAdsSample sample(reference, kHVIReading);
+  const CGasCollFreespace& fs = sample.GetCollectedData()->GetFreeSpace();
+  EXPECT_EQ(2, fs.GetMethodCode());
+  EXPECT_DOUBLE_EQ(12.5, fs.GetEnteredWarmFreeSpace());
+  EXPECT_DOUBLE_EQ(30.25, fs.GetEnteredColdFreeSpace());
+}
+
 }  // namespace rundata_test
