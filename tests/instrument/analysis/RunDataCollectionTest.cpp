@@ -20,6 +20,7 @@
 #include "persistence/subsets/ReportDest.h"
 #include "platform/win/WindowSystem.h"
 #include "sample/collected/GasAdsCollectedData.h"
+#include "sample/SampleReportOpener.h"
 #include "scripts/ScrCommTransport.h"
 
 namespace rundata_test {
@@ -334,6 +335,26 @@ TEST_F(RunDataCollectionTest, ThePcpReferenceSampleTakesPort2sFreeSpace) {
   EXPECT_EQ(2, fs.GetMethodCode());
   EXPECT_DOUBLE_EQ(12.5, fs.GetEnteredWarmFreeSpace());
   EXPECT_DOUBLE_EQ(30.25, fs.GetEnteredColdFreeSpace());
+}
+
+// Each finished port's sample goes into the first report destination when its switch is on.
+TEST_F(RunDataCollectionTest, AFinishedPortsReportGoesToTheDestination) {
+  struct CReports : CSampleReportOpener {
+    std::vector<CStr> files;
+    void OpenSampleForReport(const CFileSpec& file, CReportDest&, int) override { files.push_back(file.GetName()); }
+  } reports;
+  SetSampleReportOpener(&reports);
+  m_first.SetOutputSwitch(1);
+  MakeState({0, 1});
+  const auto list = PointsAnswer(1, 3, 3);
+  m_state->OnPointsReply(list.data());
+  m_state->OnRunState(3);
+  m_state->OnRunState(0);
+  // Both ports' reports are produced as they close; the port with points is complete.
+  EXPECT_EQ((std::vector<CStr>{u"p0", u"p1"}), reports.files);
+  EXPECT_NE(kSampleComplete, m_samples->GetGasSamplePtr(0)->GetStatus());
+  EXPECT_EQ(kSampleComplete, m_samples->GetGasSamplePtr(1)->GetStatus());
+  CSampleReportOpener::Uninstall(&reports);
 }
 
 }  // namespace rundata_test
