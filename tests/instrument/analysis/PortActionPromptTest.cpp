@@ -83,12 +83,14 @@ TEST_F(PortActionPromptTest, TheActionIsLoggedForEachChosenPort) {
       new CAnalysisStatePromptBase(platform::win::kNoWindow, 1, CStr(u"Ports"), &m_actions, m_samples, nullptr);
   ASSERT_TRUE(prompt->CreateModeless(platform::win::kNoWindow));
   const size_t entries = m_samples->GetSamplePtr(0)->GetLogEntries().size();
+  const size_t failedEntries = m_samples->GetSamplePtr(1)->GetLogEntries().size();
   prompt->OnOK();
   const auto log = m_samples->GetSamplePtr(0)->GetLogEntries();
   ASSERT_EQ(entries + 1, log.size());
   EXPECT_NE(std::string::npos, log.back().text.ToUtf8().find("on port 1 was marked failed"))
       << log.back().text.ToUtf8();
-  EXPECT_EQ(entries == 0 ? 0u : entries, m_samples->GetSamplePtr(1)->GetLogEntries().size());
+  // The failed port could not be chosen in mode 1: nothing logged for it.
+  EXPECT_EQ(failedEntries, m_samples->GetSamplePtr(1)->GetLogEntries().size());
 }
 
 }  // namespace portprompt_test
