@@ -6,6 +6,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "gas/models/FreeSpace.h"
 #include "gas/models/GasLaw.h"
 #include "gas/po/PoAndT.h"
 #include "sample/collected/GasAdsCollectedDataFace.h"
@@ -37,9 +38,6 @@ constexpr const char* kNonIdealityModel = "K603";
 
 constexpr double kTs = NGasLaw::kStandardTemperature;
 constexpr double kTa = NGasLaw::kWarmReference;
-// The part of a stored port volume that the products with capability 0x2012 leave out.
-constexpr double kPortVolumeOffset = 2.77;
-
 // Report texts of the methods.
 constexpr uint32_t kMeasuredText = 6934;
 constexpr uint32_t kNotMeasuredText = 8267;
@@ -105,8 +103,7 @@ void CGasCollFreespace::TransferMembers(CDataArchive& archive, uint8_t version) 
 
 void CGasCollFreespace::ConvertOlderRecord(uint8_t version) {
   if (version == 4) {
-    if (HasCapability(kPortVolumeCapability))
-      m_portVolume = m_portVolume > 0.0 ? m_portVolume - kPortVolumeOffset : 0.0;
+    if (HasCapability(kPortVolumeCapability)) m_portVolume = PortVolumeCorrection(m_portVolume);
     // Entered values still at the default stay as they are.
     if (!ShowsAs(m_enteredCold, kDefaultFreeSpace)) m_enteredCold -= m_portVolume;
     if (!ShowsAs(m_enteredWarm, kDefaultFreeSpace)) m_enteredWarm -= m_portVolume;
@@ -128,7 +125,7 @@ void CGasCollFreespace::SetFromConditions(uint16_t method, double first, double 
   }
   m_correctionSwitch = correction ? 1 : 0;
   m_nonIdeality = nonIdeality;
-  if (HasCapability(kPortVolumeCapability)) m_portVolume = portVolume > 0.0 ? portVolume - kPortVolumeOffset : 0.0;
+  if (HasCapability(kPortVolumeCapability)) m_portVolume = PortVolumeCorrection(portVolume);
   m_fromConditions = method == kMeasuredFromConditions;
 }
 

@@ -5,6 +5,10 @@
 
 class CTemperatureInfo;
 
+// The part of a port's calibrated volume that the free space of a tube does not hold: 0 for a volume not
+// above 0, else the volume less the 2.77 cm3 of the port itself.
+inline double PortVolumeCorrection(double portVolume) { return portVolume > 0.0 ? portVolume - 2.77 : 0.0; }
+
 class CFreeSpace {
  public:
   CFreeSpace(double warm, double cold, double factor, double additional)

@@ -17,6 +17,8 @@ class CSimulateOper : public CCommOperationBase {
   ~CSimulateOper() override;
 
   const uint8_t* GetStatus() const { return m_status.data(); }
+  // The analysis block the port last received.
+  const std::vector<uint8_t>& GetPortBlock(int port) const { return m_ports[static_cast<size_t>(port)].block; }
   // For the script hooks.
   void StartPorts(uint16_t mask);
   bool IsAnyPortRunning() const;

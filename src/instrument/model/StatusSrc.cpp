@@ -315,5 +315,6 @@ void CStatusSrc::OnReply108(const uint8_t* record) {
 
 void CStatusSrc::OnRequestDropped(uint8_t request, int port) {
   // The answer of a dropped data request never comes: its requester is free to ask again.
-  if (request >= 17 && request <= 22) TakeRequester(port);
+  if (request < 17 || request > 22) return;
+  if (CStatusSnk* sink = TakeRequester(port)) sink->OnDataRequestDropped(port);
 }

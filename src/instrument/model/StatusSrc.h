@@ -51,6 +51,8 @@ class CStatusSnk {
   virtual void OnPoReadingsReply(const uint8_t* /*record*/) {}
   virtual void OnPointReply(const uint8_t* /*record*/) {}
   virtual void OnPointsReply(const uint8_t* /*record*/) {}
+  // The data request of the port will get no answer (the link dropped it): ask again.
+  virtual void OnDataRequestDropped(int /*port*/) {}
   virtual void OnSealPrompt(uint8_t /*port0*/, uint8_t /*port1*/, uint8_t /*port2*/) {}
   virtual void OnOutgasRate(float /*rate*/) {}
   virtual void OnStatusBlock(const uint8_t* /*block*/) {}
@@ -87,6 +89,7 @@ class CStatusSrc : public CDeviceK614Notify {
   void RemoveSink(CStatusSnk* sink);
   int GetSinkCount() const { return m_count; }
   const uint8_t* GetPortStatus() const { return m_status.data(); }
+  CDeviceK614* GetDevice() const { return m_device; }
 
   void RequestFreeSpace(int port, CStatusSnk* sink);
   void RequestPoValue(int port, CStatusSnk* sink);

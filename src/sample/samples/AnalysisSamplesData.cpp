@@ -95,6 +95,19 @@ void CAnalysisSamplesData::SetDefaults() {
   if (!m_methodFolder.empty()) m_methodFile.SetPath(CStr::FromUtf8(m_methodFolder + "/hvl.MTH"));
 }
 
+void CAnalysisSamplesData::GetExcludedRange(uint32_t port, uint32_t& start, uint32_t& length) const {
+  start = length = 0;
+  if (!IsValidPort(port)) return;
+  start = m_portExtraA[port];
+  length = m_portExtraB[port];
+}
+
+void CAnalysisSamplesData::SetExcludedRange(uint32_t port, uint32_t start, uint32_t length) {
+  if (!IsValidPort(port)) return;
+  m_portExtraA[port] = start;
+  m_portExtraB[port] = length;
+}
+
 bool CAnalysisSamplesData::ReadMembers(std::istream& in) {
   CDataArchive archive(in);
   uint8_t marker = 0;

@@ -90,6 +90,9 @@ class CAnalysisSamplesData : public CDataContainer {
   bool AnyPortInState(uint16_t state) const;
   // False in secured mode, else whether a port is in state 1.
   bool AnyPortRunningUnsecured() const;
+  // The port's excluded range of targets (start and length; both 0 for none).
+  void GetExcludedRange(uint32_t port, uint32_t& start, uint32_t& length) const;
+  void SetExcludedRange(uint32_t port, uint32_t start, uint32_t length);
   bool IsPortChanged(uint32_t port) const;
   void SetPortChanged(uint32_t port, bool changed);
 
@@ -123,8 +126,8 @@ class CAnalysisSamplesData : public CDataContainer {
   std::vector<uint16_t> m_portSelected;
   std::vector<uint16_t> m_portRunState;
   std::vector<bool> m_portChanged;
-  std::vector<uint32_t> m_portExtraA;
-  std::vector<uint32_t> m_portExtraB;
+  std::vector<uint32_t> m_portExtraA;  // excluded range: start
+  std::vector<uint32_t> m_portExtraB;  // excluded range: length
   uint16_t m_newSamplesOnly = 0;
   CStr m_productName;
   std::set<CStr> m_initialSelection;

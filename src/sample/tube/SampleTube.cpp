@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "foundation/messages/UserMessage.h"
+#include "gas/models/FreeSpace.h"
 #include "persistence/containers/DataArchive.h"
 #include "persistence/files/FileManager.h"
 #include "persistence/subsetfile/SubsetFile.h"
@@ -14,7 +15,6 @@ namespace {
 constexpr uint32_t kDefaultDescription = 6961;
 constexpr uint32_t kUnknownText = 3433;
 constexpr int kOldDescriptionWidth = 51;
-constexpr double kPortVolumeOffset = 2.77;
 
 uint16_t& DefaultTubeType() {
   static uint16_t type = CSampleTubeData::kTypeK614;
@@ -119,7 +119,7 @@ bool CSampleTubeData::ReadMembers(std::istream& in) {
       DPortVolume port;
       TransferNumber(archive, port);
       if (HasCapability(0x2012)) {
-        const double correction = port.GetValue() > 0 ? port.GetValue() - kPortVolumeOffset : 0.0;
+        const double correction = PortVolumeCorrection(port.GetValue());
         warmFreeSpace = DFreespaceVolume(warmFreeSpace.GetValue() - correction);
         coldFreeSpace = DFreespaceVolume(coldFreeSpace.GetValue() - correction);
       }

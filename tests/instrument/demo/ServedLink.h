@@ -36,6 +36,7 @@ class ServedLink : public CCommPhysical {
     long n;
     while ((n = ::recv(conn_, chunk, sizeof chunk, 0)) > 0) {
       in_.insert(in_.end(), chunk, chunk + n);
+      received_.insert(received_.end(), chunk, chunk + n);
       work = true;
     }
     while (in_.size() >= 2) {
@@ -74,10 +75,13 @@ class ServedLink : public CCommPhysical {
     completePending_ = true;
   }
   void AbortSend() override { completePending_ = false; }
+  // Every byte the program sent, in order (frames with their length words).
+  const std::vector<uint8_t>& Received() const { return received_; }
 
  private:
   int listener_ = -1;
   int conn_ = -1;
   std::vector<uint8_t> in_;
+  std::vector<uint8_t> received_;
   bool completePending_ = false;
 };

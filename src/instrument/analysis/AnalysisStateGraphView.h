@@ -1,0 +1,61 @@
+// CGasAnalysisStateGraphView: the live isotherm graph of a running or finished analysis: one curve per
+// port from the collected data of the port's sample, rebuilt whenever that data changes; relative or
+// absolute pressure on a linear or logarithmic x axis, and the thermal-transpiration correction where the
+// product has it, kept per unit in the profile ("LiveGraphPressMode", "LiveGraphPressScale",
+// "LiveGraphThermTrans"), changed in the options dialog 5530.
+#pragma once
+
+#include <cstdint>
+
+#include "sample/collected/GasAdsCollectedData.h"
+#include "scripts/reports/LiveGraphBase.h"
+
+class CGasReviewState;
+class CGasAdsSample;
+
+class CGasAnalysisStateGraphView : public CLiveGraphBase, public CCollectedDataListener {
+ public:
+  static constexpr uint32_t kOptionsTemplate = 5530;
+  static constexpr int kThermTransCheck = 12801;
+  static constexpr int kAbsoluteRadio = 12802;
+  static constexpr int kRelativeRadio = 12803;
+  static constexpr int kLinearRadio = 12804;
+  static constexpr int kLogarithmicRadio = 12805;
+  static constexpr uint32_t kThermTransCapability = 8212;
+  static constexpr uint32_t kPortLegendCapability = 1045;
+  static constexpr uint32_t kTextRelativeAxis = 5500;
+  static constexpr uint32_t kTextAbsoluteAxis = 8121;
+  static constexpr uint32_t kTextQuantityAxis = 5502;
+  static constexpr uint32_t kTextPortLegend = 6891;
+
+  CGasAnalysisStateGraphView(CHVViewFrame* parent, CGasReviewState* state, const platform::win::Rect& rect);
+  ~CGasAnalysisStateGraphView() override;
+
+  void OnDataChanged() override { RebuildCurves(); }
+  void ShowOptionsDialog() override;
+  void LoadSettings() override;
+  void SaveSettings() override;
+  void RebuildCurves() override;
+  void OnCollectedDataChanged(CGasAdsCollectedData&) override { RebuildCurves(); }
+  void DetachFromCollectedData();
+
+  // 1 relative pressure, 0 absolute.
+  int32_t GetPressureMode() const { return m_pressureMode; }
+  int32_t GetLogarithmic() const { return m_logarithmic; }
+  bool GetThermalTranspiration() const { return m_thermTrans != 0; }
+  bool IsThermalTranspirationSupported() const { return m_thermSupported != 0; }
+  // The options the dialog would apply (also what a test sets before applying them).
+  void ApplyOptions(bool thermTrans, int32_t pressureMode, int32_t logarithmic);
+
+ private:
+  void SetAxisTitles();
+  void BuildPortCurve(CGasAdsSample& sample);
+
+  CGasReviewState* m_state;
+  int32_t m_pressureMode = 0;
+  int32_t m_logarithmic = 0;
+  uint16_t m_thermTrans = 0;
+  uint8_t m_thermSupported = 1;
+  class COptionsDialog;
+  COptionsDialog* m_dialog = nullptr;
+};
