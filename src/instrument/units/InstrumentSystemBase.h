@@ -96,6 +96,7 @@ class CInstrumentSystemBase {
   CStr GetUnitName() const;
   std::shared_ptr<CInstLog> GetInstLog() const { return m_instLog; }
   int GetStartupTypeIndex() const { return m_startupTypeIndex; }
+  CInstrumentComBase* GetLinkOwner() const { return m_linkOwner; }
 
   // The unit's TCP link reporting to the listener, configured from the unit's settings and connecting.
   std::unique_ptr<CCommPhysicalTCP> CreateTcpLink(const CStr& defaultModel, CCommPhysicalTCPNotify* listener);

@@ -150,14 +150,18 @@ bool CInstrumentSimpleFrame::BuildFrameContents() {
   auto make = [this](const UnitViewFactory& factory) -> CHVFrameInterface* {
     return factory ? factory(*m_system, *this, win::Rect{}) : nullptr;
   };
-  m_main = make(m_views.main);
-  m_lower = make(m_views.lower);
-  m_strip = make(m_views.strip);
+  CHVFrameInterface* main = make(m_views.main);
+  CHVFrameInterface* lower = make(m_views.lower);
+  CHVFrameInterface* strip = make(m_views.strip);
   if (!m_views.lower) m_lowerHeight = 0;
   if (!m_views.strip) m_stripHeight = 0;
-  if (m_main) PutView(m_main, kOwnerPane);
-  if (m_lower) PutView(m_lower, kOwnerSpare);
-  if (m_strip) PutView(m_strip, kOwnerButtons);
+  // Placing a view in the owner list first takes it out (RemoveView): the pointers are kept after.
+  if (main) PutView(main, kOwnerPane);
+  if (lower) PutView(lower, kOwnerSpare);
+  if (strip) PutView(strip, kOwnerButtons);
+  m_main = main;
+  m_lower = lower;
+  m_strip = strip;
   return true;
 }
 
