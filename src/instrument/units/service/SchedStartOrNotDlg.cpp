@@ -38,7 +38,13 @@ CSchedStartOrNotDlg::~CSchedStartOrNotDlg() {
   if (m_system) m_system->ForgetScheduleDialog(this);
 }
 
-bool CSchedStartOrNotDlg::Show() { return CreateModeless(win::System().GetMainWindow()); }
+bool CSchedStartOrNotDlg::Show() {
+  if (!CreateModeless(win::System().GetMainWindow())) return false;
+  win::System().SetWindowText(GetEditorWindow(),
+                              m_system ? m_system->GetConfiguration()->GetProgramTitle().Text() : std::u16string());
+  win::System().ShowWindow(GetEditorWindow(), win::SW_SHOW);
+  return true;
+}
 
 bool CSchedStartOrNotDlg::OnInitDialog(const win::MessageCall& call) {
   const bool focus = CHVFormDialog::OnInitDialog(call);
