@@ -1,6 +1,7 @@
 // A running unit's menu and windows with the in-process demonstration analyzers under a main window: the
 // popups after File, unit 2's commands, the manual-control toggle, the calibration files and the unit
 // information file, the placements, and the menu leaving the bar at once when the unit is lost.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -25,8 +26,10 @@
 #include "instrument/units/InstrumentSystemFrame.h"
 #include "instrument/units/InstrumentSystemK614.h"
 #include "instrument/units/UnitRegistry.h"
+#include "instrument/views/GasAdsStatusView.h"
 #include "persistence/files/FileManager.h"
 #include "platform/win/menus/Menus.h"
+#include "platform/win/paint/RecordingDeviceContext.h"
 #include "ui/fields/Menu.h"
 #include "ui/fileselect/FileSelector.h"
 
@@ -244,6 +247,16 @@ TEST_F(UnitMenuTest, WindowsOpenFromTheMenuAndKeepTheirPlacements) {
   EXPECT_EQ((win::Rect{0, 0, client.right, buttons.top}), panel);
   EXPECT_EQ(client.bottom, buttons.bottom);
   EXPECT_EQ(client.right, status->GetDefaultWidth());
+  // The panel fed by the demonstration analyzer's status: a block per port with its state.
+  auto* full = dynamic_cast<CGasAdsStatusView*>(status->GetMainView());
+  ASSERT_NE(nullptr, full);
+  win::RecordingDeviceContext dc;
+  full->DrawContent(dc);
+  std::vector<std::u16string> texts;
+  for (const auto& call : dc.Calls())
+    if (call.op == win::RecordingDeviceContext::Op::Text) texts.push_back(call.text);
+  for (const char16_t* text : {u"1:", u"2:", u"3:", u"Idle", u"Message:"})
+    EXPECT_NE(texts.end(), std::find(texts.begin(), texts.end(), std::u16string(text))) << CStr(text).ToUtf8();
   menu.DispatchCommand(nullptr, 4015);
   CInstrumentSystemFrame* readings = unit->FindController(15)->GetFrame();
   ASSERT_NE(nullptr, readings);

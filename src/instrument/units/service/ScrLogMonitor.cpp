@@ -3,6 +3,7 @@
 #include "foundation/messages/UserMessage.h"
 #include "foundation/runtime/DateTime.h"
 #include "foundation/text/Format.h"
+#include "instrument/link/AnalyzerLayouts.h"
 #include "instrument/model/InstConfigK614.h"
 #include "instrument/model/InstLog.h"
 #include "instrument/units/LogItemFormat.h"
@@ -32,9 +33,9 @@ void CScrLogMonitor::OnLogItem(const uint8_t* data, uint32_t size) {
   if (!config || !ParseLogItem(data, size, item)) return;
   CStr text;
   if (item.itemClass == 0 && item.message == 0) {
-    // The text table's text for the first value's code.
+    // The text table's text for the u16 code at the start of the values (within the item's bytes).
     if (!m_texts.empty() && !item.values.empty()) {
-      const auto it = m_texts.find(static_cast<uint16_t>(item.values.front()));
+      const auto it = m_texts.find(NAnalyzer::Get16(data + SLogItem::kHeaderSize));
       if (it != m_texts.end()) text = it->second;
     }
   } else {
