@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/StartupServices.h"
 #include "common/ChoosingFace.h"
 #include "common/FakeLogUI.h"
 #include "common/MainWindowTest.h"
@@ -26,6 +27,7 @@
 #include "instrument/units/InstrumentSystemFrame.h"
 #include "instrument/units/InstrumentSystemK614.h"
 #include "instrument/units/UnitRegistry.h"
+#include "instrument/units/UnitStartupTypes.h"
 #include "instrument/views/GasAdsStatusView.h"
 #include "persistence/files/FileManager.h"
 #include "platform/win/menus/Menus.h"
@@ -268,6 +270,21 @@ TEST_F(UnitMenuTest, WindowsOpenFromTheMenuAndKeepTheirPlacements) {
   // Choosing it again only brings it forward.
   menu.DispatchCommand(nullptr, 4015);
   EXPECT_EQ(readings, unit->FindController(15)->GetFrame());
+  // Minimized, a window with a minimized title shows it with the unit number ("%d"); one without keeps its
+  // title.
+  s.ShowWindow(status->GetSafeHwnd(), win::SW_MINIMIZE);
+  EXPECT_EQ(u"Unit 1 Status", s.GetWindowText(status->GetSafeHwnd()));
+  s.ShowWindow(status->GetSafeHwnd(), win::SW_RESTORE);
+  EXPECT_EQ(u"Unit 1 (DEM1) Status", s.GetWindowText(status->GetSafeHwnd()));
+  s.ShowWindow(readings->GetSafeHwnd(), win::SW_MINIMIZE);
+  EXPECT_EQ(u"Unit 1 (DEM1) All Readings", s.GetWindowText(readings->GetSafeHwnd()));
+  // A greyed command is answered with its message instead of the window.
+  const size_t boxes = record->boxes.size();
+  win::EnableMenuItem(unit->GetUnitMenu(), 4048, win::MF_BYCOMMAND | win::MF_GRAYED);
+  menu.DispatchCommand(nullptr, 4048);
+  EXPECT_EQ(nullptr, unit->FindController(48)->GetFrame());
+  ASSERT_EQ(boxes + 1, record->boxes.size());
+  EXPECT_EQ("This command is not available now.", record->boxes.back().text.ToUtf8());
   // The user closes the log window after opening it: it is remembered as not shown.
   menu.DispatchCommand(nullptr, 4004);
   CInstrumentSystemFrame* log = unit->FindController(4)->GetFrame();
@@ -285,6 +302,28 @@ TEST_F(UnitMenuTest, WindowsOpenFromTheMenuAndKeepTheirPlacements) {
                                "  print(k, len(v), v[0])\n",
                                (folder.Path() / "aldrane.ini").string()});
   EXPECT_EQ("InstrumentWindow 11 1\nStatusWindow 11 1\nAllReadingsWindow 11 1\nLogWindow 11 0\n", read.output);
+}
+
+TEST_F(UnitMenuTest, ClosingWhileAnOperationRunsAsks) {
+  InstallUnitStartupTypes();
+  CStartupTypes* types = CStartupTypes::Get();
+  ASSERT_NE(nullptr, types);
+  // No unit: no question.
+  EXPECT_EQ(1, types->CanEndOperations(0));
+  EXPECT_TRUE(record->boxes.empty());
+  Start({"DEM1"});
+  // A unit, no operation running: no question either.
+  EXPECT_EQ(1, types->CanEndOperations(0));
+  EXPECT_TRUE(record->boxes.empty());
+  BeginInstrumentOperation();
+  fake->replies = {SMessageReply::kNo};
+  EXPECT_EQ(0, types->CanEndOperations(0));
+  ASSERT_EQ(1u, record->boxes.size());
+  EXPECT_EQ("An instrument operation is running. End the program anyway?", record->boxes[0].text.ToUtf8());
+  fake->replies = {SMessageReply::kYesOrOk};
+  EXPECT_EQ(1, types->CanEndOperations(0));
+  EndInstrumentOperation();
+  CStartupTypes::Uninstall(types);
 }
 
 TEST_F(UnitMenuTest, ALostUnitLeavesTheMenuBarAtOnceAndGoesAfterwards) {
