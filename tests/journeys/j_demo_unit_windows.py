@@ -56,6 +56,9 @@ def run(j):
     j.shot('instrument-log')
     j.menu('Unit 1', 'All Readings')
     wait_document(j, UNIT + ' All Readings')
+    # The next status block fills the readings: the demonstration manifold is at 25 degrees Celsius.
+    j.wait_for(lambda: any(c['id'] == 1591 and c['text'] in ('25.00', '298.15') for c in j.refresh(j.main).controls),
+               'the manifold temperature reading')
     j.shot('all-readings')
     j.menu('Unit 1', 'Unit Information...')
     info = j.wait_window('Unit Information - ' + UNIT, has='OK')

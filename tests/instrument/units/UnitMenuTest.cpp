@@ -17,6 +17,7 @@
 #include "common/RunProgram.h"
 #include "common/TempFolder.h"
 #include "common/TestDefaults.h"
+#include "foundation/numbers/TypedNumberDefs.h"
 #include "instrument/helpers/LinkTestSupport.h"
 #include "instrument/link/AnalyzerLayouts.h"
 #include "instrument/model/InstConfigK614.h"
@@ -28,6 +29,7 @@
 #include "instrument/units/InstrumentSystemK614.h"
 #include "instrument/units/UnitRegistry.h"
 #include "instrument/units/UnitStartupTypes.h"
+#include "instrument/views/AllReadingsView.h"
 #include "instrument/views/GasAdsStatusView.h"
 #include "persistence/files/FileManager.h"
 #include "platform/win/menus/Menus.h"
@@ -263,6 +265,11 @@ TEST_F(UnitMenuTest, WindowsOpenFromTheMenuAndKeepTheirPlacements) {
   CInstrumentSystemFrame* readings = unit->FindController(15)->GetFrame();
   ASSERT_NE(nullptr, readings);
   EXPECT_EQ(u"Unit 1 (DEM1) All Readings", s.GetWindowText(readings->GetSafeHwnd()));
+  // The analyzer's next status block fills the readings (the demonstration manifold is at 25 degrees).
+  driver.Run(1000);
+  auto* values = dynamic_cast<CAllReadingsView*>(dynamic_cast<CInstrumentSimpleFrame*>(readings)->GetMainView());
+  ASSERT_NE(nullptr, values);
+  EXPECT_EQ(DManifoldTemperatureDegC::Definition().FormatDoubleText(25.0).Text(), values->GetControlText(1591).Text());
   // Without a remembered placement: at (50, 5).
   const win::Rect placed = s.GetRectInParent(readings->GetSafeHwnd());
   EXPECT_EQ(50, placed.left);
