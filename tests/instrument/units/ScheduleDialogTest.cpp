@@ -1,11 +1,13 @@
 // A unit's diagnostic schedule on the virtual clock: a due entry is announced by dialog 1250, whose
 // countdown starts the tests after one minute; the once-only entry is cleared afterwards; a busy unit is
 // offered nothing until it becomes idle; done entries are looked at again in an hour.
+#include <array>
 #include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "app/settings/OptionKeyNotify.h"
 #include "common/MainWindowTest.h"
 #include "common/TempFolder.h"
 #include "common/TestDefaults.h"
@@ -94,6 +96,33 @@ TEST_F(ScheduleDialogTest, WithoutTestsOrARunnerNothingIsOfferedOrTimed) {
   system->ReplanSchedule();
   EXPECT_EQ(nullptr, system->GetScheduleDialog());
   EXPECT_FALSE(Schedule().IsDone(2));
+}
+
+// The busy state in secured mode: manual control goes off while the unit is busy and comes back after;
+// outside secured mode the switch is left alone.
+struct SKeys : COptionKeyNotify {
+  std::array<uint16_t, 32> flags{};
+  uint16_t GetFlag(int flag) const override { return flag >= 0 && flag < 32 ? flags[static_cast<size_t>(flag)] : 0; }
+  void SetFlag(int flag, uint16_t value) override {
+    if (flag >= 0 && flag < 32) flags[static_cast<size_t>(flag)] = value;
+  }
+};
+
+TEST_F(ScheduleDialogTest, SecuredModeSwitchesManualControlOffWhileBusy) {
+  SKeys keys;
+  COptionKeyNotify::Install(&keys);
+  for (const bool secured : {true, false}) {
+    SCOPED_TRACE(secured);
+    keys.flags[COptionKeyNotify::kSecuredMode] = secured ? 1 : 0;
+    CInstConfigBase& config = *system->GetConfiguration();
+    config.SetManualControl(true);
+    config.BeginBusy();
+    EXPECT_EQ(!secured, config.IsManualControl());
+    config.EndBusy();
+    EXPECT_TRUE(config.IsManualControl());
+    config.SetManualControl(false);
+  }
+  COptionKeyNotify::Uninstall(&keys);
 }
 
 }  // namespace scheduledialog_test
