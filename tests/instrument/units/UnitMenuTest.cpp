@@ -311,6 +311,25 @@ TEST_F(UnitMenuTest, WindowsOpenFromTheMenuAndKeepTheirPlacements) {
   EXPECT_EQ("InstrumentWindow 11 1\nStatusWindow 11 1\nAllReadingsWindow 11 1\nLogWindow 11 0\n", read.output);
 }
 
+// With a service-test controller the system binds its service commands once; the service-test ones stay
+// greyed outside service mode, and removing the menu unbinds them all.
+TEST_F(UnitMenuTest, ServiceCommandsBindOnceAndGreyOutsideServiceMode) {
+  Start({"DEM1"});
+  CInstrumentSystemK614* unit = Unit(0);
+  unit->RegisterServiceCommands();
+  unit->RegisterServiceCommands();
+  EXPECT_TRUE(unit->AreServiceCommandsBound());
+  for (unsigned offset : {19u, 20u, 21u})
+    EXPECT_TRUE(menu.GetEventServer().HasBinding(kEventMenuCommand, 4000 + offset));
+  unit->UpdateMenuStates();
+  for (unsigned offset : {6u, 8u, 9u, 10u})
+    EXPECT_NE(0u, win::GetMenuState(unit->GetUnitMenu(), 4000 + offset, win::MF_BYCOMMAND) & win::MF_GRAYED) << offset;
+  unit->RemoveUnitMenu(1);
+  EXPECT_FALSE(unit->AreServiceCommandsBound());
+  EXPECT_FALSE(menu.GetEventServer().HasBinding(kEventMenuCommand, 4020));
+  EXPECT_EQ(1, win::GetMenuItemCount(bar));
+}
+
 TEST_F(UnitMenuTest, ClosingWhileAnOperationRunsAsks) {
   InstallUnitStartupTypes();
   CStartupTypes* types = CStartupTypes::Get();
