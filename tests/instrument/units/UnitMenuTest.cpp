@@ -285,6 +285,7 @@ TEST_F(UnitMenuTest, WindowsOpenFromTheMenuAndKeepTheirPlacements) {
   EXPECT_EQ(u"Unit 1 (DEM1) Status", s.GetWindowText(status->GetSafeHwnd()));
   s.ShowWindow(readings->GetSafeHwnd(), win::SW_MINIMIZE);
   EXPECT_EQ(u"Unit 1 (DEM1) All Readings", s.GetWindowText(readings->GetSafeHwnd()));
+  s.ShowWindow(readings->GetSafeHwnd(), win::SW_RESTORE);
   // A greyed command is answered with its message instead of the window.
   const size_t boxes = record->boxes.size();
   win::EnableMenuItem(unit->GetUnitMenu(), 4048, win::MF_BYCOMMAND | win::MF_GRAYED);
@@ -309,6 +310,15 @@ TEST_F(UnitMenuTest, WindowsOpenFromTheMenuAndKeepTheirPlacements) {
                                "  print(k, len(v), v[0])\n",
                                (folder.Path() / "aldrane.ini").string()});
   EXPECT_EQ("InstrumentWindow 11 1\nStatusWindow 11 1\nAllReadingsWindow 11 1\nLogWindow 11 0\n", read.output);
+  // The next start: the windows open at the end of the last run open again where they were; the log window
+  // closed by the user stays closed.
+  driver.Run(200);
+  StartAnalyzerUnits();
+  ASSERT_TRUE(driver.RunUntil([&] { return Unit(0) && !IsInstrumentOperationActive(); }, 20000));
+  CInstrumentSystemFrame* again = Unit(0)->FindController(15)->GetFrame();
+  ASSERT_NE(nullptr, again);
+  EXPECT_EQ(placed, s.GetRectInParent(again->GetSafeHwnd()));
+  EXPECT_EQ(nullptr, Unit(0)->FindController(4)->GetFrame());
 }
 
 // With a service-test controller the system binds its service commands once; the service-test ones stay
