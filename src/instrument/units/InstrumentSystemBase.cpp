@@ -285,7 +285,9 @@ void CInstrumentSystemBase::LoadCalibrationCommand() {
   if (!m_config) return;
   CFileSpec start = m_config->GetHardwareFolder();
   start.SetFileName(CStr(u"*.CAL"));
-  CFileSelector selector(CalibrationFileMode(1), start, nullptr, 0, CStr(), nullptr);
+  // The selector keeps a reference to its mode.
+  const SFileSelectMode mode = CalibrationFileMode(1);
+  CFileSelector selector(mode, start, nullptr, 0, CStr(), nullptr);
   selector.AddFilterPattern(CStr(u"*.CAL"));
   if (!selector.RunSelection() || selector.GetSelectedFile().IsEmpty()) return;
   const CFileSpec chosen(selector.GetSelectedFile());
@@ -300,7 +302,8 @@ void CInstrumentSystemBase::SaveCalibrationCommand() {
   if (!m_config) return;
   CFileSpec proposed = m_config->GetHardwareFolder();
   proposed.SetFileName(m_config->GetFileSerial() + CStr(u"-") + TodayText() + CStr(u".CAL"));
-  CFileSelector selector(CalibrationFileMode(2), proposed, nullptr, 0, CStr(), nullptr);
+  const SFileSelectMode mode = CalibrationFileMode(2);
+  CFileSelector selector(mode, proposed, nullptr, 0, CStr(), nullptr);
   selector.AddFilterPattern(CStr(u"*.CAL"));
   if (!selector.RunSelection() || selector.GetSelectedFile().IsEmpty()) return;
   SaveCalibrationFile(CFileSpec(selector.GetSelectedFile()));

@@ -15,7 +15,6 @@
 namespace {
 
 constexpr int32_t kDiagnosticScriptsDirectory = 4;
-constexpr int32_t kHourMs = 3600000;
 
 std::tm Now() { return CDateTime(platform::clock::WallTime()).ToTm(); }
 

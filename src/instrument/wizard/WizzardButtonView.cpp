@@ -115,6 +115,7 @@ void CWizzardButtonView::Activate() {
 }
 
 void CWizzardButtonView::CloseFrame() {
+  if (m_wizard) m_wizard->ForgetButtonView();
   m_wizard = nullptr;
   CInstrumentSystemFrame* frame = std::exchange(m_frame, nullptr);
   if (!frame) return;

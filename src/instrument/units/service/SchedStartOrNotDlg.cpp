@@ -67,6 +67,8 @@ void CSchedStartOrNotDlg::OnOK() {
 
 void CSchedStartOrNotDlg::OnCancel() {
   m_countdown.Stop();
+  // Ending a modeless dialog deletes it: the system is kept first.
+  CInstrumentSystemBase* system = m_system;
   CHVFormDialog::OnCancel();
-  if (m_system) m_system->ReplanSchedule();
+  if (system) system->ReplanSchedule();
 }
