@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Draws the two-colour bitmap strips of the manual-control schematic into resources/icons.
+"""Draws the two-colour bitmap strips of the manual-control schematic and the diagnostics lamps into
+resources/icons.
 
 Each strip holds frames of equal width side by side: the state frames, then the body silhouette (the base
 frame) where the control has one; a two-row strip has its selected look (a frame around the picture) in the
@@ -148,6 +149,14 @@ def elevator(state=None, silhouette=False):
     return c
 
 
+def lamp(silhouette=False):
+    c = Canvas(16, 16)
+    c.disc(8, 8, 7, ring=not silhouette)
+    if not silhouette:
+        c.rect(5, 5, 7, 7)  # a highlight
+    return c
+
+
 def strips():
     s = {}
     s[1030] = ("pipe-vertical", strip([pipe(16, 8, lambda c: c.vline(0, 8))]))
@@ -178,6 +187,9 @@ def strips():
     for bid, picture in ((1068, 0), (1069, 1), (1070, 2), (1071, 3)):
         frames = [servo(picture, i) for i in range(3)] + [servo(picture, silhouette=True)]
         s[bid] = ("servo-valve-%d" % picture, strip(frames, two_row=True))
+    for bid, name in ((2030, "lamp-lit"), (2031, "lamp-dark"), (2032, "lamp-4-dark"), (2033, "lamp-4-lit"),
+                      (2034, "lamp-5-dark"), (2035, "lamp-5-lit")):
+        s[bid] = (name, strip([lamp(), lamp(silhouette=True)]))
     return s
 
 
