@@ -30,7 +30,7 @@ int g_bitmapControls = 0;
 
 }  // namespace
 
-namespace BitmapCache {
+namespace BitmapCache {  // NOLINT(readability-identifier-naming)
 
 void Acquire(uint16_t id) { ++Bitmaps()[id].uses; }
 

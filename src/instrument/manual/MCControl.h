@@ -88,7 +88,7 @@ class CMCControl {
 
 // The process-wide bitmaps of the controls by resource id, each loaded from the resource module on first
 // use and kept while a control holds its id.
-namespace BitmapCache {
+namespace BitmapCache {  // NOLINT(readability-identifier-naming): the name the cache has elsewhere
 void Acquire(uint16_t id);
 void Release(uint16_t id);
 // The bitmap as a two-colour memory context; null when the resource has no picture or the id is not held.
