@@ -235,3 +235,26 @@ void CCalPress10Torr::Run() {
   }
   m_config->EndBusy();
 }
+
+// ---- calibration reset ----
+
+CCalReset::CCalReset(std::shared_ptr<CInstConfigK614> config, CManualSrc* manual, std::shared_ptr<CInstLog> log,
+                     CCalInfo* info)
+    : m_config(std::move(config)),
+      m_manual(manual),
+      m_log(std::move(log)),
+      m_info(info),
+      m_binding(
+          this, m_config ? static_cast<unsigned>(m_config->GetFirstCommandId() + NCalCommands::kReset) : 0u,
+          [this] { Run(); }, [this] { return m_config && NCalCommands::MayCalibrate(*m_config); }) {}
+
+void CCalReset::Run() {
+  if (!SMessageReply::IsYesOrOk(AskYesNoId(kTextQuestion, nullptr, 2))) return;
+  const CStr text = FormatId(kTextDone, m_config ? m_config->GetDisplayName() : CStr());
+  PopupMessage(text, 2);
+  if (m_log) m_log->LogCalibrationEvent(CDateTime(platform::clock::WallTime()), text, true);
+  if (m_info) m_info->SetSavePending();
+  if (m_manual) m_manual->SendRequest9();
+  if (m_info) m_info->SetSavePending();
+  if (m_manual) m_manual->SendRequest10();
+}

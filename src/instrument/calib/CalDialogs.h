@@ -1,4 +1,4 @@
-// The three calibrations of an analyzer that are single dialogs, each bound to its command of the unit's
+// The calibrations of an analyzer that are a single dialog or question, each bound to its command of the unit's
 // menu: the manifold temperature (first + 34, request 11 at once), the scale of the pressure transducers
 // (first + 35, request 8) and of the 10 mmHg transducer (first + 36, request 8 with 0x20), whose results
 // come back as the manual-control source's reported flag. The dialogs take the analyzer's reference pressure
@@ -20,7 +20,7 @@ class CHVMenu;
 class CCalInfo;
 
 namespace NCalCommands {
-inline constexpr int kTemperature = 34, kPressureScale = 35, kPress10Torr = 36;
+inline constexpr int kTemperature = 34, kPressureScale = 35, kPress10Torr = 36, kReset = 44;
 inline constexpr uint16_t kSelectionManifold = 0x10, kSelectionPort1 = 0x01, kSelectionPort2 = 0x02,
                           kSelectionPort3 = 0x04, kSelectionPo = 0x08, kSelection10Torr = 0x20;
 // The enabling rule of the dialog calibrations and the reset: not busy, service mode, a user who may calibrate.
@@ -131,5 +131,20 @@ class CCalPress10Torr : public CCalPressBase {
   void Run();
 
  private:
+  CCalCommandBinding m_binding;
+};
+
+// The calibration reset (first + 44): after a question, requests 9 and 10.
+class CCalReset {
+ public:
+  static constexpr uint32_t kTextQuestion = 30102, kTextDone = 30093;
+  CCalReset(std::shared_ptr<CInstConfigK614> config, CManualSrc* manual, std::shared_ptr<CInstLog> log, CCalInfo* info);
+  void Run();
+
+ private:
+  std::shared_ptr<CInstConfigK614> m_config;
+  CManualSrc* m_manual;
+  std::shared_ptr<CInstLog> m_log;
+  CCalInfo* m_info;
   CCalCommandBinding m_binding;
 };

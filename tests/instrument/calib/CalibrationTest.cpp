@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/FakeLogUI.h"
 #include "common/MainWindowTest.h"
 #include "common/RunProgram.h"
 #include "common/TempFolder.h"
@@ -179,6 +180,23 @@ TEST_F(CalibrationTest, AScaleResultReportsOnlyAPendingCalibration) {
   EXPECT_EQ(calibration.GetPendingTime(), kNow);
   calibration.OnReportedFlag(1);
   EXPECT_EQ(calibration.GetPendingTime(), 0);
+}
+
+TEST_F(CalibrationTest, TheResetAsksThenSendsNineAndTen) {
+  std::shared_ptr<SFakeLogRecord> record;
+  CFakeLogUI* log = InstallFakeLog(record);
+  CCalReset reset(config, &source, nullptr, nullptr);
+  log->replies = {SMessageReply::kNo};
+  reset.Run();
+  EXPECT_TRUE(Sent().empty());
+  log->replies = {SMessageReply::kYesOrOk};
+  reset.Run();
+  const auto sent = Sent();
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[0].first, 9);
+  EXPECT_EQ(sent[1].first, 10);
+  ASSERT_EQ(record->boxes.size(), 2u);  // the two questions; the message goes to the log's list
+  EXPECT_EQ(record->boxes[0].text, CStr::CStrFromId(CCalReset::kTextQuestion));
 }
 
 }  // namespace
