@@ -1,6 +1,7 @@
 // libFuzzer target: the unit start-up's decisions on arbitrary boot, board, application and event records
 // (and any other start-up message) of the instrument; with a first byte of 0 the rest is a firmware image
-// whose version text and checksum are read, with 1 a log item of the script channel.
+// whose version text and checksum are read, with 1 a log item of the script channel (parsed, formatted and
+// routed by the script log monitor).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include "instrument/units/CommInstInitBase.h"
 #include "instrument/units/InstInitStartup.h"
 #include "instrument/units/LogItemFormat.h"
+#include "instrument/units/service/ScrLogMonitor.h"
 #include "LinkFuzzSupport.h"
 
 namespace {
@@ -39,6 +41,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<uint8_t> bytes(data + 1, data + size);
     SLogItem item;
     if (ParseLogItem(bytes.data(), static_cast<uint32_t>(bytes.size()), item)) FormatLogItem(item);
+    // The script log monitor routes it (its text table by the item's first code; no instrument log).
+    static auto monitorConfig = std::make_shared<CInstConfigK614>(1);
+    CScrLogMonitor monitor(monitorConfig, nullptr);
+    monitor.SetTextTable({{0, CStr(u"zero")}, {7, CStr(u"seven")}});
+    monitor.OnLogItem(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    ResetUserMessagesForTest();  // the notices shown wait for a log front end: not kept across runs
     return 0;
   }
   NFuzz::PlayingInput playing;

@@ -8,12 +8,11 @@ import time
 
 import journey
 
-MENUS = ('File', 'Unit', 'Options', 'Window', 'Help')
+MENUS = ('File', 'Options', 'Window', 'Help')
 # Greyed in this build with no document, report window, web address or instrument: nothing to act on, or nothing
 # built that answers them.
 GREYED = {
     'File': {'Save', 'Save As...', 'Save All', 'Close', 'Close All', 'SPC Reports...', 'Close All Report Windows'},
-    'Unit': {'Start Analysis...', 'Manual Control', 'Calibration...', 'Show Status', 'Degas Unit...', 'Degas Status'},
     'Window': {'Cascade', 'Tile', 'Arrange Icons'},
     'Help': {'On the Web'},
 }

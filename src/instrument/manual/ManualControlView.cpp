@@ -95,18 +95,30 @@ win::DeviceContext& CManualControlViewBase::Buffer(bool clear) {
   return *m_buffer;
 }
 
-void CManualControlViewBase::ShowBuffer(win::DeviceContext* window) {
+void CManualControlViewBase::ShowBuffer(win::DeviceContext* window, const win::Rect* area) {
   if (!m_buffer) return;
-  std::unique_ptr<win::DeviceContext> own;
-  if (window == nullptr) {
-    const Hwnd h = GetViewWindow();
-    if (h == kNoWindow || !(own = Sys().GetDC(h))) return;
-    window = own.get();
+  if (window != nullptr) {
+    window->BitBlt(win::Rect{0, 0, m_bufferSize.cx, m_bufferSize.cy}, *m_buffer, {0, 0});
+    return;
   }
-  window->BitBlt(win::Rect{0, 0, m_bufferSize.cx, m_bufferSize.cy}, *m_buffer, {0, 0});
+  // Outside a paint the changed part is shown by the paint that follows, from the copy.
+  if (const Hwnd h = GetViewWindow(); h != kNoWindow) Sys().InvalidateRect(h, area, false);
 }
 
-void CManualControlViewBase::DrawAll(win::DeviceContext& dc) {
+bool CManualControlViewBase::BufferIsCurrent() const {
+  if (!m_buffer || GetViewWindow() == kNoWindow) return false;
+  const win::Rect client = Sys().GetClientRect(GetViewWindow());
+  return m_bufferSize == win::Size{std::max(client.Width(), 1), std::max(client.Height(), 1)};
+}
+
+void CManualControlViewBase::DrawContent(win::DeviceContext& dc) {
+  if (BufferIsCurrent())
+    ShowBuffer(&dc, nullptr);
+  else
+    DrawAll(dc);
+}
+
+void CManualControlViewBase::DrawAllToBuffer() {
   win::DeviceContext& buffer = Buffer(true);
   for (int i = 0; i < GetControlCount(); ++i)
     if (CMCControl* c = GetControl(i)) DrawControl(*c, buffer);
@@ -114,7 +126,16 @@ void CManualControlViewBase::DrawAll(win::DeviceContext& dc) {
     if (CMCControl* c = GetControl(m_focus)) c->Select();
     DrawFocusFrame(m_focus, true, &buffer);
   }
-  ShowBuffer(&dc);
+}
+
+void CManualControlViewBase::DrawAll(win::DeviceContext& dc) {
+  DrawAllToBuffer();
+  ShowBuffer(&dc, nullptr);
+}
+
+void CManualControlViewBase::RedrawAll() {
+  DrawAllToBuffer();
+  ShowBuffer(nullptr, nullptr);
 }
 
 void CManualControlViewBase::FlushRedraws() {
@@ -122,8 +143,12 @@ void CManualControlViewBase::FlushRedraws() {
   win::DeviceContext& buffer = Buffer(false);
   const std::vector<CMCControl*> pending = std::move(m_pending);
   m_pending.clear();
-  for (CMCControl* c : pending) DrawControl(*c, buffer);
-  ShowBuffer(nullptr);
+  win::Rect changed{};
+  for (CMCControl* c : pending) {
+    DrawControl(*c, buffer);
+    changed = changed.IsEmpty() ? c->GetRect() : changed.Union(c->GetRect());
+  }
+  ShowBuffer(nullptr, &changed);
 }
 
 void CManualControlViewBase::DrawFocusFrame(int index, bool on, win::DeviceContext* dc) {
@@ -147,8 +172,7 @@ void CManualControlViewBase::DrawFocusFrame(int index, bool on, win::DeviceConte
       dot(grown.right - 1, y);
     }
   }
-  if (dc == nullptr) ShowBuffer(nullptr);
-  if (!on && GetViewWindow() != kNoWindow) Sys().InvalidateRect(GetViewWindow(), &grown, false);
+  if (dc == nullptr) ShowBuffer(nullptr, &grown);
 }
 
 void CManualControlViewBase::SetFocusControl(int /*oldIndex*/, int newIndex) {

@@ -42,7 +42,8 @@ class CManualControlViewBase : public CHVDrawView {
   bool CanActivate() const override { return IsActive(); }
   void FocusFirst() override { FocusFirstControl(); }
   void FocusLast() override { FocusLastControl(); }
-  void DrawContent(platform::win::DeviceContext& dc) override { DrawAll(dc); }
+  // A paint shows the off-screen copy while it is current (it holds every change drawn), else DrawAll.
+  void DrawContent(platform::win::DeviceContext& dc) override;
   // DrawAll paints every pixel.
   bool EraseBackground(platform::win::DeviceContext&) override { return true; }
 
@@ -79,6 +80,8 @@ class CManualControlViewBase : public CHVDrawView {
   int FindControlAt(platform::win::Point p) const;
   void ShowContextMenu(platform::win::Point p);
   void DrawAll(platform::win::DeviceContext& dc);
+  // DrawAll outside a paint: into the off-screen copy, shown by the paint that follows.
+  void RedrawAll();
   void DrawFocusFrame(int index, bool on, platform::win::DeviceContext* dc = nullptr);
 
   bool AreCommandsAllowed() const { return m_commandsAllowed != 0; }
@@ -101,7 +104,9 @@ class CManualControlViewBase : public CHVDrawView {
   // The off-screen copy of the client area, which always holds what the window shows: made anew (white) when
   // cleared, else kept; a new one of another size is drawn whole. ShowBuffer transfers it to the window.
   platform::win::DeviceContext& Buffer(bool clear);
-  void ShowBuffer(platform::win::DeviceContext* window);
+  void ShowBuffer(platform::win::DeviceContext* window, const platform::win::Rect* area);
+  bool BufferIsCurrent() const;
+  void DrawAllToBuffer();
   void FocusFirstOrLast(bool last);
 
   platform::win::ColorRef m_backgroundColor = kBackground;

@@ -175,8 +175,7 @@ CManualControlViewK614::CManualControlViewK614(CHVViewFrame* frame, const win::R
   SetActive(manual);
   SetCommandsAllowed(manual);
   FocusControl(manual ? 0 : -1);
-  if (const win::Hwnd h = GetViewWindow(); h != win::kNoWindow)
-    if (auto dc = Sys().GetDC(h)) DrawAll(*dc);
+  RedrawAll();
   Register();
 }
 
@@ -302,6 +301,5 @@ void CManualControlViewK614::OnManualControlChanged(bool on) {
   SetActive(on);
   SetCommandsAllowed(on);
   FocusControl(on ? 0 : -1);
-  if (const win::Hwnd h = GetViewWindow(); h != win::kNoWindow)
-    if (auto dc = Sys().GetDC(h)) DrawAll(*dc);
+  RedrawAll();
 }

@@ -13,7 +13,10 @@
 #include "instrument/link/AnalyzerLayouts.h"
 #include "instrument/model/UnitAddresses.h"
 #include "instrument/units/CommInstInitBase.h"
+#include "instrument/units/ConfigBoardID.h"
 #include "platform/net/Socket.h"
+#include "security/UserSecurity.h"
+#include "ui/fields/ButtonField.h"
 
 using NAnalyzer::Get32;
 
@@ -317,4 +320,47 @@ void CInstInitStartup::WriteBoardReport(std::ostream& out, bool readable) const 
     for (size_t i = 0; i < 7; ++i) out << (i ? "," : "") << '"' << items[i] << '"';
     out << "\r\n";
   }
+}
+
+void CInstInitStartup::AddToInfoDialog(CMessageFormDlg& dialog) {
+  m_infoDialog = dialog.GetParentWindow();
+  if (m_addressField != 0)
+    dialog.AddStaticField(m_addressField, m_config->GetUnitSetting(CStr(u"TCPAddr"), CStr(u"192.168.77.101")));
+  const bool demo = m_config->IsDemo();
+  if (m_addressButton != 0) {
+    auto* button = dialog.Add(std::make_unique<CHVButtonField>(m_addressButton));
+    // The dialog window is the parent of the two dialogs.
+    button->ClickedEvents().AddBinding(this, kEventClicked, 0, 0, [this, &dialog](zEvent*) {
+      m_infoDialog = dialog.GetEditorWindow();
+      EditAddresses();
+      return 1;
+    });
+    if (m_config->IsBusy() || demo || !CanCurrentUserCalibrate()) button->Enable(false);
+  }
+  if (m_boardButton != 0) {
+    auto* button = dialog.Add(std::make_unique<CHVButtonField>(m_boardButton));
+    button->ClickedEvents().AddBinding(this, kEventClicked, 0, 0, [this, &dialog](zEvent*) {
+      m_infoDialog = dialog.GetEditorWindow();
+      ShowBoardDialog();
+      return 1;
+    });
+    if (demo) button->Enable(false);
+  }
+}
+
+void CInstInitStartup::ShowBoardDialog() {
+  CConfigBoardID dialog(m_infoDialog, m_board.data());
+  dialog.RunModal();
+}
+
+void CInstInitStartup::EditAddresses() {
+  // Readdressing a unit is a change of its calibration-level settings.
+  if (!CanCurrentUserCalibrate()) return;
+  CAddressDlg dialog(m_infoDialog, m_addresses, static_cast<uint16_t>(m_config->GetUnitNumber()));
+  if (!dialog.RunModal()) return;
+  const CStr first = dialog.GetAddressText(0);
+  const CStr second = dialog.GetAddressText(1);
+  m_config->SetUnitSetting(CStr(u"TCPAddr"), first);
+  SendAddresses(first, second);
+  ShowMessageBoxId(kTextAddressesSent, nullptr, kSeverityNormal);
 }

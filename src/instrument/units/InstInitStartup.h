@@ -13,6 +13,7 @@
 #include "foundation/runtime/TickTimer.h"
 #include "instrument/link/CommStartupFE.h"
 #include "instrument/model/InstConfigBase.h"
+#include "platform/win/WindowTypes.h"
 
 class CCommInstInitBase;
 
@@ -64,6 +65,14 @@ class CInstInitStartup : public CCommStartupFE, public CInstConfigData {
 
   bool OnLinkTrouble(uint32_t missed) override;
 
+  // The unit information dialog: the instrument's address, the address and board buttons.
+  void AddToInfoDialog(CMessageFormDlg& dialog) override;
+  // The address dialog over the information dialog; OK stores "TCPAddr" and sends both addresses. In
+  // secured mode only a user who may calibrate readdresses the unit.
+  void EditAddresses();
+  void ShowBoardDialog();
+  static constexpr uint32_t kTextAddressesSent = 2346;
+
  protected:
   void OnBootInfo(const uint8_t* record) override;
   void OnApplicationInfo(const uint8_t* record) override;
@@ -96,4 +105,5 @@ class CInstInitStartup : public CCommStartupFE, public CInstConfigData {
   int m_addressButton = 0;
   int m_boardButton = 0;
   CTickTimer m_questionTimer;
+  platform::win::Hwnd m_infoDialog = platform::win::kNoWindow;
 };

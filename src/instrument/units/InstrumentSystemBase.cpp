@@ -1,8 +1,11 @@
 #include "instrument/units/InstrumentSystemBase.h"
 
+#include <cstdio>
 #include <utility>
 #include <vector>
 
+#include "app/settings/Defaults.h"
+#include "app/settings/OptionKeyNotify.h"
 #include "foundation/messages/UserMessage.h"
 #include "foundation/runtime/DateTime.h"
 #include "foundation/runtime/TickTimer.h"
@@ -11,7 +14,20 @@
 #include "instrument/model/InstConfigBase.h"
 #include "instrument/model/InstLog.h"
 #include "instrument/model/InstLogConfig.h"
+#include "instrument/units/InstrumentSystemFrame.h"
+#include "instrument/units/service/ProblemDiagnosticData.h"
+#include "instrument/units/service/SchedStartOrNotDlg.h"
+#include "instrument/units/service/ScrScheduleDiagnosticData.h"
 #include "instrument/units/UnitRegistry.h"
+#include "platform/os/Clock.h"
+#include "platform/os/files/ReplaceFile.h"
+#include "platform/win/menus/Menus.h"
+#include "security/instlog/InstLogView.h"
+#include "security/UserSecurity.h"
+#include "ui/fields/Menu.h"
+#include "ui/fileselect/FileSelector.h"
+
+namespace win = platform::win;
 
 namespace {
 
@@ -50,7 +66,36 @@ bool CInstrumentComBase::HasSystems() const {
   return false;
 }
 
-CInstrumentSystemBase::CInstrumentSystemBase(CInstrumentComBase* linkOwner) : m_linkOwner(linkOwner) {
+CStr TodayText() {
+  if (win::System().GetMainWindow() == win::kNoWindow) return CStr();
+  const std::tm now = CDateTime(platform::clock::WallTime()).ToTm();
+  char text[40];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", now.tm_year + 1900, now.tm_mon + 1, now.tm_mday);
+  return CStr::FromUtf8(text);
+}
+
+CConfigIdleNotifier::CConfigIdleNotifier(CInstrumentSystemBase* system, CInstConfigBase& config)
+    : CInstConfigData(config), m_system(system) {
+  Register();
+}
+
+void CConfigIdleNotifier::OnBusyChanged(bool busy) {
+  if (IsSecuredMode()) {
+    CInstConfigBase& config = GetConfig();
+    if (busy) {
+      m_manualControl = config.IsManualControl();
+      if (m_manualControl) config.SetManualControl(false);
+    } else if (m_manualControl) {
+      config.SetManualControl(true);
+      m_manualControl = false;
+    }
+  }
+  m_system->ReplanSchedule();
+}
+
+CInstrumentSystemBase::CInstrumentSystemBase(CInstrumentComBase* linkOwner)
+    : m_linkOwner(linkOwner), m_securedAtCreation(IsSecuredMode()) {
+  m_scheduleTimer.SetCallback([this] { ReplanSchedule(); });
   if (!m_linkOwner) return;
   for (auto& slot : m_linkOwner->m_systems) {
     if (slot == nullptr) {
@@ -61,11 +106,21 @@ CInstrumentSystemBase::CInstrumentSystemBase(CInstrumentComBase* linkOwner) : m_
 }
 
 CInstrumentSystemBase::~CInstrumentSystemBase() {
+  m_scheduleTimer.Stop();
+  if (m_scheduleDialog) {
+    CSchedStartOrNotDlg* dialog = std::exchange(m_scheduleDialog, nullptr);
+    win::System().DestroyWindow(dialog->GetEditorWindow());
+  }
+  m_idleNotifier.reset();
+  if (m_menu != win::kNoMenu) RemoveUnitMenu(-1);
   if (m_linkOwner) {
     for (auto& slot : m_linkOwner->m_systems)
       if (slot == this) slot = nullptr;
     if (!m_linkOwner->HasSystems()) delete m_linkOwner;
   }
+  m_schedule.reset();
+  m_problemData.reset();
+  ReleaseControllers();
   m_config.reset();
   m_instLog.reset();
 }
@@ -74,6 +129,8 @@ void CInstrumentSystemBase::SetConfiguration(std::shared_ptr<CInstConfigBase> co
   m_config = std::move(config);
   m_startupTypeIndex = startupTypeIndex;
   m_instLog = CreateInstrumentLog(m_config);
+  m_idleNotifier = std::make_unique<CConfigIdleNotifier>(this, *m_config);
+  CreateDiagnosticsData();
 }
 
 CStr CInstrumentSystemBase::GetUnitName() const { return m_config ? m_config->GetDisplayName() : CStr(); }
@@ -108,4 +165,208 @@ void CInstrumentSystemBase::ShutDownUnit(bool closeMainWhenNone, bool announce) 
   }
   RemoveSystem(this, closeMainWhenNone);
   running = false;
+}
+
+void CInstrumentSystemBase::BindMenuCommand(uint32_t offset, std::function<void()> action) {
+  CHVMenu* menu = CInstConfigBase::GetCommandMenu();
+  if (!menu || !m_config) return;
+  const auto id = static_cast<unsigned>(m_config->GetFirstCommandId()) + offset;
+  menu->GetEventServer().AddBinding(this, kEventMenuCommand, id, id, [action = std::move(action)](zEvent*) {
+    action();
+    return 1;
+  });
+}
+
+void CInstrumentSystemBase::InsertUnitMenu(uint16_t unitNumber, int position, uint32_t menuResourceId) {
+  win::WindowSystem& s = win::System();
+  const win::Hwnd main = s.GetMainWindow();
+  const win::Hmenu bar = main != win::kNoWindow ? s.GetMenu(main) : win::kNoMenu;
+  if (bar == win::kNoMenu || m_menu != win::kNoMenu) return;
+  // The resource is a menu whose first popup is the unit menu.
+  const win::Hmenu loaded = win::LoadMenu(menuResourceId);
+  if (loaded == win::kNoMenu) return;
+  const win::Hmenu popup = win::GetSubMenu(loaded, 0);
+  if (popup == win::kNoMenu) {
+    win::DestroyMenu(loaded);
+    return;
+  }
+  win::RemoveMenu(loaded, 0, win::MF_BYPOSITION);
+  win::DestroyMenu(loaded);
+  const CStr title = FormatId(kTextMenuTitle, static_cast<int>(unitNumber));
+  win::InsertMenu(bar, static_cast<unsigned>(position), win::MF_BYPOSITION | win::MF_POPUP, win::PopupId(popup),
+                  title.Text());
+  m_menu = popup;
+  if (CHVMenu* menu = CInstConfigBase::GetCommandMenu()) {
+    const auto first = static_cast<unsigned>(m_config->GetFirstCommandId());
+    // The whole menu's states when the menu bar or a popup opens; the dispatch goes on.
+    menu->GetEventServer().AddBinding(this, kEventMenuInit, first, first, [this](zEvent*) {
+      UpdateMenuStates();
+      return 0;
+    });
+  }
+  BindMenuCommand(kCmdManualControl, [this] { ToggleManualControl(); });
+  BindMenuCommand(kCmdSaveCalibration, [this] { SaveCalibrationCommand(); });
+  BindMenuCommand(kCmdLoadCalibration, [this] { LoadCalibrationCommand(); });
+  win::DrawMenuBar(main);
+}
+
+void CInstrumentSystemBase::RemoveUnitMenu(int position) {
+  if (m_serviceCommandsBound) UnregisterServiceCommands();
+  if (CHVMenu* menu = CInstConfigBase::GetCommandMenu()) {
+    menu->GetEventServer().RemoveBindings(this, kEventMenuCommand);
+    menu->GetEventServer().RemoveBindings(this, kEventMenuInit);
+  }
+  if (m_menu == win::kNoMenu) return;
+  win::WindowSystem& s = win::System();
+  const win::Hwnd main = s.GetMainWindow();
+  const win::Hmenu bar = main != win::kNoWindow ? s.GetMenu(main) : win::kNoMenu;
+  // The popup is found by its handle: the position is where the start-up type placed it.
+  int at = -1;
+  for (int i = 0; bar != win::kNoMenu && i < win::GetMenuItemCount(bar); ++i)
+    if (win::GetSubMenu(bar, i) == m_menu) at = i;
+  if (at < 0 && position >= 0 && bar != win::kNoMenu && win::GetSubMenu(bar, position) == m_menu) at = position;
+  if (at >= 0) {
+    win::DeleteMenu(bar, static_cast<unsigned>(at), win::MF_BYPOSITION);
+    win::DrawMenuBar(main);
+  } else {
+    win::DestroyMenu(m_menu);
+  }
+  m_menu = win::kNoMenu;
+}
+
+void CInstrumentSystemBase::UpdateMenuStates() {
+  if (m_menu == win::kNoMenu || !m_config) return;
+  const auto first = static_cast<unsigned>(m_config->GetFirstCommandId());
+  const bool busy = m_config->GetBusyWord() != 0;
+  auto enable = [this](unsigned id, bool on) {
+    win::EnableMenuItem(m_menu, id, win::MF_BYCOMMAND | (on ? win::MF_ENABLED : win::MF_GRAYED));
+  };
+  if (m_securedAtCreation && busy) {
+    enable(first, false);
+    win::CheckMenuItem(m_menu, first, win::MF_BYCOMMAND | win::MF_UNCHECKED);
+  } else {
+    enable(first, true);
+    win::CheckMenuItem(m_menu, first,
+                       win::MF_BYCOMMAND | (m_config->IsManualControl() ? win::MF_CHECKED : win::MF_UNCHECKED));
+  }
+  const bool calibrate = !busy && CanCurrentUserCalibrate();
+  enable(first + kCmdSaveCalibration, calibrate);
+  enable(first + kCmdLoadCalibration, calibrate);
+  if (m_serviceCommandsBound) {
+    const CDefaults* defaults = CDefaults::Get();
+    const bool service = defaults && defaults->IsServiceMode() && CanCurrentUserCalibrate();
+    for (uint32_t offset : {kCmdServiceFile, kCmdServiceReport, kCmdServiceFile2, kCmdServiceFile3})
+      enable(first + offset, service);
+  }
+}
+
+void CInstrumentSystemBase::ToggleManualControl() {
+  if (!m_config) return;
+  const bool on = !m_config->IsManualControl();
+  m_config->SetManualControl(on);
+  win::WindowSystem& s = win::System();
+  if (on && s.GetMainWindow() != win::kNoWindow)
+    s.PostMessage(s.GetMainWindow(), win::WM_COMMAND,
+                  static_cast<win::WParam>(m_config->GetFirstCommandId()) + kCmdInstrumentWindow);
+}
+
+namespace {
+
+SFileSelectMode CalibrationFileMode(int mode) {
+  SFileSelectMode selectMode = GetFileSelectMode(mode);
+  selectMode.SetTitleId(CInstrumentSystemBase::kTextCalibrationCaption);
+  selectMode.filter = CStr(u"*.CAL");
+  return selectMode;
+}
+
+}  // namespace
+
+void CInstrumentSystemBase::LoadCalibrationCommand() {
+  if (!m_config) return;
+  CFileSpec start = m_config->GetHardwareFolder();
+  start.SetFileName(CStr(u"*.CAL"));
+  CFileSelector selector(CalibrationFileMode(1), start, nullptr, 0, CStr(), nullptr);
+  selector.AddFilterPattern(CStr(u"*.CAL"));
+  if (!selector.RunSelection() || selector.GetSelectedFile().IsEmpty()) return;
+  const CFileSpec chosen(selector.GetSelectedFile());
+  if (!AskYesNoId(kTextLoadQuestion, nullptr, kSeverityNormal).IsYesOrOk()) return;
+  CFileSpec backup = m_config->GetHardwareFolder();
+  backup.SetFileName(m_config->GetFileSerial() + CStr(u"LAST.CAL"));
+  if (backup.GetFullPath() != chosen.GetFullPath()) SaveCalibrationFile(backup);
+  LoadCalibrationFile(chosen);
+}
+
+void CInstrumentSystemBase::SaveCalibrationCommand() {
+  if (!m_config) return;
+  CFileSpec proposed = m_config->GetHardwareFolder();
+  proposed.SetFileName(m_config->GetFileSerial() + CStr(u"-") + TodayText() + CStr(u".CAL"));
+  CFileSelector selector(CalibrationFileMode(2), proposed, nullptr, 0, CStr(), nullptr);
+  selector.AddFilterPattern(CStr(u"*.CAL"));
+  if (!selector.RunSelection() || selector.GetSelectedFile().IsEmpty()) return;
+  SaveCalibrationFile(CFileSpec(selector.GetSelectedFile()));
+  WriteCalibrationText();
+}
+
+bool CInstrumentSystemBase::WriteCalibrationText() {
+  if (!m_config) return false;
+  CStr text;
+  const CStr end(u"\r\n");
+  CDateTime now(platform::clock::WallTime());
+  text.Append(CStr::CStrFromId(kTextInfoHeading) + end);
+  text.Append(CStr::CStrFromId(kTextInfoHeading + 1) + m_config->GetProgramTitle() + end);
+  text.Append(CStr::CStrFromId(kTextInfoHeading + 2) + m_config->GetSerialNumber() + end);
+  text.Append(CStr::CStrFromId(kTextInfoHeading + 3) + now.GetDateText() + CStr(u" ") + now.GetTimeText() + end);
+  text.Append(end);
+  text.Append(CStr(std::u16string(80, u'-')) + end);
+  WriteCalibrationPrintout(text);
+  std::string bytes = "\xFF\xFE";
+  for (char16_t c : text.Text()) {
+    bytes.push_back(static_cast<char>(c & 0xFF));
+    bytes.push_back(static_cast<char>(c >> 8));
+  }
+  if (platform::WriteFileReplacing(m_config->GetInfoFile().GetFullPath().ToUtf8(), bytes) != 0) {
+    ShowMessageBoxId(kTextInfoWriteFailed, nullptr, kSeverityNormal);
+    return false;
+  }
+  return true;
+}
+
+void CInstrumentSystemBase::AddController(CInstrumentControllerBase* controller) {
+  if (controller) m_controllers.emplace_back(controller);
+}
+
+void CInstrumentSystemBase::ReleaseControllers() {
+  for (auto& controller : m_controllers) controller.reset();
+  m_controllers.clear();
+}
+
+CInstrumentControllerBase* CInstrumentSystemBase::FindController(uint32_t commandOffset) const {
+  if (!m_config) return nullptr;
+  const auto id = static_cast<uint32_t>(m_config->GetFirstCommandId()) + commandOffset;
+  for (const auto& controller : m_controllers)
+    if (controller && controller->GetCommandId() == id) return controller.get();
+  return nullptr;
+}
+
+CInstrumentSimpleController* CInstrumentSystemBase::CreateViewController(const SUnitViewDesc& desc,
+                                                                         CInstrumentSimpleController::SViews views) {
+  auto* controller = new CInstrumentSimpleController(m_config, this, desc, std::move(views));
+  AddController(controller);
+  return controller;
+}
+
+void CInstrumentSystemBase::CreateStandardViews(UnitViewFactory schematic, uint32_t schematicHeight,
+                                                uint32_t frameWidth, UnitViewFactory fullStatus, uint32_t statusHeight,
+                                                uint32_t statusWidth, UnitViewFactory lastPoint,
+                                                uint32_t lastPointHeight, UnitViewFactory buttons,
+                                                uint32_t buttonHeight) {
+  CreateViewController(NUnitViews::kInstrumentWindow, {std::move(schematic), schematicHeight, frameWidth,
+                                                       std::move(lastPoint), lastPointHeight, buttons, buttonHeight});
+  CreateViewController(NUnitViews::kStatusWindow,
+                       {std::move(fullStatus), statusHeight, statusWidth, buttons, buttonHeight, nullptr, 0});
+  UnitViewFactory log = [](CInstrumentSystemBase& system, CInstrumentSystemFrame& frame,
+                           const win::Rect& rect) -> CHVFrameInterface* {
+    return CreateFactoryView(system.GetInstLog(), &frame, rect.left, rect.top, rect.Width(), rect.Height(), 0);
+  };
+  CreateViewController(NUnitViews::kLogWindow, {std::move(log), schematicHeight, frameWidth, nullptr, 0, nullptr, 0});
 }

@@ -46,6 +46,12 @@ SSchedulePlan PlanSchedule(const SSchedule& schedule, const std::tm& now) {
     const int32_t delay = ScheduleRecheckDelay(schedule, entry, now);
     smallest = smallest < 0 ? delay : std::min(smallest, delay);
   }
-  if (smallest >= 0) plan.timerMs = smallest * 1000 >= kLongestWaitMs ? kHourS * 1000 : smallest * 1000;
+  if (smallest >= 0) {
+    plan.timerMs = smallest * 1000 >= kLongestWaitMs ? kHourS * 1000 : smallest * 1000;
+  } else {
+    // Every entry with tests is done for today: look again in an hour.
+    for (const SScheduleEntry& e : schedule.entries)
+      if (e.hasTests && e.doneToday) plan.timerMs = kHourS * 1000;
+  }
   return plan;
 }

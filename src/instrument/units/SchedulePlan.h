@@ -31,5 +31,5 @@ bool IsScheduleEntryDue(const SSchedule& schedule, int entry, const std::tm& now
 // Seconds until the entry is looked at again (for an entry that is not due).
 int32_t ScheduleRecheckDelay(const SSchedule& schedule, int entry, const std::tm& now);
 // The first due entry of those with tests and not done today; else the smallest re-check delay, 7,200 s
-// and more cut to one hour.
+// and more cut to one hour; one hour when every entry with tests is done; no timer without tests.
 SSchedulePlan PlanSchedule(const SSchedule& schedule, const std::tm& now);

@@ -8,6 +8,10 @@
 #include "instrument/model/InstLog.h"
 #include "instrument/units/InstrumentOperation.h"
 #include "instrument/units/InstrumentSystemBase.h"
+#include "platform/win/mdi/MdiClient.h"
+#include "platform/win/WindowSystem.h"
+
+namespace win = platform::win;
 
 namespace {
 
@@ -18,13 +22,36 @@ Table& Systems() {
   return table;
 }
 
+std::array<uint32_t, CUnitRegistry::kTypes>& MenuBases() {
+  static std::array<uint32_t, CUnitRegistry::kTypes> bases{};
+  return bases;
+}
+
+// Where the unit menu of the slot stands on the menu bar.
+int MenuPosition(int typeIndex, int slot) {
+  if (typeIndex != 0) return slot;
+  int position = 1;
+  for (int i = 0; i < slot; ++i) position += Systems()[0][static_cast<size_t>(i)] != nullptr ? 1 : 0;
+  win::WindowSystem& s = win::System();
+  if (const win::Hwnd client = win::mdi::ClientOf(s.GetMainWindow()); client != win::kNoWindow) {
+    const win::Hwnd active = win::mdi::GetActive(client);
+    if (active != win::kNoWindow && s.IsZoomed(active)) ++position;
+  }
+  return position;
+}
+
 bool Take(CInstrumentSystemBase* system) {
-  for (auto& type : Systems())
-    for (auto& slot : type)
-      if (slot == system) {
-        slot = nullptr;
+  for (int type = 0; type < CUnitRegistry::kTypes; ++type)
+    for (int slot = 0; slot < CUnitRegistry::kSlots; ++slot) {
+      CInstrumentSystemBase*& entry = Systems()[static_cast<size_t>(type)][static_cast<size_t>(slot)];
+      if (entry == system) {
+        const int position = MenuPosition(type, slot);
+        system->RemoveUnitMenu(position);
+        entry = nullptr;
         return true;
       }
+    }
+  system->RemoveUnitMenu(-1);
   return false;
 }
 
@@ -35,6 +62,17 @@ void CUnitRegistry::AddSystemAtBase(int typeIndex, int slot, CInstrumentSystemBa
   CInstrumentSystemBase*& entry = Systems()[typeIndex][slot];
   if (entry != nullptr && entry != system) entry->ShutDownUnit(false, false);
   entry = system;
+  if (system && MenuBases()[static_cast<size_t>(typeIndex)] != 0)
+    system->InsertUnitMenu(static_cast<uint16_t>(slot + 1), MenuPosition(typeIndex, slot),
+                           MenuBases()[static_cast<size_t>(typeIndex)] + static_cast<uint32_t>(slot));
+}
+
+void CUnitRegistry::SetMenuBase(int typeIndex, uint32_t base) {
+  if (typeIndex >= 0 && typeIndex < kTypes) MenuBases()[static_cast<size_t>(typeIndex)] = base;
+}
+
+uint32_t CUnitRegistry::GetMenuBase(int typeIndex) {
+  return typeIndex >= 0 && typeIndex < kTypes ? MenuBases()[static_cast<size_t>(typeIndex)] : 0;
 }
 
 CInstrumentSystemBase* CUnitRegistry::GetSystem(int typeIndex, int slot) {
@@ -73,6 +111,7 @@ void CUnitRegistry::ShutDownAllUnits() {
       CInstrumentSystemBase* system = slot;
       if (system == nullptr) continue;
       slot = nullptr;
+      system->RemoveUnitMenu(-1);
       if (auto log = system->GetInstLog())
         log->LogSystemEvent(CDateTime(), FormatId(kTextUnitClosed, system->GetUnitName()), true);
       delete system;

@@ -1,7 +1,5 @@
 #include "instrument/units/UnitStartupTypes.h"
 
-#include <array>
-
 #include "app/StartupServices.h"
 #include "foundation/messages/UserMessage.h"
 #include "instrument/units/InstInitK614.h"
@@ -18,7 +16,7 @@ class CUnitStartupTypes : public CStartupTypes {
  public:
   bool PostStartupType(int index, int32_t value) override {
     if (index < 0 || index >= CUnitRegistry::kTypes) return false;
-    m_menuBase[index] = value;
+    CUnitRegistry::SetMenuBase(index, static_cast<uint32_t>(value));
     auto& system = platform::win::System();
     const platform::win::Hwnd main = system.GetMainWindow();
     return main != platform::win::kNoWindow && system.PostMessage(main, kMsgFirstUnitStart + index);
@@ -36,9 +34,6 @@ class CUnitStartupTypes : public CStartupTypes {
   void StartUnitByIndex(int index) override {
     if (index == CStartupTypes::kAnalyzer) StartAnalyzerUnits();
   }
-
- private:
-  std::array<int32_t, CUnitRegistry::kTypes> m_menuBase{};
 };
 
 }  // namespace

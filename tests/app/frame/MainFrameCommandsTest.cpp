@@ -82,17 +82,16 @@ TEST_F(MainFrameCommands, EveryEnabledCommandIsAnsweredAndTheUnansweredOnesAreGr
   // here, are greyed.
   for (unsigned id : {1293u, 1035u, 1310u, 1294u, 1017u, 1033u, 1011u, 1295u, 1091u, 1312u, 57665u, 57664u})
     EXPECT_TRUE(Enabled(id)) << id;
-  for (unsigned id : {4101u, 4102u, 4103u, 4104u, 4111u, 4112u, 1085u, 1178u, 1100u, 1105u, 1262u})
-    EXPECT_FALSE(Enabled(id)) << id;
+  for (unsigned id : {1085u, 1178u, 1100u, 1105u, 1262u}) EXPECT_FALSE(Enabled(id)) << id;
   // A subsystem that binds its command later gets it back at the next opening.
   int runs = 0;
-  menu.GetEventServer().AddBinding(&runs, kEventMenuCommand, 4101, 4101, [&](zEvent*) { return ++runs; });
+  menu.GetEventServer().AddBinding(&runs, kEventMenuCommand, 1085, 1085, [&](zEvent*) { return ++runs; });
   OpenMenu();
-  EXPECT_TRUE(Enabled(4101));
-  EXPECT_FALSE(Enabled(4102));
+  EXPECT_TRUE(Enabled(1085));
+  EXPECT_FALSE(Enabled(1178));
   menu.GetEventServer().RemoveBindings(&runs, kEventMenuCommand);
   OpenMenu();
-  EXPECT_FALSE(Enabled(4101));
+  EXPECT_FALSE(Enabled(1085));
 }
 
 TEST_F(MainFrameCommands, CommandsWithNothingToActOnAreGreyedUntilThereIs) {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/MainWindowTest.h"
 #include "common/TempFolder.h"
 #include "common/TestDefaults.h"
 #include "foundation/messages/UserMessage.h"
@@ -18,6 +19,8 @@
 #include "instrument/units/CommInstInitBase.h"
 #include "instrument/units/InstInitStartup.h"
 #include "instrument/units/InstrumentOperation.h"
+#include "ui/dialogs/MessageFormDlg.h"
+#include "ui/fields/Field.h"
 
 namespace initstartup_test {
 
@@ -389,3 +392,44 @@ TEST(InstrumentOperation, CountRegistersForRestartWhileAnyRuns) {
 }
 
 }  // namespace initstartup_test
+
+namespace initstartup_info_test {
+
+// The unit information dialog gets the address and the two buttons: both disabled for a demonstration unit;
+// while the unit is busy only the address button.
+TEST(InstInitStartupInfo, AddressAndBoardButtonsFollowDemoAndBusy) {
+  testsupport::TempFolder folder("initinfo");
+  const struct {
+    const char* serial;
+    bool busy;
+    bool address;
+    bool board;
+  } cases[] = {{"DEM1", false, false, false}, {"SN01", false, true, true}, {"SN01", true, false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.serial) + (c.busy ? " busy" : ""));
+    std::ofstream(folder.Path() / "aldrane.ini") << "[Unit 1]\nSerial=" << c.serial << "\nTCPAddr=10.1.2.3\n";
+    testsupport::CTestDefaults defaults(folder.Path() / "aldrane.ini");
+    auto config = std::make_shared<CInstConfigK614>(1);
+    if (c.busy) config->BeginBusy();
+    CDemoPhysicalK614 demo;
+    CCommDataLink link(&demo);
+    initstartup_test::SOwner owner;
+    CInstInitStartup startup(&link, &owner, config);
+    startup.SetControlIds(100, 179, 178);
+    platform::win::WindowSystem& s = platform::win::System();
+    s.Reset();
+    const platform::win::Hwnd main = testsupport::CreateMainWindow();
+    // Modeless for the test: it deletes itself with its window.
+    auto* dialog = new CMessageFormDlg(main, CInstConfigK614::kInfoTemplate);
+    startup.AddToInfoDialog(*dialog);
+    ASSERT_TRUE(dialog->CreateModeless(main));
+    const platform::win::Hwnd h = dialog->GetEditorWindow();
+    EXPECT_EQ(c.address, s.IsWindowEnabled(s.GetDlgItem(h, 179)));
+    EXPECT_EQ(c.board, s.IsWindowEnabled(s.GetDlgItem(h, 178)));
+    EXPECT_EQ(u"10.1.2.3", s.GetWindowText(s.GetDlgItem(h, 100)));
+    s.DestroyWindow(h);
+    if (c.busy) config->EndBusy();
+  }
+}
+
+}  // namespace initstartup_info_test

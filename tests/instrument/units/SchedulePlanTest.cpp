@@ -112,6 +112,10 @@ TEST(SchedulePlan, TheSmallestDelayAndAnHourAtMost) {
   EXPECT_EQ(1, PlanSchedule(schedule, at7).dueEntry);
   schedule.entries[1].hasTests = false;
   EXPECT_EQ(3, PlanSchedule(schedule, at7).dueEntry);
+  // Every entry with tests done today: looked at again in an hour.
+  schedule.entries[3].doneToday = true;
+  EXPECT_EQ(-1, PlanSchedule(schedule, at7).dueEntry);
+  EXPECT_EQ(3600000, PlanSchedule(schedule, at7).timerMs);
 }
 
 }  // namespace scheduleplan_test

@@ -1,0 +1,73 @@
+#include "instrument/units/service/ScrLogMonitor.h"
+
+#include "foundation/messages/UserMessage.h"
+#include "foundation/runtime/DateTime.h"
+#include "foundation/text/Format.h"
+#include "instrument/link/AnalyzerLayouts.h"
+#include "instrument/model/InstConfigK614.h"
+#include "instrument/model/InstLog.h"
+#include "instrument/units/LogItemFormat.h"
+#include "platform/os/Clock.h"
+#include "scripts/ScrCommTransport.h"
+
+CScrLogMonitor::CScrLogMonitor(std::weak_ptr<CInstConfigK614> config, std::shared_ptr<CInstLog> log)
+    : m_config(std::move(config)), m_log(std::move(log)) {}
+
+CScrLogMonitor::~CScrLogMonitor() { Stop(); }
+
+void CScrLogMonitor::Start(CScrCommTransport* channel) {
+  Stop();
+  m_start = platform::clock::WallTime();
+  m_channel = channel;
+  if (m_channel) m_channel->SetLogItemHook([this](const uint8_t* data, uint32_t size) { OnLogItem(data, size); });
+}
+
+void CScrLogMonitor::Stop() {
+  if (m_channel) m_channel->SetLogItemHook(nullptr);
+  m_channel = nullptr;
+}
+
+void CScrLogMonitor::OnLogItem(const uint8_t* data, uint32_t size) {
+  const std::shared_ptr<CInstConfigK614> config = m_config.lock();
+  SLogItem item;
+  if (!config || !ParseLogItem(data, size, item)) return;
+  CStr text;
+  if (item.itemClass == 0 && item.message == 0) {
+    // The text table's text for the u16 code at the start of the values (within the item's bytes).
+    if (!m_texts.empty() && !item.values.empty()) {
+      const auto it = m_texts.find(NAnalyzer::Get16(data + SLogItem::kHeaderSize));
+      if (it != m_texts.end()) text = it->second;
+    }
+  } else {
+    text = FormatLogItem(item);
+  }
+  if (item.flags & SLogItem::kFlagNotify) NotifyLogItem(text);
+  if (item.flags & SLogItem::kFlagSystemEvent) LogSystemItem(item.timeOffsetMs, text);
+  const int64_t time = m_start != 0 ? m_start + item.timeOffsetMs / 1000 : platform::clock::WallTime();
+  for (int port = 0; port < 3; ++port)
+    if (item.flags & (1u << port)) AddToSampleLog(port, time, text);
+}
+
+void CScrLogMonitor::RegisterPortLog(int port, std::weak_ptr<CScrPortLog> log) {
+  if (port >= 0 && port < kPorts) m_ports[static_cast<size_t>(port)] = std::move(log);
+}
+
+void CScrLogMonitor::ClearPortLogs() {
+  for (auto& port : m_ports) port.reset();
+}
+
+void CScrLogMonitor::AddToSampleLog(int port, int64_t time, const CStr& text) {
+  if (port < 0 || port >= kPorts) return;
+  if (const auto log = m_ports[static_cast<size_t>(port)].lock()) log->AddLogEntry(time, text);
+}
+
+void CScrLogMonitor::LogSystemItem(uint32_t offsetMs, const CStr& text) {
+  if (!m_log) return;
+  const int64_t stamp = m_start != 0 && offsetMs != 0 ? m_start + offsetMs / 1000 : platform::clock::WallTime();
+  m_log->LogSystemEvent(CDateTime(stamp), text, true);
+}
+
+void CScrLogMonitor::NotifyLogItem(const CStr& text) {
+  const std::shared_ptr<CInstConfigK614> config = m_config.lock();
+  NotifyMessage(FormatId(kTextNotice, config ? config->GetDisplayName() : CStr(), text), kSeverityNormal);
+}

@@ -1,0 +1,59 @@
+// CScrLogMonitor: the script log monitor of an analyzer. It takes the log items that arrive over the unit's
+// script channel (the transport's log-item hook), has their texts made by the formatter with the model
+// configuration, and routes each by its flags: shown to the user (0x08), written to the unit's instrument log
+// as a system event (0x10), added to the sample logs registered for ports 1 to 3 (bits 0 to 2).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+
+#include "foundation/text/Str.h"
+
+class CInstConfigK614;
+class CInstLog;
+class CScrCommTransport;
+
+// The log of the sample being analysed on a port (the analysis state registers it); the entry is added and
+// the sample written to its file.
+class CScrPortLog {
+ public:
+  virtual ~CScrPortLog() = default;
+  virtual void AddLogEntry(int64_t time, const CStr& text) = 0;
+};
+
+class CScrLogMonitor {
+ public:
+  static constexpr int kPorts = 12;
+  static constexpr uint32_t kTextNotice = 2185;
+
+  CScrLogMonitor(std::weak_ptr<CInstConfigK614> config, std::shared_ptr<CInstLog> log);
+  ~CScrLogMonitor();
+  CScrLogMonitor(const CScrLogMonitor&) = delete;
+  CScrLogMonitor& operator=(const CScrLogMonitor&) = delete;
+
+  // Registers the log-item listener with the script channel (and withdraws it from an earlier one); the
+  // monitor's start time is now.
+  void Start(CScrCommTransport* channel);
+  void Stop();
+  bool IsStarted() const { return m_channel != nullptr; }
+
+  // One log item as received.
+  void OnLogItem(const uint8_t* data, uint32_t size);
+  void SetTextTable(std::map<uint16_t, CStr> table) { m_texts = std::move(table); }
+  void RegisterPortLog(int port, std::weak_ptr<CScrPortLog> log);
+  void ClearPortLogs();
+
+  void AddToSampleLog(int port, int64_t time, const CStr& text);
+  void LogSystemItem(uint32_t offsetMs, const CStr& text);
+  void NotifyLogItem(const CStr& text);
+
+ private:
+  std::weak_ptr<CInstConfigK614> m_config;
+  std::shared_ptr<CInstLog> m_log;
+  CScrCommTransport* m_channel = nullptr;
+  int64_t m_start = 0;
+  std::map<uint16_t, CStr> m_texts;
+  std::array<std::weak_ptr<CScrPortLog>, kPorts> m_ports;
+};
