@@ -11,7 +11,7 @@ packages=(
   qt6-base-dev qt6-svg-dev fonts-dejavu-core fonts-dejavu-extra
   qt6-qpa-plugins libxkbcommon-x11-0 libxcb-cursor0 xvfb xdotool
   libqt6svg6 xdg-utils
-  poppler-utils python3-xlrd python3-olefile libreoffice-calc-nogui
+  poppler-utils python3-xlrd python3-olefile python3-pil libreoffice-calc-nogui
   python3-numpy python3-scipy python3-matplotlib python3-contourpy locales
   clang-format clang-tidy
   libxml2-utils

@@ -1,11 +1,12 @@
-// libFuzzer target: the first byte chooses the calibration record, the diagnostics data of an analyzer or
-// the status-text tokens; the rest is read as that record (which must write and read back to the same
+// libFuzzer target: the first byte chooses the calibration record, the diagnostics data of an analyzer, the
+// gas selection or the status-text tokens; the rest is read as that record (which must write and read back to the same
 // bytes) or taken as a text of UTF-16 units followed by the values.
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
 
+#include "instrument/calib/CalGasSel.h"
 #include "instrument/model/CalData.h"
 #include "instrument/model/DiagData.h"
 #include "instrument/model/InstConfigK614.h"
@@ -13,13 +14,18 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
-  switch (data[0] % 3) {
+  switch (data[0] % 4) {
     case 0:
       return NFuzz::CheckRecordRoundTrip([](uint8_t) { return std::make_unique<CCalData>(CFileSpec(), 1); }, data,
                                          size);
     case 1:
       return NFuzz::CheckRecordRoundTrip([](uint8_t) { return std::make_unique<CDiagDataK618>(nullptr, nullptr); },
                                          data, size);
+    case 2: {
+      static const auto config = std::make_shared<CInstConfigK614>(1);
+      return NFuzz::CheckRecordRoundTrip([](uint8_t) { return std::make_unique<CCalGasSel>(config, nullptr); }, data,
+                                         size);
+    }
     default: {
       // The text up to the first zero unit, then as many floats as remain.
       std::u16string text;

@@ -12,8 +12,10 @@
 #include "foundation/runtime/TickTimer.h"
 #include "instrument/model/StatusSrc.h"
 #include "persistence/subsets/CoordSubset.h"
+#include "platform/win/paint/DeviceContext.h"
 
 class CInstConfigBase;
+class CMCCtrlLED;
 
 class CDiagData : public CCoordSubset {
  public:
@@ -41,6 +43,12 @@ class CDiagData : public CCoordSubset {
     // The panel's title and value texts.
     virtual CStr GetTitle() const = 0;
     virtual CStr GetValueText() const = 0;
+    // The panel in its rectangle: the arced frame, then the item's title and value.
+    virtual void Draw(const platform::win::Rect& panel, platform::win::DeviceContext& dc);
+    // The item's menu (3567) at a screen point, its commands going to the window.
+    virtual void ShowMenu(int x, int y, platform::win::Hwnd window);
+    // Grays what the item does not offer in its menu.
+    virtual void UpdateMenu(platform::win::Hmenu /*menu*/) {}
 
    protected:
     // True unless asked and the answer is not Yes.
@@ -66,6 +74,9 @@ class CDiagData : public CCoordSubset {
   void FeedValues(int index, const std::vector<float>& values);
   void FeedFlags(int index, const std::vector<int>& bits);
   void SetSelected(int index) { m_selected = index; }
+  int GetSelected() const { return m_selected; }
+  // Shows the item's menu and remembers it as the selected one; an index out of range does nothing.
+  void ShowItemMenu(int index, int x, int y, platform::win::Hwnd window);
   bool ResetSelected();
   void StartChangeTimer() { m_changeTimer.Start(kChangeDelayMs); }
   const CStr& GetUnitName() const { return m_unitName; }
@@ -96,6 +107,7 @@ class CAnalysisCountDiag : public CDiagData::CDiag {
   bool ResetWithQuestion(bool ask, const CStr& unitName) override;
   CStr GetTitle() const override;
   CStr GetValueText() const override;
+  void Draw(const platform::win::Rect& panel, platform::win::DeviceContext& dc) override;
   uint32_t GetStarted() const { return m_started; }
   uint32_t GetCompleted() const { return m_completed; }
 
@@ -122,7 +134,11 @@ class CServiceDueDiag : public CDiagData::CDiag {
   bool ResetWithQuestion(bool ask, const CStr& unitName) override;
   CStr GetTitle() const override;
   CStr GetValueText() const override;
+  void Draw(const platform::win::Rect& panel, platform::win::DeviceContext& dc) override;
+  // The reset is offered in service mode only.
+  void UpdateMenu(platform::win::Hmenu menu) override;
   void Recompute();
+  bool IsComputed() const { return m_computed; }
   int GetCycle() const { return m_cycle; }
   int GetRemainingDays() const { return m_remaining; }
 
@@ -139,7 +155,8 @@ class CManifoldOutgasRateDiag : public CDiagData::CDiag {
  public:
   static constexpr int kLedCount = 5;
 
-  using CDiag::CDiag;
+  explicit CManifoldOutgasRateDiag(CDiagData& owner);
+  ~CManifoldOutgasRateDiag() override;
   // The limit: the gas quantity (cm3 STP) of 0.0004166666666666667 mmHg in 13.5 cm3 at 300 K.
   static float GetLimit();
   // Bit i set: LED i + 1 lit.
@@ -155,9 +172,13 @@ class CManifoldOutgasRateDiag : public CDiagData::CDiag {
   CStr GetValueText() const override;
   float GetRate() const { return m_rate; }
   unsigned GetLeds() const { return LedStates(m_rate, GetLimit()); }
+  void Draw(const platform::win::Rect& panel, platform::win::DeviceContext& dc) override;
+  const std::vector<std::unique_ptr<CMCCtrlLED>>& GetLamps() const { return m_lamps; }
 
  private:
   float m_rate = 0;
+  std::vector<std::unique_ptr<CMCCtrlLED>> m_lamps;
+  platform::win::Point m_lampsAt{-1, -1};
 };
 
 class CStatisticDiag : public CDiagData::CDiag {
@@ -177,6 +198,7 @@ class CStatisticDiag : public CDiagData::CDiag {
   double GetMaximum() const { return m_maximum.GetValue(); }
   double GetTwoSigma() const { return m_twoSigma.GetValue(); }
   int GetStoredCount() const { return m_full ? kRingSize : static_cast<int>(m_position); }
+  void Draw(const platform::win::Rect& panel, platform::win::DeviceContext& dc) override;
 
  protected:
   virtual CStr GetQuestion() const = 0;

@@ -3,7 +3,9 @@
 #include "app/settings/Defaults.h"
 #include "foundation/messages/UserMessage.h"
 #include "foundation/text/Format.h"
-#include "instrument/model/CalSystem.h"
+#include "instrument/calib/CalSystem.h"
+#include "instrument/manual/DiagView.h"
+#include "instrument/manual/ManualControlViewK614.h"
 #include "instrument/model/InstConfigK614.h"
 #include "instrument/model/InstLog.h"
 #include "instrument/model/Instrument.h"
@@ -12,7 +14,6 @@
 #include "instrument/units/service/ScrLogMonitor.h"
 #include "instrument/units/UnitRegistry.h"
 #include "instrument/views/AllReadingsView.h"
-#include "instrument/views/StandInViews.h"
 #include "instrument/views/StatusViewSnk.h"
 #include "platform/win/menus/Menus.h"
 #include "scripts/ScrCommTransport.h"
@@ -75,9 +76,10 @@ void CInstrumentSystemK614::SetInstrument(std::unique_ptr<CInstrument> instrumen
   CStatusSrc* status = m_instrument->GetStatusSource();
   std::shared_ptr<CInstConfigK614> config = m_modelConfig;
   const int first = config->GetFirstCommandId();
-  UnitViewFactory schematic = [config](CInstrumentSystemBase&, CInstrumentSystemFrame& frame,
-                                       const win::Rect&) -> CHVFrameInterface* {
-    return new CSchematicStandInView(&frame, *config);
+  CManualSrc* manual = m_instrument->GetManualSource();
+  UnitViewFactory schematic = [manual, config](CInstrumentSystemBase&, CInstrumentSystemFrame& frame,
+                                               const win::Rect& rect) -> CHVFrameInterface* {
+    return new CManualControlViewK614(&frame, rect, manual, config);
   };
   UnitViewFactory fullStatus = [status, config](CInstrumentSystemBase&, CInstrumentSystemFrame& frame,
                                                 const win::Rect&) -> CHVFrameInterface* {
@@ -103,8 +105,9 @@ void CInstrumentSystemK614::SetInstrument(std::unique_ptr<CInstrument> instrumen
        22 * line, 65 * unit, nullptr, 0, nullptr, 0});
   CreateViewController(
       NUnitViews::kDiagViewWindow,
-      {[config](CInstrumentSystemBase&, CInstrumentSystemFrame& frame, const win::Rect&) -> CHVFrameInterface* {
-         return new CDiagStandInView(&frame, *config);
+      {[this](CInstrumentSystemBase&, CInstrumentSystemFrame& frame, const win::Rect& rect) -> CHVFrameInterface* {
+         if (!m_instrument) return nullptr;
+         return new CDiagViewK618(&frame, rect, m_instrument->GetDiagData());
        },
        18 * line, static_cast<uint32_t>(113.2 * unit), nullptr, 0, nullptr, 0});
   // A unit started without its calibration file keeps its own calibration: the file is not made with the

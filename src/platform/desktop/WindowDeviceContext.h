@@ -37,6 +37,17 @@ class WindowDeviceContext : public win::DeviceContext {
   void BitBlt(const win::Rect& dest, win::DeviceContext& src, win::Point srcOrigin) override {
     target_.BitBlt(Out(dest), src, srcOrigin);
   }
+  void BitBltRop(const win::Rect& dest, win::DeviceContext& src, win::Point srcOrigin, unsigned rop) override {
+    target_.BitBltRop(Out(dest), src, srcOrigin, rop);
+  }
+  void RoundRect(const win::Rect& r, int ellipseWidth, int ellipseHeight) override {
+    target_.RoundRect(Out(r), ellipseWidth, ellipseHeight);
+  }
+  void SetPixel(win::Point p, win::ColorRef c) override { target_.SetPixel(Out(p), c); }
+  bool ReadPixels(const win::Rect& r, picture::Image& out) const override { return target_.ReadPixels(Out(r), out); }
+  void WritePixels(win::Point at, const picture::Image& pixels) override { target_.WritePixels(Out(at), pixels); }
+  win::ColorRef GetTextColor() const override { return target_.GetTextColor(); }
+  win::ColorRef GetBkColor() const override { return target_.GetBkColor(); }
 
   win::Pen SelectPen(const win::Pen& pen) override { return target_.SelectPen(pen); }
   win::Pen CurrentPen() const override { return target_.CurrentPen(); }

@@ -20,4 +20,12 @@ void ImageDeviceContext::BitBlt(const Rect& dest, DeviceContext& src, Point srcO
     image_.Put(painter->Bits().Copy(srcOrigin.x, srcOrigin.y, dest.Width(), dest.Height()), dest.left, dest.top);
 }
 
+bool ImageDeviceContext::ReadPixels(const Rect& r, picture::Image& out) const {
+  if (r.IsEmpty()) return false;
+  out = image_.Copy(r.left, r.top, r.Width(), r.Height());
+  return true;
+}
+
+void ImageDeviceContext::WritePixels(Point at, const picture::Image& pixels) { image_.Put(pixels, at.x, at.y); }
+
 }  // namespace platform::win

@@ -18,9 +18,15 @@ class ImageDeviceContext : public RecordingDeviceContext {
   void FillRect(const Rect& r, ColorRef c) override;
   // Copies pixels when the source is an image context or a painter context over an image.
   void BitBlt(const Rect& dest, DeviceContext& src, Point srcOrigin) override;
+  bool ReadPixels(const Rect& r, picture::Image& out) const override;
+  void WritePixels(Point at, const picture::Image& pixels) override;
+  // A two-colour bitmap (its black pixels and the others) for BitBltRop.
+  void SetMonochrome(bool mono) { mono_ = mono; }
+  bool IsMonochrome() const override { return mono_; }
 
  private:
   picture::Image image_;
+  bool mono_ = false;
 };
 
 }  // namespace platform::win

@@ -444,6 +444,31 @@ void PainterDeviceContext::Rectangle(const Rect& r) {
   impl_->Stroke([&] { impl_->painter.drawPolyline(corners, 5); });
 }
 
+void PainterDeviceContext::RoundRect(const Rect& r, int ellipseWidth, int ellipseHeight) {
+  if (r.IsEmpty()) return;
+  const qreal rx = std::max(0, ellipseWidth) / 2.0, ry = std::max(0, ellipseHeight) / 2.0;
+  QPainterPath area;
+  area.addRoundedRect(QRectF(r.left, r.top, r.Width(), r.Height()), rx, ry);
+  impl_->Fill(area);
+  QPainterPath outline;
+  outline.addRoundedRect(QRectF(r.left + 0.5, r.top + 0.5, r.Width() - 1, r.Height() - 1), rx, ry);
+  impl_->Stroke([&] { impl_->painter.drawPath(outline); });
+}
+
+bool PainterDeviceContext::ReadPixels(const Rect& r, picture::Image& out) const {
+  if (impl_->target != Target::Image || r.IsEmpty() || impl_->image.devicePixelRatio() != 1.0) return false;
+  out = FromQImage(impl_->image.copy(ToQRect(r)));
+  return true;
+}
+
+void PainterDeviceContext::WritePixels(Point at, const picture::Image& pixels) {
+  if (!impl_->Active() || pixels.IsNull() || impl_->target != Target::Image) return;
+  impl_->painter.save();
+  impl_->painter.setCompositionMode(QPainter::CompositionMode_Source);
+  impl_->painter.drawImage(QPoint(at.x, at.y), ToQImage(pixels));
+  impl_->painter.restore();
+}
+
 void PainterDeviceContext::StretchPicture(const Rect& dest, const picture::Image& image) {
   if (!impl_->Active() || dest.IsEmpty() || image.IsNull()) return;
   impl_->painter.drawImage(ToQRect(dest), ToQImage(image));

@@ -65,6 +65,10 @@ class PainterDeviceContext : public BasicDeviceContext {
   void Polygon(std::span<const Point> points) override;
   void Ellipse(const Rect& r) override;
   void Rectangle(const Rect& r) override;
+  void RoundRect(const Rect& r, int ellipseWidth, int ellipseHeight) override;
+  // Pixels of an image target at a pixel ratio of 1 (other targets have none).
+  bool ReadPixels(const Rect& r, picture::Image& out) const override;
+  void WritePixels(Point at, const picture::Image& pixels) override;
   void StretchPicture(const Rect& dest, const picture::Image& image) override;
   void AlphaBlendPicture(const Rect& dest, const picture::Image& image, int constantAlpha) override;
   bool StartDoc(std::u16string_view docName) override;

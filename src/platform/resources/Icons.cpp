@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/resources/Resources.h"
+#include "platform/resources/ResourceTemplates.h"
 
 namespace platform::resources {
 
@@ -39,6 +40,8 @@ const picture::Picture* Icon(std::uint32_t id) {
     const std::string base = Folder() + "/icons/" + std::to_string(id);
     std::optional<picture::Picture> p = picture::LoadPictureFile(base + ".png");
     if (!p) p = picture::LoadPictureFile(base + ".svg");
+    // A file named after the id and a name ("1044-valve.png").
+    if (const std::optional<std::string> named = IconFile(id); !p && named) p = picture::LoadPictureFile(*named);
     it = c.read.emplace(id, std::move(p)).first;
   }
   return it->second ? &*it->second : nullptr;

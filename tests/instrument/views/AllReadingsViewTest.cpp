@@ -43,7 +43,7 @@ TEST_F(AllReadingsViewTest, RowsShowBothValuesOfTheStatusBlock) {
   for (int id : {1603, 1589, 1599, 1594}) EXPECT_FALSE(Visible(view, id)) << id;
   EXPECT_TRUE(Visible(view, 1588));
   std::array<uint8_t, NAnalyzer::kStatusSize> block{};
-  const std::pair<uint32_t, float> values[] = {{8, 101.5f}, {40, 99.25f}, {4, 35.5f}, {32, 36.0f},
+  const std::pair<uint32_t, float> values[] = {{8, 101.5f}, {40, 99.25f}, {4, 35.5f},   {32, 36.0f},
                                                {12, 1.5f},  {44, 2.5f},   {24, 760.0f}, {56, 761.0f}};
   for (const auto& [offset, value] : values) NAnalyzer::PutF32(block.data() + offset, value);
   view->OnStatusBlock(block.data());

@@ -84,10 +84,10 @@ TEST_F(StatusViewsTest, DisplayMessageCases) {
     const char16_t* message;
     const char16_t* shown;
   } cases[] = {
-      {u"", true, u"", u"", u"raw", u"raw"},                         // no sample: raw even when failed
-      {u"S1", true, u"", u"", u"leak", u"Failed: leak"},              // failed
-      {u"S1", false, u"", u"", u"dosing", u"dosing"},                 // no format
-      {u"S1", false, u"Now: %1%", u"waiting", u"", u"waiting"},       // empty message
+      {u"", true, u"", u"", u"raw", u"raw"},                     // no sample: raw even when failed
+      {u"S1", true, u"", u"", u"leak", u"Failed: leak"},         // failed
+      {u"S1", false, u"", u"", u"dosing", u"dosing"},            // no format
+      {u"S1", false, u"Now: %1%", u"waiting", u"", u"waiting"},  // empty message
       {u"S1", false, u"Now: %1%", u"waiting", u"dosing", u"Now: dosing"},
   };
   for (const auto& c : cases) {
@@ -165,7 +165,8 @@ TEST_F(StatusViewsTest, LastPointTableShowsTheIdleHeaderUntilAPortStarts) {
   EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const std::u16string& t) {
     return t.find(u"...") != std::u16string::npos && t.size() < 40;
   }));
-  EXPECT_EQ(4 * CGasAdsStatusView::LineHeight() + 4, CLastPointStatusView(nullptr, frame, nullptr).GetPreferredHeight());
+  EXPECT_EQ(4 * CGasAdsStatusView::LineHeight() + 4,
+            CLastPointStatusView(nullptr, frame, nullptr).GetPreferredHeight());
 }
 
 TEST_F(StatusViewsTest, LiveGraphStripDrawsOneMessageLinePerPort) {

@@ -288,6 +288,42 @@ TEST(PainterDeviceContextTest, PicturesStretchAndBlitsCopyPixels) {
   EXPECT_EQ(memory.Bits().Pixel(2, 2), kWhite);
 }
 
+// A two-pixel monochrome strip (black, white) combined onto a destination by each raster operation, on a
+// painter image and on a memory context: black takes the text colour, white the background colour first.
+TEST(PainterDeviceContextTest, RasterOperationsCombineAnExpandedMonochromeSource) {
+  ImageDeviceContext strip(2, 1, Rgb(255, 255, 255));
+  strip.Bits().SetPixel(0, 0, kBlack);
+  strip.SetMonochrome(true);
+  struct Case {
+    unsigned rop;
+    ColorRef text, back, under;  // colours of the destination context and its pixels before
+    ColorRef black, white;       // what the strip's two pixels leave
+  };
+  const Case cases[] = {
+      {SRCCOPY, 0x00C000, 0xFFFFFF, 0x123456, 0x00C000, 0xFFFFFF},
+      {SRCINVERT, 0x00C000, 0x000000, 0x00C000, 0x000000, 0x00C000},
+      {SRCINVERT, 0x00C000, 0x000000, 0xFFFFFF, 0xFF3FFF, 0xFFFFFF},
+      {SRCERASE, 0x000000, 0xFFFFFF, 0x0000FF, 0x000000, 0xFFFF00},
+      {SRCERASE, 0x0000FF, 0xFFFFFF, 0x000000, 0x0000FF, 0xFFFFFF},
+  };
+  for (const Case& c : cases) {
+    auto painter = PainterDeviceContext::OverImage(4, 2, c.under);
+    ImageDeviceContext memory(4, 2, c.under);
+    for (DeviceContext* dc : {static_cast<DeviceContext*>(painter.get()), static_cast<DeviceContext*>(&memory)}) {
+      dc->SetTextColor(c.text);
+      dc->SetBkColor(c.back);
+      dc->BitBltRop({1, 1, 3, 2}, strip, {0, 0}, c.rop);
+      EXPECT_EQ(dc->GetPixel({1, 1}), c.black) << std::hex << c.rop;
+      EXPECT_EQ(dc->GetPixel({2, 1}), c.white) << std::hex << c.rop;
+      EXPECT_EQ(dc->GetPixel({0, 0}), c.under) << "outside the block";
+    }
+  }
+  ImageDeviceContext small(2, 2, Rgb(0, 0, 0));
+  EXPECT_EQ(small.GetPixel({5, 5}), std::nullopt);
+  RecordingDeviceContext none;
+  EXPECT_EQ(none.GetPixel({0, 0}), std::nullopt);
+}
+
 class PainterPdfTest : public ::testing::Test {
  protected:
   testsupport::TempFolder folder{"pdfdc"};

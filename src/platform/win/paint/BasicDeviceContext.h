@@ -30,6 +30,8 @@ class BasicDeviceContext : public DeviceContext {
   std::optional<Rect> GetClipRect() const override { return state_.clip; }
 
   ColorRef TextColor() const { return state_.textColor; }
+  ColorRef GetTextColor() const override { return state_.textColor; }
+  ColorRef GetBkColor() const override { return state_.bkColor; }
   int SavedDepth() const { return static_cast<int>(saved_.size()); }
 
  protected:

@@ -159,4 +159,53 @@ void DeviceContext::AlphaBlendPicture(const Rect& dest, const picture::Image& im
   StretchPicture(dest, faded);
 }
 
+namespace {
+
+ColorRef RgbOf(picture::Argb p) { return ((p >> 16) & 0xFFu) | (p & 0xFF00u) | ((p & 0xFFu) << 16); }
+
+ColorRef Combine(ColorRef s, ColorRef d, unsigned rop) {
+  switch (rop) {
+    case SRCINVERT: return (s ^ d) & 0xFFFFFFu;
+    case SRCERASE: return (s & ~d) & 0xFFFFFFu;
+    default: return s & 0xFFFFFFu;
+  }
+}
+
+}  // namespace
+
+void DeviceContext::BitBltRop(const Rect& dest, DeviceContext& src, Point srcOrigin, unsigned rop) {
+  if (dest.IsEmpty()) return;
+  if (rop != SRCINVERT && rop != SRCERASE && !src.IsMonochrome()) {
+    BitBlt(dest, src, srcOrigin);
+    return;
+  }
+  picture::Image from;
+  if (!src.ReadPixels(Rect{srcOrigin.x, srcOrigin.y, srcOrigin.x + dest.Width(), srcOrigin.y + dest.Height()}, from))
+    return;
+  picture::Image to;
+  const bool combining = rop == SRCINVERT || rop == SRCERASE;
+  if (combining && !ReadPixels(dest, to)) return;
+  const bool mono = src.IsMonochrome();
+  const ColorRef text = GetTextColor(), back = GetBkColor();
+  picture::Image out(dest.Width(), dest.Height());
+  for (int y = 0; y < dest.Height(); ++y)
+    for (int x = 0; x < dest.Width(); ++x) {
+      ColorRef s = RgbOf(from.Pixel(x, y));
+      if (mono) s = s == 0 ? text : back;
+      const ColorRef d = combining ? RgbOf(to.Pixel(x, y)) : 0;
+      out.SetPixel(x, y, picture::ArgbFromColorRef(Combine(s, d, rop)));
+    }
+  WritePixels(Point{dest.left, dest.top}, out);
+}
+
+void DeviceContext::RoundRect(const Rect& r, int /*ellipseWidth*/, int /*ellipseHeight*/) { Rectangle(r); }
+
+std::optional<ColorRef> DeviceContext::GetPixel(Point p) const {
+  picture::Image one;
+  if (!ReadPixels(Rect{p.x, p.y, p.x + 1, p.y + 1}, one) || one.IsNull()) return std::nullopt;
+  const picture::Argb a = one.Pixel(0, 0);
+  if ((a >> 24) == 0) return std::nullopt;
+  return RgbOf(a);
+}
+
 }  // namespace platform::win

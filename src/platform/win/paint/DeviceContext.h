@@ -101,6 +101,13 @@ enum : unsigned {
 };
 enum BkMode { TRANSPARENT = 1, OPAQUE = 2 };
 
+// Raster operations of BitBltRop.
+enum : unsigned {
+  SRCCOPY = 0x00CC0020,    // source
+  SRCINVERT = 0x00660046,  // source XOR destination
+  SRCERASE = 0x00440328,   // source AND NOT destination
+};
+
 // SetTextAlign flags: where the reference point of TextOut lies on the text.
 enum : unsigned {
   TA_LEFT = 0,
@@ -192,6 +199,24 @@ class DeviceContext {
   // height are set to what the text needs) and draws nothing.
   virtual int DrawText(std::u16string_view text, Rect& r, unsigned format) = 0;
   virtual void BitBlt(const Rect& dest, DeviceContext& src, Point srcOrigin) = 0;
+  // A block transfer that combines source and destination pixels by the raster operation (SRCCOPY,
+  // SRCINVERT, SRCERASE; any other copies). A monochrome source is expanded first: its black pixels take
+  // this context's text colour, the others its background colour. A plain copy of a colour source is BitBlt;
+  // the rest works on pixels, so it draws only where both contexts hold them (ReadPixels).
+  virtual void BitBltRop(const Rect& dest, DeviceContext& src, Point srcOrigin, unsigned rop);
+  // A rectangle with corners rounded by an ellipse of the size, outlined with the pen and filled with the
+  // brush; the default draws a plain rectangle.
+  virtual void RoundRect(const Rect& r, int ellipseWidth, int ellipseHeight);
+  // The pixel at p; nothing outside the surface or on a context without pixels.
+  std::optional<ColorRef> GetPixel(Point p) const;
+  virtual void SetPixel(Point p, ColorRef c) { FillRect(Rect{p.x, p.y, p.x + 1, p.y + 1}, c); }
+  // The pixels of an area (false on a context without pixels) and their replacement.
+  virtual bool ReadPixels(const Rect& /*r*/, picture::Image& /*out*/) const { return false; }
+  virtual void WritePixels(Point /*at*/, const picture::Image& /*pixels*/) {}
+  // A context over a two-colour bitmap, whose pixels BitBltRop expands by the destination's colours.
+  virtual bool IsMonochrome() const { return false; }
+  virtual ColorRef GetTextColor() const { return 0; }
+  virtual ColorRef GetBkColor() const { return 0xFFFFFF; }
 
   virtual Pen SelectPen(const Pen& pen) = 0;  // answers the previous pen; the default is a black 1-pixel pen
   virtual Pen CurrentPen() const = 0;

@@ -79,6 +79,27 @@ void RecordingDeviceContext::BitBlt(const Rect& dest, DeviceContext&, Point srcO
   calls_.push_back(std::move(c));
 }
 
+void RecordingDeviceContext::BitBltRop(const Rect& dest, DeviceContext& src, Point srcOrigin, unsigned rop) {
+  Call c = Make(Op::BitBlt, dest);
+  c.format = static_cast<unsigned>(srcOrigin.x) ^ (static_cast<unsigned>(srcOrigin.y) << 16);
+  c.rop = rop;
+  c.origin = srcOrigin;
+  calls_.push_back(std::move(c));
+  if (rop == SRCINVERT || rop == SRCERASE || src.IsMonochrome()) {
+    DeviceContext::BitBltRop(dest, src, srcOrigin, rop);
+    return;
+  }
+  picture::Image from;
+  if (src.ReadPixels(Rect{srcOrigin.x, srcOrigin.y, srcOrigin.x + dest.Width(), srcOrigin.y + dest.Height()}, from))
+    WritePixels(Point{dest.left, dest.top}, from);
+}
+
+void RecordingDeviceContext::RoundRect(const Rect& r, int ellipseWidth, int ellipseHeight) {
+  Call c = Make(Op::RoundRect, r);
+  c.ellipse = Size{ellipseWidth, ellipseHeight};
+  calls_.push_back(std::move(c));
+}
+
 void RecordingDeviceContext::Polyline(std::span<const Point> points) {
   Call c = Make(Op::Polyline, Rect{});
   c.points.assign(points.begin(), points.end());

@@ -31,6 +31,7 @@ class RecordingDeviceContext : public BasicDeviceContext {
     Polygon,
     Ellipse,
     Rectangle,
+    RoundRect,
     Picture,
     StartDoc,
     StartPage,
@@ -55,6 +56,8 @@ class RecordingDeviceContext : public BasicDeviceContext {
     std::vector<Point> points;  // Polyline and Polygon
     Size imageSize{};           // the picture's own size
     int alpha = 255;            // a picture's constant opacity
+    unsigned rop = SRCCOPY;     // BitBlt's raster operation
+    Size ellipse{};             // RoundRect's corner ellipse
     std::optional<Rect> clip;
   };
 
@@ -68,6 +71,9 @@ class RecordingDeviceContext : public BasicDeviceContext {
   void TextOut(Point p, std::u16string_view text) override;
   int DrawText(std::u16string_view text, Rect& r, unsigned format) override;
   void BitBlt(const Rect& dest, DeviceContext& src, Point srcOrigin) override;
+  // Recorded as a BitBlt with its operation, then combined where both contexts hold pixels.
+  void BitBltRop(const Rect& dest, DeviceContext& src, Point srcOrigin, unsigned rop) override;
+  void RoundRect(const Rect& r, int ellipseWidth, int ellipseHeight) override;
 
   void Polyline(std::span<const Point> points) override;
   void Polygon(std::span<const Point> points) override;

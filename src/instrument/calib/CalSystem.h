@@ -1,10 +1,13 @@
-// CCalSystem: the calibration system of an analyzer unit. Until the calibrations themselves are part of the
-// program it holds the unit's calibration information (the record kept in step with the analyzer, restored
-// from and printed to files); the calibration wizards and the gas selection plug in here.
+// CCalSystem: the calibration system of an analyzer unit, the owner of everything that calibrates it: the gas
+// selection of its inlets, the calibration information (the record kept in step with the analyzer, restored
+// from and printed to files) and the calibrations that the unit's menu offers. The calibration wizards plug in
+// here.
 #pragma once
 
 #include <memory>
 
+#include "instrument/calib/CalDialogs.h"
+#include "instrument/calib/CalGasSel.h"
 #include "instrument/model/CalInfo.h"
 
 class CInstConfigK614;
@@ -22,11 +25,17 @@ class CCalSystem {
   CCalSystem& operator=(const CCalSystem&) = delete;
 
   CCalInfo& GetCalInfo() { return *m_info; }
+  CCalGasSel& GetGasSelection() { return *m_gasSelection; }
   CStatusSrc* GetStatusSource() const { return m_status; }
   CDeviceK614* GetDevice() const { return m_device; }
 
  private:
+  std::unique_ptr<CCalGasSel> m_gasSelection;
   std::unique_ptr<CCalInfo> m_info;
+  std::unique_ptr<CCalTemp> m_temperature;
+  std::unique_ptr<CCalPressScale> m_pressureScale;
+  std::unique_ptr<CCalPress10Torr> m_press10Torr;
+  std::unique_ptr<CCalReset> m_reset;
   CStatusSrc* m_status;
   CDeviceK614* m_device;
 };
