@@ -44,6 +44,9 @@ double Quantity(double x) { return 50.0 * 100.0 * x / ((1 - x) * (1 + 99.0 * x))
 void BM_InteractiveBETTwoHundredDrags(benchmark::State& state) {
   CAllKeys keys;
   COptionKeyNotify::Install(&keys);
+  // The table goes with this function: the benchmarks after it must not find it.
+  const std::unique_ptr<CAllKeys, void (*)(CAllKeys*)> installed(&keys,
+                                                                 [](CAllKeys* k) { COptionKeyNotify::Uninstall(k); });
   std::random_device random;
   const fs::path folder = fs::temp_directory_path() / ("interactivebench" + std::to_string(random()));
   fs::create_directories(folder);
