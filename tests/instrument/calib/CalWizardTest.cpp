@@ -1,0 +1,345 @@
+// The calibration wizards on the in-process demonstration analyzer: the scripts against writers of their
+// layouts in python, the records of every wizard, the run from the settings step to the completion, the
+// question before a running script is stopped, and a run picked up again at start-up.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "common/FakeLogUI.h"
+#include "common/MainWindowTest.h"
+#include "common/RunProgram.h"
+#include "common/TempFolder.h"
+#include "common/TestDefaults.h"
+#include "foundation/messages/UserMessage.h"
+#include "instrument/calib/CalPressZero.h"
+#include "instrument/calib/CalServo.h"
+#include "instrument/demo/DemoPhysicalK614.h"
+#include "instrument/helpers/LinkTestSupport.h"
+#include "instrument/link/CommDataLink.h"
+#include "instrument/model/InstConfigK614.h"
+#include "instrument/model/InstLog.h"
+#include "instrument/units/InstrumentOperation.h"
+#include "persistence/files/FileManager.h"
+#include "platform/win/WindowSystem.h"
+#include "ui/fields/Menu.h"
+
+namespace calwizard_test {
+
+namespace fs = std::filesystem;
+namespace win = platform::win;
+using Bytes = std::vector<uint8_t>;
+constexpr int64_t kNow = 1780000000;
+
+std::string Hex(const Bytes& bytes) {
+  static const char* digits = "0123456789abcdef";
+  std::string out;
+  for (unsigned char c : bytes) {
+    out.push_back(digits[c >> 4]);
+    out.push_back(digits[c & 15]);
+  }
+  return out;
+}
+
+Bytes Unhex(const std::string& hex) {
+  Bytes out;
+  for (size_t i = 0; i + 1 < hex.size(); i += 2)
+    out.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+  return out;
+}
+
+std::string Python(const std::vector<std::string>& args) {
+  std::vector<std::string> command{testsupport::kSystemPython, ALDRANE_TEST_DATA_DIR "/cal_wizards.py"};
+  command.insert(command.end(), args.begin(), args.end());
+  const auto result = testsupport::RunProgram(command);
+  EXPECT_EQ(result.exitCode, 0);
+  std::string hex = result.output;
+  while (!hex.empty() && (hex.back() == '\n' || hex.back() == '\r')) hex.pop_back();
+  return hex;
+}
+
+// The program's end of the script channel, keeping every message it sent.
+struct SSpyTransport : CScrCommTransport {
+  using CScrCommTransport::CScrCommTransport;
+  std::vector<std::pair<uint8_t, Bytes>> sent;
+  int Count(uint8_t type) const {
+    int n = 0;
+    for (const auto& m : sent) n += m.first == type ? 1 : 0;
+    return n;
+  }
+  Bytes LastScript() const {
+    for (auto it = sent.rbegin(); it != sent.rend(); ++it)
+      if (it->first == 3) return it->second;
+    return {};
+  }
+
+ protected:
+  void OnMessageSent(uint8_t type, const uint8_t* data, uint32_t size) override {
+    sent.emplace_back(type, Bytes(data, data + size));
+    CScrCommTransport::OnMessageSent(type, data, size);
+  }
+};
+
+struct SEvents : NInstLog::CObserver {
+  std::vector<CStr> texts;
+  void OnNewEntry(const NInstLog::SInstLogEntry& entry, bool) override { texts.push_back(entry.text); }
+};
+
+class CalWizardTest : public testsupport::MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    CreateFileManager(u"Aldrane K618");
+    fs::create_directories(folder.Path() / "Hardware");
+    std::ofstream(folder.Path() / "aldrane.ini") << "[Unit 1]\nSerial=K9\n";
+    fake = InstallFakeLog(record);
+    config = std::make_shared<CInstConfigK614>(1);
+    log = CInstLog::Create(config);
+    log->AddObserver(&events);
+    CInstConfigBase::SetCommandMenu(&menu);
+    ASSERT_TRUE(driver.RunUntil([&] { return !link.IsResetPending(); }, 2000));
+  }
+  void TearDown() override {
+    log->RemoveObserver(&events);
+    CInstConfigBase::SetCommandMenu(nullptr);
+    FreeInstrumentOperationCount();
+    DestroyFileManager();
+    ResetUserMessagesForTest();
+    MainWindowTest::TearDown();
+  }
+  SCalWizardRefs Refs() { return {config, &script, nullptr, nullptr, log}; }
+  // The popups shown so far.
+  int Popups(const CStr& text) const {
+    int n = 0;
+    for (const auto& item : record->added) n += item.text == text ? 1 : 0;
+    return n;
+  }
+  bool RunToState(uint8_t state) {
+    return driver.RunUntil([&] { return script.GetRunState() == state; }, 20000);
+  }
+
+  platform::clock::FakeClock clock{1000, kNow};
+  testsupport::TempFolder folder{"calwizard"};
+  testsupport::CTestDefaults defaults{folder.Path() / "aldrane.ini"};
+  std::shared_ptr<SFakeLogRecord> record;
+  CFakeLogUI* fake = nullptr;
+  std::shared_ptr<CInstConfigK614> config;
+  std::shared_ptr<CInstLog> log;
+  SEvents events;
+  CHVMenu menu;
+  CDemoPhysicalK614 demo;
+  CCommDataLink link{&demo};
+  SSpyTransport script{&link};
+  testsupport::LinkDriver driver{clock, nullptr};
+};
+
+TEST_F(CalWizardTest, PressureZeroOnlyPoRunsToItsCompletionOnce) {
+  CCalPressZero zero(config, Refs());
+  auto* wizard = static_cast<CCalPressZeroWizard*>(zero.GetCalWizard());
+  EXPECT_EQ(0u, wizard->GetPhase());
+  zero.ShowFrame();
+  ASSERT_NE(nullptr, zero.GetFrame());
+  EXPECT_EQ(1u, wizard->GetPhase());
+  EXPECT_NE(0, config->GetBusyWord());
+  EXPECT_EQ(0, wizard->GetButtonVisible(1));
+  EXPECT_EQ(0, wizard->GetButtonVisible(2));
+  EXPECT_EQ(CStr::CStrFromId(2030), wizard->GetButtonCaption(0));
+  for (int i = 0; i < 6; ++i) wizard->Selection(i) = i == 4 ? 1 : 0;
+  wizard->OnButton(0);
+  EXPECT_EQ(2u, wizard->GetPhase());
+  EXPECT_EQ(0, wizard->GetButtonEnabled(0));
+  EXPECT_TRUE(IsInstrumentOperationActive());
+  ASSERT_TRUE(RunToState(0));
+  EXPECT_EQ(Python({"zero_script", "0", "0", "1", "0", "0", "0", std::to_string(kNow)}), Hex(script.LastScript()));
+  const CStr done = FormatId(CCalPressZeroWizard::kTextDone, config->GetDisplayName());
+  EXPECT_EQ(1, Popups(done));
+  EXPECT_EQ(std::vector<CStr>{done}, events.texts);
+  EXPECT_EQ(1, script.Count(10));
+  EXPECT_EQ(0, script.Count(9));
+  EXPECT_EQ(0u, wizard->GetPhase());
+  EXPECT_EQ(0, config->GetBusyWord());
+  EXPECT_FALSE(IsInstrumentOperationActive());
+  driver.Run(200);
+  EXPECT_EQ(nullptr, zero.GetFrame());  // the wizard closed its window
+}
+
+TEST_F(CalWizardTest, TheScriptsCarryTheSelectionsAndTheNitrogenInlet) {
+  config->SetLowPressureTransducer(false);
+  {
+    // Without the low-pressure transducer its byte stays 0 whatever the flag.
+    CCalPressZero zero(config, Refs());
+    auto* wizard = static_cast<CCalPressZeroWizard*>(zero.GetCalWizard());
+    zero.ShowFrame();
+    for (int i = 0; i < 6; ++i) wizard->Selection(i) = 1;
+    wizard->OnButton(0);
+    ASSERT_TRUE(RunToState(0));
+    EXPECT_EQ(Python({"zero_script", "1", "0", "1", "1", "1", "1", std::to_string(kNow)}), Hex(script.LastScript()));
+  }
+  const struct {
+    const char16_t* gas2;
+    const char16_t* gas3;
+    std::string valve;
+  } cases[] = {{u"N2", u"", "9"}, {u"", u"n2", "14"}};
+  for (const auto& c : cases) {
+    config->SetGasNames(CStr(), CStr(c.gas2), CStr(c.gas3));
+    {
+      CCalMatchXDucer match(config, Refs());
+      auto* wizard = static_cast<CCalMatchXDucerWizard*>(match.GetCalWizard());
+      match.ShowFrame();
+      wizard->Selection(2) = 0;
+      wizard->OnButton(0);
+      ASSERT_TRUE(RunToState(0));
+      EXPECT_EQ(Python({"match_script", "1", "1", "0", "1", std::to_string(kNow), c.valve}), Hex(script.LastScript()));
+    }
+    {
+      CCalServo servo(config, Refs());
+      servo.ShowFrame();
+      servo.GetCalWizard()->OnButton(0);
+      ASSERT_TRUE(RunToState(0));
+      EXPECT_EQ(Python({"servo_script", std::to_string(kNow), c.valve}), Hex(script.LastScript()));
+    }
+  }
+  // No nitrogen inlet: the message box, no run, still the settings step.
+  config->SetGasNames(CStr(u"Ar"), CStr(), CStr());
+  const int scripts = script.Count(3);
+  CCalServo servo(config, Refs());
+  servo.ShowFrame();
+  servo.GetCalWizard()->OnButton(0);
+  driver.Run(500);
+  EXPECT_EQ(scripts, script.Count(3));
+  EXPECT_EQ(1u, servo.GetCalWizard()->GetPhase());
+  ASSERT_FALSE(record->boxes.empty());
+  EXPECT_EQ(CStr::CStrFromId(CCalWizardBase::kTextNoNitrogen), record->boxes.back().text);
+  servo.GetCalWizard()->OnButton(3);
+  EXPECT_EQ(0u, servo.GetCalWizard()->GetPhase());
+  EXPECT_EQ(0, config->GetBusyWord());
+}
+
+TEST_F(CalWizardTest, RecordsRoundTripAgainstTheirLayouts) {
+  CCalPressZero zero(config, Refs());
+  auto* z = static_cast<CCalPressZeroWizard*>(zero.GetCalWizard());
+  CCalMatchXDucer match(config, Refs());
+  auto* m = static_cast<CCalMatchXDucerWizard*>(match.GetCalWizard());
+  CCalServo servo(config, Refs());
+  CCalWizardBase* sv = servo.GetCalWizard();
+  const struct {
+    CCalWizardBase* wizard;
+    std::vector<std::string> fixture;
+  } cases[] = {
+      {z, {"zero_record", "2", "1", "0", "1", "0", "1", "0"}},
+      {m, {"match_record", "2", "0", "1", "1", "0"}},
+      {sv, {"servo_record", "2"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fixture[0]);
+    const Bytes bytes = Unhex(Python(c.fixture));
+    std::istringstream in(std::string(bytes.begin(), bytes.end()));
+    ASSERT_TRUE(c.wizard->Read(in));
+    EXPECT_EQ(2u, c.wizard->GetPhase());
+    std::ostringstream out;
+    ASSERT_TRUE(c.wizard->Write(out));
+    const std::string written = out.str();
+    EXPECT_EQ(Hex(bytes), Hex(Bytes(written.begin(), written.end())));
+  }
+  EXPECT_EQ(0, z->Selection(1));
+  EXPECT_EQ(1, m->Selection(2));
+  // A short record is refused.
+  std::istringstream shortRecord(std::string("\x02\x01", 2));
+  EXPECT_FALSE(m->Read(shortRecord));
+  // Defaults: transducer 5 only with the low-pressure transducer.
+  for (bool low : {false, true}) {
+    config->SetLowPressureTransducer(low);
+    z->SetDefaults();
+    EXPECT_EQ(low ? 1 : 0, z->Selection(5));
+    EXPECT_EQ(1, z->Selection(4));
+  }
+}
+
+TEST_F(CalWizardTest, CancelAsksFirstAndStopsOnlyOnceConfirmed) {
+  CCalServo servo(config, Refs());
+  CCalWizardBase* wizard = servo.GetCalWizard();
+  config->SetGasNames(CStr(u"N2"), CStr(), CStr());
+  servo.ShowFrame();
+  demo.GetAnalyzer().GetScriptChannel().SetWaiting(true);  // the script stays running
+  wizard->OnButton(0);
+  ASSERT_TRUE(RunToState(1));
+  wizard->OnButton(3);
+  driver.Run(300);
+  ASSERT_NE(nullptr, wizard->GetCancelConfirmation());
+  EXPECT_TRUE(wizard->GetCancelConfirmation()->IsQuestionOpen());
+  EXPECT_EQ(0, script.Count(9));
+  wizard->OnButton(3);  // the question is open already: nothing more
+  EXPECT_EQ(0, script.Count(9));
+  // Yes: the stop goes out, the cancel text is logged; the stopped run ends without a completion.
+  const win::Hwnd yes = s.GetDlgItem(wizard->GetCancelConfirmation()->GetQuestionWindow(), 1);
+  ASSERT_NE(win::kNoWindow, yes);
+  s.Click(yes);
+  s.DispatchPending();
+  EXPECT_TRUE(wizard->GetCancelConfirmation() == nullptr || wizard->GetCancelConfirmation()->IsConfirmed());
+  driver.Run(300);
+  EXPECT_EQ(1, script.Count(9));
+  EXPECT_EQ(std::vector<CStr>{CStr::CStrFromId(CCalServoWizard::kCancelText)}, events.texts);
+  demo.GetAnalyzer().GetScriptChannel().SetWaiting(false);
+  ASSERT_TRUE(RunToState(0));
+  driver.Run(300);
+  EXPECT_EQ(0, Popups(FormatId(CCalServoWizard::kTextDone, config->GetDisplayName())));
+  EXPECT_EQ(1, script.Count(10));
+  EXPECT_EQ(0u, wizard->GetPhase());
+}
+
+TEST_F(CalWizardTest, ARunningScriptIsPickedUpAtStartUp) {
+  config->SetGasNames(CStr(u"N2"), CStr(), CStr());
+  demo.GetAnalyzer().GetScriptChannel().SetWaiting(true);
+  {
+    CCalServo servo(config, Refs());
+    servo.ShowFrame();
+    servo.GetCalWizard()->OnButton(0);
+    ASSERT_TRUE(RunToState(1));
+    FreeInstrumentOperationCount();
+    while (config->GetBusyWord() != 0) config->EndBusy();
+  }
+  // The program comes up again while the analyzer still runs the script.
+  CCalServo servo(config, Refs());
+  CCalWizardBase* wizard = servo.GetCalWizard();
+  EXPECT_EQ(2u, wizard->GetPhase());
+  EXPECT_NE(0, config->GetBusyWord());
+  EXPECT_EQ(0, wizard->GetButtonEnabled(0));
+  EXPECT_TRUE(IsInstrumentOperationActive());
+  EXPECT_NE(nullptr, servo.GetFrame());  // the window opened by itself
+  EXPECT_NE(nullptr, wizard->GetCancelConfirmation());  // one press does not stop the run
+  demo.GetAnalyzer().GetScriptChannel().SetWaiting(false);
+  ASSERT_TRUE(RunToState(0));
+  EXPECT_EQ(1, Popups(FormatId(CCalServoWizard::kTextDone, config->GetDisplayName())));
+  EXPECT_EQ(0u, wizard->GetPhase());
+}
+
+TEST_F(CalWizardTest, AStoredRunningPhaseWithNoScriptBecomesIdle) {
+  {
+    CCalPressZero zero(config, Refs());
+    auto* wizard = static_cast<CCalPressZeroWizard*>(zero.GetCalWizard());
+    const Bytes bytes = Unhex(Python({"zero_record", "2", "1", "1", "1", "1", "1", "0"}));
+    std::istringstream in(std::string(bytes.begin(), bytes.end()));
+    ASSERT_TRUE(wizard->Read(in));
+    ASSERT_TRUE(wizard->SaveRecord());
+  }
+  ASSERT_EQ(0, script.GetRunState());
+  CCalPressZero zero(config, Refs());
+  EXPECT_EQ(0u, zero.GetCalWizard()->GetPhase());
+  EXPECT_EQ(nullptr, zero.GetFrame());
+  EXPECT_EQ(0, config->GetBusyWord());
+}
+
+TEST_F(CalWizardTest, TheMenuRuleFollowsBusyPhaseAndUser) {
+  CCalPressZero zero(config, Refs());
+  EXPECT_TRUE(zero.IsCommandEnabled());
+  config->BeginBusy();
+  EXPECT_FALSE(zero.IsCommandEnabled());
+  zero.ShowFrame();  // the wizard's own busy mark: still reachable while its phase is not 0
+  EXPECT_TRUE(zero.IsCommandEnabled());
+  zero.GetCalWizard()->OnButton(3);  // the end clears the busy mark
+  EXPECT_EQ(0, config->GetBusyWord());
+  EXPECT_TRUE(zero.IsCommandEnabled());
+}
+
+}  // namespace calwizard_test
