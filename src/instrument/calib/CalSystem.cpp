@@ -14,10 +14,11 @@ CCalSystem::CCalSystem(std::shared_ptr<CInstConfigK614> config, std::shared_ptr<
   m_press10Torr = std::make_unique<CCalPress10Torr>(config, manual, log, m_info.get());
   m_reset = std::make_unique<CCalReset>(config, manual, log, m_info.get());
   if (script != nullptr) {
-    const SCalWizardRefs refs{config, script, manual, status, log};
+    const SCalWizardRefs refs{config, script, manual, status, log, m_info.get()};
     m_pressZero = std::make_unique<CCalPressZero>(config, refs);
     m_matchXDucer = std::make_unique<CCalMatchXDucer>(config, refs);
     m_servo = std::make_unique<CCalServo>(config, refs);
+    m_portVolumes = std::make_unique<CCalPortVolumes>(config, refs);
   }
 }
 
@@ -26,6 +27,7 @@ CCalSystem::~CCalSystem() {
   m_pressZero.reset();
   m_matchXDucer.reset();
   m_servo.reset();
+  m_portVolumes.reset();
   m_temperature.reset();
   m_pressureScale.reset();
   m_press10Torr.reset();

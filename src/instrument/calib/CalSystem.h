@@ -8,6 +8,7 @@
 
 #include "instrument/calib/CalDialogs.h"
 #include "instrument/calib/CalGasSel.h"
+#include "instrument/calib/CalPortVolumes.h"
 #include "instrument/calib/CalPressZero.h"
 #include "instrument/calib/CalServo.h"
 #include "instrument/model/CalInfo.h"
@@ -34,6 +35,7 @@ class CCalSystem {
   CCalPressZero* GetPressZero() const { return m_pressZero.get(); }
   CCalMatchXDucer* GetMatchXDucer() const { return m_matchXDucer.get(); }
   CCalServo* GetServo() const { return m_servo.get(); }
+  CCalPortVolumes* GetPortVolumes() const { return m_portVolumes.get(); }
 
  private:
   std::unique_ptr<CCalGasSel> m_gasSelection;
@@ -46,6 +48,7 @@ class CCalSystem {
   std::unique_ptr<CCalPressZero> m_pressZero;
   std::unique_ptr<CCalMatchXDucer> m_matchXDucer;
   std::unique_ptr<CCalServo> m_servo;
+  std::unique_ptr<CCalPortVolumes> m_portVolumes;
   CStatusSrc* m_status;
   CDeviceK614* m_device;
 };

@@ -92,6 +92,7 @@ void CCalWizardBase::Begin() {
   CWizzardHandler::Begin();
   EnableButton(0, 0);
   if (m_refs.config) m_refs.config->BeginBusy();
+  Prepare();
   m_phase = 1;
   EnableButton(0, 1);
   UpdateViews();

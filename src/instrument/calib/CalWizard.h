@@ -25,6 +25,7 @@ class CInstConfigK614;
 class CInstLog;
 class CScrScriptK614;
 class CModelessOwner;
+class CCalInfo;
 
 // What a calibration wizard works with: the unit's configuration, script channel, sources and log.
 struct SCalWizardRefs {
@@ -33,6 +34,7 @@ struct SCalWizardRefs {
   CManualSrc* manual = nullptr;
   CStatusSrc* status = nullptr;
   std::shared_ptr<CInstLog> log;
+  CCalInfo* info = nullptr;
 };
 
 // The particulars of one calibration.
@@ -83,6 +85,8 @@ class CCalWizardBase : public CWizzardHandler, public CCoordSubset, public CScrS
   void SetPhase(uint32_t phase) { m_phase = phase; }
 
   virtual bool NeedsNitrogen() const { return false; }
+  // What the settings step starts from (Begin, before the phase becomes 1).
+  virtual void Prepare() {}
   // The script records of the run.
   virtual void BuildScript(CScrScriptK614& script) = 0;
   // The text and event of a finished run.
@@ -94,6 +98,7 @@ class CCalWizardBase : public CWizzardHandler, public CCoordSubset, public CScrS
   // Starts the run: the script, the phase, the instrument operation and the cancel question.
   void StartRun();
   void MakeCancelConfirmation();
+  void DropCancelConfirmation() { m_confirm.reset(); }
   // Low 32 bits of the wall time.
   static uint32_t StartTime();
 

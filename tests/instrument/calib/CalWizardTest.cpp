@@ -13,13 +13,16 @@
 #include "common/TempFolder.h"
 #include "common/TestDefaults.h"
 #include "foundation/messages/UserMessage.h"
+#include "instrument/calib/CalPortVolumes.h"
 #include "instrument/calib/CalPressZero.h"
 #include "instrument/calib/CalServo.h"
 #include "instrument/demo/DemoPhysicalK614.h"
 #include "instrument/helpers/LinkTestSupport.h"
+#include "instrument/link/AnalyzerLayouts.h"
 #include "instrument/link/CommDataLink.h"
 #include "instrument/model/InstConfigK614.h"
 #include "instrument/model/InstLog.h"
+#include "instrument/model/ModelRig.h"
 #include "instrument/units/InstrumentOperation.h"
 #include "persistence/files/FileManager.h"
 #include "platform/win/WindowSystem.h"
@@ -108,7 +111,13 @@ class CalWizardTest : public testsupport::MainWindowTest {
     ResetUserMessagesForTest();
     MainWindowTest::TearDown();
   }
-  SCalWizardRefs Refs() { return {config, &script, nullptr, nullptr, log}; }
+  SCalWizardRefs Refs() { return {config, &script, &source, nullptr, log, nullptr}; }
+  std::vector<std::pair<int, Bytes>> Requests() {
+    rig.Pump();
+    auto got = rig.requests.got;
+    rig.requests.got.clear();
+    return got;
+  }
   // The popups shown so far.
   int Popups(const CStr& text) const {
     int n = 0;
@@ -132,7 +141,30 @@ class CalWizardTest : public testsupport::MainWindowTest {
   CCommDataLink link{&demo};
   SSpyTransport script{&link};
   testsupport::LinkDriver driver{clock, nullptr};
+  modeltest::SDeviceRig rig;
+  Bytes status = Bytes(NAnalyzer::kStatusSize, 0);
+  CManualSrc source{&rig.device, status.data()};
 };
+
+// A records block of one value per record (channels 0: records without a value).
+Bytes RecordsBlock(const std::vector<float>& values, uint16_t channels = 1) {
+  Bytes b(12, 0);
+  NAnalyzer::Put16(b.data() + 2, channels);
+  NAnalyzer::Put16(b.data() + 8, static_cast<uint16_t>(values.size()));
+  for (float v : values) {
+    Bytes record(4u * (channels + 1u), 0);
+    if (channels > 0) NAnalyzer::PutF32(record.data() + 4, v);
+    b.insert(b.end(), record.begin(), record.end());
+  }
+  return b;
+}
+
+std::vector<double> Numbers(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<double> out;
+  for (double v; in >> v;) out.push_back(v);
+  return out;
+}
 
 TEST_F(CalWizardTest, PressureZeroOnlyPoRunsToItsCompletionOnce) {
   CCalPressZero zero(config, Refs());
@@ -223,6 +255,7 @@ TEST_F(CalWizardTest, RecordsRoundTripAgainstTheirLayouts) {
   auto* m = static_cast<CCalMatchXDucerWizard*>(match.GetCalWizard());
   CCalServo servo(config, Refs());
   CCalWizardBase* sv = servo.GetCalWizard();
+  CCalPortVolumes ports(config, Refs());
   const struct {
     CCalWizardBase* wizard;
     std::vector<std::string> fixture;
@@ -230,6 +263,7 @@ TEST_F(CalWizardTest, RecordsRoundTripAgainstTheirLayouts) {
       {z, {"zero_record", "2", "1", "0", "1", "0", "1", "0"}},
       {m, {"match_record", "2", "0", "1", "1", "0"}},
       {sv, {"servo_record", "2"}},
+      {ports.GetCalWizard(), {"port_record", "2"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fixture[0]);
@@ -328,6 +362,92 @@ TEST_F(CalWizardTest, AStoredRunningPhaseWithNoScriptBecomesIdle) {
   EXPECT_EQ(0u, zero.GetCalWizard()->GetPhase());
   EXPECT_EQ(nullptr, zero.GetFrame());
   EXPECT_EQ(0, config->GetBusyWord());
+}
+
+TEST_F(CalWizardTest, DemoPortVolumesGiveTheMeansAndDeviationsOfPythonAndWriteThem) {
+  CCalPortVolumes ports(config, Refs());
+  auto* wizard = static_cast<CCalPortVolumesWizard*>(ports.GetCalWizard());
+  ports.ShowFrame();
+  ASSERT_EQ(1u, wizard->GetPhase());
+  wizard->OnButton(0);  // no nitrogen inlet: sent all the same, valve byte 0
+  EXPECT_EQ(2u, wizard->GetPhase());
+  ASSERT_TRUE(driver.RunUntil([&] { return wizard->GetPhase() == CCalPortVolumesWizard::kResultsPhase; }, 30000));
+  EXPECT_EQ(Python({"port_script", "0"}), Hex(script.LastScript()));
+  EXPECT_EQ(1, script.Count(10));
+  EXPECT_FALSE(IsInstrumentOperationActive());
+  EXPECT_EQ(CStr::CStrFromId(CCalPortVolumesWizard::kTextWrite), wizard->GetButtonCaption(0));
+  const std::vector<double> expected = Numbers(Python({"port_stats"}));
+  ASSERT_EQ(6u, expected.size());
+  for (int p = 0; p < 3; ++p) {
+    EXPECT_NEAR(expected[static_cast<size_t>(p)], wizard->GetMean(p), 1e-12) << p;
+    EXPECT_NEAR(expected[static_cast<size_t>(3 + p)], wizard->GetDeviation(p), 1e-9) << p;
+  }
+  EXPECT_NEAR(1.0002, wizard->GetMean(0), 1e-6);
+  EXPECT_NEAR(0.000163, wizard->GetDeviation(0), 1e-6);
+  Requests();
+  wizard->OnButton(0);
+  const auto sent = Requests();
+  ASSERT_EQ(1u, sent.size());
+  EXPECT_EQ(12, sent[0].first);
+  EXPECT_EQ(Python({"port_request12", std::to_string(kNow)}), Hex(sent[0].second));
+  EXPECT_EQ(1, Popups(FormatId(CCalPortVolumesWizard::kTextDone, config->GetDisplayName())));
+  EXPECT_EQ(0u, wizard->GetPhase());
+  EXPECT_EQ(0, config->GetBusyWord());
+}
+
+TEST_F(CalWizardTest, PortVolumeRecordsFillPortsThenRuns) {
+  CCalPortVolumes ports(config, Refs());
+  auto* wizard = static_cast<CCalPortVolumesWizard*>(ports.GetCalWizard());
+  const std::vector<float> nine{0.51f, 0.52f, 0.53f, 0.50f, 0.52f, 0.54f, 0.52f, 0.52f, 0.52f};
+  const struct {
+    std::vector<float> values;
+    uint32_t ports;
+    int run;
+  } cases[] = {
+      {{0.51f, 0.52f, 0.53f, 0.50f}, 3, 2},
+      {{0.51f}, 1, 1},
+      {nine, 3, 3},
+  };
+  for (const auto& c : cases) {
+    ports.ShowFrame();  // Begin: nothing measured yet
+    const Bytes block = RecordsBlock(c.values);
+    wizard->OnRecords(block.data(), static_cast<uint32_t>(block.size()));
+    EXPECT_EQ(c.ports, wizard->GetPortsWithValues());
+    EXPECT_EQ(c.run, wizard->GetRunShown());
+    wizard->OnButton(3);
+    driver.Run(100);  // the window closes
+  }
+  // Nine values and a tenth that is ignored.
+  std::vector<float> ten = nine;
+  ten.push_back(9.0f);
+  const Bytes block = RecordsBlock(ten);
+  wizard->OnRecords(block.data(), static_cast<uint32_t>(block.size()));
+  EXPECT_NEAR(0.51, wizard->GetMean(0), 1e-7);
+  EXPECT_NEAR(0.008165, wizard->GetDeviation(0), 1e-6);
+  EXPECT_NEAR(0.0, wizard->GetDeviation(1), 1e-7);
+  EXPECT_NEAR(0.53, wizard->GetMean(2), 1e-7);
+  EXPECT_FLOAT_EQ(0.52f, static_cast<float>(wizard->GetValue(2, 2)));
+  // Records without a value change nothing and are logged.
+  const Bytes empty = RecordsBlock({1.0f, 2.0f}, 0);
+  wizard->OnRecords(empty.data(), static_cast<uint32_t>(empty.size()));
+  EXPECT_NEAR(0.51, wizard->GetMean(0), 1e-7);
+  EXPECT_EQ(1u, events.texts.size());
+}
+
+TEST_F(CalWizardTest, PortVolumesWithoutValuesWriteNothing) {
+  CCalPortVolumes ports(config, Refs());
+  auto* wizard = static_cast<CCalPortVolumesWizard*>(ports.GetCalWizard());
+  ports.ShowFrame();
+  EXPECT_FALSE(wizard->WriteResults());
+  EXPECT_TRUE(Requests().empty());
+  // One port measured: the others send the analyzer's present volumes (none here: 0).
+  const Bytes block = RecordsBlock({0.75f});
+  wizard->OnRecords(block.data(), static_cast<uint32_t>(block.size()));
+  EXPECT_TRUE(wizard->WriteResults());
+  const auto sent = Requests();
+  ASSERT_EQ(1u, sent.size());
+  EXPECT_EQ(0.75f, NAnalyzer::GetF32(sent[0].second.data()));
+  EXPECT_EQ(0.0f, NAnalyzer::GetF32(sent[0].second.data() + 4));
 }
 
 TEST_F(CalWizardTest, TheMenuRuleFollowsBusyPhaseAndUser) {

@@ -9,7 +9,13 @@ Scripts (records of u32 type, u32 padded length, payload):
     zero_script MANIFOLD LOW PO P1 P2 P3 TIME      type 8, 16 bytes
     match_script PO P1 P2 P3 TIME VALVE            type 10, 24 bytes
     servo_script TIME VALVE                        type 11, 16 bytes
+    port_script VALVE                              0x7FF8 (1), 0x7FF9 (0, 1), type 12 (3 runs, valve)
+    port_record PHASE                              u32 phase (1482)
+The demonstration analyzer's port volumes, float32(port + run / 5000) for ports 1-3 and runs 0-2:
+    port_stats                                     prints the three means and population deviations
+    port_request12 TIME                            request 12: the three means as f32 and the time
 """
+import statistics
 import struct
 import sys
 
@@ -37,6 +43,30 @@ def match_script(po, p1, p2, p3, time, valve):
 def servo_script(time, valve):
     return struct.pack("<III4xB7x", 11, 16, time, valve)
 
+
+def port_script(valve):
+    return (struct.pack("<IIH6x", 0x7FF8, 8, 1) + struct.pack("<IIHH4x", 0x7FF9, 8, 0, 1)
+            + struct.pack("<IIH6xB7x", 12, 16, 3, valve))
+
+
+def port_record(phase):
+    return struct.pack("<BI", 2, phase)
+
+
+def demo_port_values():
+    f32 = lambda v: struct.unpack("<f", struct.pack("<f", v))[0]
+    return [[f32(port + run / 5000.0) for run in range(3)] for port in (1, 2, 3)]
+
+
+def port_request12(time):
+    means = [statistics.fmean(v) for v in demo_port_values()]
+    return struct.pack("<fffI", *means, time)
+
+
+if __name__ == "__main__" and sys.argv[1] == "port_stats":
+    values = demo_port_values()
+    print(" ".join(repr(statistics.fmean(v)) for v in values), " ".join(repr(statistics.pstdev(v)) for v in values))
+    sys.exit(0)
 
 if __name__ == "__main__":
     maker = globals()[sys.argv[1]]
