@@ -1,5 +1,5 @@
 // libFuzzer target: the first byte chooses the calibration record, the diagnostics data of an analyzer, the
-// gas selection, the status-text tokens, a calibration wizard's record or the recorded data of a port-volume run;
+// gas selection, the status-text tokens, a calibration wizard's record or the recorded data of a port-volume or volume run;
 // the rest is read as that record (which must write and read back to the same bytes), taken as a text of UTF-16
 // units followed by the values, or handed to the wizard as a records block.
 #include <cmath>
@@ -12,6 +12,7 @@
 #include "instrument/calib/CalPortVolumes.h"
 #include "instrument/calib/CalPressZero.h"
 #include "instrument/calib/CalServo.h"
+#include "instrument/calib/CalVolume.h"
 #include "instrument/model/CalData.h"
 #include "instrument/model/DiagData.h"
 #include "instrument/model/InstConfigK614.h"
@@ -21,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   static const auto wizardConfig = std::make_shared<CInstConfigK614>(1);
   const SCalWizardRefs refs{wizardConfig, nullptr, nullptr, nullptr, nullptr, nullptr};
-  switch (data[0] % 9) {
+  switch (data[0] % 11) {
     case 0:
       return NFuzz::CheckRecordRoundTrip([](uint8_t) { return std::make_unique<CCalData>(CFileSpec(), 1); }, data,
                                          size);
@@ -53,6 +54,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       for (int p = 0; p < 3; ++p)
         if (!(wizard.GetDeviation(p) >= 0) && !std::isnan(wizard.GetDeviation(p))) std::abort();
       if (wizard.GetPortsWithValues() > 3 || wizard.GetRunShown() < 1 || wizard.GetRunShown() > 3) std::abort();
+      return 0;
+    }
+    case 9:
+      return NFuzz::CheckRecordRoundTrip(
+          [&refs](uint8_t) { return std::make_unique<CCalVolumeWizard>(nullptr, refs); }, data, size);
+    case 10: {
+      static CCalVolumeWizard volume(nullptr, refs);
+      const std::vector<uint8_t> block(data + 1, data + size);
+      volume.OnRecords(block.data(), static_cast<uint32_t>(block.size()));
+      volume.ComputeStatistics(true);
+      if (volume.GetAveragingCount() > 9 && volume.GetRecordCount() == 0) std::abort();
       return 0;
     }
     default: {

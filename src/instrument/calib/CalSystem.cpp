@@ -19,6 +19,7 @@ CCalSystem::CCalSystem(std::shared_ptr<CInstConfigK614> config, std::shared_ptr<
     m_matchXDucer = std::make_unique<CCalMatchXDucer>(config, refs);
     m_servo = std::make_unique<CCalServo>(config, refs);
     m_portVolumes = std::make_unique<CCalPortVolumes>(config, refs);
+    m_volume = std::make_unique<CCalVolume>(config, refs);
   }
 }
 
@@ -28,6 +29,7 @@ CCalSystem::~CCalSystem() {
   m_matchXDucer.reset();
   m_servo.reset();
   m_portVolumes.reset();
+  m_volume.reset();
   m_temperature.reset();
   m_pressureScale.reset();
   m_press10Torr.reset();

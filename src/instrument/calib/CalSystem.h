@@ -11,6 +11,7 @@
 #include "instrument/calib/CalPortVolumes.h"
 #include "instrument/calib/CalPressZero.h"
 #include "instrument/calib/CalServo.h"
+#include "instrument/calib/CalVolume.h"
 #include "instrument/model/CalInfo.h"
 
 class CInstConfigK614;
@@ -36,6 +37,7 @@ class CCalSystem {
   CCalMatchXDucer* GetMatchXDucer() const { return m_matchXDucer.get(); }
   CCalServo* GetServo() const { return m_servo.get(); }
   CCalPortVolumes* GetPortVolumes() const { return m_portVolumes.get(); }
+  CCalVolume* GetVolume() const { return m_volume.get(); }
 
  private:
   std::unique_ptr<CCalGasSel> m_gasSelection;
@@ -49,6 +51,7 @@ class CCalSystem {
   std::unique_ptr<CCalMatchXDucer> m_matchXDucer;
   std::unique_ptr<CCalServo> m_servo;
   std::unique_ptr<CCalPortVolumes> m_portVolumes;
+  std::unique_ptr<CCalVolume> m_volume;
   CStatusSrc* m_status;
   CDeviceK614* m_device;
 };

@@ -277,8 +277,12 @@ void CCalWizardFrame::OnDestroying() {
 // ---- the running step's view ----
 
 CCalWizardOpView::CCalWizardOpView(win::Hwnd parent, uint32_t templateId, CCalWizardBase* wizard, CManualSrc* manual,
-                                   CStatusSrc* status)
-    : CHVFormDialog(parent, templateId), CManualSnk(manual), CStatusSnk(status), m_wizard(wizard) {
+                                   CStatusSrc* status, int statusLine)
+    : CHVFormDialog(parent, templateId),
+      CManualSnk(manual),
+      CStatusSnk(status),
+      m_wizard(wizard),
+      m_statusLine(statusLine) {
   SetModeless(true);
 }
 
@@ -333,7 +337,7 @@ CStr CCalWizardOpView::GetStatusText() const {
   return FormatStr(m_firstFormat, m_portMessage);
 }
 
-void CCalWizardOpView::UpdateStatusLine() { SetControlText(kStatusLine, GetStatusText()); }
+void CCalWizardOpView::UpdateStatusLine() { SetControlText(m_statusLine, GetStatusText()); }
 
 CStr NCalWizard::PoCaption() { return FormatId(30395, GetUT_GasPo().GetLabel()); }
 

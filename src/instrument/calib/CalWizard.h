@@ -162,7 +162,7 @@ class CCalWizardOpView : public CHVFormDialog, public CManualSnk, public CStatus
  public:
   static constexpr int kStatusLine = 112;
   CCalWizardOpView(platform::win::Hwnd parent, uint32_t templateId, CCalWizardBase* wizard, CManualSrc* manual,
-                   CStatusSrc* status);
+                   CStatusSrc* status, int statusLine = kStatusLine);
   ~CCalWizardOpView() override;
 
   bool AttachFields() override;
@@ -178,6 +178,7 @@ class CCalWizardOpView : public CHVFormDialog, public CManualSnk, public CStatus
 
  private:
   void UpdateStatusLine();
+  int m_statusLine;
   CStr m_portMessage;
   CStr m_firstFormat;
   CStr m_secondFormat;

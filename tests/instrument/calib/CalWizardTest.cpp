@@ -16,6 +16,7 @@
 #include "instrument/calib/CalPortVolumes.h"
 #include "instrument/calib/CalPressZero.h"
 #include "instrument/calib/CalServo.h"
+#include "instrument/calib/CalVolume.h"
 #include "instrument/demo/DemoPhysicalK614.h"
 #include "instrument/helpers/LinkTestSupport.h"
 #include "instrument/link/AnalyzerLayouts.h"
@@ -111,7 +112,7 @@ class CalWizardTest : public testsupport::MainWindowTest {
     ResetUserMessagesForTest();
     MainWindowTest::TearDown();
   }
-  SCalWizardRefs Refs() { return {config, &script, &source, nullptr, log, nullptr}; }
+  SCalWizardRefs Refs() { return {config, &script, &source, &statusSource, log, nullptr}; }
   std::vector<std::pair<int, Bytes>> Requests() {
     rig.Pump();
     auto got = rig.requests.got;
@@ -144,6 +145,7 @@ class CalWizardTest : public testsupport::MainWindowTest {
   modeltest::SDeviceRig rig;
   Bytes status = Bytes(NAnalyzer::kStatusSize, 0);
   CManualSrc source{&rig.device, status.data()};
+  CStatusSrc statusSource{status.data(), &rig.device, config};
 };
 
 // A records block of one value per record (channels 0: records without a value).
@@ -448,6 +450,146 @@ TEST_F(CalWizardTest, PortVolumesWithoutValuesWriteNothing) {
   ASSERT_EQ(1u, sent.size());
   EXPECT_EQ(0.75f, NAnalyzer::GetF32(sent[0].second.data()));
   EXPECT_EQ(0.0f, NAnalyzer::GetF32(sent[0].second.data() + 4));
+}
+
+// Records of two values per record.
+Bytes VolumeBlock(const std::vector<std::pair<float, float>>& values) {
+  Bytes b(12, 0);
+  NAnalyzer::Put16(b.data() + 2, 2);
+  NAnalyzer::Put16(b.data() + 8, static_cast<uint16_t>(values.size()));
+  for (const auto& v : values) {
+    Bytes record(12, 0);
+    NAnalyzer::PutF32(record.data() + 4, v.first);
+    NAnalyzer::PutF32(record.data() + 8, v.second);
+    b.insert(b.end(), record.begin(), record.end());
+  }
+  return b;
+}
+
+TEST_F(CalWizardTest, DemoVolumesMeasureThreeRunsAndWriteTheMeanOfTheLastTwo) {
+  config->SetGasNames(CStr(u"N2"), CStr(), CStr());
+  config->SetLowPressureTransducer(true);
+  CCalVolume volume(config, Refs());
+  auto* wizard = static_cast<CCalVolumeWizard*>(volume.GetCalWizard());
+  volume.ShowFrame();
+  ASSERT_EQ(1u, wizard->GetPhase());
+  wizard->Type() = CCalVolumeWizard::kLastRun;
+  wizard->OnButton(0);
+  ASSERT_EQ(CCalVolumeWizard::kConditionsPhase, wizard->GetPhase());
+  wizard->Reference().SetValue(15);
+  wizard->RepeatCount() = 3;
+  wizard->OnButton(0);
+  ASSERT_EQ(CCalVolumeWizard::kRunningPhase, wizard->GetPhase());
+  ASSERT_TRUE(driver.RunUntil([&] { return wizard->GetPhase() == CCalVolumeWizard::kResultsPhase; }, 30000));
+  EXPECT_EQ(Python({"volume_script", "3", "8", "15", "0"}), Hex(script.LastScript()));
+  EXPECT_EQ(3, wizard->GetRecordCount());
+  EXPECT_DOUBLE_EQ(17, wizard->GetLastSystem());
+  EXPECT_DOUBLE_EQ(9.5, wizard->GetLastLow());
+  EXPECT_DOUBLE_EQ(16, wizard->GetMeanSystem());
+  EXPECT_DOUBLE_EQ(8.5, wizard->GetMeanLow());
+  EXPECT_NEAR(0.816497, wizard->GetDeviationSystem(), 1e-6);
+  // The mean of the last two runs.
+  wizard->RepeatCount() = 2;
+  wizard->ComputeStatistics(true);
+  EXPECT_DOUBLE_EQ(16.5, wizard->GetMeanSystem());
+  Requests();
+  wizard->Type() = CCalVolumeWizard::kMeanOfRuns;
+  wizard->OnButton(0);
+  const auto sent = Requests();
+  ASSERT_EQ(1u, sent.size());
+  EXPECT_EQ(13, sent[0].first);
+  EXPECT_EQ(16.5f, NAnalyzer::GetF32(sent[0].second.data()));
+  EXPECT_EQ(9.0f, NAnalyzer::GetF32(sent[0].second.data() + 4));
+  EXPECT_EQ(15.0f, NAnalyzer::GetF32(sent[0].second.data() + 8));
+  EXPECT_EQ(1, Popups(FormatId(CCalVolumeWizard::kTextDone, config->GetDisplayName())));
+  EXPECT_EQ(0u, wizard->GetPhase());
+}
+
+TEST_F(CalWizardTest, VolumeStatisticsKeepToTheNineStoredRuns) {
+  config->SetLowPressureTransducer(false);
+  CCalVolume volume(config, Refs());
+  auto* wizard = static_cast<CCalVolumeWizard*>(volume.GetCalWizard());
+  std::vector<std::pair<float, float>> twelve;
+  for (int i = 0; i < 12; ++i) twelve.emplace_back(static_cast<float>(10 + i), 1.0f);
+  const Bytes block = VolumeBlock(twelve);
+  wizard->OnRecords(block.data(), static_cast<uint32_t>(block.size()));
+  EXPECT_EQ(12, wizard->GetRecordCount());
+  EXPECT_DOUBLE_EQ(21, wizard->GetLastSystem());
+  EXPECT_DOUBLE_EQ(14, wizard->GetMeanSystem());  // the nine stored: 10 to 18
+  EXPECT_DOUBLE_EQ(0, wizard->GetMeanLow());      // no low-pressure transducer
+  wizard->RepeatCount() = 3;
+  wizard->ComputeStatistics(true);
+  EXPECT_DOUBLE_EQ(17, wizard->GetMeanSystem());  // the last three stored: 16 to 18
+  // A record without both volumes changes nothing and is logged.
+  const Bytes one = RecordsBlock({5.0f});
+  wizard->OnRecords(one.data(), static_cast<uint32_t>(one.size()));
+  EXPECT_EQ(12, wizard->GetRecordCount());
+  EXPECT_EQ(1u, events.texts.size());
+}
+
+TEST_F(CalWizardTest, EnteredVolumesStartFromThePresentOnesAndAreWritten) {
+  CCalVolume volume(config, Refs());
+  auto* wizard = static_cast<CCalVolumeWizard*>(volume.GetCalWizard());
+  volume.ShowFrame();
+  EXPECT_DOUBLE_EQ(wizard->PresentSystem().GetValue(), wizard->EnteredSystem().GetValue());
+  EXPECT_DOUBLE_EQ(wizard->PresentLow().GetValue(), wizard->EnteredLow().GetValue());
+  wizard->Type() = CCalVolumeWizard::kEnter;
+  wizard->EnteredSystem().SetValue(17.5);
+  Requests();
+  wizard->OnButton(0);
+  const auto sent = Requests();
+  ASSERT_EQ(1u, sent.size());
+  EXPECT_EQ(13, sent[0].first);
+  EXPECT_EQ(17.5f, NAnalyzer::GetF32(sent[0].second.data()));
+  EXPECT_EQ(static_cast<float>(wizard->EnteredLow().GetValue()), NAnalyzer::GetF32(sent[0].second.data() + 4));
+  EXPECT_EQ(0.0f, NAnalyzer::GetF32(sent[0].second.data() + 8));
+  ASSERT_EQ(1u, events.texts.size());
+  EXPECT_NE(-1, events.texts[0].FindText(CStr(u"17.5")));
+}
+
+TEST_F(CalWizardTest, AVolumeRunPickedUpAtStartUpAsksForThePortsAsItsWindowOpens) {
+  config->SetGasNames(CStr(u"N2"), CStr(), CStr());
+  demo.GetAnalyzer().GetScriptChannel().SetWaiting(true);
+  {
+    CCalVolume volume(config, Refs());
+    auto* wizard = static_cast<CCalVolumeWizard*>(volume.GetCalWizard());
+    volume.ShowFrame();
+    wizard->Type() = CCalVolumeWizard::kLastRun;
+    wizard->OnButton(0);
+    wizard->OnButton(0);
+    ASSERT_TRUE(RunToState(1));
+    FreeInstrumentOperationCount();
+    config->EndBusy();
+  }
+  Requests();
+  CCalVolume volume(config, Refs());
+  EXPECT_EQ(CCalVolumeWizard::kRunningPhase, volume.GetCalWizard()->GetPhase());
+  EXPECT_NE(nullptr, volume.GetFrame());
+  const auto sent = Requests();
+  ASSERT_EQ(1u, sent.size());
+  EXPECT_EQ(25, sent[0].first);
+  EXPECT_EQ(7, NAnalyzer::Get16(sent[0].second.data()));
+}
+
+TEST_F(CalWizardTest, VolumeRecordsOfBothVersions) {
+  CCalVolume volume(config, Refs());
+  auto* wizard = static_cast<CCalVolumeWizard*>(volume.GetCalWizard());
+  const Bytes v2 = Unhex(Python({"volume_record", "2", "18.5", "7.25", "17", "6", "50", "21.5", "4", "2", "3", "2"}));
+  std::istringstream in(std::string(v2.begin(), v2.end()));
+  ASSERT_TRUE(wizard->Read(in));
+  EXPECT_EQ(3u, wizard->GetPhase());
+  EXPECT_EQ(4, wizard->RepeatCount());
+  EXPECT_EQ(2, wizard->GetAveragingCount());
+  EXPECT_DOUBLE_EQ(21.5, wizard->ReferenceTemperature().GetValue());
+  std::ostringstream out;
+  ASSERT_TRUE(wizard->Write(out));
+  const std::string written = out.str();
+  EXPECT_EQ(Hex(v2), Hex(Bytes(written.begin(), written.end())));
+  const Bytes v1 = Unhex(Python({"volume_record", "1", "18.5", "7.25", "17", "6", "50", "21.5", "5", "2", "3", "1"}));
+  std::istringstream old(std::string(v1.begin(), v1.end()));
+  ASSERT_TRUE(wizard->Read(old));
+  EXPECT_EQ(5, wizard->RepeatCount());
+  EXPECT_EQ(1, wizard->Type());
 }
 
 TEST_F(CalWizardTest, TheMenuRuleFollowsBusyPhaseAndUser) {

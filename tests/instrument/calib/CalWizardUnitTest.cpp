@@ -90,7 +90,7 @@ TEST_F(CalWizardUnitTest, CalibrateOpensTheWizardWindowAndItsRunEnds) {
   CCalSystem* cal = unit->GetCalSystem();  // made at start-up with the unit's calibration file
   ASSERT_NE(nullptr, cal);
   // Unit 1's commands are 4000 + the offset: the wizards' are bound.
-  for (unsigned offset : {37u, 39u, 40u, 46u}) EXPECT_TRUE(menu.GetEventServer().HasBinding(kEventMenuCommand, 4000 + offset));
+  for (unsigned offset : {37u, 38u, 39u, 40u, 46u}) EXPECT_TRUE(menu.GetEventServer().HasBinding(kEventMenuCommand, 4000 + offset));
   menu.DispatchCommand(nullptr, 4037);
   CCalPressZero* zero = cal->GetPressZero();
   ASSERT_NE(nullptr, zero->GetFrame());

@@ -11,6 +11,9 @@ Scripts (records of u32 type, u32 padded length, payload):
     servo_script TIME VALVE                        type 11, 16 bytes
     port_script VALVE                              0x7FF8 (1), 0x7FF9 (0, 1), type 12 (3 runs, valve)
     port_record PHASE                              u32 phase (1482)
+    volume_record VERSION SYS KR ESYS EKR REF TEMP REPEAT AVG PHASE TYPE    (1474; version 1: two more bytes
+                                                   after the repeat count)
+    volume_script REPEAT VALVE REF TEMP            0x7FF8 (1), 0x7FF9 (0, 2), type 13
 The demonstration analyzer's port volumes, float32(port + run / 5000) for ports 1-3 and runs 0-2:
     port_stats                                     prints the three means and population deviations
     port_request12 TIME                            request 12: the three means as f32 and the time
@@ -44,6 +47,19 @@ def servo_script(time, valve):
     return struct.pack("<III4xB7x", 11, 16, time, valve)
 
 
+def volume_record(version, *v):
+    sys_, kr, esys, ekr, ref, temp = (float(x) for x in v[:6])
+    repeat, avg, phase, kind = (int(x) for x in v[6:10])
+    extra = b"\0\0" if int(version) == 1 else b""
+    return (struct.pack("<B6dH", int(version), sys_, kr, esys, ekr, ref, temp, repeat) + extra
+            + struct.pack("<3H", avg, phase, kind))
+
+
+def volume_script(repeat, valve, ref, temp):
+    return (struct.pack("<IIH6x", 0x7FF8, 8, 1) + struct.pack("<IIHH4x", 0x7FF9, 8, 0, 2)
+            + struct.pack("<IIH6xH6xf4xf4x", 13, 32, int(repeat), int(valve), float(ref), float(temp)))
+
+
 def port_script(valve):
     return (struct.pack("<IIH6x", 0x7FF8, 8, 1) + struct.pack("<IIHH4x", 0x7FF9, 8, 0, 1)
             + struct.pack("<IIH6xB7x", 12, 16, 3, valve))
@@ -70,4 +86,7 @@ if __name__ == "__main__" and sys.argv[1] == "port_stats":
 
 if __name__ == "__main__":
     maker = globals()[sys.argv[1]]
-    print(maker(*(int(a) for a in sys.argv[2:])).hex())
+    if sys.argv[1].startswith("volume"):
+        print(maker(*sys.argv[2:]).hex())
+    else:
+        print(maker(*(int(a) for a in sys.argv[2:])).hex())
