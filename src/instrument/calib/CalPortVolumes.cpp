@@ -239,6 +239,6 @@ void CCalPortVolumesOperationView::OnPortsFailed(uint8_t port0, uint8_t port1, u
 }
 
 CCalPortVolumes::CCalPortVolumes(std::shared_ptr<CInstConfigK614> config, const SCalWizardRefs& refs)
-    : CCalWizardController(config, kPortVolumesWindow, ERule::kServiceNotBusy, 16, 95) {
+    : CCalWizardController(config, kPortVolumesWindow, ERule::ServiceNotBusy, 16, 95) {
   Install(std::make_unique<CCalPortVolumesWizard>(this, refs));
 }

@@ -115,7 +115,7 @@ void CCalPressZeroView::OnPressure(int index, double value, double) {
 }
 
 CCalPressZero::CCalPressZero(std::shared_ptr<CInstConfigK614> config, const SCalWizardRefs& refs)
-    : CCalWizardController(config, NCalWizardViews::kPressZeroWindow, ERule::kNotBusy, 26, 90) {
+    : CCalWizardController(config, NCalWizardViews::kPressZeroWindow, ERule::NotBusy, 26, 90) {
   Install(std::make_unique<CCalPressZeroWizard>(this, refs));
 }
 
@@ -193,6 +193,6 @@ void CCalMatchXDucerView::OnPressure(int index, double value, double) {
 }
 
 CCalMatchXDucer::CCalMatchXDucer(std::shared_ptr<CInstConfigK614> config, const SCalWizardRefs& refs)
-    : CCalWizardController(config, NCalWizardViews::kMatchXDucerWindow, ERule::kNotBusy, 22, 95) {
+    : CCalWizardController(config, NCalWizardViews::kMatchXDucerWindow, ERule::NotBusy, 22, 95) {
   Install(std::make_unique<CCalMatchXDucerWizard>(this, refs));
 }

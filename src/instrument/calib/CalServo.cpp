@@ -35,6 +35,6 @@ void CCalServoView::OnPressure(int index, double value, double) {
 }
 
 CCalServo::CCalServo(std::shared_ptr<CInstConfigK614> config, const SCalWizardRefs& refs)
-    : CCalWizardController(config, NCalWizardViews::kServoWindow, ERule::kNotBusy, 22, 90) {
+    : CCalWizardController(config, NCalWizardViews::kServoWindow, ERule::NotBusy, 22, 90) {
   Install(std::make_unique<CCalServoWizard>(this, refs));
 }

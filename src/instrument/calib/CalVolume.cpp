@@ -422,7 +422,7 @@ void CCalVolumeOperView::OnPortsFailed(uint8_t port0, uint8_t port1, uint8_t por
 }
 
 CCalVolume::CCalVolume(std::shared_ptr<CInstConfigK614> config, const SCalWizardRefs& refs)
-    : CCalWizardController(config, kVolumeWindow, ERule::kServicePhaseOrNotBusy, 22, 90) {
+    : CCalWizardController(config, kVolumeWindow, ERule::ServicePhaseOrNotBusy, 22, 90) {
   Install(std::make_unique<CCalVolumeWizard>(this, refs));
 }
 

@@ -222,11 +222,11 @@ bool CCalWizardController::IsCommandEnabled() const {
   const CDefaults* defaults = CDefaults::Get();
   const bool service = defaults && defaults->IsServiceMode();
   switch (m_rule) {
-    case ERule::kNotBusy:
+    case ERule::NotBusy:
       return (phase || idle) && CanCurrentUserCalibrate();
-    case ERule::kServiceNotBusy:
+    case ERule::ServiceNotBusy:
       return idle && service && CanCurrentUserCalibrate();
-    case ERule::kServicePhaseOrNotBusy:
+    case ERule::ServicePhaseOrNotBusy:
       return (phase || idle) && service && CanCurrentUserCalibrate();
   }
   return false;

@@ -114,7 +114,7 @@ class CCalWizardBase : public CWizzardHandler, public CCoordSubset, public CScrS
 
 class CCalWizardController : public CInstrumentControllerBase {
  public:
-  enum class ERule { kNotBusy, kServiceNotBusy, kServicePhaseOrNotBusy };
+  enum class ERule { NotBusy, ServiceNotBusy, ServicePhaseOrNotBusy };
   CCalWizardController(std::shared_ptr<CInstConfigK614> config, const SUnitViewDesc& desc, ERule rule,
                        int heightLines, int widthChars);
   ~CCalWizardController() override;
