@@ -8,6 +8,10 @@
 
 #include "instrument/calib/CalDialogs.h"
 #include "instrument/calib/CalGasSel.h"
+#include "instrument/calib/CalPortVolumes.h"
+#include "instrument/calib/CalPressZero.h"
+#include "instrument/calib/CalServo.h"
+#include "instrument/calib/CalVolume.h"
 #include "instrument/model/CalInfo.h"
 
 class CInstConfigK614;
@@ -15,11 +19,12 @@ class CInstLog;
 class CStatusSrc;
 class CManualSrc;
 class CDeviceK614;
+class CScrCommTransport;
 
 class CCalSystem {
  public:
   CCalSystem(std::shared_ptr<CInstConfigK614> config, std::shared_ptr<CInstLog> log, CStatusSrc* status,
-             CManualSrc* manual, CDeviceK614* device);
+             CManualSrc* manual, CDeviceK614* device, CScrCommTransport* script = nullptr);
   ~CCalSystem();
   CCalSystem(const CCalSystem&) = delete;
   CCalSystem& operator=(const CCalSystem&) = delete;
@@ -28,6 +33,11 @@ class CCalSystem {
   CCalGasSel& GetGasSelection() { return *m_gasSelection; }
   CStatusSrc* GetStatusSource() const { return m_status; }
   CDeviceK614* GetDevice() const { return m_device; }
+  CCalPressZero* GetPressZero() const { return m_pressZero.get(); }
+  CCalMatchXDucer* GetMatchXDucer() const { return m_matchXDucer.get(); }
+  CCalServo* GetServo() const { return m_servo.get(); }
+  CCalPortVolumes* GetPortVolumes() const { return m_portVolumes.get(); }
+  CCalVolume* GetVolume() const { return m_volume.get(); }
 
  private:
   std::unique_ptr<CCalGasSel> m_gasSelection;
@@ -36,6 +46,12 @@ class CCalSystem {
   std::unique_ptr<CCalPressScale> m_pressureScale;
   std::unique_ptr<CCalPress10Torr> m_press10Torr;
   std::unique_ptr<CCalReset> m_reset;
+  // The wizards, on units with a script channel.
+  std::unique_ptr<CCalPressZero> m_pressZero;
+  std::unique_ptr<CCalMatchXDucer> m_matchXDucer;
+  std::unique_ptr<CCalServo> m_servo;
+  std::unique_ptr<CCalPortVolumes> m_portVolumes;
+  std::unique_ptr<CCalVolume> m_volume;
   CStatusSrc* m_status;
   CDeviceK614* m_device;
 };

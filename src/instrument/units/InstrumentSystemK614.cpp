@@ -120,7 +120,8 @@ void CInstrumentSystemK614::SetInstrument(std::unique_ptr<CInstrument> instrumen
 CCalSystem* CInstrumentSystemK614::EnsureCalSystem() {
   if (!m_calSystem && m_instrument && m_modelConfig)
     m_calSystem = std::make_unique<CCalSystem>(m_modelConfig, GetInstLog(), m_instrument->GetStatusSource(),
-                                               m_instrument->GetManualSource(), m_instrument->GetDevice());
+                                               m_instrument->GetManualSource(), m_instrument->GetDevice(),
+                                               m_instrument->GetScriptTransport());
   return m_calSystem.get();
 }
 

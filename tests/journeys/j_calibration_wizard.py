@@ -1,0 +1,66 @@
+#!/usr/bin/python3
+"""A calibration wizard on the demonstration unit: Unit 1 > Calibrate > Pressure Zero opens the wizard's window
+with its transducer checks; Start sends the zero script to the analyzer, the window shows the running step and
+closes by itself when the analyzer is done, and the unit's instrument log holds the calibration event."""
+import subprocess
+from pathlib import Path
+
+import journey
+
+TOP = Path(__file__).resolve().parents[2]
+UNIT = 'Unit 1 (DEM1)'
+TITLE = 'Pressure Zero Calibration - ' + UNIT
+DONE = UNIT + ': the pressure transducers were zeroed.'
+
+
+def documents(j):
+    main = j.refresh(j.main)
+    client = next((c['hwnd'] for c in main.controls if c['class'] == 'MDIClient'), None)
+    return {c['text']: c for c in main.controls if c['parent'] == client}
+
+
+def under(j, frame):
+    """The controls inside the document window, at any depth."""
+    controls = j.refresh(j.main).controls
+    inside, found = {frame['hwnd']}, []
+    for c in controls:
+        if c['parent'] in inside:
+            inside.add(c['hwnd'])
+            found.append(c)
+    return found
+
+
+def log_entries(path):
+    out = subprocess.run(['/usr/bin/python3', str(TOP / 'tests' / 'instrument' / 'data' / 'instlog_read.py'),
+                          str(path)], capture_output=True, text=True, check=True).stdout
+    return [tuple(line.split('|')[:2]) for line in out.splitlines()]
+
+
+def run(j):
+    subprocess.run([str(TOP / 'tools' / 'first-settings.sh'), '--demo', str(j.program.parent), str(j.settings)],
+                   env=j.env, check=True)
+    j.start()
+    j.wait_for(lambda: any(journey.label(i['text']) == 'Unit 1' for i in j.refresh(j.main).menu), 'the unit menu')
+    j.menu('Unit 1', 'Calibrate', 'Pressure Zero...')
+    frame = j.wait_for(lambda: documents(j).get(TITLE), 'the pressure-zero window')
+    checks = j.wait_for(lambda: {c['id']: c for c in under(j, frame) if c['id'] in range(100, 106)} or None,
+                        'the transducer checks')
+    assert 100 in checks and 104 in checks, checks
+    j.shot('settings')
+    start = next(c for c in under(j, frame) if c['id'] == 500)
+    assert journey.label(start['text']) == 'Start', start
+    j.click_at(*journey.center(start['rect']))
+    j.wait_for(lambda: any(c['id'] == 112 for c in under(j, frame)) or documents(j).get(TITLE) is None,
+               'the running step')
+    j.shot('running')
+    j.wait_for(lambda: documents(j).get(TITLE) is None, 'the window closing by itself', timeout=60)
+    log = j.settings / 'Hardware' / 'DEM1.log'
+    j.wait_for(lambda: ('1', DONE) in log_entries(log), 'the calibration event')
+    assert log_entries(log).count(('1', DONE)) == 1
+    j.shot('done')
+    items = [journey.label(i['text']) for i in j.menu_items('File') if not i['separator']]
+    j.menu('File', next(t for t in items if t.startswith('Exit')))
+    assert j.wait_exit() == 0
+
+
+journey.main(run)
