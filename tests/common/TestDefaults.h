@@ -25,8 +25,9 @@ class CTestDefaults : public CDefaults {
   const SFileSpecWithFlag* GetSettingsStore() const override { return nullptr; }
   CFileSpec GetDefaultSampleFileSpec() const override { return CFileSpec(m_folder + CStr(u"aldrane.SMP")); }
   CStr GetDefaultFileForType(uint16_t) const override { return CStr(u"*.$$$"); }
-  bool IsServiceMode() const override { return false; }
+  bool IsServiceMode() const override { return serviceMode; }
   void SaveUnitSelections() override {}
+  bool serviceMode = false;
 
  private:
   CFileSpec m_ini;

@@ -31,6 +31,9 @@ class CCalSystem {
 
   CCalInfo& GetCalInfo() { return *m_info; }
   CCalGasSel& GetGasSelection() { return *m_gasSelection; }
+  CCalTemp& GetTemperature() { return *m_temperature; }
+  CCalPressScale& GetPressureScale() { return *m_pressureScale; }
+  CCalPress10Torr& GetPress10Torr() { return *m_press10Torr; }
   CStatusSrc* GetStatusSource() const { return m_status; }
   CDeviceK614* GetDevice() const { return m_device; }
   CCalPressZero* GetPressZero() const { return m_pressZero.get(); }

@@ -8,12 +8,14 @@
 
 #include "app/StartupServices.h"
 #include "common/FakeLogUI.h"
+#include "common/RunProgram.h"
 #include "common/TempFolder.h"
 #include "common/TestDefaults.h"
 #include "instrument/calib/CalSystem.h"
 #include "instrument/helpers/LinkTestSupport.h"
 #include "instrument/link/AnalyzerLayouts.h"
 #include "instrument/model/InstConfigK614.h"
+#include "instrument/model/Instrument.h"
 #include "instrument/units/InstInitK614.h"
 #include "instrument/units/InstrumentOperation.h"
 #include "instrument/units/InstrumentSystemFrame.h"
@@ -105,6 +107,68 @@ TEST_F(CalWizardUnitTest, CalibrateOpensTheWizardWindowAndItsRunEnds) {
   int shown = 0;
   for (const auto& item : record->added) shown += item.text == done ? 1 : 0;
   EXPECT_EQ(1, shown);
+}
+
+// The dialog calibrations against the demonstration analyzer: its scale result reports once, into the
+// unit's log; its reference pressure reaches the dialog whose range holds it; the menu rule of each command.
+TEST_F(CalWizardUnitTest, TheDialogCalibrationsOnTheDemo) {
+  Start();
+  CInstrumentSystemK614* unit = CInstrumentSystemK614::GetAnalyzerSystem(0);
+  ASSERT_NE(nullptr, unit);
+  CCalSystem* cal = unit->GetCalSystem();
+  ASSERT_NE(nullptr, cal);
+  std::shared_ptr<CInstConfigK614> config = std::dynamic_pointer_cast<CInstConfigK614>(unit->GetConfiguration());
+  ASSERT_NE(nullptr, config);
+  CManualSrc* manual = unit->GetInstrument()->GetManualSource();
+
+  // Checks 105 and 109: request 8 with 0x18; the demo's message 110 reports the calibration once.
+  CCalPressScale& scale = cal->GetPressureScale();
+  scale.Send(0x18, 760.0);
+  ASSERT_TRUE(driver.RunUntil([&] { return scale.GetPendingTime() == 0; }, 5000));
+  const CStr done = FormatId(CCalPressScale::kTextDone, config->GetDisplayName());
+  int shown = 0;
+  for (const auto& item : record->added) shown += item.text == done ? 1 : 0;
+  EXPECT_EQ(1, shown);
+  const auto log = testsupport::RunProgram({testsupport::kSystemPython, ALDRANE_TEST_DATA_DIR "/instlog_read.py",
+                                            (folder.Path() / "Hardware" / "DEM1.log").string()});
+  EXPECT_NE(std::string::npos, log.output.find("1|" + done.ToUtf8() + "|")) << log.output;
+  EXPECT_EQ(log.output.find("1|" + done.ToUtf8() + "|"), log.output.rfind("1|" + done.ToUtf8() + "|"));
+
+  // Button 110 asks the analyzer for its reference pressure (the demo's 735): the scale dialog takes it, the
+  // 10 mmHg dialog, whose range it is outside, keeps its 9.
+  CCalPressScaleDlg scaleDialog(main, CCalPressScale::kTemplate, config, manual);
+  CCalPress10TorrDlg lowDialog(main, CCalPress10Torr::kTemplate, config, manual);
+  manual->SendRequest27();
+  ASSERT_TRUE(driver.RunUntil([&] { return scaleDialog.GetPressure().GetValue() == 735.0; }, 5000));
+  EXPECT_DOUBLE_EQ(9.0, lowDialog.GetPressure().GetValue());
+
+  // The enabling of the dialog calibrations (34 to 36) and the reset (44) by busy state and service mode.
+  const auto grayed = [&](unsigned offset) {
+    win::Hmenu handle = unit->GetUnitMenu();
+    menu.DispatchMenuInit(nullptr, kEventMenuInit, &handle);
+    return (win::GetMenuState(handle, 4000 + offset, 0) & win::MF_GRAYED) != 0;
+  };
+  struct Case {
+    bool service, busy, lowPressure;
+    bool expected[4];  // 34, 35, 36, 44 grayed
+  };
+  const Case cases[] = {
+      {false, false, false, {true, true, true, true}},
+      {true, false, false, {false, false, true, false}},
+      {true, false, true, {false, false, false, false}},
+      {true, true, true, {true, true, true, true}},
+  };
+  for (const Case& c : cases) {
+    defaults.serviceMode = c.service;
+    config->SetLowPressureTransducer(c.lowPressure);
+    if (c.busy) config->BeginBusy();
+    const unsigned offsets[4] = {34, 35, 36, 44};
+    for (int i = 0; i < 4; ++i)
+      EXPECT_EQ(c.expected[i], grayed(offsets[i]))
+          << "offset " << offsets[i] << " service " << c.service << " busy " << c.busy;
+    if (c.busy) config->EndBusy();
+  }
+  defaults.serviceMode = false;
 }
 
 }  // namespace calwizunit_test
