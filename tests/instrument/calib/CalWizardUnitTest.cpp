@@ -1,7 +1,9 @@
 // The calibration wizards in a running demonstration unit: Unit 1 > Calibrate > Pressure Zero opens the
 // wizard's window, and its run goes to the unit's analyzer and ends with the completion message.
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -11,6 +13,7 @@
 #include "common/RunProgram.h"
 #include "common/TempFolder.h"
 #include "common/TestDefaults.h"
+#include "instrument/calib/CalPortVolumes.h"
 #include "instrument/calib/CalSystem.h"
 #include "instrument/helpers/LinkTestSupport.h"
 #include "instrument/link/AnalyzerLayouts.h"
@@ -168,6 +171,48 @@ TEST_F(CalWizardUnitTest, TheDialogCalibrationsOnTheDemo) {
           << "offset " << offsets[i] << " service " << c.service << " busy " << c.busy;
     if (c.busy) config->EndBusy();
   }
+  defaults.serviceMode = false;
+}
+
+// A port-volume run on the demonstration unit: the means written by request 12 come back in the analyzer's
+// calibration record, which the unit keeps in "cal<S>.dat": words 58 to 60 (read by the layout's reader).
+TEST_F(CalWizardUnitTest, PortVolumesReachTheUnitsCalibrationFile) {
+  Start();
+  CInstrumentSystemK614* unit = CInstrumentSystemK614::GetAnalyzerSystem(0);
+  ASSERT_NE(nullptr, unit);
+  CCalPortVolumes* ports = unit->GetCalSystem()->GetPortVolumes();
+  defaults.serviceMode = true;  // the port-volume calibration is offered in service mode only
+  menu.DispatchCommand(nullptr, 4039);
+  auto* wizard = static_cast<CCalPortVolumesWizard*>(ports->GetCalWizard());
+  ASSERT_EQ(1u, wizard->GetPhase());
+  wizard->OnButton(0);
+  ASSERT_TRUE(driver.RunUntil([&] { return wizard->GetPhase() == CCalPortVolumesWizard::kResultsPhase; }, 30000));
+  wizard->OnButton(0);
+  const std::string file = unit->GetConfiguration()->GetCalibrationFile().GetFullPath().ToUtf8();
+  const auto stats =
+      testsupport::RunProgram({testsupport::kSystemPython, ALDRANE_TEST_DATA_DIR "/cal_wizards.py", "port_stats"});
+  std::istringstream numbers(stats.output);
+  double means[3] = {};
+  numbers >> means[0] >> means[1] >> means[2];
+  const auto words = [&] {
+    const auto payload =
+        testsupport::RunProgram({testsupport::kSystemPython, ALDRANE_TEST_DATA_DIR "/cal_file.py", "payload", file});
+    std::vector<float> out;
+    // The payload: the version byte, then the record's 32-bit words.
+    for (int w = 58; w <= 60; ++w) {
+      const std::string hex = payload.output.substr(2 + 8 * static_cast<size_t>(w), 8);
+      uint32_t bits = 0;
+      for (int b = 3; b >= 0; --b)
+        bits = (bits << 8) | static_cast<uint32_t>(std::stoul(hex.substr(2 * static_cast<size_t>(b), 2), nullptr, 16));
+      float f;
+      std::memcpy(&f, &bits, sizeof f);
+      out.push_back(f);
+    }
+    return out;
+  };
+  ASSERT_TRUE(driver.RunUntil([&] { return words()[0] == static_cast<float>(means[0]); }, 10000)) << words()[0];
+  const std::vector<float> stored = words();
+  for (int p = 0; p < 3; ++p) EXPECT_EQ(static_cast<float>(means[p]), stored[static_cast<size_t>(p)]) << p;
   defaults.serviceMode = false;
 }
 
