@@ -31,38 +31,41 @@ constexpr ColorRef kBackground = NMCColors::kWhite;
 
 }  // namespace
 
-// ---- CMCCtrlText ----
+// ---- CMCCtrlTextBase ----
 
-CMCCtrlText::CMCCtrlText(win::Size size, unsigned format, char layoutChar)
-    : CMCCtrlBitmap(SStrip{0, 0, false, 0, false}, layoutChar), m_format(static_cast<uint16_t>(format)) {
+CMCCtrlTextBase::CMCCtrlTextBase(uint16_t stateFrames, win::Size size, char layoutChar)
+    : CMCCtrlBitmap(SStrip{0, stateFrames, false, 0, false}, layoutChar) {
   SetIdFlag(true);
   SetSize(size.cx, size.cy);
 }
 
-std::unique_ptr<CMCCtrlBitmap> CMCCtrlText::MakeClone() const {
-  return std::make_unique<CMCCtrlText>(GetSize(), m_format, GetLayoutChar());
-}
-
-void CMCCtrlText::SizeClone(CMCCtrlBitmap& clone) const { clone.SetSize(m_width, m_height); }
-
-bool CMCCtrlText::SetTextIfChanged(const CStr& text) {
+bool CMCCtrlTextBase::SetTextIfChanged(const CStr& text) {
   if (text == m_text) return false;
   m_text = text;
   return true;
+}
+
+// ---- CMCCtrlText ----
+
+CMCCtrlText::CMCCtrlText(win::Size size, unsigned format, char layoutChar)
+    : CMCCtrlTextBase(0, size, layoutChar), m_format(static_cast<uint16_t>(format)) {}
+
+std::unique_ptr<CMCCtrlBitmap> CMCCtrlText::MakeClone() const {
+  return std::make_unique<CMCCtrlText>(GetSize(), m_format, GetLayoutChar());
 }
 
 void CMCCtrlText::Draw(win::DeviceContext& dc) {
   const int saved = dc.SaveDC();
   dc.SelectFont(GetDialogFont());
   if (m_width == 0 && m_height == 0) {
-    const win::Size extent = dc.GetTextExtent(m_text.Text());
+    const win::Size extent = dc.GetTextExtent(GetText().Text());
     SetSize(extent.cx, extent.cy);
   }
   win::Rect r{m_x, m_y, m_x + m_width + 1, m_y + m_height};
   dc.FillRect(r, kBackground);
   dc.SetBkMode(win::TRANSPARENT);
   dc.SetTextColor(0x000000);
-  dc.DrawText(m_text.Text(), r, m_format | win::DT_SINGLELINE);
+  dc.DrawText(GetText().Text(), r, m_format | win::DT_SINGLELINE);
   dc.RestoreDC(saved);
 }
 
@@ -71,21 +74,10 @@ void CMCCtrlText::DrawHidden(win::DeviceContext& dc) { dc.FillRect(GetRect(), kB
 // ---- CMCCtrlBorderText ----
 
 CMCCtrlBorderText::CMCCtrlBorderText(const SFrame& frame, char layoutChar)
-    : CMCCtrlBitmap(SStrip{0, 1, false, 0, false}, layoutChar), m_frame(frame) {
-  SetIdFlag(true);
-  SetSize(frame.size.cx, frame.size.cy);
-}
+    : CMCCtrlTextBase(1, frame.size, layoutChar), m_frame(frame) {}
 
 std::unique_ptr<CMCCtrlBitmap> CMCCtrlBorderText::MakeClone() const {
   return std::make_unique<CMCCtrlBorderText>(m_frame, GetLayoutChar());
-}
-
-void CMCCtrlBorderText::SizeClone(CMCCtrlBitmap& clone) const { clone.SetSize(m_width, m_height); }
-
-bool CMCCtrlBorderText::SetTextIfChanged(const CStr& text) {
-  if (text == m_text) return false;
-  m_text = text;
-  return true;
 }
 
 void CMCCtrlBorderText::Draw(win::DeviceContext& dc) {
@@ -101,7 +93,7 @@ void CMCCtrlBorderText::Draw(win::DeviceContext& dc) {
   }
   win::Rect inside = outline;
   dc.FillRect(inside, kBackground);
-  dc.DrawText(m_text.Text(), inside, m_frame.format1 | m_frame.format2 | win::DT_VCENTER);
+  dc.DrawText(GetText().Text(), inside, m_frame.format1 | m_frame.format2 | win::DT_VCENTER);
   dc.RestoreDC(saved);
 }
 

@@ -13,27 +13,38 @@ inline constexpr unsigned kElevatorRaise = 3547, kElevatorLower = 3548, kElevato
 inline constexpr unsigned kServoEditTarget = 3552, kServoSwitchOff = 3553, kServoZeroTarget = 3554;
 }  // namespace NMCCommands
 
-class CMCCtrlText : public CMCCtrlBitmap {
+// What the text label and the framed readout share: a text, no picture, and clones of the prototype's size.
+class CMCCtrlTextBase : public CMCCtrlBitmap {
  public:
-  CMCCtrlText(platform::win::Size size, unsigned format, char layoutChar);
+  CMCCtrlTextBase(uint16_t stateFrames, platform::win::Size size, char layoutChar);
 
-  void Draw(platform::win::DeviceContext& dc) override;
-  void DrawHidden(platform::win::DeviceContext& dc) override;
   void SetText(const CStr& text) { m_text = text; }
   // Answers whether the text changed.
   bool SetTextIfChanged(const CStr& text);
   const CStr& GetText() const { return m_text; }
 
  protected:
-  std::unique_ptr<CMCCtrlBitmap> MakeClone() const override;
-  void SizeClone(CMCCtrlBitmap& clone) const override;
+  void SizeClone(CMCCtrlBitmap& clone) const override { clone.SetSize(m_width, m_height); }
 
  private:
   CStr m_text;
+};
+
+class CMCCtrlText : public CMCCtrlTextBase {
+ public:
+  CMCCtrlText(platform::win::Size size, unsigned format, char layoutChar);
+
+  void Draw(platform::win::DeviceContext& dc) override;
+  void DrawHidden(platform::win::DeviceContext& dc) override;
+
+ protected:
+  std::unique_ptr<CMCCtrlBitmap> MakeClone() const override;
+
+ private:
   uint16_t m_format;
 };
 
-class CMCCtrlBorderText : public CMCCtrlBitmap {
+class CMCCtrlBorderText : public CMCCtrlTextBase {
  public:
   struct SFrame {
     platform::win::Size size;
@@ -47,16 +58,11 @@ class CMCCtrlBorderText : public CMCCtrlBitmap {
 
   void Draw(platform::win::DeviceContext& dc) override;
   void DrawHidden(platform::win::DeviceContext& dc) override;
-  void SetText(const CStr& text) { m_text = text; }
-  bool SetTextIfChanged(const CStr& text);
-  const CStr& GetText() const { return m_text; }
 
  protected:
   std::unique_ptr<CMCCtrlBitmap> MakeClone() const override;
-  void SizeClone(CMCCtrlBitmap& clone) const override;
 
  private:
-  CStr m_text;
   SFrame m_frame;
 };
 
