@@ -1,5 +1,9 @@
 #include "instrument/manual/ManualControlViewK614.h"
 
+#include <algorithm>
+#include <array>
+#include <iterator>
+
 #include "foundation/numbers/TypedNumberDefs.h"
 #include "instrument/link/AnalyzerLayouts.h"
 #include "instrument/model/InstConfigK614.h"
@@ -60,53 +64,18 @@ const char* const kLayoutStandard[] = {
     nullptr,
 };
 
-const char* const kLayoutLowPressure[] = {
-    "                                                                                       ",
-    "                                                                                       ",
-    "       kr=--=---=---=---=--=-=---=-=--=-=--=---=---=---=---=---=---=---=---=---=---=-kl",
-    "       |-                                                                            |-",
-    "       |-                                                                            |-",
-    "       |-                                                                            |-",
-    "       |-                                                                            |-",
-    "       |-                                                                            |-",
-    "cA     |-HA-     H6--                            T4      X1                          |-",
-    "       tu  --~td~-  -td=--=-kl                                                       |-",
-    "         ---  |- ----|-     |-                                                       |-",
-    "              |-     |-     |-                                   C1                  |-",
-    "              |-     |-     |-                                                       |-",
-    "c9       H9-- |-     |-     |-                     |-       |-                       |-",
-    "        --  -`tl     |-     tr=--=--=td=-=--=--=--=tu==td=-=tu=-=-=---=--kl          |-",
-    "         ---- |-    V5--   V4 -     V2--              V3--              V1--         |-",
-    "              |-    -  -   -  -     -  -              -  -              -  -         |-",
-    "              |-    ----   ----     ----              ----              ----         |-",
-    "c8       H8-- |-     |-     |-       |-                |-                |-          |-",
-    "        --  -`tl     |-     |-T5     |-T2              |-T3              |-T1        |-",
-    "         ---- |-     |-     |-       |-                |-                |-          |-",
-    "              |-     |-     tr       tr                tr                tr          |-",
-    "              |-     |-     |-       |-                |-                |-          |-",
-    "cE       HE-- |-     |-     |-       |-                |-                |-          |-",
-    "        --  -`tl     |-     |-       |-                |-                |-          |-",
-    "         ---- |-     |-     |-       |-                |-                |-          |-",
-    "              |-     |-     |-       |-  HC--          |-  HD--          |-  HB--    |-",
-    "              |-     |-     |-       tr`--  -kl        tr`--  -kl        tr`--  -kl  |-",
-    "c7       H7-- |- R1--|-     |-       |-  ----|-        |-  ----|-        |-  ----|-  |-",
-    "        --  -`tu~-  -el     |-       |-      |-       b---     |-       b---     |-  |-",
-    "         ----    ----       |-       |-      er=---`-~----=---~tu=---`-~----=---~tu=-el",
-    "                          E1|-       |-                |-                |-            ",
-    "                           P---      S2--              S3--              S1--          ",
-    "                           -  -      -  -              -  -              -  -          ",
-    "                           -  -      -  -              -  -              -  -          ",
-    "         HF--              ----      ----              ----              ----          ",
-    "                                                                                       ",
-    "                                                                                       ",
-    "                                                                                       ",
-    "         HG--                                                                          ",
-    "                                                                                       ",
-    "                                                                                       ",
-    "                                                                                       ",
-    "         HH--                                                                          ",
-    nullptr,
-};
+// The low-pressure transducer's layout: the standard one with its readout and pipe in rows 8, 13 and 14.
+const char* const* LowPressureLayout() {
+  static const std::array<const char*, 45> rows = [] {
+    std::array<const char*, 45> r{};
+    std::copy(std::begin(kLayoutStandard), std::end(kLayoutStandard), r.begin());
+    r[8] = "cA     |-HA-     H6--                            T4      X1                          |-";
+    r[13] = "c9       H9-- |-     |-     |-                     |-       |-                       |-";
+    r[14] = "        --  -`tl     |-     tr=--=--=td=-=--=--=--=tu==td=-=tu=-=-=---=--kl          |-";
+    return r;
+  }();
+  return rows.data();
+}
 // clang-format on
 
 CMCCtrlBitmap::SStrip Picture(uint16_t id, uint16_t frames = 1, bool base = false) {
@@ -125,7 +94,7 @@ CStr TwoLines(const CStr& value, const CStr& unit) { return value + CStr(u"\n") 
 }  // namespace
 
 const char* const* CManualControlViewK614::Layout(bool lowPressure) {
-  return lowPressure ? kLayoutLowPressure : kLayoutStandard;
+  return lowPressure ? LowPressureLayout() : kLayoutStandard;
 }
 
 CManualControlViewK614::CManualControlViewK614(CHVViewFrame* frame, const win::Rect& rect, CManualSrc* source,
