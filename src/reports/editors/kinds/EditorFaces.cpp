@@ -9,6 +9,7 @@
 #include "reports/editors/kinds/FPlotEditors.h"
 #include "reports/editors/kinds/hk/HKEditors.h"
 #include "reports/editors/kinds/InteractiveEditors.h"
+#include "reports/editors/kinds/IsothermInteractiveEditor.h"
 #include "reports/editors/kinds/LangmuirEditors.h"
 #include "reports/editors/kinds/ModelFitEditors.h"
 #include "reports/editors/kinds/mp/MPEditors.h"
@@ -34,6 +35,7 @@ void InstallReportEditorFaces() {
   InstallReportTypeFaces(CTemkinReportType::kReportTypeId, std::move(temkin));
   InstallSummaryEditorFace();
   InstallInteractiveEditorFaces();
+  InstallIsothermInteractiveEditorFace();
   for (int id : {CBJHAdReportType::kReportTypeId, CBJHDesReportType::kReportTypeId, CDHAdReportType::kReportTypeId,
                  CDHDesReportType::kReportTypeId})
     InstallReportTypeFaces(id, MakeBJHFaces());
