@@ -14,6 +14,7 @@ def line1_edit(j):
 
 def open_sample(j, path):
     j.open_document(path)
+    j.show_edit_view(j.main)  # the sample opens on its isotherm report's window
     j.wait_for(lambda: j.refresh(j.main).control('Sample:'), 'the sample window')
 
 

@@ -43,6 +43,7 @@ def run(j):
         j.shot(name + '-message')
         j.click(box, 'OK')
         j.main = j.wait_for(j._main_window, 'the main frame')
+        j.show_edit_view(j.main)  # an intact isotherm opens on its report's window
         j.wait_for(lambda: j.refresh(j.main).control(id=OPERATOR), 'the sample window')
         edit_and_save(j)
         refused = box_with(j, 'cannot be written')
@@ -64,6 +65,7 @@ def run(j):
     path = j.files / 'WHOLE.SMP'
     sample_file.write_sample(str(path), points, adsorption, line1='WHOLE')
     j.start(str(path))
+    j.show_edit_view(j.main)
     edit_and_save(j)
     j.wait_for(lambda: not j.refresh(j.main).control(id=SAVE)['enabled'], 'the save to end')
     j.menu('File', 'Exit')

@@ -15,7 +15,7 @@ def run(j):
                              isotherm_parts=(1, 0, 0, 0, 0, 0))
     before = sample_file.read_sample(str(path))
     j.start(str(path))
-    frame = j.main
+    frame = j.show_edit_view(j.main)  # the sample opens on its isotherm report's window
     label = frame.control('Sample:')
     edit = next(c for c in j.refresh(frame).controls
                 if c['class'] == 'Edit' and abs(c['rect'][1] - label['rect'][1]) < 12)

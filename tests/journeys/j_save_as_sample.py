@@ -20,6 +20,8 @@ def run(j):
     j.start()
     j.open_document(old)
     frame = j.wait_for(lambda: sample_window(j), 'the sample window')
+    j.show_edit_view(j.main)  # the sample opens on its isotherm report's window
+    frame = sample_window(j)
     assert frame['text'].endswith('/FIRST.SMP'), frame['text']
     place = frame['rect'][:2]
     j.shot('opened')

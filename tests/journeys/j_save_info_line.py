@@ -14,6 +14,7 @@ def run(j):
     before = sample_file.read_sample(str(path))
     j.start()
     j.open_document(path)
+    j.show_edit_view(j.main)  # the sample opens on its isotherm report's window
     label = j.wait_for(lambda: j.refresh(j.main).control('Sample:'), 'the sample window')
     edit = next(c for c in j.refresh(j.main).controls
                 if c['class'] == 'Edit' and abs(c['rect'][1] - label['rect'][1]) < 12)

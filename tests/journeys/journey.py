@@ -324,6 +324,19 @@ class Journey:
                 if attempt == 2:
                     raise
 
+    def show_edit_view(self, window):
+        """In a document window that opened on a named view (a report's interactive window), chooses the first
+        entry of its view list (control 1427), "Edit View", and waits until the list shows it; answers the
+        window as it then is."""
+        window = self.wait_for(lambda: (w := self.refresh(window)).control(id=1427) and w, 'the view list')
+        if window.control(id=1427)['text'] == 'Edit View':
+            return window
+        self.click(window, id=1427)
+        self.wait_for(lambda: [w for w in self.windows() if w.cls == 'ComboLBox'], 'the view list')
+        self.key(*(['Up'] * 12 + ['Return']), window=window)
+        self.wait_for(lambda: self.refresh(window).control(id=1427)['text'] == 'Edit View', 'the edit view')
+        return self.refresh(window)
+
     def choose_file(self, path, dialog=None, button=None):
         """In a file chooser (default: the newest window with a "File name:" field), types the whole path into
         its file-name field and presses its first button (Open, Save, OK) or the one named."""

@@ -53,6 +53,7 @@ class CIsothermReportType : public CReportType {
   static constexpr int kPartFlagCount = 6;
   static constexpr int kMaxDataSets = 26;
   static constexpr int kOverlayHeadings = 25;
+  static constexpr uint32_t kOptionsTemplateId = 5159;
 
   enum EIsothermEnum : int32_t { kAdsorption = 0, kDesorption = 1 };
   enum EIsothermReportEnum : int32_t {
@@ -89,7 +90,7 @@ class CIsothermReportType : public CReportType {
   uint16_t GetPlotCount() const override { return 1; }
   int GetReportTypeId() const override { return kReportTypeId; }
   void GetTypeName(CStr& name) const override;
-  int GetOptionsTemplateId() const override { return 5159; }
+  int GetOptionsTemplateId() const override { return kOptionsTemplateId; }
   CReportTypeBase* CreateInOwner(CCoordSubset* owner) const override { return new CIsothermReportType(owner); }
   CReportDataItemBase* ExportToReport(CReportPageData& page, const CExportOptions& options,
                                       CReportDataItemBase* after) override;
@@ -146,6 +147,11 @@ class CIsothermReportType : public CReportType {
   int16_t GetInterPlotType() const { return m_interPlotType; }
   void SetInterPlotType(int16_t type) { m_interPlotType = type; }
   int16_t* InterPlotTypeData() { return &m_interPlotType; }
+  // The members the option fields bind to.
+  uint16_t* PartData(int part) { return &m_parts[static_cast<size_t>(part % kPartFlagCount)]; }
+  uint16_t* BranchData(int branch) { return &m_branches[static_cast<size_t>(branch & 1)]; }
+  uint16_t* TableColumnData(int column) { return &m_tableColumns[static_cast<size_t>(column % 3)]; }
+  int16_t* QuantityBasisData() { return &m_quantityBasis; }
 
   // Run state.
   bool HasErrorPart() const { return m_errorPart != 0; }

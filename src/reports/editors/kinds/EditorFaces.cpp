@@ -9,6 +9,8 @@
 #include "reports/editors/kinds/FPlotEditors.h"
 #include "reports/editors/kinds/hk/HKEditors.h"
 #include "reports/editors/kinds/InteractiveEditors.h"
+#include "reports/editors/kinds/IsothermEditors.h"
+#include "reports/editors/kinds/IsothermInteractiveEditor.h"
 #include "reports/editors/kinds/LangmuirEditors.h"
 #include "reports/editors/kinds/ModelFitEditors.h"
 #include "reports/editors/kinds/mp/MPEditors.h"
@@ -34,6 +36,9 @@ void InstallReportEditorFaces() {
   InstallReportTypeFaces(CTemkinReportType::kReportTypeId, std::move(temkin));
   InstallSummaryEditorFace();
   InstallInteractiveEditorFaces();
+  // The window keeps the page and dialog installed before it.
+  InstallReportTypeFaces(CIsothermReportType::kReportTypeId, MakeOptionFaces<SIsothermFaceKind>());
+  InstallIsothermInteractiveEditorFace();
   for (int id : {CBJHAdReportType::kReportTypeId, CBJHDesReportType::kReportTypeId, CDHAdReportType::kReportTypeId,
                  CDHDesReportType::kReportTypeId})
     InstallReportTypeFaces(id, MakeBJHFaces());
