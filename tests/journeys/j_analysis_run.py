@@ -1,7 +1,9 @@
 #!/usr/bin/python3
-"""A normal analysis on the demonstration unit: Unit 1 > Start Analysis... opens the analysis window at the
-sample selection; a new sample file named for port 2 and Start run the analysis, which the demonstration
-analyzer carries out; the window reaches the running step and then the review."""
+"""A normal analysis on the demonstration unit: with nitrogen on the unit's first inlet, Unit 1 > Start
+Analysis... opens the analysis window at the sample selection; a new sample file named for port 2 and Start run
+the analysis, which the demonstration analyzer carries out; the window passes the running step to the review,
+and the sample file (read by the struct reader) holds the measured points, complete, with its end time."""
+import struct
 import subprocess
 import sys
 from pathlib import Path
@@ -15,7 +17,11 @@ from sample_file import read_sample, write_sample  # noqa: E402
 UNIT = 'Unit 1 (DEM1)'
 TITLE = 'Analysis - ' + UNIT
 PORT2_FIELD = 102
-START, STOP = 501, 502
+START, STOP, CLOSE = 501, 502, 503
+
+
+def f32(value):
+    return struct.unpack('<f', struct.pack('<f', value))[0]
 
 
 def documents(j):
@@ -46,6 +52,12 @@ def run(j):
     write_sample(sample, [], line1='Port 2 sample')
     j.start()
     j.wait_for(lambda: any(journey.label(i['text']) == 'Unit 1' for i in j.refresh(j.main).menu), 'the unit menu')
+    # Nitrogen on the unit's first gas inlet.
+    j.menu('Unit 1', 'Unit Information...')
+    info = j.wait_window(has='OK')
+    j.fill(info, 'N2', id=111)
+    j.click(info, 'OK')
+    j.wait_gone(info)
     item = j.wait_for(lambda: next((i for i in j.menu_items('Unit 1') if journey.label(i['text']).startswith(
         'Start Analysis') and not i['grayed']), None), 'Start Analysis enabled')
     j.menu('Unit 1', journey.label(item['text']))
@@ -62,6 +74,7 @@ def run(j):
     question = j.wait_window(cls='#32770', has='&Yes')
     assert any('compressibility table of N2 is empty' in t for t in question.texts()), question.texts()
     j.click(question, '&Yes')
+    j.wait_gone(question)
     j.wait_for(lambda: (control(j, frame, STOP) or {}).get('enabled') or j.find_window(cls='#32770'),
                'the running step')
     box = j.find_window(cls='#32770')
@@ -71,10 +84,25 @@ def run(j):
                'the review step', timeout=90)
     j.shot('review')
     stored = read_sample(sample)
-    print(sorted(stored.keys()))
+    collected = stored['collected']
+    points = [p['columns'] for p in collected['table']['points']]
+    # The demonstration analyzer answers each target with float32 readings (p, p / 10); Po 760 entered.
+    pairs = [(p[0], p[2]) for p in points]
+    assert len(pairs) >= 3, pairs
+    for (p, q), (wp, wq) in zip(pairs, [(39, 3.9), (77, 7.7), (153, 15.3)]):
+        assert p == f32(wp) and q == f32(wq), pairs
+    assert all(abs(p[1] - p[0] / 760.0) < 1e-9 for p in points), points
+    assert stored['attributes'][3] == '1', stored['attributes']  # complete
+    assert collected['header']['port'] == 2 and collected['header']['serial'] == 'DEM1', collected['header']
+    assert collected['header']['end']['year'] > 0, collected['header']
+    # The review's Close ends the wizard and its window.
+    close = control(j, frame, CLOSE)
+    assert close and close['enabled'], under(j, frame)
+    j.click_at(*journey.center(close['rect']))
+    j.wait_for(lambda: documents(j).get(TITLE) is None, 'the analysis window closing')
     items = [journey.label(i['text']) for i in j.menu_items('File') if not i['separator']]
     j.menu('File', next(t for t in items if t.startswith('Exit')))
-    j.wait_exit()
+    assert j.wait_exit() == 0
 
 
 journey.main(run)
