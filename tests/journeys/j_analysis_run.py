@@ -2,7 +2,10 @@
 """A normal analysis on the demonstration unit: with nitrogen on the unit's first inlet, Unit 1 > Start
 Analysis... opens the analysis window at the sample selection; a new sample file named for port 2 and Start run
 the analysis, which the demonstration analyzer carries out; the window passes the running step to the review,
-and the sample file (read by the struct reader) holds the measured points, complete, with its end time."""
+the sample file (read by the struct reader) holds the measured points, complete, with its end time, and the
+sample's Report, exported as PDF, lists them."""
+import math
+import re
 import struct
 import subprocess
 import sys
@@ -14,7 +17,12 @@ TOP = Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(TOP / 'tests' / 'journeys' / 'lib'))
 from sample_file import read_sample, write_sample  # noqa: E402
 
+from report_text import table_rows  # noqa: E402
+
 UNIT = 'Unit 1 (DEM1)'
+PO_MMHG = 760.0
+MMHG_KPA = 0.1333224  # the kPa factor of the pressure unit list
+STP_CM3_PER_MMOL = 22.4141
 TITLE = 'Analysis - ' + UNIT
 PORT2_FIELD = 102
 START, STOP, CLOSE = 501, 502, 503
@@ -22,6 +30,17 @@ START, STOP, CLOSE = 501, 502, 503
 
 def f32(value):
     return struct.unpack('<f', struct.pack('<f', value))[0]
+
+
+def agrees(printed, expected):
+    """The printed number is the expected one rounded to the digits it shows."""
+    mantissa = printed.lower().partition('e')[0]
+    digits = len(mantissa.replace('-', '').replace('.', '').lstrip('0')) or 1
+    value = float(printed)
+    if value == 0:
+        return abs(expected) < 1e-12
+    place = math.floor(math.log10(abs(value))) - digits + 1
+    return abs(value - expected) <= 0.5 * 10 ** place * 1.001
 
 
 def documents(j):
@@ -43,6 +62,31 @@ def under(j, frame):
 
 def control(j, frame, cid):
     return next((c for c in under(j, frame) if c['id'] == cid), None)
+
+
+def report_shows_points(j, sample, pairs):
+    """The sample's Report, exported by the viewer as PDF: one row per measured point."""
+    j.open_document(sample)
+    window = j.wait_window(has='Report')
+    j.click(window, 'Report')
+    title = re.compile(r'^Report: .*port2\.smp$', re.I)
+    j.wait_for(lambda: j.refresh(j.main).control(title), 'the report window of the sample')
+    j.shot('report')
+    pdf = j.files / 'port2.pdf'
+    j.click(j.main, 'PDF', id=100)
+    chooser = j.choose_file(pdf)
+    j.wait_gone(chooser)
+    j.wait_file(pdf)
+    text = subprocess.run(['pdftotext', '-layout', str(pdf), '-'], capture_output=True, text=True, check=True).stdout
+    assert 'Port 2 sample' in text, text
+    rows, headings = table_rows(text)
+    assert len(rows) >= len(pairs), rows
+    pressure = MMHG_KPA if '(kPa)' in headings else 1.0 if '(mmHg)' in headings else None
+    quantity = 1 / STP_CM3_PER_MMOL if '(mmol/g)' in headings else 1.0 if 'STP' in headings else None
+    assert pressure and quantity, headings
+    for row, (p, q) in zip(rows, pairs):
+        for printed, value in zip(row[:3], (p / PO_MMHG, p * pressure, q * quantity)):
+            assert agrees(printed, value), (row, p, q)
 
 
 def run(j):
@@ -100,6 +144,7 @@ def run(j):
     assert close and close['enabled'], under(j, frame)
     j.click_at(*journey.center(close['rect']))
     j.wait_for(lambda: documents(j).get(TITLE) is None, 'the analysis window closing')
+    report_shows_points(j, sample, pairs[:3])
     items = [journey.label(i['text']) for i in j.menu_items('File') if not i['separator']]
     j.menu('File', next(t for t in items if t.startswith('Exit')))
     assert j.wait_exit() == 0
