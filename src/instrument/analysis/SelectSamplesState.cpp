@@ -86,6 +86,8 @@ std::shared_ptr<CModelessOwner> CAnalysisSelectSamplesState::CreateStateView(pla
   dialog->SetModeless(true);
   auto owner = MakeModelessOwner(dialog);
   if (!owner->CreateDialog(parent)) {
+    // The owner forgets the windowless dialog before it goes.
+    owner.reset();
     delete dialog;
     return nullptr;
   }
