@@ -65,7 +65,10 @@ CAnalysisUnitController::CAnalysisUnitController(CInstrumentSystemK614& system, 
   RegisterWithMenu(m_analysis->IsShownAtStart(), nullptr);
 }
 
-CAnalysisUnitController::~CAnalysisUnitController() = default;
+// The base closes a frame still open after the wizard has gone: the frame must not reach it then.
+CAnalysisUnitController::~CAnalysisUnitController() {
+  if (auto* frame = dynamic_cast<CAnalysisFrame*>(GetFrame())) frame->ForgetOwner();
+}
 
 CAnalysisWizardNormal& CAnalysisUnitController::GetAnalysisWizard() const { return m_analysis->GetWizard(); }
 

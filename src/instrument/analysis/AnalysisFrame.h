@@ -40,6 +40,8 @@ class CAnalysisFrame : public CInstrumentSystemFrame {
   int GetDefaultWidth() const override { return m_width; }
   void LayoutViews(int sizeType, int width, int height) override;
   void OnDestroying() override;
+  // The controller is going before its frame.
+  void ForgetOwner() { m_owner = nullptr; }
 
  protected:
   bool BuildFrameContents() override;
