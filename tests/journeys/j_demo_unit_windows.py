@@ -2,8 +2,8 @@
 """With the demonstration settings the DEM1 unit comes up at start-up with its menu "Unit 1" after File: its
 schematic and status windows open by themselves, and its menu opens the status, instrument log, all-readings and
 unit information windows. The unit's log holds its started event; the windows' placements are kept in the unit's
-section as eleven numbers (read by configparser); the calibration commands are available and Start Analysis is
-greyed."""
+section as eleven numbers (read by configparser); the calibration commands and Start Analysis are available,
+Start Krypton Analysis is greyed."""
 import configparser
 import subprocess
 from pathlib import Path
@@ -48,7 +48,8 @@ def run(j):
     for name in ('Show Status', 'Instrument Log', 'All Readings', 'Unit Information...', 'Load Calibration...',
                  'Save Calibration...', 'Manual Control'):
         assert not items[name]['grayed'], name
-    assert items['Start Analysis...']['grayed']
+    assert not items['Start Analysis...']['grayed']
+    assert items['Start Krypton Analysis...']['grayed']
     j.menu('Unit 1', 'Show Status')
     j.shot('status')
     j.menu('Unit 1', 'Instrument Log')

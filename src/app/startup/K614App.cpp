@@ -24,6 +24,7 @@
 #include "conditions/editors/tables/GasAdsOptionEditors.h"
 #include "gas/fpi/FpiDigest.h"
 #include "instrument/model/InstConfigBase.h"
+#include "instrument/analysis/AnalysisFrame.h"
 #include "instrument/units/UnitStartupTypes.h"
 #include "persistence/files/FileManager.h"
 #include "persistence/subsetfile/FAttrTable.h"
@@ -316,6 +317,7 @@ int CK614App::Main(int argc, char** argv) {
   InstallContainerWindowOpener();
   InstallNotebookStartup();
   InstallUnitStartupTypes();
+  InstallAnalysisControllerFactory();
   SetFpiDigestPrefixSource([]() -> std::optional<std::string> {
     CDefaults* defaults = GetDefaults();
     if (!defaults || !defaults->IsValid()) return std::nullopt;

@@ -9,7 +9,9 @@
 #include "instrument/analysis/GasAnalysisSamplesData.h"
 #include "instrument/analysis/SampleTubeFreeSpace.h"
 #include "instrument/model/InstConfigK614.h"
+#include "platform/win/WindowSystem.h"
 #include "sample/document/GasAdsSample.h"
+#include "ui/dialogs/ModelessOwner.h"
 
 namespace {
 constexpr int kOpenForSelection = 3;
@@ -79,11 +81,58 @@ void CAnalysisSelectSamplesState::Begin() {
 
 void CAnalysisSelectSamplesState::End() { CWizzardState::End(); }
 
+std::shared_ptr<CModelessOwner> CAnalysisSelectSamplesState::CreateStateView(platform::win::Hwnd parent) {
+  auto* dialog = new CHVFormDialog(parent, m_templateId);
+  dialog->SetModeless(true);
+  auto owner = MakeModelessOwner(dialog);
+  if (!owner->CreateDialog(parent)) {
+    // The owner forgets the windowless dialog before it goes.
+    owner.reset();
+    delete dialog;
+    return nullptr;
+  }
+  m_view = owner;
+  platform::win::WindowSystem& s = platform::win::System();
+  const platform::win::Hwnd window = dialog->GetEditorWindow();
+  if (m_samples)
+    for (uint32_t port = 0; port < m_samples->GetPortCount(); ++port) {
+      const platform::win::Hwnd field = s.GetDlgItem(window, kFirstFileField + static_cast<int>(port));
+      if (field == platform::win::kNoWindow) continue;
+      const CFileSpec file = m_samples->GetSampleFile(port);
+      const CStr path = file.IsEmpty() ? CStr() : file.GetFullPath();
+      s.SetWindowText(field, path.Text());
+    }
+  return owner;
+}
+
+bool CAnalysisSelectSamplesState::TakeViewFiles() {
+  const std::shared_ptr<CModelessOwner> owner = m_view.lock();
+  CHVFormDialog* dialog = owner ? owner->GetDialog() : nullptr;
+  if (!dialog || !m_samples) return true;
+  platform::win::WindowSystem& s = platform::win::System();
+  for (uint32_t port = 0; port < m_samples->GetPortCount(); ++port) {
+    const platform::win::Hwnd field = s.GetDlgItem(dialog->GetEditorWindow(), kFirstFileField + static_cast<int>(port));
+    if (field == platform::win::kNoWindow) continue;
+    const CStr text = CStr(s.GetWindowText(field)).Trim();
+    const CFileSpec current = m_samples->GetSampleFile(port);
+    if (text.IsEmpty()) {
+      if (!current.IsEmpty()) m_samples->ClearSampleFile(port);
+      continue;
+    }
+    const CFileSpec file(text);
+    if (!current.IsEmpty() && current.IsSamePath(file)) continue;
+    if (!m_samples->AssignSampleFile(port, file)) return false;
+  }
+  return true;
+}
+
 void CAnalysisSelectSamplesState::OnButton1() {
   if (m_kind == kKindPcp && m_samples) {
     m_samples->SaveAllSamples();
     m_samples->ReleaseAllSamples();
     m_samples->ReloadAllSamples(kOpenForSelection);
+  } else if (!TakeViewFiles()) {
+    return;
   }
   if (m_wizardNormal) m_wizardNormal->OnButton1();
 }

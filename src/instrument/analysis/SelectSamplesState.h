@@ -14,6 +14,7 @@
 class CAnalysisWizardNormal;
 class CGasAnalysisSamplesData;
 class CInstConfigK614;
+class CModelessOwner;
 
 // The PCP report template of a PCP analysis type (0 to 4) in the settings folder's "data/pcp"; the folder
 // alone for any other type.
@@ -31,9 +32,17 @@ class CAnalysisSelectSamplesState : public CWizzardState {
                               int32_t kind, std::shared_ptr<CInstConfigK614> config, uint32_t templateId);
   ~CAnalysisSelectSamplesState() override;
 
+  static constexpr int kFirstFileField = 101;
+
   void OnButton1() override;
   void Begin() override;
   void End() override;
+  // The form of the template: one sample-file field per port (controls 101 to 103), filled with the ports'
+  // samples.
+  std::shared_ptr<CModelessOwner> CreateStateView(platform::win::Hwnd parent) override;
+  // The ports' sample files named in the view's fields taken into the samples data; false (after the
+  // message) when a named file cannot be used.
+  bool TakeViewFiles();
 
   // The PCP sample file of the port: the first counter from the mode's counter up to 9 whose file is
   // missing or a new sample; the empty path when the folder cannot be used. With every counter taken the
@@ -48,6 +57,7 @@ class CAnalysisSelectSamplesState : public CWizzardState {
   std::shared_ptr<CInstConfigK614> m_config;
   int32_t m_kind;
   uint32_t m_templateId;
+  std::weak_ptr<CModelessOwner> m_view;
 };
 
 namespace NSampleTubeFreeSpace {
