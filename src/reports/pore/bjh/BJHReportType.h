@@ -88,6 +88,7 @@ class CBJHBaseReportType : public CReportType, public CBJHSummaryFace, public CS
   CStr FailureText(int32_t status) const;
 
   // Results of data set 0 (the summary's face); not available (-1, 0) until computed.
+  bool IsSummaryAvailable() const override { return HasTotals(); }
   DSurfaceArea GetCumulativeArea() const override;
   DPoreVolume GetCumulativeVolume() const override;
   DPoreWidth3 GetAverageWidth() const override;

@@ -88,6 +88,7 @@ class CHKReportType : public CReportType, public CHKSummaryFace, public CSPCValu
 
   // Results of data set 0: the summary's face and the SPC values 141 (pore volume) and 142 (median
   // width); none before the sample's engine computed them.
+  bool IsSummaryAvailable() const override { return HasResults(); }
   DPoreVolume GetPoreVolume() const override { return GetTotalPoreVolume(); }
   DPressureRel GetPoreVolumePressure() const override { return GetPressureAtTotalPoreVolume(); }
   DPoreWidth3 GetMedianWidth() const override { return GetMedianPoreWidth(); }
