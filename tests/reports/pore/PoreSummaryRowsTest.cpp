@@ -1,5 +1,5 @@
 // The summary report's BJH, Dollimore-Heal, Horvath-Kawazoe and MP rows and pass/fail tests, read from
-// the sample's own pore-size types.
+// the sample's own pore-size types; their incremental distributions through the report face.
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -11,6 +11,7 @@
 #include "common/RunProgram.h"
 #include "foundation/numbers/UnitSelection.h"
 #include "foundation/text/Format.h"
+#include "reports/framework/run/GAD.h"
 #include "reports/isotherm/bet/BETReportType.h"
 #include "reports/isotherm/summary/SummaryReportType.h"
 #include "reports/isotherm/summary/SummaryValues.h"
@@ -207,6 +208,13 @@ TEST_F(PoreSummaryTest, AFailedSampleShowsNoPoreRowsAndNoValues) {
   for (uint32_t id : {6188u, 6189u, 6190u, 6194u, 6199u}) EXPECT_FALSE(Has(rows, "# " + Id(id))) << id;
   for (int i = 0; i < 4; ++i)
     EXPECT_TRUE(Has(rows, GetPassFailTestName(summary.PassFail(i)).ToUtf8() + " | " + Id(6168))) << i;
+  // The failed data set's incremental distribution: one (NaN, NaN) point.
+  SNamedDataSeries series(CStr(u"x"));
+  static_cast<const CReport&>(Type<CBJHAdReportType>(106)).GetIncrementalDistribution(series, 0);
+  EXPECT_EQ(series.name, CStr(u"incremental distribution"));
+  ASSERT_EQ(series.xs.size(), 1u);
+  ASSERT_EQ(series.ys.size(), 1u);
+  EXPECT_TRUE(std::isnan(series.xs[0]) && std::isnan(series.ys[0]));
   // The pore types' own SPC values and the summary's 4V/A widths: none.
   double value = 0.0;
   EXPECT_FALSE(Type<CBJHAdReportType>(106).GetSPCValue(117, value));
@@ -228,6 +236,54 @@ TEST_F(PoreSummaryTest, AveragePoreWidthSPCValue) {
   ASSERT_TRUE(summary.IsSinglePointPoreVolumeValid(0));
   EXPECT_NEAR(value, summary.GetSinglePointPoreVolume(0) * 4.0 / bet.GetFirstSurfaceArea() * 1e4, 1e-9 * value);
   EXPECT_GT(summary.GetAdsPoreSizeLimit().GetValue(), 0.0);  // the BJH adsorption type is listed
+}
+
+TEST_F(PoreSummaryTest, IncrementalDistributionThroughTheReportFace) {
+  MesoSample("incremental.smp");
+  Type<CBJHAdReportType>(106).SetCorrection(CBJHCalc::kNone);  // the run takes the sample's options
+  CBJHAdReportType bjh(nullptr);
+  CHKReportType hk(nullptr);
+  CMPMethodReportType mp(nullptr);
+  ASSERT_TRUE(bjh.DoInitReport(m_list, 1));
+  ASSERT_TRUE(hk.DoInitReport(m_list, 1));
+  const auto series = [](const CReport& report, size_t n) {
+    SNamedDataSeries out(CStr(u"x"));
+    report.GetIncrementalDistribution(out, n);
+    return out;
+  };
+  // BJH: each interval's closing boundary and its volume increment; the increments add up to the total.
+  const SNamedDataSeries b = series(bjh, 0);
+  EXPECT_EQ(b.name, CStr(u"incremental distribution"));
+  CDoubleArray boundaries;
+  CDoubleArray increments;
+  bjh.GetCalc(0).GetBoundaryDiameters(boundaries);
+  bjh.GetCalc(0).GetVolumeIncrements(increments);
+  ASSERT_GT(increments.GetCount(), 3u);
+  ASSERT_EQ(b.xs.size(), increments.GetCount());
+  ASSERT_EQ(b.ys.size(), increments.GetCount());
+  double total = 0.0;
+  for (size_t k = 0; k < b.xs.size(); ++k) {
+    EXPECT_EQ(b.xs[k], boundaries[static_cast<uint32_t>(k + 1)]);
+    EXPECT_EQ(b.ys[k], increments[static_cast<uint32_t>(k)]);
+    total += b.ys[k];
+  }
+  EXPECT_NEAR(total, PeeledVolume(), 1e-9 * total);
+  // HK: the widths with the first cumulative volume as the first increment; they add up to the last one.
+  const SNamedDataSeries h = series(hk, 0);
+  EXPECT_EQ(h.name, CStr(u"incremental distribution"));
+  const CHKCalc& calc = hk.GetCalc(0);
+  ASSERT_GT(calc.m_widths.GetCount(), 2u);
+  EXPECT_EQ(h.xs, calc.m_widths.Values());
+  ASSERT_EQ(h.ys.size(), h.xs.size());
+  double sum = 0.0;
+  for (double v : h.ys) sum += v;
+  const double last = calc.m_cumulativeVolumes[calc.m_cumulativeVolumes.GetCount() - 1];
+  EXPECT_NEAR(sum, last, 1e-12 * last);
+  // Index 26, a data set never computed and MP (no distribution of its own) leave the record as it was.
+  for (const SNamedDataSeries& none : {series(bjh, 26), series(hk, 26), series(hk, 1), series(mp, 0)}) {
+    EXPECT_EQ(none.name, CStr(u"x"));
+    EXPECT_TRUE(none.xs.empty() && none.ys.empty());
+  }
 }
 
 }  // namespace pore_summary_test
