@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """A sample written from the measured MCM-41 isotherm with the Freundlich, Temkin, Dubinin (both methods) and
 summary reports selected, the summary holding four pass/fail tests (one passing, one below its lower limit, one
-above its upper limit, one whose source report is not in this build); its Report button opens the report window
+above its upper limit, one whose source report, BJH adsorption, is not selected); its Report button opens the report window
 and the viewer's PDF export prints the Freundlich, Temkin, both Dubinin and the summary pages in that order, the
 summary's BET area equal to an independent least-squares fit of the same points with numpy, and the verdicts.
 report-files on the same sample with the silica and NaY samples as overlays adds the overlays' curves to the

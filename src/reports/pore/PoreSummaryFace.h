@@ -18,6 +18,8 @@ class CReportType;
 class CBJHSummaryFace {
  public:
   virtual ~CBJHSummaryFace() = default;
+  // Data set 0 computed its totals; the values below are 0 otherwise.
+  virtual bool IsSummaryAvailable() const = 0;
   virtual DSurfaceArea GetCumulativeArea() const = 0;
   virtual DPoreVolume GetCumulativeVolume() const = 0;
   virtual DPoreWidth3 GetAverageWidth() const = 0;
@@ -31,6 +33,7 @@ class CBJHSummaryFace {
 class CHKSummaryFace {
  public:
   virtual ~CHKSummaryFace() = default;
+  virtual bool IsSummaryAvailable() const = 0;
   virtual DPoreVolume GetPoreVolume() const = 0;
   // The relative pressure the pore volume belongs to.
   virtual DPressureRel GetPoreVolumePressure() const = 0;
@@ -40,6 +43,7 @@ class CHKSummaryFace {
 class CMPSummaryFace {
  public:
   virtual ~CMPSummaryFace() = default;
+  virtual bool IsSummaryAvailable() const = 0;
   virtual DSurfaceArea GetCumulativeArea() const = 0;
   virtual DPoreVolume GetCumulativeVolume() const = 0;
   // The pore widths of the first and the last point of the distribution.

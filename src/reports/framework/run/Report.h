@@ -2,6 +2,7 @@
 // part count).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@ class CReportPageData;
 class CReportDataItemBase;
 class CReportTableData;
 class CWnd;
+struct SNamedDataSeries;
 
 class CReport {
  public:
@@ -31,6 +33,8 @@ class CReport {
   virtual bool EditOptionsModal(CWnd* /*parent*/) { return false; }
   // Named result values of data set 0 to 25; none by default.
   virtual void GetResultValues(std::vector<std::pair<CStr, double>>& /*values*/, int /*dataSetIndex*/) {}
+  // The incremental pore-volume distribution of one data set for the user-defined reports; none by default.
+  virtual void GetIncrementalDistribution(SNamedDataSeries& /*series*/, size_t /*dataSetIndex*/) const {}
 
   // Each answers whether a text was appended (only while errors are collected).
   bool AddError(const CStr& text);

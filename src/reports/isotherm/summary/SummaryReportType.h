@@ -113,9 +113,13 @@ class CSummaryReportType : public CReportType, public CSPCValueSource {
 
   // Single-point and derived values over data set 0 (internal units).
   bool ComputeSinglePointArea(const GAD& set);
-  bool ComputeSinglePointPoreVolumes(const GADList& list);
+  // With a BJH adsorption type, also the size of the largest pores filled at each branch's pressure.
+  bool ComputeSinglePointPoreVolumes(const GADList& list, const CReportType* bjhAdsorption = nullptr);
   bool ComputeAveragePoreWidths(const GADList& list, const class CBETReportType* bet,
-                                const class CLangmuirReportType* langmuir);
+                                const class CLangmuirReportType* langmuir, const CReportType* bjhAdsorption = nullptr);
+  // The pore-size limits of the single-point pore volumes; 0 when not determined.
+  DPoreSize GetAdsPoreSizeLimit() const { return DPoreSize(m_poreSizeLimit[0]); }
+  DPoreSize GetDesPoreSizeLimit() const { return DPoreSize(m_poreSizeLimit[1]); }
   double GetSinglePointPressureUsed(int index) const;
   double GetSinglePointAreaValue() const { return m_singlePointAreaValue; }
   bool IsSinglePointAreaValid() const { return m_singlePointAreaValid != 0; }
@@ -156,6 +160,7 @@ class CSummaryReportType : public CReportType, public CSPCValueSource {
   double m_singlePointAreaValue = 0.0;
   std::array<uint8_t, 2> m_poreVolumeValid{};
   std::array<double, 2> m_poreVolume{};
+  std::array<double, 2> m_poreSizeLimit{};
   std::array<uint8_t, 2> m_averageWidthValid{};
   std::array<double, 2> m_averageWidth{};
 };

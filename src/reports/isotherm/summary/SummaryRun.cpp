@@ -4,6 +4,7 @@
 #include <array>
 
 #include "calc/LinearRegression.h"
+#include "foundation/numbers/UnitSelection.h"
 #include "reports/framework/run/GAD.h"
 #include "reports/isotherm/alphas/AlphaSReportType.h"
 #include "reports/isotherm/bet/BETReportType.h"
@@ -57,9 +58,41 @@ struct SSummarySources {
   CDubininReportType* dubinin = nullptr;
   CAlphaSReportType* alphas = nullptr;
   bool betComputed = false, langmuirComputed = false, tplotComputed = false;
+  // BJH adsorption, BJH desorption, Dollimore-Heal adsorption and desorption, in that order.
+  std::array<CReportType*, 4> mesoTypes{};
+  std::array<const CBJHSummaryFace*, 4> meso{};
+  std::array<bool, 4> mesoComputed{};
+  CReportType* hkType = nullptr;
+  CReportType* mpType = nullptr;
 
-  std::vector<CReportType*> All() const { return {bet, langmuir, tplot, freundlich, temkin, dubinin, alphas}; }
+  std::vector<CReportType*> All() const {
+    return {bet,          langmuir,     tplot,        freundlich,   temkin, dubinin,
+            alphas,       mesoTypes[0], mesoTypes[1], mesoTypes[2], mesoTypes[3], hkType, mpType};
+  }
 };
+
+constexpr std::array<int, 4> kMesoIds = {106, 107, 120, 121};
+constexpr int kHKId = 108;
+constexpr int kMPId = 110;
+
+// The type's face when the type is present and its run computed data set 0's values.
+template <typename Face>
+const Face* RunPoreType(CReportType* type, const GADList& list) {
+  const auto* face = dynamic_cast<const Face*>(type);
+  return face && RunReportType(type, list) && face->IsSummaryAvailable() ? face : nullptr;
+}
+
+// "between lower and upper (dimension)" of a BJH or Dollimore-Heal report.
+CStr MesoRangeLabel(const CBJHSummaryFace& face, const CStr& dimension) {
+  return FormatId(6047, face.GetLowerSizeLimit().FormatWithUnit(), face.GetUpperSizeLimit().FormatWithUnit(),
+                  dimension);
+}
+
+CStr PoreDimensionText() {
+  CStr text = GetUnitSelection_BJHPoreDim()->GetSelectedText();
+  text.MakeLower();
+  return text;
+}
 
 }  // namespace
 
@@ -87,7 +120,7 @@ bool CSummaryReportType::ComputeSinglePointArea(const GAD& set) {
   return m_singlePointAreaValid != 0;
 }
 
-bool CSummaryReportType::ComputeSinglePointPoreVolumes(const GADList& list) {
+bool CSummaryReportType::ComputeSinglePointPoreVolumes(const GADList& list, const CReportType* bjhAdsorption) {
   if (list.GetCount() == 0) return false;
   const GAD& set = *list.GetAt(0);
   m_adsPressureUsed = m_adsPoreVolumePressure;
@@ -104,12 +137,22 @@ bool CSummaryReportType::ComputeSinglePointPoreVolumes(const GADList& list) {
       continue;
     m_poreVolumeValid[i] = 1;
     m_poreVolume[i] = set.Record().m_densityConversionFactor * quantity;
+    if (!bjhAdsorption) continue;
+    // The size of the largest pores filled at the pressure, from a BJH adsorption type made for the file.
+    m_poreSizeLimit[i] = 0.0;
+    const BJHAdReportTypeMaker& maker = GetBJHAdReportTypeMaker();
+    CGasAdsSample* sample = set.GetSample();
+    if (pressure > 0.9998 || !maker || !sample) continue;
+    const std::unique_ptr<CReportType> temporary = maker(sample->GetFileName(), 2);
+    if (const auto* face = dynamic_cast<const CBJHSummaryFace*>(temporary.get()))
+      m_poreSizeLimit[i] = face->GetPoreSizeAtPressure(pressure, set.Record().m_gasName);
   }
   return m_poreVolumeValid[0] != 0 || m_poreVolumeValid[1] != 0;
 }
 
 bool CSummaryReportType::ComputeAveragePoreWidths(const GADList& list, const CBETReportType* bet,
-                                                  const CLangmuirReportType* langmuir) {
+                                                  const CLangmuirReportType* langmuir,
+                                                  const CReportType* bjhAdsorption) {
   double area = 0.0;
   if (bet && bet->GetFirstSurfaceArea() > 0) {
     area = bet->GetFirstSurfaceArea();
@@ -124,7 +167,8 @@ bool CSummaryReportType::ComputeAveragePoreWidths(const GADList& list, const CBE
     m_areaBasisText = Text(6067);
   }
   if (area == 0.0) return false;
-  (void)list;
+  if (bjhAdsorption && (m_poreVolumeValid[0] == 0 || m_poreVolumeValid[1] == 0))
+    ComputeSinglePointPoreVolumes(list, bjhAdsorption);
   for (size_t i = 0; i < 2; ++i) {
     m_averageWidthValid[i] = m_poreVolumeValid[i];
     if (m_poreVolumeValid[i] != 0) m_averageWidth[i] = AveragePoreWidth4VA(m_poreVolume[i], area);
@@ -136,7 +180,7 @@ bool CSummaryReportType::DoInitReport(const GADList& list, uint16_t /*instanceCo
   if (list.GetCount() == 0) return true;
   const GAD& set = *list.GetAt(0);
   ComputeSinglePointArea(set);
-  ComputeSinglePointPoreVolumes(list);
+  ComputeSinglePointPoreVolumes(list, set.FindReportType(kMesoIds[0]));
   const auto* langmuir = dynamic_cast<const CLangmuirReportType*>(set.FindReportType(104));
   ComputeAveragePoreWidths(list, dynamic_cast<const CBETReportType*>(set.FindReportType(kBETId)),
                            langmuir && langmuir->GetResult(0).computed ? langmuir : nullptr);
@@ -157,6 +201,28 @@ bool CSummaryReportType::GetSPCValue(uint16_t variableId, double& value) const {
 // Emission.
 
 namespace {
+
+// The source (index into the BJH and Dollimore-Heal types) and quantity (area, volume, width) of a kind.
+struct SMesoKind {
+  size_t source;
+  int quantity;
+};
+SMesoKind MesoKind(EPassFailType kind) {
+  switch (kind) {
+    case EPassFailType::BJHAdsArea: return {0, 0};
+    case EPassFailType::BJHDesArea: return {1, 0};
+    case EPassFailType::BJHAdsPoreVolume: return {0, 1};
+    case EPassFailType::BJHDesPoreVolume: return {1, 1};
+    case EPassFailType::BJHAdsAveragePoreWidth: return {0, 2};
+    case EPassFailType::BJHDesAveragePoreWidth: return {1, 2};
+    case EPassFailType::DHAdsArea: return {2, 0};
+    case EPassFailType::DHDesArea: return {3, 0};
+    case EPassFailType::DHAdsPoreVolume: return {2, 1};
+    case EPassFailType::DHDesPoreVolume: return {3, 1};
+    case EPassFailType::DHAdsAveragePoreWidth: return {2, 2};
+    default: return {3, 2};
+  }
+}
 
 class CSummaryPage {
  public:
@@ -205,11 +271,30 @@ CReportDataItemBase* CSummaryReportType::EmitPart(int /*partIndex*/, CReportPage
   s.freundlich = dynamic_cast<CFreundlichReportType*>(set.FindReportType(113));
   s.temkin = dynamic_cast<CTemkinReportType*>(set.FindReportType(114));
   s.alphas = dynamic_cast<CAlphaSReportType*>(set.FindReportType(116));
+  for (size_t k = 0; k < kMesoIds.size(); ++k) s.mesoTypes[k] = set.FindReportType(kMesoIds[k]);
+  s.hkType = set.FindReportType(kHKId);
+  s.mpType = set.FindReportType(kMPId);
   for (CReportType* type : s.All())
     if (type) type->SetCollectErrors(false);
   s.betComputed = RunReportType(s.bet, list);
   s.langmuirComputed = RunReportType(s.langmuir, list) && s.langmuir->GetResult(0).computed;
   s.tplotComputed = RunReportType(s.tplot, list) && s.tplot->GetCalc(0).m_status == CTPlotCalc::kComputed;
+  for (size_t k = 0; k < kMesoIds.size(); ++k) {
+    s.meso[k] = RunPoreType<CBJHSummaryFace>(s.mesoTypes[k], list);
+    s.mesoComputed[k] = s.meso[k] != nullptr;
+  }
+  const CStr dimension = PoreDimensionText();
+  constexpr std::array<int, 4> kMesoAreaFlags = {kShowBJHAdsArea, kShowBJHDesArea, kShowDHAdsArea, kShowDHDesArea};
+  constexpr std::array<int, 4> kMesoVolumeFlags = {kShowBJHAdsPoreVolume, kShowBJHDesPoreVolume,
+                                                   kShowDHAdsPoreVolume, kShowDHDesPoreVolume};
+  constexpr std::array<int, 4> kMesoWidthFlags = {kShowBJHAdsAveragePoreWidth, kShowBJHDesAveragePoreWidth,
+                                                  kShowDHAdsAveragePoreWidth, kShowDHDesAveragePoreWidth};
+  const auto mesoRow = [this, &s](const std::array<int, 4>& flags, size_t k) {
+    return GetFlag(flags[k]) != 0 && s.mesoComputed[k];
+  };
+  const auto anyMesoRow = [&mesoRow](const std::array<int, 4>& flags) {
+    return mesoRow(flags, 0) || mesoRow(flags, 1) || mesoRow(flags, 2) || mesoRow(flags, 3);
+  };
 
   CSummaryPage out(page, after);
   CReportLabelValueTable header(&page, SUnitAwareText(GetReportTitle()), 75, 775);
@@ -222,7 +307,7 @@ CReportDataItemBase* CSummaryReportType::EmitPart(int /*partIndex*/, CReportPage
   const bool langmuirRow = GetFlag(kShowLangmuirArea) != 0 && s.langmuirComputed;
   const bool microRow = GetFlag(kShowTPlotMicroporeArea) != 0 && s.tplotComputed;
   const bool externalRow = GetFlag(kShowTPlotExternalArea) != 0 && s.tplotComputed;
-  if (singlePoint || betRow || langmuirRow || microRow || externalRow) {
+  if (singlePoint || betRow || langmuirRow || microRow || externalRow || anyMesoRow(kMesoAreaFlags)) {
     auto t = out.Table(6188);
     if (singlePoint) {
       t->AddTextRow(
@@ -246,23 +331,32 @@ CReportDataItemBase* CSummaryReportType::EmitPart(int /*partIndex*/, CReportPage
       t->AddTextRowById(6044, DSurfaceArea(s.tplot->GetCalc(0).m_externalArea).FormatWithUnit());
       t->AddBlankRow();
     }
+    constexpr std::array<uint32_t, 4> kHeadings = {6045, 6046, 6048, 6049};
+    for (size_t k = 0; k < kMesoIds.size(); ++k) {
+      if (!mesoRow(kMesoAreaFlags, k)) continue;
+      t->AddTextRow(Text(kHeadings[k]), CStr(u" "));
+      t->AddTextRow(MesoRangeLabel(*s.meso[k], dimension), s.meso[k]->GetCumulativeArea().FormatWithUnit());
+      t->AddBlankRow();
+    }
     out.Place(*t);
   }
 
   // Pore volume.
-  ComputeSinglePointPoreVolumes(list);
+  ComputeSinglePointPoreVolumes(list, s.mesoTypes[0]);
   const bool adsVolume =
       GetFlag(kShowSinglePointAdsPoreVolume) != 0 && m_poreVolumeValid[0] != 0 && m_poreVolume[0] > 0;
   const bool desVolume =
       GetFlag(kShowSinglePointDesPoreVolume) != 0 && m_poreVolumeValid[1] != 0 && m_poreVolume[1] > 0;
   const bool microVolume = GetFlag(kShowTPlotMicroporeVolume) != 0 && s.tplotComputed;
-  if (adsVolume || desVolume || microVolume) {
+  if (adsVolume || desVolume || microVolume || anyMesoRow(kMesoVolumeFlags)) {
     auto t = out.Table(6189);
     for (int branch = 0; branch < 2; ++branch) {
       if (!(branch == 0 ? adsVolume : desVolume)) continue;
       const size_t i = static_cast<size_t>(branch);
       t->AddTextRow(Text(branch == 0 ? 6050 : 6051), CStr(u" "));
-      t->AddTextRow(FormatId(6052, Text(3140), CStr(), DPressureRel().GetUnitLabel(),
+      const double limit = m_poreSizeLimit[i];
+      t->AddTextRow(FormatId(6052, limit > 0 ? DPoreSize(limit).FormatWithUnit() : Text(3140), dimension,
+                             DPressureRel().GetUnitLabel(),
                              DPressureRel(GetSinglePointPressureUsed(branch)).FormatValue()),
                     DPoreVolume(m_poreVolume[i]).FormatWithUnit());
       PorosityRow(*t, porosity, m_poreVolume[i], density);
@@ -274,18 +368,39 @@ CReportDataItemBase* CSummaryReportType::EmitPart(int /*partIndex*/, CReportPage
       PorosityRow(*t, porosity, volume, density);
       t->AddBlankRow();
     }
+    constexpr std::array<uint32_t, 4> kHeadings = {6057, 6058, 6059, 6060};
+    for (size_t k = 0; k < kMesoIds.size(); ++k) {
+      if (!mesoRow(kMesoVolumeFlags, k)) continue;
+      const DPoreVolume volume = s.meso[k]->GetCumulativeVolume();
+      t->AddTextRow(Text(kHeadings[k]), CStr(u" "));
+      t->AddTextRow(MesoRangeLabel(*s.meso[k], dimension), volume.FormatWithUnit());
+      PorosityRow(*t, porosity, volume.GetValue(), density);
+      t->AddBlankRow();
+    }
     out.Place(*t);
   }
 
   // Pore size.
-  if (GetFlag(kShowAveragePoreWidth) != 0) {
-    ComputeAveragePoreWidths(list, s.betComputed ? s.bet : nullptr, s.langmuirComputed ? s.langmuir : nullptr);
-    const auto shown = [this](size_t i) { return m_averageWidthValid[i] != 0 && m_poreVolume[i] > 0; };
-    if (shown(0) || shown(1)) {
+  {
+    const bool widths = GetFlag(kShowAveragePoreWidth) != 0;
+    if (widths)
+      ComputeAveragePoreWidths(list, s.betComputed ? s.bet : nullptr, s.langmuirComputed ? s.langmuir : nullptr);
+    const auto shown = [this, widths](size_t i) {
+      return widths && m_averageWidthValid[i] != 0 && m_poreVolume[i] > 0;
+    };
+    if (shown(0) || shown(1) || anyMesoRow(kMesoWidthFlags)) {
       auto t = out.Table(6190);
       for (size_t i = 0; i < 2; ++i) {
         if (!shown(i)) continue;
         t->AddTextRow(FormatId(i == 0 ? 6061 : 6062, m_areaBasisText), DPoreWidth3(m_averageWidth[i]).FormatWithUnit());
+        t->AddBlankRow();
+      }
+      // Radius is 2V/A, width and diameter 4V/A.
+      const CStr word = Text(GetUnitSelection_BJHPoreDim()->GetSelectedId() == 30 ? 6064 : 6063);
+      constexpr std::array<uint32_t, 4> kLabels = {6070, 6071, 6078, 6079};
+      for (size_t k = 0; k < kMesoIds.size(); ++k) {
+        if (!mesoRow(kMesoWidthFlags, k)) continue;
+        t->AddTextRow(FormatId(kLabels[k], dimension, word), s.meso[k]->GetAverageWidth().FormatWithUnit());
         t->AddBlankRow();
       }
       out.Place(*t);
@@ -345,6 +460,25 @@ CReportDataItemBase* CSummaryReportType::EmitPart(int /*partIndex*/, CReportPage
     out.Place(*t);
   }
 
+  // Horvath-Kawazoe.
+  if (GetFlag(kShowHKPoreVolume) != 0 || GetFlag(kShowHKPoreWidth) != 0) {
+    if (const auto* hk = RunPoreType<CHKSummaryFace>(s.hkType, list)) {
+      auto t = out.Table(6194);
+      if (GetFlag(kShowHKPoreVolume) != 0) {
+        const DPoreVolume volume = hk->GetPoreVolume();
+        t->AddTextRow(FormatId(6072, DPressureRel().GetUnitLabel(), hk->GetPoreVolumePressure().FormatWithUnit()),
+                      volume.FormatWithUnit());
+        PorosityRow(*t, porosity, volume.GetValue(), density);
+        t->AddBlankRow();
+      }
+      if (GetFlag(kShowHKPoreWidth) != 0) {
+        t->AddTextRowById(6073, hk->GetMedianWidth().FormatWithUnit());
+        t->AddBlankRow();
+      }
+      out.Place(*t);
+    }
+  }
+
   // Dubinin.
   const bool drRows = GetFlag(kShowDRArea) != 0 || GetFlag(kShowDRVolume) != 0;
   const bool daRows = GetFlag(kShowDAArea) != 0 || GetFlag(kShowDAVolume) != 0;
@@ -371,6 +505,31 @@ CReportDataItemBase* CSummaryReportType::EmitPart(int /*partIndex*/, CReportPage
         const double volume = s.dubinin->GetAstakhovVolume().GetValue();
         t->AddTextRowById(6076, DPoreVolume(volume).FormatWithUnit());
         PorosityRow(*t, porosity, volume, density);
+        t->AddBlankRow();
+      }
+      out.Place(*t);
+    }
+  }
+
+  // MP.
+  if (GetFlag(kShowMPArea) != 0 || GetFlag(kShowMPVolume) != 0 || GetFlag(kShowMPPoreWidth) != 0) {
+    if (const auto* mp = RunPoreType<CMPSummaryFace>(s.mpType, list)) {
+      auto t = out.Table(6199);
+      const CStr range = FormatId(6081, mp->GetFirstWidth().FormatWithUnit(), mp->GetLastWidth().FormatWithUnit());
+      if (GetFlag(kShowMPArea) != 0) {
+        t->AddTextRow(Text(6077), CStr(u" "));
+        t->AddTextRow(range, mp->GetCumulativeArea().FormatWithUnit());
+        t->AddBlankRow();
+      }
+      if (GetFlag(kShowMPVolume) != 0) {
+        const DPoreVolume volume = mp->GetCumulativeVolume();
+        t->AddTextRow(Text(6080), CStr(u" "));
+        t->AddTextRow(range, volume.FormatWithUnit());
+        PorosityRow(*t, porosity, volume.GetValue(), density);
+        t->AddBlankRow();
+      }
+      if (GetFlag(kShowMPPoreWidth) != 0) {
+        t->AddTextRowById(6082, mp->GetAverageWidth().FormatWithUnit());
         t->AddBlankRow();
       }
       out.Place(*t);
@@ -428,7 +587,7 @@ CReportDataItemBase* CSummaryReportType::EmitPart(int /*partIndex*/, CReportPage
         case EPassFailType::AveragePoreWidth:
           ComputeSinglePointPoreVolumes(list);
           available = ComputeAveragePoreWidths(list, s.betComputed ? s.bet : nullptr,
-                                               s.langmuirComputed ? s.langmuir : nullptr) &&
+                                               s.langmuirComputed ? s.langmuir : nullptr, s.mesoTypes[0]) &&
                       (m_averageWidthValid[0] != 0 || m_averageWidthValid[1] != 0);
           value = m_averageWidthValid[0] != 0 ? m_averageWidth[0] : m_averageWidth[1];
           break;
@@ -452,6 +611,47 @@ CReportDataItemBase* CSummaryReportType::EmitPart(int /*partIndex*/, CReportPage
             case EPassFailType::DRArea: value = s.dubinin->GetRadushkevichArea().GetValue(); break;
             default: value = s.dubinin->GetRadushkevichVolume().GetValue();
           }
+          break;
+        }
+        case EPassFailType::BJHAdsArea:
+        case EPassFailType::BJHDesArea:
+        case EPassFailType::BJHAdsPoreVolume:
+        case EPassFailType::BJHDesPoreVolume:
+        case EPassFailType::BJHAdsAveragePoreWidth:
+        case EPassFailType::BJHDesAveragePoreWidth:
+        case EPassFailType::DHAdsArea:
+        case EPassFailType::DHDesArea:
+        case EPassFailType::DHAdsPoreVolume:
+        case EPassFailType::DHDesPoreVolume:
+        case EPassFailType::DHAdsAveragePoreWidth:
+        case EPassFailType::DHDesAveragePoreWidth: {
+          const SMesoKind kind = MesoKind(entry.GetKind());
+          available = s.mesoComputed[kind.source];
+          if (!available) break;
+          const CBJHSummaryFace& face = *s.meso[kind.source];
+          value = kind.quantity == 0   ? face.GetCumulativeArea().GetValue()
+                  : kind.quantity == 1 ? face.GetCumulativeVolume().GetValue()
+                                       : face.GetAverageWidth().GetValue();
+          break;
+        }
+        case EPassFailType::HKPoreVolume:
+        case EPassFailType::HKPoreWidth: {
+          const auto* hk = RunPoreType<CHKSummaryFace>(s.hkType, list);
+          available = hk != nullptr;
+          if (!available) break;
+          value = entry.GetKind() == EPassFailType::HKPoreVolume ? hk->GetPoreVolume().GetValue()
+                                                                  : hk->GetMedianWidth().GetValue();
+          break;
+        }
+        case EPassFailType::MPArea:
+        case EPassFailType::MPVolume:
+        case EPassFailType::MPPoreWidth: {
+          const auto* mp = RunPoreType<CMPSummaryFace>(s.mpType, list);
+          available = mp != nullptr;
+          if (!available) break;
+          value = entry.GetKind() == EPassFailType::MPArea     ? mp->GetCumulativeArea().GetValue()
+                  : entry.GetKind() == EPassFailType::MPVolume ? mp->GetCumulativeVolume().GetValue()
+                                                               : mp->GetAverageWidth().GetValue();
           break;
         }
         default: available = false;

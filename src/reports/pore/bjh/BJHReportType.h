@@ -82,12 +82,16 @@ class CBJHBaseReportType : public CReportType, public CBJHSummaryFace, public CS
   SBJHInput BuildCalculationInput(const GAD& set) const;
   // The engine of data set i; an empty engine beyond the run's engines.
   const CBJHCalc& GetCalc(size_t index) const;
+  // Data set n's interval boundaries (each interval's closing one) and volume increments, as stored; a
+  // failed data set gives one (NaN, NaN) point and shows its failure.
+  void GetIncrementalDistribution(SNamedDataSeries& series, size_t n) const override;
   bool IsFailed(int i) const { return i >= 0 && i < kMaxDataSets && m_failed[static_cast<size_t>(i)] != 0; }
   bool HasErrorPart() const { return m_errorPart != 0; }
   // The text of a failure status of the engine.
   CStr FailureText(int32_t status) const;
 
   // Results of data set 0 (the summary's face); not available (-1, 0) until computed.
+  bool IsSummaryAvailable() const override { return HasTotals(); }
   DSurfaceArea GetCumulativeArea() const override;
   DPoreVolume GetCumulativeVolume() const override;
   DPoreWidth3 GetAverageWidth() const override;

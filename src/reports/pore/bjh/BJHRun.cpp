@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/messages/UserMessage.h"
 #include "foundation/text/Format.h"
 #include "reports/framework/run/GAD.h"
 #include "reports/pore/bjh/BJHReportType.h"
@@ -106,6 +107,28 @@ bool CBJHBaseReportType::DoInitReport(const GADList& list, uint16_t instanceCoun
 const CBJHCalc& CBJHBaseReportType::GetCalc(size_t index) const {
   static const CBJHCalc kEmpty;
   return index < m_calcs.size() && m_calcs[index] ? *m_calcs[index] : kEmpty;
+}
+
+void CBJHBaseReportType::GetIncrementalDistribution(SNamedDataSeries& series, size_t n) const {
+  if (n >= static_cast<size_t>(kMaxDataSets)) return;
+  series.name = CStr(u"incremental distribution");
+  const CBJHCalc& calc = GetCalc(n);
+  if (calc.m_status != CBJHCalc::kComputed) {
+    series.xs.push_back(std::nan(""));
+    series.ys.push_back(std::nan(""));
+    // The data set's failure as the run reported it.
+    if (n < m_calcs.size())
+      NotifyMessage(FormatId(n == 0 ? 5535 : 5536, GetMethodName()) + CStr(u"\r\n") + FailureText(calc.m_status), 2);
+    return;
+  }
+  CDoubleArray boundaries;
+  CDoubleArray increments;
+  calc.GetBoundaryDiameters(boundaries);
+  calc.GetVolumeIncrements(increments);
+  for (uint32_t k = 0; k < increments.GetCount() && k + 1 < boundaries.GetCount(); ++k) {
+    series.xs.push_back(boundaries[k + 1]);
+    series.ys.push_back(increments[k]);
+  }
 }
 
 // The totals are -1 until the engine computed them.

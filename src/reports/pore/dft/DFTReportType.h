@@ -151,7 +151,7 @@ class CDFTReportType : public CReportType, public CDFTSummaryFace, public CSPCVa
   void FillPoreSummaryTable(CReportColumnTable& table, const CDFTCalc& calc) const;
   void FillSurfaceEnergySummaryTable(CReportLabelValueTable& table, const CDFTCalc& calc) const;
   CReportDataItemBase* AddSummaryTable(CReportPageData& page, CReportDataItemBase* after) const;
-  void GetIncrementalDistribution(SNamedDataSeries& series, size_t i) const;
+  void GetIncrementalDistribution(SNamedDataSeries& series, size_t i) const override;
   double GetTotalSurfaceArea() const;
   double GetTotalPoreVolume() const;
   static void AddResultCurve(SReportCurve& curve, const CDFTCalc& calc, int plotType);

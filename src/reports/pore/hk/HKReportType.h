@@ -80,6 +80,8 @@ class CHKReportType : public CReportType, public CHKSummaryFace, public CSPCValu
   SHKInput FillHKInput(const GAD& set) const;
   // The engine of data set i; an engine without result (status 4) beyond the run's engines.
   const CHKCalc& GetCalc(size_t index) const;
+  // Data set i's widths with the closing boundary and its incremental pore volumes, from the cumulative ones.
+  void GetIncrementalDistribution(SNamedDataSeries& series, size_t i) const override;
   // The reference calculation of the sample with pore model 0-2; none unless a plot asked for it.
   const CHKCalc* GetModelCalc(int model) const;
   bool IsFailed(int i) const { return i >= 0 && i < kMaxDataSets && m_failed[static_cast<size_t>(i)] != 0; }
@@ -88,6 +90,7 @@ class CHKReportType : public CReportType, public CHKSummaryFace, public CSPCValu
 
   // Results of data set 0: the summary's face and the SPC values 141 (pore volume) and 142 (median
   // width); none before the sample's engine computed them.
+  bool IsSummaryAvailable() const override { return HasResults(); }
   DPoreVolume GetPoreVolume() const override { return GetTotalPoreVolume(); }
   DPressureRel GetPoreVolumePressure() const override { return GetPressureAtTotalPoreVolume(); }
   DPoreWidth3 GetMedianWidth() const override { return GetMedianPoreWidth(); }

@@ -2,7 +2,9 @@
 // messages, the reference calculations, the results the summary and SPC read, and the validation.
 #include <algorithm>
 
+#include "calc/pores/PoreDistribution.h"
 #include "foundation/text/Format.h"
+#include "reports/framework/options/ImportedPoreDataSetList.h"
 #include "reports/framework/run/GAD.h"
 #include "reports/pore/hk/HKReportType.h"
 #include "reports/render/model/ReportPageData.h"
@@ -138,6 +140,23 @@ const CHKCalc& CHKReportType::GetCalc(size_t index) const {
 
 const CHKCalc* CHKReportType::GetModelCalc(int model) const {
   return model >= 0 && model < 3 ? m_modelCalcs[static_cast<size_t>(model)].get() : nullptr;
+}
+
+void CHKReportType::GetIncrementalDistribution(SNamedDataSeries& series, size_t i) const {
+  if (i >= static_cast<size_t>(kMaxDataSets) || GetCalc(i).m_status >= CHKCalc::kTooFewPressures) return;
+  series.name = CStr(u"incremental distribution");
+  const CHKCalc& calc = GetCalc(i);
+  CDoubleArray increments = calc.m_cumulativeVolumes;
+  double first = 0.0;
+  double last = 0.0;
+  if (!CumulativeToIncremental(calc.m_widths, increments, first, last)) return;
+  CImportedPoreDataSet distribution;
+  distribution.SetArrays(calc.m_widths, increments, first, last);
+  CDoubleArray widths;
+  CDoubleArray values;
+  if (!distribution.GetPlotArrays(widths, values) || widths.GetCount() != values.GetCount()) return;
+  series.xs = widths.Values();
+  series.ys = values.Values();
 }
 
 bool CHKReportType::HasResults() const { return GetCalc(0).m_status < CHKCalc::kTooFewPressures; }

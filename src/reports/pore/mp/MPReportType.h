@@ -116,6 +116,7 @@ class CMPMethodReportType : public CReportType, public CMPSummaryFace, public CS
   DLength GetMPHydraulicRadius() const;
   DLength GetMPLargestThickness() const;
   DLength GetMPSmallestThickness() const;
+  bool IsSummaryAvailable() const override;
   DSurfaceArea GetCumulativeArea() const override { return GetMPSurfaceArea(); }
   DPoreVolume GetCumulativeVolume() const override { return GetMPPoreVolume(); }
   DLength GetFirstWidth() const override { return GetMPSmallestThickness(); }

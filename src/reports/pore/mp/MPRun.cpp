@@ -222,9 +222,14 @@ DLength CMPMethodReportType::GetMPSmallestThickness() const {
 }
 
 // Only a valid result of the sample gives values.
-bool CMPMethodReportType::GetSPCValue(uint16_t variableId, double& value) const {
+bool CMPMethodReportType::IsSummaryAvailable() const {
   const SMPResult* result = GetResult(0);
-  if (!result || result->m_valid == 0 || IsFailed(0)) return false;
+  return result && result->m_valid != 0 && !IsFailed(0);
+}
+
+bool CMPMethodReportType::GetSPCValue(uint16_t variableId, double& value) const {
+  if (!IsSummaryAvailable()) return false;
+  const SMPResult* result = GetResult(0);
   if (variableId == 131)
     value = result->m_totalArea;
   else if (variableId == 132)
