@@ -5,6 +5,7 @@
 #include "reports/editors/kinds/AlphaSEditors.h"
 #include "reports/editors/kinds/BETEditors.h"
 #include "reports/editors/kinds/bjh/BJHEditors.h"
+#include "reports/editors/kinds/dft/DFTEditors.h"
 #include "reports/editors/kinds/dubinin/DubininEditors.h"
 #include "reports/editors/kinds/FPlotEditors.h"
 #include "reports/editors/kinds/hk/HKEditors.h"
@@ -14,6 +15,7 @@
 #include "reports/editors/kinds/mp/MPEditors.h"
 #include "reports/editors/kinds/SummaryEditor.h"
 #include "reports/editors/kinds/TPlotEditors.h"
+#include "reports/pore/dft/DFTReportType.h"
 #include "reports/pore/hk/HKReportType.h"
 #include "reports/pore/mp/MPReportType.h"
 
@@ -41,4 +43,7 @@ void InstallReportEditorFaces() {
   InstallReportTypeFaces(CHKReportType::kReportTypeId, MakeHKFaces());
   // The MP type has a page only.
   InstallReportTypeFaces(CMPMethodReportType::kReportTypeId, MakeMPFaces());
+  for (int id : {CDFTPoreSizeReportType::kReportTypeId, CDFTSurfaceEnergyReportType::kReportTypeId,
+                 CDFTDualModelReportType::kReportTypeId})
+    InstallReportTypeFaces(id, MakeDFTFaces());
 }
