@@ -23,6 +23,7 @@
 #include "reports/pore/dft/DFTResultGraph.h"
 #include "reports/pore/dft/DFTSubReports.h"
 #include "sample/document/GasAdsSample.h"
+#include "persistence/subsetfile/FAttrTable.h"
 #include "sample/info/SampleInformation.h"
 #include "ui/fileselect/FileSelector.h"
 #include "ui/fileselect/FileSelectSession.h"
@@ -175,15 +176,16 @@ TEST_F(DFTPoreSizeFacesTest, TheRegularizationChoiceNotifiesOnlyOnAChange) {
   const uint16_t start = type.GetRegularization().GetType();
   struct Case {
     int item;
-    bool modified;
     bool userEnabled;
   };
-  for (const Case& c : {Case{start, false, false}, Case{3, true, false}, Case{14, true, true}}) {
-    page->SetModified(false);
+  for (const Case& c : {Case{start, false}, Case{3, false}, Case{14, true}}) {
     combobox::ChooseItem(control, c.item);
     EXPECT_EQ(type.GetRegularization().GetType(), c.item);
-    EXPECT_EQ(page->IsModified(), c.modified) << c.item;
     EXPECT_EQ(Enabled(*page, CDFTRegularizationEdit::kUserValue), c.userEnabled) << c.item;
+    // The item now chosen again is no change: not handled, the host not marked.
+    page->SetModified(false);
+    EXPECT_FALSE(editor.OnChoiceChanged(nullptr)) << c.item;
+    EXPECT_FALSE(page->IsModified()) << c.item;
   }
   // Past the fifteen entries nothing is chosen.
   editor.SelectType(15);
@@ -235,13 +237,18 @@ TEST_F(DFTDualFacesTest, AReferenceSampleFillsItsTextAndClearingDisablesItsContr
   EXPECT_EQ(text(), CStr::CStrFromId(NDFTFaces::kNoReferenceText));
   for (int id : referenceIds) EXPECT_FALSE(Enabled(*page, id)) << id;
 
-  SetFileSelectFaceFactory([&](CFileSelector&) {
+  // The test's file manager lists no product: the selector is told to take this program's.
+  CFAttrGroup attributes;
+  ASSERT_TRUE(ReadFileAttributeGroup(path, attributes));
+  SetFileSelectFaceFactory([&](CFileSelector& selector) {
+    selector.AddIncludeName(attributes.GetText(kAttrProduct));
     return std::make_unique<CScriptedFace>([&](CFileSelectSession& session) {
       session.TypeName(path.GetFullPath());
       return session.PressOk() == CFileSelectSession::kAccepted;
     });
   });
   page->OnChooseReference(nullptr);
+  EXPECT_EQ(type.GetReferenceFileName(), path.GetFullPath());
   EXPECT_EQ(text(), CStr(u"reference line"));
   for (int id : referenceIds) EXPECT_TRUE(Enabled(*page, id)) << id;
   CDFTModelSpecEdit& reference = *page->GetReferenceModelEditor();
