@@ -44,63 +44,96 @@ CDFTSubReport* PartAt(CDFTReportType& type, int index) {
 
 }  // namespace
 
-CDFTReportEditor::CDFTReportEditor(uint32_t templateId, CDFTReportType& type, win::Hwnd parent)
-    : CHVEditor(templateId, nullptr, &type, type.GetFileName(), win::Rect{}, parent),
-      m_type(type),
-      m_templateId(templateId) {
+void CDFTBaseReportEditor::AddFields(uint32_t templateId) {
+  CHVEditorBase& f = m_face;
+  CDFTReportType& type = m_type;
   const bool dual = type.IsDualModel();
-  m_regularization = AddDFTRegularizationEditor(type.GetRegularization(), *this, this, type.IsPoreSizeReport());
+  m_regularization = AddDFTRegularizationEditor(type.GetRegularization(), f, this, type.IsPoreSizeReport());
   if (templateId != kDialogTemplate) {
-    m_model = AddDFTModelSpecEditor(type.GetModel(), *this, kModelIds, this, !dual, dual);
+    m_model = AddDFTModelSpecEditor(type.GetModel(), f, kModelIds, this, !dual, dual);
     if (CGasAdsSample* own = type.GetOwnSample()) FilterFor(m_model, *own);
   }
   if (TemplateHasControl(templateId, kReportPressures))
-    Add(std::make_unique<CHVButtonField>(kReportPressures, this, &CDFTReportEditor::OnReportPressures));
+    f.Add(std::make_unique<CHVButtonField>(kReportPressures, this, &CDFTBaseReportEditor::OnReportPressures));
   if (TemplateHasControl(templateId, kPartList)) {
-    m_partList = Add(MakeCheckListBoxField(kPartList));
+    m_partList = f.Add(MakeCheckListBoxField(kPartList));
     if (m_partList) {
-      m_partList->SelChangedEvents().Bind(this, kEventSelChanged, &CDFTReportEditor::OnPartSelected);
-      m_partList->CheckedEvents().Bind(this, kEventCheckChanged, &CDFTReportEditor::OnPartChecked);
-      m_partList->ClickedEvents().Bind(this, kEventDoubleClicked, &CDFTReportEditor::OnPartOptions);
+      m_partList->SelChangedEvents().Bind(this, kEventSelChanged, &CDFTBaseReportEditor::OnPartSelected);
+      m_partList->CheckedEvents().Bind(this, kEventCheckChanged, &CDFTBaseReportEditor::OnPartChecked);
+      m_partList->ClickedEvents().Bind(this, kEventDoubleClicked, &CDFTBaseReportEditor::OnPartOptions);
     }
   }
   if (TemplateHasControl(templateId, kPartOptions))
-    m_partOptions = Add(std::make_unique<CHVButtonField>(kPartOptions, this, &CDFTReportEditor::OnPartOptions));
-  if (dual && TemplateHasControl(templateId, kReferenceModelIds[3])) {
-    m_referenceModel = AddDFTModelSpecEditor(type.GetReferenceModel(), *this, kReferenceModelIds, this, false, true);
+    m_partOptions =
+        f.Add(std::make_unique<CHVButtonField>(kPartOptions, this, &CDFTBaseReportEditor::OnPartOptions));
+  if (dual && templateId != kDialogTemplate && TemplateHasControl(templateId, kReferenceModelIds[3])) {
+    m_referenceModel = AddDFTModelSpecEditor(type.GetReferenceModel(), f, kReferenceModelIds, this, false, true);
     if (std::unique_ptr<CGasAdsSample> reference = type.OpenReferenceSample()) FilterFor(m_referenceModel, *reference);
-    Add(std::make_unique<CHVButtonField>(kChooseReference, this, &CDFTReportEditor::OnChooseReference));
-    Add(std::make_unique<CHVButtonField>(kClearReference, this, &CDFTReportEditor::OnClearReference));
-    AddButtonField(kOpenReference);
+    f.Add(std::make_unique<CHVButtonField>(kChooseReference, this, &CDFTBaseReportEditor::OnChooseReference));
+    f.Add(std::make_unique<CHVButtonField>(kClearReference, this, &CDFTBaseReportEditor::OnClearReference));
+    f.AddButtonField(kOpenReference);
   }
   if (type.IsPoreSizeReport() && TemplateHasControl(templateId, kBranchFirst)) {
     if (type.GetBranch() > CDFTReportType::kBothBranches) type.SetBranch(CDFTReportType::kAdsorption);
-    m_branch = AddRadioField(std::make_shared<CChoiceOptionData>([&type] { return int{type.GetBranch()}; },
-                                                                 [&type](int v) {
-                                                                   type.SetBranch(static_cast<uint16_t>(v));
-                                                                 }),
-                             kBranchFirst, kBranchLast);
-    if (m_branch) m_branch->ChangedEvents().Bind(this, kEventValueChanged, &CDFTReportEditor::OnBranchChanged);
+    m_branch = f.AddRadioField(std::make_shared<CChoiceOptionData>([&type] { return int{type.GetBranch()}; },
+                                                                   [&type](int v) {
+                                                                     type.SetBranch(static_cast<uint16_t>(v));
+                                                                   }),
+                               kBranchFirst, kBranchLast);
+    if (m_branch) m_branch->ChangedEvents().Bind(this, kEventValueChanged, &CDFTBaseReportEditor::OnBranchChanged);
   }
-  AttachFields();
-  if (m_model) m_model->ShowGeometry(type.IsPoreSizeReport());
+}
+
+void CDFTBaseReportEditor::AfterAttach(uint32_t templateId) {
+  if (m_model) m_model->ShowGeometry(m_type.IsPoreSizeReport());
   FillPartList();
   UpdatePartOptionsButton();
-  if (!type.IsPoreSizeReport()) ShowFieldById(kPoreSizeOnly, false);
   if (templateId == kDualTemplate) ShowSampleTexts();
+}
+
+CDFTReportEditor::CDFTReportEditor(uint32_t templateId, CDFTReportType& type, win::Hwnd parent)
+    : CHVEditor(templateId, nullptr, &type, type.GetFileName(), win::Rect{}, parent), CDFTBaseReportEditor(*this, type) {
+  AddFields(templateId);
+  AttachFields();
+  AfterAttach(templateId);
+  if (!type.IsPoreSizeReport()) ShowFieldById(kPoreSizeOnly, false);
   SetTitle(type.GetDialogTitle());
   ApplyHubStateLocks();
   RestrictFaceFields(*this);
 }
 
-void CDFTReportEditor::FilterFor(CDFTModelSpecEdit* editor, CGasAdsSample& sample) {
+void CDFTReportEditor::OpenPartOptions(CDFTSubReport& part) { part.OpenEditorWindow(*this); }
+
+void CDFTReportEditor::SetReferenceFile(const CStr& path) {
+  CDFTBaseReportEditor::SetReferenceFile(path);
+  OnNotifyChanged(nullptr);
+}
+
+CDFTReportDlg::CDFTReportDlg(CHVEditor* owner, CDFTReportType& type)
+    : CInteractiveModalDialog(owner, kDialogTemplate, &type), CDFTBaseReportEditor(*this, type) {
+  AddFields(kDialogTemplate);
+}
+
+bool CDFTReportDlg::OnInitDialog(const win::MessageCall& call) {
+  const bool answer = CInteractiveModalDialog::OnInitDialog(call);
+  AfterAttach(kDialogTemplate);
+  SetTitle(m_type.GetDialogTitle());
+  RestrictFaceFields(*this);
+  return answer;
+}
+
+void CDFTReportDlg::OpenPartOptions(CDFTSubReport& part) {
+  part.EditPartOptionsDialog(DialogFrameOf(*this), this);
+}
+
+void CDFTBaseReportEditor::FilterFor(CDFTModelSpecEdit* editor, CGasAdsSample& sample) {
   if (!editor) return;
   GAD set(&sample);
   set.Fill();
   editor->SetConditions(0, set.Record().m_analysisTemperature, set.GetGasName());
 }
 
-void CDFTReportEditor::FillPartList() {
+void CDFTBaseReportEditor::FillPartList() {
   RefillPartList(m_partList, [this](CHVCheckListBoxField& list) {
     const CBaseReportList& parts = m_type.GetParts();
     for (uint16_t i = 0; i < parts.GetCount(); ++i)
@@ -108,43 +141,43 @@ void CDFTReportEditor::FillPartList() {
   });
 }
 
-void CDFTReportEditor::UpdatePartOptionsButton() {
+void CDFTBaseReportEditor::UpdatePartOptionsButton() {
   if (!m_partOptions) return;
   const CDFTSubReport* part = PartAt(m_type, SelectedPart(m_partList));
   m_partOptions->Enable(part && part->HasOptionsEditor());
 }
 
-void CDFTReportEditor::EditSelectedPart() {
+void CDFTBaseReportEditor::EditSelectedPart() {
   CDFTSubReport* part = PartAt(m_type, SelectedPart(m_partList));
   if (!part || !part->HasOptionsEditor()) return;
-  part->OpenEditorWindow(*this);
+  OpenPartOptions(*part);
 }
 
-bool CDFTReportEditor::OnPartSelected(zEvent*) {
+bool CDFTBaseReportEditor::OnPartSelected(zEvent*) {
   UpdatePartOptionsButton();
   return false;
 }
 
-bool CDFTReportEditor::OnPartChecked(zEvent* event) {
+bool CDFTBaseReportEditor::OnPartChecked(zEvent* event) {
   const int index = CheckedPart(m_partList, event, m_type.GetParts().GetCount() - 1);
   CBaseReport* part = index < 0 ? nullptr : m_type.GetParts().GetAt(static_cast<uint32_t>(index));
   if (!part) return false;
   part->SetEnabled(m_partList->IsChecked(event->value));
-  SetModified(true);
+  m_face.SetModified(true);
   return false;
 }
 
-bool CDFTReportEditor::OnPartOptions(zEvent*) {
+bool CDFTBaseReportEditor::OnPartOptions(zEvent*) {
   EditSelectedPart();
   return true;
 }
 
-bool CDFTReportEditor::OnReportPressures(zEvent*) {
-  m_type.EditReportPressures(*this);
+bool CDFTBaseReportEditor::OnReportPressures(zEvent*) {
+  m_type.EditReportPressures(m_face);
   return false;
 }
 
-bool CDFTReportEditor::OnChooseReference(zEvent*) {
+bool CDFTBaseReportEditor::OnChooseReference(zEvent*) {
   SFileSelectMode mode = GetFileSelectMode(3);
   CFileSelector selector(mode, CFileSpec(u"*.SMP"), nullptr, 0, CStr::CStrFromId(kChooseReferenceCaption), nullptr);
   selector.SetFilterKinds({kSampleFile}, CStr());
@@ -152,36 +185,33 @@ bool CDFTReportEditor::OnChooseReference(zEvent*) {
   return true;
 }
 
-bool CDFTReportEditor::OnClearReference(zEvent*) {
+bool CDFTBaseReportEditor::OnClearReference(zEvent*) {
   SetReferenceFile(CStr());
   return true;
 }
 
-bool CDFTReportEditor::OnBranchChanged(zEvent*) { return true; }
-
-void CDFTReportEditor::SetReferenceFile(const CStr& path) {
+void CDFTBaseReportEditor::SetReferenceFile(const CStr& path) {
   m_type.SetReferenceFileName(path);
   std::unique_ptr<CGasAdsSample> reference = m_type.OpenReferenceSample();
   if (reference) FilterFor(m_referenceModel, *reference);
-  SetControlText(*this, kReferenceText, reference ? InfoLine(reference.get()) : CStr::CStrFromId(kNoReferenceText));
+  SetControlText(m_face, kReferenceText, reference ? InfoLine(reference.get()) : CStr::CStrFromId(kNoReferenceText));
   EnableReference(reference != nullptr);
-  RefreshFields();
-  SetModified(true);
-  OnNotifyChanged(nullptr);
+  m_face.RefreshFields();
+  m_face.SetModified(true);
 }
 
-void CDFTReportEditor::ShowSampleTexts() {
-  SetControlText(*this, kOwnSample, InfoLine(m_type.GetOwnSample()));
+void CDFTBaseReportEditor::ShowSampleTexts() {
+  SetControlText(m_face, kOwnSample, InfoLine(m_type.GetOwnSample()));
   std::unique_ptr<CGasAdsSample> reference = m_type.OpenReferenceSample();
-  SetControlText(*this, kReferenceText, reference ? InfoLine(reference.get()) : CStr::CStrFromId(kNoReferenceText));
+  SetControlText(m_face, kReferenceText, reference ? InfoLine(reference.get()) : CStr::CStrFromId(kNoReferenceText));
   EnableReference(reference != nullptr);
 }
 
-void CDFTReportEditor::EnableReference(bool opened) {
+void CDFTBaseReportEditor::EnableReference(bool opened) {
   if (!m_referenceModel) return;
   for (CHVField* field : m_referenceModel->GetFields()) field->Enable(opened);
-  for (int id : {kClearReference, kOpenReference, kReferenceModelIds[2], kReferenceExtra}) EnableFieldById(id, opened);
-  const win::Hwnd window = GetEditorWindow();
+  for (int id : {kClearReference, kOpenReference, kReferenceModelIds[2], kReferenceExtra}) m_face.EnableFieldById(id, opened);
+  const win::Hwnd window = m_face.GetEditorWindow();
   if (window == win::kNoWindow) return;
   // Controls 143 and 145 carry no field: their windows follow.
   for (int id : {kReferenceModelIds[2], kReferenceExtra})
@@ -189,12 +219,12 @@ void CDFTReportEditor::EnableReference(bool opened) {
       win::System().EnableWindow(item, opened);
 }
 
-int CDFTReportEditor::OnNotifyChanged(zEvent* event) {
+int CDFTBaseReportEditor::OnNotifyChanged(zEvent* event) {
   m_type.ResetCalcs();
   return CModelSpecChangeNotify::OnNotifyChanged(event);
 }
 
-int CDFTReportEditor::OnNotifyUserReg(zEvent* event) {
+int CDFTBaseReportEditor::OnNotifyUserReg(zEvent* event) {
   m_type.PopLastSweepCalc();
   return CModelSpecChangeNotify::OnNotifyUserReg(event);
 }
@@ -207,6 +237,12 @@ SReportTypeFaces MakeDFTFaces() {
     const auto templateId = static_cast<uint32_t>(own->GetTraits().editorId);
     if (!GetDialogTemplateSize(templateId).IsValid()) return nullptr;
     return new CDFTReportEditor(templateId, *own, parent);  // owned by its window
+  };
+  faces.dialog = [](CReportType& type, CWnd*) {
+    auto* own = dynamic_cast<CDFTReportType*>(&type);
+    if (!own || !GetDialogTemplateSize(kDialogTemplate).IsValid()) return false;
+    CDFTReportDlg dialog(nullptr, *own);
+    return dialog.RunModal();
   };
   return faces;
 }

@@ -8,9 +8,11 @@
 
 #include "reports/editors/kinds/dft/DFTModelEditors.h"
 #include "reports/framework/types/ReportTypeFaces.h"
+#include "reports/render/interactive/InteractiveModalDialog.h"
 #include "ui/editors/Editor.h"
 
 class CDFTReportType;
+class CDFTSubReport;
 class CHVButtonField;
 class CHVCheckListBoxField;
 class CHVRadioField;
@@ -39,18 +41,27 @@ inline constexpr uint32_t kNoReferenceText = 7389;
 inline constexpr uint32_t kChooseReferenceCaption = 1613;
 }  // namespace NDFTFaces
 
-class CDFTReportEditor : public CHVEditor, public CModelSpecChangeNotify {
+// The field set of the DFT options, added once to the face it is mixed into, and the listener of its
+// model and regularization editors.
+class CDFTBaseReportEditor : public CModelSpecChangeNotify {
  public:
-  CDFTReportEditor(uint32_t templateId, CDFTReportType& type, platform::win::Hwnd parent);
+  CDFTBaseReportEditor(CHVEditorBase& face, CDFTReportType& type) : m_face(face), m_type(type) {}
 
+  // The fields of the template (the modal dialog's has no model editors).
+  void AddFields(uint32_t templateId);
+  // After attaching: the geometry shown for pore-size types, the part list and its button.
+  void AfterAttach(uint32_t templateId);
   // Each part of the type with its caption, its index as item data, ticked by its enabled flag; the
   // selection is kept and nothing is raised.
   void FillPartList();
   // Enables the part options button when the selected part has options.
   void UpdatePartOptionsButton();
+  // The selected part's own options (nothing without a selection or options).
   void EditSelectedPart();
   // Takes the file as the reference sample (empty: none) and shows what opened.
-  void SetReferenceFile(const CStr& path);
+  virtual void SetReferenceFile(const CStr& path);
+  // The texts of the own and the reference sample, and the reference controls' state.
+  void ShowSampleTexts();
 
   bool OnPartSelected(zEvent* event);
   bool OnPartChecked(zEvent* event);
@@ -58,7 +69,7 @@ class CDFTReportEditor : public CHVEditor, public CModelSpecChangeNotify {
   bool OnReportPressures(zEvent* event);
   bool OnChooseReference(zEvent* event);
   bool OnClearReference(zEvent* event);
-  bool OnBranchChanged(zEvent* event);
+  virtual bool OnBranchChanged(zEvent*) { return true; }
 
   int OnNotifyChanged(zEvent* event) override;
   int OnNotifyUserReg(zEvent* event) override;
@@ -68,14 +79,14 @@ class CDFTReportEditor : public CHVEditor, public CModelSpecChangeNotify {
   CDFTModelSpecEdit* GetReferenceModelEditor() const { return m_referenceModel; }
   CDFTRegularizationEdit* GetRegularizationEditor() const { return m_regularization; }
 
- private:
+ protected:
+  virtual void OpenPartOptions(CDFTSubReport& part) = 0;
   // Filters the model editor for the sample's temperature and gas.
   static void FilterFor(CDFTModelSpecEdit* editor, CGasAdsSample& sample);
-  void ShowSampleTexts();
   void EnableReference(bool opened);
 
+  CHVEditorBase& m_face;
   CDFTReportType& m_type;
-  uint32_t m_templateId;
   CHVCheckListBoxField* m_partList = nullptr;
   CHVButtonField* m_partOptions = nullptr;
   CDFTModelSpecEdit* m_referenceModel = nullptr;
@@ -84,5 +95,25 @@ class CDFTReportEditor : public CHVEditor, public CModelSpecChangeNotify {
   CHVRadioField* m_branch = nullptr;
 };
 
-// The page face of the three types.
+// The page: a part's options open in its editor window; a new reference sample resets the results.
+class CDFTReportEditor : public CHVEditor, public CDFTBaseReportEditor {
+ public:
+  CDFTReportEditor(uint32_t templateId, CDFTReportType& type, platform::win::Hwnd parent);
+  void SetReferenceFile(const CStr& path) override;
+
+ protected:
+  void OpenPartOptions(CDFTSubReport& part) override;
+};
+
+// The modal dialog on template 5468: no model editors, a part's options in its dialog over this one.
+class CDFTReportDlg : public CInteractiveModalDialog, public CDFTBaseReportEditor {
+ public:
+  CDFTReportDlg(CHVEditor* owner, CDFTReportType& type);
+
+ protected:
+  bool OnInitDialog(const platform::win::MessageCall& call) override;
+  void OpenPartOptions(CDFTSubReport& part) override;
+};
+
+// The page and dialog faces of the three types.
 SReportTypeFaces MakeDFTFaces();

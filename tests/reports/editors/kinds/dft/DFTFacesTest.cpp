@@ -11,10 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include "common/InputScript.h"
 #include "common/RunProgram.h"
 #include "common/TempFolder.h"
 #include "foundation/messages/UserMessage.h"
 #include "platform/win/controls/ComboBoxControl.h"
+#include "platform/win/controls/ListBoxControl.h"
 #include "reports/editors/kinds/dft/DFTEditors.h"
 #include "reports/editors/kinds/ReportFacesFixture.h"
 #include "reports/framework/options/DFTModelList.h"
@@ -267,6 +269,34 @@ TEST_F(DFTPoreSizeFacesTest, RestrictUserDisablesEveryField) {
   ASSERT_TRUE(page);
   for (int id : {CDFTRegularizationEdit::kChoice, NDFTFaces::kPartList, NDFTFaces::kModelIds[3], 132})
     EXPECT_FALSE(Enabled(*page, id)) << id;
+}
+
+TEST_F(DFTDualFacesTest, TheDialogHasNoModelEditorsAndOkKeepsItsChoice) {
+  // With no model at all a model editor would tell the user: the dialog makes none.
+  struct Case {
+    int command;
+    bool confirmed;
+    uint16_t type;
+  };
+  const uint16_t start = type.GetRegularization().GetType();
+  for (const Case& c : {Case{IDCANCEL, false, start}, Case{IDOK, true, 3}}) {
+    ResetUserMessagesForTest();
+    int items = -1;
+    bool modelControl = true;
+    testsupport::InputScript steps;
+    steps.Then([&](Hwnd dialog) {
+      modelControl = s.GetDlgItem(dialog, NDFTFaces::kModelIds[3]) != kNoWindow;
+      items = listbox::GetCount(s.GetDlgItem(dialog, NDFTFaces::kPartList));
+      combobox::ChooseItem(s.GetDlgItem(dialog, CDFTRegularizationEdit::kChoice), 3);
+      s.SendMessage(dialog, WM_COMMAND, c.command, 0);
+    });
+    steps.Install();
+    EXPECT_EQ(type.EditOptionsModal(nullptr), c.confirmed);
+    EXPECT_FALSE(modelControl);
+    EXPECT_EQ(items, type.GetParts().GetCount());
+    EXPECT_TRUE(GetQueuedMessages().empty());
+    EXPECT_EQ(type.GetRegularization().GetType(), c.type);
+  }
 }
 
 }  // namespace dft_faces_test
