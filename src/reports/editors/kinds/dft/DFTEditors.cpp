@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/MainFrameBase.h"
 #include "platform/win/WindowSystem.h"
 #include "reports/editors/common/FaceLists.h"
 #include "reports/editors/common/OptionFaces.h"
@@ -71,7 +72,7 @@ void CDFTBaseReportEditor::AddFields(uint32_t templateId) {
     if (std::unique_ptr<CGasAdsSample> reference = type.OpenReferenceSample()) FilterFor(m_referenceModel, *reference);
     f.Add(std::make_unique<CHVButtonField>(kChooseReference, this, &CDFTBaseReportEditor::OnChooseReference));
     f.Add(std::make_unique<CHVButtonField>(kClearReference, this, &CDFTBaseReportEditor::OnClearReference));
-    f.AddButtonField(kOpenReference);
+    f.Add(std::make_unique<CHVButtonField>(kOpenReference, this, &CDFTBaseReportEditor::OnOpenReference));
   }
   if (type.IsPoreSizeReport() && TemplateHasControl(templateId, kBranchFirst)) {
     if (type.GetBranch() > CDFTReportType::kBothBranches) type.SetBranch(CDFTReportType::kAdsorption);
@@ -182,6 +183,12 @@ bool CDFTBaseReportEditor::OnChooseReference(zEvent*) {
   CFileSelector selector(mode, CFileSpec(u"*.SMP"), nullptr, 0, CStr::CStrFromId(kChooseReferenceCaption), nullptr);
   selector.SetFilterKinds({kSampleFile}, CStr());
   if (selector.RunSelection() && !selector.GetSelectedFile().IsEmpty()) SetReferenceFile(selector.GetSelectedFile());
+  return true;
+}
+
+bool CDFTBaseReportEditor::OnOpenReference(zEvent*) {
+  if (!m_type.ReferenceSampleExists()) return true;
+  if (CMainFrameBase* frame = CMainFrameBase::GetMainFrame()) frame->OpenFiles({m_type.GetReferencePath()});
   return true;
 }
 

@@ -69,6 +69,8 @@ class CDFTBaseReportEditor : public CModelSpecChangeNotify {
   bool OnReportPressures(zEvent* event);
   bool OnChooseReference(zEvent* event);
   bool OnClearReference(zEvent* event);
+  // Shows the reference sample in its window.
+  bool OnOpenReference(zEvent* event);
   virtual bool OnBranchChanged(zEvent*) { return true; }
 
   int OnNotifyChanged(zEvent* event) override;
