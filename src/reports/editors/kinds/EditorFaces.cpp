@@ -6,6 +6,7 @@
 #include "reports/editors/kinds/BETEditors.h"
 #include "reports/editors/kinds/bjh/BJHEditors.h"
 #include "reports/editors/kinds/dft/DFTEditors.h"
+#include "reports/editors/kinds/dft/HysteresisEditors.h"
 #include "reports/editors/kinds/dubinin/DubininEditors.h"
 #include "reports/editors/kinds/FPlotEditors.h"
 #include "reports/editors/kinds/hk/HKEditors.h"
@@ -17,6 +18,7 @@
 #include "reports/editors/kinds/TPlotEditors.h"
 #include "reports/pore/dft/DFTReportType.h"
 #include "reports/pore/hk/HKReportType.h"
+#include "reports/pore/hysteresis/DiffHysteresisReport.h"
 #include "reports/pore/mp/MPReportType.h"
 
 void InstallReportEditorFaces() {
@@ -46,4 +48,5 @@ void InstallReportEditorFaces() {
   for (int id : {CDFTPoreSizeReportType::kReportTypeId, CDFTSurfaceEnergyReportType::kReportTypeId,
                  CDFTDualModelReportType::kReportTypeId})
     InstallReportTypeFaces(id, MakeDFTFaces());
+  InstallReportTypeFaces(CDiffHysteresisReport::kReportTypeId, MakeDiffHysteresisFaces());
 }

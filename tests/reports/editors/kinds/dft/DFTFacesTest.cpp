@@ -15,15 +15,18 @@
 #include "common/RunProgram.h"
 #include "common/TempFolder.h"
 #include "foundation/messages/UserMessage.h"
+#include "platform/win/controls/ButtonControl.h"
 #include "platform/win/controls/ComboBoxControl.h"
 #include "platform/win/controls/ListBoxControl.h"
 #include "reports/editors/kinds/dft/DFTEditors.h"
+#include "reports/editors/kinds/dft/HysteresisEditors.h"
 #include "reports/editors/kinds/ReportFacesFixture.h"
 #include "reports/framework/options/DFTModelList.h"
 #include "reports/framework/StandInReportTypes.h"
 #include "reports/pore/dft/DFTReportType.h"
 #include "reports/pore/dft/DFTResultGraph.h"
 #include "reports/pore/dft/DFTSubReports.h"
+#include "reports/pore/hysteresis/DiffHysteresisReport.h"
 #include "sample/document/GasAdsSample.h"
 #include "persistence/subsetfile/FAttrTable.h"
 #include "sample/info/SampleInformation.h"
@@ -297,6 +300,39 @@ TEST_F(DFTDualFacesTest, TheDialogHasNoModelEditorsAndOkKeepsItsChoice) {
     EXPECT_TRUE(GetQueuedMessages().empty());
     EXPECT_EQ(type.GetRegularization().GetType(), c.type);
   }
+}
+
+using HysteresisFacesTest = report_faces_test::TReportFacesTest<CDiffHysteresisReport, CDiffHysteresisReportEditor>;
+
+TEST_F(HysteresisFacesTest, EachSwitchIsItsPartAndTheDialogsCancelKeepsThem) {
+  CDFTModelList::GetInstance().Clear();
+  ResetUserMessagesForTest();
+  CDiffHysteresisReportEditor* page = Page();
+  ASSERT_TRUE(page && page->GetModelEditor());
+  struct Case {
+    int id;
+    int index;
+  };
+  const Case cases[] = {{NHysteresisFaces::kResultsSwitch, CDiffHysteresisReport::kResultsSwitch},
+                        {NHysteresisFaces::kScansSwitch, CDiffHysteresisReport::kScansSwitch},
+                        {NHysteresisFaces::kDensitySwitch, CDiffHysteresisReport::kDensitySwitch},
+                        {NHysteresisFaces::kVolumeSwitch, CDiffHysteresisReport::kVolumeSwitch},
+                        {NHysteresisFaces::kContourSwitch, CDiffHysteresisReport::kContourSwitch}};
+  // Each click clears its own switch only: those clicked so far are off, the others on.
+  for (size_t k = 0; k < std::size(cases); ++k) {
+    button::Click(s.GetDlgItem(page->GetSafeHwnd(), cases[k].id));
+    for (size_t m = 0; m < std::size(cases); ++m)
+      EXPECT_EQ(type.GetSwitch(cases[m].index), m > k) << cases[k].id << " " << cases[m].id;
+  }
+  // The dialog: every switch ticked again, then Cancel.
+  testsupport::InputScript steps;
+  steps.Then([&](Hwnd dialog) {
+    for (const Case& c : cases) button::Click(s.GetDlgItem(dialog, c.id));
+    s.SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+  });
+  steps.Install();
+  EXPECT_FALSE(type.EditOptionsModal(nullptr));
+  for (const Case& c : cases) EXPECT_FALSE(type.GetSwitch(c.index)) << c.id;
 }
 
 }  // namespace dft_faces_test
