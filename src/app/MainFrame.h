@@ -193,7 +193,7 @@ class CMainFrame : public CMainFrameBase, public platform::win::WindowHandler, p
   CFileSpec StartSpecOfPattern(const CFileSpec& pattern) const;
   // Opens each path in order: an open file is activated; an existing file opens its document; a
   // missing one is created; a failing file stops the rest.
-  void OpenFiles(const std::vector<CFileSpec>& files);
+  void OpenFiles(const std::vector<CFileSpec>& files) override;
   // The filter of every registered file type (kinds without a library key left out).
   void AddFileTypeFilters(CFileSelector& selector) const;
   // The attribute groups of documents made for files that do not exist yet, by full path.

@@ -37,6 +37,8 @@ class CMainFrameBase : public TServiceSlot<CMainFrameBase> {
 
   // Whether a document window of the frame shows the file.
   virtual bool IsFileOpen(const CFileSpec& file) const = 0;
+  // Shows each file: the window that shows it comes to the front, else the file opens in a new one.
+  virtual void OpenFiles(const std::vector<CFileSpec>& /*files*/) {}
 
   // The set of known file paths; a path already there is not added again.
   virtual void RememberFile(const CStr& path) = 0;

@@ -123,4 +123,5 @@ def run(j):
     print('DFT: %d widths, total area %.3f m2/g as scipy gives' % (len(rows), total))
 
 
-journey.main(run)
+if __name__ == '__main__':
+    journey.main(run)

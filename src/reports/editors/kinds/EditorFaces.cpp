@@ -5,6 +5,8 @@
 #include "reports/editors/kinds/AlphaSEditors.h"
 #include "reports/editors/kinds/BETEditors.h"
 #include "reports/editors/kinds/bjh/BJHEditors.h"
+#include "reports/editors/kinds/dft/DFTEditors.h"
+#include "reports/editors/kinds/dft/HysteresisEditors.h"
 #include "reports/editors/kinds/dubinin/DubininEditors.h"
 #include "reports/editors/kinds/FPlotEditors.h"
 #include "reports/editors/kinds/hk/HKEditors.h"
@@ -16,7 +18,9 @@
 #include "reports/editors/kinds/mp/MPEditors.h"
 #include "reports/editors/kinds/SummaryEditor.h"
 #include "reports/editors/kinds/TPlotEditors.h"
+#include "reports/pore/dft/DFTReportType.h"
 #include "reports/pore/hk/HKReportType.h"
+#include "reports/pore/hysteresis/DiffHysteresisReport.h"
 #include "reports/pore/mp/MPReportType.h"
 
 void InstallReportEditorFaces() {
@@ -46,4 +50,8 @@ void InstallReportEditorFaces() {
   InstallReportTypeFaces(CHKReportType::kReportTypeId, MakeHKFaces());
   // The MP type has a page only.
   InstallReportTypeFaces(CMPMethodReportType::kReportTypeId, MakeMPFaces());
+  for (int id : {CDFTPoreSizeReportType::kReportTypeId, CDFTSurfaceEnergyReportType::kReportTypeId,
+                 CDFTDualModelReportType::kReportTypeId})
+    InstallReportTypeFaces(id, MakeDFTFaces());
+  InstallReportTypeFaces(CDiffHysteresisReport::kReportTypeId, MakeDiffHysteresisFaces());
 }

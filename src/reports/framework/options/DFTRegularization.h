@@ -39,6 +39,9 @@ class CDFTRegularization : public CDataContainer {
   // Text 3341 when the flag is set, 3340 when clear.
   CStr GetFlagText() const;
   const std::array<DRegParam, kCount>& GetValues() const { return m_values; }
+  // The members the editor's fields are bound to.
+  DRegParam& ValueEntry(size_t index) { return m_values[index < kCount ? index : size_t{kUser}]; }
+  uint16_t* FlagMember() { return &m_flag; }
 
  private:
   uint16_t m_flag = 1;

@@ -40,6 +40,7 @@ class CDFTResultGraph : public CDFTSubReport {
   bool NeedsOverlayDataSets() const override { return m_secondCurves == kOverlays; }
   CReportDataItemBase* AddToPage(CDFTReportType& type, const GADList& list, const TDFTCalcs& calcs,
                                  CReportPageData& page, CReportDataItemBase* after) override;
+  bool HasOptionsEditor() const override { return true; }
   void OpenEditorWindow(CHVEditorBase& editor) override;
   bool EditPartOptionsDialog(platform::win::Hwnd parent, CHVEditorBase* editor) override;
 

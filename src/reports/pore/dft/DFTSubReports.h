@@ -26,6 +26,8 @@ class CDFTSubReport : public CBaseReport {
   virtual CReportDataItemBase* AddToPage(CDFTReportType& type, const GADList& list, const TDFTCalcs& calcs,
                                          CReportPageData& page, CReportDataItemBase* after) = 0;
   virtual bool NeedsOverlayDataSets() const { return false; }
+  // Whether the part has options of its own (a dialog or editor window).
+  virtual bool HasOptionsEditor() const { return false; }
   // The part's own options in an editor window of the options editor; none by default.
   virtual void OpenEditorWindow(CHVEditorBase& /*editor*/) {}
   // The part's options dialog over the parent window; true when confirmed.
@@ -74,6 +76,7 @@ class CDFTPoreResultTable : public CDFTSubReport {
   uint16_t HasOptionsPage() const override { return 1; }
   CReportDataItemBase* AddToPage(CDFTReportType& type, const GADList& list, const TDFTCalcs& calcs,
                                  CReportPageData& page, CReportDataItemBase* after) override;
+  bool HasOptionsEditor() const override { return true; }
   void OpenEditorWindow(CHVEditorBase& editor) override;
   bool EditPartOptionsDialog(platform::win::Hwnd parent, CHVEditorBase* editor) override;
   CPoreColumns& GetColumns() { return *m_columns; }
