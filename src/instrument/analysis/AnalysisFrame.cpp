@@ -57,9 +57,9 @@ CAnalysisUnitController::CAnalysisUnitController(CInstrumentSystemK614& system, 
                                                  int32_t kind)
     : CInstrumentControllerBase(config, DescOfKind(kind)), m_system(system), m_config(std::move(config)) {
   CInstrument* instrument = system.GetInstrument();
-  m_analysis = std::make_unique<CAnalysisController>(
-      m_config, instrument->GetManualSource(), instrument->GetStatusSource(), instrument->GetScriptTransport(),
-      system.GetInstLog(), instrument->GetDiagData(), kind);
+  m_analysis = std::make_unique<CAnalysisController>(m_config, instrument->GetManualSource(),
+                                                     instrument->GetStatusSource(), instrument->GetScriptTransport(),
+                                                     system.GetInstLog(), instrument->GetDiagData(), kind);
   if (CCalInfo* info = CalibrationOf(system)) m_analysis->SetCalibration(&info->GetData());
   // The wizard stays with the analysis controller; the frame opens at start for a run taken up again.
   RegisterWithMenu(m_analysis->IsShownAtStart(), nullptr);

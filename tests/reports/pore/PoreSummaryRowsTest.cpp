@@ -125,8 +125,8 @@ TEST_F(PoreSummaryTest, RowsAndTestsEqualTheSampleTypes) {
   // Limits compare at the display precision (6 decimals): the peeled value passes, 5e-6 above it fails.
   Test(summary, 0, EPassFailType::BJHAdsPoreVolume, peeled, peeled);
   Test(summary, 1, EPassFailType::BJHAdsPoreVolume, peeled + 5e-6, 1.0);
-  Test(summary, 2, EPassFailType::DHAdsAveragePoreWidth, 0.0, 1e6);                             // passes
-  Test(summary, 3, EPassFailType::BJHDesArea, 0.0, 1e6);  // no desorption type: not evaluated
+  Test(summary, 2, EPassFailType::DHAdsAveragePoreWidth, 0.0, 1e6);  // passes
+  Test(summary, 3, EPassFailType::BJHDesArea, 0.0, 1e6);             // no desorption type: not evaluated
 
   CReportPageData page(u"s");
   summary.EmitPart(0, page, m_list, nullptr);
@@ -156,10 +156,10 @@ TEST_F(PoreSummaryTest, RowsAndTestsEqualTheSampleTypes) {
   EXPECT_TRUE(Has(rows, range(dh) + " | " + dh.GetCumulativeVolume().FormatWithUnit().ToUtf8()));
   EXPECT_FALSE(Has(rows, Id(6046)));  // no BJH desorption type
   const CStr word = CStr::CStrFromId(GetUnitSelection_BJHPoreDim()->GetSelectedId() == 30 ? 6064 : 6063);
-  EXPECT_TRUE(Has(rows, FormatId(6070, dimension, word).ToUtf8() + " | " +
-                            bjh.GetAverageWidth().FormatWithUnit().ToUtf8()));
-  EXPECT_TRUE(Has(rows, FormatId(6078, dimension, word).ToUtf8() + " | " +
-                            dh.GetAverageWidth().FormatWithUnit().ToUtf8()));
+  EXPECT_TRUE(
+      Has(rows, FormatId(6070, dimension, word).ToUtf8() + " | " + bjh.GetAverageWidth().FormatWithUnit().ToUtf8()));
+  EXPECT_TRUE(
+      Has(rows, FormatId(6078, dimension, word).ToUtf8() + " | " + dh.GetAverageWidth().FormatWithUnit().ToUtf8()));
 
   // The single-point volume's pore-size limit: the default BJH adsorption type's size at 0.95.
   CBJHAdReportType defaults(nullptr);

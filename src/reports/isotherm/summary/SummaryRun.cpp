@@ -66,8 +66,8 @@ struct SSummarySources {
   CReportType* mpType = nullptr;
 
   std::vector<CReportType*> All() const {
-    return {bet,          langmuir,     tplot,        freundlich,   temkin, dubinin,
-            alphas,       mesoTypes[0], mesoTypes[1], mesoTypes[2], mesoTypes[3], hkType, mpType};
+    return {bet,          langmuir,     tplot,        freundlich,   temkin, dubinin, alphas,
+            mesoTypes[0], mesoTypes[1], mesoTypes[2], mesoTypes[3], hkType, mpType};
   }
 };
 
@@ -285,8 +285,8 @@ CReportDataItemBase* CSummaryReportType::EmitPart(int /*partIndex*/, CReportPage
   }
   const CStr dimension = PoreDimensionText();
   constexpr std::array<int, 4> kMesoAreaFlags = {kShowBJHAdsArea, kShowBJHDesArea, kShowDHAdsArea, kShowDHDesArea};
-  constexpr std::array<int, 4> kMesoVolumeFlags = {kShowBJHAdsPoreVolume, kShowBJHDesPoreVolume,
-                                                   kShowDHAdsPoreVolume, kShowDHDesPoreVolume};
+  constexpr std::array<int, 4> kMesoVolumeFlags = {kShowBJHAdsPoreVolume, kShowBJHDesPoreVolume, kShowDHAdsPoreVolume,
+                                                   kShowDHDesPoreVolume};
   constexpr std::array<int, 4> kMesoWidthFlags = {kShowBJHAdsAveragePoreWidth, kShowBJHDesAveragePoreWidth,
                                                   kShowDHAdsAveragePoreWidth, kShowDHDesAveragePoreWidth};
   const auto mesoRow = [this, &s](const std::array<int, 4>& flags, size_t k) {
@@ -355,10 +355,10 @@ CReportDataItemBase* CSummaryReportType::EmitPart(int /*partIndex*/, CReportPage
       const size_t i = static_cast<size_t>(branch);
       t->AddTextRow(Text(branch == 0 ? 6050 : 6051), CStr(u" "));
       const double limit = m_poreSizeLimit[i];
-      t->AddTextRow(FormatId(6052, limit > 0 ? DPoreSize(limit).FormatWithUnit() : Text(3140), dimension,
-                             DPressureRel().GetUnitLabel(),
-                             DPressureRel(GetSinglePointPressureUsed(branch)).FormatValue()),
-                    DPoreVolume(m_poreVolume[i]).FormatWithUnit());
+      t->AddTextRow(
+          FormatId(6052, limit > 0 ? DPoreSize(limit).FormatWithUnit() : Text(3140), dimension,
+                   DPressureRel().GetUnitLabel(), DPressureRel(GetSinglePointPressureUsed(branch)).FormatValue()),
+          DPoreVolume(m_poreVolume[i]).FormatWithUnit());
       PorosityRow(*t, porosity, m_poreVolume[i], density);
       t->AddBlankRow();
     }
@@ -640,7 +640,7 @@ CReportDataItemBase* CSummaryReportType::EmitPart(int /*partIndex*/, CReportPage
           available = hk != nullptr;
           if (!available) break;
           value = entry.GetKind() == EPassFailType::HKPoreVolume ? hk->GetPoreVolume().GetValue()
-                                                                  : hk->GetMedianWidth().GetValue();
+                                                                 : hk->GetMedianWidth().GetValue();
           break;
         }
         case EPassFailType::MPArea:

@@ -65,8 +65,7 @@ void CDFTBaseReportEditor::AddFields(uint32_t templateId) {
     }
   }
   if (TemplateHasControl(templateId, kPartOptions))
-    m_partOptions =
-        f.Add(std::make_unique<CHVButtonField>(kPartOptions, this, &CDFTBaseReportEditor::OnPartOptions));
+    m_partOptions = f.Add(std::make_unique<CHVButtonField>(kPartOptions, this, &CDFTBaseReportEditor::OnPartOptions));
   if (dual && templateId != kDialogTemplate && TemplateHasControl(templateId, kReferenceModelIds[3])) {
     m_referenceModel = AddDFTModelSpecEditor(type.GetReferenceModel(), f, kReferenceModelIds, this, false, true);
     if (std::unique_ptr<CGasAdsSample> reference = type.OpenReferenceSample()) FilterFor(m_referenceModel, *reference);
@@ -76,11 +75,10 @@ void CDFTBaseReportEditor::AddFields(uint32_t templateId) {
   }
   if (type.IsPoreSizeReport() && TemplateHasControl(templateId, kBranchFirst)) {
     if (type.GetBranch() > CDFTReportType::kBothBranches) type.SetBranch(CDFTReportType::kAdsorption);
-    m_branch = f.AddRadioField(std::make_shared<CChoiceOptionData>([&type] { return int{type.GetBranch()}; },
-                                                                   [&type](int v) {
-                                                                     type.SetBranch(static_cast<uint16_t>(v));
-                                                                   }),
-                               kBranchFirst, kBranchLast);
+    m_branch = f.AddRadioField(
+        std::make_shared<CChoiceOptionData>([&type] { return int{type.GetBranch()}; },
+                                            [&type](int v) { type.SetBranch(static_cast<uint16_t>(v)); }),
+        kBranchFirst, kBranchLast);
     if (m_branch) m_branch->ChangedEvents().Bind(this, kEventValueChanged, &CDFTBaseReportEditor::OnBranchChanged);
   }
 }
@@ -93,7 +91,8 @@ void CDFTBaseReportEditor::AfterAttach(uint32_t templateId) {
 }
 
 CDFTReportEditor::CDFTReportEditor(uint32_t templateId, CDFTReportType& type, win::Hwnd parent)
-    : CHVEditor(templateId, nullptr, &type, type.GetFileName(), win::Rect{}, parent), CDFTBaseReportEditor(*this, type) {
+    : CHVEditor(templateId, nullptr, &type, type.GetFileName(), win::Rect{}, parent),
+      CDFTBaseReportEditor(*this, type) {
   AddFields(templateId);
   AttachFields();
   AfterAttach(templateId);
@@ -123,9 +122,7 @@ bool CDFTReportDlg::OnInitDialog(const win::MessageCall& call) {
   return answer;
 }
 
-void CDFTReportDlg::OpenPartOptions(CDFTSubReport& part) {
-  part.EditPartOptionsDialog(DialogFrameOf(*this), this);
-}
+void CDFTReportDlg::OpenPartOptions(CDFTSubReport& part) { part.EditPartOptionsDialog(DialogFrameOf(*this), this); }
 
 void CDFTBaseReportEditor::FilterFor(CDFTModelSpecEdit* editor, CGasAdsSample& sample) {
   if (!editor) return;
@@ -217,7 +214,8 @@ void CDFTBaseReportEditor::ShowSampleTexts() {
 void CDFTBaseReportEditor::EnableReference(bool opened) {
   if (!m_referenceModel) return;
   for (CHVField* field : m_referenceModel->GetFields()) field->Enable(opened);
-  for (int id : {kClearReference, kOpenReference, kReferenceModelIds[2], kReferenceExtra}) m_face.EnableFieldById(id, opened);
+  for (int id : {kClearReference, kOpenReference, kReferenceModelIds[2], kReferenceExtra})
+    m_face.EnableFieldById(id, opened);
   const win::Hwnd window = m_face.GetEditorWindow();
   if (window == win::kNoWindow) return;
   // Controls 143 and 145 carry no field: their windows follow.

@@ -10,8 +10,7 @@
 #include "ui/lists/ComboBoxField.h"
 
 CDFTModelSpecEdit::CDFTModelSpecEdit(const CDFTModelList& list, CDFTModelSpec& spec, CHVEditorBase& host,
-                                     const int (&ids)[4], CModelSpecChangeNotify* listener, bool showType,
-                                     bool df3Only)
+                                     const int (&ids)[4], CModelSpecChangeNotify* listener, bool showType, bool df3Only)
     : CSubEditor(&host),
       m_list(list),
       m_spec(spec),
@@ -167,8 +166,7 @@ void CDFTRegularizationEdit::SelectType(int index) {
 
 CDFTModelSpecEdit* AddDFTModelSpecEditor(CDFTModelSpec& spec, CHVEditorBase& container, const int (&ids)[4],
                                          CModelSpecChangeNotify* listener, bool showType, bool df3Only) {
-  auto* editor =
-      new CDFTModelSpecEdit(CDFTModelList::GetInstance(), spec, container, ids, listener, showType, df3Only);
+  auto* editor = new CDFTModelSpecEdit(CDFTModelList::GetInstance(), spec, container, ids, listener, showType, df3Only);
   container.AdoptSubEditor(editor);
   return editor;
 }

@@ -15,6 +15,7 @@
 #include "common/RunProgram.h"
 #include "common/TempFolder.h"
 #include "foundation/messages/UserMessage.h"
+#include "persistence/subsetfile/FAttrTable.h"
 #include "platform/win/controls/ButtonControl.h"
 #include "platform/win/controls/ComboBoxControl.h"
 #include "platform/win/controls/ListBoxControl.h"
@@ -28,7 +29,6 @@
 #include "reports/pore/dft/DFTSubReports.h"
 #include "reports/pore/hysteresis/DiffHysteresisReport.h"
 #include "sample/document/GasAdsSample.h"
-#include "persistence/subsetfile/FAttrTable.h"
 #include "sample/info/SampleInformation.h"
 #include "ui/fileselect/FileSelector.h"
 #include "ui/fileselect/FileSelectSession.h"
@@ -175,8 +175,7 @@ TEST_F(DFTPoreSizeFacesTest, TheRegularizationChoiceNotifiesOnlyOnAChange) {
   CDFTRegularizationEdit& editor = *page->GetRegularizationEditor();
   CHVComboBoxField& combo = *editor.GetChoiceCombo();
   ASSERT_EQ(combo.GetItemCount(), 15);
-  EXPECT_EQ(combo.GetItemText(14),
-            type.GetRegularization().GetValues()[14].FormatValue().Concat(u" (user)"));
+  EXPECT_EQ(combo.GetItemText(14), type.GetRegularization().GetValues()[14].FormatValue().Concat(u" (user)"));
   const Hwnd control = s.GetDlgItem(page->GetSafeHwnd(), CDFTRegularizationEdit::kChoice);
   const uint16_t start = type.GetRegularization().GetType();
   struct Case {
@@ -215,8 +214,7 @@ TEST_F(DFTPoreSizeFacesTest, PartTicksSetTheFlagsAndOnlyPartsWithOptionsEnableTh
     EXPECT_EQ(parts.GetAt(i)->IsEnabled(), !was) << i;
     list.SetSelection(i, true);
     const CBaseReport* part = parts.GetAt(i);
-    const bool options =
-        dynamic_cast<const CDFTPoreResultTable*>(part) || dynamic_cast<const CDFTResultGraph*>(part);
+    const bool options = dynamic_cast<const CDFTPoreResultTable*>(part) || dynamic_cast<const CDFTResultGraph*>(part);
     EXPECT_EQ(Enabled(*page, NDFTFaces::kPartOptions), options) << i;
   }
   EXPECT_TRUE(page->IsModified());
@@ -237,8 +235,8 @@ TEST_F(DFTDualFacesTest, AReferenceSampleFillsItsTextAndClearingDisablesItsContr
   CDFTReportEditor* page = Page();
   ASSERT_TRUE(page && page->GetReferenceModelEditor());
   auto text = [&] { return CStr(s.GetWindowText(s.GetDlgItem(page->GetSafeHwnd(), NDFTFaces::kReferenceText))); };
-  const std::vector<int> referenceIds{NDFTFaces::kClearReference, NDFTFaces::kOpenReference, 143,
-                                      NDFTFaces::kReferenceExtra, 142, 144};
+  const std::vector<int> referenceIds{
+      NDFTFaces::kClearReference, NDFTFaces::kOpenReference, 143, NDFTFaces::kReferenceExtra, 142, 144};
   EXPECT_EQ(text(), CStr::CStrFromId(NDFTFaces::kNoReferenceText));
   for (int id : referenceIds) EXPECT_FALSE(Enabled(*page, id)) << id;
 
