@@ -27,13 +27,16 @@ for _ in $(seq 1 100); do [[ -s $work/display ]] && break; sleep 0.1; done
 [[ -s $work/display ]] || fail "Xvfb did not start"
 export DISPLAY=:$(cat "$work/display") QT_QPA_PLATFORM=xcb
 
-# Waits (at most 20 s) until the process shows a visible window; prints its id.
+# Waits (at most 20 s) until the process shows a visible window; prints its id. Each look is a search of its
+# own, so that one failed search (a display busy under load) does not end the wait.
 window_of() {
-  xdotool search --sync --onlyvisible --pid "$1" 2> /dev/null | head -1 &
-  local search=$!
-  for _ in $(seq 1 200); do kill -0 "$search" 2> /dev/null || break; sleep 0.1; done
-  kill "$search" 2> /dev/null || true
-  wait "$search" 2> /dev/null || true
+  local id=
+  for _ in $(seq 1 200); do
+    id=$(xdotool search --onlyvisible --pid "$1" 2> /dev/null | head -1 || true)
+    [[ -n $id ]] && break
+    sleep 0.1
+  done
+  echo "$id"
 }
 lock=$XDG_RUNTIME_DIR/aldrane.lock
 
