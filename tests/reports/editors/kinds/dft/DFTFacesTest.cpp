@@ -220,6 +220,41 @@ TEST_F(DFTPoreSizeFacesTest, PartTicksSetTheFlagsAndOnlyPartsWithOptionsEnableTh
   EXPECT_TRUE(page->IsModified());
 }
 
+// The result graph's options from the page: a second press while they show opens no second window.
+TEST_F(DFTPoreSizeFacesTest, TheResultGraphOptionsOpenOnceFromThePage) {
+  CDFTReportEditor* page = Page();
+  ASSERT_TRUE(page);
+  CHVCheckListBoxField& list = *page->GetPartList();
+  const CBaseReportList& parts = type.GetParts();
+  int graph = -1;
+  for (int i = 0; i < parts.GetCount(); ++i)
+    if (dynamic_cast<const CDFTResultGraph*>(parts.GetAt(i))) graph = i;
+  ASSERT_GE(graph, 0);
+  list.SetSelection(graph, true);
+  ASSERT_TRUE(Enabled(*page, NDFTFaces::kPartOptions));
+  std::u16string title;
+  const auto dialogs = [&] {
+    int count = 0;
+    for (Hwnd h : s.TopLevelWindows())
+      if (s.IsWindowVisible(h) && !title.empty() && s.GetWindowText(h) == title) ++count;
+    return count;
+  };
+  int shown = 0, again = 0;
+  testsupport::InputScript steps;
+  steps.Then([&](Hwnd dialog) {
+    title = s.GetWindowText(dialog);
+    shown = dialogs();
+    s.Click(s.GetDlgItem(page->GetSafeHwnd(), NDFTFaces::kPartOptions));
+    again = dialogs();
+    s.SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+  });
+  steps.Install();
+  s.Click(s.GetDlgItem(page->GetSafeHwnd(), NDFTFaces::kPartOptions));
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(again, 1);
+  EXPECT_EQ(dialogs(), 0);
+}
+
 TEST_F(DFTDualFacesTest, AReferenceSampleFillsItsTextAndClearingDisablesItsControls) {
   frameworktest::CSampleDocumentsScope documents;
   Models({{"A.DF3", 0, 0, 0, 77, "N2", "n2"}, {"B.DF3", 0, 0, 0, 87, "Ar", "argon"}});
