@@ -177,6 +177,7 @@ std::shared_ptr<CModelessOwner> CCalPortVolumesWizard::CreateStateView(win::Hwnd
   auto* view = new CCalPortVolumesOperationView(parent, nullptr, nullptr);
   auto owner = MakeModelessOwner(view);
   if (!owner->CreateDialog(parent)) {
+    owner.reset();  // the owner forgets the windowless dialog before it goes
     delete view;
     return nullptr;
   }

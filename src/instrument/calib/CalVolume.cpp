@@ -338,6 +338,7 @@ std::shared_ptr<CModelessOwner> CCalVolumeWizard::CreateStateView(win::Hwnd pare
   if (!dialog) return nullptr;
   auto owner = MakeModelessOwner(dialog);
   if (!owner->CreateDialog(parent)) {
+    owner.reset();  // the owner forgets the windowless dialog before it goes
     delete dialog;
     if (dialog == static_cast<CHVFormDialog*>(m_view)) m_view = nullptr;
     return nullptr;

@@ -173,6 +173,8 @@ std::shared_ptr<CModelessOwner> CCalWizardBase::CreateStateView(win::Hwnd parent
   dialog->SetModeless(true);
   auto owner = MakeModelessOwner(dialog);
   if (!owner->CreateDialog(parent)) {
+    // The owner forgets the windowless dialog before it goes.
+    owner.reset();
     delete dialog;
     return nullptr;
   }
