@@ -32,7 +32,7 @@ CStr VolumeText(double value) {
 }  // namespace
 
 CCalPortVolumesWizard::CCalPortVolumesWizard(CInstrumentControllerBase* controller, SCalWizardRefs refs)
-    : CCalWizardBase(controller, refs, {kSubsetType, 2, kCancelText, true}), CScrDataNotify(refs.transport) {
+    : CCalMeasuringWizard(controller, refs, {kSubsetType, 2, kCancelText, true}) {
   Init();
   CScrDataNotify::Register();
 }
@@ -74,7 +74,7 @@ double CCalPortVolumesWizard::GetDeviation(int port) const {
 void CCalPortVolumesWizard::OnButton0() {
   switch (GetPhase()) {
     case 1:
-      m_requested = 0;
+      ClearRecordRequest();
       StartRun();
       break;
     case 2:
@@ -89,51 +89,28 @@ void CCalPortVolumesWizard::OnButton0() {
   }
 }
 
-void CCalPortVolumesWizard::RequestRecords() {
-  if (m_requested != 0 || !GetRefs().transport) return;
-  GetRefs().transport->RequestRecords(0, 0, this);
-  m_requested = 1;
-}
-
-void CCalPortVolumesWizard::OnBlockCountChanged(uint16_t, uint16_t, uint16_t) {
-  if (IsRunning()) RequestRecords();
-}
-
 void CCalPortVolumesWizard::OnRunState(uint8_t state) {
   if (!IsRunning()) return;
-  if (state == 0) {
-    SetPhase(kResultsPhase);
-    EndInstrumentOperation();
-    EnableButton(0, 1);
-    UpdateViews();
-    SaveRecord();
-  } else if (state == 3 || state == 4) {
-    // The end always fetches the final records: a reply that carried none leaves the mark set.
-    m_requested = 0;
-    RequestRecords();
-    if (GetRefs().transport) GetRefs().transport->AcknowledgeEnd();
-    DropCancelConfirmation();
-  }
+  if (state == 0)
+    EnterResults(kResultsPhase);
+  else if (state == 3 || state == 4)
+    FetchFinalRecords();
 }
 
 void CCalPortVolumesWizard::OnRecords(const uint8_t* records, uint32_t size) {
-  m_requested = 0;
-  if (records == nullptr || size < 12) return;
-  const uint16_t channels = NAnalyzer::Get16(records + 2);
-  const uint32_t stride = 4u * (channels + 1u);
-  const uint32_t count = std::min<uint32_t>(NAnalyzer::Get16(records + 8), (size - 12) / stride);
-  if (channels == 0) {
+  ClearRecordRequest();
+  SRecords reply;
+  if (!ParseRecords(records, size, reply)) return;
+  const uint32_t count = reply.count;
+  if (reply.channels == 0) {
     // Records without a value: nothing to take.
-    if (count != 0 && GetRefs().log)
-      GetRefs().log->LogSystemEvent(CDateTime(platform::clock::WallTime()),
-                                    FormatId(kTextNoValue, GetConfig() ? GetConfig()->GetDisplayName() : CStr()),
-                                    false);
+    if (count != 0) LogMissingValues(kTextNoValue);
     return;
   }
   m_stats.fill({});
   int port = 0, run = 0;
   for (uint32_t j = 0; j < count && run < kRuns; ++j) {
-    const double v = NAnalyzer::GetF32(records + 12 + j * stride + 4);
+    const double v = reply.Value(j, 0);
     m_values[static_cast<size_t>(port * kRuns + run)] = v;
     m_portsWithValues = std::max<uint32_t>(m_portsWithValues, static_cast<uint32_t>(port + 1));
     m_stats[static_cast<size_t>(port)].Add(v);

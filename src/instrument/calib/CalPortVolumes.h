@@ -11,7 +11,7 @@
 
 class CCalPortVolumesOperationView;
 
-class CCalPortVolumesWizard : public CCalWizardBase, public CScrDataNotify {
+class CCalPortVolumesWizard : public CCalMeasuringWizard {
  public:
   static constexpr uint16_t kSubsetType = 1482;
   static constexpr uint32_t kCancelText = 30036, kTextRun = 30122, kTextLog = 30123, kTextDone = 30124,
@@ -43,7 +43,6 @@ class CCalPortVolumesWizard : public CCalWizardBase, public CScrDataNotify {
   void OnRunState(uint8_t state) override;
   void OnEditorErrorState(bool hasError, void* editor) override;
   std::shared_ptr<CModelessOwner> CreateStateView(platform::win::Hwnd parent) override;
-  void OnBlockCountChanged(uint16_t block, uint16_t counter1, uint16_t counter2) override;
   void OnRecords(const uint8_t* records, uint32_t size) override;
 
   double GetMean(int port) const;
@@ -67,10 +66,8 @@ class CCalPortVolumesWizard : public CCalWizardBase, public CScrDataNotify {
   CHVFormDialog* CreateOperationView(platform::win::Hwnd parent) override;
 
  private:
-  void RequestRecords();
   void ShowRow(int port) const;
 
-  uint8_t m_requested = 0;
   CCalPortVolumesOperationView* m_view = nullptr;
   std::array<double, kPorts * kRuns> m_values{};
   std::array<SStats, kPorts> m_stats{};

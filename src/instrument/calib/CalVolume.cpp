@@ -90,8 +90,7 @@ struct SStats {
 }  // namespace
 
 CCalVolumeWizard::CCalVolumeWizard(CInstrumentControllerBase* controller, SCalWizardRefs refs)
-    : CCalWizardBase(controller, refs, {kSubsetType, kRunningPhase, kCancelText, false}),
-      CScrDataNotify(refs.transport) {
+    : CCalMeasuringWizard(controller, refs, {kSubsetType, kRunningPhase, kCancelText, false}) {
   Init();
   CScrDataNotify::Register();
 }
@@ -179,7 +178,7 @@ void CCalVolumeWizard::OnButton0() {
         ShowMessageBoxId(kTextNoNitrogen, nullptr, 2);
         break;
       }
-      m_requested = 0;
+      ClearRecordRequest();
       StartRun();
       return;
     case kRunningPhase:
@@ -231,16 +230,6 @@ void CCalVolumeWizard::WriteValues(uint16_t type) {
   End();
 }
 
-void CCalVolumeWizard::RequestRecords() {
-  if (m_requested != 0 || !GetRefs().transport) return;
-  GetRefs().transport->RequestRecords(0, 0, this);
-  m_requested = 1;
-}
-
-void CCalVolumeWizard::OnBlockCountChanged(uint16_t, uint16_t, uint16_t) {
-  if (IsRunning()) RequestRecords();
-}
-
 void CCalVolumeWizard::OnRunState(uint8_t state) {
   if (!IsRunning()) return;
   if (state == 0) {
@@ -248,42 +237,29 @@ void CCalVolumeWizard::OnRunState(uint8_t state) {
       End();
       return;
     }
-    SetPhase(kResultsPhase);
-    EndInstrumentOperation();
-    EnableButton(0, 1);
-    UpdateViews();
-    SaveRecord();
+    EnterResults(kResultsPhase);
   } else if (state == 3 || state == 4) {
-    // The end always fetches the final records: a reply that carried none leaves the mark set.
-    m_requested = 0;
-    RequestRecords();
-    if (GetRefs().transport) GetRefs().transport->AcknowledgeEnd();
-    DropCancelConfirmation();
+    FetchFinalRecords();
   }
 }
 
 void CCalVolumeWizard::OnRecords(const uint8_t* records, uint32_t size) {
-  if (records == nullptr || size < 12) return;
-  const uint16_t channels = NAnalyzer::Get16(records + 2);
-  const uint32_t stride = 4u * (channels + 1u);
-  const auto count = static_cast<uint16_t>(std::min<uint32_t>(NAnalyzer::Get16(records + 8), (size - 12) / stride));
+  SRecords reply;
+  if (!ParseRecords(records, size, reply)) return;
+  const auto count = static_cast<uint16_t>(reply.count);
   if (count == 0) return;
-  m_requested = 0;
-  if (channels < 2) {
+  ClearRecordRequest();
+  if (reply.channels < 2) {
     // Records without both volumes: nothing to take.
-    if (GetRefs().log)
-      GetRefs().log->LogSystemEvent(CDateTime(platform::clock::WallTime()),
-                                    FormatId(kTextNoValue, GetConfig() ? GetConfig()->GetDisplayName() : CStr()),
-                                    false);
+    LogMissingValues(kTextNoValue);
     return;
   }
-  const auto value = [&](uint32_t j, int k) { return NAnalyzer::GetF32(records + 12 + j * stride + 4 + 4 * k); };
   m_records = count;
-  m_lastSys = value(count - 1u, 0);
-  m_lastKr = value(count - 1u, 1);
+  m_lastSys = reply.Value(count - 1u, 0);
+  m_lastKr = reply.Value(count - 1u, 1);
   for (uint32_t i = 0; i < count && i < static_cast<uint32_t>(kMaxValues); ++i) {
-    m_sys[i] = value(i, 0);
-    m_kr[i] = value(i, 1);
+    m_sys[i] = reply.Value(i, 0);
+    m_kr[i] = reply.Value(i, 1);
   }
   m_average = count;
   ComputeStatistics(false);

@@ -12,7 +12,7 @@
 
 class CCalVolumeOperView;
 
-class CCalVolumeWizard : public CCalWizardBase, public CScrDataNotify {
+class CCalVolumeWizard : public CCalMeasuringWizard {
  public:
   enum EType : uint16_t { kKeep = 0, kEnter = 1, kLastRun = 2, kMeanOfRuns = 3 };
   static constexpr uint16_t kSubsetType = 1474;
@@ -35,7 +35,6 @@ class CCalVolumeWizard : public CCalWizardBase, public CScrDataNotify {
   void OnRunState(uint8_t state) override;
   void OnEditorErrorState(bool hasError, void* editor) override;
   std::shared_ptr<CModelessOwner> CreateStateView(platform::win::Hwnd parent) override;
-  void OnBlockCountChanged(uint16_t block, uint16_t counter1, uint16_t counter2) override;
   void OnRecords(const uint8_t* records, uint32_t size) override;
 
   // The statistics over all stored values, or over the last N (N the repeat count, 1 to 9).
@@ -71,11 +70,9 @@ class CCalVolumeWizard : public CCalWizardBase, public CScrDataNotify {
   CHVFormDialog* CreateOperationView(platform::win::Hwnd parent) override;
 
  private:
-  void RequestRecords();
   CHVFormDialog* CreateTypeView(platform::win::Hwnd parent, bool results);
 
   uint16_t m_type = kKeep;
-  uint8_t m_requested = 0;
   DSysVolume m_presentSys;
   DKrVolume m_presentKr;
   DSysVolume m_enteredSys;

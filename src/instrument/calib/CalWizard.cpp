@@ -1,5 +1,6 @@
 #include "instrument/calib/CalWizard.h"
 
+#include <algorithm>
 #include <istream>
 #include <ostream>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "foundation/numbers/UnitSelection.h"
 #include "foundation/runtime/DateTime.h"
 #include "foundation/text/Format.h"
+#include "instrument/link/AnalyzerLayouts.h"
 #include "instrument/model/InstConfigK614.h"
 #include "instrument/model/InstLog.h"
 #include "instrument/units/InstrumentOperation.h"
@@ -185,6 +187,56 @@ void CCalWizardBase::Complete(uint32_t textId) {
   const CStr text = FormatId(textId, m_refs.config ? m_refs.config->GetDisplayName() : CStr());
   PopupMessage(text, 2);
   if (m_refs.log) m_refs.log->LogCalibrationEvent(CDateTime(platform::clock::WallTime()), text, true);
+}
+
+// ---- the measuring wizards ----
+
+CCalMeasuringWizard::CCalMeasuringWizard(CInstrumentControllerBase* controller, SCalWizardRefs refs,
+                                         const SCalWizardDesc& desc)
+    : CCalWizardBase(controller, refs, desc), CScrDataNotify(refs.transport) {}
+
+double CCalMeasuringWizard::SRecords::Value(uint32_t j, int k) const {
+  return NAnalyzer::GetF32(data + 12 + j * stride + 4 + 4 * static_cast<uint32_t>(k));
+}
+
+bool CCalMeasuringWizard::ParseRecords(const uint8_t* records, uint32_t size, SRecords& out) {
+  if (records == nullptr || size < 12) return false;
+  out.data = records;
+  out.channels = NAnalyzer::Get16(records + 2);
+  out.stride = 4u * (out.channels + 1u);
+  out.count = std::min<uint32_t>(NAnalyzer::Get16(records + 8), (size - 12) / out.stride);
+  return true;
+}
+
+void CCalMeasuringWizard::RequestRecords() {
+  if (m_requested != 0 || !GetRefs().transport) return;
+  GetRefs().transport->RequestRecords(0, 0, this);
+  m_requested = 1;
+}
+
+void CCalMeasuringWizard::OnBlockCountChanged(uint16_t, uint16_t, uint16_t) {
+  if (IsRunning()) RequestRecords();
+}
+
+void CCalMeasuringWizard::FetchFinalRecords() {
+  m_requested = 0;
+  RequestRecords();
+  if (GetRefs().transport) GetRefs().transport->AcknowledgeEnd();
+  DropCancelConfirmation();
+}
+
+void CCalMeasuringWizard::EnterResults(uint32_t resultsPhase) {
+  SetPhase(resultsPhase);
+  EndInstrumentOperation();
+  EnableButton(0, 1);
+  UpdateViews();
+  SaveRecord();
+}
+
+void CCalMeasuringWizard::LogMissingValues(uint32_t textId) const {
+  if (GetRefs().log)
+    GetRefs().log->LogSystemEvent(CDateTime(platform::clock::WallTime()),
+                                  FormatId(textId, GetConfig() ? GetConfig()->GetDisplayName() : CStr()), false);
 }
 
 // ---- the controller ----

@@ -112,6 +112,41 @@ class CCalWizardBase : public CWizzardHandler, public CCoordSubset, public CScrS
   std::unique_ptr<CScrScriptK614> m_script;
 };
 
+// The wizards that measure (port volumes, volumes): the recorded data of their run, asked for one request at a
+// time, and the results phase they enter when the run has ended.
+class CCalMeasuringWizard : public CCalWizardBase, public CScrDataNotify {
+ public:
+  // A reply of recorded data: its value channels and the whole records it holds.
+  struct SRecords {
+    const uint8_t* data = nullptr;
+    uint16_t channels = 0;
+    uint32_t stride = 0;
+    uint32_t count = 0;
+    // Value k of record j.
+    double Value(uint32_t j, int k) const;
+  };
+
+  CCalMeasuringWizard(CInstrumentControllerBase* controller, SCalWizardRefs refs, const SCalWizardDesc& desc);
+
+  void OnBlockCountChanged(uint16_t block, uint16_t counter1, uint16_t counter2) override;
+
+ protected:
+  void RequestRecords();
+  void ClearRecordRequest() { m_requested = 0; }
+  // Run state 3 or 4: the final records asked for again (a reply that carried none leaves the mark set), the end
+  // acknowledged, the cancel question dropped.
+  void FetchFinalRecords();
+  // Run state 0 after data: the results phase, the instrument operation no longer counted.
+  void EnterResults(uint32_t resultsPhase);
+  // The reply's records; false for a reply too short to hold its header.
+  static bool ParseRecords(const uint8_t* records, uint32_t size, SRecords& out);
+  // Records that lack a value the wizard needs: a system event of the unit with the text (a format of its name).
+  void LogMissingValues(uint32_t textId) const;
+
+ private:
+  uint8_t m_requested = 0;
+};
+
 class CCalWizardController : public CInstrumentControllerBase {
  public:
   enum class ERule { NotBusy, ServiceNotBusy, ServicePhaseOrNotBusy };
