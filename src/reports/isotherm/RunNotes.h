@@ -1,6 +1,6 @@
 // What the surface-area and comparison types share in a run: the messages each object adds to its
-// error list only once (the sample note, a pair per overlay file, the success note), the scaling of
-// a plot axis from the stored plot options and the rows that show those options.
+// error list only once (CRunNotes, with the report framework), the scaling of a plot axis from the stored plot
+// options and the rows that show those options.
 #pragma once
 
 #include <array>
@@ -9,25 +9,13 @@
 
 #include "foundation/numbers/TypedNumber.h"
 #include "foundation/text/Str.h"
+#include "reports/framework/run/DataSetNotes.h"
 
 class CPlotData;
 class CReport;
 class CReportLabelValueTable;
 class GADList;
 struct SReportGraphAxis;
-
-class CRunNotes {
- public:
-  static constexpr int kOverlayNotes = 25;
-  // Data set 0: the sample note; a further one: the overlay note of its file.
-  void AddDataSetNote(CReport& report, const GADList& list, uint32_t i);
-  void AddSuccessNote(CReport& report);
-
- private:
-  CStr m_sampleNote;
-  std::array<CStr, kOverlayNotes> m_overlayNotes;
-  CStr m_successNote;
-};
 
 // Automatic: automatic maximum, minimum 0. Fixed: the two limits; when mayDescend and the lower is
 // not below the upper, swapped with the axis drawn reversed.

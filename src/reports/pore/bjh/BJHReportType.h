@@ -13,6 +13,7 @@
 #include "calc/UserDefinedEquation.h"
 #include "reports/framework/options/AdsParameters.h"
 #include "reports/framework/options/PlotDataVariants.h"
+#include "reports/framework/run/DataSetNotes.h"
 #include "reports/framework/types/OldReportConverter.h"
 #include "reports/framework/types/ReportType.h"
 #include "reports/pore/common/FixedPoreTable.h"
@@ -28,7 +29,6 @@ class CBJHBaseReportType : public CReportType, public CBJHSummaryFace, public CS
  public:
   static constexpr uint8_t kCurrentVersion = 8;
   static constexpr int kMaxDataSets = 26;
-  static constexpr int kOverlayHeadings = 25;
   static constexpr int kPlotCount = 6;
   static constexpr int kPartWords = 8;
   // Parts: 0 the tabular report, 1-6 the plots, 7 the error report.
@@ -167,7 +167,6 @@ class CBJHBaseReportType : public CReportType, public CBJHSummaryFace, public CS
   const std::array<CBJHPlotData, kPlotCount>& GetPlots() const { return m_plots; }
 
  private:
-  void AddHeadings(const GADList& list, uint32_t n);
   std::vector<int> PresentParts() const;
   CReportDataItemBase* EmitTabularPart(CReportPageData& page, CReportDataItemBase* anchor);
   CReportDataItemBase* EmitPlotPart(int part, CReportPageData& page, const GADList& list, CReportDataItemBase* anchor);
@@ -198,9 +197,8 @@ class CBJHBaseReportType : public CReportType, public CBJHSummaryFace, public CS
   std::vector<std::shared_ptr<CBJHCalc>> m_calcs;
   std::array<uint8_t, kMaxDataSets> m_failed{};
   uint8_t m_errorPart = 0;
-  CStr m_primaryHeading;
-  std::array<CStr, kOverlayHeadings> m_overlayHeadings;
-  CStr m_successNote;
+  // The sample's and overlays' headings and the success note, each listed once.
+  CRunNotes m_notes;
 };
 
 // The four types: subset type, report-type id, texts and branch.

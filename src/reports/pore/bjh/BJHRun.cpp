@@ -54,25 +54,6 @@ CStr CBJHBaseReportType::FailureText(int32_t status) const {
   }
 }
 
-void CBJHBaseReportType::AddHeadings(const GADList& list, uint32_t n) {
-  if (n == 0) {
-    const CStr heading = Text(5422);
-    if (heading != m_primaryHeading) {
-      AddError(heading);
-      m_primaryHeading = heading;
-    }
-    return;
-  }
-  const GAD* set = list.GetAt(n);
-  CGasAdsSample* sample = set ? set->GetSample() : nullptr;
-  const CStr heading = Text(5416).Concat(sample ? sample->GetFileName().GetCompactPath(kCompactNameLength) : CStr());
-  if (std::find(m_overlayHeadings.begin(), m_overlayHeadings.end(), heading) != m_overlayHeadings.end()) return;
-  AddError(Text(5417));
-  AddError(heading);
-  const auto empty = std::find(m_overlayHeadings.begin(), m_overlayHeadings.end(), CStr());
-  if (empty != m_overlayHeadings.end()) *empty = heading;
-}
-
 bool CBJHBaseReportType::DoInitReport(const GADList& list, uint16_t instanceCount) {
   if (instanceCount == 0 || list.GetCount() == 0) {
     AddNoDataError();
@@ -84,7 +65,7 @@ bool CBJHBaseReportType::DoInitReport(const GADList& list, uint16_t instanceCoun
   // A run holds at most 26 data sets, whatever the count asks for.
   const uint32_t count = std::min<uint32_t>({instanceCount, list.GetCount(), kMaxDataSets});
   for (uint32_t n = 0; n < count; ++n) {
-    AddHeadings(list, n);
+    m_notes.AddDataSetNote(*this, list, n);
     auto calc = std::make_shared<CBJHCalc>(BuildCalculationInput(*list.GetAt(n)));
     m_calcs.push_back(calc);
     if (calc->m_status != CBJHCalc::kComputed) {
@@ -95,11 +76,7 @@ bool CBJHBaseReportType::DoInitReport(const GADList& list, uint16_t instanceCoun
       if (n == 0) return false;
       continue;
     }
-    const CStr note = Text(5420);
-    if (note != m_successNote) {
-      AddError(note);
-      m_successNote = note;
-    }
+    m_notes.AddSuccessNote(*this);
   }
   return true;
 }

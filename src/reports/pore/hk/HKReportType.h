@@ -10,6 +10,7 @@
 
 #include "calc/pores/HKCalc.h"
 #include "reports/framework/options/PlotDataVariants.h"
+#include "reports/framework/run/DataSetNotes.h"
 #include "reports/framework/types/OldReportConverter.h"
 #include "reports/framework/types/ReportType.h"
 #include "reports/pore/common/PoreColumns.h"
@@ -42,7 +43,6 @@ class CHKReportType : public CReportType, public CHKSummaryFace, public CSPCValu
   static constexpr uint16_t kSubsetType = 317;
   static constexpr uint8_t kCurrentVersion = 6;
   static constexpr int kMaxDataSets = 26;
-  static constexpr int kOverlayHeadings = 25;
   static constexpr int kPlotCount = 2;
   static constexpr int kPartWords = 4;
   // Page kinds.
@@ -161,7 +161,6 @@ class CHKReportType : public CReportType, public CHKSummaryFace, public CSPCValu
   const std::array<HKPlotData, kPlotCount>& GetPlots() const { return m_plots; }
 
  private:
-  void AddHeading(const GADList& list, uint32_t n, bool again);
   CStr Heading(const GADList& list, uint32_t n) const;
   std::vector<int> PresentParts() const;
   CReportDataItemBase* EmitTabularPart(CReportPageData& page, CReportDataItemBase* anchor);
@@ -184,8 +183,8 @@ class CHKReportType : public CReportType, public CHKSummaryFace, public CSPCValu
   std::array<std::vector<double>, 6> m_columnData;
   std::array<uint8_t, kMaxDataSets> m_failed{};
   uint8_t m_errorPart = 0;
-  CStr m_primaryHeading;
-  std::array<CStr, kOverlayHeadings> m_overlayHeadings;
+  // The sample's and overlays' headings, each listed once.
+  CRunNotes m_notes;
 };
 
 // Carries the HK settings of the older extended record over into an HK type; a record shorter than

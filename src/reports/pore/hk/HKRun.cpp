@@ -55,27 +55,6 @@ CStr CHKReportType::Heading(const GADList& list, uint32_t n) const {
   return Text(5416).Concat(sample ? sample->GetFileName().GetCompactPath(kCompactNameLength) : CStr());
 }
 
-// The sample's heading once per change of its text; an overlay's announcement once per object.
-void CHKReportType::AddHeading(const GADList& list, uint32_t n, bool again) {
-  const CStr heading = Heading(list, n);
-  if (again) {
-    AddError(heading);
-    return;
-  }
-  if (n == 0) {
-    if (heading != m_primaryHeading) {
-      AddError(heading);
-      m_primaryHeading = heading;
-    }
-    return;
-  }
-  if (std::find(m_overlayHeadings.begin(), m_overlayHeadings.end(), heading) != m_overlayHeadings.end()) return;
-  AddError(Text(5417));
-  AddError(heading);
-  const auto empty = std::find(m_overlayHeadings.begin(), m_overlayHeadings.end(), CStr());
-  if (empty != m_overlayHeadings.end()) *empty = heading;
-}
-
 bool CHKReportType::DoInitReport(const GADList& list, uint16_t instanceCount) {
   if (instanceCount == 0 || list.GetCount() == 0) {
     AddNoDataError();
@@ -89,7 +68,7 @@ bool CHKReportType::DoInitReport(const GADList& list, uint16_t instanceCount) {
   const uint32_t count = std::min<uint32_t>({instanceCount, list.GetCount(), kMaxDataSets});
   for (uint32_t n = 0; n < count; ++n) {
     const GAD& set = *list.GetAt(n);
-    AddHeading(list, n, false);
+    m_notes.AddDataSetNote(*this, list, n);
     if (n == 0) {
       TPointPairs points;
       set.GetPointsInRange(points, kAbsoluteColumn, kReportTypeId, GetPressureRange(), kAdsorptionBranch, false);
@@ -101,7 +80,7 @@ bool CHKReportType::DoInitReport(const GADList& list, uint16_t instanceCount) {
     if (status == CHKCalc::kComputed) continue;
     m_failed[n] = status >= CHKCalc::kTooFewPressures ? 1 : 0;
     m_errorPart = 1;
-    AddHeading(list, n, true);
+    AddError(Heading(list, n));
     switch (status) {
       case CHKCalc::kTooFewFitPoints:
         AddError(Text(5932));
