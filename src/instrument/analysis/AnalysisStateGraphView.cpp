@@ -7,6 +7,8 @@
 #include "foundation/text/Format.h"
 #include "instrument/analysis/GasAnalysisSamplesData.h"
 #include "instrument/analysis/GasReviewState.h"
+#include "platform/win/dialogs/Dialog.h"
+#include "platform/win/menus/Menus.h"
 #include "sample/document/GasAdsSample.h"
 #include "ui/dialogs/FormDialog.h"
 #include "ui/fields/CheckField.h"
@@ -45,6 +47,13 @@ class CGasAnalysisStateGraphView::COptionsDialog : public CHVFormDialog {
     AddField(std::make_unique<CHVRadioField>(kAbsoluteRadio, kRelativeRadio, &pressure));
     AddField(std::make_unique<CHVRadioField>(kLinearRadio, kLogarithmicRadio, &scale));
   }
+  bool OnInitDialog(const platform::win::MessageCall& call) override {
+    const bool focus = CHVFormDialog::OnInitDialog(call);
+    if (!supported)
+      platform::win::System().ShowWindow(platform::win::System().GetDlgItem(GetEditorWindow(), kThermTransCheck),
+                                         platform::win::SW_HIDE);
+    return focus;
+  }
   uint16_t thermTrans;
   uint16_t pressure;
   uint16_t scale;
@@ -57,19 +66,35 @@ CGasAnalysisStateGraphView::CGasAnalysisStateGraphView(CHVViewFrame* parent, CGa
                      state && state->GetSamplesData() ? static_cast<int>(state->GetSamplesData()->GetPortCount()) : 3,
                      rect),
       m_state(state) {
+  SetInteractive();
+  if (CReportGraphWin* window = GetGraphWindow()) window->AddCommandExtension(this);
   if (m_state && m_state->GetSamplesData()) {
     const auto& samples = m_state->GetSamplesData();
     for (uint32_t port = 0; port < samples->GetPortCount(); ++port)
-      if (CGasAdsSample* sample = samples->GetGasSamplePtr(port); sample && sample->GetCollectedData()) {
-        sample->GetCollectedData()->AddListener(this);
+      if (CGasAdsSample* sample = samples->GetGasSamplePtr(port); sample && sample->GetCollectedData())
         m_thermSupported = sample->GetCollectedData()->HasCapability(kThermTransCapability) ? 1 : 0;
-      }
   }
   SetAxisTitles();
   RebuildCurves();
 }
 
-CGasAnalysisStateGraphView::~CGasAnalysisStateGraphView() { DetachFromCollectedData(); }
+CGasAnalysisStateGraphView::~CGasAnalysisStateGraphView() {
+  if (m_dialog) {
+    if (m_gone) *m_gone = true;
+    platform::win::EndDialog(m_dialog->GetEditorWindow(), kClosedCode);
+  }
+  DetachFromCollectedData();
+}
+
+void CGasAnalysisStateGraphView::AttachToCollectedData() {
+  if (!m_state || !m_state->GetSamplesData()) return;
+  const auto& samples = m_state->GetSamplesData();
+  for (uint32_t port = 0; port < samples->GetPortCount(); ++port)
+    if (CGasAdsSample* sample = samples->GetGasSamplePtr(port); sample && sample->GetCollectedData()) {
+      sample->GetCollectedData()->RemoveListener(this);
+      sample->GetCollectedData()->AddListener(this);
+    }
+}
 
 void CGasAnalysisStateGraphView::DetachFromCollectedData() {
   if (!m_state || !m_state->GetSamplesData()) return;
@@ -77,6 +102,11 @@ void CGasAnalysisStateGraphView::DetachFromCollectedData() {
   for (uint32_t port = 0; port < samples->GetPortCount(); ++port)
     if (CGasAdsSample* sample = samples->GetGasSamplePtr(port); sample && sample->GetCollectedData())
       sample->GetCollectedData()->RemoveListener(this);
+}
+
+void CGasAnalysisStateGraphView::ForgetState() {
+  DetachFromCollectedData();
+  m_state = nullptr;
 }
 
 void CGasAnalysisStateGraphView::SetAxisTitles() {
@@ -89,6 +119,7 @@ void CGasAnalysisStateGraphView::SetAxisTitles() {
 
 void CGasAnalysisStateGraphView::RebuildCurves() {
   SetAxisTitles();
+  AttachToCollectedData();
   if (m_state && m_state->GetSamplesData()) {
     const auto& samples = m_state->GetSamplesData();
     for (uint32_t port = 0; port < samples->GetPortCount(); ++port)
@@ -155,9 +186,47 @@ void CGasAnalysisStateGraphView::ApplyOptions(bool thermTrans, int32_t pressureM
 
 void CGasAnalysisStateGraphView::ShowOptionsDialog() {
   if (m_dialog) return;
-  COptionsDialog dialog(GetSafeHwnd(), *this);
+  const platform::win::Hwnd view = GetSafeHwnd();
+  const platform::win::Hwnd parent =
+      view != platform::win::kNoWindow ? platform::win::System().GetParent(view) : platform::win::kNoWindow;
+  COptionsDialog dialog(parent, *this);
+  bool gone = false;
   m_dialog = &dialog;
+  m_gone = &gone;
   const bool ok = dialog.RunModal();
+  // Ended with code 8: the graph went meanwhile and is not touched.
+  if (gone) return;
   m_dialog = nullptr;
+  m_gone = nullptr;
   if (ok) ApplyOptions(dialog.thermTrans != 0, dialog.pressure == 1 ? 1 : 0, dialog.scale == 1 ? 1 : 0);
+}
+
+platform::win::Hwnd CGasAnalysisStateGraphView::GetOptionsDialogWindow() const {
+  return m_dialog ? m_dialog->GetEditorWindow() : platform::win::kNoWindow;
+}
+
+int CGasAnalysisStateGraphView::AddMenuItems(platform::win::Hmenu menu, int position) {
+  const auto at = static_cast<unsigned>(position);
+  if (!platform::win::InsertMenu(menu, at, platform::win::MF_BYPOSITION | platform::win::MF_STRING,
+                                 static_cast<std::uintptr_t>(kCmdGraphOptions),
+                                 CStr().LoadString(kTextGraphOptions).Text()))
+    return position;
+  if (!platform::win::InsertMenu(menu, at + 1, platform::win::MF_BYPOSITION | platform::win::MF_SEPARATOR))
+    return position + 1;
+  return position + 2;
+}
+
+bool CGasAnalysisStateGraphView::HandleCommand(int command) {
+  if (command != kCmdGraphOptions) return false;
+  // The dialog runs after the menu's command has returned, outside the graph window's handling.
+  platform::win::System().PostMessage(GetSafeHwnd(), platform::win::WM_COMMAND, kCmdGraphOptions, 0);
+  return true;
+}
+
+platform::win::LResult CGasAnalysisStateGraphView::OnViewMessage(const platform::win::MessageCall& call) {
+  if (call.msg.msg == platform::win::WM_COMMAND && (call.msg.wParam & 0xFFFF) == kCmdGraphOptions) {
+    ShowOptionsDialog();
+    return 0;
+  }
+  return CLiveGraphBase::OnViewMessage(call);
 }

@@ -2,18 +2,22 @@
 // port from the collected data of the port's sample, rebuilt whenever that data changes; relative or
 // absolute pressure on a linear or logarithmic x axis, and the thermal-transpiration correction where the
 // product has it, kept per unit in the profile ("LiveGraphPressMode", "LiveGraphPressScale",
-// "LiveGraphThermTrans"), changed in the options dialog 5530.
+// "LiveGraphThermTrans"), changed in the options dialog 5530, opened from the graph's context menu (or
+// the analysis header's graph-options button).
 #pragma once
 
 #include <cstdint>
 
+#include "reports/render/graphwin/ReportGraphWin.h"
 #include "sample/collected/GasAdsCollectedData.h"
 #include "scripts/reports/LiveGraphBase.h"
 
 class CGasReviewState;
 class CGasAdsSample;
 
-class CGasAnalysisStateGraphView : public CLiveGraphBase, public CCollectedDataListener {
+class CGasAnalysisStateGraphView : public CLiveGraphBase,
+                                   public CCollectedDataListener,
+                                   public CReportGraphWin::CCommandExtension {
  public:
   static constexpr uint32_t kOptionsTemplate = 5530;
   static constexpr int kThermTransCheck = 12801;
@@ -27,6 +31,11 @@ class CGasAnalysisStateGraphView : public CLiveGraphBase, public CCollectedDataL
   static constexpr uint32_t kTextAbsoluteAxis = 8121;
   static constexpr uint32_t kTextQuantityAxis = 5502;
   static constexpr uint32_t kTextPortLegend = 6891;
+  static constexpr uint32_t kTextGraphOptions = 2741;
+  // The context menu's options item, past the graph window's own commands.
+  static constexpr int kCmdGraphOptions = CReportGraphWin::kCmdLast + 1;
+  // The code an open options dialog ends with when the graph goes.
+  static constexpr int kClosedCode = 8;
 
   CGasAnalysisStateGraphView(CHVViewFrame* parent, CGasReviewState* state, const platform::win::Rect& rect);
   ~CGasAnalysisStateGraphView() override;
@@ -38,6 +47,11 @@ class CGasAnalysisStateGraphView : public CLiveGraphBase, public CCollectedDataL
   void RebuildCurves() override;
   void OnCollectedDataChanged(CGasAdsCollectedData&) override { RebuildCurves(); }
   void DetachFromCollectedData();
+  // The step goes before the view: the samples are left and the step is no longer reached.
+  void ForgetState();
+  // Context menu: the options item first.
+  int AddMenuItems(platform::win::Hmenu menu, int position) override;
+  bool HandleCommand(int command) override;
 
   // 1 relative pressure, 0 absolute.
   int32_t GetPressureMode() const { return m_pressureMode; }
@@ -46,10 +60,17 @@ class CGasAnalysisStateGraphView : public CLiveGraphBase, public CCollectedDataL
   bool IsThermalTranspirationSupported() const { return m_thermSupported != 0; }
   // The options the dialog would apply (also what a test sets before applying them).
   void ApplyOptions(bool thermTrans, int32_t pressureMode, int32_t logarithmic);
+  bool IsOptionsDialogOpen() const { return m_dialog != nullptr; }
+  platform::win::Hwnd GetOptionsDialogWindow() const;
+
+ protected:
+  platform::win::LResult OnViewMessage(const platform::win::MessageCall& call) override;
 
  private:
   void SetAxisTitles();
   void BuildPortCurve(CGasAdsSample& sample);
+  // Listens to every loaded port's collected data (once each), also to samples loaded since.
+  void AttachToCollectedData();
 
   CGasReviewState* m_state;
   int32_t m_pressureMode = 0;
@@ -58,4 +79,6 @@ class CGasAnalysisStateGraphView : public CLiveGraphBase, public CCollectedDataL
   uint8_t m_thermSupported = 1;
   class COptionsDialog;
   COptionsDialog* m_dialog = nullptr;
+  // Set when the graph goes while its options dialog runs.
+  bool* m_gone = nullptr;
 };

@@ -100,6 +100,7 @@ class CAnlysisState : public CGasAnalysisState,
   bool Resume() override;
   void Load(std::istream& in) override;
   void Save(std::ostream& out) const override;
+  CStatusSrc* GetLiveStatusSource() const override { return m_status; }
 
   // Port actions of the header's prompt (the selected ports of the samples data).
   void StopPorts() override;

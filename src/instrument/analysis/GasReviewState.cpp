@@ -2,9 +2,12 @@
 
 #include <istream>
 #include <ostream>
+#include <utility>
 
 #include "app/settings/OptionKeyNotify.h"
+#include "instrument/analysis/AnalysisStateGraphView.h"
 #include "instrument/analysis/GasAnalysisSamplesData.h"
+#include "instrument/analysis/live/AnalysisStateView.h"
 #include "persistence/subsets/ReportDest.h"
 #include "sample/SampleDocument.h"
 #include "sample/SampleReportOpener.h"
@@ -28,9 +31,24 @@ CGasReviewState::CGasReviewState(CWizzardStateMgr* wizard, CAnalysisHeaderFace* 
                                  std::shared_ptr<CGasAnalysisSamplesData> samples)
     : CWizzardState(wizard), m_samples(std::move(samples)), m_header(header), m_wizardMgr(wizard) {}
 
-CGasReviewState::~CGasReviewState() = default;
+CGasReviewState::~CGasReviewState() { ReleaseStateView(); }
+
+void CGasReviewState::ReleaseStateView() {
+  if (CGasAnalysisStateView* view = std::exchange(m_stateView, nullptr)) view->ForgetState();
+  if (m_header) m_header->SetGraphView(nullptr);
+}
+
+std::shared_ptr<CModelessOwner> CGasReviewState::CreateStateView(platform::win::Hwnd parent) {
+  return MakeGasAnalysisStateView(parent, this);
+}
+
+void CGasReviewState::SetStateView(CGasAnalysisStateView* view) {
+  m_stateView = view;
+  if (m_header) m_header->SetGraphView(view ? view->GetGraph() : nullptr);
+}
 
 void CGasReviewState::OnButton1() {
+  if (m_stateView && m_stateView->GetGraph()) m_stateView->GetGraph()->DetachFromCollectedData();
   if (m_samples) {
     m_samples->ReleaseAllSamples();
     m_samples->SetDefaults();
@@ -54,6 +72,7 @@ void CGasReviewState::Begin() {
 
 void CGasReviewState::End() {
   if (m_samples) m_samples->ReleaseAllSamples();
+  ReleaseStateView();
   if (m_header) {
     m_header->ClearState();
     m_header->ClearSamples();

@@ -10,6 +10,9 @@
 #include "instrument/wizard/WizzardState.h"
 
 class CGasAnalysisSamplesData;
+class CGasAnalysisStateView;
+class CLiveGraphBase;
+class CStatusSrc;
 class CInstConfigK614;
 class CInstLog;
 class CReportDest;
@@ -47,6 +50,9 @@ class CAnalysisHeaderFace {
   virtual void OpenPrompt(int mode) = 0;
   // The window that owns the step's dialogs (0 when none).
   virtual platform::win::Hwnd GetWindow() const = 0;
+  // The live graph of the step's view (none when the view goes): its options button opens the graph's
+  // options dialog.
+  virtual void SetGraphView(CLiveGraphBase* /*graph*/) {}
 };
 
 class CGasReviewState : public CWizzardState {
@@ -61,8 +67,16 @@ class CGasReviewState : public CWizzardState {
   void End() override;
   void Load(std::istream& in) override;
   void Save(std::ostream& out) const override;
+  // The analysis state view with the live graph of the run's samples.
+  std::shared_ptr<CModelessOwner> CreateStateView(platform::win::Hwnd parent) override;
   virtual void SetHeader(CAnalysisHeaderFace* header);
   virtual void ShowHeaderState();
+  // The status source of the live-graph strip under the graph (none: no strip).
+  virtual CStatusSrc* GetLiveStatusSource() const { return nullptr; }
+
+  // The view announces itself when made and withdraws (none) when it goes.
+  void SetStateView(CGasAnalysisStateView* view);
+  CGasAnalysisStateView* GetStateView() const { return m_stateView; }
 
   std::shared_ptr<CGasAnalysisSamplesData> GetSamplesData() const { return m_samples; }
   CAnalysisHeaderFace* GetHeader() const { return m_header; }
@@ -72,6 +86,11 @@ class CGasReviewState : public CWizzardState {
   std::shared_ptr<CGasAnalysisSamplesData> m_samples;
   CAnalysisHeaderFace* m_header;
   CWizzardStateMgr* m_wizardMgr;
+  CGasAnalysisStateView* m_stateView = nullptr;
+
+ private:
+  // The view keeps no reach into a step that ends or goes.
+  void ReleaseStateView();
 };
 
 class CGasAnalysisState : public CGasReviewState, public CAnalysisStateInterface {

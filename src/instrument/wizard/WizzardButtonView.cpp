@@ -135,10 +135,7 @@ void CWizzardView::Refresh() {
   if (m_stepPane || !m_hosted) SetHostedOwner(m_wizard->CreateStateView(m_frame->GetSafeHwnd()));
 }
 
-win::Hwnd CWizzardView::GetHostedWindow() const {
-  CHVFormDialog* dialog = m_hosted ? m_hosted->GetDialog() : nullptr;
-  return dialog ? dialog->GetEditorWindow() : win::kNoWindow;
-}
+win::Hwnd CWizzardView::GetHostedWindow() const { return m_hosted ? m_hosted->GetWindow() : win::kNoWindow; }
 
 bool CWizzardView::IsHostedActive() const { return GetHostedWindow() != win::kNoWindow; }
 

@@ -56,6 +56,8 @@ void CLiveGraphBase::Refresh() {
   if (m_window) m_window->OnDataChanged(kChangeRebuild);
 }
 
+void CLiveGraphBase::SetInteractive() { m_graph.SetInteractiveMark(); }
+
 void CLiveGraphBase::SetUnit(int unit) {
   m_unit = unit;
   LoadSettings();

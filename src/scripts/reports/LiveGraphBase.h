@@ -32,6 +32,8 @@ class CLiveGraphBase : public CHVDrawView {
   void SetXAxisLinear(bool linear);
   // Lays graph and legend out and redraws.
   void Refresh();
+  // The graph window answers the mouse: zoom, cursors and its context menu.
+  void SetInteractive();
   // Stores the unit number, then loads the settings and rebuilds the curves.
   void SetUnit(int unit);
   int GetUnit() const { return m_unit; }

@@ -23,3 +23,5 @@ int CModelessOwner::CloseModelessDialog() {
   m_dialog = nullptr;
   return result;
 }
+
+Hwnd CModelessOwner::GetWindow() const { return m_dialog ? m_dialog->GetEditorWindow() : kNoWindow; }

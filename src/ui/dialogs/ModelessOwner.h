@@ -1,6 +1,7 @@
 // CModelessOwner: the handle through which other objects hold a modeless form dialog, itself held by
 // shared ownership. The dialog deletes itself once its window is gone and tells the owner, which
-// forgets it and never touches it again.
+// forgets it and never touches it again. A step view that is no dialog derives an owner of its own
+// (no dialog) and answers its window and its close.
 #pragma once
 
 #include <memory>
@@ -19,8 +20,10 @@ class CModelessOwner : public CHVFormDialog::IObserver {
   bool CreateDialog(platform::win::Hwnd parent);
   // Destroys the window of a modeless dialog that has one (answering whether it was destroyed) and
   // forgets the dialog in any case.
-  int CloseModelessDialog();
+  virtual int CloseModelessDialog();
   void OnFormDialogDestroyed() override { m_dialog = nullptr; }
+  // The window of what is owned: the dialog's (none without one).
+  virtual platform::win::Hwnd GetWindow() const;
 
   CHVFormDialog* GetDialog() const { return m_dialog; }
 
