@@ -1,0 +1,183 @@
+#!/usr/bin/python3
+"""The live isotherm of a normal analysis on the demonstration unit: Unit 1 > Start Analysis... with a new
+sample on port 2; while the run goes, pictures taken as the sample file gains points show port 2's curve
+growing in the graph of the running step; the graph's context menu opens the graph options, whose absolute
+pressure and logarithmic scale change the axis and are kept in the unit's section of the profile; the review
+shows the finished isotherm."""
+import configparser
+import subprocess
+import sys
+import time
+from pathlib import Path
+
+import journey
+
+TOP = Path(__file__).resolve().parents[2]
+sys.path.insert(0, str(TOP / 'tests' / 'journeys' / 'lib'))
+from sample_file import FormatError, read_sample, write_sample  # noqa: E402
+
+UNIT = 'Unit 1 (DEM1)'
+TITLE = 'Analysis - ' + UNIT
+PORT2_FIELD = 102
+START, STOP, CLOSE = 501, 502, 503
+ABSOLUTE, LOGARITHMIC = 12802, 12805
+
+
+def documents(j):
+    main = j.refresh(j.main)
+    client = next((c['hwnd'] for c in main.controls if c['class'] == 'MDIClient'), None)
+    return {c['text']: c for c in main.controls if c['parent'] == client}
+
+
+def under(j, frame):
+    controls = j.refresh(j.main).controls
+    inside, found = {frame['hwnd']}, []
+    for c in controls:
+        if c['parent'] in inside:
+            inside.add(c['hwnd'])
+            found.append(c)
+    return found
+
+
+def control(j, frame, cid):
+    return next((c for c in under(j, frame) if c['id'] == cid), None)
+
+
+def graph_rect(j, frame):
+    """The graph's item window inside the analysis window."""
+    window = next((c for c in under(j, frame) if c['class'] == 'CReportItemWindow'), None)
+    return window['rect'] if window else None
+
+
+def curve_pixels(png, rect):
+    """Dark pixels inside the plot's frame that lie on no grid line: the curves and their marks. The frame is
+    the outermost rows and columns that are dark over most of their length; a grid line is a row or column
+    inside it that is dark over a sixth of it."""
+    from PIL import Image
+    with Image.open(png) as picture:
+        crop = picture.convert('L').crop(tuple(rect))
+        width, height = crop.size
+        dark = [[crop.getpixel((x, y)) < 100 for x in range(width)] for y in range(height)]
+    rows = [y for y in range(height) if sum(dark[y]) > width / 2]
+    cols = [x for x in range(width) if sum(dark[y][x] for y in range(height)) > height / 2]
+    if len(rows) < 2 or len(cols) < 2:
+        return 0
+    top, bottom, left, right = rows[0] + 2, rows[-1] - 2, cols[0] + 2, cols[-1] - 2
+    inner_w, inner_h = right - left, bottom - top
+    grid_rows = {y for y in range(top, bottom) if sum(dark[y][left:right]) > inner_w / 6}
+    grid_cols = {x for x in range(left, right) if sum(dark[y][x] for y in range(top, bottom)) > inner_h / 6}
+    return sum(1 for y in range(top, bottom) if y not in grid_rows
+               for x in range(left, right) if x not in grid_cols and dark[y][x])
+
+
+def changed_pixels(first, second, rect):
+    from PIL import Image, ImageChops
+    with Image.open(first) as a, Image.open(second) as b:
+        diff = ImageChops.difference(a.convert('L').crop(tuple(rect)), b.convert('L').crop(tuple(rect)))
+        return sum(1 for v in diff.getdata() if v > 60)
+
+
+def profile_section(j, name):
+    """The section of the program's profile file (the settings folder's one .ini)."""
+    for ini in sorted(j.settings.rglob('*.ini')):
+        parser = configparser.ConfigParser(strict=False, interpolation=None)
+        parser.optionxform = str
+        try:
+            parser.read(ini, encoding='utf-8')
+        except configparser.Error:
+            continue
+        if parser.has_section(name) and parser.has_option(name, 'Serial'):
+            return dict(parser[name])
+    return {}
+
+
+def point_count(sample):
+    try:
+        return len(read_sample(sample)['collected']['table']['points'])
+    except (FormatError, OSError, KeyError, ValueError, IndexError):
+        return None  # written meanwhile
+
+
+def run(j):
+    subprocess.run([str(TOP / 'tools' / 'first-settings.sh'), '--demo', str(j.program.parent), str(j.settings)],
+                   env=j.env, check=True)
+    sample = j.settings / 'port2.smp'
+    write_sample(sample, [], line1='Port 2 sample')
+    j.start()
+    j.wait_for(lambda: any(journey.label(i['text']) == 'Unit 1' for i in j.refresh(j.main).menu), 'the unit menu')
+    j.menu('Unit 1', 'Unit Information...')
+    info = j.wait_window(has='OK')
+    j.fill(info, 'N2', id=111)
+    j.click(info, 'OK')
+    j.wait_gone(info)
+    item = j.wait_for(lambda: next((i for i in j.menu_items('Unit 1') if journey.label(i['text']).startswith(
+        'Start Analysis') and not i['grayed']), None), 'Start Analysis enabled')
+    j.menu('Unit 1', journey.label(item['text']))
+    frame = j.wait_for(lambda: documents(j).get(TITLE), 'the analysis window')
+    j.wait_for(lambda: control(j, frame, PORT2_FIELD), 'the sample field of port 2')
+    j.fill(j.main, str(sample), id=PORT2_FIELD)
+    start = control(j, frame, START)
+    j.click_at(*journey.center(start['rect']))
+    question = j.wait_window(cls='#32770', has='&Yes')
+    j.click(question, '&Yes')
+    j.wait_gone(question)
+    j.wait_for(lambda: (control(j, frame, STOP) or {}).get('enabled'), 'the running step')
+    rect = j.wait_for(lambda: graph_rect(j, frame), 'the live graph')
+    # Pictures as the points arrive (the curve is redrawn right after the file is written).
+    shots, seen = [], 0
+    deadline = time.monotonic() + 90
+    while time.monotonic() < deadline and control(j, frame, STOP) is not None:
+        count = point_count(sample)
+        if count and count > seen:
+            seen = count
+            time.sleep(0.4)
+            shots.append((count, j.shot('running-%d-points' % count)))
+        time.sleep(0.1)
+    grown = [(count, curve_pixels(png, rect)) for count, png in shots]
+    print('curve pixels by points:', grown)
+    assert len(grown) >= 2, grown
+    assert grown[-1][0] > grown[0][0] and grown[-1][1] > grown[0][1] + 200, grown
+    j.wait_for(lambda: control(j, frame, STOP) is None and control(j, frame, START) is not None,
+               'the review step', timeout=90)
+    stored = read_sample(sample)
+    assert stored['attributes'][3] == '1', stored['attributes']  # complete
+    points = len(stored['collected']['table']['points'])
+    assert points >= 3, points
+    rect = j.wait_for(lambda: graph_rect(j, frame), 'the graph of the review')
+    time.sleep(0.5)
+    review = j.shot('review')
+    finished = curve_pixels(review, rect)
+    assert finished > 200 and finished >= grown[0][1], (finished, grown)
+
+    # The graph's context menu: Graph Options..., absolute pressure on a logarithmic scale.
+    j.click_at((rect[0] + rect[2]) // 2, (rect[1] + rect[3]) // 2, button=3)
+    popup = j.wait_for(lambda: next((w for w in j.windows() if w.cls == '#32768'), None), 'the context menu')
+    item = next((i for i in popup.menu if not i['separator'] and journey.label(i['text']).startswith('Graph Options')),
+                None)
+    assert item and not item['grayed'], popup.menu
+    j.click_at(*journey.center(item['rect']))
+    options = j.wait_window('Graph Options', has='OK')
+    j.shot('options')
+    j.click(options, id=ABSOLUTE)
+    j.click(options, id=LOGARITHMIC)
+    j.click(options, 'OK')
+    j.wait_gone(options)
+    time.sleep(0.5)
+    after = j.shot('absolute-logarithmic')
+    changed = changed_pixels(review, after, rect)
+    assert changed > 300, changed
+    assert curve_pixels(after, rect) > 200
+    section = profile_section(j, 'Unit 1')
+    assert section.get('LiveGraphPressMode') == 'Absolute', section
+    assert section.get('LiveGraphPressScale') == 'Logarithmic', section
+
+    close = control(j, frame, CLOSE)
+    assert close and close['enabled'], under(j, frame)
+    j.click_at(*journey.center(close['rect']))
+    j.wait_for(lambda: documents(j).get(TITLE) is None, 'the analysis window closing')
+    items = [journey.label(i['text']) for i in j.menu_items('File') if not i['separator']]
+    j.menu('File', next(t for t in items if t.startswith('Exit')))
+    assert j.wait_exit() == 0
+
+
+journey.main(run)
