@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "foundation/numbers/UnitSelection.h"
 #include "reports/render/graphwin/ReportGraphWin.h"
 #include "sample/collected/GasAdsCollectedData.h"
 #include "scripts/reports/LiveGraphBase.h"
@@ -16,6 +17,7 @@ class CGasReviewState;
 class CGasAdsSample;
 
 class CGasAnalysisStateGraphView : public CLiveGraphBase,
+                                   public CUnitSelectionChangeNotify,
                                    public CCollectedDataListener,
                                    public CReportGraphWin::CCommandExtension {
  public:
@@ -46,6 +48,8 @@ class CGasAnalysisStateGraphView : public CLiveGraphBase,
   void SaveSettings() override;
   void RebuildCurves() override;
   void OnCollectedDataChanged(CGasAdsCollectedData&) override { RebuildCurves(); }
+  // The points are kept in display units: a new unit rebuilds them.
+  void OnUnitSelectionChanged() override { RebuildCurves(); }
   void DetachFromCollectedData();
   // The step goes before the view: the samples are left and the step is no longer reached.
   void ForgetState();

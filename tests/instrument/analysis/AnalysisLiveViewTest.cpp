@@ -9,6 +9,7 @@
 
 #include "common/InputScript.h"
 #include "common/MainWindowTest.h"
+#include "foundation/numbers/UnitSelection.h"
 #include "instrument/analysis/AnalysisStateGraphView.h"
 #include "instrument/analysis/AnlysisState.h"
 #include "instrument/analysis/GasAnalysisSamplesData.h"
@@ -56,6 +57,7 @@ struct CHeader : CAnalysisHeaderFace {
 constexpr double kPo = 760.0;
 // Absolute pressures show in kPa.
 constexpr double kKpaPerMmHg = 0.1333224;
+constexpr int32_t kMillimetreHg = 34;
 
 class AnalysisLiveViewTest : public analysisrig::CAnalysisRig {
  protected:
@@ -200,6 +202,15 @@ TEST_F(AnalysisLiveViewTest, TheOptionsDialogIsTakenAndSavedOrLeft) {
   EXPECT_NEAR(78.0 * kKpaPerMmHg, X().at(1), 1e-6);
   EXPECT_EQ(u"Absolute", Saved(u"LiveGraphPressMode"));
   EXPECT_EQ(u"Logarithmic", Saved(u"LiveGraphPressScale"));
+
+  // Another pressure unit chosen: the points are shown in it at once.
+  const int32_t kpa = GetUnitSelection_GasPressure()->GetSelectedId();
+  GetUnitSelection_GasPressure()->Select(kMillimetreHg);
+  NotifyUnitSelectionChanged();
+  EXPECT_NEAR(78.0, X().at(1), 1e-4);
+  GetUnitSelection_GasPressure()->Select(kpa);
+  NotifyUnitSelectionChanged();
+  EXPECT_NEAR(78.0 * kKpaPerMmHg, X().at(1), 1e-6);
 
   // The graph goes while its dialog is open: the dialog ends and nothing is applied or saved.
   m_steps.Then([&](win::Hwnd dialog) {
