@@ -123,8 +123,11 @@ def run(j):
     j.wait_gone(question)
     j.wait_for(lambda: (control(j, frame, STOP) or {}).get('enabled'), 'the running step')
     rect = j.wait_for(lambda: graph_rect(j, frame), 'the live graph')
-    # Pictures as the points arrive (the curve is redrawn right after the file is written).
+    # A picture before the first point, then one as each point arrives (the curve is redrawn right after
+    # the file is written).
     shots, seen = [], 0
+    if not point_count(sample):
+        shots.append((0, j.shot('running-no-points')))
     deadline = time.monotonic() + 90
     while time.monotonic() < deadline and control(j, frame, STOP) is not None:
         count = point_count(sample)
@@ -135,8 +138,11 @@ def run(j):
         time.sleep(0.1)
     grown = [(count, curve_pixels(png, rect)) for count, png in shots]
     print('curve pixels by points:', grown)
-    assert len(grown) >= 2, grown
-    assert grown[-1][0] > grown[0][0] and grown[-1][1] > grown[0][1] + 200, grown
+    assert len(grown) >= 2 and grown[-1][0] >= 3, grown
+    # The curve grows: none before its second point, a line from then on.
+    assert all(pixels < 50 for count, pixels in grown if count < 2), grown
+    assert all(pixels > 200 for count, pixels in grown if count >= 2), grown
+    assert grown[0][1] < grown[-1][1], grown
     j.wait_for(lambda: control(j, frame, STOP) is None and control(j, frame, START) is not None,
                'the review step', timeout=90)
     stored = read_sample(sample)
