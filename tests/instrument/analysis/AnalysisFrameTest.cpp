@@ -308,9 +308,10 @@ TEST_F(AnalysisFrameTest, ThreePanesAndTheSelectorSwitchesThem) {
   EXPECT_FALSE(s.IsWindow(step));
   EXPECT_NE(win::kNoWindow, s.GetDlgItem(log, CInstLogView::kListId));
   EXPECT_EQ("0001", buttons());
-  // A step change on another pane keeps that pane.
-  wizard.UpdateViews();
+  // A new step while another pane shows keeps that pane.
+  wizard.SetState(wizard.CreateState(1), 1, 1);
   EXPECT_EQ(log, hosted());
+  EXPECT_TRUE(s.IsWindow(log));
   header->OnSelectorChanged(2);
   const win::Hwnd schematic = hosted();
   EXPECT_FALSE(s.IsWindow(log));
