@@ -3,8 +3,10 @@
 #include "app/settings/Defaults.h"
 #include "foundation/messages/UserMessage.h"
 #include "instrument/analysis/AnalysisWizard.h"
+#include "instrument/analysis/frame/WizardHeader.h"
 #include "instrument/model/InstConfigK614.h"
 #include "instrument/model/InstLog.h"
+#include "instrument/model/StatusSrc.h"
 
 namespace {
 constexpr uint32_t kIcon = 3052;
@@ -25,6 +27,19 @@ CAnalysisController::CAnalysisController(std::shared_ptr<CInstConfigK614> config
 }
 
 CAnalysisController::~CAnalysisController() = default;
+
+CWizardHeader* CAnalysisController::CreateHeaderView(CWizardFrameBase* frame) {
+  m_wizard->SetHeaderView(nullptr);
+  auto* header = new CWizardHeader(frame, m_config, m_log);
+  // Made visible before the wizard takes the header: a running or reviewed analysis hides it.
+  CStatusSrc* status = m_status;
+  header->AddStatusButton([status] {
+    if (status) status->RefreshAll();
+  });
+  m_wizard->SetHeaderView(header);
+  header->LayoutBar();
+  return header;
+}
 
 void CAnalysisController::SetCalibration(const CCalData* calibration) { m_wizard->SetCalibration(calibration); }
 

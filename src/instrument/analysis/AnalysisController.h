@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "foundation/text/Str.h"
+#include "instrument/manual/ManualControlView.h"
 
 class CAnalysisWizardNormal;
 class CCalData;
@@ -17,6 +18,8 @@ class CInstLog;
 class CManualSrc;
 class CScrCommTransport;
 class CStatusSrc;
+class CWizardFrameBase;
+class CWizardHeader;
 
 // The window descriptor of an analysis kind.
 struct SAnalysisKindDesc {
@@ -30,7 +33,9 @@ struct SAnalysisKindDesc {
 // Null for a kind outside 0 to 5.
 const SAnalysisKindDesc* GetAnalysisKindDesc(int32_t kind);
 
-class CAnalysisController {
+// As the observer of the schematic pane it keeps the control that had the focus, so that a new
+// schematic pane focuses the same one.
+class CAnalysisController : public CManualControlObserver {
  public:
   static constexpr uint32_t kTextKryptonUnavailable = 30415;
   static constexpr uint32_t kTextUnavailable = 1994;
@@ -43,7 +48,7 @@ class CAnalysisController {
   CAnalysisController(std::shared_ptr<CInstConfigK614> config, CManualSrc* manual, CStatusSrc* status,
                       CScrCommTransport* script, std::shared_ptr<CInstLog> log, std::shared_ptr<CDiagDataK618> diag,
                       int32_t kind);
-  ~CAnalysisController();
+  ~CAnalysisController() override;
   CAnalysisController(const CAnalysisController&) = delete;
   CAnalysisController& operator=(const CAnalysisController&) = delete;
 
@@ -58,9 +63,15 @@ class CAnalysisController {
   // The frame was opened (by the command, or at start): a wizard that is not active begins a new
   // analysis; opened by the command, an uncalibrated unit is warned of once.
   void OnFrameOpened(bool byCommand, bool calibrated);
-  void OnFocusChanged(int index) {
+  void OnFocusChanged(int index) override {
     if (index >= 0) m_focusedControl = index;
   }
+  // The frame's header: the wizard forgets its old one and takes this one.
+  CWizardHeader* CreateHeaderView(CWizardFrameBase* frame);
+  CManualSrc* GetManualSource() const { return m_manual; }
+  CStatusSrc* GetStatusSource() const { return m_status; }
+  const std::shared_ptr<CInstLog>& GetInstLog() const { return m_log; }
+  const std::shared_ptr<CInstConfigK614>& GetModelConfiguration() const { return m_config; }
   int GetFocusedControl() const { return m_focusedControl; }
   CAnalysisWizardNormal& GetWizard() const { return *m_wizard; }
   void SetCalibration(const CCalData* calibration);

@@ -8,17 +8,12 @@
 #include "instrument/model/Instrument.h"
 #include "instrument/units/AnalysisControllers.h"
 #include "instrument/units/InstrumentSystemK614.h"
-#include "instrument/wizard/WizzardButtonView.h"
 #include "platform/win/menus/Menus.h"
 #include "platform/win/WindowSystem.h"
-#include "ui/dialogs/DialogFont.h"
 
 namespace win = platform::win;
 
 namespace {
-
-constexpr int kHeightLines = 30;
-constexpr int kWidthChars = 110;
 
 SUnitViewDesc DescOfKind(int32_t kind) {
   const SAnalysisKindDesc* kindDesc = GetAnalysisKindDesc(kind);
@@ -30,10 +25,6 @@ SUnitViewDesc DescOfKind(int32_t kind) {
   desc.icon = kindDesc->icon;
   desc.minimizedTitle = kindDesc->minimizedTitle;
   return desc;
-}
-
-CWizzardView* StepViewOf(const CWizzardHandler* wizard) {
-  return wizard ? dynamic_cast<CWizzardView*>(wizard->GetView()) : nullptr;
 }
 
 CCalInfo* CalibrationOf(const CInstrumentSystemK614& system) {
@@ -73,7 +64,7 @@ CAnalysisUnitController::~CAnalysisUnitController() {
 CAnalysisWizardNormal& CAnalysisUnitController::GetAnalysisWizard() const { return m_analysis->GetWizard(); }
 
 CInstrumentSystemFrame* CAnalysisUnitController::CreateOperationFrame() {
-  auto* frame = new CAnalysisFrame(this);
+  auto* frame = m_analysis->GetKind() == CAnalysisWizard::kPcp ? new CPCPAnalysisFrame(this) : new CAnalysisFrame(this);
   // The frame deletes itself when its window could not be made.
   if (!frame->CreateFrame({})) return nullptr;
   const CCalInfo* info = CalibrationOf(m_system);
@@ -92,37 +83,6 @@ void CAnalysisUnitController::UpdateCommandState(uint32_t commandId) {
 }
 
 void CAnalysisUnitController::OnUnavailableCommand(uint32_t) { m_analysis->OnUnavailableCommand(); }
-
-CAnalysisFrame::CAnalysisFrame(CAnalysisUnitController* controller)
-    : CInstrumentSystemFrame(controller, false), m_owner(controller) {
-  const win::TextMetrics& tm = GetDialogTextMetrics();
-  m_height = kHeightLines * (tm.height + tm.externalLeading);
-  m_width = kWidthChars * tm.aveCharWidth;
-}
-
-CAnalysisFrame::~CAnalysisFrame() = default;
-
-bool CAnalysisFrame::BuildFrameContents() {
-  if (!m_owner) return true;
-  CAnalysisWizardNormal& wizard = m_owner->GetAnalysisWizard();
-  SetButtonView(new CWizzardButtonView(this, &wizard));
-  wizard.SetWizardView(std::make_unique<CWizzardView>(this, &wizard));
-  wizard.UpdateViews();
-  return true;
-}
-
-void CAnalysisFrame::LayoutViews(int sizeType, int width, int height) {
-  CInstrumentSystemFrame::LayoutViews(sizeType, width, height);
-  const CWizzardView* view = StepViewOf(m_owner ? &m_owner->GetAnalysisWizard() : nullptr);
-  const win::Rect layout = GetLayoutRect();
-  if (view && view->GetHostedWindow() != win::kNoWindow && layout.Width() > 0 && layout.Height() > 0)
-    win::System().MoveWindow(view->GetHostedWindow(), layout, true);
-}
-
-void CAnalysisFrame::OnDestroying() {
-  if (m_owner) m_owner->GetAnalysisWizard().SetWizardView(nullptr);
-  CInstrumentSystemFrame::OnDestroying();
-}
 
 void InstallAnalysisControllerFactory() {
   static CAnalysisFactoryK614 factory;

@@ -1,11 +1,12 @@
 // The analysis windows of an analyzer unit: CAnalysisUnitController binds an analysis kind's unit command
-// (through its CAnalysisController) and opens CAnalysisFrame, the wizard's step over its button bar;
+// (through its CAnalysisController) and opens CAnalysisFrame (CPCPAnalysisFrame for the PCP kind);
 // InstallAnalysisControllerFactory gives every analyzer unit its analysis controllers when its instrument
 // has answered.
 #pragma once
 
 #include <memory>
 
+#include "instrument/analysis/frame/AnalysisWizardFrame.h"
 #include "instrument/units/InstrumentController.h"
 #include "instrument/units/InstrumentSystemFrame.h"
 
@@ -29,27 +30,6 @@ class CAnalysisUnitController : public CInstrumentControllerBase {
   CInstrumentSystemK614& m_system;
   std::shared_ptr<CInstConfigK614> m_config;
   std::unique_ptr<CAnalysisController> m_analysis;
-};
-
-class CAnalysisFrame : public CInstrumentSystemFrame {
- public:
-  explicit CAnalysisFrame(CAnalysisUnitController* controller);
-  ~CAnalysisFrame() override;
-
-  int GetDefaultHeight() const override { return m_height; }
-  int GetDefaultWidth() const override { return m_width; }
-  void LayoutViews(int sizeType, int width, int height) override;
-  void OnDestroying() override;
-  // The controller is going before its frame.
-  void ForgetOwner() { m_owner = nullptr; }
-
- protected:
-  bool BuildFrameContents() override;
-
- private:
-  CAnalysisUnitController* m_owner;
-  int m_height;
-  int m_width;
 };
 
 // Installs the factory that gives each analyzer unit its normal-analysis controller.

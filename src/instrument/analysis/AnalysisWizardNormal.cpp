@@ -185,8 +185,9 @@ void CAnalysisWizardNormal::OnButton1() {
 
 void CAnalysisWizardNormal::SetHeaderView(CAnalysisHeaderFace* header) {
   CAnalysisWizard::SetHeaderView(header);
-  if (GetStateId() == 3)
-    if (auto* running = dynamic_cast<CAnlysisState*>(GetCurrentState())) running->SetHeader(header);
+  // The running and the review step show their ports in the header; neither keeps one that goes.
+  if (GetStateId() == 3 || GetStateId() == 4)
+    if (auto* step = dynamic_cast<CGasReviewState*>(GetCurrentState())) step->SetHeader(header);
 }
 
 CFileSpec CAnalysisWizardNormal::GetBlankFolder() {

@@ -222,6 +222,13 @@ void CStatusSrc::UpdateStatus(const uint8_t* portPart) {
   }
 }
 
+void CStatusSrc::RefreshAll() {
+  for (int item = 0; item < kItemCount; ++item) {
+    const SItemTexts texts = MakeTexts(item);
+    for (m_notifyIndex = 0; m_notifyIndex < m_count; ++m_notifyIndex) Notify(item, m_sinks[m_notifyIndex], texts);
+  }
+}
+
 void CStatusSrc::SetPortSample(int port, uint16_t value, const CStr& sampleText, const CStr& secondText, uint8_t flag) {
   if (port < 0 || port >= NAnalyzer::kPortCount) return;
   m_sampleValue[port] = value;

@@ -83,6 +83,8 @@ class CStatusSrc : public CDeviceK614Notify {
   void BroadcastStatusBlock(const uint8_t* block);
   // Compares the new port part with the stored one and sends the changed items.
   void UpdateStatus(const uint8_t* portPart);
+  // Every item of the stored status again to every listener (a fresh status of all ports).
+  void RefreshAll();
   void SetPortSample(int port, uint16_t value, const CStr& sampleText, const CStr& secondText, uint8_t flag);
   void ResetPortMessage(int port);
   bool AddSink(CStatusSnk* sink);

@@ -6,6 +6,7 @@
 #include "ui/dialogs/DialogFont.h"
 #include "ui/dialogs/ModelessOwner.h"
 #include "ui/fields/ButtonField.h"
+#include "ui/views/DrawView.h"
 
 namespace win = platform::win;
 
@@ -132,14 +133,23 @@ CWizzardView::~CWizzardView() {
 
 void CWizzardView::Refresh() {
   if (!m_wizard || !m_frame) return;
-  if (m_stepPane || !m_hosted) SetHostedOwner(m_wizard->CreateStateView(m_frame->GetSafeHwnd()));
+  if (m_stepPane || (!m_hosted && !HostsView())) SetHostedOwner(m_wizard->CreateStateView(m_frame->GetSafeHwnd()));
 }
 
-win::Hwnd CWizzardView::GetHostedWindow() const { return m_hosted ? m_hosted->GetWindow() : win::kNoWindow; }
+win::Hwnd CWizzardView::GetHostedWindow() const {
+  if (HostsView()) return m_hostedView;
+  return m_hosted ? m_hosted->GetWindow() : win::kNoWindow;
+}
 
 bool CWizzardView::IsHostedActive() const { return GetHostedWindow() != win::kNoWindow; }
 
+void CWizzardView::DestroyHostedView() {
+  const win::Hwnd view = std::exchange(m_hostedView, win::kNoWindow);
+  if (view != win::kNoWindow && win::System().IsWindow(view)) win::System().DestroyWindow(view);
+}
+
 void CWizzardView::SetHostedOwner(std::shared_ptr<CModelessOwner> owner) {
+  DestroyHostedView();
   if (m_hosted && m_hosted != owner) m_hosted->CloseModelessDialog();
   m_hosted = std::move(owner);
   const win::Hwnd hosted = GetHostedWindow();
@@ -147,4 +157,21 @@ void CWizzardView::SetHostedOwner(std::shared_ptr<CModelessOwner> owner) {
   if (auto* buttons = dynamic_cast<CWizzardButtonView*>(m_frame->GetButtonView())) buttons->Activate();
   const win::Rect layout = m_frame->GetLayoutRect();
   if (layout.Width() > 0 && layout.Height() > 0) win::System().MoveWindow(hosted, layout, true);
+}
+
+void CWizzardView::SetHostedView(CHVViewBase* view) {
+  SetHostedOwner(nullptr);
+  if (!view || !m_frame) return;
+  m_hostedView = view->GetViewWindow();
+  if (m_hostedView == win::kNoWindow) return;
+  m_frame->PutView(view, CInstrumentSystemFrame::kOwnerPane);
+  const win::Rect layout = m_frame->GetLayoutRect();
+  if (layout.Width() > 0 && layout.Height() > 0) {
+    if (auto* drawn = dynamic_cast<CHVDrawView*>(view))
+      drawn->MoveTo(layout);
+    else
+      win::System().MoveWindow(m_hostedView, layout, true);
+  }
+  win::System().ShowWindow(m_hostedView, win::SW_SHOW);
+  if (auto* buttons = dynamic_cast<CWizzardButtonView*>(m_frame->GetButtonView())) buttons->Activate();
 }

@@ -1,6 +1,7 @@
 // The views of a wizard's frame: CWizzardButtonView, the bar of the four wizard buttons (controls 500 to
 // 503) at the bottom, and CWizzardView, the content pane that hosts the current step's view (a modeless
-// form) or, when the user picks another pane, that pane's view.
+// form) or, when the user picks another pane, that pane's view (a view of the frame, such as the unit's
+// instrument log or its schematic).
 #pragma once
 
 #include <array>
@@ -10,6 +11,7 @@
 #include "ui/views/View.h"
 
 class CHVButtonField;
+class CHVViewBase;
 class CInstrumentSystemFrame;
 
 class CWizzardButtonView : public CHVView, public CWizzardButtonViewFace {
@@ -51,13 +53,20 @@ class CWizzardView : public CWizzardViewFace {
   ~CWizzardView() override;
 
   void Refresh() override;
-  void DropStepView() override { SetHostedOwner(nullptr); }
+  // A pane's own view stays while another pane is shown: only the step's view goes.
+  void DropStepView() override {
+    if (m_stepPane || m_hostedView == platform::win::kNoWindow) SetHostedOwner(nullptr);
+  }
   std::shared_ptr<CModelessOwner> GetHostedOwner() const override { return m_hosted; }
   void ForgetWizard() override { m_wizard = nullptr; }
 
   // Hosts the owner's view in the frame's layout rectangle (none: nothing hosted).
   void SetHostedOwner(std::shared_ptr<CModelessOwner> owner);
+  // Hosts a view of the frame in place of the step's view; the view goes with its window when something
+  // else is hosted.
+  void SetHostedView(CHVViewBase* view);
   platform::win::Hwnd GetHostedWindow() const;
+  bool HostsView() const { return m_hostedView != platform::win::kNoWindow; }
   bool IsHostedActive() const;
   void SetStepPane(bool step) { m_stepPane = step; }
   bool IsStepPane() const { return m_stepPane; }
@@ -65,6 +74,9 @@ class CWizzardView : public CWizzardViewFace {
  private:
   CInstrumentSystemFrame* m_frame;
   CWizzardHandler* m_wizard;
+  void DestroyHostedView();
+
   std::shared_ptr<CModelessOwner> m_hosted;
+  platform::win::Hwnd m_hostedView = platform::win::kNoWindow;
   bool m_stepPane = true;
 };
