@@ -4,7 +4,7 @@ port; port 2's row picks a sample file, the run-wide Po and bath temperature are
 sends the run's reports to PDF files. The run ends with the end report of port 2 in that folder (read through
 pdftotext: the sample and its measured points), and the wizard's record in the unit's configuration file (read by
 a struct reader) holds the Po and bath temperature typed."""
-import struct
+import math
 import subprocess
 import sys
 from pathlib import Path
@@ -16,6 +16,8 @@ sys.path.insert(0, str(TOP / 'tests' / 'journeys' / 'lib'))
 from sample_file import read_sample, write_sample  # noqa: E402
 from subset_file import Reader, read_container  # noqa: E402
 
+from report_text import table_rows  # noqa: E402
+
 UNIT = 'Unit 1 (DEM1)'
 TITLE = 'Analysis - ' + UNIT
 MMHG_KPA = 0.1333224  # the kPa factor of the pressure unit list
@@ -26,6 +28,17 @@ REPORT_SWITCH, REPORT_TO_FILE, REPORT_FOLDER = 1460, 1362, 1443
 START, STOP, CLOSE = 501, 502, 503
 NORMAL_RECORD = 1477
 PO_KPA, BATH_K = '99.500', '77.500'
+
+
+def agrees(printed, expected):
+    """The printed number is the expected one rounded to the digits it shows."""
+    mantissa = printed.lower().partition('e')[0]
+    digits = len(mantissa.replace('-', '').replace('.', '').lstrip('0')) or 1
+    value = float(printed)
+    if value == 0:
+        return abs(expected) < 1e-12
+    place = math.floor(math.log10(abs(value))) - digits + 1
+    return abs(value - expected) <= 0.5 * 10 ** place * 1.001
 
 
 def documents(j):
@@ -111,6 +124,10 @@ def run(j):
     assert control(j, frame, 801)['text'] == 'Port 2 select sample', control(j, frame, 801)
     j.fill(j.main, PO_KPA, id=PO_FIELD)
     j.fill(j.main, BATH_K, id=BATH_FIELD)
+    # Return in a field leaves the selection in its pane.
+    j.key('Return')
+    j.wait_for(lambda: control(j, frame, START) is not None, 'the wizard buttons')
+    assert control(j, frame, PORT2_FILE) is not None, under(j, frame)
     j.shot('selection')
     # The report of the run into PDF files in the reports folder.
     press(j, frame, DESTINATIONS)
@@ -142,8 +159,12 @@ def run(j):
     points = [p['columns'] for p in stored['collected']['table']['points']]
     assert len(points) >= 3, points
     po_mmhg = float(PO_KPA) / MMHG_KPA
-    # The typed Po went into the sample's run: its relative pressures are p / Po.
+    # The typed Po went into the sample's run: its relative pressures are p / Po, in the file and the report.
     assert all(abs(p[1] - p[0] / po_mmhg) < 1e-6 for p in points), (points, po_mmhg)
+    rows, _ = table_rows(text)
+    assert len(rows) >= 3, text
+    for row, p in zip(rows, points[:3]):
+        assert agrees(row[0], p[0] / po_mmhg), (row, p, po_mmhg)
     close = control(j, frame, CLOSE)
     j.click_at(*journey.center(close['rect']))
     j.wait_for(lambda: documents(j).get(TITLE) is None, 'the analysis window closing')

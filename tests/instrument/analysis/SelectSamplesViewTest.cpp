@@ -139,6 +139,12 @@ TEST_F(SelectSamplesViewTest, TypedPoAndBathReachTheSamplesAndTheRecord) {
     EXPECT_DOUBLE_EQ(po, Conditions(port)->GetPoAndT().GetPoPressure().GetValue()) << port;
     EXPECT_DOUBLE_EQ(87.3, Conditions(port)->GetPoAndT().m_bathTemperature.GetValue()) << port;
   }
+  // Return and Escape in a field leave the step's view in its pane.
+  for (const int key : {win::VK_RETURN, win::VK_ESCAPE}) {
+    s.SetFocus(Control(Rows::kPoFieldId));
+    s.PressKey(key);
+    ASSERT_EQ(view, step->GetView()) << key;
+  }
   // A Po that is no number: the rows refuse, "next" is disabled and the step stays.
   Type(Rows::kPoFieldId, u"abc");
   EXPECT_FALSE(rows->ValidateRows());
