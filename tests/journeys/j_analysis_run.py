@@ -4,7 +4,6 @@ Analysis... opens the analysis window at the sample selection; a new sample file
 the analysis, which the demonstration analyzer carries out; the window passes the running step to the review,
 the sample file (read by the struct reader) holds the measured points, complete, with its end time, and the
 sample's Report, exported as PDF, lists them."""
-import math
 import re
 import struct
 import subprocess
@@ -17,7 +16,7 @@ TOP = Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(TOP / 'tests' / 'journeys' / 'lib'))
 from sample_file import read_sample, write_sample  # noqa: E402
 
-from report_text import table_rows  # noqa: E402
+from report_text import agrees, table_rows  # noqa: E402
 
 UNIT = 'Unit 1 (DEM1)'
 PO_MMHG = 760.0
@@ -30,17 +29,6 @@ START, STOP, CLOSE = 501, 502, 503
 
 def f32(value):
     return struct.unpack('<f', struct.pack('<f', value))[0]
-
-
-def agrees(printed, expected):
-    """The printed number is the expected one rounded to the digits it shows."""
-    mantissa = printed.lower().partition('e')[0]
-    digits = len(mantissa.replace('-', '').replace('.', '').lstrip('0')) or 1
-    value = float(printed)
-    if value == 0:
-        return abs(expected) < 1e-12
-    place = math.floor(math.log10(abs(value))) - digits + 1
-    return abs(value - expected) <= 0.5 * 10 ** place * 1.001
 
 
 def documents(j):

@@ -4,7 +4,6 @@ port; port 2's row picks a sample file, the run-wide Po and bath temperature are
 sends the run's reports to PDF files. The run ends with the end report of port 2 in that folder (read through
 pdftotext: the sample and its measured points), and the wizard's record in the unit's configuration file (read by
 a struct reader) holds the Po and bath temperature typed."""
-import math
 import subprocess
 import sys
 from pathlib import Path
@@ -16,7 +15,7 @@ sys.path.insert(0, str(TOP / 'tests' / 'journeys' / 'lib'))
 from sample_file import read_sample, write_sample  # noqa: E402
 from subset_file import Reader, read_container  # noqa: E402
 
-from report_text import table_rows  # noqa: E402
+from report_text import agrees, table_rows  # noqa: E402
 
 UNIT = 'Unit 1 (DEM1)'
 TITLE = 'Analysis - ' + UNIT
@@ -28,17 +27,6 @@ REPORT_SWITCH, REPORT_TO_FILE, REPORT_FOLDER = 1460, 1362, 1443
 START, STOP, CLOSE = 501, 502, 503
 NORMAL_RECORD = 1477
 PO_KPA, BATH_K = '99.500', '77.500'
-
-
-def agrees(printed, expected):
-    """The printed number is the expected one rounded to the digits it shows."""
-    mantissa = printed.lower().partition('e')[0]
-    digits = len(mantissa.replace('-', '').replace('.', '').lstrip('0')) or 1
-    value = float(printed)
-    if value == 0:
-        return abs(expected) < 1e-12
-    place = math.floor(math.log10(abs(value))) - digits + 1
-    return abs(value - expected) <= 0.5 * 10 ** place * 1.001
 
 
 def documents(j):
