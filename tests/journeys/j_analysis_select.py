@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """The sample selection of a normal analysis on the demonstration unit: Unit 1 > Start Analysis... shows a row per
 port; port 2's row picks a sample file, the run-wide Po and bath temperature are typed, and Report Destinations...
-sends the run's reports to PDF files. The run ends with the end report of port 2 in that folder (read through
-pdftotext: the sample and its measured points), and the wizard's record in the unit's configuration file (read by
+sends the run's report and its export to PDF files. The run ends with port 2's end report and export in that
+folder (read through pdftotext: the sample, its measured points, the export's parts), and the wizard's record in the unit's configuration file (read by
 a struct reader) holds the Po and bath temperature typed."""
 import subprocess
 import sys
@@ -22,8 +22,9 @@ TITLE = 'Analysis - ' + UNIT
 MMHG_KPA = 0.1333224  # the kPa factor of the pressure unit list
 PORT2_FILE, PORT2_BROWSE = 751, 601
 PO_FIELD, BATH_FIELD, DESTINATIONS = 380, 383, 1460
-# The destinations dialog: the report's switch, its file kind, its folder; the export's switch.
+# The destinations dialog: the report's switch, its file kind, its folder; the same of the export.
 REPORT_SWITCH, REPORT_TO_FILE, REPORT_FOLDER = 1460, 1362, 1443
+EXPORT_SWITCH, EXPORT_TO_FILE, EXPORT_FOLDER = 1461, 1472, 1463
 START, STOP, CLOSE = 501, 502, 503
 NORMAL_RECORD = 1477
 PO_KPA, BATH_K = '99.500', '77.500'
@@ -125,6 +126,11 @@ def run(j):
     j.click(dialog, id=REPORT_TO_FILE)
     j.wait_for(lambda: j.refresh(dialog).control(id=REPORT_FOLDER)['enabled'], 'the report folder enabled')
     j.fill(dialog, str(reports), id=REPORT_FOLDER)
+    j.click(dialog, id=EXPORT_SWITCH)
+    j.wait_for(lambda: j.refresh(dialog).control(id=EXPORT_TO_FILE)['enabled'], 'the export kinds enabled')
+    j.click(dialog, id=EXPORT_TO_FILE)
+    j.wait_for(lambda: j.refresh(dialog).control(id=EXPORT_FOLDER)['enabled'], 'the export folder enabled')
+    j.fill(dialog, str(reports), id=EXPORT_FOLDER)
     kinds = [c['text'] for c in j.refresh(dialog).controls if c['class'] == 'ComboBox']
     j.shot('destinations')
     j.click(dialog, 'OK')
@@ -137,10 +143,16 @@ def run(j):
     j.wait_for(lambda: control(j, frame, STOP) is None and control(j, frame, START) is not None,
                'the review step', timeout=90)
     j.shot('review')
-    pdfs = j.wait_for(lambda: sorted(reports.glob('*.[pP][dD][fF]')), 'the end report in %s (%s)' % (reports, kinds))
-    assert len(pdfs) == 1 and pdfs[0].name.lower().startswith('port2'), pdfs
-    j.wait_file(pdfs[0])
-    text = subprocess.run(['pdftotext', '-layout', str(pdfs[0]), '-'], capture_output=True, text=True,
+    # The report, then the second report (the export of the sample's parts), each named after the sample.
+    pdfs = j.wait_for(lambda: (lambda found: found if len(found) == 2 else None)(
+        sorted(p.name for p in reports.glob('*.[pP][dD][fF]'))), 'both end reports in %s (%s)' % (reports, kinds))
+    assert [n.lower() for n in pdfs] == ['port2_export.pdf', 'port2_report.pdf'], pdfs
+    for name in pdfs:
+        j.wait_file(reports / name)
+    export = subprocess.run(['pdftotext', '-layout', str(reports / pdfs[0]), '-'], capture_output=True, text=True,
+                            check=True).stdout
+    assert all(t in export for t in ('Port 2 select sample', 'Sample Information', 'Collected Pressures')), export
+    text = subprocess.run(['pdftotext', '-layout', str(reports / pdfs[1]), '-'], capture_output=True, text=True,
                           check=True).stdout
     assert 'Port 2 select sample' in text, text
     stored = read_sample(sample)
@@ -160,6 +172,7 @@ def run(j):
     assert abs(record['po'] - po_mmhg) < 1e-3, record
     assert abs(record['bath'] - float(BATH_K)) < 1e-9, record
     assert record['first']['switch'] == 1 and record['first']['kind'] == 2, record
+    assert record['second']['export'] == 1 and record['second']['kind'] == 2, record
     assert Path(record['first']['file']).parent == reports, record
     items = [journey.label(i['text']) for i in j.menu_items('File') if not i['separator']]
     j.menu('File', next(t for t in items if t.startswith('Exit')))
