@@ -2,8 +2,8 @@
 """The sample selection of a normal analysis on the demonstration unit: Unit 1 > Start Analysis... shows a row per
 port; port 2's row picks a sample file, the run-wide Po and bath temperature are typed, and Report Destinations...
 sends the run's report and its export to PDF files. The run ends with port 2's end report and export in that
-folder (read through pdftotext: the sample, its measured points, the export's parts), and the wizard's record in the unit's configuration file (read by
-a struct reader) holds the Po and bath temperature typed."""
+folder (read through pdftotext: the sample, its measured points, the export's parts), and the wizard's record in
+the unit's configuration file (read by a struct reader) holds the Po and bath temperature typed."""
 import subprocess
 import sys
 from pathlib import Path
