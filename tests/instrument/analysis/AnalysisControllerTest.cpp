@@ -1,5 +1,4 @@
 // The analysis controllers of a unit: their commands, when each is available, and what opening does.
-#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -8,11 +7,8 @@
 #include "instrument/analysis/AnalysisController.h"
 #include "instrument/analysis/AnalysisWizard.h"
 #include "instrument/analysis/GasAnalysisSamplesData.h"
-#include "instrument/analysis/SelectSamplesState.h"
 #include "instrument/helpers/AnalysisRig.h"
 #include "instrument/units/InstrumentOperation.h"
-#include "platform/win/WindowSystem.h"
-#include "ui/dialogs/ModelessOwner.h"
 
 namespace controller_test {
 
