@@ -1,10 +1,9 @@
 #!/usr/bin/python3
 """A normal analysis on the demonstration unit: with nitrogen on the unit's first inlet, Unit 1 > Start
-Analysis... opens the analysis window at the sample selection; a new sample file named for port 2 and Start run
+Analysis... opens the analysis window at the sample selection; a new sample file chosen in port 2's row and Start run
 the analysis, which the demonstration analyzer carries out; the window passes the running step to the review,
 the sample file (read by the struct reader) holds the measured points, complete, with its end time, and the
 sample's Report, exported as PDF, lists them."""
-import math
 import re
 import struct
 import subprocess
@@ -17,30 +16,19 @@ TOP = Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(TOP / 'tests' / 'journeys' / 'lib'))
 from sample_file import read_sample, write_sample  # noqa: E402
 
-from report_text import table_rows  # noqa: E402
+from report_text import agrees, table_rows  # noqa: E402
 
 UNIT = 'Unit 1 (DEM1)'
 PO_MMHG = 760.0
 MMHG_KPA = 0.1333224  # the kPa factor of the pressure unit list
 STP_CM3_PER_MMOL = 22.4141
 TITLE = 'Analysis - ' + UNIT
-PORT2_FIELD = 102
+PORT2_FILE, PORT2_BROWSE = 751, 601
 START, STOP, CLOSE = 501, 502, 503
 
 
 def f32(value):
     return struct.unpack('<f', struct.pack('<f', value))[0]
-
-
-def agrees(printed, expected):
-    """The printed number is the expected one rounded to the digits it shows."""
-    mantissa = printed.lower().partition('e')[0]
-    digits = len(mantissa.replace('-', '').replace('.', '').lstrip('0')) or 1
-    value = float(printed)
-    if value == 0:
-        return abs(expected) < 1e-12
-    place = math.floor(math.log10(abs(value))) - digits + 1
-    return abs(value - expected) <= 0.5 * 10 ** place * 1.001
 
 
 def documents(j):
@@ -106,9 +94,12 @@ def run(j):
         'Start Analysis') and not i['grayed']), None), 'Start Analysis enabled')
     j.menu('Unit 1', journey.label(item['text']))
     frame = j.wait_for(lambda: documents(j).get(TITLE), 'the analysis window')
-    field = j.wait_for(lambda: control(j, frame, PORT2_FIELD), 'the sample field of port 2')
+    field = j.wait_for(lambda: control(j, frame, PORT2_FILE), 'the sample row of port 2')
     assert field['text'] == '', field
-    j.fill(j.main, str(sample), id=PORT2_FIELD)
+    browse = control(j, frame, PORT2_BROWSE)
+    j.click_at(*journey.center(browse['rect']))
+    j.wait_gone(j.choose_file(sample))
+    j.wait_for(lambda: 'port2' in (control(j, frame, PORT2_FILE) or {}).get('text', '').lower(), 'port 2 row filled')
     j.shot('selection')
     start = control(j, frame, START)
     assert start and start['enabled'], start

@@ -2,13 +2,12 @@
 """A sample file with 50 collected points opens in its window; its Report button opens the report window with
 the isotherm report, and the viewer's PDF export writes it: the PDF names the sample, carries the tabular
 report's headings and one row per point whose values match p/Po, p and the quantity adsorbed."""
-import math
 import re
 import subprocess
 
 import journey
 import sample_file
-from report_text import table_rows
+from report_text import agrees, table_rows
 
 PO_MMHG = 760.0
 MMHG_KPA = 0.1333224  # the kPa factor of the pressure unit list
@@ -17,17 +16,6 @@ STP_CM3_PER_MMOL = 22.4141  # the mmol factor of the quantity unit list is 1/22.
 
 def points():
     return [(PO_MMHG * (0.01 + 0.019 * i), 10.0 + 2.5 * i) for i in range(50)]
-
-
-def agrees(printed, expected):
-    """The printed number is the expected one rounded to the digits it shows."""
-    mantissa, _, exponent = printed.lower().partition('e')
-    digits = len(mantissa.replace('-', '').replace('.', '').lstrip('0')) or 1
-    value = float(printed)
-    if value == 0:
-        return abs(expected) < 1e-12
-    place = math.floor(math.log10(abs(value))) - digits + 1
-    return abs(value - expected) <= 0.5 * 10 ** place * 1.001
 
 
 def run(j):

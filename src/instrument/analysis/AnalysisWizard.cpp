@@ -37,8 +37,10 @@ void WriteValue(std::ostream& out, const T& value) {
 
 CAnalysisWizardRecord::CAnalysisWizardRecord(int32_t kind) : m_kind(kind) { CAnalysisWizardRecord::SetDefaults(); }
 
+// Writable, not editing: the unit's other records in the file (the gas selection, the other kinds' wizards)
+// hold it at the same time, and an editing join would be refused beside them.
 CAnalysisWizardRecord::CAnalysisWizardRecord(int32_t kind, const CFileSpec& file)
-    : CCoordSubset(file, kHVIEditing, false), m_kind(kind) {
+    : CCoordSubset(file, kHVIWritable, false), m_kind(kind) {
   CAnalysisWizardRecord::SetDefaults();
 }
 

@@ -84,6 +84,9 @@ class CAnalysisWizard : public CWizzardHandler {
   virtual bool IsRunning() const { return GetStateId() == 3; }
   virtual void SetHeaderView(CAnalysisHeaderFace* header) { m_header = header; }
   void UpdateButtons(int16_t id);
+  // The report-destination dialog (title 8112) over both destinations; anything but OK restores them.
+  // The click is handled in any case.
+  bool OpenReportDestinations();
 
   int32_t GetKind() const { return m_kind; }
   CAnalysisWizardRecord& Record() { return *m_record; }

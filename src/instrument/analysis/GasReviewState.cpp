@@ -149,6 +149,7 @@ uint16_t CGasAnalysisState::GetPortState(uint32_t port) const {
 
 void CGasAnalysisState::ProduceEndReports(uint32_t port) {
   if (!m_samples || !m_samples->GetSamplePtr(port)) return;
-  if (m_reportDest && m_reportDest->GetOutputSwitch() != 0)
-    OpenSampleForReport(m_samples->GetSampleFile(port), *m_reportDest, 0);
+  const CFileSpec file = m_samples->GetSampleFile(port);
+  if (m_reportDest && m_reportDest->GetOutputSwitch() != 0) OpenSampleForReport(file, *m_reportDest, 0);
+  if (m_secondDest && m_secondDest->GetExportSwitch() != 0) ProduceSecondReport(file, *m_secondDest);
 }

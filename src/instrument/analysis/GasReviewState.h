@@ -109,7 +109,8 @@ class CGasAnalysisState : public CGasReviewState, public CAnalysisStateInterface
   void UpdateActionButtons();
   void SetPortState(uint32_t port, uint16_t state);
   uint16_t GetPortState(uint32_t port) const;
-  // The port's sample file into the first destination (when its first switch is on).
+  // The port's sample file into the first destination (when its first switch is on), then its second
+  // report into the second destination (when that one's second switch is on).
   void ProduceEndReports(uint32_t port);
 
  protected:

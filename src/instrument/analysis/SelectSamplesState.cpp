@@ -8,10 +8,13 @@
 #include "instrument/analysis/AnalysisWizard.h"
 #include "instrument/analysis/GasAnalysisSamplesData.h"
 #include "instrument/analysis/SampleTubeFreeSpace.h"
+#include "instrument/analysis/select/GasSelectSamplesSubEditor.h"
+#include "instrument/analysis/select/SelectSamplesStateView.h"
 #include "instrument/model/InstConfigK614.h"
 #include "platform/win/WindowSystem.h"
 #include "sample/document/GasAdsSample.h"
 #include "ui/dialogs/ModelessOwner.h"
+#include "ui/fields/ButtonField.h"
 
 namespace {
 constexpr int kOpenForSelection = 3;
@@ -79,50 +82,36 @@ void CAnalysisSelectSamplesState::Begin() {
   CWizzardState::Begin();
 }
 
-void CAnalysisSelectSamplesState::End() { CWizzardState::End(); }
+void CAnalysisSelectSamplesState::End() {
+  if (m_kind == kKindPcp)
+    if (CAnalysisSelectSamplesStateView* view = GetView()) view->CommitPcp();
+  CWizzardState::End();
+}
 
 std::shared_ptr<CModelessOwner> CAnalysisSelectSamplesState::CreateStateView(platform::win::Hwnd parent) {
-  auto* dialog = new CHVFormDialog(parent, m_templateId);
-  dialog->SetModeless(true);
-  auto owner = MakeModelessOwner(dialog);
+  auto* view = new CAnalysisSelectSamplesStateView(this, m_wizardNormal, parent, m_samples, m_kind, m_templateId);
+  view->SetOnBuild([this, view] {
+    view->AddField(std::make_unique<CHVButtonField>(CAnalysisSelectSamplesStateView::kReportDestinationsId, this,
+                                                    &CAnalysisSelectSamplesState::OnReportDestinations));
+  });
+  auto owner = MakeModelessOwner(view);
   if (!owner->CreateDialog(parent)) {
     // The owner forgets the windowless dialog before it goes.
     owner.reset();
-    delete dialog;
+    delete view;
     return nullptr;
   }
   m_view = owner;
-  platform::win::WindowSystem& s = platform::win::System();
-  const platform::win::Hwnd window = dialog->GetEditorWindow();
-  if (m_samples)
-    for (uint32_t port = 0; port < m_samples->GetPortCount(); ++port) {
-      const platform::win::Hwnd field = s.GetDlgItem(window, kFirstFileField + static_cast<int>(port));
-      if (field == platform::win::kNoWindow) continue;
-      const CFileSpec file = m_samples->GetSampleFile(port);
-      const CStr path = file.IsEmpty() ? CStr() : file.GetFullPath();
-      s.SetWindowText(field, path.Text());
-    }
   return owner;
 }
 
-bool CAnalysisSelectSamplesState::TakeViewFiles() {
+CAnalysisSelectSamplesStateView* CAnalysisSelectSamplesState::GetView() const {
   const std::shared_ptr<CModelessOwner> owner = m_view.lock();
-  CHVFormDialog* dialog = owner ? owner->GetDialog() : nullptr;
-  if (!dialog || !m_samples) return true;
-  platform::win::WindowSystem& s = platform::win::System();
-  for (uint32_t port = 0; port < m_samples->GetPortCount(); ++port) {
-    const platform::win::Hwnd field = s.GetDlgItem(dialog->GetEditorWindow(), kFirstFileField + static_cast<int>(port));
-    if (field == platform::win::kNoWindow) continue;
-    const CStr text = CStr(s.GetWindowText(field)).Trim();
-    const CFileSpec current = m_samples->GetSampleFile(port);
-    if (text.IsEmpty()) {
-      if (!current.IsEmpty()) m_samples->ClearSampleFile(port);
-      continue;
-    }
-    const CFileSpec file(text);
-    if (!current.IsEmpty() && current.IsSamePath(file)) continue;
-    if (!m_samples->AssignSampleFile(port, file)) return false;
-  }
+  return owner ? dynamic_cast<CAnalysisSelectSamplesStateView*>(owner->GetDialog()) : nullptr;
+}
+
+bool CAnalysisSelectSamplesState::OnReportDestinations(zEvent* /*event*/) {
+  if (m_wizardNormal) m_wizardNormal->OpenReportDestinations();
   return true;
 }
 
@@ -131,8 +120,13 @@ void CAnalysisSelectSamplesState::OnButton1() {
     m_samples->SaveAllSamples();
     m_samples->ReleaseAllSamples();
     m_samples->ReloadAllSamples(kOpenForSelection);
-  } else if (!TakeViewFiles()) {
-    return;
+  }
+  if (CAnalysisSelectSamplesStateView* view = GetView()) {
+    if (CGasSelectSamplesSubEditor* rows = view->GetSubEditor()) {
+      if (!rows->ValidateRows()) return;
+      if (!rows->Finish()) return;
+    }
+    view->CommitPcp();
   }
   if (m_wizardNormal) m_wizardNormal->OnButton1();
 }

@@ -11,10 +11,12 @@
 #include "foundation/text/Str.h"
 #include "instrument/wizard/WizzardState.h"
 
+class CAnalysisSelectSamplesStateView;
 class CAnalysisWizardNormal;
 class CGasAnalysisSamplesData;
 class CInstConfigK614;
 class CModelessOwner;
+struct zEvent;
 
 // The PCP report template of a PCP analysis type (0 to 4) in the settings folder's "data/pcp"; the folder
 // alone for any other type.
@@ -32,17 +34,13 @@ class CAnalysisSelectSamplesState : public CWizzardState {
                               int32_t kind, std::shared_ptr<CInstConfigK614> config, uint32_t templateId);
   ~CAnalysisSelectSamplesState() override;
 
-  static constexpr int kFirstFileField = 101;
-
   void OnButton1() override;
   void Begin() override;
   void End() override;
-  // The form of the template: one sample-file field per port (controls 101 to 103), filled with the ports'
-  // samples.
+  // The selection view on the template, with button 1460 that opens the wizard's report destinations.
   std::shared_ptr<CModelessOwner> CreateStateView(platform::win::Hwnd parent) override;
-  // The ports' sample files named in the view's fields taken into the samples data; false (after the
-  // message) when a named file cannot be used.
-  bool TakeViewFiles();
+  // The view while it has a window; none otherwise.
+  CAnalysisSelectSamplesStateView* GetView() const;
 
   // The PCP sample file of the port: the first counter from the mode's counter up to 9 whose file is
   // missing or a new sample; the empty path when the folder cannot be used. With every counter taken the
@@ -51,6 +49,8 @@ class CAnalysisSelectSamplesState : public CWizzardState {
   uint32_t GetTemplateId() const { return m_templateId; }
 
  private:
+  bool OnReportDestinations(zEvent* event);
+
   CAnalysisWizardNormal* m_wizardNormal;
   std::shared_ptr<CGasAnalysisSamplesData> m_samples;
   std::vector<CStr> m_descriptions;

@@ -60,7 +60,7 @@ class CAnalysisSamplesSubEditor : public CSubEditor,
   ~CAnalysisSamplesSubEditor() override;
 
   void Refresh() override;
-  void Commit();
+  virtual void Commit();
 
   virtual void UpdateRowFromSample(uint32_t port);
   virtual void ApplyRowToSample(uint32_t port);

@@ -1,5 +1,4 @@
 // The analysis controllers of a unit: their commands, when each is available, and what opening does.
-#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -8,11 +7,8 @@
 #include "instrument/analysis/AnalysisController.h"
 #include "instrument/analysis/AnalysisWizard.h"
 #include "instrument/analysis/GasAnalysisSamplesData.h"
-#include "instrument/analysis/SelectSamplesState.h"
 #include "instrument/helpers/AnalysisRig.h"
 #include "instrument/units/InstrumentOperation.h"
-#include "platform/win/WindowSystem.h"
-#include "ui/dialogs/ModelessOwner.h"
 
 namespace controller_test {
 
@@ -59,54 +55,6 @@ TEST_F(AnalysisControllerTest, AvailabilityFollowsTheUnitsBusyWordAndTheActiveWi
   normal->GetWizard().End();
   EXPECT_TRUE(blank->IsCommandEnabled());
   EXPECT_FALSE(normal->IsShownAtStart());
-}
-
-// The selection step's form: one sample-file field per port, filled from the ports' samples; Start takes
-// what the fields name.
-TEST_F(AnalysisControllerTest, SelectionFieldsNameThePortsSampleFiles) {
-  auto normal = Make(0);
-  normal->OnFrameOpened(true, true);
-  auto* step = dynamic_cast<CAnalysisSelectSamplesState*>(normal->GetWizard().GetCurrentState());
-  ASSERT_NE(nullptr, step);
-  EXPECT_EQ(30022u, step->GetTemplateId());
-  auto& s = platform::win::System();
-  platform::win::CreateParams p;
-  p.className = platform::win::kPlainWindowClass;
-  p.style = platform::win::WS_OVERLAPPEDWINDOW | platform::win::WS_VISIBLE;
-  p.rect = {0, 0, 800, 600};
-  const platform::win::Hwnd frame = s.CreateWindowEx(p);
-  EXPECT_EQ(nullptr, step->CreateStateView(platform::win::kNoWindow));  // a pane needs its frame
-  const auto field = [&](const std::shared_ptr<CModelessOwner>& view, uint32_t port) {
-    return s.GetDlgItem(view->GetDialog()->GetEditorWindow(),
-                        CAnalysisSelectSamplesState::kFirstFileField + static_cast<int>(port));
-  };
-  const CFileSpec sample = MakeSample("port2.SMP", {0.1});
-  const std::shared_ptr<CGasAnalysisSamplesData>& samples = normal->GetWizard().GetSamplesData();
-  {
-    std::shared_ptr<CModelessOwner> view = step->CreateStateView(frame);
-    ASSERT_TRUE(view);
-    EXPECT_EQ(std::u16string(), s.GetWindowText(field(view, 1)));
-    s.SetWindowText(field(view, 1), sample.GetFullPath().Text());
-    ASSERT_TRUE(step->TakeViewFiles());
-    EXPECT_TRUE(samples->GetSampleFile(1).IsSamePath(sample));
-    EXPECT_TRUE(samples->GetSampleFile(0).IsEmpty());
-  }
-  // A new view shows the chosen file; a file that is no sample is refused, an emptied field frees its port.
-  std::shared_ptr<CModelessOwner> view = step->CreateStateView(frame);
-  ASSERT_TRUE(view);
-  EXPECT_EQ(sample.GetFullPath().Text(), s.GetWindowText(field(view, 1)));
-  const CFileSpec junk = Path("junk.SMP");
-  std::ofstream(junk.GetFullPath().ToUtf8()) << "not a sample";
-  s.SetWindowText(field(view, 0), junk.GetFullPath().Text());
-  EXPECT_FALSE(step->TakeViewFiles());
-  EXPECT_TRUE(samples->GetSampleFile(0).IsEmpty());
-  s.SetWindowText(field(view, 0), u"");
-  s.SetWindowText(field(view, 1), u"  ");
-  ASSERT_TRUE(step->TakeViewFiles());
-  EXPECT_TRUE(samples->GetSampleFile(1).IsEmpty());
-  view.reset();
-  normal->GetWizard().End();
-  s.DestroyWindow(frame);
 }
 
 }  // namespace controller_test

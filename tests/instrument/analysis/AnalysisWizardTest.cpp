@@ -13,6 +13,7 @@
 #include "instrument/analysis/AnlysisState.h"
 #include "instrument/analysis/GasAnalysisSamplesData.h"
 #include "instrument/analysis/SelectSamplesState.h"
+#include "instrument/calib/CalGasSel.h"
 #include "instrument/helpers/AnalysisRig.h"
 #include "instrument/helpers/LinkTestSupport.h"
 #include "instrument/link/CommPhysicalLocal.h"
@@ -232,6 +233,28 @@ TEST_F(AnalysisWizardTest, ARunThatCannotStartReturnsToTheSelection) {
   wizard.End();
   EXPECT_FALSE(m_config->IsBusy());
   EXPECT_FALSE(IsInstrumentOperationActive());
+}
+
+// The unit's gas selection edits the same configuration file: every kind's record is still saved and read
+// back beside it.
+TEST_F(AnalysisWizardTest, RecordsAreSavedBesideTheGasSelection) {
+  CCalGasSel gas(m_config, nullptr);
+  ASSERT_TRUE(gas.IsLoaded());
+  {
+    CAnalysisWizardNormal normal(nullptr, nullptr, nullptr, nullptr, m_config, nullptr, 0);
+    CAnalysisWizardNormal blank(nullptr, nullptr, nullptr, nullptr, m_config, nullptr, 3);
+    normal.Record().poPressure = 745.5;
+    normal.Record().bathTemperature = 87.3;
+    blank.Record().poPressure = 700.0;
+    normal.SaveProgress();
+    blank.SaveProgress();
+  }
+  gas.ApplyEditedGasNames();
+  CAnalysisWizardNormal normal(nullptr, nullptr, nullptr, nullptr, m_config, nullptr, 0);
+  CAnalysisWizardNormal blank(nullptr, nullptr, nullptr, nullptr, m_config, nullptr, 3);
+  EXPECT_DOUBLE_EQ(745.5, normal.Record().poPressure);
+  EXPECT_DOUBLE_EQ(87.3, normal.Record().bathTemperature);
+  EXPECT_DOUBLE_EQ(700.0, blank.Record().poPressure);
 }
 
 }  // namespace analysiswizard_test

@@ -1,9 +1,21 @@
 #!/usr/bin/python3
 """Readers of a report's PDF text (pdftotext -layout)."""
+import math
 import re
 import subprocess
 
 NUMBER = re.compile(r'^[-+]?(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?$')
+
+
+def agrees(printed, expected):
+    """The printed number is the expected one rounded to the digits it shows."""
+    mantissa = printed.lower().partition('e')[0]
+    digits = len(mantissa.replace('-', '').replace('.', '').lstrip('0')) or 1
+    value = float(printed)
+    if value == 0:
+        return abs(expected) < 1e-12
+    place = math.floor(math.log10(abs(value))) - digits + 1
+    return abs(value - expected) <= 0.5 * 10 ** place * 1.001
 
 
 def table_rows(text, number=NUMBER):

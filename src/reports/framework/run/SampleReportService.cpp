@@ -6,6 +6,7 @@
 #include "foundation/text/Format.h"
 #include "persistence/files/FileManager.h"
 #include "persistence/subsetfile/SubsetFile.h"
+#include "persistence/subsets/ExportOptions.h"
 #include "persistence/subsets/ReportDest.h"
 #include "persistence/subsets/SubsetRegistry.h"
 #include "platform/win/WindowSystem.h"
@@ -159,4 +160,25 @@ void CSampleReportService::OpenSampleForReport(const CFileSpec& file, CReportDes
   }
   opened.release();
   ShowSampleReport(std::unique_ptr<CSampleBase>(sample), dest, askOptions);
+}
+
+void CSampleReportService::ProduceSecondReport(const CFileSpec& file, CReportDest& dest) {
+  constexpr uint32_t kSecondReportTitle = 2436;
+  constexpr uint32_t kSecondReportSuffix = 3746;
+  std::unique_ptr<CCoordSubset> opened;
+  if (file.FileExists()) opened = OpenSubsetFile(file, kHVISharingReadOnly, false);
+  auto* sample = dynamic_cast<CGasAdsSample*>(opened.get());
+  if (!sample || !sample->IsLoaded()) {
+    PopupMessage(FormatId(kMsgNotASample, file.GetFileName()), kSeverityNormal);
+    return;
+  }
+  const CStr title = FormatId(kSecondReportTitle, file.GetFullPath());
+  auto model = std::make_shared<CReportModel>(title);
+  CExportOptions options;
+  options.SetExportDefaults();
+  options.m_dataOne = 1;
+  if (CReportPageData* page = model->AddPage(title)) sample->AddOptionsReport(*page, options, nullptr);
+  CFileSpec saveAs = file;
+  if (dest.GetKind() == kDestFile) saveAs.SetName(file.GetName() + CStr::CStrFromId(kSecondReportSuffix));
+  CReportModelFrame::OpenReportWindow(ViewIdOfFile(*sample), model, dest, saveAs);
 }

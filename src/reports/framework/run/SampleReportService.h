@@ -19,6 +19,9 @@ class CSampleReportService : public CSampleReportOpener {
 
   // A file that is not a loaded sample shows message 2203.
   void OpenSampleForReport(const CFileSpec& file, CReportDest& dest, int askOptions) override;
+  // A report titled 2436 with the file's path, one page listing the sample's parts; message 2203 when
+  // the file is not a loaded sample.
+  void ProduceSecondReport(const CFileSpec& file, CReportDest& dest) override;
   // Shows the sample's report in the destination and deletes the sample.
   static void ShowSampleReport(std::unique_ptr<CSampleBase> sample, CReportDest& dest, int askOptions);
 
