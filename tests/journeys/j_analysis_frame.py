@@ -19,7 +19,8 @@ from sample_file import write_sample  # noqa: E402
 
 UNIT = 'Unit 1 (DEM1)'
 TITLE = 'Analysis - ' + UNIT
-SELECTOR, PORT2_FIELD, PORT2_BUTTON, STATUS = 1441, 102, 521, 504
+SELECTOR, PORT2_BUTTON, STATUS = 1441, 521, 504
+PORT2_FILE, PORT2_BROWSE = 751, 601
 START, STOP, CLOSE = 501, 502, 503
 LOG_LIST = 109
 PANES = ['Analysis', 'Instrument Log', 'Schematic']
@@ -102,10 +103,12 @@ def run(j):
     frame = j.wait_for(lambda: documents(j).get(TITLE), 'the analysis window')
     # The step pane: the selection's fields under the header, whose selector shows the step and whose status
     # button belongs to the selection.
-    j.wait_for(lambda: control(j, frame, PORT2_FIELD), 'the sample field of port 2')
+    j.wait_for(lambda: control(j, frame, PORT2_FILE), 'the sample row of port 2')
     assert control(j, frame, SELECTOR)['text'] == 'Analysis', control(j, frame, SELECTOR)
     assert control(j, frame, STATUS), under(j, frame)
-    j.fill(j.main, str(sample), id=PORT2_FIELD)
+    j.click_at(*journey.center(control(j, frame, PORT2_BROWSE)['rect']))
+    j.wait_gone(j.choose_file(sample))
+    j.wait_for(lambda: 'port2' in (control(j, frame, PORT2_FILE) or {}).get('text', '').lower(), 'port 2 row filled')
     start = button(j, frame, START)
     assert start and start['enabled'], start
     j.click_at(*journey.center(start['rect']))

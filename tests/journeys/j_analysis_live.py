@@ -18,7 +18,7 @@ from sample_file import FormatError, read_sample, write_sample  # noqa: E402
 
 UNIT = 'Unit 1 (DEM1)'
 TITLE = 'Analysis - ' + UNIT
-PORT2_FIELD = 102
+PORT2_FILE, PORT2_BROWSE = 751, 601
 START, STOP, CLOSE = 501, 502, 503
 ABSOLUTE, LOGARITHMIC = 12802, 12805
 
@@ -114,8 +114,10 @@ def run(j):
         'Start Analysis') and not i['grayed']), None), 'Start Analysis enabled')
     j.menu('Unit 1', journey.label(item['text']))
     frame = j.wait_for(lambda: documents(j).get(TITLE), 'the analysis window')
-    j.wait_for(lambda: control(j, frame, PORT2_FIELD), 'the sample field of port 2')
-    j.fill(j.main, str(sample), id=PORT2_FIELD)
+    j.wait_for(lambda: control(j, frame, PORT2_FILE), 'the sample row of port 2')
+    j.click_at(*journey.center(control(j, frame, PORT2_BROWSE)['rect']))
+    j.wait_gone(j.choose_file(sample))
+    j.wait_for(lambda: 'port2' in (control(j, frame, PORT2_FILE) or {}).get('text', '').lower(), 'port 2 row filled')
     start = control(j, frame, START)
     j.click_at(*journey.center(start['rect']))
     question = j.wait_window(cls='#32770', has='&Yes')

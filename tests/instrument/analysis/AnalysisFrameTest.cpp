@@ -292,7 +292,7 @@ TEST_F(AnalysisFrameTest, ThreePanesAndTheSelectorSwitchesThem) {
   const auto hosted = [&] { return Pane(frame) ? Pane(frame)->GetHostedWindow() : win::kNoWindow; };
   const win::Hwnd step = hosted();
   ASSERT_NE(win::kNoWindow, step);
-  EXPECT_NE(win::kNoWindow, s.GetDlgItem(step, 101));  // the selection's field of port 1
+  EXPECT_NE(win::kNoWindow, s.GetDlgItem(step, 750));  // the file field of port 1's row
   EXPECT_EQ(frame->GetLayoutRect().Width(), s.GetWindowRect(step).Width());
   EXPECT_EQ(frame->GetLayoutRect().Height(), s.GetWindowRect(step).Height());
   // Each pane in turn: what it hosts and which wizard buttons show (0, 1, 2, 3).
@@ -333,7 +333,7 @@ TEST_F(AnalysisFrameTest, ThreePanesAndTheSelectorSwitchesThem) {
   // The step again, with its buttons.
   header->OnSelectorChanged(0);
   EXPECT_EQ(nullptr, analysis.GetObservedView());
-  EXPECT_NE(win::kNoWindow, s.GetDlgItem(hosted(), 101));
+  EXPECT_NE(win::kNoWindow, s.GetDlgItem(hosted(), 750));
   EXPECT_EQ("0101", buttons());
   wizard.End();
   driver.Run(100);
