@@ -14,13 +14,13 @@ from pathlib import Path
 import journey
 import sample_file
 import sample_records
+from range_markers import drag_left, marker_columns, screen
 
 PO_MMHG = 760.0
 STP_CM3_PER_MMOL = 22.414
 DATA = Path('/work/shared/data/isotherms/nay-n2-77k.csv')
 DUBININ_REPORT = 109
 DUBININ_SUBSET = 319
-MARKER_BLUE = (0, 0, 255)
 
 
 def adsorption_points():
@@ -65,41 +65,6 @@ def dubinin_ranges(payload):
     return {'flags': flags, 'radushkevich': ranges[:2], 'astakhov': ranges[2:]}
 
 
-def marker_columns(image, rect):
-    """The x of each marker line (a blue column at least half the window high) inside the screen rect."""
-    left, top, right, bottom = rect
-    pixels = image.load()
-    columns = []
-    for x in range(left + 1, right - 1):
-        run = sum(1 for y in range(top, bottom) if pixels[x, y][:3] == MARKER_BLUE)
-        if run >= (bottom - top) // 2:
-            columns.append(x)
-    groups = []
-    for x in columns:
-        if groups and x - groups[-1][-1] <= 2:
-            groups[-1].append(x)
-        else:
-            groups.append([x])
-    return [g[0] for g in groups]
-
-
-def screen(j):
-    from PIL import ImageGrab
-    return ImageGrab.grab(xdisplay=j.display).convert('RGB')
-
-
-def drag(j, y, grab, target):
-    j.xdo('mousemove', '--sync', str(grab + 1), str(y))
-    j.xdo('mousemove', '--sync', str(grab), str(y))
-    j.xdo('mousedown', '1')
-    # Each position once: a synchronous move to where the pointer already is waits for a motion that never comes.
-    step = max(1, (grab - target) // 6)
-    for x in list(range(grab - step, target, -step)) + [target]:
-        j.xdo('mousemove', '--sync', str(x), str(y))
-    j.xdo('mouseup', '1')
-    j.xdo('mousemove', '1270', '1010')
-
-
 def run(j):
     points = adsorption_points()
     sample = j.files / 'NAY.SMP'
@@ -134,7 +99,7 @@ def run(j):
     _, top, _, bottom = transform['rect']
     low_x, high_x = before
     target = low_x + (high_x - low_x) // 2
-    drag(j, (top + bottom) // 2, high_x, target)
+    drag_left(j, (top + bottom) // 2, high_x, target)
 
     def moved():
         after = marker_columns(screen(j), transform['rect'])
