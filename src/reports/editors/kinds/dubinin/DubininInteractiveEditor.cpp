@@ -42,10 +42,11 @@ CDubininInteractiveEditor::CDubininInteractiveEditor(uint32_t templateId, CDubin
   ResetRangeGraphSlot(kTransformSlot, live);
   PlaceMethodRange();
   BuildRangeGraph(live);
-  m_open = true;
-  RefreshGraph();
+  // The table page is filled once it has its size: its table takes the width of the page then.
   const win::Rect client = win::System().GetClientRect(GetSafeHwnd());
   OnSizeChanged(0, client.Width(), client.Height());
+  m_open = true;
+  RefreshGraph();
 }
 
 CDubininInteractiveEditor::~CDubininInteractiveEditor() = default;
@@ -98,9 +99,10 @@ void CDubininInteractiveEditor::UpdateGraph(int slot, CReportGraphData& graph) {
 void CDubininInteractiveEditor::FillResultTable(int page, CReportPageData& table) {
   if (page != 1) return;
   const int kind = IsAstakhov() ? CDubininReportType::kAstakhovTablePart : CDubininReportType::kRadushkevichTablePart;
-  CReportLabelValueTable results(&table, SUnitAwareText(m_dubinin.GetPartTitle(kind)), kTableLeft, kTableRight);
+  // Made whole before the page, whose window lays out what it is given at once.
+  CReportLabelValueTable results(nullptr, SUnitAwareText(m_dubinin.GetPartTitle(kind)), kTableLeft, kTableRight);
   m_dubinin.AppendInteractiveResults(results, m_method);
-  results.PlaceAfter(nullptr);
+  table.AddItem(results.TakeTable());
 }
 
 void CDubininInteractiveEditor::OnSizeChanged(int type, int cx, int cy) {

@@ -31,10 +31,11 @@ CHKInteractiveEditor::CHKInteractiveEditor(CHKReportType& type, CIsothermReportT
   SetupTablePages(kTablePosition, 0.5);
   ResetGraphSlot(kGraphSlot, true);
   BuildRangeGraph(true);
-  m_open = true;
-  Recalculate();
+  // The table page is filled once it has its size: its table takes the width of the page then.
   const win::Rect client = win::System().GetClientRect(GetSafeHwnd());
   OnSizeChanged(0, client.Width(), client.Height());
+  m_open = true;
+  Recalculate();
 }
 
 CHKInteractiveEditor::~CHKInteractiveEditor() = default;
@@ -63,9 +64,10 @@ void CHKInteractiveEditor::UpdateGraph(int slot, CReportGraphData& graph) {
 void CHKInteractiveEditor::FillResultTable(int page, CReportPageData& table) {
   const GADList* list = GetDataSets().get();
   if (page != 1 || !list || list->GetCount() == 0) return;
-  CReportLabelValueTable summary(&table, SUnitAwareText(m_hk.GetDisplayName()), kTableLeft, kTableRight);
+  // Made whole before the page, whose window lays out what it is given at once.
+  CReportLabelValueTable summary(nullptr, SUnitAwareText(m_hk.GetDisplayName()), kTableLeft, kTableRight);
   m_hk.AddInteractiveSummaryRows(summary);
-  summary.PlaceAfter(nullptr);
+  table.AddItem(summary.TakeTable());
 }
 
 void CHKInteractiveEditor::OnSizeChanged(int type, int cx, int cy) {
