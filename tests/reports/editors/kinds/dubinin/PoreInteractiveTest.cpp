@@ -23,6 +23,7 @@
 #include "reports/isotherm/IsothermReportType.h"
 #include "reports/pore/hk/HKReportType.h"
 #include "reports/render/graphwin/ReportGraphRangeWin.h"
+#include "reports/render/itemwin/ReportDataItemViewBase.h"
 #include "reports/render/viewer/ReportPageWin.h"
 #include "sample/document/GasAdsSample.h"
 #include "ui/container/ContainerForSubset.h"
@@ -112,6 +113,11 @@ class PoreInteractiveTest : public testsupport::MainWindowTest {
   static CReportGraphRangeWin* TransformWindow(CInteractive& editor) {
     return dynamic_cast<CReportGraphRangeWin*>(editor.GetSlotWindow(0));
   }
+  // The width of the result table's window: the table spans its page once it is shown.
+  static int TableWidth(CInteractive& editor) {
+    const auto& windows = editor.GetTablePageWindow(1)->GetItemWindows();
+    return windows.size() == 1 ? windows.front()->GetScaledRect().Width() : 0;
+  }
   static std::string TableText(CInteractive& editor) {
     std::u16string out;
     editor.GetTablePageWindow(1)->WriteText(out);
@@ -150,6 +156,7 @@ TEST_F(PoreInteractiveTest, RadushkevichDragOnTheTransformAxisStoresPressuresAnd
   EXPECT_EQ(type.GetResults(0)->drUsedCount, PointsWithin(1e-3, 0.1));
   EXPECT_TRUE(editor->IsModified());
   EXPECT_NE(TableText(*editor).find(CStr::CStrFromId(5725).ToUtf8()), std::string::npos) << TableText(*editor);
+  EXPECT_GT(TableWidth(*editor), 300);
 
   // Below the start of the axis: the range ends at p = 1, no NaN is stored and the report still runs.
   editor->OnRangeChanged(0, 1, -0.5, 4.0);
@@ -205,6 +212,7 @@ TEST_F(PoreInteractiveTest, HKWindowDrawsTheDistributionAndTakesTheRangeOfTheRan
   ASSERT_EQ(graph->GetCurves().size(), 2U);
   EXPECT_GT(graph->GetCurve(0)->slots[SReportCurve::kSlotX].column->GetNumbers().size(), 3U);
   EXPECT_NE(TableText(*editor).find(CStr::CStrFromId(5871).ToUtf8()), std::string::npos) << TableText(*editor);
+  EXPECT_GT(TableWidth(*editor), 300);
   // The pressure axis of the range graph is logarithmic from 1e-10.
   const SReportGraphAxis* axis = editor->GetRangeGraph().FindAxis(1);
   ASSERT_TRUE(axis);
