@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "foundation/text/Format.h"
+#include "platform/win/WindowSystem.h"
 #include "reports/editors/common/OptionFaces.h"
 #include "reports/editors/kinds/AdsParamEditors.h"
 #include "reports/editors/kinds/dubinin/DubininInteractiveEditor.h"
@@ -211,8 +212,9 @@ bool DubininEditor::OnOptionChanged(zEvent*) {
 }
 
 void DubininEditor::EditSelectedPart(int part) {
-  // The column choice over the main window.
-  if (part == 0 && m_type.m_columns.EditColumns(win::kNoWindow, m_type.GetDisplayName())) SetModified(true);
+  // The column choice over the window that holds the page (the main window or a modal options editor).
+  if (part == 0 && m_type.m_columns.EditColumns(win::System().GetTopLevel(GetSafeHwnd()), m_type.GetDisplayName()))
+    SetModified(true);
   const CFileSpec file = m_type.GetFileName();
   if (part == 1)
     m_pages.ShowOrOpen(kTransformPlotKey, [this, file](win::Hwnd parent) -> CHVEditor* {

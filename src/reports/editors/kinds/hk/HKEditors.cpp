@@ -242,8 +242,9 @@ bool CHKEditor::OnOptionChanged(zEvent*) {
 }
 
 void CHKEditor::EditSelectedPart(int part) {
-  // The column choice over the main window.
-  if (part == 0 && m_type.GetColumns().EditColumns(win::kNoWindow, m_type.GetDisplayName())) SetModified(true);
+  // The column choice over the window that holds the page (the main window or a modal options editor).
+  if (part == 0 && m_type.GetColumns().EditColumns(win::System().GetTopLevel(GetSafeHwnd()), m_type.GetDisplayName()))
+    SetModified(true);
   if (part < 1 || part > CHKReportType::kPlotCount) return;
   if (!GetDialogTemplateSize(NXYPlotFaces::kPlotTemplate).IsValid()) return;
   m_pages.ShowOrOpen(PlotKey(part), [this, part](win::Hwnd parent) -> CHVEditor* {
