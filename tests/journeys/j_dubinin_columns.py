@@ -8,7 +8,6 @@ import re
 
 import journey
 import bjh_sample
-from report_choice import choose_samples, select_type_below
 from report_text import export_pdf_text, wait_report_window
 
 PART_LIST = 11007
@@ -18,14 +17,8 @@ DEFAULT_COLUMNS = ['Absolute Pressure', 'Relative Pressure (P/Po)', 'Quantity Ad
 
 
 def run(j):
-    bjh_sample.write_bjh_sample(j.files / 'MCM41.SMP')
-    j.start()
-    dialog = choose_samples(j, j.files, ['MCM41.SMP'])
-    j.click(dialog, 'OK')
-    options = j.wait_window('Report Options')
-    select_type_below(j, options, 'BJH Adsorption', 'Dubinin', 'space')
-    j.click(options, id=1220)
-    parts = j.wait_for(lambda: j.refresh(options).control(id=PART_LIST), 'the Dubinin options page')
+    options = bjh_sample.open_dubinin_page(j, PART_LIST)
+    parts = j.refresh(options).control(id=PART_LIST)
     tables = next((item for item in parts['items'] if item['text'] == 'Show tables'), None)
     assert tables, 'no tables entry among %r' % [item['text'] for item in parts['items']]
     left, top, right, bottom = tables['rect']
