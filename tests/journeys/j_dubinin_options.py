@@ -5,7 +5,6 @@ Radushkevich analysis on (one analysis always stays on). Confirmed, the report w
 Dubinin-Radushkevich results and no Dubinin-Astakhov results."""
 import journey
 import bjh_sample
-from report_choice import choose_samples, select_type_below
 from report_text import export_pdf_text, wait_report_window
 
 ASTAKHOV = 11442
@@ -13,15 +12,7 @@ RADUSHKEVICH = 11443
 
 
 def run(j):
-    bjh_sample.write_bjh_sample(j.files / 'MCM41.SMP')
-    j.start()
-    dialog = choose_samples(j, j.files, ['MCM41.SMP'])
-    j.click(dialog, 'OK')
-    options = j.wait_window('Report Options')
-    # The Dubinin row lies at the foot of the list's visible rows; the space bar ticks it.
-    select_type_below(j, options, 'BJH Adsorption', 'Dubinin', 'space')
-    j.click(options, id=1220)
-    j.wait_for(lambda: j.refresh(options).control(id=ASTAKHOV), 'the Dubinin options page')
+    options = bjh_sample.open_dubinin_page(j, ASTAKHOV)
     j.shot('dubinin-page')
     j.click(options, id=ASTAKHOV)
     j.shot('astakhov-off')

@@ -9,6 +9,7 @@ from pathlib import Path
 
 import sample_file
 import sample_records
+from report_choice import choose_samples, select_type_below
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[2] / 'reports' / 'pore' / 'data'))
 import bjh_records  # noqa: E402
@@ -62,3 +63,18 @@ def write_bjh_sample(path, line1='MCM-41 reference', correction=0, hk=False, mp=
     path.write_bytes(sample_file.sample_bytes([(p * PO_MMHG, q) for p, q in points], line1=line1, po=PO_MMHG,
                                               change=lambda subsets: select_bjh(subsets, correction, hk, mp)))
     return points
+
+
+def open_dubinin_page(j, control):
+    """The MCM-41 sample written and chosen in File > Reports from Sample Files; in its Report Options the Dubinin
+    row (at the foot of the list's visible rows) is ticked with the space bar and its options page opened, which
+    shows the control; answers the Report Options window."""
+    write_bjh_sample(j.files / 'MCM41.SMP')
+    j.start()
+    dialog = choose_samples(j, j.files, ['MCM41.SMP'])
+    j.click(dialog, 'OK')
+    options = j.wait_window('Report Options')
+    select_type_below(j, options, 'BJH Adsorption', 'Dubinin', 'space')
+    j.click(options, id=1220)
+    j.wait_for(lambda: j.refresh(options).control(id=control), 'the Dubinin options page')
+    return options

@@ -61,6 +61,10 @@ class CReportType : public CReportTypeBase, public CPointRangeReport {
   CHVEditor* MakeOptionsEditor(platform::win::Hwnd parent) override;
   bool EditOptionsModal(CWnd* parent) override;
   virtual bool CreateInteractiveEditor(const SInteractiveEditorArgs& args);
+  // The interactive windows the type offers (their entry index goes to CreateInteractiveEditor) and the
+  // name of each; an empty name leaves the window named after the type.
+  virtual int GetInteractiveEntryCount() const { return 1; }
+  virtual CStr GetInteractiveEntryName(int /*entry*/) const { return CStr(); }
   // Validates the data sets and runs the calculation; false with the reasons in the error list.
   virtual bool DoInitReport(const GADList& list, uint16_t instanceCount) = 0;
 

@@ -52,6 +52,12 @@ void CDubininReportType::SetDefaults() {
 CStr CDubininReportType::GetDisplayName() const { return Text(5626); }
 CStr CDubininReportType::GetReportTitle() const { return Text(5629); }
 
+CStr CDubininReportType::GetInteractiveEntryName(int entry) const {
+  if (entry == 0) return Text(6195);
+  if (entry == 1) return Text(6198);
+  return CStr();
+}
+
 void CDubininReportType::MarkOldOptions(bool selected) {
   LegacySummaryFlags::Set(LegacySummaryFlags::kSelected, LegacySummaryFlags::kDubinin, selected ? 1 : 0);
   LegacySummaryFlags::Set(LegacySummaryFlags::kSelected, LegacySummaryFlags::kDubinin2, selected ? 1 : 0);

@@ -55,6 +55,9 @@ class CDubininReportType : public CReportType, public CSPCValueSource {
   CStr GetTypeKey() const override { return u"DubininReportType"; }
   CStr GetDisplayName() const override;
   CStr GetReportTitle() const;
+  // A window of each method: 0 Radushkevich, 1 Astakhov.
+  int GetInteractiveEntryCount() const override { return 2; }
+  CStr GetInteractiveEntryName(int entry) const override;
   void GetTypeName(CStr& name) const override { name = GetDisplayName(); }
   int GetReportTypeId() const override { return kReportTypeId; }
   int GetOptionsTemplateId() const override { return kOptionsTemplateId; }

@@ -25,7 +25,9 @@ const CImportedPoreDataSetList* ImportedSets(const GADList& list) {
 
 SReportGraphAxis* FixedMinimumAxis(CReportGraphData& graph, int kind, int id, const char16_t* name) {
   SReportGraphAxis* axis = graph.AddAxisText(kind, id, SUnitAwareText(CStr(name)));
+  // Widths and volumes start at 0 (the axis default, 0.1, would cut the foot of the curves).
   axis->SetAutoRange(false, true);
+  axis->SetRange(0.0, axis->maximum);
   return axis;
 }
 

@@ -6,8 +6,10 @@
 #include <tuple>
 
 #include "foundation/text/Format.h"
+#include "platform/win/WindowSystem.h"
 #include "reports/editors/common/OptionFaces.h"
 #include "reports/editors/kinds/AdsParamEditors.h"
+#include "reports/editors/kinds/dubinin/DubininInteractiveEditor.h"
 #include "reports/editors/kinds/dubinin/DubininPlotEditors.h"
 #include "ui/dialogs/DialogFont.h"
 #include "ui/fields/ButtonField.h"
@@ -175,6 +177,7 @@ bool CDubininDlg::OnInitDialog(const win::MessageCall& call) {
 }
 
 void CDubininDlg::EditSelectedPart(int part) {
+  if (part == 0 && m_type.m_columns.EditColumns(DialogFrameOf(*this), m_type.GetDisplayName())) SetModified(true);
   if (part == 1) CDubininIsoDlg(DialogFrameOf(*this), GetOwner(), m_type.m_transformPlot).RunModal();
   if (part == 2) CDubininPlotDlg(DialogFrameOf(*this), GetOwner(), m_type.m_distributionPlot).RunModal();
 }
@@ -187,6 +190,15 @@ DubininEditor::DubininEditor(uint32_t templateId, CDubininReportType& type, win:
     : CHVEditor(templateId, nullptr, &type, type.GetFileName(), win::Rect{}, parent),
       CDubininBaseEditor(*this, type),
       m_pages(*this) {
+  Open(templateId);
+}
+
+DubininEditor::DubininEditor(uint32_t templateId, CDubininReportType& type, CContainer* container)
+    : CHVEditor(templateId, container, &type, type.GetFileName()), CDubininBaseEditor(*this, type), m_pages(*this) {
+  if (GetSafeHwnd() != win::kNoWindow) Open(templateId);
+}
+
+void DubininEditor::Open(uint32_t templateId) {
   AddFields(templateId);
   AttachFields();
   FillReportPartList();
@@ -200,6 +212,9 @@ bool DubininEditor::OnOptionChanged(zEvent*) {
 }
 
 void DubininEditor::EditSelectedPart(int part) {
+  // The column choice over the window that holds the page (the main window or a modal options editor).
+  if (part == 0 && m_type.m_columns.EditColumns(win::System().GetTopLevel(GetSafeHwnd()), m_type.GetDisplayName()))
+    SetModified(true);
   const CFileSpec file = m_type.GetFileName();
   if (part == 1)
     m_pages.ShowOrOpen(kTransformPlotKey, [this, file](win::Hwnd parent) -> CHVEditor* {
@@ -231,5 +246,6 @@ SReportTypeFaces MakeDubininFaces() {
     CDubininDlg dialog(nullptr, *own);
     return dialog.RunModal();
   };
+  faces.window = OpenDubininInteractiveEditor;
   return faces;
 }

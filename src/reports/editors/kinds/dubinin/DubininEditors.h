@@ -90,6 +90,8 @@ class CDubininDlg : public CInteractiveModalDialog, public CDubininBaseEditor {
 class DubininEditor : public CHVEditor, public CUnitSelectionChangeNotify, public CDubininBaseEditor {
  public:
   DubininEditor(uint32_t templateId, CDubininReportType& type, platform::win::Hwnd parent);
+  // A page of the container (the interactive window).
+  DubininEditor(uint32_t templateId, CDubininReportType& type, CContainer* container);
   void EditSelectedPart(int part) override;
   void EditAffinityCoefficients() override;
   bool OnOptionChanged(zEvent*) override;
@@ -97,7 +99,10 @@ class DubininEditor : public CHVEditor, public CUnitSelectionChangeNotify, publi
   CKeyedPages& GetPages() { return m_pages; }
 
  private:
+  void Open(uint32_t templateId);
+
   CKeyedPages m_pages;
 };
 
+// The page, the dialog and the interactive window (entry 0 Radushkevich, 1 Astakhov).
 SReportTypeFaces MakeDubininFaces();

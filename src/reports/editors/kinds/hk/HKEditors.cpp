@@ -12,6 +12,7 @@
 #include "reports/editors/common/FaceLists.h"
 #include "reports/editors/common/OptionFaces.h"
 #include "reports/editors/kinds/hk/HKAdsOptionsEditor.h"
+#include "reports/editors/kinds/hk/HKInteractiveEditor.h"
 #include "reports/editors/kinds/hk/HKPlotEditors.h"
 #include "reports/pore/hk/HKReportType.h"
 #include "ui/dialogs/DialogFont.h"
@@ -190,7 +191,7 @@ void CHKDlg::RefreshFields() {
 }
 
 void CHKDlg::EditSelectedPart(int part) {
-  // The tabular report's columns have no dialog in this build.
+  if (part == 0 && m_type.GetColumns().EditColumns(DialogFrameOf(*this), m_type.GetDisplayName())) SetModified(true);
   if (part < 1 || part > CHKReportType::kPlotCount) return;
   CHKPlotDlg(NXYPlotFaces::kPlotTemplate, DialogFrameOf(*this), GetOwner(), m_type.GetPlotData(part - 1), [this] {
     FillReportPartList();
@@ -212,6 +213,15 @@ CHKEditor::CHKEditor(uint32_t templateId, CHKReportType& type, win::Hwnd parent)
     : CHVEditor(templateId, nullptr, &type, type.GetFileName(), win::Rect{}, parent),
       CHKBaseEditor(*this, type),
       m_pages(*this) {
+  Open(templateId);
+}
+
+CHKEditor::CHKEditor(uint32_t templateId, CHKReportType& type, CContainer* container)
+    : CHVEditor(templateId, container, &type, type.GetFileName()), CHKBaseEditor(*this, type), m_pages(*this) {
+  if (GetSafeHwnd() != win::kNoWindow) Open(templateId);
+}
+
+void CHKEditor::Open(uint32_t templateId) {
   AddFields(templateId);
   AttachFields();
   ShowComputedInteractionParameter();
@@ -232,6 +242,9 @@ bool CHKEditor::OnOptionChanged(zEvent*) {
 }
 
 void CHKEditor::EditSelectedPart(int part) {
+  // The column choice over the window that holds the page (the main window or a modal options editor).
+  if (part == 0 && m_type.GetColumns().EditColumns(win::System().GetTopLevel(GetSafeHwnd()), m_type.GetDisplayName()))
+    SetModified(true);
   if (part < 1 || part > CHKReportType::kPlotCount) return;
   if (!GetDialogTemplateSize(NXYPlotFaces::kPlotTemplate).IsValid()) return;
   m_pages.ShowOrOpen(PlotKey(part), [this, part](win::Hwnd parent) -> CHVEditor* {
@@ -268,5 +281,6 @@ SReportTypeFaces MakeHKFaces() {
     CHKDlg dialog(nullptr, *own);
     return dialog.RunModal();
   };
+  faces.window = OpenHKInteractiveEditor;
   return faces;
 }

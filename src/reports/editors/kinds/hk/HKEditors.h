@@ -19,6 +19,7 @@ struct zEvent;
 
 namespace NHKFaces {
 inline constexpr uint32_t kTemplate = 5140;
+inline constexpr uint32_t kInteractiveTemplate = 5454;
 inline constexpr int kSource = 11204;  // computed; 11205 entered
 inline constexpr int kComputedText = 11206;
 inline constexpr int kEnteredIP = 11213;
@@ -89,6 +90,8 @@ class CHKDlg : public CInteractiveModalDialog, public CHKBaseEditor {
 class CHKEditor : public CHVEditor, public CHKBaseEditor {
  public:
   CHKEditor(uint32_t templateId, CHKReportType& type, platform::win::Hwnd parent);
+  // A page of the container (the interactive window).
+  CHKEditor(uint32_t templateId, CHKReportType& type, CContainer* container);
 
   void RefreshFields() override;
   void EditSelectedPart(int part) override;
@@ -98,8 +101,10 @@ class CHKEditor : public CHVEditor, public CHKBaseEditor {
   CKeyedPages& GetPages() { return m_pages; }
 
  private:
+  void Open(uint32_t templateId);
+
   CKeyedPages m_pages;
 };
 
-// The page and dialog faces of the type.
+// The page, dialog and interactive window faces of the type.
 SReportTypeFaces MakeHKFaces();
