@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include "calc/DFTModelWriter.h"
 #include "common/MainWindowTest.h"
 #include "common/RunProgram.h"
 #include "common/TempFolder.h"
@@ -25,9 +24,8 @@
 #include "reports/framework/run/GasAdsReportGen.h"
 #include "reports/framework/run/SampleInfoHeader.h"
 #include "reports/framework/StandInReportTypes.h"
-#include "reports/framework/types/ReportListBase.h"
-#include "reports/isotherm/IsothermReportType.h"
 #include "reports/pore/hysteresis/DiffHysteresisReport.h"
+#include "reports/pore/ScanningSample.h"
 #include "reports/render/model/ReportModel.h"
 #include "reports/render/model/ReportPageData.h"
 #include "reports/render/viewer/ReportModelView.h"
@@ -35,54 +33,14 @@
 
 namespace hysteresis_run_test {
 
-// The points of a measurement with scanning curves: the isotherm of a step kernel over a fixed
-// distribution, up to a model pressure and down to a low one, then loops up to higher pressures.
-struct SScanningSample {
-  calctest::SDFTModelFile file = calctest::StepKernel(90, 8);
-  std::vector<double> areas{1, 5, 20, 40, 10, 10, 30, 5};
-  std::vector<double> pressures;
-  std::vector<double> quantities;
-
-  SScanningSample() {
-    // Relative pressures 0.02 (index 64), 0.27, 0.43 and 0.98.
-    const size_t low = 64;
-    Add(0, 80, 1);
-    Add(79, low, -1);
-    // Each loop holds more in the pores the loop before reached, a third of the first distribution more.
-    double scale = 1;
-    for (size_t top : {85, 89}) {
-      scale += 1.0 / 3;
-      Add(low + 1, top, 1, scale);
-      Add(top - 1, low, -1, scale);
-    }
-  }
-  void Add(size_t from, size_t to, int step, double scale = 1) {
-    for (size_t i = from;; i += static_cast<size_t>(step)) {
-      double q = 0;
-      for (size_t j = 0; j < areas.size(); ++j) q += file.kernel[i][j] * areas[j] * scale;
-      pressures.push_back(file.pressures[i]);
-      quantities.push_back(q);
-      if (i == to) break;
-    }
-  }
-};
+using hysteresis_test::SScanningSample;
 
 class DiffHysteresisRunTest : public testsupport::MainWindowTest {
  protected:
   void SetUp() override {
     MainWindowTest::SetUp();
     platform::resources::LoadFolder(ALDRANE_SOURCE_DIR "/resources");
-    auto list = std::make_unique<CReportListBase>();
-    list->SetOwnsTypes(true);
-    list->Add(new CIsothermReportType(nullptr));
-    list->Add(new CDiffHysteresisReport(nullptr));
-    SetDefaultReportList(std::move(list));
-    InstallReportOptionsFactories();
-    std::filesystem::create_directories(m_tmp.Path() / "models");
-    std::ofstream(m_tmp.Path() / "models" / "STEP.DF2", std::ios::binary) << m_scans.file.Bytes();
-    CDFTModelList::GetInstance().Clear();
-    ASSERT_TRUE(CDFTModelList::GetInstance().ScanFolder(CStr::FromUtf8((m_tmp.Path() / "models").string())));
-    ASSERT_EQ(CDFTModelList::GetInstance().GetCount(), 1u);
+    ASSERT_TRUE(hysteresis_test::InstallScanningReports(m_tmp.Path(), m_scans));
     CPyManager::Install(&m_python);
   }
   void TearDown() override {

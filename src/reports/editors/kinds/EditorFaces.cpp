@@ -10,6 +10,7 @@
 #include "reports/editors/kinds/dubinin/DubininEditors.h"
 #include "reports/editors/kinds/FPlotEditors.h"
 #include "reports/editors/kinds/hk/HKEditors.h"
+#include "reports/editors/kinds/hysteresis/DiffHysteresisInteractiveEditor.h"
 #include "reports/editors/kinds/InteractiveEditors.h"
 #include "reports/editors/kinds/IsothermEditors.h"
 #include "reports/editors/kinds/IsothermInteractiveEditor.h"
@@ -54,4 +55,5 @@ void InstallReportEditorFaces() {
                  CDFTDualModelReportType::kReportTypeId})
     InstallReportTypeFaces(id, MakeDFTFaces());
   InstallReportTypeFaces(CDiffHysteresisReport::kReportTypeId, MakeDiffHysteresisFaces());
+  InstallDiffHysteresisInteractiveEditorFace();
 }

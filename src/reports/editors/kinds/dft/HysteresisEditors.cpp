@@ -70,6 +70,10 @@ CDiffHysteresisReportEditor::CDiffHysteresisReportEditor(uint32_t templateId, CD
   RestrictFaceFields(*this);
 }
 
+CDiffHysteresisReportEditor::CDiffHysteresisReportEditor(uint32_t templateId, CDiffHysteresisReport& report,
+                                                         CContainer* container)
+    : CHVEditor(templateId, container, &report, report.GetFileName()), CDiffHysteresisBaseEditor(*this, report) {}
+
 CDiffHysteresisReportDlg::CDiffHysteresisReportDlg(CHVEditor* owner, CDiffHysteresisReport& report)
     : CInteractiveModalDialog(owner, kTemplate, &report), CDiffHysteresisBaseEditor(*this, report) {
   AddFields(kTemplate);

@@ -9,6 +9,7 @@
 #include "reports/render/interactive/InteractiveModalDialog.h"
 #include "ui/editors/Editor.h"
 
+class CContainer;
 class CDiffHysteresisReport;
 
 namespace NHysteresisFaces {
@@ -43,6 +44,10 @@ class CDiffHysteresisBaseEditor : public CModelSpecChangeNotify {
 class CDiffHysteresisReportEditor : public CHVEditor, public CDiffHysteresisBaseEditor {
  public:
   CDiffHysteresisReportEditor(uint32_t templateId, CDiffHysteresisReport& report, platform::win::Hwnd parent);
+
+ protected:
+  // A page of the container whose fields the deriving window adds and attaches.
+  CDiffHysteresisReportEditor(uint32_t templateId, CDiffHysteresisReport& report, CContainer* container);
 };
 
 class CDiffHysteresisReportDlg : public CInteractiveModalDialog, public CDiffHysteresisBaseEditor {
