@@ -1,11 +1,15 @@
 #include "reports/editors/kinds/bjh/BJHInteractiveEditor.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
 #include <utility>
 
 #include "foundation/numbers/TypedNumberDefs.h"
 #include "platform/win/WindowSystem.h"
 #include "reports/framework/run/GAD.h"
+#include "reports/render/graph/ReportGraphAxis.h"
 #include "reports/render/graph/ReportGraphData.h"
 
 namespace win = platform::win;
@@ -71,6 +75,23 @@ void CBJHInteractiveEditor::BuildGraph(int slot, CReportGraphData& graph) {
   if (!IsResultSlot(slot) || !list) return;
   m_bjh.BuildInteractiveGraph(slot == kVolumeSlot, graph, *list);
   m_bjh.RefreshInteractiveGraph(slot == kVolumeSlot, graph, *list);
+  FixSizeAxis(graph);
+}
+
+void CBJHInteractiveEditor::FixSizeAxis(CReportGraphData& graph) const {
+  SReportGraphAxis* x = graph.FindAxis(kSizeAxis);
+  if (!x || x->linear) return;
+  x->dataMinimum = std::numeric_limits<double>::quiet_NaN();
+  graph.UpdateDataRanges();
+  const auto [low, high] = GetDisplayRange();
+  double a = x->FromDisplay(low);
+  double b = x->FromDisplay(high);
+  if (std::isfinite(x->dataMinimum)) {
+    a = std::min(a, x->dataMinimum);
+    b = std::max(b, x->dataMaximum);
+  }
+  if (!(a > 0.0) || !(b >= a)) return;
+  x->SetScale(false, false, false, std::pow(10.0, std::floor(std::log10(a))), std::pow(10.0, std::ceil(std::log10(b))));
 }
 
 void CBJHInteractiveEditor::UpdateGraph(int slot, CReportGraphData& graph) {

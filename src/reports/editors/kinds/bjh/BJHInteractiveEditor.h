@@ -15,6 +15,7 @@ class CBJHInteractiveEditor : public CBJHEditor, public CInteractiveReport {
   static constexpr int kVolumeSlot = 0;
   static constexpr int kAreaSlot = 2;
   static constexpr int kRangeGraphPosition = 3;
+  static constexpr int kSizeAxis = 1;
 
   // 5451 for the BJH types, 5460 for the Dollimore-Heal types.
   static uint32_t TemplateFor(const CBJHBaseReportType& type);
@@ -31,7 +32,9 @@ class CBJHInteractiveEditor : public CBJHEditor, public CInteractiveReport {
   // The pore-size range dragged on a result graph (display units): stored in angstroms within the size
   // limits; both result graphs show the dragged range.
   void OnRangeChosen(int slot, double low, double high) override;
+  // The type's graph of the slot with its curves; the size axis fixed.
   void BuildGraph(int slot, CReportGraphData& graph) override;
+  // The curves only.
   void UpdateGraph(int slot, CReportGraphData& graph) override;
   // Both result graphs show the stored range in the new units, then the range graph and the results follow.
   void OnUnitSelectionChanged() override;
@@ -42,6 +45,9 @@ class CBJHInteractiveEditor : public CBJHEditor, public CInteractiveReport {
  private:
   static bool IsResultSlot(int slot) { return slot == kVolumeSlot || slot == kAreaSlot; }
   void ShowRangeOnGraphs(double low, double high);
+  // The logarithmic size axis as the whole decades around the data and the stored range, kept while the
+  // curves are refilled: a range dragged narrower can be dragged wider again.
+  void FixSizeAxis(CReportGraphData& graph) const;
 
   CBJHBaseReportType& m_bjh;
 };

@@ -19,6 +19,8 @@
 #include "reports/isotherm/IsothermReportType.h"
 #include "reports/isotherm/summary/SummaryReportType.h"
 #include "reports/pore/bjh/BJHReportType.h"
+#include "reports/render/graph/ReportGraphAxis.h"
+#include "reports/render/graph/ReportGraphData.h"
 
 using namespace platform::win;
 
@@ -112,6 +114,15 @@ TEST_F(BJHInteractiveEditorTest, ADragInNanometresStoresAngstromsTheOtherGraphFo
   CBJHBaseReportType& type = Type(CBJHAdReportType::kReportTypeId);
   ASSERT_EQ(type.GetCalc(0).m_status, CBJHCalc::kComputed);
   const double wholeVolume = type.GetCalc(0).m_totalVolume;
+  // The size axis spans whole decades around the stored 1.7-300 nm and stays while the range is dragged.
+  const SReportGraphAxis* axis = editor->GetGraphData(0)->FindAxis(CBJHInteractiveEditor::kSizeAxis);
+  ASSERT_TRUE(axis);
+  const double axisMinimum = axis->minimum;
+  const double axisMaximum = axis->maximum;
+  EXPECT_FALSE(axis->autoMinimum || axis->autoMaximum);
+  EXPECT_NEAR(std::log10(axisMaximum / axisMinimum), std::round(std::log10(axisMaximum / axisMinimum)), 1e-9);
+  EXPECT_LE(axisMinimum, axis->FromDisplay(1.7));
+  EXPECT_GE(axisMaximum, axis->FromDisplay(300.0));
   struct Case {
     int slot;
     double low, high, minimum, maximum;
@@ -130,6 +141,8 @@ TEST_F(BJHInteractiveEditorTest, ADragInNanometresStoresAngstromsTheOtherGraphFo
     const CBJHCalc& calc = type.GetCalc(0);
     EXPECT_DOUBLE_EQ(calc.m_minDiameter, c.minimum);
     EXPECT_DOUBLE_EQ(calc.m_maxDiameter, c.maximum);
+    EXPECT_EQ(axis->minimum, axisMinimum);
+    EXPECT_EQ(axis->maximum, axisMaximum);
     if (c.maximum < 100.0) {
       EXPECT_LT(calc.m_totalVolume, wholeVolume);
     }
