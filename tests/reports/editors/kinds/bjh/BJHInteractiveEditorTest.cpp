@@ -154,21 +154,40 @@ TEST_F(BJHInteractiveEditorTest, ADragInNanometresStoresAngstromsTheOtherGraphFo
   EXPECT_NEAR(RangeWindow(*editor, 2)->GetHigh(), DPoreSize::Definition().units.ToDisplay(99999.999), 1e-6);
 }
 
-// The pore window's context command opens the imported data dialog; Cancel changes nothing.
+// The pore window's context command opens the imported data dialog: Cancel changes nothing, OK marks the
+// window modified.
 TEST_F(BJHInteractiveEditorTest, TheImportedDataCommandOpensItsDialog) {
+  for (const bool ok : {false, true}) {
+    SCOPED_TRACE(ok);
+    CBJHInteractiveEditor* editor = Open(CBJHAdReportType::kReportTypeId);
+    ASSERT_TRUE(editor);
+    editor->SetModified(false);
+    bool shown = false;
+    testsupport::InputScript steps;
+    steps.Then([&](Hwnd dialog) {
+      shown = s.GetDlgItem(dialog, CImportedDataDialog::kImportId) != kNoWindow;
+      s.SendMessage(dialog, WM_COMMAND, ok ? IDOK : IDCANCEL, 0);
+    });
+    steps.Install();
+    EXPECT_TRUE(editor->OnContextCommand(CInteractiveReport::kCmdImportedDialog));
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(editor->IsModified(), ok);
+    s.DestroyWindow(frame);
+    s.DispatchPending();
+  }
+}
+
+// An option of the window's form reruns the report at once.
+TEST_F(BJHInteractiveEditorTest, AnOptionChangeRecalculates) {
   CBJHInteractiveEditor* editor = Open(CBJHAdReportType::kReportTypeId);
   ASSERT_TRUE(editor);
-  editor->SetModified(false);
-  bool shown = false;
-  testsupport::InputScript steps;
-  steps.Then([&](Hwnd dialog) {
-    shown = s.GetDlgItem(dialog, CImportedDataDialog::kImportId) != kNoWindow;
-    s.SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
-  });
-  steps.Install();
-  EXPECT_TRUE(editor->OnContextCommand(CInteractiveReport::kCmdImportedDialog));
-  EXPECT_TRUE(shown);
-  EXPECT_FALSE(editor->IsModified());
+  CBJHBaseReportType& type = Type(CBJHAdReportType::kReportTypeId);
+  const double harkins = type.GetCalc(0).m_totalVolume;
+  s.Click(s.GetDlgItem(editor->GetSafeHwnd(), 11140));  // Halsey
+  s.DispatchPending();
+  EXPECT_EQ(type.GetThicknessCurve(), CThicknessFunction::kHalsey);
+  ASSERT_EQ(type.GetCalc(0).m_status, CBJHCalc::kComputed);
+  EXPECT_NE(type.GetCalc(0).m_totalVolume, harkins);
 }
 
 // The tabular page's column button: Cancel leaves the columns and the page as they were; OK marks the
