@@ -13,6 +13,7 @@ from pathlib import Path
 import numpy
 
 import journey
+from sample_window import drag, marker_columns, save_and_read, screen
 import sample_file
 import sample_records
 
@@ -22,7 +23,6 @@ SIGMA_NM2 = 0.162
 DATA = Path('/work/shared/data/isotherms/mcm41-n2-77k.csv')
 BET_REPORT = 103
 BET_SUBSET = 311
-MARKER_BLUE = (0, 0, 255)
 
 
 def adsorption_points():
@@ -68,29 +68,6 @@ def bet_fit_range(payload):
     raise journey.JourneyError('no fit range in the BET record of %d bytes' % len(payload))
 
 
-def marker_columns(image, rect):
-    """The x of each marker line (a blue column at least half the window high) inside the screen rect."""
-    left, top, right, bottom = rect
-    pixels = image.load()
-    columns = []
-    for x in range(left + 1, right - 1):
-        run = sum(1 for y in range(top, bottom) if pixels[x, y][:3] == MARKER_BLUE)
-        if run >= (bottom - top) // 2:
-            columns.append(x)
-    groups = []
-    for x in columns:
-        if groups and x - groups[-1][-1] <= 2:
-            groups[-1].append(x)
-        else:
-            groups.append([x])
-    return [g[0] for g in groups]
-
-
-def screen(j):
-    from PIL import ImageGrab
-    return ImageGrab.grab(xdisplay=j.display).convert('RGB')
-
-
 def run(j):
     points = adsorption_points()
     sample = j.files / 'MCM41.SMP'
@@ -121,15 +98,7 @@ def run(j):
     y = (top + bottom) // 2
     grab = before[1]
     target = before[0] + (before[1] - before[0]) * 2 // 3
-    j.xdo('mousemove', '--sync', str(grab - 1), str(y))
-    j.xdo('mousemove', '--sync', str(grab), str(y))
-    j.xdo('mousedown', '1')
-    # Each position once: a synchronous move to where the pointer already is waits for a motion that never comes.
-    step = max(1, (grab - target) // 6)
-    for x in list(range(grab - step, target, -step)) + [target]:
-        j.xdo('mousemove', '--sync', str(x), str(y))
-    j.xdo('mouseup', '1')
-    j.xdo('mousemove', '1270', '1010')
+    drag(j, grab, target, y)
 
     def moved():
         after = marker_columns(screen(j), bottom_left['rect'])
@@ -139,11 +108,7 @@ def run(j):
     j.wait_for(lambda: len(marker_columns(screen(j), top_left['rect'])) == 2 or None, 'the markers of the BET plot')
     j.shot('range-dragged')
 
-    old_size = sample.stat().st_mtime_ns
-    j.click(window, id=1422)  # Save
-    j.wait_for(lambda: sample.stat().st_mtime_ns != old_size or None, 'the saved sample')
-    j.wait_file(sample)
-    saved = sample_file.read_sample(sample)
+    saved = save_and_read(j, window, sample)
     low, high = bet_fit_range(saved['raw']['subset_%d' % BET_SUBSET])
     assert abs(low - 0.05) < 1e-9, 'the fit range starts at %r' % low
     assert 0.1 < high < 0.29, 'the dragged fit range ends at %r' % high

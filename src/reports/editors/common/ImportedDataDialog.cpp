@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "foundation/messages/UserMessage.h"
+#include "reports/editors/common/InteractiveReport.h"
 #include "reports/framework/options/ImportedPoreDataSetList.h"
+#include "ui/editors/Editor.h"
 #include "ui/fields/ButtonField.h"
 #include "ui/fileselect/FileSelector.h"
 #include "ui/fileselect/FileSelectorInfo.h"
@@ -81,4 +83,10 @@ bool RunImportedDataDialog(CImportedPoreDataSetList& list, platform::win::Hwnd p
   return dialog.RunModal();
 }
 
-void InstallImportedDataDialog() { CImportedPoreDataSetList::SetImportDialogRunner(RunImportedDataDialog); }
+void InstallImportedDataDialog() {
+  CImportedPoreDataSetList::SetImportDialogRunner(RunImportedDataDialog);
+  // The pore windows' context command runs it under their page.
+  CInteractiveReport::SetImportedDataDialog([](CImportedPoreDataSetList& list, CHVEditor* owner) {
+    return list.RunImportDialog(owner ? owner->GetSafeHwnd() : platform::win::kNoWindow);
+  });
+}

@@ -36,5 +36,5 @@ class CImportedDataDialog : public CHVFormDialog {
 
 // Runs the dialog over the list (registered as its edited container); true when closed with OK.
 bool RunImportedDataDialog(CImportedPoreDataSetList& list, platform::win::Hwnd parent);
-// Installs the dialog as the imported data sets' import dialog.
+// Installs the dialog as the imported data sets' import dialog and as the one the interactive windows open.
 void InstallImportedDataDialog();

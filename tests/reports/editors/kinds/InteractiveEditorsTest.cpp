@@ -8,14 +8,13 @@
 
 #include <gtest/gtest.h>
 
-#include "common/MainWindowTest.h"
-#include "common/TempFolder.h"
 #include "foundation/numbers/UnitSelection.h"
 #include "platform/resources/Resources.h"
 #include "platform/win/menus/Menus.h"
 #include "reports/editors/kinds/EditorFaces.h"
 #include "reports/editors/kinds/InteractiveEditors.h"
 #include "reports/editors/kinds/IsothermInteractiveEditor.h"
+#include "reports/editors/kinds/SampleWindowFixture.h"
 #include "reports/framework/rpo/GasAdsReportOpt.h"
 #include "reports/framework/StandInReportTypes.h"
 #include "reports/framework/types/ReportListBase.h"
@@ -41,43 +40,20 @@ constexpr double kQm = 50.0;  // cm³/g STP
 
 double BETQuantity(double x) { return kQm * kC * x / ((1 - x) * (1 + (kC - 1) * x)); }
 
-class InteractiveEditorsTest : public testsupport::MainWindowTest {
+class InteractiveEditorsTest : public sample_window_test::SampleWindowTest {
  protected:
-  void SetUp() override {
-    MainWindowTest::SetUp();
-    // The documents' file manager after the window layer's reset.
-    documents = std::make_unique<frameworktest::CSampleDocumentsScope>();
-    platform::resources::LoadFolder(ALDRANE_SOURCE_DIR "/resources");
-    auto list = std::make_unique<CReportListBase>();
-    list->SetOwnsTypes(true);
-    list->Add(new CSummaryReportType(nullptr));
-    list->Add(new CIsothermReportType(nullptr));
-    list->Add(new CBETReportType(nullptr));
-    list->Add(new CLangmuirReportType(nullptr));
-    list->Add(new CTPlotReportType(nullptr));
-    list->Add(new CAlphaSReportType(nullptr));
-    SetDefaultReportList(std::move(list));
-    InstallReportOptionsFactories();
-    InstallReportEditorFaces();
-  }
-  void TearDown() override {
-    if (frame != kNoWindow && s.IsWindow(frame)) s.DestroyWindow(frame);
-    s.DispatchPending();
-    sample.reset();
-    documents.reset();
-    MainWindowTest::TearDown();
+  void AddTypes(CReportListBase& list) override {
+    list.Add(new CSummaryReportType(nullptr));
+    list.Add(new CIsothermReportType(nullptr));
+    list.Add(new CBETReportType(nullptr));
+    list.Add(new CLangmuirReportType(nullptr));
+    list.Add(new CTPlotReportType(nullptr));
+    list.Add(new CAlphaSReportType(nullptr));
   }
 
   // A sample on disk of BET-equation points at 0.02 to 0.5 with the type selected, in its window.
   CKindInteractiveEditor* Open(int reportTypeId) {
-    const CFileSpec path(CStr::FromUtf8((tmp.Path() / ("S" + std::to_string(++opened) + ".SMP")).string()));
-    sample = std::make_unique<CGasAdsSample>(path, kHVIEditing);
-    if (!sample->HasAllParts() || !sample->GetCollectedData()) {
-      ADD_FAILURE() << "sample parts: info " << (sample->GetGasAdsSmpInfo() != nullptr) << " tube "
-                    << (sample->GetSampleTube() != nullptr) << " degas " << (sample->GetDegasConditions() != nullptr)
-                    << " conditions " << (sample->GetAnalysisConditions() != nullptr);
-      return nullptr;
-    }
+    if (!NewSample()) return nullptr;
     std::vector<double> x;
     std::vector<double> q;
     for (int i = 0; i < 25; ++i) {
@@ -87,48 +63,21 @@ class InteractiveEditorsTest : public testsupport::MainWindowTest {
     EXPECT_GT(sample->GetCollectedData()->ImportTextPoints(true, x, q), 0);
     // The report types whose point flags the collected points keep.
     sample->GetCollectedData()->GetPressureTable().GetPointTable().SetReportTypes({102, 103, 104, 105, 116});
-    Options().ClearSelection();
-    Options().SelectReport(reportTypeId);
-    EXPECT_TRUE(sample->SaveAsFile(CFileSpec()));
-    EXPECT_EQ(sample->GetViewCount(), 1);
-    auto* container = new CContainerForSubset(sample.get(), false);  // deleted with its window
-    EXPECT_TRUE(container->CreateFrame(Rect{}));
-    frame = container->GetSafeHwnd();
-    return Page(container);
+    return Page(ShowSample(reportTypeId));
   }
   template <typename E = CKindInteractiveEditor>
   static E* Page(CContainer* container) {
-    for (CHVEditorBase* page : container->GetPages())
-      if (auto* editor = dynamic_cast<E*>(page)) return editor;
-    return nullptr;
+    return SampleWindowTest::Page<E>(container);
   }
-  CContainer* Container() const { return s.FindHandler<CContainer>(frame); }
-  CGasAdsReportOpt& Options() const { return *dynamic_cast<CGasAdsReportOpt*>(sample->GetReportOptions()); }
   template <typename T>
   T& Type() const {
     return *dynamic_cast<T*>(Options().GetReportList()->FindTypeById(T::kReportTypeId));
-  }
-  static CReportGraphRangeWin* RangeWindow(CInteractive& editor, int slot) {
-    return dynamic_cast<CReportGraphRangeWin*>(editor.GetSlotWindow(slot));
-  }
-  // What a range window does while its marker is dragged and when it is dropped: its markers move, its
-  // listener hears of each move (final 0), then of the drop (final 1).
-  static void Drag(CKindInteractiveEditor& editor, int slot, double low, double high) {
-    RangeWindow(editor, slot)->SetRange(low, high);
-    editor.OnRangeChanged(slot, 0, low, high);
-    editor.OnRangeChanged(slot, 1, low, high);
   }
   static std::string TableText(CInteractive& editor) {
     std::u16string out;
     editor.GetTablePageWindow(1)->WriteText(out);
     return CStr(out).ToUtf8();
   }
-
-  std::unique_ptr<frameworktest::CSampleDocumentsScope> documents;
-  testsupport::TempFolder tmp{"interactive-", "/tmp"};
-  std::unique_ptr<CGasAdsSample> sample;
-  Hwnd frame = kNoWindow;
-  int opened = 0;
 };
 
 TEST_F(InteractiveEditorsTest, BETDragOnEitherGraphMovesTheOtherStoresTheRangeAndRecoversCAndQm) {

@@ -13,12 +13,14 @@
 #include "reports/editors/common/FaceLists.h"
 #include "reports/editors/common/OptionFaces.h"
 #include "reports/editors/kinds/AdsParamEditors.h"
+#include "reports/editors/kinds/bjh/BJHInteractiveEditor.h"
 #include "reports/editors/kinds/bjh/BJHPlotEditors.h"
 #include "reports/editors/kinds/bjh/BJHTabularEditors.h"
 #include "reports/editors/tcurve/EquationDlg.h"
 #include "reports/editors/tcurve/EquationEditor.h"
 #include "reports/editors/tcurve/TCurveFileDlg.h"
 #include "reports/editors/tcurve/TCurveFileEditor.h"
+#include "reports/isotherm/IsothermReportType.h"
 #include "reports/pore/common/PorePlotNames.h"
 #include "ui/dialogs/DialogFont.h"
 #include "ui/fields/ButtonField.h"
@@ -228,6 +230,18 @@ CBJHEditor::CBJHEditor(uint32_t templateId, CBJHBaseReportType& type, win::Hwnd 
       CBJHBaseEditor(*this, type),
       m_key(static_cast<uint32_t>(type.GetEditorPageId())),
       m_pages(*this) {
+  BuildFace(templateId);
+}
+
+CBJHEditor::CBJHEditor(uint32_t templateId, CBJHBaseReportType& type, CContainer* container)
+    : CHVEditor(templateId, container, &type, type.GetFileName()),
+      CBJHBaseEditor(*this, type),
+      m_key(static_cast<uint32_t>(type.GetEditorPageId())),
+      m_pages(*this) {
+  BuildFace(templateId);
+}
+
+void CBJHEditor::BuildFace(uint32_t templateId) {
   SetTitle(MakeTitle());
   AddFields(templateId);
   ApplyBranchVisibility();
@@ -296,6 +310,15 @@ SReportTypeFaces MakeBJHFaces() {
     if (!own || !GetDialogTemplateSize(own->IsBJHMethod() ? kBJHTemplate : kDHTemplate).IsValid()) return false;
     CBJHDlg dialog(nullptr, *own);
     return dialog.RunModal();
+  };
+  faces.window = [](CReportType& type, const SInteractiveEditorArgs& args) {
+    auto* own = dynamic_cast<CBJHBaseReportType*>(&type);
+    if (!own || !args.container || !args.dataSets) return false;
+    const uint32_t templateId = CBJHInteractiveEditor::TemplateFor(*own);
+    if (!GetDialogTemplateSize(templateId).IsValid()) return false;
+    auto* editor = new CBJHInteractiveEditor(templateId, *own, dynamic_cast<CIsothermReportType*>(args.isotherm),
+                                             args.dataSets, args.container);  // the container's page
+    return editor->GetSafeHwnd() != win::kNoWindow;
   };
   return faces;
 }

@@ -14,6 +14,7 @@
 #include "reports/render/interactive/InteractiveModalDialog.h"
 #include "ui/editors/Editor.h"
 
+class CContainer;
 class CHVCheckListBoxField;
 struct zEvent;
 
@@ -21,6 +22,7 @@ namespace NBJHFaces {
 inline constexpr uint32_t kBJHTemplate = 5114;
 inline constexpr uint32_t kDHTemplate = 5220;
 inline constexpr uint32_t kInteractiveTemplate = 5451;
+inline constexpr uint32_t kDHInteractiveTemplate = 5460;
 inline constexpr uint32_t kTabularTemplate = 5129;
 inline constexpr uint32_t kPlotTemplate = 5152;
 inline constexpr uint32_t kPoreTableTemplate = 5119;
@@ -99,6 +101,8 @@ class CBJHDlg : public CInteractiveModalDialog, public CBJHBaseEditor {
 class CBJHEditor : public CHVEditor, public CBJHBaseEditor, public CUnitSelectionChangeNotify {
  public:
   CBJHEditor(uint32_t templateId, CBJHBaseReportType& type, platform::win::Hwnd parent);
+  // A page of the container (the interactive window's form).
+  CBJHEditor(uint32_t templateId, CBJHBaseReportType& type, CContainer* container);
 
   void EditSelectedPart(int part) override;
   void EditThicknessCurve() override;
@@ -110,9 +114,11 @@ class CBJHEditor : public CHVEditor, public CBJHBaseEditor, public CUnitSelectio
   CKeyedPages& GetPages() { return m_pages; }
 
  private:
+  void BuildFace(uint32_t templateId);
+
   uint32_t m_key;
   CKeyedPages m_pages;
 };
 
-// The page and dialog faces of the four types.
+// The page, dialog and interactive window faces of the four types.
 SReportTypeFaces MakeBJHFaces();

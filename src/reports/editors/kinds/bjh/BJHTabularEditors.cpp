@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "foundation/text/Format.h"
+#include "platform/win/WindowSystem.h"
 #include "reports/editors/common/FPTable.h"
 #include "reports/editors/common/OptionFaces.h"
 #include "reports/editors/kinds/bjh/BJHEditors.h"
@@ -33,6 +34,8 @@ void AddTabularFields(Face& face, CBJHBaseReportType& type, uint32_t templateId)
         face.Add(std::make_unique<CHVButtonField>(kPoreTableButton, &face, &Face::OnPoreTableClick));
     if (radio && button) radio->EnableWhenChecked(button, kFixedTabulation);
   }
+  if (TemplateHasControl(templateId, kColumnsButton))
+    face.Add(std::make_unique<CHVButtonField>(kColumnsButton, &face, &Face::OnColumnsClick));
 }
 
 CStr TabularTitle(const CBJHBaseReportType& type) {
@@ -61,6 +64,11 @@ bool BJHTabularEditor::OnPoreTableClick(zEvent*) {
   return true;
 }
 
+bool BJHTabularEditor::OnColumnsClick(zEvent*) {
+  if (m_type.GetColumns().EditColumns(win::System().GetMainWindow(), m_type.GetDisplayName())) SetModified(true);
+  return true;
+}
+
 bool BJHTabularEditor::OpenPoreTable() {
   if (!GetDialogTemplateSize(NBJHFaces::kPoreTableTemplate).IsValid()) return false;
   return m_pages.ShowOrOpen(NBJHFaces::kPoreTableTemplate, [this](win::Hwnd parent) -> CHVEditor* {
@@ -79,6 +87,12 @@ bool CBJHTabularDlg::OnInitDialog(const win::MessageCall& call) {
   SetTitle(TabularTitle(m_type));
   RestrictFaceFields(*this);
   return answer;
+}
+
+bool CBJHTabularDlg::OnColumnsClick(zEvent*) {
+  if (m_type.GetColumns().EditColumns(DialogFrameOf(*this), m_type.GetDisplayName()) && GetOwner())
+    GetOwner()->SetModified(true);
+  return true;
 }
 
 bool CBJHTabularDlg::OnPoreTableClick(zEvent*) {

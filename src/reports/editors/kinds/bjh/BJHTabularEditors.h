@@ -1,6 +1,6 @@
-// The tabular-report options of the BJH and Dollimore-Heal types (template 5129: the tabulation, and the
-// fixed pore table it may use) and the fixed pore table itself (template 5119, the grid), each as a page
-// opened by key from the options page and as a modal dialog from the options dialog.
+// The tabular-report options of the BJH and Dollimore-Heal types (template 5129: the tabulation, the
+// fixed pore table it may use and the result columns) and the fixed pore table itself (template 5119, the grid), each
+// as a page opened by key from the options page and as a modal dialog from the options dialog.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +18,7 @@ namespace NBJHTabularFaces {
 inline constexpr int kFixedTabulation = 11171;
 inline constexpr int kOtherTabulation = 11172;
 inline constexpr int kPoreTableButton = 11174;
+inline constexpr int kColumnsButton = 11173;
 inline constexpr int kGrid = 11162;
 }  // namespace NBJHTabularFaces
 
@@ -29,6 +30,8 @@ class BJHTabularEditor : public CHVEditor {
   bool OpenPoreTable();
   CKeyedPages& GetPages() { return m_pages; }
   bool OnPoreTableClick(zEvent*);
+  // The column choice; a confirmed choice marks the page modified.
+  bool OnColumnsClick(zEvent*);
 
  private:
   CBJHBaseReportType& m_type;
@@ -44,6 +47,8 @@ class CBJHTabularDlg : public CInteractiveModalDialog {
 
  public:
   bool OnPoreTableClick(zEvent*);
+  // The column choice; a confirmed choice marks the owner modified.
+  bool OnColumnsClick(zEvent*);
 
  private:
   CBJHBaseReportType& m_type;
