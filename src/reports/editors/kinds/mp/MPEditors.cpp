@@ -102,7 +102,12 @@ bool CMPEditor::OnEditPart(zEvent*) {
 }
 
 void CMPEditor::EditSelectedPart(int part) {
-  // The tabular report's columns have no dialog in this build.
+  if (part == 0) {
+    // Over the window that holds the page: a modal dialog above it must stay closable.
+    if (m_type.GetColumns().EditColumns(win::System().GetTopLevel(GetSafeHwnd()), m_type.GetDisplayName()))
+      SetModified(true);
+    return;
+  }
   if (part < 1 || part > CMPMethodReportType::kPlotCount) return;
   if (!GetDialogTemplateSize(NXYPlotFaces::kPlotTemplate).IsValid()) return;
   m_pages.ShowOrOpen(PlotKey(part), [this, part](win::Hwnd parent) -> CHVEditor* {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/InputScript.h"
+
 #include "platform/win/controls/ButtonControl.h"
 #include "platform/win/controls/ComboBoxControl.h"
 #include "reports/editors/kinds/mp/MPEditors.h"
@@ -66,6 +68,27 @@ TEST_F(MPFacesTest, ThePartListAndThePlotPageFollowTheItemData) {
   // Its entry follows: y 2 on plot 4 reads 5961.
   combobox::ChooseItem(combo, 0);
   EXPECT_EQ(list.GetItemText(3), CStr::CStrFromId(5961));
+}
+
+TEST_F(MPFacesTest, TheTablePartOpensTheColumnChoice) {
+  testsupport::InputScript steps;
+  steps.Install();
+  CMPEditor* page = Page();
+  ASSERT_TRUE(page);
+  // Position 2: the first two positions of the MP columns are fixed.
+  const int held = type.GetColumns().GetColumn(2);
+  const int chosen = held == 0 ? 1 : 0;
+  for (const bool ok : {false, true}) {
+    SCOPED_TRACE(ok);
+    steps.Then([&](Hwnd d) {
+      EXPECT_EQ(combobox::GetCurSel(s.GetDlgItem(d, 2612)), held);
+      combobox::ChooseItem(s.GetDlgItem(d, 2612), chosen);
+      s.Click(s.GetDlgItem(d, ok ? IDOK : IDCANCEL));
+    });
+    page->EditSelectedPart(0);
+    EXPECT_EQ(type.GetColumns().GetColumn(2), ok ? chosen : held);
+    EXPECT_EQ(page->IsModified(), ok);
+  }
 }
 
 TEST_F(MPFacesTest, EachThicknessEquationHasItsOwnPage) {
