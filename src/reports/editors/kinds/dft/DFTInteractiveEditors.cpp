@@ -48,7 +48,11 @@ CStr Joined(const CStr& a, const CStr& b) { return FormatStr(CStr(u"%1% : %2%"),
 void Repaint(CReportGraphWin* window) {
   if (!window || !window->HasWindow()) return;
   window->OnDataChanged(kChangeRebuild);
-  System().InvalidateRect(window->GetHwnd(), nullptr, true);
+  // The window paints its graph over what is there: its place in the editor is erased first.
+  const Hwnd parent = System().GetParent(window->GetHwnd());
+  if (parent == kNoWindow) return;
+  const Rect place = System().GetRectInParent(window->GetHwnd());
+  System().RedrawWindow(parent, &place, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 // A curve of the isotherm graph over new columns, styled as series index.
