@@ -1,6 +1,7 @@
 // The interactive DFT windows as the named views of a sample's window, headless on the resource module's
 // templates, with the calculation queue pumped by hand: the stepping, a range drag, the smoothing marker,
 // closing with a step queued, and the dual-model window without a reference sample.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "common/MainWindowTest.h"
 #include "common/TempFolder.h"
 #include "platform/resources/Resources.h"
+#include "platform/win/controls/ButtonControl.h"
 #include "reports/editors/kinds/dft/DFTInteractiveEditors.h"
 #include "reports/editors/kinds/EditorFaces.h"
 #include "reports/framework/options/DFTModelList.h"
@@ -76,7 +78,7 @@ class DFTWindowsTest : public testsupport::MainWindowTest {
 
   // A sample on disk of the kernel's isotherm with the type selected, in its window.
   template <typename E>
-  E* Open(int reportTypeId) {
+  E* Open(int reportTypeId, uint16_t branch = CDFTReportType::kAdsorption, const std::vector<double>& falling = {}) {
     const CFileSpec path(CStr::FromUtf8((tmp.Path() / "S.SMP").string()));
     sample = std::make_unique<CGasAdsSample>(path, kHVIEditing);
     if (!sample->HasAllParts() || !sample->GetCollectedData()) {
@@ -90,7 +92,13 @@ class DFTWindowsTest : public testsupport::MainWindowTest {
       for (double k : row) sum += 10 * k;
       q.push_back(sum);
     }
-    EXPECT_GT(sample->GetCollectedData()->ImportTextPoints(true, kernel.pressures, q), 0);
+    std::vector<double> p = kernel.pressures;
+    // A desorption branch after the turning point.
+    for (double x : falling) {
+      p.push_back(x);
+      q.push_back(q.back() * x / p[p.size() - 2]);
+    }
+    EXPECT_GT(sample->GetCollectedData()->ImportTextPoints(true, p, q), 0);
     sample->GetCollectedData()->GetPressureTable().GetPointTable().SetReportTypes({102, 118, 125});
     // The model of the sample's gas and temperature.
     GAD set(sample.get());
@@ -106,6 +114,7 @@ class DFTWindowsTest : public testsupport::MainWindowTest {
     Options().SelectReport(reportTypeId);
     auto* type = dynamic_cast<CDFTReportType*>(Options().GetReportList()->FindTypeById(reportTypeId));
     type->GetModel() = CDFTModelList::GetInstance()[0];
+    type->SetBranch(branch);
     EXPECT_TRUE(sample->SaveAsFile(CFileSpec()));
     auto* container = new CContainerForSubset(sample.get(), false);  // deleted with its window
     EXPECT_TRUE(container->CreateFrame(Rect{}));
@@ -256,6 +265,44 @@ TEST_F(DFTWindowsTest, ADualWindowWithoutAReferenceShowsItsTextAndKeepsCurvesTwo
   EXPECT_EQ(Points(isotherm, 2), 0u);
   EXPECT_EQ(Points(isotherm, 3), 0u);
   EXPECT_EQ(window->GetIsothermSelection(), CDFTDualInteractiveEditor::kSampleIsotherm);
+
+  // With the reference isotherm selected a range edits the reference range alone.
+  CDFTReportType& type = window->GetDFTType();
+  button::Click(s.GetDlgItem(window->GetSafeHwnd(), NDFTWindows::kIsothermSelectionLast));
+  ASSERT_EQ(window->GetIsothermSelection(), CDFTDualInteractiveEditor::kReferenceIsotherm);
+  const double end = type.GetPressureRange().GetEnd();
+  window->OnRangeAndSelectionChanged(0, 1, 0.02, 0.4, CInteractiveReport::TSelection(3, 1));
+  EXPECT_DOUBLE_EQ(type.GetReferencePressureRange().GetStart(), 0.02);
+  EXPECT_DOUBLE_EQ(type.GetReferencePressureRange().GetEnd(), 0.4);
+  EXPECT_DOUBLE_EQ(type.GetPressureRange().GetEnd(), end);
+  CInteractiveReport::TSelection flags;
+  window->GetDataSets()->GetAt(0)->GetExclusions(true, type.GetReportTypeId(), flags);
+  EXPECT_EQ(std::count(flags.begin(), flags.end(), uint16_t{1}), 0);
+}
+
+TEST_F(DFTWindowsTest, BothBranchesShowTheAdsorptionPointsUpToTheHighestDesorptionPressure) {
+  auto* window = Open<CDFTSingleInteractiveEditor>(CDFTPoreSizeReportType::kReportTypeId, CDFTReportType::kBothBranches,
+                                                   {0.6, 0.4, 0.2, 0.1});
+  ASSERT_TRUE(window);
+  const CReportGraphData& isotherm = window->GetRangeGraph();
+  ASSERT_EQ(isotherm.GetCurves().size(), 3u);  // desorption, adsorption, fitted
+  const std::vector<double>& falling = isotherm.GetCurve(0)->GetXColumn()->GetNumbers();
+  ASSERT_EQ(falling.size(), 5u);  // from the turning point down
+  EXPECT_NE(isotherm.GetCurve(0)->GetNameText().ToUtf8().find("Desorption"), std::string::npos);
+  const double top = *std::max_element(falling.begin(), falling.end());
+  const double bottom = *std::min_element(falling.begin(), falling.end());
+  EXPECT_DOUBLE_EQ(bottom, 0.1);
+  std::vector<double> expected;
+  for (double x : Kernel().pressures)
+    if (x <= top) expected.push_back(x);
+  ASSERT_GT(expected.size(), 6u);
+  const std::vector<double>& rising = isotherm.GetCurve(1)->GetXColumn()->GetNumbers();
+  ASSERT_EQ(rising.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(rising[i], expected[i], 1e-12);
+  // A final range marks the adsorption points by range alone.
+  window->OnRangeAndSelectionChanged(0, 1, 0.15, 0.5, CInteractiveReport::TSelection(4, 1));
+  const std::vector<double>& marks = isotherm.GetCurve(1)->GetSlot(SReportCurve::kSlotSelection).column->GetNumbers();
+  for (size_t i = 0; i < rising.size(); ++i) EXPECT_EQ(marks[i], rising[i] >= 0.15 && rising[i] <= 0.5 ? 1 : 0);
 }
 
 }  // namespace dft_windows_test
