@@ -169,11 +169,13 @@ bool CDFTInteractiveBase::HasIsothermGraph() {
 }
 
 void CDFTInteractiveBase::Recalculate() {
+  const int cursor = System().SetCursor(kWaitCursor);
   if (m_dft.IsEmpty()) {
     CancelCalculation();
     StartCalculation();
   }
   Redraw();
+  System().SetCursor(cursor);
 }
 
 void CDFTInteractiveBase::OnUserRegChange() {
