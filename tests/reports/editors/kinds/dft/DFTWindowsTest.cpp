@@ -237,6 +237,28 @@ TEST_F(DFTWindowsTest, TheSmoothingMarkerSelectsTheNearestSweepEntryAndOnlyRedra
   }
 }
 
+TEST_F(DFTWindowsTest, AnEditedSmoothingValueRecomputesTheLastSweepEntryAndAnotherChoiceOnlyRedraws) {
+  auto* window = Open<CDFTSingleInteractiveEditor>(CDFTPoreSizeReportType::kReportTypeId);
+  ASSERT_TRUE(window);
+  CDFTReportType& type = window->GetDFTType();
+  PumpToEnd(*window);
+  const std::shared_ptr<CDFTCalc> first = type.GetSweep().front();
+  const std::shared_ptr<CDFTCalc> last = type.GetSweep().back();
+  type.GetRegularization().SetValueAt(CDFTRegularization::kUser, 0.5);
+  window->OnNotifyUserReg(nullptr);  // as the user value field raises it
+  ASSERT_EQ(type.GetSweepCount(), kSweep);
+  EXPECT_NE(type.GetSweep().back(), last);
+  EXPECT_DOUBLE_EQ(type.GetSweep().back()->m_lambda, 0.5);
+  EXPECT_EQ(type.GetSweep().front(), first);
+  PumpToEnd(*window);  // the queued entry finds the type complete
+  EXPECT_EQ(window->GetPendingCalculation(), nullptr);
+  EXPECT_DOUBLE_EQ(type.GetSweep().back()->m_lambda, 0.5);
+
+  window->OnNotifyReg(nullptr);  // as the choice list raises it
+  EXPECT_EQ(window->GetPendingCalculation(), nullptr);
+  EXPECT_EQ(type.GetSweep().front(), first);
+}
+
 TEST_F(DFTWindowsTest, ClosingWithAStepQueuedDequeuesIt) {
   auto* window = Open<CDFTSingleInteractiveEditor>(CDFTPoreSizeReportType::kReportTypeId);
   ASSERT_TRUE(window);
