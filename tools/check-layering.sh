@@ -61,6 +61,7 @@ reports/framework/run/ReportRunner.h
 reports/editors/Notebook.h
 reports/spc/SPCValueSource.h
 reports/pore/PoreSummaryFace.h
+reports/editors/kinds/dft/DFTEditorMaker.h
 python/UDRType.h
 python/UDRReportRunner.h
 python/PyManager.h

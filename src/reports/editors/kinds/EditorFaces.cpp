@@ -6,6 +6,7 @@
 #include "reports/editors/kinds/BETEditors.h"
 #include "reports/editors/kinds/bjh/BJHEditors.h"
 #include "reports/editors/kinds/dft/DFTEditors.h"
+#include "reports/editors/kinds/dft/DFTModelEditors.h"
 #include "reports/editors/kinds/dft/HysteresisEditors.h"
 #include "reports/editors/kinds/dubinin/DubininEditors.h"
 #include "reports/editors/kinds/FPlotEditors.h"
@@ -25,6 +26,7 @@
 #include "reports/pore/mp/MPReportType.h"
 
 void InstallReportEditorFaces() {
+  InstallDFTEditorMaker();
   InstallReportTypeFaces(CBETReportType::kReportTypeId, MakeOptionFaces<SBETFaceKind>());
   InstallReportTypeFaces(CLangmuirReportType::kReportTypeId, MakeOptionFaces<SLangmuirFaceKind>());
   InstallReportTypeFaces(CTPlotReportType::kReportTypeId, MakeOptionFaces<STPlotFaceKind>());

@@ -6,6 +6,10 @@
 #include "calc/pores/DFTModel.h"
 #include "persistence/containers/DataContainer.h"
 
+class CDFTModelSpecEdit;
+class CHVEditorBase;
+class CModelSpecChangeNotify;
+
 class CDFTModelSpec : public CDFTModelSpecBase, public CDataContainer {
  public:
   CDFTModelSpec();
@@ -26,6 +30,11 @@ class CDFTModelSpec : public CDFTModelSpecBase, public CDataContainer {
   // Category, type and geometry (16 bits each), the temperature, then the four texts (binary form; fixed
   // narrow fields in version 1). File kind, path and valid flag are not stored.
   void SerializeMembers(CDataArchive& archive, uint8_t version) override;
+
+  // The model choice group over this record, adopted by the container (ids: type combo, geometry combo,
+  // the control shown with the geometry, model combo); none before the editor layer installed its maker.
+  CDFTModelSpecEdit* AddEditor(CHVEditorBase& container, const int (&ids)[4], CModelSpecChangeNotify* listener,
+                               bool showType, bool df3Only);
 };
 
 // Texts of the enumerations; the no-value text for other values.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "foundation/text/Format.h"
+#include "reports/editors/kinds/dft/DFTEditorMaker.h"
 #include "reports/framework/options/OptionDescriptions.h"
 
 namespace {
@@ -14,6 +15,12 @@ constexpr std::array<double, CDFTRegularization::kCount> kDefaults = {
 constexpr size_t kOldCount = 5;
 
 }  // namespace
+
+CDFTRegularizationEdit* CDFTRegularization::AddEditor(CHVEditorBase& container, CModelSpecChangeNotify* listener,
+                                                      bool showFlag) {
+  CDFTEditorMaker* maker = CDFTEditorMaker::Get();
+  return maker ? maker->MakeRegularizationEditor(*this, container, listener, showFlag) : nullptr;
+}
 
 CDFTRegularization::CDFTRegularization() {
   RegisterOptionDescriptions();

@@ -9,6 +9,10 @@
 #include "foundation/text/Str.h"
 #include "persistence/containers/DataContainer.h"
 
+class CDFTRegularizationEdit;
+class CHVEditorBase;
+class CModelSpecChangeNotify;
+
 class CDFTRegularization : public CDataContainer {
  public:
   using DRegParam = NDFTRegularization::DRegParam;
@@ -42,6 +46,10 @@ class CDFTRegularization : public CDataContainer {
   // The members the editor's fields are bound to.
   DRegParam& ValueEntry(size_t index) { return m_values[index < kCount ? index : size_t{kUser}]; }
   uint16_t* FlagMember() { return &m_flag; }
+
+  // The regularization choice group over this record, adopted by the container; none before the editor
+  // layer installed its maker.
+  CDFTRegularizationEdit* AddEditor(CHVEditorBase& container, CModelSpecChangeNotify* listener, bool showFlag);
 
  private:
   uint16_t m_flag = 1;

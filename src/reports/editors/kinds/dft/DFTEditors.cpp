@@ -6,6 +6,7 @@
 #include "platform/win/WindowSystem.h"
 #include "reports/editors/common/FaceLists.h"
 #include "reports/editors/common/OptionFaces.h"
+#include "reports/editors/kinds/dft/DFTInteractiveEditors.h"
 #include "reports/framework/run/GAD.h"
 #include "reports/pore/dft/DFTReportType.h"
 #include "reports/pore/dft/DFTSubReports.h"
@@ -49,9 +50,9 @@ void CDFTBaseReportEditor::AddFields(uint32_t templateId) {
   CHVEditorBase& f = m_face;
   CDFTReportType& type = m_type;
   const bool dual = type.IsDualModel();
-  m_regularization = AddDFTRegularizationEditor(type.GetRegularization(), f, this, type.IsPoreSizeReport());
+  m_regularization = type.GetRegularization().AddEditor(f, this, type.IsPoreSizeReport());
   if (templateId != kDialogTemplate) {
-    m_model = AddDFTModelSpecEditor(type.GetModel(), f, kModelIds, this, !dual, dual);
+    m_model = type.GetModel().AddEditor(f, kModelIds, this, !dual, dual);
     if (CGasAdsSample* own = type.GetOwnSample()) FilterFor(m_model, *own);
   }
   if (TemplateHasControl(templateId, kReportPressures))
@@ -67,7 +68,7 @@ void CDFTBaseReportEditor::AddFields(uint32_t templateId) {
   if (TemplateHasControl(templateId, kPartOptions))
     m_partOptions = f.Add(std::make_unique<CHVButtonField>(kPartOptions, this, &CDFTBaseReportEditor::OnPartOptions));
   if (dual && templateId != kDialogTemplate && TemplateHasControl(templateId, kReferenceModelIds[3])) {
-    m_referenceModel = AddDFTModelSpecEditor(type.GetReferenceModel(), f, kReferenceModelIds, this, false, true);
+    m_referenceModel = type.GetReferenceModel().AddEditor(f, kReferenceModelIds, this, false, true);
     if (std::unique_ptr<CGasAdsSample> reference = type.OpenReferenceSample()) FilterFor(m_referenceModel, *reference);
     f.Add(std::make_unique<CHVButtonField>(kChooseReference, this, &CDFTBaseReportEditor::OnChooseReference));
     f.Add(std::make_unique<CHVButtonField>(kClearReference, this, &CDFTBaseReportEditor::OnClearReference));
@@ -87,7 +88,7 @@ void CDFTBaseReportEditor::AfterAttach(uint32_t templateId) {
   if (m_model) m_model->ShowGeometry(m_type.IsPoreSizeReport());
   FillPartList();
   UpdatePartOptionsButton();
-  if (templateId == kDualTemplate) ShowSampleTexts();
+  if (templateId == kDualTemplate || templateId == kDualWindowTemplate) ShowSampleTexts();
 }
 
 CDFTReportEditor::CDFTReportEditor(uint32_t templateId, CDFTReportType& type, win::Hwnd parent)
@@ -100,6 +101,11 @@ CDFTReportEditor::CDFTReportEditor(uint32_t templateId, CDFTReportType& type, wi
   SetTitle(type.GetDialogTitle());
   ApplyHubStateLocks();
   RestrictFaceFields(*this);
+}
+
+CDFTReportEditor::CDFTReportEditor(uint32_t templateId, CDFTReportType& type, CContainer* container)
+    : CHVEditor(templateId, container, &type, type.GetFileName()), CDFTBaseReportEditor(*this, type) {
+  AddFields(templateId);
 }
 
 void CDFTReportEditor::OpenPartOptions(CDFTSubReport& part) { part.OpenEditorWindow(*this); }
@@ -249,5 +255,6 @@ SReportTypeFaces MakeDFTFaces() {
     CDFTReportDlg dialog(nullptr, *own);
     return dialog.RunModal();
   };
+  faces.window = OpenDFTInteractiveEditor;
   return faces;
 }

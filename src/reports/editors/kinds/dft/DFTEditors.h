@@ -23,6 +23,8 @@ inline constexpr uint32_t kPoreSizeTemplate = 5284;
 inline constexpr uint32_t kSurfaceEnergyTemplate = 5285;
 inline constexpr uint32_t kDualTemplate = 5467;
 inline constexpr uint32_t kDialogTemplate = 5468;
+inline constexpr uint32_t kSingleWindowTemplate = 5457;
+inline constexpr uint32_t kDualWindowTemplate = 5469;
 inline constexpr int kModelIds[4] = {111, 112, 113, 114};
 inline constexpr int kReferenceModelIds[4] = {141, 142, 143, 144};
 inline constexpr int kPartList = 120;
@@ -104,6 +106,8 @@ class CDFTReportEditor : public CHVEditor, public CDFTBaseReportEditor {
   void SetReferenceFile(const CStr& path) override;
 
  protected:
+  // A page of the container with the template's fields added, not yet attached (the interactive windows).
+  CDFTReportEditor(uint32_t templateId, CDFTReportType& type, CContainer* container);
   void OpenPartOptions(CDFTSubReport& part) override;
 };
 

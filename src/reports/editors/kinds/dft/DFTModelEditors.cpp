@@ -1,6 +1,7 @@
 #include "reports/editors/kinds/dft/DFTModelEditors.h"
 
 #include "foundation/messages/UserMessage.h"
+#include "reports/editors/kinds/dft/DFTEditorMaker.h"
 #include "reports/framework/options/DFTModelList.h"
 #include "reports/framework/options/DFTRegularization.h"
 #include "ui/fields/CheckField.h"
@@ -164,16 +165,28 @@ void CDFTRegularizationEdit::SelectType(int index) {
   OnChoiceChanged(nullptr);
 }
 
-CDFTModelSpecEdit* AddDFTModelSpecEditor(CDFTModelSpec& spec, CHVEditorBase& container, const int (&ids)[4],
-                                         CModelSpecChangeNotify* listener, bool showType, bool df3Only) {
-  auto* editor = new CDFTModelSpecEdit(CDFTModelList::GetInstance(), spec, container, ids, listener, showType, df3Only);
-  container.AdoptSubEditor(editor);
-  return editor;
-}
+namespace {
 
-CDFTRegularizationEdit* AddDFTRegularizationEditor(CDFTRegularization& record, CHVEditorBase& container,
-                                                   CModelSpecChangeNotify* listener, bool showFlag) {
-  auto* editor = new CDFTRegularizationEdit(record, container, listener, showFlag);
-  container.AdoptSubEditor(editor);
-  return editor;
+class CDFTEditorMakerImpl : public CDFTEditorMaker {
+ public:
+  CDFTModelSpecEdit* MakeModelSpecEditor(CDFTModelSpec& spec, CHVEditorBase& container, const int (&ids)[4],
+                                         CModelSpecChangeNotify* listener, bool showType, bool df3Only) override {
+    auto* editor =
+        new CDFTModelSpecEdit(CDFTModelList::GetInstance(), spec, container, ids, listener, showType, df3Only);
+    container.AdoptSubEditor(editor);
+    return editor;
+  }
+  CDFTRegularizationEdit* MakeRegularizationEditor(CDFTRegularization& record, CHVEditorBase& container,
+                                                   CModelSpecChangeNotify* listener, bool showFlag) override {
+    auto* editor = new CDFTRegularizationEdit(record, container, listener, showFlag);
+    container.AdoptSubEditor(editor);
+    return editor;
+  }
+};
+
+}  // namespace
+
+void InstallDFTEditorMaker() {
+  static CDFTEditorMakerImpl maker;
+  CDFTEditorMaker::Install(&maker);
 }

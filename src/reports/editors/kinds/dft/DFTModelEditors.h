@@ -103,8 +103,5 @@ class CDFTRegularizationEdit : public CSubEditor {
   CModelSpecChangeNotify* m_listener;
 };
 
-// The two groups made over the records and adopted by the container.
-CDFTModelSpecEdit* AddDFTModelSpecEditor(CDFTModelSpec& spec, CHVEditorBase& container, const int (&ids)[4],
-                                         CModelSpecChangeNotify* listener, bool showType, bool df3Only);
-CDFTRegularizationEdit* AddDFTRegularizationEditor(CDFTRegularization& record, CHVEditorBase& container,
-                                                   CModelSpecChangeNotify* listener, bool showFlag);
+// Installs the maker through which the records' AddEditor make the two groups.
+void InstallDFTEditorMaker();

@@ -21,8 +21,8 @@ constexpr int kModelIds[4] = {111, 112, 113, 114};
 
 void CDiffHysteresisBaseEditor::AddFields(uint32_t templateId) {
   CDiffHysteresisReport& report = m_report;
-  AddDFTRegularizationEditor(report.GetRegularization(), m_face, this, true);
-  m_model = AddDFTModelSpecEditor(report.GetModelSpec(), m_face, kModelIds, this, true, false);
+  report.GetRegularization().AddEditor(m_face, this, true);
+  m_model = report.GetModelSpec().AddEditor(m_face, kModelIds, this, true, false);
   if (CGasAdsSample* sample = report.GetOwnSample()) {
     GAD set(sample);
     set.Fill();
