@@ -10,6 +10,7 @@ by a reader of the record's layout)."""
 import csv
 import struct
 import sys
+import time
 from pathlib import Path
 
 import journey
@@ -149,7 +150,18 @@ def run(j):
         drawn = count_colour(image, result['rect'], CURVE_COLORS[0])
         return (counts, drawn) if min(counts) > 40 and drawn > 40 else None
 
-    counts, drawn = j.wait_for(complete, 'the goodness of fit and the result curves drawn in idle time')
+    # The steps draw as they go: the fits are done when two looks a moment apart see the same curves.
+    last = [None]
+
+    def settled():
+        now = complete()
+        done = now is not None and now == last[0]
+        last[0] = now
+        if not done:
+            time.sleep(0.3)
+        return now if done else None
+
+    counts, drawn = j.wait_for(settled, 'the goodness of fit and the result curves drawn in idle time')
     j.shot('dft-complete')
     choice = j.refresh(window).control(id=REGULARIZATION_CHOICE)
     assert choice and float(choice['text']) == 0.0, 'the smoothing choice shows %r' % (choice and choice['text'])

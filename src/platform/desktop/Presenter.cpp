@@ -320,7 +320,8 @@ void Presenter::DriveLoops(int limitMs) {
   d.system.SetInputDriver([&d] {
     if (d.inEvents == 0) d.gone.clear();
     if (d.limitMs > 0 && d.clock.elapsed() >= d.limitMs) return false;
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QCoreApplication::processEvents(d.system.IsIdleWorkPending() ? QEventLoop::AllEvents
+                                                                 : QEventLoop::WaitForMoreEvents);
     return true;
   });
 }

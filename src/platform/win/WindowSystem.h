@@ -235,9 +235,12 @@ class WindowSystem {
   Hwnd CurrentModalWindow() const { return modal_.empty() ? kNoWindow : modal_.back(); }
   // The application's loop: runs until WM_QUIT; answers its exit code (-1 when input ran out).
   int RunMessageLoop();
-  // Called by a loop with nothing to do (queue empty, idle done): it feeds input (or ends the loop) and
-  // answers false when it has nothing more, which ends the loop.
+  // Called by a loop with nothing to do (queue empty, after each idle pass): it feeds input (or ends the
+  // loop) and answers false when it has nothing more, which ends the loop.
   void SetInputDriver(std::function<bool()> driver) { driver_ = std::move(driver); }
+  // True while the driver is called between the passes of an idle period that wants more: it must
+  // take the input there is without waiting for more.
+  bool IsIdleWorkPending() const { return idleWork_; }
 
   // Idle passes: in each pass every idle hook runs with the pass count (0 first in each idle period;
   // the count starts again after a message); the period ends when no hook asks for more.
@@ -373,6 +376,7 @@ class WindowSystem {
   bool quit_ = false;
   int quitCode_ = 0;
   std::function<bool()> driver_;
+  bool idleWork_ = false;
   std::vector<std::pair<int, IdleHook>> idleHooks_;
   std::vector<std::pair<int, std::function<void()>>> tickHooks_;
   int nextHook_ = 1;

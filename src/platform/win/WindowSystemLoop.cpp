@@ -140,6 +140,8 @@ int WindowSystem::RunIdle(int maxPasses) {
 }
 
 int WindowSystem::RunLoop(Hwnd modal) {
+  // One idle pass per turn, so that input and paints come between the passes of a long idle period.
+  int idlePass = 0;
   while (true) {
     if (modal != kNoWindow) {
       WindowData* w = Find(modal);
@@ -152,10 +154,15 @@ int WindowSystem::RunLoop(Hwnd modal) {
     TakeInbox();
     if (!queue_.empty()) {
       ServeOne();
+      idlePass = 0;
       continue;
     }
     PaintAll();
-    RunIdle();
+    bool idleMore = false;
+    if (idlePass < kMaxIdlePasses) {
+      idleMore = IdlePass(idlePass++);
+      if (!idleMore) idlePass = kMaxIdlePasses;
+    }
     if (!queue_.empty()) continue;
     if (modal != kNoWindow) {
       WindowData* w = Find(modal);
@@ -163,7 +170,11 @@ int WindowSystem::RunLoop(Hwnd modal) {
     } else if (quit_) {
       continue;
     }
-    if (!driver_ || !driver_()) {
+    if (idleMore && !driver_) continue;
+    idleWork_ = idleMore;
+    const bool fed = driver_ && driver_();
+    idleWork_ = false;
+    if (!fed) {
       if (modal != kNoWindow) {
         if (WindowData* w = Find(modal); w && !w->ended) return -1;
         continue;
