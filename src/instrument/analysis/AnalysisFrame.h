@@ -52,5 +52,5 @@ class CAnalysisFrame : public CInstrumentSystemFrame {
   int m_width;
 };
 
-// Installs the factory that gives each analyzer unit its normal-analysis controller.
+// Installs the factory that gives each analyzer unit its six analysis controllers.
 void InstallAnalysisControllerFactory();

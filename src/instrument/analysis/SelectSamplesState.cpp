@@ -7,6 +7,7 @@
 #include "foundation/text/Format.h"
 #include "instrument/analysis/AnalysisWizard.h"
 #include "instrument/analysis/GasAnalysisSamplesData.h"
+#include "instrument/analysis/kinds/FreeSpaceSelectView.h"
 #include "instrument/analysis/SampleTubeFreeSpace.h"
 #include "instrument/model/InstConfigK614.h"
 #include "platform/win/WindowSystem.h"
@@ -195,6 +196,10 @@ void CSelectState::Begin() {
 
 void CSelectState::OnButton1() {
   if (!m_samples || !m_selection) return;
+  if (CSelectView* view = GetView()) {
+    if (!view->PrepareRows()) return;
+    view->CollectSelection();
+  }
   CFileSpec folder;
   if (const CDefaults* defaults = GetDefaults()) folder = defaults->GetDefaultSampleFileSpec();
   CreatePortSamples(*m_selection, m_bathTemperature ? *m_bathTemperature : 0.0, *m_samples, folder);
