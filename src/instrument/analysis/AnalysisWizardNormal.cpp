@@ -15,6 +15,8 @@
 #include "instrument/analysis/SelectSamplesState.h"
 #include "instrument/model/InstConfigK614.h"
 #include "instrument/units/InstrumentOperation.h"
+#include "persistence/subsetfile/FAttrTable.h"
+#include "persistence/subsetfile/SubsetFile.h"
 #include "sample/document/GasAdsSample.h"
 #include "sample/info/SampleInformation.h"
 #include "sample/SampleDocument.h"
@@ -30,6 +32,12 @@ constexpr uint32_t kTemplateQuickStart = 30024;
 constexpr uint32_t kTemplateBlank = 30027;
 constexpr uint32_t kTemplateNormal = 30022;
 constexpr int32_t kSampleDirectory = 1;
+
+// A new sample's model family (attribute 8) is its product's (attribute 0) until it has one.
+void CompleteFamily(CSampleDocument& sample) {
+  if (CSubsetFile* file = sample.GetSubsetFile())
+    if (file->GetAttribute(kAttrFamily).IsEmpty()) file->SetAttribute(kAttrFamily, file->GetAttribute(kAttrProduct));
+}
 
 uint32_t TemplateOfKind(int32_t kind) {
   switch (kind) {
@@ -269,6 +277,7 @@ std::shared_ptr<CGasAdsSample> CAnalysisWizardNormal::CreateBlankSample(uint32_t
     info->SetLineText(1, file.GetName());
     info->ResetMassForBlank();
   }
+  CompleteFamily(*sample);
   return sample;
 }
 
@@ -287,6 +296,7 @@ std::shared_ptr<CGasAdsSample> CAnalysisWizardNormal::CreateQuickStartSample() {
   if (CSampleDocument* counter = CSampleDocument::GetDefaultDocument(0)) counter->NextSampleId(true);
   sample->UseDefaultMethod();
   sample->SetSampleId(CStr());
+  CompleteFamily(*sample);
   return sample;
 }
 

@@ -117,7 +117,11 @@ bool CAnalysisSelectSamplesState::TakeViewFiles() {
     const CStr text = CStr(s.GetWindowText(field)).Trim();
     const CFileSpec current = m_samples->GetSampleFile(port);
     if (text.IsEmpty()) {
-      if (!current.IsEmpty()) m_samples->ClearSampleFile(port);
+      // The port's sample goes with its file name (a new blank or quick-start sample the user cleared).
+      if (!current.IsEmpty() || m_samples->GetSamplePtr(port)) {
+        m_samples->ReleaseSample(port);
+        m_samples->SetPortSample(port, nullptr);
+      }
       continue;
     }
     const CFileSpec file(text);
@@ -134,8 +138,15 @@ void CAnalysisSelectSamplesState::OnButton1() {
     m_samples->ReloadAllSamples(kOpenForSelection);
   } else if (!TakeViewFiles()) {
     return;
+  } else if (m_kind == kKindBlank && m_samples) {
+    // The new blank samples get their files when the run starts: the run opens them from there.
+    m_samples->SaveAllSamples();
   }
   if (m_wizardNormal) m_wizardNormal->OnButton1();
+}
+
+void CAnalysisSelectSamplesState::OnButton3() {
+  if (m_wizardNormal) m_wizardNormal->OnButton3();
 }
 
 CFileSpec CAnalysisSelectSamplesState::MakePcpFileName(uint32_t port) {

@@ -35,6 +35,8 @@ class CAnalysisSelectSamplesState : public CWizzardState {
   static constexpr int kFirstFileField = 101;
 
   void OnButton1() override;
+  // Close: the wizard ends, as from the free-space selection.
+  void OnButton3() override;
   void Begin() override;
   void End() override;
   // The form of the template: one sample-file field per port (controls 101 to 103), filled with the ports'
