@@ -24,6 +24,7 @@ class CGasAnalysisSamplesData;
 class CInstConfigK614;
 class CInstLog;
 class CManualSrc;
+class CSampleDocument;
 class CScrCommTransport;
 class CStatusSrc;
 
@@ -142,6 +143,8 @@ class CAnalysisWizardNormal : public CAnalysisWizard {
   // when that folder cannot be used.
   std::shared_ptr<CGasAdsSample> CreateQuickStartSample();
   static CFileSpec GetBlankFolder();
+  // A new sample's model family (file attribute 8) is its product's (attribute 0) until it has one.
+  static void CompleteSampleFamily(CSampleDocument& sample);
   // The problems the last start check showed (empty when it passed or a question stopped it).
   const CStr& GetLastStartErrors() const { return m_lastErrors; }
 

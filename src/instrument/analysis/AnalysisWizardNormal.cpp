@@ -33,12 +33,6 @@ constexpr uint32_t kTemplateBlank = 30027;
 constexpr uint32_t kTemplateNormal = 30022;
 constexpr int32_t kSampleDirectory = 1;
 
-// A new sample's model family (attribute 8) is its product's (attribute 0) until it has one.
-void CompleteFamily(CSampleDocument& sample) {
-  if (CSubsetFile* file = sample.GetSubsetFile())
-    if (file->GetAttribute(kAttrFamily).IsEmpty()) file->SetAttribute(kAttrFamily, file->GetAttribute(kAttrProduct));
-}
-
 uint32_t TemplateOfKind(int32_t kind) {
   switch (kind) {
     case CAnalysisWizard::kFreeSpace: return kTemplateFreeSpace;
@@ -277,7 +271,7 @@ std::shared_ptr<CGasAdsSample> CAnalysisWizardNormal::CreateBlankSample(uint32_t
     info->SetLineText(1, file.GetName());
     info->ResetMassForBlank();
   }
-  CompleteFamily(*sample);
+  CompleteSampleFamily(*sample);
   return sample;
 }
 
@@ -291,12 +285,14 @@ std::shared_ptr<CGasAdsSample> CAnalysisWizardNormal::CreateQuickStartSample() {
     return nullptr;
   }
   CSampleDocument::SetFileSpecDefaultsForType(file, 0);
+  // Without the default sample no name is made.
+  if (file.GetFileName().ToUtf8().find('*') != std::string::npos) return nullptr;
   auto sample = std::make_shared<CGasAdsSample>(file, kHVIEditing);
   if (!sample->IsLoaded()) return nullptr;
   if (CSampleDocument* counter = CSampleDocument::GetDefaultDocument(0)) counter->NextSampleId(true);
   sample->UseDefaultMethod();
   sample->SetSampleId(CStr());
-  CompleteFamily(*sample);
+  CompleteSampleFamily(*sample);
   return sample;
 }
 
@@ -314,4 +310,9 @@ void CAnalysisWizardNormal::FillQuickStartPorts() {
     m_record->poPressure = cond->GetPoAndT().GetPoPressure().GetValue();
     m_record->bathTemperature = cond->GetPoAndT().m_bathTemperature.GetValue();
   }
+}
+
+void CAnalysisWizardNormal::CompleteSampleFamily(CSampleDocument& sample) {
+  if (CSubsetFile* file = sample.GetSubsetFile())
+    if (file->GetAttribute(kAttrFamily).IsEmpty()) file->SetAttribute(kAttrFamily, file->GetAttribute(kAttrProduct));
 }

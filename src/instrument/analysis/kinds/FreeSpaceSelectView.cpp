@@ -70,7 +70,7 @@ void ShowTubeUnreadable(const CFileSpec& file) {
 
 bool IsAcceptedGasName(const CStr& gas) {
   for (const char16_t* name : kGases)
-    if (gas.IsEqual(CStr(name))) return true;
+    if (gas.CompareNoCase(CStr(name)) == 0) return true;
   return false;
 }
 
