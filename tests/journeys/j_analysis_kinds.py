@@ -15,7 +15,9 @@ import journey
 
 TOP = Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(TOP / 'tests' / 'journeys' / 'lib'))
-from sample_file import read_sample, write_sample  # noqa: E402
+from sample_file import read_sample, sample_bytes, write_sample  # noqa: E402
+from sample_records import DECODERS, adsorptive_record  # noqa: E402
+from subset_file import Reader, read_container, write_container  # noqa: E402
 
 UNIT = 'Unit 1 (DEM1)'
 KINDS = [('Start Quick Start', 'Quick Start'), ('Start Krypton Analysis', 'Krypton Analysis'),
@@ -78,6 +80,72 @@ def answer_questions(j, frame):
                    'the running step or a question')
 
 
+def choose(j, frame, cid, text):
+    """Drops the combo's list, closes it, then steps down with the keyboard until the combo shows the text."""
+    combo = control(j, frame, cid)
+    j.click_at(*journey.center(combo['rect']))
+    j.wait_for(lambda: [w for w in j.windows() if w.cls == 'ComboLBox'], 'the list of %d' % cid)
+    j.key('Escape')
+    j.wait_for(lambda: not [w for w in j.windows() if w.cls == 'ComboLBox'], 'the list of %d closed' % cid)
+    for _ in range(6):
+        shown = (control(j, frame, cid) or {}).get('text')
+        if shown == text:
+            return
+        j.key('Down')
+        j.wait_for(lambda: (control(j, frame, cid) or {}).get('text') != shown, 'the next entry of %d' % cid,
+                   timeout=5)
+    raise AssertionError('%d never showed %r: %r' % (cid, text, control(j, frame, cid)))
+
+
+def measured_free_space(subsets):
+    """The method's free-space options (version 5, type 2 entered) changed to type 0, measured."""
+    entered = struct.pack('<BHHd', 5, 2, 0, 0.1)
+    out = []
+    for type_number, payload in subsets:
+        if type_number == 302:
+            assert payload.count(entered) == 1, 'the free-space options of the conditions'
+            payload = payload.replace(entered, struct.pack('<BHHd', 5, 0, 0, 0.1))
+        out.append((type_number, payload))
+    return out
+
+
+def free_space_run(j):
+    """A free-space analysis of one new tube on port 1: method, gas and bath temperature chosen, the
+    preparation text, the run, and back at the selection; the tube file holds the measured free space."""
+    frame = open_kind(j, 'Start Free-Space Analysis', 'Free-Space Analysis')
+    j.wait_for(lambda: control(j, frame, 1169), 'the method list')
+    choose(j, frame, 1169, 'Free-space method')
+    choose(j, frame, 130, 'Nitrogen')
+    j.fill(j.main, '77.35', id=383)
+    press(j, frame, 550)
+    j.wait_for(lambda: (control(j, frame, 750) or {}).get('text'), 'the new tube of port 1')
+    j.shot('free-space-selection')
+    press(j, frame, START)
+    # The questions of the start check (the method's backfill, the gas's compressibility table): Yes.
+    j.wait_for(lambda: control(j, frame, 1169) is None or j.find_window(cls='#32770'), 'the preparation')
+    while (box := j.find_window(cls='#32770')) is not None:
+        j.click(box, '&Yes')
+        j.wait_gone(box)
+        j.wait_for(lambda: control(j, frame, 1169) is None or j.find_window(cls='#32770'), 'the preparation')
+    text = j.wait_for(lambda: next((c for c in under(j, frame) if c['id'] == 100), None), 'the preparation text')
+    assert 'sample tube' in text['text'], text
+    j.shot('free-space-preparation')
+    press(j, frame, START)
+    j.wait_for(lambda: (control(j, frame, STOP) or {}).get('enabled'), 'the free-space run')
+    j.shot('free-space-running')
+    j.wait_for(lambda: control(j, frame, 1169) is not None, 'the selection again', timeout=90)
+    tubes = [t for t in j.settings.rglob('*.STB')]
+    assert len(tubes) == 1, tubes
+    container = read_container(tubes[0].read_bytes())
+    tube = DECODERS[1021](Reader(container['payloads'][1021], 'tube'))
+    # The demonstration analyzer measures port 1's free space as float32 11.1234 (warm) and 28.1234
+    # (cold); its calibration has no port volumes, so the port-volume correction takes nothing off.
+    assert tube['warm_free_space'] == f32(11.1234) and tube['cold_free_space'] == f32(28.1234), tube
+    assert not list(j.settings.rglob('STB*.SMP')), list(j.settings.rglob('STB*.SMP'))
+    press(j, frame, CLOSE)
+    j.wait_for(lambda: documents(j).get('Free-Space Analysis - ' + UNIT) is None, 'the free-space window closing')
+
+
 def run(j):
     subprocess.run([str(TOP / 'tools' / 'first-settings.sh'), '--demo', str(j.program.parent), str(j.settings)],
                    env=j.env, check=True)
@@ -89,6 +157,10 @@ def run(j):
     with open(ini_path, 'w', encoding='utf-8') as out:
         ini.write(out, space_around_delimiters=False)
     blank = j.settings / 'blank-port2.smp'
+    param = j.settings / 'param'
+    (param / 'N2.ADP').write_bytes(write_container(
+        [(320, adsorptive_record('N2'))], [(0, 'K618'), (1, 'V01.00'), (2, 'Adsorptive'), (4, 'Nitrogen'), (8, 'K618')]))
+    (param / 'FREESPACE.MTH').write_bytes(sample_bytes([], line1='Free-space method', change=measured_free_space))
     write_sample(blank, [], mass=0.5, line1='Blank on port 2')
     j.start()
     j.wait_for(lambda: any(journey.label(i['text']) == 'Unit 1' for i in j.refresh(j.main).menu), 'the unit menu')
@@ -139,6 +211,7 @@ def run(j):
     assert not any((j.settings / 'data' / 'blank').glob('BK*.smp')), list((j.settings / 'data' / 'blank').iterdir())
     press(j, frame, CLOSE)
     j.wait_for(lambda: documents(j).get('Blank Analysis - ' + UNIT) is None, 'the blank window closing')
+    free_space_run(j)
     items = [journey.label(i['text']) for i in j.menu_items('File') if not i['separator']]
     j.menu('File', next(t for t in items if t.startswith('Exit')))
     assert j.wait_exit() == 0
