@@ -4,9 +4,10 @@ entries Start Quick Start..., Start Krypton Analysis..., Start Blank Analysis...
 Free-Space Analysis... opens its analysis window with its title, and Close at the selection ends that wizard and
 closes its window; the quick start and the blank analysis show a new sample on each port, the free-space selection
 its method, gas and tube rows with Next greyed. A blank analysis with a sample of 0.5 g on port 2 (ports 1 and 3
-cleared) runs to its end: the file (read by the struct reader) holds the measured points, complete, with the blank mass of 1 g. A free-space analysis
-of a new tube (method and nitrogen file written by the journey) runs through its preparation text to its end and
-the tube file holds the free space the demonstration analyzer measured."""
+cleared) runs to its end: the file (read by the struct reader) holds the measured points, complete, with the
+blank mass of 1 g. A free-space analysis of a new tube (method and nitrogen file written by the journey) runs
+through its preparation text to its end and the tube file holds the free space the demonstration analyzer
+measured."""
 import configparser
 import struct
 import subprocess
