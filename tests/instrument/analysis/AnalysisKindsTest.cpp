@@ -12,6 +12,7 @@
 #include "gas/adsorptive/AdsorptiveDataSubset.h"
 #include "instrument/analysis/AnalysisStartCheck.h"
 #include "instrument/analysis/AnalysisWizard.h"
+#include "instrument/analysis/AnlysisState.h"
 #include "instrument/analysis/GasAnalysisSamplesData.h"
 #include "instrument/analysis/kinds/FreeSpaceSelectView.h"
 #include "instrument/analysis/SampleTubeFreeSpace.h"
@@ -20,7 +21,9 @@
 #include "instrument/units/InstrumentOperation.h"
 #include "persistence/subsetfile/FAttrTable.h"
 #include "persistence/subsetfile/SubsetFile.h"
+#include "persistence/subsets/ReportDest.h"
 #include "platform/win/WindowSystem.h"
+#include "sample/collected/GasAdsCollectedData.h"
 #include "sample/info/SampleInformation.h"
 #include "sample/tube/SampleTube.h"
 #include "ui/dialogs/ModelessOwner.h"
@@ -271,6 +274,23 @@ TEST_F(AnalysisKindsTest, FreeSpaceTemporarySamples) {
   EXPECT_TRUE(temporary.FileExists());
   auto* cond = dynamic_cast<CGasAdsAnalysisCond*>(made->GetAnalysisConditions());
   EXPECT_EQ(87.3, cond->GetPoAndT().m_bathTemperature.GetValue());
+  // The run measures with the selection's gas (its compressibility text), not the method's.
+  {
+    CGasAdsAdsorptiveData gas(selection.gasFile, kHVIEditing, 320, CStr(u"N2"));
+    gas.GetProperties().compressibilityText = CStr(u"from the gas file");
+    ASSERT_TRUE(gas.SaveAsFile(CFileSpec()));
+  }
+  CReportDest first, second;
+  {
+    CAnlysisState run(nullptr, nullptr, samples, CAnalysisWizard::kFreeSpace, 0, &second, &first, nullptr, nullptr,
+                      nullptr, m_config, nullptr, nullptr, &selection);
+    run.Begin();
+    CGasAdsSample* measured = samples->GetGasSamplePtr(2);
+    ASSERT_NE(nullptr, measured);
+    EXPECT_EQ(u"from the gas file", measured->GetCollectedData()->GetCompressibilityText());
+    samples->ReleaseAllSamples();
+  }
+  samples->AssignSampleFile(2, temporary);
   wizard.OnButton0();
   EXPECT_EQ(1, wizard.GetStateId());
   EXPECT_FALSE(temporary.FileExists());
