@@ -236,6 +236,23 @@ TEST_F(AnalysisKindsTest, FreeSpaceSelectionRows) {
   view->UpdateNextButton();
   EXPECT_FALSE(view->CanGoOn());
   EXPECT_FALSE(wizard.Record().selection.tubeFiles[0].IsEmpty());
+  // A description typed into a row is the tube file's.
+  auto& system = platform::win::System();
+  const platform::win::Hwnd description =
+      system.GetDlgItem(view->GetEditorWindow(), NSampleTubeFreeSpace::CSelectView::kDescriptionBase);
+  ASSERT_NE(platform::win::kNoWindow, description);
+  system.SetWindowText(description, u"Tube 7");
+  zEvent edited;
+  edited.id = NSampleTubeFreeSpace::CSelectView::kDescriptionBase;
+  view->OnDescriptionChanged(&edited);
+  {
+    const CFileSpec tubeFile = view->GetRowTube(0)->GetFileName();
+    const std::shared_ptr<CSampleTube> held = view->GetRowTube(0);
+    view->ClearRow(0);
+    CSampleTube stored(tubeFile, kHVIReading);
+    EXPECT_EQ(u"Tube 7", stored.GetDescription());
+    view->BrowseTube(0, tubeFile);
+  }
   view->ClearRow(1);
   view->CollectSelection();
   EXPECT_TRUE(wizard.Record().selection.tubeFiles[1].IsEmpty());

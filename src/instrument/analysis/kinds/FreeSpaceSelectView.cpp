@@ -253,8 +253,6 @@ void CSelectView::UpdateRow(uint32_t port) {
   row.description = CStr();
   bool loaded = false;
   if (row.tube && row.tube->GetFileName().FileExists()) {
-    auto again = std::make_shared<CSampleTube>(row.tube->GetFileName(), kHVIEditing);
-    if (again->IsLoaded()) row.tube = again;
     row.path = row.tube->GetFileName().GetCompactPath(kPathLength);
     row.description = row.tube->GetDescription();
     loaded = true;
@@ -345,12 +343,9 @@ bool CSelectView::OnDescriptionChanged(zEvent* event) {
   SRow& row = m_rows[port];
   if (row.descriptionField) row.descriptionField->CommitChange();
   if (!row.tube) return true;
-  CSampleTube stored(row.tube->GetFileName(), kHVIEditing);
-  if (stored.IsLoaded()) {
-    stored.SetDescription(row.description);
-    stored.SaveAsFile(CFileSpec());
-  }
+  // The row holds the tube's file: the description is saved through it.
   row.tube->SetDescription(row.description);
+  row.tube->SaveAsFile(CFileSpec());
   return true;
 }
 

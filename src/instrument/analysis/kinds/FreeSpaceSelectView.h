@@ -84,6 +84,8 @@ class CSelectView : public CHVFormDialog {
   void OpenTube(uint32_t port);
   void ClearRow(uint32_t port);
   const std::shared_ptr<CSampleTube>& GetRowTube(uint32_t port) const { return m_rows[port].tube; }
+  // The description field of a row changed: the tube's file takes it.
+  bool OnDescriptionChanged(zEvent* event);
 
  private:
   struct SRow {
@@ -101,7 +103,6 @@ class CSelectView : public CHVFormDialog {
   void UpdateRow(uint32_t port);
   void ReleaseRow(uint32_t port);
   bool OnRowButton(zEvent* event);
-  bool OnDescriptionChanged(zEvent* event);
   bool OnFormChanged(zEvent* event);
 
   CWizzardState* m_state;
