@@ -176,6 +176,10 @@ def run(j):
     for entry, title in KINDS:
         frame = open_kind(j, entry, title)
         j.wait_for(lambda: control(j, frame, CLOSE), 'the buttons of ' + title)
+        if title == 'Quick Start':
+            names = [j.wait_for(lambda: (control(j, frame, 100 + port) or {}).get('text'), 'port %d' % port)
+                     for port in (1, 2, 3)]
+            assert len(set(names)) == 3 and all(n.upper().endswith('.SMP') for n in names), names
         if title == 'Free-Space Analysis':
             for cid in FREE_SPACE_FIELDS:
                 j.wait_for(lambda: control(j, frame, cid), 'control %d of the free-space selection' % cid)
@@ -185,6 +189,8 @@ def run(j):
         press(j, frame, CLOSE)
         j.wait_for(lambda: documents(j).get(title + ' - ' + UNIT) is None, 'the window %s closing' % title)
 
+    # Closed at the selection, the quick start and the blank analysis leave no sample files behind.
+    assert not list((j.settings / 'data').rglob('*.[sS][mM][pP]')), list((j.settings / 'data').rglob('*'))
     # A blank analysis to its end: the ports hold new blank samples; the user runs a sample of his own (0.5 g)
     # on port 2 as the blank and leaves ports 1 and 3 empty.
     frame = open_kind(j, 'Start Blank Analysis', 'Blank Analysis')

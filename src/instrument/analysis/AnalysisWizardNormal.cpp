@@ -299,11 +299,7 @@ std::shared_ptr<CGasAdsSample> CAnalysisWizardNormal::CreateQuickStartSample() {
 void CAnalysisWizardNormal::FillQuickStartPorts() {
   const std::shared_ptr<CGasAnalysisSamplesData>& samples = m_record->samples;
   for (uint32_t port = 0; port < samples->GetPortCount(); ++port)
-    if (std::shared_ptr<CGasAdsSample> sample = CreateQuickStartSample()) {
-      // Saved at once: the next port's name must find this one taken.
-      sample->SaveAsFile(CFileSpec());
-      samples->SetPortSample(port, sample);
-    }
+    if (std::shared_ptr<CGasAdsSample> sample = CreateQuickStartSample()) samples->SetPortSample(port, sample);
   // The run-wide Po and bath temperature start from the first port's conditions.
   auto* first = dynamic_cast<CGasAdsSample*>(samples->GetSamplePtr(0));
   if (auto* cond = first ? dynamic_cast<CGasAdsAnalysisCond*>(first->GetAnalysisConditions()) : nullptr) {

@@ -138,8 +138,8 @@ void CAnalysisSelectSamplesState::OnButton1() {
     m_samples->ReloadAllSamples(kOpenForSelection);
   } else if (!TakeViewFiles()) {
     return;
-  } else if (m_kind == kKindBlank && m_samples) {
-    // The new blank samples get their files when the run starts: the run opens them from there.
+  } else if ((m_kind == kKindBlank || m_kind == kKindQuickStart) && m_samples) {
+    // The new samples get their files when the run starts: the run opens them from there.
     m_samples->SaveAllSamples();
   }
   if (m_wizardNormal) m_wizardNormal->OnButton1();

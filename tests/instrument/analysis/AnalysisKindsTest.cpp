@@ -105,8 +105,8 @@ TEST_F(AnalysisKindsTest, TheBlankRunResetsItsSamples) {
   wizard.End();
 }
 
-// A quick start fills every port with a new sample of its own file; the run's Po and bath temperature
-// start from the first port's conditions.
+// A quick start fills every port with a new sample of its own file name; the run's Po and bath
+// temperature start from the first port's conditions.
 TEST_F(AnalysisKindsTest, AQuickStartFillsEveryPort) {
   fs::create_directories(m_folder.Path() / "data");
   GetDirectoryInfo(1).SetLocation(Path("data/*.SMP"));
@@ -121,7 +121,7 @@ TEST_F(AnalysisKindsTest, AQuickStartFillsEveryPort) {
   for (uint32_t port = 0; port < 3; ++port) {
     CSampleDocument* sample = samples->GetSamplePtr(port);
     ASSERT_NE(nullptr, sample) << port << " " << Errors(wizard);
-    EXPECT_TRUE(sample->GetFileName().FileExists());
+    EXPECT_FALSE(sample->GetFileName().FileExists());  // written when the run starts
     EXPECT_FALSE(sample->GetSubsetFile()->GetAttribute(kAttrFamily).IsEmpty());
     for (const std::string& other : names) EXPECT_NE(other, sample->GetFileName().GetFullPath().ToUtf8());
     names.push_back(sample->GetFileName().GetFullPath().ToUtf8());
