@@ -62,6 +62,12 @@ CStr GasNameOf(const CFileSpec& file) {
   return gas ? gas->GetGasName() : CStr();
 }
 
+// The rows read their tubes only: the file stays free for its editor window and for the run.
+std::shared_ptr<CSampleTube> ReadTube(const CFileSpec& file) {
+  auto tube = std::make_shared<CSampleTube>(file, kHVIReading);
+  return tube->IsLoaded() ? tube : nullptr;
+}
+
 void ShowTubeUnreadable(const CFileSpec& file) {
   ShowMessageBox(FormatId(CSelectView::kTextTubeUnreadable, file.GetName()), nullptr, kSeverityNormal);
 }
@@ -105,16 +111,14 @@ std::shared_ptr<CSampleTube> LoadSampleTube(const CFileSpec& file) {
     ShowMessageBox(FormatId(kTextNotWritable, file.GetFullPath()), nullptr, kSeverityNormal);
     return nullptr;
   }
-  auto tube = std::make_shared<CSampleTube>(file, kHVIEditing);
-  if (!tube->IsLoaded()) {
-    ShowTubeUnreadable(file);
-    return nullptr;
+  {
+    CSampleTube made(file, kHVIEditing);
+    if (!made.IsLoaded() || (!existed && !made.SaveAsFile(CFileSpec()))) {
+      ShowTubeUnreadable(file);
+      return nullptr;
+    }
   }
-  if (!existed && !tube->SaveAsFile(CFileSpec())) {
-    ShowTubeUnreadable(file);
-    return nullptr;
-  }
-  return tube;
+  return ReadTube(file);
 }
 
 std::shared_ptr<CSampleTube> CreateNewSampleTube(const CFileSpec& folder) {
@@ -131,8 +135,12 @@ std::shared_ptr<CSampleTube> CreateNewSampleTube(const CFileSpec& folder) {
     CFileSpec file = folder;
     file.SetFileName(name + CStr(u".STB"));
     if (file.FileExists() || WindowOf(file)) continue;
-    auto tube = std::make_shared<CSampleTube>(file, kHVIEditing);
-    if (tube->IsLoaded() && tube->SaveAsFile(CFileSpec())) return tube;
+    bool made = false;
+    {
+      CSampleTube tube(file, kHVIEditing);
+      made = tube.IsLoaded() && tube.SaveAsFile(CFileSpec());
+    }
+    if (made) return ReadTube(file);
   }
   return nullptr;
 }
@@ -149,7 +157,33 @@ CSelectView::CSelectView(win::Hwnd parent, CWizzardState* state, SSelection* sel
   SetModeless(true);
 }
 
-CSelectView::~CSelectView() = default;
+CSelectView::~CSelectView() {
+  for (const auto& [hwnd, window] : m_watched)
+    if (win::System().IsWindow(hwnd)) window->RemoveObserver(this);
+}
+
+CContainer* CSelectView::TubeWindow(const CFileSpec& file) {
+  CContainer* window = WindowOf(file);
+  if (!window || window == m_closing) return nullptr;
+  if (!window->HasObserver(this)) {
+    window->AddObserver(this);
+    m_watched.emplace_back(window->GetSafeHwnd(), window);
+  }
+  return window;
+}
+
+void CSelectView::OnContainerBuilt(CContainer* /*window*/) { UpdateRows(); }
+
+void CSelectView::OnContainerClosing(CContainer* window) {
+  std::erase_if(m_watched, [window](const auto& watched) { return watched.second == window; });
+  m_closing = window;
+  UpdateRows();
+  m_closing = nullptr;
+}
+
+void CSelectView::UpdateRows() {
+  for (uint32_t port = 0; port < m_rows.size(); ++port) UpdateRow(port);
+}
 
 bool CSelectView::Build(win::Hwnd parent) {
   if (!CreateModeless(parent)) return false;
@@ -201,7 +235,7 @@ bool CSelectView::Build(win::Hwnd parent) {
   AttachFields();
   if (m_methodCombo) m_methodCombo->Refill(true);
   if (m_gasCombo) m_gasCombo->Refill(true);
-  for (uint32_t port = 0; port < m_rows.size(); ++port) UpdateRow(port);
+  UpdateRows();
   UpdateNextButton();
   return true;
 }
@@ -241,9 +275,9 @@ void CSelectView::UpdateNextButton() {
 
 bool CSelectView::PrepareRows() {
   for (const SRow& row : m_rows)
-    if (CContainer* window = row.tube ? WindowOf(row.tube->GetFileName()) : nullptr)
+    if (CContainer* window = row.tube ? TubeWindow(row.tube->GetFileName()) : nullptr)
       if (!window->RequestClose(true)) return false;
-  for (uint32_t port = 0; port < m_rows.size(); ++port) UpdateRow(port);
+  UpdateRows();
   return true;
 }
 
@@ -253,11 +287,12 @@ void CSelectView::UpdateRow(uint32_t port) {
   row.description = CStr();
   bool loaded = false;
   if (row.tube && row.tube->GetFileName().FileExists()) {
+    if (std::shared_ptr<CSampleTube> again = ReadTube(row.tube->GetFileName())) row.tube = std::move(again);
     row.path = row.tube->GetFileName().GetCompactPath(kPathLength);
     row.description = row.tube->GetDescription();
     loaded = true;
   }
-  const bool open = loaded && WindowOf(row.tube->GetFileName()) != nullptr;
+  const bool open = loaded && TubeWindow(row.tube->GetFileName()) != nullptr;
   if (row.pathField) {
     row.pathField->UpdateControl();
     row.pathField->Enable(false);
@@ -305,7 +340,7 @@ void CSelectView::BrowseTube(uint32_t port, const CFileSpec& file) {
 void CSelectView::OpenTube(uint32_t port) {
   if (port >= m_rows.size() || !m_rows[port].tube) return;
   const CFileSpec file = m_rows[port].tube->GetFileName();
-  if (CContainer* window = WindowOf(file)) {
+  if (CContainer* window = TubeWindow(file)) {
     win::System().ShowWindow(window->GetSafeHwnd(), win::SW_RESTORE);
   } else if (CMainFrameBase* frame = CMainFrameBase::GetMainFrame()) {
     frame->OpenFiles({file});
@@ -343,9 +378,12 @@ bool CSelectView::OnDescriptionChanged(zEvent* event) {
   SRow& row = m_rows[port];
   if (row.descriptionField) row.descriptionField->CommitChange();
   if (!row.tube) return true;
-  // The row holds the tube's file: the description is saved through it.
   row.tube->SetDescription(row.description);
-  row.tube->SaveAsFile(CFileSpec());
+  CSampleTube stored(row.tube->GetFileName(), kHVIEditing);
+  if (stored.IsLoaded()) {
+    stored.SetDescription(row.description);
+    stored.SaveAsFile(CFileSpec());
+  }
   return true;
 }
 

@@ -5,10 +5,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "foundation/files/FileSpec.h"
 #include "foundation/text/Str.h"
+#include "ui/container/Container.h"
 #include "ui/dialogs/FormDialog.h"
 #include "ui/lists/FileSelectComboField.h"
 
@@ -46,7 +48,7 @@ std::shared_ptr<CSampleTube> LoadSampleTube(const CFileSpec& file);
 std::shared_ptr<CSampleTube> CreateNewSampleTube(const CFileSpec& folder);
 CFileSpec GetSampleTubeFolder();
 
-class CSelectView : public CHVFormDialog {
+class CSelectView : public CHVFormDialog, public CContainer::CObserver {
  public:
   static constexpr int kMethodCombo = 1169;
   static constexpr int kGasCombo = 130;
@@ -86,6 +88,9 @@ class CSelectView : public CHVFormDialog {
   const std::shared_ptr<CSampleTube>& GetRowTube(uint32_t port) const { return m_rows[port].tube; }
   // The description field of a row changed: the tube's file takes it.
   bool OnDescriptionChanged(zEvent* event);
+  // A tube's editor window was set up or is closing: every row shows it.
+  void OnContainerBuilt(CContainer* window) override;
+  void OnContainerClosing(CContainer* window) override;
 
  private:
   struct SRow {
@@ -101,6 +106,9 @@ class CSelectView : public CHVFormDialog {
   };
 
   void UpdateRow(uint32_t port);
+  void UpdateRows();
+  // The editor window of the file, none while it closes; the view watches the window it finds.
+  CContainer* TubeWindow(const CFileSpec& file);
   void ReleaseRow(uint32_t port);
   bool OnRowButton(zEvent* event);
   bool OnFormChanged(zEvent* event);
@@ -115,6 +123,8 @@ class CSelectView : public CHVFormDialog {
   CMethodCombo* m_methodCombo = nullptr;
   CGasComboBox* m_gasCombo = nullptr;
   CHVNumericEditField<double>* m_temperatureField = nullptr;
+  std::vector<std::pair<platform::win::Hwnd, CContainer*>> m_watched;
+  CContainer* m_closing = nullptr;
 };
 
 // The preparation step: what to do with the tubes before the run (text 8198 for one tube, else 8199).
