@@ -2,8 +2,8 @@
 """With the demonstration settings the DEM1 unit comes up at start-up with its menu "Unit 1" after File: its
 schematic and status windows open by themselves, and its menu opens the status, instrument log, all-readings and
 unit information windows. The unit's log holds its started event; the windows' placements are kept in the unit's
-section as eleven numbers (read by configparser); the calibration commands and Start Analysis are available,
-Start Krypton Analysis is greyed."""
+section as eleven numbers (read by configparser); the calibration commands and every analysis kind's command are
+available but Start PCP Analysis (service mode only), which is greyed."""
 import configparser
 import subprocess
 from pathlib import Path
@@ -48,8 +48,12 @@ def run(j):
     for name in ('Show Status', 'Instrument Log', 'All Readings', 'Unit Information...', 'Load Calibration...',
                  'Save Calibration...', 'Manual Control'):
         assert not items[name]['grayed'], name
-    assert not items['Start Analysis...']['grayed']
-    assert items['Start Krypton Analysis...']['grayed']
+    # Every analysis kind but the PCP analysis (service mode only); the demonstration analyzer reports a
+    # low-pressure transducer, so the krypton analysis is offered.
+    for name in ('Start Analysis...', 'Start Quick Start...', 'Start Krypton Analysis...', 'Start Blank Analysis...',
+                 'Start Free-Space Analysis...'):
+        assert not items[name]['grayed'], name
+    assert items['Start PCP Analysis...']['grayed']
     j.menu('Unit 1', 'Show Status')
     j.shot('status')
     j.menu('Unit 1', 'Instrument Log')

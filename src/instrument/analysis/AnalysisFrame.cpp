@@ -37,8 +37,9 @@ class CAnalysisFactoryK614 : public CAnalysisControllerFactory {
   void CreateAnalysisControllers(CInstrumentSystemK614& system) override {
     std::shared_ptr<CInstConfigK614> config = system.GetModelConfiguration();
     if (!config || !system.GetInstrument()) return;
-    // The normal analysis; the other kinds have no selection views yet.
-    system.AddController(new CAnalysisUnitController(system, config, CAnalysisWizard::kNormal));
+    for (const int32_t kind : {CAnalysisWizard::kNormal, CAnalysisWizard::kQuickStart, CAnalysisWizard::kKrypton,
+                               CAnalysisWizard::kBlank, CAnalysisWizard::kPcp, CAnalysisWizard::kFreeSpace})
+      system.AddController(new CAnalysisUnitController(system, config, kind));
   }
 };
 

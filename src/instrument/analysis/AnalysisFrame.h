@@ -32,5 +32,5 @@ class CAnalysisUnitController : public CInstrumentControllerBase {
   std::unique_ptr<CAnalysisController> m_analysis;
 };
 
-// Installs the factory that gives each analyzer unit its normal-analysis controller.
+// Installs the factory that gives each analyzer unit its six analysis controllers.
 void InstallAnalysisControllerFactory();

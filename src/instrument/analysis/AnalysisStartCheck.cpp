@@ -134,6 +134,8 @@ bool CAnalysisWizardNormal::CheckSamplesBeforeStart() {
     }
   CStr errors;
   if (samples.CountLoadedSamples() == 0) errors += CStr().LoadString(kTextNoSample);
+  if (m_kind == kFreeSpace && !CheckFreeSpaceSamples(samples, m_record->selection.gasFile, m_config.get(), errors))
+    return false;
   const auto available = [this](const CStr& gas) { return m_config && m_config->IsGasConnected(gas); };
   for (uint32_t i = 0; i < samples.GetPortCount() && m_kind != kFreeSpace; ++i) {
     CGasAdsSample* sample = samples.GetGasSamplePtr(i);

@@ -7,8 +7,11 @@
 #include "foundation/text/Str.h"
 
 class CAdsorptiveDataSubset;
+class CFileSpec;
 class CGasAdsDoseOpt;
 class CGasAdsSample;
+class CGasAnalysisSamplesData;
+class CInstConfigK614;
 
 namespace NAnalysisStartCheck {
 
@@ -37,6 +40,10 @@ constexpr uint32_t kTextSmallDose = 30428;
 constexpr uint32_t kTextEmptyTable = 30433;
 constexpr uint32_t kTextTooManyPressures = 6617;
 constexpr uint32_t kTextTooManyTemperatures = 6630;
+constexpr uint32_t kTextFreeSpaceOption = 8200;
+constexpr uint32_t kTextFreeSpaceBackfillMissing = 30430;
+constexpr uint32_t kTextFreeSpaceGasMissing = 30431;
+constexpr uint32_t kTextGasFileUnreadable = 30432;
 
 // Appends the message (count, limit) and the separator when the count exceeds the limit.
 void AddLimitMessage(CStr& text, uint32_t count, uint32_t limit, uint32_t stringId, bool& exceeded);
@@ -45,5 +52,9 @@ bool CheckCompressibilityTable(CStr& lines, const CAdsorptiveDataSubset& adsorpt
 // The lines of the dose entries whose increment times the mass is below 0.2 (single precision).
 CStr CheckDoseIncrements(const CGasAdsDoseOpt& doses, double sampleMass);
 bool AreSamplesPoCompatible(CGasAdsSample* first, CGasAdsSample* second);
+// The free-space analysis's samples and gas file; the problems go to errors; false when a question was
+// answered No.
+bool CheckFreeSpaceSamples(CGasAnalysisSamplesData& samples, const CFileSpec& gasFile, const CInstConfigK614* config,
+                           CStr& errors);
 
 }  // namespace NAnalysisStartCheck

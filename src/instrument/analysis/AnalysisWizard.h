@@ -24,6 +24,7 @@ class CGasAnalysisSamplesData;
 class CInstConfigK614;
 class CInstLog;
 class CManualSrc;
+class CSampleDocument;
 class CScrCommTransport;
 class CStatusSrc;
 
@@ -130,6 +131,8 @@ class CAnalysisWizardNormal : public CAnalysisWizard {
   void OnButton1() override;
   void OnButton3() override;
   void SetHeaderView(CAnalysisHeaderFace* header) override;
+  // Step 2 (free-space preparation) has the wizard's own text view; the other steps their own views.
+  std::shared_ptr<CModelessOwner> CreateStateView(platform::win::Hwnd parent) override;
 
   // The start check: true when the run may start.
   bool CheckSamplesBeforeStart();
@@ -139,12 +142,19 @@ class CAnalysisWizardNormal : public CAnalysisWizard {
   // The file name the blank sample of the port takes: the first free "BK%d-%07d.smp" from the port's
   // counter; the empty path (after message 30450) when every name is taken.
   CFileSpec MakeBlankFileName(uint32_t port, const CFileSpec& folder);
+  // A new sample with the next free name and identification in the sample folder; none (after a message)
+  // when that folder cannot be used.
+  std::shared_ptr<CGasAdsSample> CreateQuickStartSample();
   static CFileSpec GetBlankFolder();
+  // A new sample's model family (file attribute 8) is its product's (attribute 0) until it has one.
+  static void CompleteSampleFamily(CSampleDocument& sample);
   // The problems the last start check showed (empty when it passed or a question stopped it).
   const CStr& GetLastStartErrors() const { return m_lastErrors; }
 
  private:
   void RestoreAtStart();
+  // Every port a new quick-start sample; the run's Po and bath temperature from port 1's conditions.
+  void FillQuickStartPorts();
   // A saved running step whose script has ended: every port's sample finished as at the run's end.
   void FinishSavedRun();
   std::unique_ptr<CWizzardState> MakeRunningStep();

@@ -3,18 +3,27 @@
 #include <sstream>
 
 #include "app/settings/Defaults.h"
+#include "conditions/analysis/GasAdsAnalysisCond.h"
+#include "conditions/PoAndTDC.h"
 #include "foundation/messages/UserMessage.h"
 #include "foundation/text/Format.h"
 #include "instrument/analysis/AnalysisWizard.h"
 #include "instrument/analysis/AnlysisState.h"
 #include "instrument/analysis/GasAnalysisSamplesData.h"
 #include "instrument/analysis/GasReviewState.h"
+#include "instrument/analysis/kinds/FreeSpaceSelectView.h"
 #include "instrument/analysis/SelectSamplesState.h"
 #include "instrument/model/InstConfigK614.h"
 #include "instrument/units/InstrumentOperation.h"
+#include "persistence/subsetfile/FAttrTable.h"
+#include "persistence/subsetfile/SubsetFile.h"
 #include "sample/document/GasAdsSample.h"
 #include "sample/info/SampleInformation.h"
+#include "sample/SampleDocument.h"
 #include "scripts/ScrCommTransport.h"
+#include "ui/dialogs/ModelessOwner.h"
+#include "ui/fileselect/FileSelectorInfo.h"
+#include "ui/fileselect/LibraryFile.h"
 
 namespace {
 constexpr uint32_t kTemplateFreeSpace = 30023;
@@ -22,6 +31,7 @@ constexpr uint32_t kTemplatePcp = 30028;
 constexpr uint32_t kTemplateQuickStart = 30024;
 constexpr uint32_t kTemplateBlank = 30027;
 constexpr uint32_t kTemplateNormal = 30022;
+constexpr int32_t kSampleDirectory = 1;
 
 uint32_t TemplateOfKind(int32_t kind) {
   switch (kind) {
@@ -144,6 +154,7 @@ std::unique_ptr<CWizzardState> CAnalysisWizardNormal::CreateState(int16_t id) {
       if (m_kind == kBlank)
         for (uint32_t port = 0; port < samples->GetPortCount(); ++port)
           if (std::shared_ptr<CGasAdsSample> blank = CreateBlankSample(port)) samples->SetPortSample(port, blank);
+      if (m_kind == kQuickStart) FillQuickStartPorts();
       if (m_kind == kFreeSpace)
         step = std::make_unique<NSampleTubeFreeSpace::CSelectState>(this, &m_record->selection, samples,
                                                                     &m_record->bathTemperature, kTemplateFreeSpace);
@@ -160,6 +171,24 @@ std::unique_ptr<CWizzardState> CAnalysisWizardNormal::CreateState(int16_t id) {
   }
   UpdateButtons(id);
   return step;
+}
+
+std::shared_ptr<CModelessOwner> CAnalysisWizardNormal::CreateStateView(platform::win::Hwnd parent) {
+  if (GetStateId() == 2) {
+    auto* view = new NSampleTubeFreeSpace::CPrepView(parent, m_record->selection);
+    auto owner = MakeModelessOwner(view);
+    if (!view->Build(parent)) {
+      owner.reset();
+      delete view;
+      return nullptr;
+    }
+    UpdateButtons(2);
+    return owner;
+  }
+  if (GetStateId() < 1 || GetStateId() > 4 || !GetCurrentState()) return nullptr;
+  UpdateButtons(GetStateId());
+  SaveProgress();
+  return GetCurrentState()->CreateStateView(parent);
 }
 
 void CAnalysisWizardNormal::OnButton0() {
@@ -243,5 +272,44 @@ std::shared_ptr<CGasAdsSample> CAnalysisWizardNormal::CreateBlankSample(uint32_t
     info->SetLineText(1, file.GetName());
     info->ResetMassForBlank();
   }
+  CompleteSampleFamily(*sample);
   return sample;
+}
+
+std::shared_ptr<CGasAdsSample> CAnalysisWizardNormal::CreateQuickStartSample() {
+  CFileSpec file;
+  file.SetFolder(ResolveLinkedFileSpec(GetDirectoryInfo(kSampleDirectory)));
+  file.SetFileName(CStr(u"*.SMP"));
+  if (!file.FolderExists() || !file.CanWrite(false)) {
+    ShowMessageBox(FormatId(file.FolderExists() ? kTextNotWritable : kTextFolderMissing, file.GetFolder()), nullptr,
+                   kSeverityNormal);
+    return nullptr;
+  }
+  CSampleDocument::SetFileSpecDefaultsForType(file, 0);
+  // Without the default sample no name is made.
+  if (file.GetFileName().ToUtf8().find('*') != std::string::npos) return nullptr;
+  auto sample = std::make_shared<CGasAdsSample>(file, kHVIEditing);
+  if (!sample->IsLoaded()) return nullptr;
+  if (CSampleDocument* counter = CSampleDocument::GetDefaultDocument(0)) counter->NextSampleId(true);
+  sample->UseDefaultMethod();
+  sample->SetSampleId(CStr());
+  CompleteSampleFamily(*sample);
+  return sample;
+}
+
+void CAnalysisWizardNormal::FillQuickStartPorts() {
+  const std::shared_ptr<CGasAnalysisSamplesData>& samples = m_record->samples;
+  for (uint32_t port = 0; port < samples->GetPortCount(); ++port)
+    if (std::shared_ptr<CGasAdsSample> sample = CreateQuickStartSample()) samples->SetPortSample(port, sample);
+  // The run-wide Po and bath temperature start from the first port's conditions.
+  auto* first = dynamic_cast<CGasAdsSample*>(samples->GetSamplePtr(0));
+  if (auto* cond = first ? dynamic_cast<CGasAdsAnalysisCond*>(first->GetAnalysisConditions()) : nullptr) {
+    m_record->poPressure = cond->GetPoAndT().GetPoPressure().GetValue();
+    m_record->bathTemperature = cond->GetPoAndT().m_bathTemperature.GetValue();
+  }
+}
+
+void CAnalysisWizardNormal::CompleteSampleFamily(CSampleDocument& sample) {
+  if (CSubsetFile* file = sample.GetSubsetFile())
+    if (file->GetAttribute(kAttrFamily).IsEmpty()) file->SetAttribute(kAttrFamily, file->GetAttribute(kAttrProduct));
 }

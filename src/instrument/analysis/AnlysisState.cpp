@@ -12,6 +12,8 @@
 #include "foundation/messages/UserMessage.h"
 #include "foundation/runtime/DateTime.h"
 #include "foundation/text/Format.h"
+#include "gas/adsorptive/AdsorptiveDataSubset.h"
+#include "gas/editors/AdsorptiveFileChooser.h"
 #include "instrument/analysis/GasAnalysisSamplesData.h"
 #include "instrument/analysis/SampleTubeFreeSpace.h"
 #include "instrument/analysis/TubeSealPrompt.h"
@@ -170,8 +172,12 @@ void CAnlysisState::Begin() {
     m_savedState[port] = sample->GetStatus();
     sample->SetStatus(kSampleAnalysing);
     if (CGasAdsCollectedData* data = sample->GetCollectedData(); data && cond) {
-      data->SetAnalysisConditions(cond->GetPoAndT(), cond->GetFreeSpace(), &cond->GetAnalysisAdsorptive(),
-                                  PortVolume(port));
+      // A free-space analysis measures with the gas of its selection.
+      std::unique_ptr<CAdsorptiveDataSubset> freeSpaceGas;
+      if (m_kind == kKindFreeSpace && m_selection && !m_selection->gasFile.IsEmpty())
+        freeSpaceGas = OpenAdsorptiveFile(m_selection->gasFile);
+      data->SetAnalysisConditions(cond->GetPoAndT(), cond->GetFreeSpace(),
+                                  freeSpaceGas ? freeSpaceGas.get() : &cond->GetAnalysisAdsorptive(), PortVolume(port));
       data->SetStart(platform::clock::WallTime());
       data->ClearEnd();
       data->SetPortNumber(static_cast<uint16_t>(port + 1));

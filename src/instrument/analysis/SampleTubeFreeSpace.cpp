@@ -3,6 +3,7 @@
 #include "conditions/analysis/GasAdsAnalysisCond.h"
 #include "conditions/PoAndTDC.h"
 #include "foundation/messages/UserMessage.h"
+#include "instrument/analysis/AnalysisWizard.h"
 #include "persistence/files/HVIHub.h"
 #include "sample/document/GasAdsSample.h"
 #include "sample/samples/AnalysisSamplesData.h"
@@ -29,20 +30,25 @@ bool CreatePortSamples(const SSelection& selection, double bathTemperature, CAna
   for (uint32_t port = 0; port < samples.GetPortCount() && port < selection.tubeFiles.size(); ++port) {
     if (selection.tubeFiles[port].IsEmpty()) continue;
     const CFileSpec file = MakeTemporarySampleFile(sampleFolder);
-    CGasAdsSample sample(file, kHVIEditing);
-    bool made = !file.IsEmpty() && sample.IsLoaded() && sample.GetStatus() == kNewSampleStatus;
-    if (made) {
-      sample.CopyPartsFromFile(selection.methodFile, false);
-      if (auto* cond = dynamic_cast<CGasAdsAnalysisCond*>(sample.GetAnalysisConditions()))
-        cond->GetPoAndT().m_bathTemperature = DBathTemp(bathTemperature);
-      made = sample.SaveAsFile(file);
+    bool made = false;
+    {
+      // Closed again before the port opens the file for the run.
+      CGasAdsSample sample(file, kHVIEditing);
+      made = !file.IsEmpty() && sample.IsLoaded() && sample.GetStatus() == kNewSampleStatus;
+      if (made) {
+        sample.CopyPartsFromFile(selection.methodFile, false);
+        CAnalysisWizardNormal::CompleteSampleFamily(sample);
+        if (auto* cond = dynamic_cast<CGasAdsAnalysisCond*>(sample.GetAnalysisConditions()))
+          cond->GetPoAndT().m_bathTemperature = DBathTemp(bathTemperature);
+        made = sample.SaveAsFile(file);
+      }
     }
+    if (made) made = samples.AssignSampleFile(port, file);
     if (!made) {
       ShowMessageBoxId(kTextCannotCreate, nullptr, kSeverityNormal);
       samples.ReleaseAllSamples();
       return false;
     }
-    samples.AssignSampleFile(port, file);
   }
   return true;
 }

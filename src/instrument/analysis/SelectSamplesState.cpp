@@ -7,6 +7,7 @@
 #include "foundation/text/Format.h"
 #include "instrument/analysis/AnalysisWizard.h"
 #include "instrument/analysis/GasAnalysisSamplesData.h"
+#include "instrument/analysis/kinds/FreeSpaceSelectView.h"
 #include "instrument/analysis/SampleTubeFreeSpace.h"
 #include "instrument/analysis/select/GasSelectSamplesSubEditor.h"
 #include "instrument/analysis/select/SelectSamplesStateView.h"
@@ -128,7 +129,15 @@ void CAnalysisSelectSamplesState::OnButton1() {
     }
     view->CommitPcp();
   }
+  if ((m_kind == kKindBlank || m_kind == kKindQuickStart) && m_samples) {
+    // The new samples get their files when the run starts: the run opens them from there.
+    m_samples->SaveAllSamples();
+  }
   if (m_wizardNormal) m_wizardNormal->OnButton1();
+}
+
+void CAnalysisSelectSamplesState::OnButton3() {
+  if (m_wizardNormal) m_wizardNormal->OnButton3();
 }
 
 CFileSpec CAnalysisSelectSamplesState::MakePcpFileName(uint32_t port) {
@@ -189,6 +198,10 @@ void CSelectState::Begin() {
 
 void CSelectState::OnButton1() {
   if (!m_samples || !m_selection) return;
+  if (CSelectView* view = GetView()) {
+    if (!view->PrepareRows()) return;
+    view->CollectSelection();
+  }
   CFileSpec folder;
   if (const CDefaults* defaults = GetDefaults()) folder = defaults->GetDefaultSampleFileSpec();
   CreatePortSamples(*m_selection, m_bathTemperature ? *m_bathTemperature : 0.0, *m_samples, folder);

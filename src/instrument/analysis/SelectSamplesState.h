@@ -35,6 +35,8 @@ class CAnalysisSelectSamplesState : public CWizzardState {
   ~CAnalysisSelectSamplesState() override;
 
   void OnButton1() override;
+  // Close: the wizard ends, as from the free-space selection.
+  void OnButton3() override;
   void Begin() override;
   void End() override;
   // The selection view on the template, with button 1460 that opens the wizard's report destinations.
@@ -63,6 +65,7 @@ class CAnalysisSelectSamplesState : public CWizzardState {
 namespace NSampleTubeFreeSpace {
 
 struct SSelection;
+class CSelectView;
 
 class CSelectState : public CWizzardState {
  public:
@@ -71,6 +74,9 @@ class CSelectState : public CWizzardState {
   void OnButton1() override;
   void OnButton3() override;
   void Begin() override;
+  void End() override;
+  std::shared_ptr<CModelessOwner> CreateStateView(platform::win::Hwnd parent) override;
+  CSelectView* GetView() const;
 
  private:
   CAnalysisWizardNormal* m_wizardNormal;
@@ -78,6 +84,7 @@ class CSelectState : public CWizzardState {
   std::shared_ptr<CGasAnalysisSamplesData> m_samples;
   double* m_bathTemperature;
   uint32_t m_templateId;
+  std::weak_ptr<CModelessOwner> m_view;
 };
 
 }  // namespace NSampleTubeFreeSpace

@@ -1,0 +1,229 @@
+#!/usr/bin/python3
+"""The other analysis kinds on the demonstration unit (in service mode, for the PCP analysis): each of the menu
+entries Start Quick Start..., Start Krypton Analysis..., Start Blank Analysis..., Start PCP Analysis... and Start
+Free-Space Analysis... opens its analysis window with its title, and Close at the selection ends that wizard and
+closes its window; the quick start and the blank analysis show a new sample on each port, the free-space selection
+its method, gas and tube rows with Next greyed. A blank analysis with a sample of 0.5 g on port 2 (ports 1 and 3
+cleared) runs to its end: the file (read by the struct reader) holds the measured points, complete, with the
+blank mass of 1 g. A free-space analysis of a new tube (method and nitrogen file written by the journey) runs
+through its preparation text to its end and the tube file holds the free space the demonstration analyzer
+measured."""
+import configparser
+import struct
+import subprocess
+import sys
+from pathlib import Path
+
+import journey
+
+TOP = Path(__file__).resolve().parents[2]
+sys.path.insert(0, str(TOP / 'tests' / 'journeys' / 'lib'))
+from sample_file import read_sample, sample_bytes, write_sample  # noqa: E402
+from sample_records import DECODERS, adsorptive_record  # noqa: E402
+from subset_file import Reader, read_container, write_container  # noqa: E402
+
+UNIT = 'Unit 1 (DEM1)'
+KINDS = [('Start Quick Start', 'Quick Start'), ('Start Krypton Analysis', 'Krypton Analysis'),
+         ('Start Blank Analysis', 'Blank Analysis'), ('Start PCP Analysis', 'PCP Analysis'),
+         ('Start Free-Space Analysis', 'Free-Space Analysis')]
+START, STOP, CLOSE = 501, 502, 503
+FREE_SPACE_FIELDS = (1169, 130, 383, 750, 800, 550, 600, 650, 700)
+
+
+def f32(value):
+    return struct.unpack('<f', struct.pack('<f', value))[0]
+
+
+def documents(j):
+    main = j.refresh(j.main)
+    client = next((c['hwnd'] for c in main.controls if c['class'] == 'MDIClient'), None)
+    return {c['text']: c for c in main.controls if c['parent'] == client}
+
+
+def under(j, frame):
+    controls = j.refresh(j.main).controls
+    inside, found = {frame['hwnd']}, []
+    for c in controls:
+        if c['parent'] in inside:
+            inside.add(c['hwnd'])
+            found.append(c)
+    return found
+
+
+def control(j, frame, cid):
+    return next((c for c in under(j, frame) if c['id'] == cid), None)
+
+
+def press(j, frame, cid):
+    button = j.wait_for(lambda: (lambda c: c if c and c['enabled'] else None)(control(j, frame, cid)),
+                        'button %d enabled' % cid)
+    j.click_at(*journey.center(button['rect']))
+
+
+def open_kind(j, entry, title):
+    item = j.wait_for(lambda: next((i for i in j.menu_items('Unit 1') if journey.label(i['text']).startswith(entry)
+                                    and not i['grayed']), None), entry + ' enabled')
+    j.menu('Unit 1', journey.label(item['text']))
+    return j.wait_for(lambda: documents(j).get(title + ' - ' + UNIT), 'the window ' + title)
+
+
+def answer_questions(j, frame):
+    """The start check's questions (the demonstration settings have no compressibility table): Yes to each,
+    until the running step shows; no error dialog."""
+    while True:
+        running = control(j, frame, STOP)
+        if running and running['enabled']:
+            return
+        box = j.find_window(cls='#32770')
+        if box is not None:
+            assert any(c['text'] == '&Yes' for c in box.controls), box.texts()
+            j.click(box, '&Yes')
+            j.wait_gone(box)
+        j.wait_for(lambda: (control(j, frame, STOP) or {}).get('enabled') or j.find_window(cls='#32770'),
+                   'the running step or a question')
+
+
+def choose(j, frame, cid, text):
+    """Drops the combo's list, closes it, then steps down with the keyboard until the combo shows the text."""
+    combo = control(j, frame, cid)
+    j.click_at(*journey.center(combo['rect']))
+    j.wait_for(lambda: [w for w in j.windows() if w.cls == 'ComboLBox'], 'the list of %d' % cid)
+    j.key('Escape')
+    j.wait_for(lambda: not [w for w in j.windows() if w.cls == 'ComboLBox'], 'the list of %d closed' % cid)
+    for _ in range(6):
+        shown = (control(j, frame, cid) or {}).get('text')
+        if shown == text:
+            return
+        j.key('Down')
+        j.wait_for(lambda: (control(j, frame, cid) or {}).get('text') != shown, 'the next entry of %d' % cid,
+                   timeout=5)
+    raise AssertionError('%d never showed %r: %r' % (cid, text, control(j, frame, cid)))
+
+
+def measured_free_space(subsets):
+    """The method's free-space options (version 5, type 2 entered) changed to type 0, measured."""
+    entered = struct.pack('<BHHd', 5, 2, 0, 0.1)
+    out = []
+    for type_number, payload in subsets:
+        if type_number == 302:
+            assert payload.count(entered) == 1, 'the free-space options of the conditions'
+            payload = payload.replace(entered, struct.pack('<BHHd', 5, 0, 0, 0.1))
+        out.append((type_number, payload))
+    return out
+
+
+def free_space_run(j):
+    """A free-space analysis of one new tube on port 1: method, gas and bath temperature chosen, the
+    preparation text, the run, and back at the selection; the tube file holds the measured free space."""
+    frame = open_kind(j, 'Start Free-Space Analysis', 'Free-Space Analysis')
+    j.wait_for(lambda: control(j, frame, 1169), 'the method list')
+    choose(j, frame, 1169, 'Free-space method')
+    choose(j, frame, 130, 'Nitrogen')
+    j.fill(j.main, '77.35', id=383)
+    press(j, frame, 550)
+    j.wait_for(lambda: (control(j, frame, 750) or {}).get('text'), 'the new tube of port 1')
+    j.shot('free-space-selection')
+    press(j, frame, START)
+    # The questions of the start check (the method's backfill, the gas's compressibility table): Yes.
+    j.wait_for(lambda: control(j, frame, 1169) is None or j.find_window(cls='#32770'), 'the preparation')
+    while (box := j.find_window(cls='#32770')) is not None:
+        j.click(box, '&Yes')
+        j.wait_gone(box)
+        j.wait_for(lambda: control(j, frame, 1169) is None or j.find_window(cls='#32770'), 'the preparation')
+    text = j.wait_for(lambda: next((c for c in under(j, frame) if c['id'] == 100), None), 'the preparation text')
+    assert 'sample tube' in text['text'], text
+    j.shot('free-space-preparation')
+    press(j, frame, START)
+    j.wait_for(lambda: (control(j, frame, STOP) or {}).get('enabled'), 'the free-space run')
+    j.shot('free-space-running')
+    j.wait_for(lambda: control(j, frame, 1169) is not None, 'the selection again', timeout=90)
+    tubes = [t for t in j.settings.rglob('*.STB')]
+    assert len(tubes) == 1, tubes
+    container = read_container(tubes[0].read_bytes())
+    tube = DECODERS[1021](Reader(container['payloads'][1021], 'tube'))
+    # The demonstration analyzer measures port 1's free space as float32 11.1234 (warm) and 28.1234
+    # (cold); its calibration has no port volumes, so the port-volume correction takes nothing off.
+    assert tube['warm_free_space'] == f32(11.1234) and tube['cold_free_space'] == f32(28.1234), tube
+    assert not list(j.settings.rglob('STB*.SMP')), list(j.settings.rglob('STB*.SMP'))
+    press(j, frame, CLOSE)
+    j.wait_for(lambda: documents(j).get('Free-Space Analysis - ' + UNIT) is None, 'the free-space window closing')
+
+
+def run(j):
+    subprocess.run([str(TOP / 'tools' / 'first-settings.sh'), '--demo', str(j.program.parent), str(j.settings)],
+                   env=j.env, check=True)
+    ini_path = j.settings / 'aldrane.ini'
+    ini = configparser.ConfigParser(interpolation=None, strict=False, delimiters=('=',))
+    ini.optionxform = str
+    ini.read(ini_path, encoding='utf-8')
+    ini.set('private', 'StartServiceMode', '1')
+    with open(ini_path, 'w', encoding='utf-8') as out:
+        ini.write(out, space_around_delimiters=False)
+    blank = j.settings / 'blank-port2.smp'
+    param = j.settings / 'param'
+    (param / 'N2.ADP').write_bytes(write_container(
+        [(320, adsorptive_record('N2'))], [(0, 'K618'), (1, 'V01.00'), (2, 'Adsorptive'), (4, 'Nitrogen'), (8, 'K618')]))
+    (param / 'FREESPACE.MTH').write_bytes(sample_bytes([], line1='Free-space method', change=measured_free_space))
+    write_sample(blank, [], mass=0.5, line1='Blank on port 2')
+    j.start()
+    j.wait_for(lambda: any(journey.label(i['text']) == 'Unit 1' for i in j.refresh(j.main).menu), 'the unit menu')
+    j.menu('Unit 1', 'Unit Information...')
+    info = j.wait_window(has='OK')
+    j.fill(info, 'N2', id=111)
+    j.click(info, 'OK')
+    j.wait_gone(info)
+
+    for entry, title in KINDS:
+        frame = open_kind(j, entry, title)
+        j.wait_for(lambda: control(j, frame, CLOSE), 'the buttons of ' + title)
+        if title == 'Quick Start':
+            names = [j.wait_for(lambda: (control(j, frame, 100 + port) or {}).get('text'), 'port %d' % port)
+                     for port in (1, 2, 3)]
+            assert len(set(names)) == 3 and all(n.upper().endswith('.SMP') for n in names), names
+        if title == 'Free-Space Analysis':
+            for cid in FREE_SPACE_FIELDS:
+                j.wait_for(lambda: control(j, frame, cid), 'control %d of the free-space selection' % cid)
+            next_button = control(j, frame, START)
+            assert next_button['text'] == 'Next >' and not next_button['enabled'], next_button
+        j.shot(title.lower().replace(' ', '-'))
+        press(j, frame, CLOSE)
+        j.wait_for(lambda: documents(j).get(title + ' - ' + UNIT) is None, 'the window %s closing' % title)
+
+    # Closed at the selection, the quick start and the blank analysis leave no sample files behind.
+    assert not list((j.settings / 'data').rglob('*.[sS][mM][pP]')), list((j.settings / 'data').rglob('*'))
+    # A blank analysis to its end: the ports hold new blank samples; the user runs a sample of his own (0.5 g)
+    # on port 2 as the blank and leaves ports 1 and 3 empty.
+    frame = open_kind(j, 'Start Blank Analysis', 'Blank Analysis')
+    for port in (1, 2, 3):
+        field = j.wait_for(lambda: control(j, frame, 100 + port), 'the blank sample of port %d' % port)
+        assert field['text'].endswith('BK%d-0000001.smp' % port), field
+    j.shot('blank-selection')
+    j.fill(j.main, '', id=101)
+    j.fill(j.main, str(blank), id=102)
+    j.fill(j.main, '', id=103)
+    press(j, frame, START)
+    answer_questions(j, frame)
+    j.shot('blank-running')
+    j.wait_for(lambda: control(j, frame, STOP) is None and control(j, frame, START) is not None,
+               'the review step', timeout=90)
+    j.shot('blank-review')
+    stored = read_sample(blank)
+    points = [p['columns'] for p in stored['collected']['table']['points']]
+    assert len(points) >= 3, points
+    for p, (wp, wq) in zip(points, [(39, 3.9), (77, 7.7), (153, 15.3)]):
+        assert p[0] == f32(wp) and p[2] == f32(wq), points
+    assert stored['attributes'][3] == '1', stored['attributes']  # complete
+    assert stored['collected']['header']['port'] == 2, stored['collected']['header']
+    # The blank reset: 1 g, whatever the sample said.
+    assert stored['info']['mass']['sample'] == 1.0, stored['info']['mass']
+    # The blank samples that were not run were never written.
+    assert not any((j.settings / 'data' / 'blank').glob('BK*.smp')), list((j.settings / 'data' / 'blank').iterdir())
+    press(j, frame, CLOSE)
+    j.wait_for(lambda: documents(j).get('Blank Analysis - ' + UNIT) is None, 'the blank window closing')
+    free_space_run(j)
+    items = [journey.label(i['text']) for i in j.menu_items('File') if not i['separator']]
+    j.menu('File', next(t for t in items if t.startswith('Exit')))
+    assert j.wait_exit() == 0
+
+
+journey.main(run)
