@@ -27,6 +27,8 @@ KINDS = [('Start Quick Start', 'Quick Start'), ('Start Krypton Analysis', 'Krypt
          ('Start Blank Analysis', 'Blank Analysis'), ('Start PCP Analysis', 'PCP Analysis'),
          ('Start Free-Space Analysis', 'Free-Space Analysis')]
 START, STOP, CLOSE = 501, 502, 503
+# The selection rows of the ports: file field, Browse and Clear of port 1; the next ports follow.
+FILE_FIELD, BROWSE_BUTTON, CLEAR_BUTTON = 750, 600, 700
 FREE_SPACE_FIELDS = (1169, 130, 383, 750, 800, 550, 600, 650, 700)
 
 
@@ -165,6 +167,10 @@ def run(j):
         [(320, adsorptive_record('N2'))], [(0, 'K618'), (1, 'V01.00'), (2, 'Adsorptive'), (4, 'Nitrogen'), (8, 'K618')]))
     (param / 'FREESPACE.MTH').write_bytes(sample_bytes([], line1='Free-space method', change=measured_free_space))
     write_sample(blank, [], mass=0.5, line1='Blank on port 2')
+    # The PCP analysis makes its port samples from the template of its mode (mode 0 at first).
+    pcp = j.settings / 'data' / 'pcp'
+    pcp.mkdir(parents=True, exist_ok=True)
+    write_sample(pcp / 'TMPL-NB.TPL', [], mass=1.0, line1='PCP template')
     j.start()
     j.wait_for(lambda: any(journey.label(i['text']) == 'Unit 1' for i in j.refresh(j.main).menu), 'the unit menu')
     j.menu('Unit 1', 'Unit Information...')
@@ -177,7 +183,7 @@ def run(j):
         frame = open_kind(j, entry, title)
         j.wait_for(lambda: control(j, frame, CLOSE), 'the buttons of ' + title)
         if title == 'Quick Start':
-            names = [j.wait_for(lambda: (control(j, frame, 100 + port) or {}).get('text'), 'port %d' % port)
+            names = [j.wait_for(lambda: (control(j, frame, FILE_FIELD + port - 1) or {}).get('text'), 'port %d' % port)
                      for port in (1, 2, 3)]
             assert len(set(names)) == 3 and all(n.upper().endswith('.SMP') for n in names), names
         if title == 'Free-Space Analysis':
@@ -195,12 +201,16 @@ def run(j):
     # on port 2 as the blank and leaves ports 1 and 3 empty.
     frame = open_kind(j, 'Start Blank Analysis', 'Blank Analysis')
     for port in (1, 2, 3):
-        field = j.wait_for(lambda: control(j, frame, 100 + port), 'the blank sample of port %d' % port)
+        field = j.wait_for(lambda: control(j, frame, FILE_FIELD + port - 1), 'the blank sample of port %d' % port)
         assert field['text'].endswith('BK%d-0000001.smp' % port), field
     j.shot('blank-selection')
-    j.fill(j.main, '', id=101)
-    j.fill(j.main, str(blank), id=102)
-    j.fill(j.main, '', id=103)
+    for port in (1, 3):
+        j.click_at(*journey.center(control(j, frame, CLEAR_BUTTON + port - 1)['rect']))
+        j.wait_for(lambda: not (control(j, frame, FILE_FIELD + port - 1) or {}).get('text'), 'port %d cleared' % port)
+    j.click_at(*journey.center(control(j, frame, BROWSE_BUTTON + 1)['rect']))
+    j.wait_gone(j.choose_file(blank))
+    j.wait_for(lambda: 'blank-port2' in (control(j, frame, FILE_FIELD + 1) or {}).get('text', '').lower(),
+               'port 2 row filled')
     press(j, frame, START)
     answer_questions(j, frame)
     j.shot('blank-running')
