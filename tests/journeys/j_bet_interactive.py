@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """A sample written from the measured MCM-41 isotherm with the BET report selected opens in its window on the
-BET interactive window, the sample window's view named after the report: the BET plot, the result table, the
-isotherm plot and the range graph. The upper marker of the fit range on the isotherm fit plot is dragged with the
-mouse; both fit-range graphs show the new range, the sample is saved and keeps it (its BET record read back by a reader
-of the record's layout), and the report of the saved sample gives numpy's BET surface area for that range."""
+BET interactive window, the sample window's view named after the report: the BET plot, the result table (from
+the top left corner of its page), the isotherm plot and the range graph. The upper marker of the fit range on the
+isotherm fit plot is dragged with the mouse; both fit-range graphs show the new range, the sample is saved and keeps
+it (its BET record read back by a reader of the record's layout), and the report of the saved sample gives numpy's
+BET surface area for that range."""
 import csv
 import re
 import struct
@@ -88,6 +89,18 @@ def run(j):
     view = j.refresh(window).control(id=1427)
     assert view and 'BET' in view['text'], 'the window shows the view %r' % (view and view['text'])
     j.shot('bet-interactive')
+    page = j.refresh(window).control(cls='CReportPageWin')
+    tables = [c for c in j.refresh(window).controls if c['parent'] == page['hwnd']]
+    assert tables, 'the result page shows no table'
+    first = min(tables, key=lambda c: (c['rect'][1], c['rect'][0]))
+    left, top, right, bottom = page['rect']
+    # The results table starts at the page's top left corner, wide and tall enough for its first rows.
+    assert abs(first['rect'][0] - left) <= 2 and abs(first['rect'][1] - top) <= 2, \
+        'the results table lies at %r in the page at %r' % (first['rect'], page['rect'])
+    assert first['rect'][2] - first['rect'][0] > (right - left) // 2 and first['rect'][3] - first['rect'][1] > 40, \
+        'the results table window is %r in the page at %r' % (first['rect'], page['rect'])
+    assert all(abs(c['rect'][0] - left) <= 2 for c in tables), \
+        'the tables lie at %r in the page at %r' % ([c['rect'] for c in tables], page['rect'])
     top_left = min(graphs, key=lambda c: (c['rect'][1], c['rect'][0]))
     bottom_left = min((c for c in graphs if c is not top_left), key=lambda c: c['rect'][0])
 

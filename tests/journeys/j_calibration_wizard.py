@@ -1,15 +1,21 @@
 #!/usr/bin/python3
 """A calibration wizard on the demonstration unit: Unit 1 > Calibrate > Pressure Zero opens the wizard's window
 with its transducer checks; Start sends the zero script to the analyzer, the window shows the running step and
-closes by itself when the analyzer is done, and the unit's instrument log holds the calibration event."""
+closes by itself when the analyzer is done, and the unit's instrument log holds the calibration event. The unit's
+settings file keeps every calibration's record beside the diagnostics data, the pressure zero's at rest again."""
+import struct
 import subprocess
 from pathlib import Path
 
 import journey
+import subset_file
 
 TOP = Path(__file__).resolve().parents[2]
 UNIT = 'Unit 1 (DEM1)'
 TITLE = 'Pressure Zero Calibration - ' + UNIT
+# The calibrations' records (servo, volumes, pressure zero, transducer matching, port volumes) and the diagnostics.
+RECORDS = (1473, 1474, 1475, 1476, 1482, 1616)
+PRESSURE_ZERO = 1475
 DONE = UNIT + ': the pressure transducers were zeroed.'
 
 
@@ -57,6 +63,12 @@ def run(j):
     log = j.settings / 'Hardware' / 'DEM1.log'
     j.wait_for(lambda: ('1', DONE) in log_entries(log), 'the calibration event')
     assert log_entries(log).count(('1', DONE)) == 1
+    payloads = subset_file.read_container((j.settings / 'Hardware' / 'DEM1.sst').read_bytes())['payloads']
+    missing = [t for t in RECORDS if t not in payloads]
+    assert not missing, 'the settings file lacks the records %r (it holds %r)' % (missing, sorted(payloads))
+    # Version 2, the u16 phase and six u16 transducer selections; phase 0 once the run has ended.
+    version, phase = struct.unpack('<BH12x', payloads[PRESSURE_ZERO])
+    assert (version, phase) == (2, 0), (version, phase)
     j.shot('done')
     items = [journey.label(i['text']) for i in j.menu_items('File') if not i['separator']]
     j.menu('File', next(t for t in items if t.startswith('Exit')))

@@ -35,8 +35,10 @@ CWizzardView* StepViewOf(const CWizzardHandler* wizard) {
 
 // ---- the wizard ----
 
+// Writable, not editing: the unit's diagnostics data and the other calibrations' records hold the settings
+// file at the same time, and an editing join would be refused beside them.
 CCalWizardBase::CCalWizardBase(CInstrumentControllerBase* controller, SCalWizardRefs refs, const SCalWizardDesc& desc)
-    : CCoordSubset(refs.config ? refs.config->GetSettingsFile() : CFileSpec(), kHVIEditing, false),
+    : CCoordSubset(refs.config ? refs.config->GetSettingsFile() : CFileSpec(), kHVIWritable, false),
       CScrStateNotify(refs.transport),
       m_controller(controller),
       m_refs(std::move(refs)),

@@ -21,6 +21,7 @@
 #include "instrument/helpers/LinkTestSupport.h"
 #include "instrument/link/AnalyzerLayouts.h"
 #include "instrument/link/CommDataLink.h"
+#include "instrument/model/DiagData.h"
 #include "instrument/model/InstConfigK614.h"
 #include "instrument/model/InstLog.h"
 #include "instrument/model/ModelRig.h"
@@ -364,6 +365,37 @@ TEST_F(CalWizardTest, AStoredRunningPhaseWithNoScriptBecomesIdle) {
   EXPECT_EQ(0u, zero.GetCalWizard()->GetPhase());
   EXPECT_EQ(nullptr, zero.GetFrame());
   EXPECT_EQ(0, config->GetBusyWord());
+}
+
+// The unit's diagnostics data holds the settings file for the whole session and the unit makes all its
+// calibrations at once: every wizard's record is still saved, and read back, beside the others.
+TEST_F(CalWizardTest, RecordsAreSavedBesideTheDiagnosticsAndEachOther) {
+  CDiagDataK618 diag(config, nullptr);
+  ASSERT_TRUE(diag.IsLoaded());
+  const auto load = [&](CCalWizardBase* wizard, const std::vector<std::string>& fixture) {
+    const Bytes bytes = Unhex(Python(fixture));
+    std::istringstream in(std::string(bytes.begin(), bytes.end()));
+    return wizard->Read(in);
+  };
+  {
+    CCalPressZero zero(config, Refs());
+    CCalMatchXDucer match(config, Refs());
+    CCalServo servo(config, Refs());
+    CCalPortVolumes ports(config, Refs());
+    CCalVolume volume(config, Refs());
+    ASSERT_TRUE(load(zero.GetCalWizard(), {"zero_record", "2", "0", "0", "0", "0", "0", "0"}));
+    ASSERT_TRUE(load(match.GetCalWizard(), {"match_record", "2", "0", "0", "0", "0"}));
+    for (CCalWizardBase* wizard :
+         {zero.GetCalWizard(), match.GetCalWizard(), servo.GetCalWizard(), ports.GetCalWizard(), volume.GetCalWizard()})
+      EXPECT_TRUE(wizard->SaveRecord());
+  }
+  CCalPressZero zero(config, Refs());
+  CCalMatchXDucer match(config, Refs());
+  auto* z = static_cast<CCalPressZeroWizard*>(zero.GetCalWizard());
+  auto* m = static_cast<CCalMatchXDucerWizard*>(match.GetCalWizard());
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(0, z->Selection(i)) << i;
+  for (int i = 1; i <= 4; ++i) EXPECT_EQ(0, m->Selection(i)) << i;
+  EXPECT_TRUE(diag.SaveAsFile(CFileSpec()));
 }
 
 TEST_F(CalWizardTest, DemoPortVolumesGiveTheMeansAndDeviationsOfPythonAndWriteThem) {

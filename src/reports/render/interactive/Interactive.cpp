@@ -1,6 +1,7 @@
 #include "reports/render/interactive/Interactive.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,26 @@ namespace {
 bool IsRestrictUser() {
   const CFileSubsystem* files = GetFileSubsystem();
   return files != nullptr && files->IsRestrictUser();
+}
+
+// The items of a report page keep the margins of a printed sheet; a result page shows them from its top left
+// corner. Items placed below another follow their anchor, so only the free ones move down.
+void MoveToTopLeft(CReportPageData& page) {
+  int32_t left = INT32_MAX;
+  int32_t top = INT32_MAX;
+  for (const auto& item : page) {
+    if (item->IsHeaderItem()) continue;
+    left = std::min(left, item->GetRect().left);
+    if (item->GetVertMode() != CReportDataItemBase::kPlaceBelowAnchor) top = std::min(top, item->GetRect().top);
+  }
+  if (left == INT32_MAX) return;
+  if (top == INT32_MAX) top = 0;
+  for (const auto& item : page) {
+    if (item->IsHeaderItem()) continue;
+    const SItemRect r = item->GetRect();
+    item->MoveTo(r.left - left, item->GetVertMode() == CReportDataItemBase::kPlaceBelowAnchor ? r.top : r.top - top,
+                 false);
+  }
 }
 
 }  // namespace
@@ -90,11 +111,20 @@ double CInteractive::GetTableFraction(int page) const {
 void CInteractive::RefillTablePage(int page) {
   SPage* table = TablePage(page);
   if (!table || table->position < 0 || !table->page) return;
+  // The window leaves the page while it is filled: a window made for an item still being built keeps that
+  // item's first, empty size. It takes the whole page back once it is filled.
+  if (table->window) table->window->Detach();
   table->page->ClearItems();
   FillResultTable(page, *table->page);
-  if (!table->window || !table->window->HasWindow()) return;
-  table->window->OnDataChanged(kChangeContent);
-  System().InvalidateRect(table->window->GetHwnd(), nullptr, true);
+  MoveToTopLeft(*table->page);
+  if (!table->window) return;
+  table->window->Attach(table->page.get());
+  if (!table->window->HasWindow()) return;
+  WindowSystem& system = System();
+  const Hwnd hwnd = table->window->GetHwnd();
+  for (const int bar : {SB_HORZ, SB_VERT}) system.SetScrollPos(hwnd, bar, 0, false);
+  table->window->UpdateScrollBars();
+  system.InvalidateRect(hwnd, nullptr, true);
 }
 
 Hwnd CInteractive::GetPositionWindow(int position) const {

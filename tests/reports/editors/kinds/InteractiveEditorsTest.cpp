@@ -27,6 +27,7 @@
 #include "reports/isotherm/tplot/TPlotReportType.h"
 #include "reports/render/graphwin/ReportGraphPointWin.h"
 #include "reports/render/graphwin/ReportGraphRangeWin.h"
+#include "reports/render/itemwin/ReportItemWindow.h"
 #include "reports/render/viewer/ReportPageWin.h"
 #include "sample/document/GasAdsSample.h"
 #include "ui/container/ContainerForSubset.h"
@@ -164,6 +165,43 @@ TEST_F(InteractiveEditorsTest, LangmuirTPlotAndAlphaSKeepTheDraggedRangeAndFollo
     }
     pressure->Select(saved);
     NotifyUnitSelectionChanged();
+    s.DestroyWindow(frame);
+  }
+}
+
+// Each window's result table starts at the top left corner of its page, wider than a sliver, when the window
+// opens and after a recalculation has filled the page again.
+TEST_F(InteractiveEditorsTest, TheResultTableStartsAtTheTopLeftOfItsPage) {
+  for (const int id : {CBETReportType::kReportTypeId, CLangmuirReportType::kReportTypeId,
+                       CTPlotReportType::kReportTypeId, CAlphaSReportType::kReportTypeId}) {
+    SCOPED_TRACE(id);
+    CKindInteractiveEditor* editor = Open(id);
+    ASSERT_TRUE(editor);
+    for (const bool refilled : {false, true}) {
+      SCOPED_TRACE(refilled);
+      if (refilled) editor->Recalculate();
+      CReportPageWin* page = editor->GetTablePageWindow(1);
+      ASSERT_TRUE(page && page->HasWindow());
+      const Rect client = s.GetClientRect(page->GetHwnd());
+      ASSERT_GT(client.Width(), 100);
+      Rect first{};
+      bool found = false;
+      for (const auto& window : page->GetItemWindows()) {
+        const auto* item = dynamic_cast<const CReportItemWindow*>(window.get());
+        if (!item || item->GetHwnd() == kNoWindow) continue;
+        // Where the item's window lies inside the page's client area.
+        const Rect screen = s.GetWindowRect(item->GetHwnd());
+        const Point at = s.ScreenToClient(page->GetHwnd(), Point{screen.left, screen.top});
+        const Rect r{at.x, at.y, at.x + screen.Width(), at.y + screen.Height()};
+        if (!found || r.top < first.top) first = r;
+        found = true;
+      }
+      ASSERT_TRUE(found);
+      EXPECT_EQ(0, first.left);
+      EXPECT_EQ(0, first.top);
+      EXPECT_GT(first.Width(), client.Width() / 2);
+      EXPECT_GT(first.Height(), 20);
+    }
     s.DestroyWindow(frame);
   }
 }

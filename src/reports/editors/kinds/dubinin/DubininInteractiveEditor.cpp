@@ -42,11 +42,10 @@ CDubininInteractiveEditor::CDubininInteractiveEditor(uint32_t templateId, CDubin
   ResetRangeGraphSlot(kTransformSlot, live);
   PlaceMethodRange();
   BuildRangeGraph(live);
-  // The table page is filled once it has its size: its table takes the width of the page then.
-  const win::Rect client = win::System().GetClientRect(GetSafeHwnd());
-  OnSizeChanged(0, client.Width(), client.Height());
   m_open = true;
   RefreshGraph();
+  const win::Rect client = win::System().GetClientRect(GetSafeHwnd());
+  OnSizeChanged(0, client.Width(), client.Height());
 }
 
 CDubininInteractiveEditor::~CDubininInteractiveEditor() = default;
@@ -99,10 +98,9 @@ void CDubininInteractiveEditor::UpdateGraph(int slot, CReportGraphData& graph) {
 void CDubininInteractiveEditor::FillResultTable(int page, CReportPageData& table) {
   if (page != 1) return;
   const int kind = IsAstakhov() ? CDubininReportType::kAstakhovTablePart : CDubininReportType::kRadushkevichTablePart;
-  // Made whole before the page, whose window lays out what it is given at once.
-  CReportLabelValueTable results(nullptr, SUnitAwareText(m_dubinin.GetPartTitle(kind)), kTableLeft, kTableRight);
+  CReportLabelValueTable results(&table, SUnitAwareText(m_dubinin.GetPartTitle(kind)), kTableLeft, kTableRight);
   m_dubinin.AppendInteractiveResults(results, m_method);
-  table.AddItem(results.TakeTable());
+  results.PlaceAfter(nullptr);
 }
 
 void CDubininInteractiveEditor::OnSizeChanged(int type, int cx, int cy) {

@@ -31,11 +31,10 @@ CHKInteractiveEditor::CHKInteractiveEditor(CHKReportType& type, CIsothermReportT
   SetupTablePages(kTablePosition, 0.5);
   ResetGraphSlot(kGraphSlot, true);
   BuildRangeGraph(true);
-  // The table page is filled once it has its size: its table takes the width of the page then.
-  const win::Rect client = win::System().GetClientRect(GetSafeHwnd());
-  OnSizeChanged(0, client.Width(), client.Height());
   m_open = true;
   Recalculate();
+  const win::Rect client = win::System().GetClientRect(GetSafeHwnd());
+  OnSizeChanged(0, client.Width(), client.Height());
 }
 
 CHKInteractiveEditor::~CHKInteractiveEditor() = default;
@@ -64,10 +63,9 @@ void CHKInteractiveEditor::UpdateGraph(int slot, CReportGraphData& graph) {
 void CHKInteractiveEditor::FillResultTable(int page, CReportPageData& table) {
   const GADList* list = GetDataSets().get();
   if (page != 1 || !list || list->GetCount() == 0) return;
-  // Made whole before the page, whose window lays out what it is given at once.
-  CReportLabelValueTable summary(nullptr, SUnitAwareText(m_hk.GetDisplayName()), kTableLeft, kTableRight);
+  CReportLabelValueTable summary(&table, SUnitAwareText(m_hk.GetDisplayName()), kTableLeft, kTableRight);
   m_hk.AddInteractiveSummaryRows(summary);
-  table.AddItem(summary.TakeTable());
+  summary.PlaceAfter(nullptr);
 }
 
 void CHKInteractiveEditor::OnSizeChanged(int type, int cx, int cy) {
