@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "common/InputScript.h"
-
 #include "platform/win/controls/ButtonControl.h"
 #include "platform/win/controls/ComboBoxControl.h"
 #include "reports/editors/kinds/mp/MPEditors.h"
