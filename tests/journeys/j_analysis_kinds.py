@@ -10,79 +10,21 @@ through its preparation text to its end and the tube file holds the free space t
 measured."""
 import configparser
 import struct
-import subprocess
-import sys
-from pathlib import Path
 
 import journey
+from analysis_window import (CLOSE, FILE_FIELD, START, STOP, UNIT, answer_questions, choose_sample, close_window,
+                             control, demo_settings, exit_program, f32, nitrogen_inlet, open_kind, press, start_program,
+                             under, wait_review)
+from sample_file import read_sample, sample_bytes, write_sample
+from sample_records import DECODERS, adsorptive_record
+from subset_file import Reader, read_container, write_container
 
-TOP = Path(__file__).resolve().parents[2]
-sys.path.insert(0, str(TOP / 'tests' / 'journeys' / 'lib'))
-from sample_file import read_sample, sample_bytes, write_sample  # noqa: E402
-from sample_records import DECODERS, adsorptive_record  # noqa: E402
-from subset_file import Reader, read_container, write_container  # noqa: E402
-
-UNIT = 'Unit 1 (DEM1)'
 KINDS = [('Start Quick Start', 'Quick Start'), ('Start Krypton Analysis', 'Krypton Analysis'),
          ('Start Blank Analysis', 'Blank Analysis'), ('Start PCP Analysis', 'PCP Analysis'),
          ('Start Free-Space Analysis', 'Free-Space Analysis')]
-START, STOP, CLOSE = 501, 502, 503
-# The selection rows of the ports: file field, Browse and Clear of port 1; the next ports follow.
-FILE_FIELD, BROWSE_BUTTON, CLEAR_BUTTON = 750, 600, 700
+# The Clear buttons of the ports' selection rows (port 1's; the next ports follow).
+CLEAR_BUTTON = 700
 FREE_SPACE_FIELDS = (1169, 130, 383, 750, 800, 550, 600, 650, 700)
-
-
-def f32(value):
-    return struct.unpack('<f', struct.pack('<f', value))[0]
-
-
-def documents(j):
-    main = j.refresh(j.main)
-    client = next((c['hwnd'] for c in main.controls if c['class'] == 'MDIClient'), None)
-    return {c['text']: c for c in main.controls if c['parent'] == client}
-
-
-def under(j, frame):
-    controls = j.refresh(j.main).controls
-    inside, found = {frame['hwnd']}, []
-    for c in controls:
-        if c['parent'] in inside:
-            inside.add(c['hwnd'])
-            found.append(c)
-    return found
-
-
-def control(j, frame, cid):
-    return next((c for c in under(j, frame) if c['id'] == cid), None)
-
-
-def press(j, frame, cid):
-    button = j.wait_for(lambda: (lambda c: c if c and c['enabled'] else None)(control(j, frame, cid)),
-                        'button %d enabled' % cid)
-    j.click_at(*journey.center(button['rect']))
-
-
-def open_kind(j, entry, title):
-    item = j.wait_for(lambda: next((i for i in j.menu_items('Unit 1') if journey.label(i['text']).startswith(entry)
-                                    and not i['grayed']), None), entry + ' enabled')
-    j.menu('Unit 1', journey.label(item['text']))
-    return j.wait_for(lambda: documents(j).get(title + ' - ' + UNIT), 'the window ' + title)
-
-
-def answer_questions(j, frame):
-    """The start check's questions (the demonstration settings have no compressibility table): Yes to each,
-    until the running step shows; no error dialog."""
-    while True:
-        running = control(j, frame, STOP)
-        if running and running['enabled']:
-            return
-        box = j.find_window(cls='#32770')
-        if box is not None:
-            assert any(c['text'] == '&Yes' for c in box.controls), box.texts()
-            j.click(box, '&Yes')
-            j.wait_gone(box)
-        j.wait_for(lambda: (control(j, frame, STOP) or {}).get('enabled') or j.find_window(cls='#32770'),
-                   'the running step or a question')
 
 
 def choose(j, frame, cid, text):
@@ -147,13 +89,11 @@ def free_space_run(j):
     # (cold); its calibration has no port volumes, so the port-volume correction takes nothing off.
     assert tube['warm_free_space'] == f32(11.1234) and tube['cold_free_space'] == f32(28.1234), tube
     assert not list(j.settings.rglob('STB*.SMP')), list(j.settings.rglob('STB*.SMP'))
-    press(j, frame, CLOSE)
-    j.wait_for(lambda: documents(j).get('Free-Space Analysis - ' + UNIT) is None, 'the free-space window closing')
+    close_window(j, frame, 'Free-Space Analysis - ' + UNIT)
 
 
 def run(j):
-    subprocess.run([str(TOP / 'tools' / 'first-settings.sh'), '--demo', str(j.program.parent), str(j.settings)],
-                   env=j.env, check=True)
+    demo_settings(j)
     ini_path = j.settings / 'aldrane.ini'
     ini = configparser.ConfigParser(interpolation=None, strict=False, delimiters=('=',))
     ini.optionxform = str
@@ -171,13 +111,8 @@ def run(j):
     pcp = j.settings / 'data' / 'pcp'
     pcp.mkdir(parents=True, exist_ok=True)
     write_sample(pcp / 'TMPL-NB.TPL', [], mass=1.0, line1='PCP template')
-    j.start()
-    j.wait_for(lambda: any(journey.label(i['text']) == 'Unit 1' for i in j.refresh(j.main).menu), 'the unit menu')
-    j.menu('Unit 1', 'Unit Information...')
-    info = j.wait_window(has='OK')
-    j.fill(info, 'N2', id=111)
-    j.click(info, 'OK')
-    j.wait_gone(info)
+    start_program(j)
+    nitrogen_inlet(j)
 
     for entry, title in KINDS:
         frame = open_kind(j, entry, title)
@@ -192,8 +127,7 @@ def run(j):
             next_button = control(j, frame, START)
             assert next_button['text'] == 'Next >' and not next_button['enabled'], next_button
         j.shot(title.lower().replace(' ', '-'))
-        press(j, frame, CLOSE)
-        j.wait_for(lambda: documents(j).get(title + ' - ' + UNIT) is None, 'the window %s closing' % title)
+        close_window(j, frame, title + ' - ' + UNIT)
 
     # Closed at the selection, the quick start and the blank analysis leave no sample files behind.
     assert not list((j.settings / 'data').rglob('*.[sS][mM][pP]')), list((j.settings / 'data').rglob('*'))
@@ -207,15 +141,11 @@ def run(j):
     for port in (1, 3):
         j.click_at(*journey.center(control(j, frame, CLEAR_BUTTON + port - 1)['rect']))
         j.wait_for(lambda: not (control(j, frame, FILE_FIELD + port - 1) or {}).get('text'), 'port %d cleared' % port)
-    j.click_at(*journey.center(control(j, frame, BROWSE_BUTTON + 1)['rect']))
-    j.wait_gone(j.choose_file(blank))
-    j.wait_for(lambda: 'blank-port2' in (control(j, frame, FILE_FIELD + 1) or {}).get('text', '').lower(),
-               'port 2 row filled')
+    choose_sample(j, frame, 2, blank)
     press(j, frame, START)
     answer_questions(j, frame)
     j.shot('blank-running')
-    j.wait_for(lambda: control(j, frame, STOP) is None and control(j, frame, START) is not None,
-               'the review step', timeout=90)
+    wait_review(j, frame)
     j.shot('blank-review')
     stored = read_sample(blank)
     points = [p['columns'] for p in stored['collected']['table']['points']]
@@ -228,12 +158,9 @@ def run(j):
     assert stored['info']['mass']['sample'] == 1.0, stored['info']['mass']
     # The blank samples that were not run were never written.
     assert not any((j.settings / 'data' / 'blank').glob('BK*.smp')), list((j.settings / 'data' / 'blank').iterdir())
-    press(j, frame, CLOSE)
-    j.wait_for(lambda: documents(j).get('Blank Analysis - ' + UNIT) is None, 'the blank window closing')
+    close_window(j, frame, 'Blank Analysis - ' + UNIT)
     free_space_run(j)
-    items = [journey.label(i['text']) for i in j.menu_items('File') if not i['separator']]
-    j.menu('File', next(t for t in items if t.startswith('Exit')))
-    assert j.wait_exit() == 0
+    exit_program(j)
 
 
 journey.main(run)

@@ -5,42 +5,17 @@ growing in the graph of the running step; the graph's context menu opens the gra
 pressure and logarithmic scale change the axis and are kept in the unit's section of the profile; the review
 shows the finished isotherm."""
 import configparser
-import subprocess
-import sys
 import time
-from pathlib import Path
 
 import journey
+from analysis_window import (CLOSE, START, STOP, UNIT, answer_question, choose_sample, close_window, control,
+                             demo_settings, exit_program, nitrogen_inlet, open_kind, start_program, under,
+                             wait_review)
+from sample_file import FormatError, read_sample, write_sample
 
-TOP = Path(__file__).resolve().parents[2]
-sys.path.insert(0, str(TOP / 'tests' / 'journeys' / 'lib'))
-from sample_file import FormatError, read_sample, write_sample  # noqa: E402
-
-UNIT = 'Unit 1 (DEM1)'
 TITLE = 'Analysis - ' + UNIT
-PORT2_FILE, PORT2_BROWSE = 751, 601
-START, STOP, CLOSE = 501, 502, 503
+PORT2_FILE = 751
 ABSOLUTE, LOGARITHMIC = 12802, 12805
-
-
-def documents(j):
-    main = j.refresh(j.main)
-    client = next((c['hwnd'] for c in main.controls if c['class'] == 'MDIClient'), None)
-    return {c['text']: c for c in main.controls if c['parent'] == client}
-
-
-def under(j, frame):
-    controls = j.refresh(j.main).controls
-    inside, found = {frame['hwnd']}, []
-    for c in controls:
-        if c['parent'] in inside:
-            inside.add(c['hwnd'])
-            found.append(c)
-    return found
-
-
-def control(j, frame, cid):
-    return next((c for c in under(j, frame) if c['id'] == cid), None)
 
 
 def graph_rect(j, frame):
@@ -99,30 +74,16 @@ def point_count(sample):
 
 
 def run(j):
-    subprocess.run([str(TOP / 'tools' / 'first-settings.sh'), '--demo', str(j.program.parent), str(j.settings)],
-                   env=j.env, check=True)
+    demo_settings(j)
     sample = j.settings / 'port2.smp'
     write_sample(sample, [], line1='Port 2 sample')
-    j.start()
-    j.wait_for(lambda: any(journey.label(i['text']) == 'Unit 1' for i in j.refresh(j.main).menu), 'the unit menu')
-    j.menu('Unit 1', 'Unit Information...')
-    info = j.wait_window(has='OK')
-    j.fill(info, 'N2', id=111)
-    j.click(info, 'OK')
-    j.wait_gone(info)
-    item = j.wait_for(lambda: next((i for i in j.menu_items('Unit 1') if journey.label(i['text']).startswith(
-        'Start Analysis') and not i['grayed']), None), 'Start Analysis enabled')
-    j.menu('Unit 1', journey.label(item['text']))
-    frame = j.wait_for(lambda: documents(j).get(TITLE), 'the analysis window')
+    start_program(j)
+    nitrogen_inlet(j)
+    frame = open_kind(j)
     j.wait_for(lambda: control(j, frame, PORT2_FILE), 'the sample row of port 2')
-    j.click_at(*journey.center(control(j, frame, PORT2_BROWSE)['rect']))
-    j.wait_gone(j.choose_file(sample))
-    j.wait_for(lambda: 'port2' in (control(j, frame, PORT2_FILE) or {}).get('text', '').lower(), 'port 2 row filled')
-    start = control(j, frame, START)
-    j.click_at(*journey.center(start['rect']))
-    question = j.wait_window(cls='#32770', has='&Yes')
-    j.click(question, '&Yes')
-    j.wait_gone(question)
+    choose_sample(j, frame, 2, sample)
+    j.click_at(*journey.center(control(j, frame, START)['rect']))
+    answer_question(j)
     j.wait_for(lambda: (control(j, frame, STOP) or {}).get('enabled'), 'the running step')
     rect = j.wait_for(lambda: graph_rect(j, frame), 'the live graph')
     # A picture before the first point, then one as each point arrives (the curve is redrawn right after
@@ -145,8 +106,7 @@ def run(j):
     assert all(pixels < 50 for count, pixels in grown if count < 2), grown
     assert all(pixels > 200 for count, pixels in grown if count >= 2), grown
     assert grown[0][1] < grown[-1][1], grown
-    j.wait_for(lambda: control(j, frame, STOP) is None and control(j, frame, START) is not None,
-               'the review step', timeout=90)
+    wait_review(j, frame)
     stored = read_sample(sample)
     assert stored['attributes'][3] == '1', stored['attributes']  # complete
     points = len(stored['collected']['table']['points'])
@@ -179,13 +139,9 @@ def run(j):
     assert section.get('LiveGraphPressMode') == 'Absolute', section
     assert section.get('LiveGraphPressScale') == 'Logarithmic', section
 
-    close = control(j, frame, CLOSE)
-    assert close and close['enabled'], under(j, frame)
-    j.click_at(*journey.center(close['rect']))
-    j.wait_for(lambda: documents(j).get(TITLE) is None, 'the analysis window closing')
-    items = [journey.label(i['text']) for i in j.menu_items('File') if not i['separator']]
-    j.menu('File', next(t for t in items if t.startswith('Exit')))
-    assert j.wait_exit() == 0
+    assert control(j, frame, CLOSE), under(j, frame)
+    close_window(j, frame, TITLE)
+    exit_program(j)
 
 
 journey.main(run)

@@ -5,51 +5,20 @@ the analysis, which the demonstration analyzer carries out; the window passes th
 the sample file (read by the struct reader) holds the measured points, complete, with its end time, and the
 sample's Report, exported as PDF, lists them."""
 import re
-import struct
 import subprocess
-import sys
-from pathlib import Path
 
 import journey
+from analysis_window import (CLOSE, START, STOP, UNIT, answer_question, choose_sample, close_window, control,
+                             demo_settings, exit_program, f32, nitrogen_inlet, open_kind, start_program, under,
+                             wait_review)
+from report_text import agrees, table_rows
+from sample_file import read_sample, write_sample
 
-TOP = Path(__file__).resolve().parents[2]
-sys.path.insert(0, str(TOP / 'tests' / 'journeys' / 'lib'))
-from sample_file import read_sample, write_sample  # noqa: E402
-
-from report_text import agrees, table_rows  # noqa: E402
-
-UNIT = 'Unit 1 (DEM1)'
 PO_MMHG = 760.0
 MMHG_KPA = 0.1333224  # the kPa factor of the pressure unit list
 STP_CM3_PER_MMOL = 22.4141
 TITLE = 'Analysis - ' + UNIT
-PORT2_FILE, PORT2_BROWSE = 751, 601
-START, STOP, CLOSE = 501, 502, 503
-
-
-def f32(value):
-    return struct.unpack('<f', struct.pack('<f', value))[0]
-
-
-def documents(j):
-    main = j.refresh(j.main)
-    client = next((c['hwnd'] for c in main.controls if c['class'] == 'MDIClient'), None)
-    return {c['text']: c for c in main.controls if c['parent'] == client}
-
-
-def under(j, frame):
-    """The controls inside the document window, at any depth."""
-    controls = j.refresh(j.main).controls
-    inside, found = {frame['hwnd']}, []
-    for c in controls:
-        if c['parent'] in inside:
-            inside.add(c['hwnd'])
-            found.append(c)
-    return found
-
-
-def control(j, frame, cid):
-    return next((c for c in under(j, frame) if c['id'] == cid), None)
+PORT2_FILE = 751
 
 
 def report_shows_points(j, sample, pairs):
@@ -78,45 +47,30 @@ def report_shows_points(j, sample, pairs):
 
 
 def run(j):
-    subprocess.run([str(TOP / 'tools' / 'first-settings.sh'), '--demo', str(j.program.parent), str(j.settings)],
-                   env=j.env, check=True)
+    demo_settings(j)
     sample = j.settings / 'port2.smp'
     write_sample(sample, [], line1='Port 2 sample')
-    j.start()
-    j.wait_for(lambda: any(journey.label(i['text']) == 'Unit 1' for i in j.refresh(j.main).menu), 'the unit menu')
+    start_program(j)
     # Nitrogen on the unit's first gas inlet.
-    j.menu('Unit 1', 'Unit Information...')
-    info = j.wait_window(has='OK')
-    j.fill(info, 'N2', id=111)
-    j.click(info, 'OK')
-    j.wait_gone(info)
-    item = j.wait_for(lambda: next((i for i in j.menu_items('Unit 1') if journey.label(i['text']).startswith(
-        'Start Analysis') and not i['grayed']), None), 'Start Analysis enabled')
-    j.menu('Unit 1', journey.label(item['text']))
-    frame = j.wait_for(lambda: documents(j).get(TITLE), 'the analysis window')
+    nitrogen_inlet(j)
+    frame = open_kind(j)
     field = j.wait_for(lambda: control(j, frame, PORT2_FILE), 'the sample row of port 2')
     assert field['text'] == '', field
-    browse = control(j, frame, PORT2_BROWSE)
-    j.click_at(*journey.center(browse['rect']))
-    j.wait_gone(j.choose_file(sample))
-    j.wait_for(lambda: 'port2' in (control(j, frame, PORT2_FILE) or {}).get('text', '').lower(), 'port 2 row filled')
+    choose_sample(j, frame, 2, sample)
     j.shot('selection')
     start = control(j, frame, START)
     assert start and start['enabled'], start
     j.click_at(*journey.center(start['rect']))
     # The demonstration settings hold no compressibility table for N2: the start check asks, and the run
     # goes on with the ideal gas.
-    question = j.wait_window(cls='#32770', has='&Yes')
-    assert any('compressibility table of N2 is empty' in t for t in question.texts()), question.texts()
-    j.click(question, '&Yes')
-    j.wait_gone(question)
+    texts = answer_question(j)
+    assert any('compressibility table of N2 is empty' in t for t in texts), texts
     j.wait_for(lambda: (control(j, frame, STOP) or {}).get('enabled') or j.find_window(cls='#32770'),
                'the running step')
     box = j.find_window(cls='#32770')
     assert box is None, box.texts()
     j.shot('running')
-    j.wait_for(lambda: control(j, frame, STOP) is None and control(j, frame, START) is not None,
-               'the review step', timeout=90)
+    wait_review(j, frame)
     j.shot('review')
     stored = read_sample(sample)
     collected = stored['collected']
@@ -131,14 +85,10 @@ def run(j):
     assert collected['header']['port'] == 2 and collected['header']['serial'] == 'DEM1', collected['header']
     assert collected['header']['end']['year'] > 0, collected['header']
     # The review's Close ends the wizard and its window.
-    close = control(j, frame, CLOSE)
-    assert close and close['enabled'], under(j, frame)
-    j.click_at(*journey.center(close['rect']))
-    j.wait_for(lambda: documents(j).get(TITLE) is None, 'the analysis window closing')
+    assert control(j, frame, CLOSE), under(j, frame)
+    close_window(j, frame, TITLE)
     report_shows_points(j, sample, pairs[:3])
-    items = [journey.label(i['text']) for i in j.menu_items('File') if not i['separator']]
-    j.menu('File', next(t for t in items if t.startswith('Exit')))
-    assert j.wait_exit() == 0
+    exit_program(j)
 
 
 journey.main(run)

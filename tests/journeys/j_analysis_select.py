@@ -5,55 +5,24 @@ sends the run's report and its export to PDF files. The run ends with port 2's e
 folder (read through pdftotext: the sample, its measured points, the export's parts), and the wizard's record in
 the unit's configuration file (read by a struct reader) holds the Po and bath temperature typed."""
 import subprocess
-import sys
 from pathlib import Path
 
 import journey
+from analysis_window import (START, UNIT, answer_question, choose_sample, close_window, control, demo_settings,
+                             exit_program, nitrogen_inlet, open_kind, press, start_program, under, wait_review)
+from report_text import agrees, table_rows
+from sample_file import read_sample, write_sample
+from subset_file import Reader, read_container
 
-TOP = Path(__file__).resolve().parents[2]
-sys.path.insert(0, str(TOP / 'tests' / 'journeys' / 'lib'))
-from sample_file import read_sample, write_sample  # noqa: E402
-from subset_file import Reader, read_container  # noqa: E402
-
-from report_text import agrees, table_rows  # noqa: E402
-
-UNIT = 'Unit 1 (DEM1)'
 TITLE = 'Analysis - ' + UNIT
 MMHG_KPA = 0.1333224  # the kPa factor of the pressure unit list
-PORT2_FILE, PORT2_BROWSE = 751, 601
+PORT2_FILE = 751
 PO_FIELD, BATH_FIELD, DESTINATIONS = 380, 383, 1460
 # The destinations dialog: the report's switch, its file kind, its folder; the same of the export.
 REPORT_SWITCH, REPORT_TO_FILE, REPORT_FOLDER = 1460, 1362, 1443
 EXPORT_SWITCH, EXPORT_TO_FILE, EXPORT_FOLDER = 1461, 1472, 1463
-START, STOP, CLOSE = 501, 502, 503
 NORMAL_RECORD = 1477
 PO_KPA, BATH_K = '99.500', '77.500'
-
-
-def documents(j):
-    main = j.refresh(j.main)
-    client = next((c['hwnd'] for c in main.controls if c['class'] == 'MDIClient'), None)
-    return {c['text']: c for c in main.controls if c['parent'] == client}
-
-
-def under(j, frame):
-    controls = j.refresh(j.main).controls
-    inside, found = {frame['hwnd']}, []
-    for c in controls:
-        if c['parent'] in inside:
-            inside.add(c['hwnd'])
-            found.append(c)
-    return found
-
-
-def control(j, frame, cid):
-    return next((c for c in under(j, frame) if c['id'] == cid), None)
-
-
-def press(j, frame, cid):
-    c = j.wait_for(lambda: control(j, frame, cid), 'control %d' % cid)
-    assert c['enabled'], c
-    j.click_at(*journey.center(c['rect']))
 
 
 def wizard_record(path):
@@ -86,30 +55,19 @@ def wizard_record(path):
 
 
 def run(j):
-    subprocess.run([str(TOP / 'tools' / 'first-settings.sh'), '--demo', str(j.program.parent), str(j.settings)],
-                   env=j.env, check=True)
+    demo_settings(j)
     sample = j.settings / 'port2.smp'
     write_sample(sample, [], line1='Port 2 select sample')
     reports = j.files / 'reports'
     reports.mkdir(parents=True, exist_ok=True)
-    j.start()
-    j.wait_for(lambda: any(journey.label(i['text']) == 'Unit 1' for i in j.refresh(j.main).menu), 'the unit menu')
-    j.menu('Unit 1', 'Unit Information...')
-    info = j.wait_window(has='OK')
-    j.fill(info, 'N2', id=111)
-    j.click(info, 'OK')
-    j.wait_gone(info)
-    item = j.wait_for(lambda: next((i for i in j.menu_items('Unit 1') if journey.label(i['text']).startswith(
-        'Start Analysis') and not i['grayed']), None), 'Start Analysis enabled')
-    j.menu('Unit 1', journey.label(item['text']))
-    frame = j.wait_for(lambda: documents(j).get(TITLE), 'the analysis window')
+    start_program(j)
+    nitrogen_inlet(j)
+    frame = open_kind(j)
     row = j.wait_for(lambda: control(j, frame, PORT2_FILE), 'the sample row of port 2')
     assert row['text'] == '', row
     # Without a sample "next" is greyed.
     assert not control(j, frame, START)['enabled']
-    press(j, frame, PORT2_BROWSE)
-    j.wait_gone(j.choose_file(sample))
-    j.wait_for(lambda: 'port2' in (control(j, frame, PORT2_FILE) or {}).get('text', '').lower(), 'port 2 filled')
+    choose_sample(j, frame, 2, sample)
     assert control(j, frame, 801)['text'] == 'Port 2 select sample', control(j, frame, 801)
     j.fill(j.main, PO_KPA, id=PO_FIELD)
     j.fill(j.main, BATH_K, id=BATH_FIELD)
@@ -137,11 +95,8 @@ def run(j):
     j.wait_gone(dialog)
     press(j, frame, START)
     # The demonstration settings hold no compressibility table for N2: the start check asks.
-    question = j.wait_window(cls='#32770', has='&Yes')
-    j.click(question, '&Yes')
-    j.wait_gone(question)
-    j.wait_for(lambda: control(j, frame, STOP) is None and control(j, frame, START) is not None,
-               'the review step', timeout=90)
+    answer_question(j)
+    wait_review(j, frame)
     j.shot('review')
     # The report, then the second report (the export of the sample's parts), each named after the sample.
     pdfs = j.wait_for(lambda: (lambda found: found if len(found) == 2 else None)(
@@ -165,18 +120,14 @@ def run(j):
     assert len(rows) >= 3, text
     for row, p in zip(rows, points[:3]):
         assert agrees(row[0], p[0] / po_mmhg), (row, p, po_mmhg)
-    close = control(j, frame, CLOSE)
-    j.click_at(*journey.center(close['rect']))
-    j.wait_for(lambda: documents(j).get(TITLE) is None, 'the analysis window closing')
+    close_window(j, frame, TITLE)
     record = wizard_record(j.settings / 'Hardware' / 'DEM1.cfg')
     assert abs(record['po'] - po_mmhg) < 1e-3, record
     assert abs(record['bath'] - float(BATH_K)) < 1e-9, record
     assert record['first']['switch'] == 1 and record['first']['kind'] == 2, record
     assert record['second']['export'] == 1 and record['second']['kind'] == 2, record
     assert Path(record['first']['file']).parent == reports, record
-    items = [journey.label(i['text']) for i in j.menu_items('File') if not i['separator']]
-    j.menu('File', next(t for t in items if t.startswith('Exit')))
-    assert j.wait_exit() == 0
+    exit_program(j)
 
 
 journey.main(run)

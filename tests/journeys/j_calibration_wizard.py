@@ -5,35 +5,16 @@ closes by itself when the analyzer is done, and the unit's instrument log holds 
 settings file keeps every calibration's record beside the diagnostics data, the pressure zero's at rest again."""
 import struct
 import subprocess
-from pathlib import Path
 
 import journey
 import subset_file
+from analysis_window import TOP, UNIT, demo_settings, documents, exit_program, start_program, under
 
-TOP = Path(__file__).resolve().parents[2]
-UNIT = 'Unit 1 (DEM1)'
 TITLE = 'Pressure Zero Calibration - ' + UNIT
 # The calibrations' records (servo, volumes, pressure zero, transducer matching, port volumes) and the diagnostics.
 RECORDS = (1473, 1474, 1475, 1476, 1482, 1616)
 PRESSURE_ZERO = 1475
 DONE = UNIT + ': the pressure transducers were zeroed.'
-
-
-def documents(j):
-    main = j.refresh(j.main)
-    client = next((c['hwnd'] for c in main.controls if c['class'] == 'MDIClient'), None)
-    return {c['text']: c for c in main.controls if c['parent'] == client}
-
-
-def under(j, frame):
-    """The controls inside the document window, at any depth."""
-    controls = j.refresh(j.main).controls
-    inside, found = {frame['hwnd']}, []
-    for c in controls:
-        if c['parent'] in inside:
-            inside.add(c['hwnd'])
-            found.append(c)
-    return found
 
 
 def log_entries(path):
@@ -43,10 +24,8 @@ def log_entries(path):
 
 
 def run(j):
-    subprocess.run([str(TOP / 'tools' / 'first-settings.sh'), '--demo', str(j.program.parent), str(j.settings)],
-                   env=j.env, check=True)
-    j.start()
-    j.wait_for(lambda: any(journey.label(i['text']) == 'Unit 1' for i in j.refresh(j.main).menu), 'the unit menu')
+    demo_settings(j)
+    start_program(j)
     j.menu('Unit 1', 'Calibrate', 'Pressure Zero...')
     frame = j.wait_for(lambda: documents(j).get(TITLE), 'the pressure-zero window')
     checks = j.wait_for(lambda: {c['id']: c for c in under(j, frame) if c['id'] in range(100, 106)} or None,
@@ -70,9 +49,7 @@ def run(j):
     version, phase = struct.unpack('<BH12x', payloads[PRESSURE_ZERO])
     assert (version, phase) == (2, 0), (version, phase)
     j.shot('done')
-    items = [journey.label(i['text']) for i in j.menu_items('File') if not i['separator']]
-    j.menu('File', next(t for t in items if t.startswith('Exit')))
-    assert j.wait_exit() == 0
+    exit_program(j)
 
 
 journey.main(run)

@@ -2,45 +2,21 @@
 """Manual control of the demonstration unit: the schematic window shows the analyzer's valves; Unit 1 > Manual
 Control makes them operable (light yellow); a double click on valve 6 opens it on the analyzer, and the next
 status turns it green on the screen. The diagnostics window shows its panels on grey."""
-import subprocess
-from pathlib import Path
-
-from PIL import Image
-
 import journey
+from analysis_window import (UNIT, VALVE6, WHITE, demo_settings, documents, exit_program, largest_child, pixel,
+                             start_program)
 
-TOP = Path(__file__).resolve().parents[2]
-UNIT = 'Unit 1 (DEM1)'
-# Valve 6 of the layout: placed at column 17, row 8 of the 8-pixel grid; a point inside its body, away from
-# the bars that show its state.
-VALVE6 = (17 * 8 + 8, 8 * 8 + 8)
-GREEN, YELLOW, WHITE = (0, 192, 0), (255, 255, 128), (255, 255, 255)
-
-
-def documents(j):
-    main = j.refresh(j.main)
-    client = next((c['hwnd'] for c in main.controls if c['class'] == 'MDIClient'), None)
-    return {c['text']: c for c in main.controls if c['parent'] == client}
+GREEN, YELLOW = (0, 192, 0), (255, 255, 128)
 
 
 def view_of(j, title):
-    """The largest child window of the document window: its drawn view."""
-    frame = j.wait_for(lambda: documents(j).get(title), 'the window %r' % title)
-    children = [c for c in j.refresh(j.main).controls if c['parent'] == frame['hwnd']]
-    area = lambda c: (c['rect'][2] - c['rect'][0]) * (c['rect'][3] - c['rect'][1])
-    return max(children, key=area)
-
-
-def pixel(j, step, point):
-    with Image.open(j.shot(step)) as picture:
-        return picture.convert('RGB').getpixel(point)
+    """The drawn view of the document window."""
+    return largest_child(j, j.wait_for(lambda: documents(j).get(title), 'the window %r' % title))
 
 
 def run(j):
-    subprocess.run([str(TOP / 'tools' / 'first-settings.sh'), '--demo', str(j.program.parent), str(j.settings)],
-                   env=j.env, check=True)
-    j.start()
-    j.wait_for(lambda: any(journey.label(i['text']) == 'Unit 1' for i in j.refresh(j.main).menu), 'the unit menu')
+    demo_settings(j)
+    start_program(j)
     view = view_of(j, UNIT + ' Schematic')
     left, top = view['rect'][0], view['rect'][1]
     at = (left + VALVE6[0], top + VALVE6[1])
@@ -58,9 +34,7 @@ def run(j):
                'the diagnostics background')
     # The first panel (15, 15) is white inside its grey rim.
     assert pixel(j, 'diagnostics-panel', (diag['rect'][0] + 30, diag['rect'][1] + 20)) == WHITE
-    items = [journey.label(i['text']) for i in j.menu_items('File') if not i['separator']]
-    j.menu('File', next(t for t in items if t.startswith('Exit')))
-    assert j.wait_exit() == 0
+    exit_program(j)
 
 
 journey.main(run)
