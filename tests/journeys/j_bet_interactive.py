@@ -14,7 +14,7 @@ from pathlib import Path
 import numpy
 
 import journey
-from sample_window import drag, marker_columns, save_and_read, screen
+from sample_window import drag, graphs_beside_table, marker_columns, save_and_read, screen
 import sample_file
 import sample_records
 
@@ -77,15 +77,8 @@ def run(j):
     j.start(str(sample))
     window = j.wait_window(has='Report')
 
-    def pages():
-        w = j.refresh(window)
-        table = next((c for c in w.controls if c['class'] == 'CReportPageWin'), None)
-        if not table:
-            return None
-        graphs = [c for c in w.controls if c['class'] == 'CReportItemWindow' and c['parent'] == table['parent']]
-        return graphs if len(graphs) == 3 else None
-
-    graphs = j.wait_for(pages, 'the BET interactive window with its three graphs')
+    graphs, _ = j.wait_for(lambda: graphs_beside_table(j, window, 3),
+                           'the BET interactive window with its three graphs')
     view = j.refresh(window).control(id=1427)
     assert view and 'BET' in view['text'], 'the window shows the view %r' % (view and view['text'])
     j.shot('bet-interactive')

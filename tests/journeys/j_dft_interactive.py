@@ -16,6 +16,7 @@ from pathlib import Path
 import journey
 import sample_file
 import sample_records
+from sample_window import drag, marker_columns, save_and_read, screen
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / 'reports' / 'pore' / 'data'))
 import dft_model  # noqa: E402
@@ -81,41 +82,10 @@ def dft_pressure_range(payload):
     return start, end
 
 
-def screen(j):
-    from PIL import ImageGrab
-    return ImageGrab.grab(xdisplay=j.display).convert('RGB')
-
-
 def count_colour(image, rect, colour):
     left, top, right, bottom = rect
     pixels = image.load()
     return sum(1 for x in range(left, right) for y in range(top, bottom) if pixels[x, y][:3] == colour)
-
-
-def marker_columns(image, rect, colour):
-    """The x of each marker line (a column of the colour at least half the window high) inside the rect."""
-    left, top, right, bottom = rect
-    pixels = image.load()
-    columns = [x for x in range(left + 1, right - 1)
-               if sum(1 for y in range(top, bottom) if pixels[x, y][:3] == colour) >= (bottom - top) // 2]
-    groups = []
-    for x in columns:
-        if groups and x - groups[-1][-1] <= 2:
-            groups[-1].append(x)
-        else:
-            groups.append([x])
-    return [g[0] for g in groups]
-
-
-def drag(j, x0, x1, y):
-    j.xdo('mousemove', '--sync', str(x0 - 1), str(y))
-    j.xdo('mousemove', '--sync', str(x0), str(y))
-    j.xdo('mousedown', '1')
-    step = max(1, abs(x1 - x0) // 6) * (1 if x1 > x0 else -1)
-    for x in list(range(x0 + step, x1, step)) + [x1]:
-        j.xdo('mousemove', '--sync', str(x), str(y))
-    j.xdo('mouseup', '1')
-    j.xdo('mousemove', '1270', '1010')
 
 
 def run(j):
@@ -191,11 +161,7 @@ def run(j):
     j.wait_for(complete, 'the goodness of fit and the result curves drawn again for the new range')
     j.shot('range-dragged')
 
-    stamp = sample.stat().st_mtime_ns
-    j.click(window, id=1422)  # Save
-    j.wait_for(lambda: sample.stat().st_mtime_ns != stamp or None, 'the saved sample')
-    j.wait_file(sample)
-    saved = sample_file.read_sample(sample)
+    saved = save_and_read(j, window, sample)
     low, high = dft_pressure_range(saved['raw']['subset_%d' % DFT_PORE_SIZE_SUBSET])
     assert low == 0.0 and 0.01 < high < 0.95, 'the saved DFT range is %r to %r' % (low, high)
     print('smoothing %s picked; goodness-of-fit pixels %r, result pixels %d; range 0 to %.4f saved' % (

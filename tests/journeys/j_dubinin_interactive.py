@@ -14,7 +14,7 @@ from pathlib import Path
 import journey
 import sample_file
 import sample_records
-from range_markers import drag_left, marker_columns, screen
+from sample_window import drag, graphs_beside_table, marker_columns, save_and_read, screen
 
 PO_MMHG = 760.0
 STP_CM3_PER_MMOL = 22.414
@@ -76,15 +76,8 @@ def run(j):
     j.start(str(sample))
     window = j.wait_window(has='Report')
 
-    def pages():
-        w = j.refresh(window)
-        table = next((c for c in w.controls if c['class'] == 'CReportPageWin'), None)
-        if not table:
-            return None
-        graphs = [c for c in w.controls if c['class'] == 'CReportItemWindow' and c['parent'] == table['parent']]
-        return (graphs, table) if len(graphs) == 2 else None
-
-    graphs, table = j.wait_for(pages, 'the Dubinin interactive window with its two graphs and its table')
+    graphs, table = j.wait_for(lambda: graphs_beside_table(j, window, 2),
+                               'the Dubinin interactive window with its two graphs and its table')
     view = j.refresh(window).control(id=1427)
     assert view and view['text'] == 'Dubinin-Radushkevich', 'the window shows the view %r' % (view and view['text'])
     assert j.refresh(window).control(id=11447), 'no affinity coefficients button beside the graphs'
@@ -99,7 +92,7 @@ def run(j):
     _, top, _, bottom = transform['rect']
     low_x, high_x = before
     target = low_x + (high_x - low_x) // 2
-    drag_left(j, (top + bottom) // 2, high_x, target)
+    drag(j, high_x, target, (top + bottom) // 2)
 
     def moved():
         after = marker_columns(screen(j), transform['rect'])
@@ -108,11 +101,7 @@ def run(j):
     after = j.wait_for(moved, 'the low-pressure marker of the transform plot to move')
     j.shot('range-dragged')
 
-    old = sample.stat().st_mtime_ns
-    j.click(window, id=1422)  # Save
-    j.wait_for(lambda: sample.stat().st_mtime_ns != old or None, 'the saved sample')
-    j.wait_file(sample)
-    saved = sample_file.read_sample(sample)
+    saved = save_and_read(j, window, sample)
     ranges = dubinin_ranges(saved['raw']['subset_%d' % DUBININ_SUBSET])
     (low, high), (old_low, old_high) = ranges['radushkevich'], stored['radushkevich']
     assert all(math.isfinite(v) for v in ranges['radushkevich'] + ranges['astakhov']), ranges
@@ -138,7 +127,7 @@ def run(j):
     assert fields.control(id=11444)['enabled'] and not fields.control(id=11445)['enabled'], \
         'a fitted exponent leaves only the fit check to edit'
     def astakhov_markers():
-        shown = pages()
+        shown = graphs_beside_table(j, window, 2)
         plot = shown and min(shown[0], key=lambda c: (c['rect'][1], c['rect'][0]))
         return plot and len(marker_columns(screen(j), plot['rect'])) == 2 or None
 

@@ -16,7 +16,7 @@ import journey
 import sample_file
 import bjh_sample
 import sample_records
-from range_markers import drag_left, marker_columns, screen
+from sample_window import drag, graphs_beside_table, marker_columns, save_and_read, screen
 from report_text import export_pdf_text, wait_report_window
 
 PO_MMHG = 760.0
@@ -83,15 +83,8 @@ def run(j):
     j.start(str(sample))
     window = j.wait_window(has='Report')
 
-    def pages():
-        w = j.refresh(window)
-        table = next((c for c in w.controls if c['class'] == 'CReportPageWin'), None)
-        if not table:
-            return None
-        graphs = [c for c in w.controls if c['class'] == 'CReportItemWindow' and c['parent'] == table['parent']]
-        return (graphs, table) if len(graphs) == 2 else None
-
-    graphs, table = j.wait_for(pages, 'the HK interactive window with its two graphs and its table')
+    graphs, table = j.wait_for(lambda: graphs_beside_table(j, window, 2),
+                               'the HK interactive window with its two graphs and its table')
     view = j.refresh(window).control(id=1427)
     assert view and 'Horvath-Kawazoe' in view['text'], 'the window shows the view %r' % (view and view['text'])
     for control in (11204, 11205, 11213, 11032, 11221, CYLINDER, 11223, 11224, 11225):
@@ -113,18 +106,14 @@ def run(j):
     low_x, high_x = before
     _, top, _, bottom = isotherm['rect']
     target = high_x - (high_x - low_x) // 4
-    drag_left(j, (top + bottom) // 2, high_x, target)
+    drag(j, high_x, target, (top + bottom) // 2)
     j.wait_for(lambda: (lambda m: len(m) == 2 and m[1] < high_x - 5 or None)(marker_columns(screen(j),
                                                                                             isotherm['rect'])),
                'the upper marker of the range graph to move')
     j.click(window, id=CYLINDER)
     j.shot('range-dragged')
 
-    old = sample.stat().st_mtime_ns
-    j.click(window, id=1422)  # Save
-    j.wait_for(lambda: sample.stat().st_mtime_ns != old or None, 'the saved sample')
-    j.wait_file(sample)
-    saved = sample_file.read_sample(sample)
+    saved = save_and_read(j, window, sample)
     options = hk_options(saved['raw']['subset_%d' % HK_SUBSET])
     start, end = options['range']
     assert options['geometry'] == 1, 'the pore geometry saved is %d' % options['geometry']

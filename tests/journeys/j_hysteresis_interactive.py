@@ -11,19 +11,14 @@ import time
 import journey  # first: it puts lib/ on the path
 import hysteresis_sample  # noqa: E402
 import sample_file
+from sample_window import save_and_read, screen
 
 SCAN_LIST = 100
 CONTOUR_BOX = 105
 LEGEND_BOX = 106
 REGULARIZATION = 10010
-SAVE = 1422
 # The keys that move a dropped list to its first item.
 TOP = ['Up'] * 16
-
-
-def screen(j):
-    from PIL import ImageGrab
-    return ImageGrab.grab(xdisplay=j.display).convert('RGB')
 
 
 def crop(image, rect):
@@ -125,11 +120,7 @@ def run(j):
                                                                                hysteresis_sample.HYSTERESIS_SUBSET])
     regularization = choose(REGULARIZATION, TOP + ['Down'] * 3)
     settle()
-    old = sample.stat().st_mtime_ns
-    j.click(window, id=SAVE)
-    j.wait_for(lambda: sample.stat().st_mtime_ns != old or None, 'the saved sample')
-    j.wait_file(sample)
-    saved = sample_file.read_sample(sample)
+    saved = save_and_read(j, window, sample)
     record = hysteresis_sample.read_record(saved['raw']['subset_%d' % hysteresis_sample.HYSTERESIS_SUBSET])
     assert record['regularization'] == 3, 'the saved regularization is %d' % record['regularization']
     for key in ('switches', 'flag', 'model', 'values'):

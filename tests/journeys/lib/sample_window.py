@@ -12,13 +12,13 @@ def screen(j):
     return ImageGrab.grab(xdisplay=j.display).convert('RGB')
 
 
-def marker_columns(image, rect):
-    """The x of each marker line (a blue column at least half the window high) inside the screen rect."""
+def marker_columns(image, rect, colour=MARKER_BLUE):
+    """The x of each marker line (a column of the colour at least half the window high) inside the screen rect."""
     left, top, right, bottom = rect
     pixels = image.load()
     columns = []
     for x in range(left + 1, right - 1):
-        run = sum(1 for y in range(top, bottom) if pixels[x, y][:3] == MARKER_BLUE)
+        run = sum(1 for y in range(top, bottom) if pixels[x, y][:3] == colour)
         if run >= (bottom - top) // 2:
             columns.append(x)
     groups = []
@@ -42,6 +42,16 @@ def drag(j, grab, target, y):
         j.xdo('mousemove', '--sync', str(x), str(y))
     j.xdo('mouseup', '1')
     j.xdo('mousemove', '1270', '1010')
+
+
+def graphs_beside_table(j, window, count):
+    """The interactive view's graph windows and its table page, once the view shows that many graphs."""
+    w = j.refresh(window)
+    table = next((c for c in w.controls if c['class'] == 'CReportPageWin'), None)
+    if not table:
+        return None
+    graphs = [c for c in w.controls if c['class'] == 'CReportItemWindow' and c['parent'] == table['parent']]
+    return (graphs, table) if len(graphs) == count else None
 
 
 def save_and_read(j, window, path):

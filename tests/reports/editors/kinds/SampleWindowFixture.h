@@ -4,6 +4,7 @@
 // at the end).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -60,12 +61,15 @@ class SampleWindowTest : public testsupport::MainWindowTest {
     }
     return sample.get();
   }
-  // The sample, with only the report type selected, saved and shown in its window.
-  CContainer* ShowSample(int reportTypeId) {
+  // The sample, with only the report type selected (then the options set), saved and shown in its window
+  // of that many views.
+  CContainer* ShowSample(int reportTypeId, const std::function<void(CGasAdsReportOpt&)>& options = nullptr,
+                         int views = 1) {
     Options().ClearSelection();
     Options().SelectReport(reportTypeId);
+    if (options) options(Options());
     EXPECT_TRUE(sample->SaveAsFile(CFileSpec()));
-    EXPECT_EQ(sample->GetViewCount(), 1);
+    EXPECT_EQ(sample->GetViewCount(), views);
     auto* container = new CContainerForSubset(sample.get(), false);  // deleted with its window
     EXPECT_TRUE(container->CreateFrame(platform::win::Rect{}));
     frame = container->GetSafeHwnd();

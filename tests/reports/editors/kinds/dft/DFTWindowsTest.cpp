@@ -12,16 +12,12 @@
 #include <gtest/gtest.h>
 
 #include "calc/DFTModelWriter.h"
-#include "common/MainWindowTest.h"
-#include "common/TempFolder.h"
-#include "platform/resources/Resources.h"
 #include "platform/win/controls/ButtonControl.h"
 #include "reports/editors/kinds/dft/DFTInteractiveEditors.h"
-#include "reports/editors/kinds/EditorFaces.h"
+#include "reports/editors/kinds/SampleWindowFixture.h"
 #include "reports/framework/options/DFTModelList.h"
 #include "reports/framework/rpo/GasAdsReportOpt.h"
 #include "reports/framework/run/GAD.h"
-#include "reports/framework/StandInReportTypes.h"
 #include "reports/framework/types/ReportListBase.h"
 #include "reports/isotherm/IsothermReportType.h"
 #include "reports/pore/dft/DFTReportType.h"
@@ -29,7 +25,6 @@
 #include "reports/render/graphwin/ReportGraphPointWin.h"
 #include "reports/render/graphwin/ReportGraphRangeWin.h"
 #include "sample/document/GasAdsSample.h"
-#include "ui/container/ContainerForSubset.h"
 
 using namespace platform::win;
 
@@ -50,41 +45,29 @@ calctest::SDFTModelFile Kernel() {
   return file;
 }
 
-class DFTWindowsTest : public testsupport::MainWindowTest {
+class DFTWindowsTest : public sample_window_test::SampleWindowTest {
  protected:
+  void AddTypes(CReportListBase& list) override {
+    list.Add(new CIsothermReportType(nullptr));
+    list.Add(new CDFTPoreSizeReportType(nullptr));
+    list.Add(new CDFTDualModelReportType(nullptr));
+  }
   void SetUp() override {
-    MainWindowTest::SetUp();
-    documents = std::make_unique<frameworktest::CSampleDocumentsScope>();
-    platform::resources::LoadFolder(ALDRANE_SOURCE_DIR "/resources");
-    auto list = std::make_unique<CReportListBase>();
-    list->SetOwnsTypes(true);
-    list->Add(new CIsothermReportType(nullptr));
-    list->Add(new CDFTPoreSizeReportType(nullptr));
-    list->Add(new CDFTDualModelReportType(nullptr));
-    SetDefaultReportList(std::move(list));
-    InstallReportOptionsFactories();
-    InstallReportEditorFaces();
+    SampleWindowTest::SetUp();
     GetDFTCalculationQueue().DiscardAll();
   }
   void TearDown() override {
     if (frame != kNoWindow && s.IsWindow(frame)) s.DestroyWindow(frame);
     s.DispatchPending();
     GetDFTCalculationQueue().DiscardAll();
-    sample.reset();
-    documents.reset();
+    SampleWindowTest::TearDown();
     CDFTModelList::GetInstance().Clear();
-    MainWindowTest::TearDown();
   }
 
   // A sample on disk of the kernel's isotherm with the type selected, in its window.
   template <typename E>
   E* Open(int reportTypeId, uint16_t branch = CDFTReportType::kAdsorption, const std::vector<double>& falling = {}) {
-    const CFileSpec path(CStr::FromUtf8((tmp.Path() / "S.SMP").string()));
-    sample = std::make_unique<CGasAdsSample>(path, kHVIEditing);
-    if (!sample->HasAllParts() || !sample->GetCollectedData()) {
-      ADD_FAILURE() << "sample parts";
-      return nullptr;
-    }
+    if (!NewSample()) return nullptr;
     const calctest::SDFTModelFile kernel = Kernel();
     std::vector<double> q;
     for (const std::vector<double>& row : kernel.kernel) {
@@ -110,21 +93,14 @@ class DFTWindowsTest : public testsupport::MainWindowTest {
     std::ofstream(tmp.Path() / "models" / "slit.DF2", std::ios::binary) << model.Bytes();
     CDFTModelList::GetInstance().Clear();
     EXPECT_TRUE(CDFTModelList::GetInstance().ScanFolder(CStr::FromUtf8((tmp.Path() / "models").string())));
-    Options().ClearSelection();
-    Options().SelectReport(reportTypeId);
-    auto* type = dynamic_cast<CDFTReportType*>(Options().GetReportList()->FindTypeById(reportTypeId));
-    type->GetModel() = CDFTModelList::GetInstance()[0];
-    type->SetBranch(branch);
-    EXPECT_TRUE(sample->SaveAsFile(CFileSpec()));
-    auto* container = new CContainerForSubset(sample.get(), false);  // deleted with its window
-    EXPECT_TRUE(container->CreateFrame(Rect{}));
-    frame = container->GetSafeHwnd();
-    for (CHVEditorBase* page : container->GetPages())
-      if (auto* editor = dynamic_cast<E*>(page)) return editor;
-    ADD_FAILURE() << "no DFT window among the pages";
-    return nullptr;
+    E* editor = Page<E>(ShowSample(reportTypeId, [&](CGasAdsReportOpt& options) {
+      auto* type = dynamic_cast<CDFTReportType*>(options.GetReportList()->FindTypeById(reportTypeId));
+      type->GetModel() = CDFTModelList::GetInstance()[0];
+      type->SetBranch(branch);
+    }));
+    if (!editor) ADD_FAILURE() << "no DFT window among the pages";
+    return editor;
   }
-  CGasAdsReportOpt& Options() const { return *dynamic_cast<CGasAdsReportOpt*>(sample->GetReportOptions()); }
   // Serves the queue until the window's calculation has ended; answers the passes.
   static int PumpToEnd(CDFTInteractiveBase& window) {
     int passes = 0;
@@ -138,11 +114,6 @@ class DFTWindowsTest : public testsupport::MainWindowTest {
     const SReportCurve* c = graph.GetCurve(curve);
     return c && c->GetXColumn() ? c->GetXColumn()->GetNumbers().size() : 0;
   }
-
-  std::unique_ptr<frameworktest::CSampleDocumentsScope> documents;
-  testsupport::TempFolder tmp{"dft-windows-", "/tmp"};
-  std::unique_ptr<CGasAdsSample> sample;
-  Hwnd frame = kNoWindow;
 };
 
 TEST_F(DFTWindowsTest, OneStepAtOnceThenOnePerPassWithARedrawAndNoneWhenComplete) {

@@ -2,6 +2,7 @@
 // resource module's templates: ranges dragged on the transform plot and on the range graph, the method's
 // exponent on the axis, the results recalculated, and the column choice of both option pages.
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,16 +10,12 @@
 #include <gtest/gtest.h>
 
 #include "common/InputScript.h"
-#include "common/MainWindowTest.h"
-#include "common/TempFolder.h"
 #include "gas/adsorptive/AdsorptiveDataSubset.h"
-#include "platform/resources/Resources.h"
 #include "platform/win/controls/ComboBoxControl.h"
 #include "reports/editors/kinds/dubinin/DubininInteractiveEditor.h"
-#include "reports/editors/kinds/EditorFaces.h"
 #include "reports/editors/kinds/hk/HKInteractiveEditor.h"
+#include "reports/editors/kinds/SampleWindowFixture.h"
 #include "reports/framework/rpo/GasAdsReportOpt.h"
-#include "reports/framework/StandInReportTypes.h"
 #include "reports/framework/types/ReportListBase.h"
 #include "reports/isotherm/IsothermReportType.h"
 #include "reports/pore/hk/HKReportType.h"
@@ -26,7 +23,6 @@
 #include "reports/render/itemwin/ReportDataItemViewBase.h"
 #include "reports/render/viewer/ReportPageWin.h"
 #include "sample/document/GasAdsSample.h"
-#include "ui/container/ContainerForSubset.h"
 
 using namespace platform::win;
 
@@ -48,38 +44,18 @@ int PointsWithin(double low, double high) {
   return n;
 }
 
-class PoreInteractiveTest : public testsupport::MainWindowTest {
+class PoreInteractiveTest : public sample_window_test::SampleWindowTest {
  protected:
-  void SetUp() override {
-    MainWindowTest::SetUp();
-    documents = std::make_unique<frameworktest::CSampleDocumentsScope>();
-    platform::resources::LoadFolder(ALDRANE_SOURCE_DIR "/resources");
-    auto list = std::make_unique<CReportListBase>();
-    list->SetOwnsTypes(true);
-    list->Add(new CIsothermReportType(nullptr));
-    list->Add(new CDubininReportType(nullptr));
-    list->Add(new CHKReportType(nullptr));
-    SetDefaultReportList(std::move(list));
-    InstallReportOptionsFactories();
-    InstallReportEditorFaces();
-  }
-  void TearDown() override {
-    if (frame != kNoWindow && s.IsWindow(frame)) s.DestroyWindow(frame);
-    s.DispatchPending();
-    sample.reset();
-    documents.reset();
-    MainWindowTest::TearDown();
+  void AddTypes(CReportListBase& list) override {
+    list.Add(new CIsothermReportType(nullptr));
+    list.Add(new CDubininReportType(nullptr));
+    list.Add(new CHKReportType(nullptr));
   }
 
   // A sample on disk with the report selected, in its window; the options are set before it opens.
   template <typename E>
   E* Open(int reportTypeId, const std::function<void(CGasAdsReportOpt&)>& options = nullptr) {
-    const CFileSpec path(CStr::FromUtf8((tmp.Path() / ("S" + std::to_string(++opened) + ".SMP")).string()));
-    sample = std::make_unique<CGasAdsSample>(path, kHVIEditing);
-    if (!sample->HasAllParts() || !sample->GetCollectedData()) {
-      ADD_FAILURE() << "the sample lacks a part";
-      return nullptr;
-    }
+    if (!NewSample()) return nullptr;
     std::vector<double> x;
     std::vector<double> q;
     for (int i = 0; i < kPoints; ++i) {
@@ -89,29 +65,16 @@ class PoreInteractiveTest : public testsupport::MainWindowTest {
     EXPECT_GT(sample->GetCollectedData()->ImportTextPoints(true, x, q), 0);
     if (CAdsorptiveDataSubset* gas = sample->GetCollectedData()->GetAdsorptive()) gas->SetMnemonic(CStr(u"N2"));
     sample->GetCollectedData()->GetPressureTable().GetPointTable().SetReportTypes({102, 108, 109});
-    Options().ClearSelection();
-    Options().SelectReport(reportTypeId);
-    if (options) options(Options());
-    EXPECT_TRUE(sample->SaveAsFile(CFileSpec()));
-    auto* container = new CContainerForSubset(sample.get(), false);  // deleted with its window
-    EXPECT_TRUE(container->CreateFrame(Rect{}));
-    frame = container->GetSafeHwnd();
-    return Page<E>();
+    // The Dubinin report shows in two views: the Radushkevich and the Astakhov window.
+    return SampleWindowTest::Page<E>(ShowSample(reportTypeId, options, reportTypeId == D::kReportTypeId ? 2 : 1));
   }
   template <typename E>
   E* Page() const {
-    for (CHVEditorBase* page : Container()->GetPages())
-      if (auto* editor = dynamic_cast<E*>(page)) return editor;
-    return nullptr;
+    return SampleWindowTest::Page<E>(Container());
   }
-  CContainer* Container() const { return s.FindHandler<CContainer>(frame); }
-  CGasAdsReportOpt& Options() const { return *dynamic_cast<CGasAdsReportOpt*>(sample->GetReportOptions()); }
   template <typename T>
   T& Type() const {
     return *dynamic_cast<T*>(Options().GetReportList()->FindTypeById(T::kReportTypeId));
-  }
-  static CReportGraphRangeWin* TransformWindow(CInteractive& editor) {
-    return dynamic_cast<CReportGraphRangeWin*>(editor.GetSlotWindow(0));
   }
   // The width of the result table's window: the table spans its page once it is shown.
   static int TableWidth(CInteractive& editor) {
@@ -124,12 +87,6 @@ class PoreInteractiveTest : public testsupport::MainWindowTest {
     return CStr(out).ToUtf8();
   }
   bool Visible(CHVEditor& editor, int id) const { return s.IsWindowVisible(s.GetDlgItem(editor.GetSafeHwnd(), id)); }
-
-  std::unique_ptr<frameworktest::CSampleDocumentsScope> documents;
-  testsupport::TempFolder tmp{"poreinteractive-", "/tmp"};
-  std::unique_ptr<CGasAdsSample> sample;
-  Hwnd frame = kNoWindow;
-  int opened = 0;
 };
 
 TEST_F(PoreInteractiveTest, RadushkevichDragOnTheTransformAxisStoresPressuresAndRecalculates) {
@@ -141,7 +98,7 @@ TEST_F(PoreInteractiveTest, RadushkevichDragOnTheTransformAxisStoresPressuresAnd
   for (int id : {NDubininFaces::kFitExponent, 11446, NDubininFaces::kExponent})
     EXPECT_FALSE(Visible(*editor, id)) << id;
   EXPECT_TRUE(Visible(*editor, NDubininFaces::kAffinity));
-  CReportGraphRangeWin* window = TransformWindow(*editor);
+  CReportGraphRangeWin* window = RangeWindow(*editor, 0);
   ASSERT_TRUE(window);
   // The default range 1e-4 to 0.05 on x = (log10 1/p)^2.
   EXPECT_NEAR(window->GetLow(), std::pow(std::log10(20.0), 2), 1e-12);
@@ -192,15 +149,15 @@ TEST_F(PoreInteractiveTest, AstakhovAppliesOnlyTheDropAndItsAxisFollowsTheExpone
   EXPECT_NEAR(type.m_astakhovMin, std::pow(10.0, -std::pow(20.0, 1.0 / kN)), 1e-12 * type.m_astakhovMin);
   EXPECT_NEAR(type.m_astakhovMax, 0.1, 1e-13);
   EXPECT_EQ(type.GetResults(0)->daUsedCount, PointsWithin(type.m_astakhovMin, type.m_astakhovMax));
-  EXPECT_NEAR(TransformWindow(*editor)->GetHigh(), 20.0, 1e-9);
+  EXPECT_NEAR(RangeWindow(*editor, 0)->GetHigh(), 20.0, 1e-9);
 
   // The fitted exponent of the isotherm (2.37) becomes the axis exponent, and the markers follow it.
   s.Click(s.GetDlgItem(editor->GetSafeHwnd(), NDubininFaces::kFitExponent));
   ASSERT_EQ(type.m_methodFlags[D::kFitExponent], 1);
   const double fitted = editor->GetAxisExponent();
   EXPECT_NEAR(fitted, kN, 0.05);
-  EXPECT_DOUBLE_EQ(TransformWindow(*editor)->GetLow(), DubininAxisX(type.m_astakhovMax, fitted));
-  EXPECT_DOUBLE_EQ(TransformWindow(*editor)->GetHigh(), DubininAxisX(type.m_astakhovMin, fitted));
+  EXPECT_DOUBLE_EQ(RangeWindow(*editor, 0)->GetLow(), DubininAxisX(type.m_astakhovMax, fitted));
+  EXPECT_DOUBLE_EQ(RangeWindow(*editor, 0)->GetHigh(), DubininAxisX(type.m_astakhovMin, fitted));
 }
 
 TEST_F(PoreInteractiveTest, HKWindowDrawsTheDistributionAndTakesTheRangeOfTheRangeGraph) {
