@@ -15,6 +15,7 @@
 #include "common/TestDefaults.h"
 #include "instrument/calib/CalPortVolumes.h"
 #include "instrument/calib/CalSystem.h"
+#include "instrument/helpers/DemoUnitsFixture.h"
 #include "instrument/helpers/LinkTestSupport.h"
 #include "instrument/link/AnalyzerLayouts.h"
 #include "instrument/model/InstConfigK614.h"
@@ -33,59 +34,10 @@ namespace calwizunit_test {
 namespace fs = std::filesystem;
 namespace win = platform::win;
 
-class CalWizardUnitTest : public ::testing::Test {
+class CalWizardUnitTest : public demounits::CDemoUnitsTest {
  protected:
-  void SetUp() override {
-    s.Reset();
-    ResetUserMessagesForTest();
-    win::CreateParams p;
-    p.className = win::kPlainWindowClass;
-    p.style = win::WS_OVERLAPPEDWINDOW | win::WS_VISIBLE;
-    p.rect = {0, 0, 1200, 900};
-    main = s.CreateWindowEx(p);
-    s.SetMainWindow(main);
-    bar = win::CreateMenu();
-    win::AppendMenu(bar, win::MF_POPUP, win::PopupId(win::CreatePopupMenu()), u"&File");
-    s.SetMenu(main, bar);
-    CInstConfigBase::SetCommandMenu(&menu);
-    CUnitRegistry::SetMenuBase(0, 1020);
-    CreateFileManager(u"Aldrane K618");
-    InstallFakeLog(record);
-  }
-  void TearDown() override {
-    CUnitRegistry::ShutDownAllUnits();
-    driver.Run(200);
-    FreeInstrumentOperationCount();
-    CUnitRegistry::SetMenuBase(0, 0);
-    CInstConfigBase::SetCommandMenu(nullptr);
-    DestroyFileManager();
-    ResetUserMessagesForTest();
-    s.Reset();
-  }
-  void Start() {
-    std::ofstream(folder.Path() / "aldrane.ini") << "[private]\nUnits=1\n[Unit 1]\nSerial=DEM1\n";
-    fs::create_directories(folder.Path() / "Hardware");
-    std::vector<uint8_t> image(4096, 0x5A);
-    NAnalyzer::Put32(image.data() + 8, 0x3E00000 + 64);
-    const std::string text = "Demo Application";
-    std::fill(image.begin() + 64, image.begin() + 96, 0);
-    std::copy(text.begin(), text.end(), image.begin() + 64);
-    std::ofstream(folder.Path() / "Hardware" / "aldrane.BIN", std::ios::binary)
-        .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
-    StartAnalyzerUnits();
-    ASSERT_TRUE(
-        driver.RunUntil([&] { return CUnitRegistry::CountSystems() == 1 && !IsInstrumentOperationActive(); }, 20000));
-  }
-
-  win::WindowSystem& s = win::System();
-  win::Hwnd main = win::kNoWindow;
-  win::Hmenu bar = win::kNoMenu;
-  CHVMenu menu;
-  testsupport::TempFolder folder{"calwizunit"};
-  testsupport::CTestDefaults defaults{folder.Path() / "aldrane.ini"};
-  platform::clock::FakeClock clock{1000, 1706702400};
-  testsupport::LinkDriver driver{clock, nullptr};
-  std::shared_ptr<SFakeLogRecord> record;
+  CalWizardUnitTest() : CDemoUnitsTest("calwizunit") {}
+  void Start() { StartUnits({"DEM1"}); }
 };
 
 TEST_F(CalWizardUnitTest, CalibrateOpensTheWizardWindowAndItsRunEnds) {

@@ -18,6 +18,7 @@
 #include "common/TempFolder.h"
 #include "common/TestDefaults.h"
 #include "foundation/numbers/TypedNumberDefs.h"
+#include "instrument/helpers/DemoUnitsFixture.h"
 #include "instrument/helpers/LinkTestSupport.h"
 #include "instrument/link/AnalyzerLayouts.h"
 #include "instrument/model/InstConfigK614.h"
@@ -67,57 +68,15 @@ struct SMainHandler : win::WindowHandler {
   }
 };
 
-class UnitMenuTest : public ::testing::Test {
+class UnitMenuTest : public demounits::CDemoUnitsTest {
  protected:
-  void SetUp() override {
-    s.Reset();
-    ResetUserMessagesForTest();
-    win::CreateParams p;
-    p.className = win::kPlainWindowClass;
-    p.style = win::WS_OVERLAPPEDWINDOW | win::WS_VISIBLE;
-    p.rect = {0, 0, 1200, 900};
-    p.handler = &handler;
-    main = s.CreateWindowEx(p);
-    s.SetMainWindow(main);
-    bar = win::CreateMenu();
-    win::AppendMenu(bar, win::MF_POPUP, win::PopupId(win::CreatePopupMenu()), u"&File");
-    s.SetMenu(main, bar);
-    CInstConfigBase::SetCommandMenu(&menu);
-    CUnitRegistry::SetMenuBase(0, 1020);
-    CreateFileManager(u"Aldrane K618");
-    fake = InstallFakeLog(record);
-  }
+  UnitMenuTest() : CDemoUnitsTest("unitmenu") {}
+  win::WindowHandler* MainHandler() override { return &handler; }
   void TearDown() override {
-    CUnitRegistry::ShutDownAllUnits();
-    driver.Run(200);
-    FreeInstrumentOperationCount();
+    CDemoUnitsTest::TearDown();
     SetFileSelectFaceFactory(nullptr);
-    CUnitRegistry::SetMenuBase(0, 0);
-    CInstConfigBase::SetCommandMenu(nullptr);
-    DestroyFileManager();
-    ResetUserMessagesForTest();
-    s.Reset();
   }
-  void Start(const std::vector<std::string>& serials) {
-    std::ofstream ini(folder.Path() / "aldrane.ini");
-    ini << "[private]\nUnits=" << serials.size() << "\n";
-    for (size_t i = 0; i < serials.size(); ++i) ini << "[Unit " << i + 1 << "]\nSerial=" << serials[i] << "\n";
-    ini.close();
-    fs::create_directories(hardware);
-    std::vector<uint8_t> image(4096, 0x5A);
-    NAnalyzer::Put32(image.data() + 8, 0x3E00000 + 64);
-    const std::string text = "Demo Application";
-    std::fill(image.begin() + 64, image.begin() + 96, 0);
-    std::copy(text.begin(), text.end(), image.begin() + 64);
-    std::ofstream(hardware / "aldrane.BIN", std::ios::binary)
-        .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
-    StartAnalyzerUnits();
-    ASSERT_TRUE(driver.RunUntil(
-        [&] {
-          return CUnitRegistry::CountSystems() == static_cast<int>(serials.size()) && !IsInstrumentOperationActive();
-        },
-        20000));
-  }
+  void Start(const std::vector<std::string>& serials) { StartUnits(serials); }
   CInstrumentSystemK614* Unit(int slot) const { return CInstrumentSystemK614::GetAnalyzerSystem(slot); }
   std::u16string BarText(int position) const {
     return win::GetMenuString(bar, static_cast<unsigned>(position), win::MF_BYPOSITION);
@@ -132,19 +91,7 @@ class UnitMenuTest : public ::testing::Test {
     });
   }
 
-  win::WindowSystem& s = win::System();
   SMainHandler handler;
-  win::Hwnd main = win::kNoWindow;
-  win::Hmenu bar = win::kNoMenu;
-  CHVMenu menu;
-  testsupport::TempFolder folder{"unitmenu"};
-  fs::path hardware = folder.Path() / "Hardware";
-  testsupport::CTestDefaults defaults{folder.Path() / "aldrane.ini"};
-  // 31 January 2024, 12:00 UTC.
-  platform::clock::FakeClock clock{1000, 1706702400};
-  testsupport::LinkDriver driver{clock, nullptr};
-  std::shared_ptr<SFakeLogRecord> record;
-  CFakeLogUI* fake = nullptr;
   std::vector<std::string> proposed;
 };
 
