@@ -10,8 +10,7 @@ from PIL import Image
 
 import journey
 from analysis_window import (CLOSE, START, STOP, UNIT, VALVE6, WHITE, answer_question, choose_sample, control,
-                             demo_settings, documents, exit_program, largest_child, nitrogen_inlet, open_kind, pixel,
-                             start_program, under)
+                             demo_settings, documents, exit_program, largest_child, open_analysis, pixel, under)
 from sample_file import write_sample
 
 TITLE = 'Analysis - ' + UNIT
@@ -49,10 +48,7 @@ def run(j):
     demo_settings(j)
     sample = j.settings / 'port2.smp'
     write_sample(sample, [], line1='Port 2 sample')
-    start_program(j)
-    nitrogen_inlet(j)
-    frame = open_kind(j)
-    j.wait_for(lambda: control(j, frame, PORT2_FILE), 'the sample row of port 2')
+    frame = open_analysis(j)
     assert control(j, frame, SELECTOR)['text'] == 'Analysis', control(j, frame, SELECTOR)
     assert control(j, frame, STATUS), under(j, frame)
     choose_sample(j, frame, 2, sample)

@@ -9,8 +9,7 @@ import time
 
 import journey
 from analysis_window import (CLOSE, START, STOP, UNIT, answer_question, choose_sample, close_window, control,
-                             demo_settings, exit_program, nitrogen_inlet, open_kind, start_program, under,
-                             wait_review)
+                             demo_settings, exit_program, open_analysis, under, wait_review)
 from sample_file import FormatError, read_sample, write_sample
 
 TITLE = 'Analysis - ' + UNIT
@@ -77,10 +76,7 @@ def run(j):
     demo_settings(j)
     sample = j.settings / 'port2.smp'
     write_sample(sample, [], line1='Port 2 sample')
-    start_program(j)
-    nitrogen_inlet(j)
-    frame = open_kind(j)
-    j.wait_for(lambda: control(j, frame, PORT2_FILE), 'the sample row of port 2')
+    frame = open_analysis(j)
     choose_sample(j, frame, 2, sample)
     j.click_at(*journey.center(control(j, frame, START)['rect']))
     answer_question(j)

@@ -9,8 +9,7 @@ import subprocess
 
 import journey
 from analysis_window import (CLOSE, START, STOP, UNIT, answer_question, choose_sample, close_window, control,
-                             demo_settings, exit_program, f32, nitrogen_inlet, open_kind, start_program, under,
-                             wait_review)
+                             demo_settings, exit_program, f32, open_analysis, under, wait_review)
 from report_text import agrees, table_rows
 from sample_file import read_sample, write_sample
 
@@ -50,11 +49,9 @@ def run(j):
     demo_settings(j)
     sample = j.settings / 'port2.smp'
     write_sample(sample, [], line1='Port 2 sample')
-    start_program(j)
     # Nitrogen on the unit's first gas inlet.
-    nitrogen_inlet(j)
-    frame = open_kind(j)
-    field = j.wait_for(lambda: control(j, frame, PORT2_FILE), 'the sample row of port 2')
+    frame = open_analysis(j)
+    field = control(j, frame, PORT2_FILE)
     assert field['text'] == '', field
     choose_sample(j, frame, 2, sample)
     j.shot('selection')

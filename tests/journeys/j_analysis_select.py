@@ -9,7 +9,7 @@ from pathlib import Path
 
 import journey
 from analysis_window import (START, UNIT, answer_question, choose_sample, close_window, control, demo_settings,
-                             exit_program, nitrogen_inlet, open_kind, press, start_program, under, wait_review)
+                             exit_program, open_analysis, press, under, wait_review)
 from report_text import agrees, table_rows
 from sample_file import read_sample, write_sample
 from subset_file import Reader, read_container
@@ -60,10 +60,8 @@ def run(j):
     write_sample(sample, [], line1='Port 2 select sample')
     reports = j.files / 'reports'
     reports.mkdir(parents=True, exist_ok=True)
-    start_program(j)
-    nitrogen_inlet(j)
-    frame = open_kind(j)
-    row = j.wait_for(lambda: control(j, frame, PORT2_FILE), 'the sample row of port 2')
+    frame = open_analysis(j)
+    row = control(j, frame, PORT2_FILE)
     assert row['text'] == '', row
     # Without a sample "next" is greyed.
     assert not control(j, frame, START)['enabled']

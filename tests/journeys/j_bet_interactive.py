@@ -5,31 +5,23 @@ the top left corner of its page), the isotherm plot and the range graph. The upp
 isotherm fit plot is dragged with the mouse; both fit-range graphs show the new range, the sample is saved and keeps
 it (its BET record read back by a reader of the record's layout), and the report of the saved sample gives numpy's
 BET surface area for that range."""
-import csv
 import re
 import struct
 import subprocess
-from pathlib import Path
 
 import numpy
 
 import journey
 from sample_window import drag, graphs_beside_table, marker_columns, save_and_read, screen
 import sample_file
+from isotherm_points import adsorption_points
 import sample_records
 
 PO_MMHG = 760.0
 STP_CM3_PER_MMOL = 22.414
 SIGMA_NM2 = 0.162
-DATA = Path('/work/shared/data/isotherms/mcm41-n2-77k.csv')
 BET_REPORT = 103
 BET_SUBSET = 311
-
-
-def adsorption_points():
-    with open(DATA) as f:
-        rows = [r for r in csv.DictReader(f) if r['branch'] == 'adsorption']
-    return [(float(r['relative_pressure']), float(r['quantity_mmol_per_g']) * STP_CM3_PER_MMOL) for r in rows]
 
 
 def numpy_area(points, low, high):

@@ -3,28 +3,20 @@
 Report button opens the report window with the BET pages, and the viewer's PDF export prints them: the BET
 surface area, C and the correlation coefficient on the report's default fit range (0.05 to 0.3) equal an
 independent least-squares fit of the same points with numpy."""
-import csv
 import re
 import subprocess
-from pathlib import Path
 
 import numpy
 
 import journey
 import sample_file
+from isotherm_points import adsorption_points
 import sample_records
 
 PO_MMHG = 760.0
 STP_CM3_PER_MMOL = 22.414
 SIGMA_NM2 = 0.162
-DATA = Path('/work/shared/data/isotherms/mcm41-n2-77k.csv')
 BET_REPORT = 103
-
-
-def adsorption_points():
-    with open(DATA) as f:
-        rows = [r for r in csv.DictReader(f) if r['branch'] == 'adsorption']
-    return [(float(r['relative_pressure']), float(r['quantity_mmol_per_g']) * STP_CM3_PER_MMOL) for r in rows]
 
 
 def expected_bet(points):

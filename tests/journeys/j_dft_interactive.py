@@ -7,54 +7,19 @@ goodness-of-fit graph and the result curves are drawn. The smoothing marker drag
 picks another smoothing value (the choice list shows it) and the result graph is drawn again; the upper range
 marker dragged on the isotherm recalculates, and the saved sample keeps the new range (its DFT record read back
 by a reader of the record's layout)."""
-import csv
 import struct
-import sys
 import time
-from pathlib import Path
 
 import journey
 import sample_file
-import sample_records
+from dft_sample import DFT_PORE_SIZE_SUBSET, PO_MMHG, select_dft, write_model
+from isotherm_points import adsorption_points
 from sample_window import drag, marker_columns, save_and_read, screen
 
-sys.path.insert(0, str(Path(__file__).resolve().parent.parent / 'reports' / 'pore' / 'data'))
-import dft_model  # noqa: E402
-import dft_records  # noqa: E402
-
-PO_MMHG = 760.0
-STP_CM3_PER_MMOL = 22.414
-DATA = Path('/work/shared/data/isotherms/mcm41-n2-77k.csv')
-DFT_PORE_SIZE = 118
-DFT_PORE_SIZE_SUBSET = 328
-OPTIONS_SUBSET = 304
-MODEL = (0, 1, 0, 77.35, ('N2', 'Journey slit kernel', 'journey', ''))
 CURVE_COLORS = ((31, 119, 180), (255, 127, 14))
 MARKER_BLUE = (0, 0, 225)
 RANGE_BLUE = (0, 0, 255)
 REGULARIZATION_CHOICE = 10010
-
-
-def adsorption_points():
-    with open(DATA) as f:
-        rows = [r for r in csv.DictReader(f) if r['branch'] == 'adsorption']
-    return [(float(r['relative_pressure']), float(r['quantity_mmol_per_g']) * STP_CM3_PER_MMOL) for r in rows]
-
-
-def report_options():
-    """The report options selecting the DFT pore-size report, without overlays."""
-    u8, u16, u32, f64, cstr = (sample_records.u8, sample_records.u16, sample_records.u32, sample_records.f64,
-                               sample_records.cstr)
-    ids = [DFT_PORE_SIZE] + [0] * 29
-    overlays = u8(5) + cstr('') + cstr('') + (cstr('') + cstr('')) * 24
-    return (u8(4) + u16(4, 1) + u16(*ids) + cstr('Journey reports') + u16(0, 0) + overlays + f64(9.53) + u16(0) +
-            u8(1) + u32(0))
-
-
-def select_dft(subsets):
-    out = [(t, report_options() if t == OPTIONS_SUBSET else p) for t, p in subsets if t != DFT_PORE_SIZE_SUBSET]
-    # The record, then no point exclusions.
-    return out + [(DFT_PORE_SIZE_SUBSET, dft_records.journey_record(MODEL) + struct.pack('<I', 0))]
 
 
 def dft_pressure_range(payload):
@@ -90,12 +55,7 @@ def count_colour(image, rect, colour):
 
 def run(j):
     points = adsorption_points()
-    pressures, widths, kernel = dft_model.kernel_for_points([p for p, _ in points])
-    models = j.settings / 'models'
-    models.mkdir(parents=True, exist_ok=True)
-    kind, kind_type, geometry, temperature, texts = MODEL
-    (models / 'JOURNEY.DF2').write_bytes(
-        dft_model.model_bytes(pressures, widths, kernel, kind, kind_type, geometry, temperature, texts))
+    write_model(j, points)
     sample = j.files / 'MCM41.SMP'
     sample.write_bytes(sample_file.sample_bytes([(p * PO_MMHG, q) for p, q in points], line1='MCM-41 reference',
                                                 po=PO_MMHG, change=select_dft))

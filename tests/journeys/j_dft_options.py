@@ -11,7 +11,8 @@ import journey
 import sample_file
 from report_choice import choose_samples, select_type_below
 from report_text import export_pdf_text, wait_report_window
-import j_dft_report as dft
+from dft_sample import PO_MMHG, select_dft, write_model
+from isotherm_points import adsorption_points
 
 REGULARIZATION = 10010
 MODEL = 114
@@ -47,17 +48,12 @@ def choose_regularization(j, options, index):
 
 
 def run(j):
-    points = dft.adsorption_points()
-    pressures, widths, kernel = dft.dft_model.kernel_for_points([p for p, _ in points])
-    models = j.settings / 'models'
-    models.mkdir(parents=True, exist_ok=True)
-    kind, kind_type, geometry, temperature, texts = dft.MODEL
-    (models / 'JOURNEY.DF2').write_bytes(
-        dft.dft_model.model_bytes(pressures, widths, kernel, kind, kind_type, geometry, temperature, texts))
+    points = adsorption_points()
+    write_model(j, points)
     sample = j.files / 'MCM41.SMP'
-    measured = [(p * dft.PO_MMHG, q) for p, q in points]
-    sample.write_bytes(sample_file.sample_bytes(measured, line1='MCM-41 reference', po=dft.PO_MMHG,
-                                                change=lambda subsets: dft.select_dft(subsets)))
+    measured = [(p * PO_MMHG, q) for p, q in points]
+    sample.write_bytes(sample_file.sample_bytes(measured, line1='MCM-41 reference', po=PO_MMHG,
+                                                change=select_dft))
     stored = sample.read_bytes()
     j.start()
 

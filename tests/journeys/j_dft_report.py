@@ -7,34 +7,13 @@ opens the report window with the DFT pages, and the viewer's PDF export prints t
 overlay's temperature), then the header, the "<=" and ">=" rows and the pore table, whose widths and
 incremental areas equal scipy.optimize.nnls of that kernel against the same points, in Å and m²/g, and the
 goodness of fit with the fit's standard deviation as its subtitle."""
-import csv
 import re
 import subprocess
-import struct
-import sys
-from pathlib import Path
 
 import journey
 import sample_file
-import sample_records
-
-sys.path.insert(0, str(Path(__file__).resolve().parent.parent / 'reports' / 'pore' / 'data'))
-import dft_model  # noqa: E402
-import dft_records  # noqa: E402
-
-PO_MMHG = 760.0
-STP_CM3_PER_MMOL = 22.414
-DATA = Path('/work/shared/data/isotherms/mcm41-n2-77k.csv')
-DFT_PORE_SIZE = 118
-DFT_PORE_SIZE_SUBSET = 328
-OPTIONS_SUBSET = 304
-MODEL = (0, 1, 0, 77.35, ('N2', 'Journey slit kernel', 'journey', ''))
-
-
-def adsorption_points():
-    with open(DATA) as f:
-        rows = [r for r in csv.DictReader(f) if r['branch'] == 'adsorption']
-    return [(float(r['relative_pressure']), float(r['quantity_mmol_per_g']) * STP_CM3_PER_MMOL) for r in rows]
+from dft_sample import PO_MMHG, select_dft, write_model
+from isotherm_points import adsorption_points
 
 
 def scipy_areas(kernel, quantities):
@@ -46,30 +25,9 @@ def scipy_areas(kernel, quantities):
     return json.loads(out)
 
 
-def report_options(overlay):
-    """The report options selecting the DFT pore-size report, with one overlay file."""
-    u8, u16, u32, f64, cstr = (sample_records.u8, sample_records.u16, sample_records.u32, sample_records.f64,
-                               sample_records.cstr)
-    ids = [DFT_PORE_SIZE] + [0] * 29
-    overlays = u8(5) + cstr(overlay) + cstr('') + (cstr('') + cstr('')) * 24
-    return (u8(4) + u16(4, 1) + u16(*ids) + cstr('Journey reports') + u16(0, 0) + overlays + f64(9.53) + u16(0) +
-            u8(1) + u32(0))
-
-
-def select_dft(subsets, overlay=''):
-    out = [(t, report_options(overlay) if t == OPTIONS_SUBSET else p) for t, p in subsets if t != DFT_PORE_SIZE_SUBSET]
-    # The record, then no point exclusions.
-    return out + [(DFT_PORE_SIZE_SUBSET, dft_records.journey_record(MODEL) + struct.pack('<I', 0))]
-
-
 def run(j):
     points = adsorption_points()
-    pressures, widths, kernel = dft_model.kernel_for_points([p for p, _ in points])
-    models = j.settings / 'models'
-    models.mkdir(parents=True, exist_ok=True)
-    kind, kind_type, geometry, temperature, texts = MODEL
-    (models / 'JOURNEY.DF2').write_bytes(
-        dft_model.model_bytes(pressures, widths, kernel, kind, kind_type, geometry, temperature, texts))
+    _, widths, kernel = write_model(j, points)
     # The model's pressures are the measured ones but the two ends: the targets are the measured quantities.
     areas = scipy_areas(kernel, [q for _, q in points[1:-1]])
 

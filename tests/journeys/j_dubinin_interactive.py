@@ -6,27 +6,19 @@ marker of the low-pressure end (the right one, x = log^2(1/p)) is dragged to the
 range's minimum becomes 10^-sqrt(x) of where it was dropped. Saved, the sample's Dubinin record (read back by a
 reader of the record's version-5 layout) holds the new Radushkevich range, its maximum and the Astakhov range as
 they were; the results table names the Radushkevich results."""
-import csv
 import math
 import struct
-from pathlib import Path
 
 import journey
 import sample_file
+from isotherm_points import NAY, adsorption_points
 import sample_records
 from sample_window import drag, graphs_beside_table, marker_columns, save_and_read, screen
 
 PO_MMHG = 760.0
 STP_CM3_PER_MMOL = 22.414
-DATA = Path('/work/shared/data/isotherms/nay-n2-77k.csv')
 DUBININ_REPORT = 109
 DUBININ_SUBSET = 319
-
-
-def adsorption_points():
-    with open(DATA) as f:
-        rows = [r for r in csv.DictReader(f) if r['branch'] == 'adsorption']
-    return [(float(r['relative_pressure']), float(r['quantity_mmol_per_g']) * STP_CM3_PER_MMOL) for r in rows]
 
 
 def select_dubinin(subsets):
@@ -66,7 +58,7 @@ def dubinin_ranges(payload):
 
 
 def run(j):
-    points = adsorption_points()
+    points = adsorption_points(NAY)
     sample = j.files / 'NAY.SMP'
     sample.write_bytes(sample_file.sample_bytes([(p * PO_MMHG, q) for p, q in points], line1='NaY zeolite',
                                                 po=PO_MMHG, change=select_dubinin))

@@ -6,14 +6,13 @@ and the option fields of the report. The upper marker is dragged to the left wit
 geometry chosen; saved, the sample's HK record (read back by a reader of the record's version-6 layout) holds the
 new range end at the dropped place of the log axis, the range start as it was and the cylinder geometry, and
 the sample's report prints that range and geometry with a pore volume."""
-import csv
 import math
 import re
 import struct
-from pathlib import Path
 
 import journey
 import sample_file
+from isotherm_points import NAY, adsorption_points
 import bjh_sample
 import sample_records
 from sample_window import drag, graphs_beside_table, marker_columns, save_and_read, screen
@@ -21,18 +20,11 @@ from report_text import export_pdf_text, wait_report_window
 
 PO_MMHG = 760.0
 STP_CM3_PER_MMOL = 22.414
-DATA = Path('/work/shared/data/isotherms/nay-n2-77k.csv')
 HK_REPORT = 108
 HK_SUBSET = 317
 CYLINDER = 11222
 CUMULATIVE_BLUE = (31, 119, 180)
 DIFFERENTIAL_ORANGE = (255, 127, 14)
-
-
-def adsorption_points():
-    with open(DATA) as f:
-        rows = [r for r in csv.DictReader(f) if r['branch'] == 'adsorption']
-    return [(float(r['relative_pressure']), float(r['quantity_mmol_per_g']) * STP_CM3_PER_MMOL) for r in rows]
 
 
 def select_hk(subsets):
@@ -75,7 +67,7 @@ def hk_options(payload):
 
 
 def run(j):
-    points = adsorption_points()
+    points = adsorption_points(NAY)
     sample = j.files / 'NAY.SMP'
     sample.write_bytes(sample_file.sample_bytes([(p * PO_MMHG, q) for p, q in points], line1='NaY zeolite',
                                                 po=PO_MMHG, change=select_hk))

@@ -8,7 +8,6 @@ begin with the error page naming the failed overlay, the size-range rows print a
 pages begin with the overlay's failure and name their model, the MP pages begin with their error page and the
 table prints its Harkins-Jura formula, and the first plot of every type names the sample and the working
 overlay in its legend."""
-import csv
 import re
 import struct
 import subprocess
@@ -17,6 +16,7 @@ from pathlib import Path
 
 import journey
 import sample_file
+from isotherm_points import MCM41, branch_points
 import sample_records
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / 'reports' / 'pore' / 'data'))
@@ -54,13 +54,7 @@ def select(overlays):
 
 
 def branches():
-    with open(base.DATA) as f:
-        rows = list(csv.DictReader(f))
-    ads = [(float(r['relative_pressure']), float(r['quantity_mmol_per_g']) * base.STP_CM3_PER_MMOL) for r in rows
-           if r['branch'] == 'adsorption']
-    des = [(float(r['relative_pressure']), float(r['quantity_mmol_per_g']) * base.STP_CM3_PER_MMOL) for r in rows
-           if r['branch'] == 'desorption']
-    return ads, des
+    return branch_points(MCM41, 'adsorption'), branch_points(MCM41, 'desorption')
 
 
 def write(path, points, count, line1, overlays=()):

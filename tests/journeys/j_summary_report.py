@@ -16,20 +16,14 @@ import numpy
 
 import journey
 import sample_file
+from isotherm_points import ISOTHERMS, adsorption_points
 import sample_records
 from subset_file import cstr
 
 PO_MMHG = 760.0
 STP_CM3_PER_MMOL = 22.414
 SIGMA_NM2 = 0.162
-DATA = Path('/work/shared/data/isotherms/mcm41-n2-77k.csv')
 SELECTED = (113, 114, 109, 103, 100)
-
-
-def adsorption_points():
-    with open(DATA) as f:
-        rows = [r for r in csv.DictReader(f) if r['branch'] == 'adsorption']
-    return [(float(r['relative_pressure']), float(r['quantity_mmol_per_g']) * STP_CM3_PER_MMOL) for r in rows]
 
 
 def expected_bet_area(points):
@@ -90,7 +84,7 @@ def choose_reports(overlays=None):
 
 
 def points_of(name):
-    with open(DATA.parent / name) as f:
+    with open(ISOTHERMS / name) as f:
         rows = [r for r in csv.DictReader(f) if r['branch'] == 'adsorption']
     return [(float(r['relative_pressure']) * PO_MMHG, float(r['quantity_mmol_per_g']) * STP_CM3_PER_MMOL)
             for r in rows]

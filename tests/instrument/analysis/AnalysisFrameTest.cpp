@@ -72,11 +72,7 @@ class AnalysisHeaderTest : public analysisrig::CAnalysisRig {
  protected:
   void SetUp() override {
     CAnalysisRig::SetUp();
-    win::CreateParams p;
-    p.className = win::kPlainWindowClass;
-    p.style = win::WS_OVERLAPPEDWINDOW | win::WS_VISIBLE;
-    p.rect = {0, 0, 1200, 800};
-    m_main = s.CreateWindowEx(p);
+    m_main = PlainWindow({0, 0, 1200, 800});
     s.SetMainWindow(m_main);
     m_frame = new CHeaderFrame;
     ASSERT_TRUE(m_frame->CreateFrame({0, 0, 1000, 600}));

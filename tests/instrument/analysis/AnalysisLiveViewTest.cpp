@@ -17,6 +17,7 @@
 #include "instrument/analysis/SampleTubeFreeSpace.h"
 #include "instrument/helpers/AnalysisRig.h"
 #include "instrument/helpers/LinkTestSupport.h"
+#include "instrument/helpers/StatusLinkRig.h"
 #include "instrument/link/AnalyzerLayouts.h"
 #include "instrument/link/CommPhysicalLocal.h"
 #include "instrument/link/DeviceK614.h"
@@ -59,15 +60,11 @@ constexpr double kPo = 760.0;
 constexpr double kKpaPerMmHg = 0.1333224;
 constexpr int32_t kMillimetreHg = 34;
 
-class AnalysisLiveViewTest : public analysisrig::CAnalysisRig {
+class AnalysisLiveViewTest : public analysisrig::CStatusLinkRig {
  protected:
   void SetUp() override {
-    CAnalysisRig::SetUp();
+    CStatusLinkRig::SetUp();
     m_windows.SetUp();
-    m_device = std::make_unique<CDeviceK614>(&m_link);
-    m_script = std::make_unique<CScrCommTransport>(&m_link);
-    const std::vector<uint8_t> portPart(CStatusSrc::kPortPartSize, 0);
-    m_status = std::make_unique<CStatusSrc>(portPart.data(), m_device.get(), m_config);
     m_frame = m_windows.OpenPlainFrame({0, 0, 600, 400});
     ASSERT_NE(nullptr, m_frame);
   }
@@ -76,10 +73,7 @@ class AnalysisLiveViewTest : public analysisrig::CAnalysisRig {
     m_windows.TearDown();
     m_state.reset();
     m_samples.reset();
-    m_status.reset();
-    m_script.reset();
-    m_device.reset();
-    CAnalysisRig::TearDown();
+    CStatusLinkRig::TearDown();
   }
   // A running step with a new sample on port 2 (index 1) and its view on the unit's settings.
   void Start(const char* mode = "Relative", const char* scale = "Linear") {
@@ -123,13 +117,6 @@ class AnalysisLiveViewTest : public analysisrig::CAnalysisRig {
 
   CWindows m_windows;
   CHVViewFrame* m_frame = nullptr;
-  platform::clock::FakeClock m_clock{1000, 1700000000};
-  CCommPhysicalLocal m_physical;
-  CCommDataLink m_link{&m_physical};
-  CFarChannel m_far{&m_physical.GetInstrumentLink(), 1};
-  std::unique_ptr<CDeviceK614> m_device;
-  std::unique_ptr<CScrCommTransport> m_script;
-  std::unique_ptr<CStatusSrc> m_status;
   std::shared_ptr<CGasAnalysisSamplesData> m_samples;
   KeyWizard m_wizard;
   CHeader m_header;

@@ -10,6 +10,7 @@
 #include "instrument/analysis/GasAnalysisSamplesData.h"
 #include "instrument/helpers/AnalysisRig.h"
 #include "instrument/helpers/LinkTestSupport.h"
+#include "instrument/helpers/StatusLinkRig.h"
 #include "instrument/link/AnalyzerLayouts.h"
 #include "instrument/link/CommPhysicalLocal.h"
 #include "instrument/link/DeviceK614.h"
@@ -22,21 +23,11 @@ namespace analysisresume_test {
 
 using analysisrig::CFarChannel;
 
-class AnalysisResumeTest : public analysisrig::CAnalysisRig {
+class AnalysisResumeTest : public analysisrig::CStatusLinkRig {
  protected:
-  void SetUp() override {
-    CAnalysisRig::SetUp();
-    m_device = std::make_unique<CDeviceK614>(&m_link);
-    m_script = std::make_unique<CScrCommTransport>(&m_link);
-    const std::vector<uint8_t> portPart(CStatusSrc::kPortPartSize, 0);
-    m_status = std::make_unique<CStatusSrc>(portPart.data(), m_device.get(), m_config);
-  }
   void TearDown() override {
-    m_status.reset();
-    m_script.reset();
-    m_device.reset();
     FreeInstrumentOperationCount();
-    CAnalysisRig::TearDown();
+    CStatusLinkRig::TearDown();
   }
   // A sample in analysis on port 2 (with points or without) and a saved running step of the normal kind.
   CFileSpec SaveRunningWizard(bool withPoints) {
@@ -70,15 +61,8 @@ class AnalysisResumeTest : public analysisrig::CAnalysisRig {
                                                    0);
   }
 
-  platform::clock::FakeClock m_clock{1000, 1700000000};
-  CCommPhysicalLocal m_physical;
-  CCommDataLink m_link{&m_physical};
-  CFarChannel m_far{&m_physical.GetInstrumentLink(), 1};
   CFarChannel m_farScript{&m_physical.GetInstrumentLink(), 2};
   testsupport::LinkDriver m_driver{m_clock, nullptr};
-  std::unique_ptr<CDeviceK614> m_device;
-  std::unique_ptr<CScrCommTransport> m_script;
-  std::unique_ptr<CStatusSrc> m_status;
 };
 
 TEST_F(AnalysisResumeTest, ARunningScriptTakesTheStepUpWithoutABlock) {

@@ -12,6 +12,7 @@
 #include "instrument/analysis/TubeSealPrompt.h"
 #include "instrument/helpers/AnalysisRig.h"
 #include "instrument/helpers/LinkTestSupport.h"
+#include "instrument/helpers/StatusLinkRig.h"
 #include "instrument/link/AnalyzerLayouts.h"
 #include "instrument/link/CommPhysicalLocal.h"
 #include "instrument/link/DeviceK614.h"
@@ -33,23 +34,16 @@ struct KeyWizard : CWizzardHandler {
   void OnKey(int32_t) override {}
 };
 
-class RunDataCollectionTest : public analysisrig::CAnalysisRig {
+class RunDataCollectionTest : public analysisrig::CStatusLinkRig {
  protected:
   void SetUp() override {
-    CAnalysisRig::SetUp();
-    m_device = std::make_unique<CDeviceK614>(&m_link);
-    m_script = std::make_unique<CScrCommTransport>(&m_link);
-    const std::vector<uint8_t> portPart(CStatusSrc::kPortPartSize, 0);
-    m_status = std::make_unique<CStatusSrc>(portPart.data(), m_device.get(), m_config);
+    CStatusLinkRig::SetUp();
     m_samples = std::make_shared<CGasAnalysisSamplesData>(3, 5, 72);
   }
   void TearDown() override {
     m_state.reset();
     m_samples.reset();
-    m_status.reset();
-    m_script.reset();
-    m_device.reset();
-    CAnalysisRig::TearDown();
+    CStatusLinkRig::TearDown();
   }
   // A step over samples on the ports given (targets 0.05 to 0.2), its ports running.
   void MakeState(std::vector<uint32_t> ports, std::vector<double> targets = {0.05, 0.1, 0.2}) {
@@ -84,15 +78,8 @@ class RunDataCollectionTest : public analysisrig::CAnalysisRig {
     return r;
   }
 
-  platform::clock::FakeClock m_clock{1000, 1700000000};
-  CCommPhysicalLocal m_physical;
-  CCommDataLink m_link{&m_physical};
-  CFarChannel m_far{&m_physical.GetInstrumentLink(), 1};
   CFarChannel m_farScript{&m_physical.GetInstrumentLink(), 2};
   testsupport::LinkDriver m_driver{m_clock, nullptr};
-  std::unique_ptr<CDeviceK614> m_device;
-  std::unique_ptr<CScrCommTransport> m_script;
-  std::unique_ptr<CStatusSrc> m_status;
   std::shared_ptr<CGasAnalysisSamplesData> m_samples;
   KeyWizard m_wizard;
   CReportDest m_first, m_second;

@@ -34,11 +34,7 @@ class SelectSamplesViewTest : public analysisrig::CAnalysisRig {
  protected:
   void SetUp() override {
     CAnalysisRig::SetUp();
-    win::CreateParams p;
-    p.className = win::kPlainWindowClass;
-    p.style = win::WS_OVERLAPPEDWINDOW | win::WS_VISIBLE;
-    p.rect = {0, 0, 900, 600};
-    frame = s.CreateWindowEx(p);
+    frame = PlainWindow({0, 0, 900, 600});
   }
   void TearDown() override {
     owner.reset();

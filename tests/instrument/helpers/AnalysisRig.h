@@ -26,6 +26,7 @@
 #include "instrument/model/InstConfigK614.h"
 #include "persistence/files/FileManager.h"
 #include "persistence/subsets/SubsetRegistry.h"
+#include "platform/win/WindowSystem.h"
 #include "sample/document/GasAdsSample.h"
 #include "sample/info/GasAdsSmpInfo.h"
 
@@ -76,6 +77,15 @@ class CAnalysisRig : public ::testing::Test {
     ClearSubsetTypeRegistry();
     DestroyFileManager();
     ResetUserMessagesForTest();
+  }
+
+  // A visible top-level window of the plain class.
+  static platform::win::Hwnd PlainWindow(const platform::win::Rect& rect) {
+    platform::win::CreateParams p;
+    p.className = platform::win::kPlainWindowClass;
+    p.style = platform::win::WS_OVERLAPPEDWINDOW | platform::win::WS_VISIBLE;
+    p.rect = rect;
+    return platform::win::System().CreateWindowEx(p);
   }
 
   CFileSpec Path(const std::string& name) const { return CFileSpec(CStr::FromUtf8((m_folder.Path() / name).string())); }

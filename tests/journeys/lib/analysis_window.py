@@ -55,6 +55,16 @@ def open_kind(j, entry='Start Analysis', title='Analysis'):
     return j.wait_for(lambda: documents(j).get(title + ' - ' + UNIT), 'the window ' + title)
 
 
+def open_analysis(j):
+    """The program started, nitrogen on the first inlet, and Unit 1 > Start Analysis...: the analysis window once
+    port 2's sample row shows."""
+    start_program(j)
+    nitrogen_inlet(j)
+    frame = open_kind(j)
+    j.wait_for(lambda: control(j, frame, FILE_FIELD + 1), 'the sample row of port 2')
+    return frame
+
+
 def documents(j):
     """The main frame's document windows by title."""
     main = j.refresh(j.main)

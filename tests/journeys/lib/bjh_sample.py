@@ -2,12 +2,12 @@
 when asked, the Horvath-Kawazoe and the MP reports): their tabular report and cumulative pore-volume plot
 switched on in the sample's stored options, and a liquid molar volume of nitrogen for the density conversion
 of the pore volumes."""
-import csv
 import struct
 import sys
 from pathlib import Path
 
 import sample_file
+from isotherm_points import adsorption_points
 import sample_records
 from report_choice import choose_samples, select_type_below
 
@@ -17,7 +17,6 @@ import hkmp_records  # noqa: E402
 
 PO_MMHG = 760.0
 STP_CM3_PER_MMOL = 22.414
-DATA = Path('/work/shared/data/isotherms/mcm41-n2-77k.csv')
 BJH_ADSORPTION = 106
 BJH_ADSORPTION_SUBSET = 315
 HK = 108
@@ -25,13 +24,6 @@ HK_SUBSET = 317
 MP = 110
 MP_SUBSET = 318
 OPTIONS_SUBSET = 304
-
-
-def adsorption_points():
-    """(p/Po, cm3 STP/g) of the adsorption branch."""
-    with open(DATA) as f:
-        rows = [r for r in csv.DictReader(f) if r['branch'] == 'adsorption']
-    return [(float(r['relative_pressure']), float(r['quantity_mmol_per_g']) * STP_CM3_PER_MMOL) for r in rows]
 
 
 def liquid_volume_table():
