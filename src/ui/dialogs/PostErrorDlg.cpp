@@ -35,3 +35,14 @@ bool CHVPostErrorDlg::OnInitDialog(const MessageCall& call) {
   }
   return answer;
 }
+
+CHVPostErrorDlg* PostErrorDialog(const CStr& message) {
+  auto* dialog = new CHVPostErrorDlg(Sys().GetMainWindow(), message);
+  if (dialog->CreateModeless(Sys().GetMainWindow())) {
+    // The template is not visible by itself.
+    Sys().ShowWindow(dialog->GetEditorWindow(), SW_SHOW);
+    return dialog;
+  }
+  delete dialog;
+  return nullptr;
+}
