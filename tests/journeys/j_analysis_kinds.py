@@ -42,6 +42,10 @@ def documents(j):
     return {c['text']: c for c in main.controls if c['parent'] == client}
 
 
+def tube_window(j):
+    return next((w for t, w in documents(j).items() if t.upper().endswith('.STB')), None)
+
+
 def under(j, frame):
     controls = j.refresh(j.main).controls
     inside, found = {frame['hwnd']}, []
@@ -85,6 +89,24 @@ def answer_questions(j, frame):
                    'the running step or a question')
 
 
+def refused_start(j, frame, needle):
+    """Start with a sample the start check refuses: Yes to its questions, then the posted error dialog names
+    the problem; OK closes it and the selection stays."""
+    press(j, frame, START)
+    while True:
+        box = j.wait_for(lambda: j.find_window(cls='#32770'), 'a question or the error dialog')
+        text = next((c for c in box.controls if c['id'] == 1007), None)
+        if text is not None:
+            break
+        j.click(box, '&Yes')
+        j.wait_gone(box)
+    assert needle in text['text'], text
+    j.shot('start-refused')
+    j.click(box, 'OK')
+    j.wait_gone(box)
+    assert control(j, frame, FILE_FIELD + 1) is not None and control(j, frame, STOP) is None
+
+
 def choose(j, frame, cid, text):
     """Drops the combo's list, closes it, then steps down with the keyboard until the combo shows the text."""
     combo = control(j, frame, cid)
@@ -124,6 +146,8 @@ def free_space_run(j):
     j.fill(j.main, '77.35', id=383)
     press(j, frame, 550)
     j.wait_for(lambda: (control(j, frame, 750) or {}).get('text'), 'the new tube of port 1')
+    # The new tube comes up in its own window; Next closes it.
+    j.wait_for(lambda: tube_window(j), 'the new tube\'s window')
     j.shot('free-space-selection')
     press(j, frame, START)
     # The questions of the start check (the method's backfill, the gas's compressibility table): Yes.
@@ -147,6 +171,14 @@ def free_space_run(j):
     # (cold); its calibration has no port volumes, so the port-volume correction takes nothing off.
     assert tube['warm_free_space'] == f32(11.1234) and tube['cold_free_space'] == f32(28.1234), tube
     assert not list(j.settings.rglob('STB*.SMP')), list(j.settings.rglob('STB*.SMP'))
+    # The measured tube chosen again on port 1: the row's Open brings it up in its window.
+    assert tube_window(j) is None
+    press(j, frame, 600)
+    j.wait_gone(j.choose_file(tubes[0]))
+    j.wait_for(lambda: (control(j, frame, 750) or {}).get('text'), 'the tube of port 1 again')
+    press(j, frame, 650)
+    j.wait_for(lambda: tube_window(j), 'the tube window of the row\'s Open')
+    j.shot('free-space-tube-open')
     press(j, frame, CLOSE)
     j.wait_for(lambda: documents(j).get('Free-Space Analysis - ' + UNIT) is None, 'the free-space window closing')
 
@@ -167,6 +199,8 @@ def run(j):
         [(320, adsorptive_record('N2'))], [(0, 'K618'), (1, 'V01.00'), (2, 'Adsorptive'), (4, 'Nitrogen'), (8, 'K618')]))
     (param / 'FREESPACE.MTH').write_bytes(sample_bytes([], line1='Free-space method', change=measured_free_space))
     write_sample(blank, [], mass=0.5, line1='Blank on port 2')
+    other_gas = j.settings / 'co2-port2.smp'
+    write_sample(other_gas, [], mass=0.5, line1='Carbon dioxide on port 2', gas='CO2')
     # The PCP analysis makes its port samples from the template of its mode (mode 0 at first).
     pcp = j.settings / 'data' / 'pcp'
     pcp.mkdir(parents=True, exist_ok=True)
@@ -207,6 +241,12 @@ def run(j):
     for port in (1, 3):
         j.click_at(*journey.center(control(j, frame, CLEAR_BUTTON + port - 1)['rect']))
         j.wait_for(lambda: not (control(j, frame, FILE_FIELD + port - 1) or {}).get('text'), 'port %d cleared' % port)
+    # A sample of a gas the unit has no inlet for: the start is refused, and says why.
+    j.click_at(*journey.center(control(j, frame, BROWSE_BUTTON + 1)['rect']))
+    j.wait_gone(j.choose_file(other_gas))
+    j.wait_for(lambda: 'co2-port2' in (control(j, frame, FILE_FIELD + 1) or {}).get('text', '').lower(),
+               'port 2 row with the CO2 sample')
+    refused_start(j, frame, 'CO2')
     j.click_at(*journey.center(control(j, frame, BROWSE_BUTTON + 1)['rect']))
     j.wait_gone(j.choose_file(blank))
     j.wait_for(lambda: 'blank-port2' in (control(j, frame, FILE_FIELD + 1) or {}).get('text', '').lower(),
