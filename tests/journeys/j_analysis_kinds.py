@@ -19,7 +19,7 @@ import journey
 TOP = Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(TOP / 'tests' / 'journeys' / 'lib'))
 from sample_file import read_sample, sample_bytes, write_sample  # noqa: E402
-from sample_records import DECODERS, adsorptive_record  # noqa: E402
+from sample_records import DECODERS, adsorptive_record, tube_record  # noqa: E402
 from subset_file import Reader, read_container, write_container  # noqa: E402
 
 UNIT = 'Unit 1 (DEM1)'
@@ -29,6 +29,7 @@ KINDS = [('Start Quick Start', 'Quick Start'), ('Start Krypton Analysis', 'Krypt
 START, STOP, CLOSE = 501, 502, 503
 # The selection rows of the ports: file field, Browse and Clear of port 1; the next ports follow.
 FILE_FIELD, BROWSE_BUTTON, CLEAR_BUTTON = 750, 600, 700
+TUBE_COMBO = 850
 FREE_SPACE_FIELDS = (1169, 130, 383, 750, 800, 550, 600, 650, 700)
 
 
@@ -163,7 +164,7 @@ def free_space_run(j):
     j.wait_for(lambda: (control(j, frame, STOP) or {}).get('enabled'), 'the free-space run')
     j.shot('free-space-running')
     j.wait_for(lambda: control(j, frame, 1169) is not None, 'the selection again', timeout=90)
-    tubes = [t for t in j.settings.rglob('*.STB')]
+    tubes = [t for t in j.settings.rglob('*.STB') if t.name != 'JOURNEY.STB']
     assert len(tubes) == 1, tubes
     container = read_container(tubes[0].read_bytes())
     tube = DECODERS[1021](Reader(container['payloads'][1021], 'tube'))
@@ -199,6 +200,8 @@ def run(j):
         [(320, adsorptive_record('N2'))], [(0, 'K618'), (1, 'V01.00'), (2, 'Adsorptive'), (4, 'Nitrogen'), (8, 'K618')]))
     (param / 'FREESPACE.MTH').write_bytes(sample_bytes([], line1='Free-space method', change=measured_free_space))
     write_sample(blank, [], mass=0.5, line1='Blank on port 2')
+    (param / 'JOURNEY.STB').write_bytes(write_container(
+        [(1021, tube_record())], [(0, 'K618'), (1, 'V01.00'), (2, 'Sample Tube'), (4, 'Journey tube'), (8, 'K618')]))
     other_gas = j.settings / 'co2-port2.smp'
     write_sample(other_gas, [], mass=0.5, line1='Carbon dioxide on port 2', gas='CO2')
     # The PCP analysis makes its port samples from the template of its mode (mode 0 at first).
@@ -220,6 +223,10 @@ def run(j):
             names = [j.wait_for(lambda: (control(j, frame, FILE_FIELD + port - 1) or {}).get('text'), 'port %d' % port)
                      for port in (1, 2, 3)]
             assert len(set(names)) == 3 and all(n.upper().endswith('.SMP') for n in names), names
+            # Each port's sample has its sample-tube selector, which lists the tube files.
+            for port in (1, 2, 3):
+                j.wait_for(lambda: (control(j, frame, TUBE_COMBO + port - 1) or {}).get('enabled'),
+                           'the tube selector of port %d' % port)
         if title == 'Free-Space Analysis':
             for cid in FREE_SPACE_FIELDS:
                 j.wait_for(lambda: control(j, frame, cid), 'control %d of the free-space selection' % cid)

@@ -277,7 +277,7 @@ TEST_F(FormDialogTest, PostedErrorDialogShowsItsLongTextAndClosesByEachButton) {
     CreateParams p;
     p.className = kPlainWindowClass;
     p.style = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
-    p.rect = {0, 0, 600, 400};
+    p.rect = {40, 30, 840, 630};
     const Hwnd main = s.CreateWindowEx(p);
     s.SetMainWindow(main);
     CHVPostErrorDlg* d = PostErrorDialog(CStr(text));
@@ -286,6 +286,15 @@ TEST_F(FormDialogTest, PostedErrorDialogShowsItsLongTextAndClosesByEachButton) {
     EXPECT_TRUE(s.GetParent(h) == main || s.GetOwner(h) == main);
     EXPECT_EQ(s.GetWindowText(s.GetDlgItem(h, kPostErrorTextId)), text);
     EXPECT_TRUE(s.IsWindowVisible(h));
+    const Rect r = s.GetWindowRect(h), m = s.GetWindowRect(main);
+    EXPECT_NEAR((r.left + r.right) / 2, (m.left + m.right) / 2, 1);  // centred over the main window
+    EXPECT_NEAR((r.top + r.bottom) / 2, (m.top + m.bottom) / 2, 1);
+    // The main window taking the activation back (the focus returns to the step's button) leaves the
+    // dialog above it: a click on its button reaches the button.
+    s.SetActiveWindow(main);
+    const Rect button = s.GetWindowRect(s.GetDlgItem(h, how));
+    EXPECT_EQ(s.WindowFromPoint(Point{(button.left + button.right) / 2, (button.top + button.bottom) / 2}),
+              s.GetDlgItem(h, how));
     s.Click(s.GetDlgItem(h, how));
     s.DispatchPending();
     EXPECT_FALSE(s.IsWindow(h)) << "closed by " << how;
