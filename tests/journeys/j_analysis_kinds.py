@@ -3,11 +3,13 @@
 entries Start Quick Start..., Start Krypton Analysis..., Start Blank Analysis..., Start PCP Analysis... and Start
 Free-Space Analysis... opens its analysis window with its title, and Close at the selection ends that wizard and
 closes its window; the quick start and the blank analysis show a new sample on each port, the free-space selection
-its method, gas and tube rows with Next greyed. A blank analysis with a sample of 0.5 g on port 2 (ports 1 and 3
+its method, gas and tube rows with Next greyed; the quick start has a sample-tube selector on each port. A blank
+analysis started with a carbon-dioxide sample (no inlet for it) is refused: the posted error dialog names the gas,
+OK closes it and the selection stays. A blank analysis with a sample of 0.5 g on port 2 (ports 1 and 3
 cleared) runs to its end: the file (read by the struct reader) holds the measured points, complete, with the
 blank mass of 1 g. A free-space analysis of a new tube (method and nitrogen file written by the journey) runs
 through its preparation text to its end and the tube file holds the free space the demonstration analyzer
-measured."""
+measured; the new tube came up in its own window, and a row's Open brings the tube up again."""
 import configparser
 import struct
 import subprocess
