@@ -3,20 +3,22 @@
 entries Start Quick Start..., Start Krypton Analysis..., Start Blank Analysis..., Start PCP Analysis... and Start
 Free-Space Analysis... opens its analysis window with its title, and Close at the selection ends that wizard and
 closes its window; the quick start and the blank analysis show a new sample on each port, the free-space selection
-its method, gas and tube rows with Next greyed. A blank analysis with a sample of 0.5 g on port 2 (ports 1 and 3
+its method, gas and tube rows with Next greyed; the quick start has a sample-tube selector on each port. A blank
+analysis started with a carbon-dioxide sample (no inlet for it) is refused: the posted error dialog names the gas,
+OK closes it and the selection stays. A blank analysis with a sample of 0.5 g on port 2 (ports 1 and 3
 cleared) runs to its end: the file (read by the struct reader) holds the measured points, complete, with the
 blank mass of 1 g. A free-space analysis of a new tube (method and nitrogen file written by the journey) runs
 through its preparation text to its end and the tube file holds the free space the demonstration analyzer
-measured."""
+measured; the new tube came up in its own window, and a row's Open brings the tube up again."""
 import configparser
 import struct
 
 import journey
 from analysis_window import (CLOSE, FILE_FIELD, START, STOP, UNIT, answer_questions, choose_sample, close_window,
-                             control, demo_settings, exit_program, f32, nitrogen_inlet, open_kind, press, start_program,
-                             under, wait_review)
+                             control, demo_settings, documents, exit_program, f32, nitrogen_inlet, open_kind, press,
+                             start_program, under, wait_review)
 from sample_file import read_sample, sample_bytes, write_sample
-from sample_records import DECODERS, adsorptive_record
+from sample_records import DECODERS, adsorptive_record, tube_record
 from subset_file import Reader, read_container, write_container
 
 KINDS = [('Start Quick Start', 'Quick Start'), ('Start Krypton Analysis', 'Krypton Analysis'),
@@ -24,7 +26,30 @@ KINDS = [('Start Quick Start', 'Quick Start'), ('Start Krypton Analysis', 'Krypt
          ('Start Free-Space Analysis', 'Free-Space Analysis')]
 # The Clear buttons of the ports' selection rows (port 1's; the next ports follow).
 CLEAR_BUTTON = 700
+TUBE_COMBO = 850
 FREE_SPACE_FIELDS = (1169, 130, 383, 750, 800, 550, 600, 650, 700)
+
+
+def tube_window(j):
+    return next((w for t, w in documents(j).items() if t.upper().endswith('.STB')), None)
+
+
+def refused_start(j, frame, needle):
+    """Start with a sample the start check refuses: Yes to its questions, then the posted error dialog names
+    the problem; OK closes it and the selection stays."""
+    press(j, frame, START)
+    while True:
+        box = j.wait_for(lambda: j.find_window(cls='#32770'), 'a question or the error dialog')
+        text = next((c for c in box.controls if c['id'] == 1007), None)
+        if text is not None:
+            break
+        j.click(box, '&Yes')
+        j.wait_gone(box)
+    assert needle in text['text'], text
+    j.shot('start-refused')
+    j.click(box, 'OK')
+    j.wait_gone(box)
+    assert control(j, frame, FILE_FIELD + 1) is not None and control(j, frame, STOP) is None
 
 
 def choose(j, frame, cid, text):
@@ -66,6 +91,8 @@ def free_space_run(j):
     j.fill(j.main, '77.35', id=383)
     press(j, frame, 550)
     j.wait_for(lambda: (control(j, frame, 750) or {}).get('text'), 'the new tube of port 1')
+    # The new tube comes up in its own window; Next closes it.
+    j.wait_for(lambda: tube_window(j), 'the new tube\'s window')
     j.shot('free-space-selection')
     press(j, frame, START)
     # The questions of the start check (the method's backfill, the gas's compressibility table): Yes.
@@ -81,7 +108,7 @@ def free_space_run(j):
     j.wait_for(lambda: (control(j, frame, STOP) or {}).get('enabled'), 'the free-space run')
     j.shot('free-space-running')
     j.wait_for(lambda: control(j, frame, 1169) is not None, 'the selection again', timeout=90)
-    tubes = [t for t in j.settings.rglob('*.STB')]
+    tubes = [t for t in j.settings.rglob('*.STB') if t.name != 'JOURNEY.STB']
     assert len(tubes) == 1, tubes
     container = read_container(tubes[0].read_bytes())
     tube = DECODERS[1021](Reader(container['payloads'][1021], 'tube'))
@@ -89,6 +116,14 @@ def free_space_run(j):
     # (cold); its calibration has no port volumes, so the port-volume correction takes nothing off.
     assert tube['warm_free_space'] == f32(11.1234) and tube['cold_free_space'] == f32(28.1234), tube
     assert not list(j.settings.rglob('STB*.SMP')), list(j.settings.rglob('STB*.SMP'))
+    # The measured tube chosen again on port 1: the row's Open brings it up in its window.
+    assert tube_window(j) is None
+    press(j, frame, 600)
+    j.wait_gone(j.choose_file(tubes[0]))
+    j.wait_for(lambda: (control(j, frame, 750) or {}).get('text'), 'the tube of port 1 again')
+    press(j, frame, 650)
+    j.wait_for(lambda: tube_window(j), 'the tube window of the row\'s Open')
+    j.shot('free-space-tube-open')
     close_window(j, frame, 'Free-Space Analysis - ' + UNIT)
 
 
@@ -107,6 +142,10 @@ def run(j):
         [(320, adsorptive_record('N2'))], [(0, 'K618'), (1, 'V01.00'), (2, 'Adsorptive'), (4, 'Nitrogen'), (8, 'K618')]))
     (param / 'FREESPACE.MTH').write_bytes(sample_bytes([], line1='Free-space method', change=measured_free_space))
     write_sample(blank, [], mass=0.5, line1='Blank on port 2')
+    (param / 'JOURNEY.STB').write_bytes(write_container(
+        [(1021, tube_record())], [(0, 'K618'), (1, 'V01.00'), (2, 'Sample Tube'), (4, 'Journey tube'), (8, 'K618')]))
+    other_gas = j.settings / 'co2-port2.smp'
+    write_sample(other_gas, [], mass=0.5, line1='Carbon dioxide on port 2', gas='CO2')
     # The PCP analysis makes its port samples from the template of its mode (mode 0 at first).
     pcp = j.settings / 'data' / 'pcp'
     pcp.mkdir(parents=True, exist_ok=True)
@@ -121,6 +160,10 @@ def run(j):
             names = [j.wait_for(lambda: (control(j, frame, FILE_FIELD + port - 1) or {}).get('text'), 'port %d' % port)
                      for port in (1, 2, 3)]
             assert len(set(names)) == 3 and all(n.upper().endswith('.SMP') for n in names), names
+            # Each port's sample has its sample-tube selector, which lists the tube files.
+            for port in (1, 2, 3):
+                j.wait_for(lambda: (control(j, frame, TUBE_COMBO + port - 1) or {}).get('enabled'),
+                           'the tube selector of port %d' % port)
         if title == 'Free-Space Analysis':
             for cid in FREE_SPACE_FIELDS:
                 j.wait_for(lambda: control(j, frame, cid), 'control %d of the free-space selection' % cid)
@@ -141,6 +184,9 @@ def run(j):
     for port in (1, 3):
         j.click_at(*journey.center(control(j, frame, CLEAR_BUTTON + port - 1)['rect']))
         j.wait_for(lambda: not (control(j, frame, FILE_FIELD + port - 1) or {}).get('text'), 'port %d cleared' % port)
+    # A sample of a gas the unit has no inlet for: the start is refused, and says why.
+    choose_sample(j, frame, 2, other_gas)
+    refused_start(j, frame, 'CO2')
     choose_sample(j, frame, 2, blank)
     press(j, frame, START)
     answer_questions(j, frame)

@@ -21,6 +21,7 @@
 #include "sample/collected/GasAdsCollectedData.h"
 #include "sample/document/GasAdsSample.h"
 #include "sample/info/GasAdsSmpInfo.h"
+#include "ui/dialogs/PostErrorDlg.h"
 
 namespace NAnalysisStartCheck {
 
@@ -220,7 +221,7 @@ bool CAnalysisWizardNormal::CheckSamplesBeforeStart() {
     if (!lines.IsEmpty()) errors += header + lines;
   }
   if (errors.IsEmpty()) return true;
-  PopupMessage(errors, kSeverityNormal);
   m_lastErrors = errors;
+  if (!PostErrorDialog(errors)) PopupMessage(errors, kSeverityNormal);
   return false;
 }

@@ -26,6 +26,7 @@
 #include "sample/info/GasAdsSmpInfo.h"
 #include "scripts/ScrScriptK614.h"
 #include "ui/dialogs/ModelessOwner.h"
+#include "ui/dialogs/PostErrorDlg.h"
 
 namespace {
 constexpr int kOpenForRun = 4;
@@ -158,7 +159,8 @@ void CAnlysisState::Begin() {
       const CFileSpec file = chosen[port];
       if (file.IsEmpty()) continue;
       --m_reloadGuard;
-      PopupMessage(FormatId(kTextCannotOpen, file.GetFullPath()), kSeverityNormal);
+      const CStr text = FormatId(kTextCannotOpen, file.GetFullPath());
+      if (!PostErrorDialog(text)) PopupMessage(text, kSeverityNormal);
       // Nothing was sent: the step is not running, and the wizard takes the user back to the selection.
       CWizzardState::End();
       if (m_wizardMgr) m_wizardMgr->OnKey(0);

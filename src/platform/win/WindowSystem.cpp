@@ -609,6 +609,15 @@ void WindowSystem::Activate(Hwnd h, bool byFocus) {
   if (it != topLevel_.end() && it != topLevel_.begin()) {
     std::rotate(topLevel_.begin(), it, it + 1);
     Report(WindowChangeKind::ZOrder, h);
+    // Windows owned by it stay above it, in their order (a modeless dialog over its main window).
+    std::vector<Hwnd> owned;
+    for (Hwnd t : topLevel_)
+      if (t != h && GetOwner(t) == h) owned.push_back(t);
+    if (!owned.empty()) {
+      std::erase_if(topLevel_, [&](Hwnd t) { return std::find(owned.begin(), owned.end(), t) != owned.end(); });
+      topLevel_.insert(topLevel_.begin(), owned.begin(), owned.end());
+      for (auto o = owned.rbegin(); o != owned.rend(); ++o) Report(WindowChangeKind::ZOrder, *o);
+    }
   }
   Report(WindowChangeKind::Activate, h, old);
   SendMessage(h, WM_NCACTIVATE, 1, 0);

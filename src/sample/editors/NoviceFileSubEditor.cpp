@@ -30,6 +30,16 @@ CStr FamilyOf(const CCoordSubset& part) {
 CNoviceFileSubEditor::CNoviceFileSubEditor(CHVEditorBase* host, CCoordSubset* part, int controlId, int32_t fileKind,
                                            const CStr& pattern)
     : CSubEditor(host), m_part(part) {
+  MakeCombo(controlId, fileKind, pattern);
+}
+
+CNoviceFileSubEditor::CNoviceFileSubEditor(CHVEditorBase* host, std::function<CCoordSubset*()> lookup, int controlId,
+                                           int32_t fileKind, const CStr& pattern)
+    : CSubEditor(host), m_part(lookup ? lookup() : nullptr), m_lookup(std::move(lookup)) {
+  MakeCombo(controlId, fileKind, pattern);
+}
+
+void CNoviceFileSubEditor::MakeCombo(int controlId, int32_t fileKind, const CStr& pattern) {
   if (!m_part) return;
   m_description = m_part->GetDescription();
   m_combo = Add(std::make_unique<CFileSelectComboField>(controlId, &GetDirectoryInfoByType(fileKind), &m_description,
@@ -44,6 +54,7 @@ bool CNoviceFileSubEditor::OnFileChosen(zEvent* /*event*/) {
 }
 
 bool CNoviceFileSubEditor::LoadFile(const CFileSpec& path) {
+  if (m_lookup) m_part = m_lookup();
   if (!m_part) return false;
   if (!path.FileExists() || !m_part->CopyFromFile(path, kHVISharingReadOnly)) {
     const int error = m_part->GetFileError();
@@ -68,6 +79,12 @@ void CNoviceFileSubEditor::EnableSelector(bool on) {
 
 CNoviceSampleTubeEditor::CNoviceSampleTubeEditor(CHVEditorBase* host, int controlId, CSampleTube* tube)
     : CNoviceFileSubEditor(host, tube, controlId, kTubeFileKind, CStr(u"*.STB")) {}
+
+CNoviceSampleTubeEditor::CNoviceSampleTubeEditor(CHVEditorBase* host, int controlId,
+                                                 std::function<CSampleTube*()> lookup)
+    : CNoviceFileSubEditor(
+          host, [lookup = std::move(lookup)]() -> CCoordSubset* { return lookup ? lookup() : nullptr; }, controlId,
+          kTubeFileKind, CStr(u"*.STB")) {}
 
 CNoviceDegasCondEditor::CNoviceDegasCondEditor(CDegasCond* record, CHVEditorBase* host, int comboId, int captionId)
     : CNoviceFileSubEditor(host, record, comboId, kDegasFileKind, CStr(u"*.DEG")) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "foundation/text/Str.h"
 #include "ui/editors/EditorBase.h"
@@ -20,6 +21,9 @@ class CNoviceFileSubEditor : public CSubEditor {
   // The combo lists the files of the kind with the pattern, showing the part's description; files of
   // another family than the part's own file are left out.
   CNoviceFileSubEditor(CHVEditorBase* host, CCoordSubset* part, int controlId, int32_t fileKind, const CStr& pattern);
+  // The part is looked up at each choice (the part of whatever document its owner holds by then).
+  CNoviceFileSubEditor(CHVEditorBase* host, std::function<CCoordSubset*()> lookup, int controlId, int32_t fileKind,
+                       const CStr& pattern);
 
   // Reads the part from the file: on success the host refreshes and is marked modified; otherwise
   // the part's file error is shown with the chosen path.
@@ -31,7 +35,10 @@ class CNoviceFileSubEditor : public CSubEditor {
   void EnableSelector(bool on);
 
  private:
+  void MakeCombo(int controlId, int32_t fileKind, const CStr& pattern);
+
   CCoordSubset* m_part;
+  std::function<CCoordSubset*()> m_lookup;
   CStr m_description;
   CFileSelectComboField* m_combo = nullptr;
 };
@@ -40,6 +47,8 @@ class CNoviceSampleTubeEditor : public CNoviceFileSubEditor {
  public:
   static constexpr int32_t kTubeFileKind = 8;
   CNoviceSampleTubeEditor(CHVEditorBase* host, int controlId, CSampleTube* tube);
+  // The tube of whatever sample the lookup answers at each choice (a port's sample in a selection).
+  CNoviceSampleTubeEditor(CHVEditorBase* host, int controlId, std::function<CSampleTube*()> lookup);
   void SetTubeFileText(const CStr& text) { SetFileText(text); }
   void EnableTubeSelector(bool on) { EnableSelector(on); }
 };

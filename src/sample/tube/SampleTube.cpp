@@ -8,12 +8,15 @@
 #include "persistence/containers/DataArchive.h"
 #include "persistence/files/FileManager.h"
 #include "persistence/subsetfile/SubsetFile.h"
+#include "platform/resources/ResourceTemplates.h"
 #include "sample/Capabilities.h"
+#include "sample/editors/SampleTubeEditor.h"
 
 namespace {
 
 constexpr uint32_t kDefaultDescription = 6961;
 constexpr uint32_t kUnknownText = 3433;
+constexpr uint32_t kTextNoTubeTemplate = 1771;
 constexpr int kOldDescriptionWidth = 51;
 
 uint16_t& DefaultTubeType() {
@@ -240,6 +243,16 @@ uint32_t CSampleTube::GetEditorTemplateId() const {
     case CSampleTubeData::kTypeK614: return 5320;
     default: return HasSampleCapability(this, 0x2010) ? 5322 : 5323;
   }
+}
+
+int CSampleTube::CreateEditPages(CContainer* container) {
+  const uint32_t templateId = GetEditorTemplateId();
+  if (!platform::resources::FindDialogTemplate(templateId)) {
+    NotifyMessageId(kTextNoTubeTemplate, kSeverityNormal);
+    return 0;
+  }
+  new CSampleTubeEditor(templateId, this, container);  // a page of the container, which owns it
+  return 1;
 }
 
 uint16_t CSampleTube::GetFreeSpaceMode() const {

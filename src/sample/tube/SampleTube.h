@@ -111,6 +111,8 @@ class CSampleTube : public CCoordSubset, public CSampleTubeFace {
   }
   // The tube editor's template by tube type.
   uint32_t GetEditorTemplateId() const;
+  // A tube file's window: the tube editor on that template (message 1771 when the template is missing).
+  int CreateEditPages(CContainer* container) override;
 
   CSampleTubeData& GetData() { return m_data; }
   const CSampleTubeData& GetData() const { return m_data; }

@@ -28,3 +28,7 @@ class CHVPostErrorDlg : public CHVFormDialog {
   CStr m_cancelCaption;
   bool m_showCancel;
 };
+
+// Shows the text in a modeless post-error dialog over the main window (it deletes itself when closed);
+// answers the dialog, or none when no window could be made.
+CHVPostErrorDlg* PostErrorDialog(const CStr& message);

@@ -12,6 +12,7 @@
 #include "instrument/analysis/GasAnalysisSamplesData.h"
 #include "instrument/helpers/AnalysisRig.h"
 #include "sample/info/GasAdsSmpInfo.h"
+#include "ui/dialogs/PostErrorDlg.h"
 
 namespace startcheck_test {
 
@@ -19,6 +20,17 @@ using Edit = std::function<void(CGasAdsSample&, CGasAdsAnalysisCond&)>;
 
 class AnalysisStartCheckTest : public analysisrig::CAnalysisRig {
  protected:
+  // The texts of the visible posted error dialogs, which are closed.
+  static std::vector<std::u16string> TakePostedErrors() {
+    platform::win::WindowSystem& s = platform::win::System();
+    std::vector<std::u16string> posted;
+    for (platform::win::Hwnd h : s.TopLevelWindows())
+      if (s.FindHandler<CHVPostErrorDlg>(h) && s.IsWindowVisible(h)) {
+        posted.push_back(s.GetWindowText(s.GetDlgItem(h, kPostErrorTextId)));
+        s.DestroyWindow(h);
+      }
+    return posted;
+  }
   // An adsorptive with a compressibility table around the run's Po and bath temperature.
   static Edit Gas(const char16_t* name) {
     return [name](CGasAdsSample&, CGasAdsAnalysisCond& cond) {
@@ -87,6 +99,7 @@ TEST_F(AnalysisStartCheckTest, QuestionsAndErrorsCaseByCase) {
       {"empty table, No", {Table(0)}, true, false, {30433}, {}, {}},
   };
   int n = 0;
+  TakePostedErrors();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     CAnalysisWizardNormal wizard(nullptr, nullptr, nullptr, nullptr, m_config, nullptr, 0);
@@ -114,6 +127,14 @@ TEST_F(AnalysisStartCheckTest, QuestionsAndErrorsCaseByCase) {
     for (uint32_t id : c.absent) EXPECT_FALSE(contains(id)) << id << " in " << errors;
     if (c.result) {
       EXPECT_TRUE(errors.empty()) << errors;
+    }
+    // Problems stand in one visible posted error dialog; a start that may go on, or a No, shows none.
+    const std::vector<std::u16string> posted = TakePostedErrors();
+    if (errors.empty()) {
+      EXPECT_TRUE(posted.empty());
+    } else {
+      ASSERT_EQ(1u, posted.size());
+      EXPECT_EQ(wizard.GetLastStartErrors(), CStr(posted.front()));
     }
   }
 }

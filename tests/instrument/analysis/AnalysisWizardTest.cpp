@@ -20,6 +20,7 @@
 #include "instrument/model/StatusSrc.h"
 #include "instrument/units/InstrumentOperation.h"
 #include "scripts/ScrCommTransport.h"
+#include "ui/dialogs/PostErrorDlg.h"
 
 namespace analysiswizard_test {
 
@@ -229,6 +230,14 @@ TEST_F(AnalysisWizardTest, ARunThatCannotStartReturnsToTheSelection) {
   std::string shown;
   for (const auto& item : m_record->added) shown += item.text.ToUtf8() + "\n";
   for (const auto& item : m_record->boxes) shown += item.text.ToUtf8() + "\n";
+  // The problem stands in a posted error dialog.
+  platform::win::WindowSystem& s = platform::win::System();
+  for (platform::win::Hwnd h : s.TopLevelWindows())
+    if (const platform::win::Hwnd text = s.GetDlgItem(h, kPostErrorTextId); s.FindHandler<CHVPostErrorDlg>(h)) {
+      EXPECT_TRUE(s.IsWindowVisible(h));
+      shown += CStr(s.GetWindowText(text)).ToUtf8() + "\n";
+      s.DestroyWindow(h);
+    }
   EXPECT_NE(std::string::npos, shown.find("cannot be opened")) << shown;
   wizard.End();
   EXPECT_FALSE(m_config->IsBusy());

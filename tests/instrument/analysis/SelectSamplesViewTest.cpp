@@ -18,8 +18,10 @@
 #include "instrument/helpers/AnalysisRig.h"
 #include "instrument/units/InstrumentOperation.h"
 #include "platform/win/WindowSystem.h"
+#include "sample/editors/NoviceFileSubEditor.h"
 #include "sample/info/SampleInformation.h"
 #include "sample/SampleReportOpener.h"
+#include "sample/tube/SampleTube.h"
 #include "ui/dialogs/ModelessOwner.h"
 #include "ui/fields/NumericEditField.h"
 
@@ -114,6 +116,35 @@ TEST_F(SelectSamplesViewTest, RowsAndTheRunWideValues) {
     EXPECT_EQ(c.nextEnabled ? 1 : 0, wizard->GetButtonEnabled(1));
     if (!c.ports.empty()) {
       EXPECT_DOUBLE_EQ(760.0, wizard->Record().poPressure);
+    }
+    owner.reset();
+    wizard->End();
+  }
+}
+
+// The quick start has a tube selector for each port's sample, and none elsewhere; a chosen tube file goes
+// into the tube of the sample that the port holds by then.
+TEST_F(SelectSamplesViewTest, QuickStartTubeSelectorsReadIntoThePortsSample) {
+  const CFileSpec tubeFile = Path("quartz.STB");
+  {
+    CSampleTube tube(tubeFile, kHVIEditing);
+    tube.SetDescription(u"Quartz tube");
+    ASSERT_TRUE(tube.SaveAsFile(CFileSpec()));
+  }
+  for (int32_t kind : {2, 0}) {
+    SCOPED_TRACE(kind);
+    Open(kind, {{1, Gas("quick" + std::to_string(kind) + ".SMP", u"N2")}});
+    Rows* rows = view->GetSubEditor();
+    ASSERT_NE(nullptr, rows);
+    for (uint32_t port = 0; port < 3; ++port) {
+      const bool loaded = wizard->GetSamplesData()->GetGasSamplePtr(port) != nullptr;
+      EXPECT_EQ(kind == 2 && loaded, rows->GetTubeEditor(port) != nullptr) << port;
+    }
+    if (kind == 2) {
+      ASSERT_NE(nullptr, rows->GetTubeEditor(1));
+      ASSERT_TRUE(wizard->GetSamplesData()->AssignSampleFile(1, Gas("other.SMP", u"N2")));
+      EXPECT_TRUE(rows->GetTubeEditor(1)->LoadFile(tubeFile));
+      EXPECT_EQ(CStr(u"Quartz tube"), wizard->GetSamplesData()->GetGasSamplePtr(1)->GetSampleTube()->GetDescription());
     }
     owner.reset();
     wizard->End();

@@ -232,6 +232,26 @@ TEST_F(GasAdsSimpleSampleEditorTest, ShortTubeAndDegasEditorsReadTheChosenFile) 
   EXPECT_EQ(sample->GetDegasConditions()->description, CStr(u"Two hours at 300"));
 }
 
+// A selector that looks its tube up at each choice reads the file into the tube of the sample held then.
+TEST_F(GasAdsSimpleSampleEditorTest, TubeSelectorWithALookupReadsIntoTheCurrentSamplesTube) {
+  {
+    CSampleTube tube(Path("t.STB"), kHVIEditing);
+    tube.SetDescription(u"Journey tube");
+    ASSERT_TRUE(tube.SaveAsFile(CFileSpec()));
+  }
+  MakeSample();
+  Open();
+  CGasAdsSample* held = sample.get();
+  auto* novice = new CNoviceSampleTubeEditor(page, 850, [&held] { return held ? held->GetSampleTube() : nullptr; });
+  CGasAdsSample other(Path("b.SMP"), kHVIEditing);
+  held = &other;
+  EXPECT_TRUE(novice->LoadFile(Path("t.STB")));
+  EXPECT_EQ(other.GetSampleTube()->GetDescription(), CStr(u"Journey tube"));
+  EXPECT_NE(sample->GetSampleTube()->GetDescription(), CStr(u"Journey tube"));
+  held = nullptr;
+  EXPECT_FALSE(novice->LoadFile(Path("t.STB")));
+}
+
 TEST_F(GasAdsSimpleSampleEditorTest, DefaultSampleAndMethodPagesEditTheIdentification) {
   CGasAdsMethod method(Path("m.MTH"), kHVIEditing);
   ASSERT_TRUE(method.HasAllParts());

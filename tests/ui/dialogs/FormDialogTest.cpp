@@ -268,6 +268,40 @@ TEST_F(FormDialogTest, PostErrorDialogWithoutCancelCentresItsSingleButton) {
   s.DestroyWindow(h);
 }
 
+// A long text of several lines, as the start check collects it: the posted dialog shows (its template is
+// not visible by itself) and OK or Cancel closes it.
+TEST_F(FormDialogTest, PostedErrorDialogShowsItsLongTextAndClosesByEachButton) {
+  std::u16string text;
+  for (int i = 0; i < 12; ++i) text += u"Port 2: the analysis gas CO2 has no inlet on this unit.\r\n\r\n";
+  for (int how : {IDOK, IDCANCEL}) {
+    CreateParams p;
+    p.className = kPlainWindowClass;
+    p.style = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
+    p.rect = {40, 30, 840, 630};
+    const Hwnd main = s.CreateWindowEx(p);
+    s.SetMainWindow(main);
+    CHVPostErrorDlg* d = PostErrorDialog(CStr(text));
+    ASSERT_NE(d, nullptr);
+    const Hwnd h = d->GetEditorWindow();
+    EXPECT_TRUE(s.GetParent(h) == main || s.GetOwner(h) == main);
+    EXPECT_EQ(s.GetWindowText(s.GetDlgItem(h, kPostErrorTextId)), text);
+    EXPECT_TRUE(s.IsWindowVisible(h));
+    const Rect r = s.GetWindowRect(h), m = s.GetWindowRect(main);
+    EXPECT_NEAR((r.left + r.right) / 2, (m.left + m.right) / 2, 1);  // centred over the main window
+    EXPECT_NEAR((r.top + r.bottom) / 2, (m.top + m.bottom) / 2, 1);
+    // The main window taking the activation back (the focus returns to the step's button) leaves the
+    // dialog above it: a click on its button reaches the button.
+    s.SetActiveWindow(main);
+    const Rect button = s.GetWindowRect(s.GetDlgItem(h, how));
+    EXPECT_EQ(s.WindowFromPoint(Point{(button.left + button.right) / 2, (button.top + button.bottom) / 2}),
+              s.GetDlgItem(h, how));
+    s.Click(s.GetDlgItem(h, how));
+    s.DispatchPending();
+    EXPECT_FALSE(s.IsWindow(h)) << "closed by " << how;
+    s.DestroyWindow(main);
+  }
+}
+
 TEST_F(FormDialogTest, MessageFormDialogShowsFieldErrorsInItsStatusBarAndHoldsOk) {
   SRecord rec;
   auto* d = new CTestMessageDialog(rec, FormTemplate(true, true));

@@ -318,6 +318,9 @@ void CSelectView::NewTube(uint32_t port) {
   if (port >= m_rows.size()) return;
   ReleaseRow(port);
   m_rows[port].tube = CreateNewSampleTube(GetSampleTubeFolder());
+  // The new tube comes up in its own window, for the user to fill in.
+  if (m_rows[port].tube)
+    if (CMainFrameBase* frame = CMainFrameBase::GetMainFrame()) frame->OpenFiles({m_rows[port].tube->GetFileName()});
   UpdateRow(port);
   UpdateNextButton();
 }

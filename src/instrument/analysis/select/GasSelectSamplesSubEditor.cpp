@@ -7,6 +7,7 @@
 #include "platform/win/WindowSystem.h"
 #include "sample/document/GasAdsSample.h"
 #include "sample/editors/NoviceFileSubEditor.h"
+#include "sample/tube/SampleTube.h"
 #include "ui/fields/NumericEditField.h"
 
 namespace {
@@ -60,8 +61,11 @@ void CGasSelectSamplesSubEditor::UpdateRowFromSample(uint32_t port) {
       m_bathField->UpdateControl();
     }
   }
-  if (sample && port < m_tubeEditors.size() && m_tubeEditors[port])
-    m_tubeEditors[port]->SetTubeFileText(sample->GetDescription());
+  // The selector names the tube that the sample holds.
+  if (sample && port < m_tubeEditors.size() && m_tubeEditors[port]) {
+    const CSampleTube* tube = sample->GetSampleTube();
+    m_tubeEditors[port]->SetTubeFileText(tube ? tube->GetDescription() : CStr());
+  }
   EnableRunWideFields();
   if (m_onRowsChanged && !m_notifying) {
     m_notifying = true;

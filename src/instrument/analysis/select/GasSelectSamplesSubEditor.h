@@ -39,6 +39,9 @@ class CGasSelectSamplesSubEditor : public CAnalysisSamplesSubEditor {
   // False (after the field's message) when the Po or bath field holds a value it refuses.
   bool ValidateRows();
   void AddTubeEditor(uint32_t port, CNoviceSampleTubeEditor* editor);
+  CNoviceSampleTubeEditor* GetTubeEditor(uint32_t port) const {
+    return port < m_tubeEditors.size() ? m_tubeEditors[port] : nullptr;
+  }
   // Whether every port's gas sample names the same analysis gas, ignoring case (true without samples).
   bool AllSamplesSameGas() const;
   // Told after a row changed (a sample chosen, made or cleared), for the host's buttons.

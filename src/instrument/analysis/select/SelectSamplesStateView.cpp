@@ -12,6 +12,7 @@
 #include "platform/win/WindowSystem.h"
 #include "reports/framework/rpo/ReportOptionsFace.h"
 #include "sample/document/GasAdsSample.h"
+#include "sample/editors/NoviceFileSubEditor.h"
 #include "sample/info/SampleInformation.h"
 #include "ui/fields/EditField.h"
 #include "ui/fields/NumericEditField.h"
@@ -20,6 +21,7 @@
 namespace win = platform::win;
 
 namespace {
+constexpr int32_t kKindQuickStart = 2;
 constexpr int32_t kKindBlank = 3;
 constexpr int32_t kKindPcp = 4;
 constexpr uint16_t kReferenceMode = 1;
@@ -49,6 +51,7 @@ bool CAnalysisSelectSamplesStateView::OnInitDialog(const win::MessageCall& call)
     m_subEditor = new CGasSelectSamplesSubEditor(this, m_samples, &record.poPressure, &record.bathTemperature,
                                                  m_kind != kKindBlank);  // owned by this editor
     m_subEditor->SetOnRowsChanged([this] { UpdateNextButton(); });
+    if (m_kind == kKindQuickStart) AddTubeEditors();
   }
   if (m_onBuild) m_onBuild();
   const bool answer = CHVFormDialog::OnInitDialog(call);
@@ -56,6 +59,23 @@ bool CAnalysisSelectSamplesStateView::OnInitDialog(const win::MessageCall& call)
   OnFirstDisplay();
   UpdateNextButton();
   return answer;
+}
+
+// One tube selector for each port's loaded sample; a choice goes to the tube of the sample the port holds then.
+void CAnalysisSelectSamplesStateView::AddTubeEditors() {
+  if (!m_samples || !m_subEditor) return;
+  const win::Hwnd window = GetEditorWindow();
+  for (uint32_t port = 0; port < m_samples->GetPortCount(); ++port) {
+    const int id = kFirstTubeComboId + static_cast<int>(port);
+    if (!m_samples->GetGasSamplePtr(port) || win::System().GetDlgItem(window, id) == win::kNoWindow) continue;
+    const std::weak_ptr<CGasAnalysisSamplesData> samples = m_samples;
+    auto* editor = new CNoviceSampleTubeEditor(this, id, [samples, port]() -> CSampleTube* {
+      const std::shared_ptr<CGasAnalysisSamplesData> held = samples.lock();
+      CGasAdsSample* sample = held ? held->GetGasSamplePtr(port) : nullptr;
+      return sample ? sample->GetSampleTube() : nullptr;
+    });  // owned by this editor
+    m_subEditor->AddTubeEditor(port, editor);
+  }
 }
 
 void CAnalysisSelectSamplesStateView::BuildPcpControls() {

@@ -35,6 +35,8 @@ class CAnalysisSelectSamplesStateView : public CHVFormDialog {
   static constexpr int kPcpVolumeUnitId = 22;
   static constexpr int kPcpCommentId = 1043;
   static constexpr int kReportDestinationsId = 1460;
+  // The quick start's sample-tube selector of port 0; the next ports follow.
+  static constexpr int kFirstTubeComboId = 850;
   static constexpr uint32_t kTextNoTemplate = 30143;
 
   CAnalysisSelectSamplesStateView(CAnalysisSelectSamplesState* state, CAnalysisWizardNormal* wizard,
@@ -66,6 +68,7 @@ class CAnalysisSelectSamplesStateView : public CHVFormDialog {
 
  private:
   void BuildPcpControls();
+  void AddTubeEditors();
   bool OnPcpModeEvent(zEvent* event);
   void ShowControl(int id, bool show);
   // The reference description of PCP mode 1: "S/N <text>  <volume> cm3".
