@@ -384,7 +384,12 @@ void CLogUI::ShowInMessageWindow(const SMessageItem& item) {
   }
   RestoreMainWindow();
   auto* window = new CMessagePost(item.text, item.context, this, item.severity == kSeverityNormal);
-  if (!window->CreateModeless(platform::win::System().GetMainWindow())) delete window;
+  const platform::win::Hwnd main = platform::win::System().GetMainWindow();
+  if (!window->CreateModeless(main)) {
+    delete window;
+    return;
+  }
+  window->ShowCentredOver(main);
 }
 
 void CLogUI::AddMessageWindow(CMessagePost* window) {

@@ -52,6 +52,18 @@ bool CHVFormDialog::CreateModelessFromTemplate(Hwnd parent, uint32_t templateId)
   return CreateFrom(parent, templateId);
 }
 
+void CHVFormDialog::ShowCentredOver(Hwnd over) {
+  WindowSystem& s = System();
+  const Hwnd h = GetEditorWindow();
+  if (h == kNoWindow) return;
+  const Rect own = s.GetWindowRect(h);
+  const Rect area = over != kNoWindow && s.IsWindow(over) ? s.GetWindowRect(over) : s.GetScreenRect();
+  const int left = std::max(area.left, area.left + (area.Width() - own.Width()) / 2);
+  const int top = std::max(area.top, area.top + (area.Height() - own.Height()) / 2);
+  s.MoveWindow(h, Rect{left, top, left + own.Width(), top + own.Height()});
+  s.ShowWindow(h, SW_SHOW);
+}
+
 bool CHVFormDialog::CreateFrom(Hwnd parent, uint32_t templateId) {
   m_modeless = true;
   const std::optional<DialogTemplate> t = LoadTemplate(templateId);

@@ -36,6 +36,9 @@ class CHVFormDialog : public platform::win::WindowHandler, public CHVEditorBase 
   // Creates the window modelessly under the parent; answers whether it was created.
   bool CreateModeless(platform::win::Hwnd parent);
   bool CreateModelessFromTemplate(platform::win::Hwnd parent, uint32_t templateId);
+  // Shows the modeless window centred over a window (the screen when there is none): a template that is
+  // not visible by itself, placed at its corner.
+  void ShowCentredOver(platform::win::Hwnd over);
 
   void AddObserver(IObserver* observer);
   void RemoveObserver(IObserver* observer);

@@ -42,15 +42,7 @@ CHVPostErrorDlg* PostErrorDialog(const CStr& message) {
   auto* dialog = new CHVPostErrorDlg(Sys().GetMainWindow(), message);
   const Hwnd main = Sys().GetMainWindow();
   if (dialog->CreateModeless(main)) {
-    // Centred over the main window (the template places it at the corner) and shown: the template is not
-    // visible by itself.
-    const Hwnd h = dialog->GetEditorWindow();
-    const Rect own = Sys().GetWindowRect(h);
-    const Rect over = main != kNoWindow ? Sys().GetWindowRect(main) : Sys().GetScreenRect();
-    const int left = std::max(over.left, over.left + (over.Width() - own.Width()) / 2);
-    const int top = std::max(over.top, over.top + (over.Height() - own.Height()) / 2);
-    Sys().MoveWindow(h, Rect{left, top, left + own.Width(), top + own.Height()});
-    Sys().ShowWindow(h, SW_SHOW);
+    dialog->ShowCentredOver(main);
     return dialog;
   }
   delete dialog;

@@ -82,8 +82,12 @@ TEST_F(LogWindowTest, AMessageWindowUsesTheTemplateOfItsSeverityAndShowsItsText)
   EXPECT_EQ(log->GetMessageWindows()[1]->GetTemplateId(), CMessagePost::kTemplateId);
   const win::Hwnd text = s.GetDlgItem(severe->GetEditorWindow(), CMessagePost::kTextControlId);
   EXPECT_EQ(s.GetWindowText(text), u"severe");
-
-  s.DestroyWindow(severe->GetEditorWindow());  // the user closes it: it leaves the list
+  // On screen, not at the corner, and OK closes it: it leaves the list.
+  for (CMessagePost* window : log->GetMessageWindows()) EXPECT_TRUE(s.IsWindowVisible(window->GetEditorWindow()));
+  const win::Rect over = s.GetWindowRect(main);
+  const win::Rect placed = s.GetWindowRect(severe->GetEditorWindow());
+  EXPECT_NEAR(placed.left - over.left, over.right - placed.right, 1);
+  s.Click(s.GetDlgItem(severe->GetEditorWindow(), win::IDOK));
   EXPECT_EQ(WindowTexts(), (std::vector<std::u16string>{u"plain"}));
 }
 
