@@ -1,4 +1,6 @@
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -16,6 +18,7 @@
 #include "sample/tube/SampleTube.h"
 #include "SampleEditorFixture.h"
 #include "security/UserSecurity.h"
+#include "ui/fileselect/FileSelectorInfo.h"
 #include "ui/lists/FileSelectComboField.h"
 
 namespace sampleeditortest {
@@ -250,6 +253,52 @@ TEST_F(GasAdsSimpleSampleEditorTest, TubeSelectorWithALookupReadsIntoTheCurrentS
   EXPECT_NE(sample->GetSampleTube()->GetDescription(), CStr(u"Journey tube"));
   held = nullptr;
   EXPECT_FALSE(novice->LoadFile(Path("t.STB")));
+}
+
+// After a file is read in (chosen from the list or browsed to outside the folder), the short tube and
+// degas combos show the chosen file's description.
+TEST_F(GasAdsSimpleSampleEditorTest, ShortEditorCombosShowTheChosenFile) {
+  const auto folder = tmp.Path() / "files";
+  std::filesystem::create_directories(folder / "far");
+  CFileSelectorInfo tubes(u"TubeDirectoryInfo", CStr::FromUtf8(folder.string() + "/"), u"*.STB", 0, 0, CStr());
+  CFileSelectorInfo degas(u"DegasDirectoryInfo", CStr::FromUtf8(folder.string() + "/"), u"*.DEG", 0, 0, CStr());
+  SetDirectoryInfoSource([&](int32_t n) -> CFileSelectorInfo* {
+    if (n == GetDirectoryNumberOfKind(CNoviceSampleTubeEditor::kTubeFileKind)) return &tubes;
+    if (n == GetDirectoryNumberOfKind(CNoviceDegasCondEditor::kDegasFileKind)) return &degas;
+    return nullptr;
+  });
+  const auto file = [&](const std::string& name) { return CFileSpec(CStr::FromUtf8((folder / name).string())); };
+  for (const char* name : {"a", "b", "far/c"}) {
+    const CStr text = CStr::FromUtf8(std::string("Chosen ") + name);
+    CSampleTube tube(file(std::string(name) + ".STB"), kHVIEditing);
+    tube.SetDescription(text);
+    ASSERT_TRUE(tube.SaveAsFile(CFileSpec()));
+    CDegasCond cond(file(std::string(name) + ".DEG"), kHVIEditing);
+    cond.description = text;
+    ASSERT_TRUE(cond.SaveAsFile(CFileSpec()));
+  }
+  MakeSample();
+  Open();
+  const auto shown = [](CFileSelectComboField& combo) {
+    const int selection = combo.GetSelection();
+    return selection < 0 ? std::string() : combo.GetItemText(selection).ToUtf8();
+  };
+  struct {
+    CNoviceFileSubEditor* editor;
+    const char* ext;
+  } cases[] = {{page->GetTubeEditor(), ".STB"}, {page->GetDegasEditor(), ".DEG"}};
+  for (const auto& c : cases) {
+    ASSERT_NE(c.editor, nullptr) << c.ext;
+    CFileSelectComboField& combo = *c.editor->GetCombo();
+    combo.FillList();
+    EXPECT_EQ(shown(combo), c.ext == std::string(".STB") ? sample->GetSampleTube()->GetDescription().ToUtf8()
+                                                         : sample->GetDegasConditions()->description.ToUtf8());
+    for (const char* name : {"b", "a", "far/c"}) {
+      ASSERT_TRUE(c.editor->LoadFile(file(std::string(name) + c.ext))) << c.ext << name;
+      EXPECT_EQ(shown(combo), std::string("Chosen ") + name) << c.ext;
+    }
+  }
+  SetDirectoryInfoSource({});
 }
 
 TEST_F(GasAdsSimpleSampleEditorTest, DefaultSampleAndMethodPagesEditTheIdentification) {
