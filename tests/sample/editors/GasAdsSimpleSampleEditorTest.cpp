@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 
 #include "conditions/analysis/AnalysisCondAdsorptiveData.h"
 #include "conditions/analysis/GasAdsAnalysisCond.h"
+#include "platform/win/controls/ComboBoxControl.h"
 #include "sample/degascond/DegasCond.h"
 #include "sample/editors/GasAdsSimpleSampleEditor.h"
 #include "sample/editors/NoviceFileSubEditor.h"
@@ -278,6 +280,7 @@ TEST_F(GasAdsSimpleSampleEditorTest, ShortEditorCombosShowTheChosenFile) {
     ASSERT_TRUE(cond.SaveAsFile(CFileSpec()));
   }
   MakeSample();
+  GetFileManager()->SetListingFilter({{kAttrProduct, CStr(u"Aldrane K618"), 2}});
   Open();
   const auto shown = [](CFileSelectComboField& combo) {
     const int selection = combo.GetSelection();
@@ -286,17 +289,27 @@ TEST_F(GasAdsSimpleSampleEditorTest, ShortEditorCombosShowTheChosenFile) {
   struct {
     CNoviceFileSubEditor* editor;
     const char* ext;
-  } cases[] = {{page->GetTubeEditor(), ".STB"}, {page->GetDegasEditor(), ".DEG"}};
+    std::function<CStr()> part;
+  } cases[] = {{page->GetTubeEditor(), ".STB", [&] { return sample->GetSampleTube()->GetDescription(); }},
+               {page->GetDegasEditor(), ".DEG", [&] { return sample->GetDegasConditions()->description; }}};
   for (const auto& c : cases) {
     ASSERT_NE(c.editor, nullptr) << c.ext;
     CFileSelectComboField& combo = *c.editor->GetCombo();
     combo.FillList();
-    EXPECT_EQ(shown(combo), c.ext == std::string(".STB") ? sample->GetSampleTube()->GetDescription().ToUtf8()
-                                                         : sample->GetDegasConditions()->description.ToUtf8());
-    for (const char* name : {"b", "a", "far/c"}) {
-      ASSERT_TRUE(c.editor->LoadFile(file(std::string(name) + c.ext))) << c.ext << name;
-      EXPECT_EQ(shown(combo), std::string("Chosen ") + name) << c.ext;
+    EXPECT_EQ(shown(combo), c.part().ToUtf8()) << c.ext;
+    // Chosen from the list: the part reads the file and its entry stays selected.
+    for (const char* text : {"Chosen b", "Chosen a"}) {
+      int item = 0;
+      while (item < combo.GetItemCount() && combo.GetItemText(item).ToUtf8() != text) ++item;
+      ASSERT_LT(item, combo.GetItemCount()) << c.ext << text;
+      platform::win::combobox::ChooseItem(combo.GetSafeHwnd(), item);
+      EXPECT_EQ(c.part().ToUtf8(), text) << c.ext;
+      EXPECT_EQ(shown(combo), text) << c.ext;
+      EXPECT_EQ(combo.GetItemCount(), 3) << c.ext;  // the two files, each once, and the browse entry
     }
+    // Read from a file outside the folder (as the browse entry does): shown as the bound entry.
+    ASSERT_TRUE(c.editor->LoadFile(file(std::string("far/c") + c.ext))) << c.ext;
+    EXPECT_EQ(shown(combo), "Chosen far/c") << c.ext;
   }
   SetDirectoryInfoSource({});
 }
