@@ -3,8 +3,8 @@
 entries Start Quick Start..., Start Krypton Analysis..., Start Blank Analysis..., Start PCP Analysis... and Start
 Free-Space Analysis... opens its analysis window with its title, and Close at the selection ends that wizard and
 closes its window; the quick start and the blank analysis show a new sample on each port, the free-space selection
-its method, gas and tube rows with Next greyed; the quick start has a sample-tube selector on each port. A blank
-analysis started with a carbon-dioxide sample (no inlet for it) is refused: the posted error dialog names the gas,
+its method, gas and tube rows with Next greyed; the quick start has a sample-tube selector on each port, which
+shows the tube chosen on it. A blank analysis started with a carbon-dioxide sample (no inlet for it) is refused: the posted error dialog names the gas,
 OK closes it and the selection stays. A blank analysis with a sample of 0.5 g on port 2 (ports 1 and 3
 cleared) runs to its end: the file (read by the struct reader) holds the measured points, complete, with the
 blank mass of 1 g. A free-space analysis of a new tube (method and nitrogen file written by the journey) runs
@@ -164,6 +164,11 @@ def run(j):
             for port in (1, 2, 3):
                 j.wait_for(lambda: (control(j, frame, TUBE_COMBO + port - 1) or {}).get('enabled'),
                            'the tube selector of port %d' % port)
+            # A tube chosen on port 1 stays shown once the port's sample has read it.
+            choose(j, frame, TUBE_COMBO, 'Journey tube')
+            j.shot('quick-start-tube-chosen')
+            shown = (control(j, frame, TUBE_COMBO) or {}).get('text')
+            assert shown == 'Journey tube', shown
         if title == 'Free-Space Analysis':
             for cid in FREE_SPACE_FIELDS:
                 j.wait_for(lambda: control(j, frame, cid), 'control %d of the free-space selection' % cid)

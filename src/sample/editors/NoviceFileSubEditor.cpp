@@ -42,8 +42,10 @@ CNoviceFileSubEditor::CNoviceFileSubEditor(CHVEditorBase* host, std::function<CC
 void CNoviceFileSubEditor::MakeCombo(int controlId, int32_t fileKind, const CStr& pattern) {
   if (!m_part) return;
   m_description = m_part->GetDescription();
+  // The part's description is kept as the bound entry, so the combo shows whatever file was chosen last,
+  // also one browsed to outside the folder.
   m_combo = Add(std::make_unique<CFileSelectComboField>(controlId, &GetDirectoryInfoByType(fileKind), &m_description,
-                                                        pattern, m_description, false, FamilyOf(*m_part), false, 0));
+                                                        pattern, true, FamilyOf(*m_part), false, 0));
   if (m_combo) m_combo->SelChangedEvents().Bind(this, kEventSelChanged, &CNoviceFileSubEditor::OnFileChosen);
 }
 

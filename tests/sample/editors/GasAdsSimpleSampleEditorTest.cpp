@@ -1,10 +1,14 @@
+#include <filesystem>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "conditions/analysis/AnalysisCondAdsorptiveData.h"
 #include "conditions/analysis/GasAdsAnalysisCond.h"
+#include "platform/win/controls/ComboBoxControl.h"
 #include "sample/degascond/DegasCond.h"
 #include "sample/editors/GasAdsSimpleSampleEditor.h"
 #include "sample/editors/NoviceFileSubEditor.h"
@@ -16,6 +20,7 @@
 #include "sample/tube/SampleTube.h"
 #include "SampleEditorFixture.h"
 #include "security/UserSecurity.h"
+#include "ui/fileselect/FileSelectorInfo.h"
 #include "ui/lists/FileSelectComboField.h"
 
 namespace sampleeditortest {
@@ -250,6 +255,63 @@ TEST_F(GasAdsSimpleSampleEditorTest, TubeSelectorWithALookupReadsIntoTheCurrentS
   EXPECT_NE(sample->GetSampleTube()->GetDescription(), CStr(u"Journey tube"));
   held = nullptr;
   EXPECT_FALSE(novice->LoadFile(Path("t.STB")));
+}
+
+// After a file is read in (chosen from the list or browsed to outside the folder), the short tube and
+// degas combos show the chosen file's description.
+TEST_F(GasAdsSimpleSampleEditorTest, ShortEditorCombosShowTheChosenFile) {
+  const auto folder = tmp.Path() / "files";
+  std::filesystem::create_directories(folder / "far");
+  CFileSelectorInfo tubes(u"TubeDirectoryInfo", CStr::FromUtf8(folder.string() + "/"), u"*.STB", 0, 0, CStr());
+  CFileSelectorInfo degas(u"DegasDirectoryInfo", CStr::FromUtf8(folder.string() + "/"), u"*.DEG", 0, 0, CStr());
+  SetDirectoryInfoSource([&](int32_t n) -> CFileSelectorInfo* {
+    if (n == GetDirectoryNumberOfKind(CNoviceSampleTubeEditor::kTubeFileKind)) return &tubes;
+    if (n == GetDirectoryNumberOfKind(CNoviceDegasCondEditor::kDegasFileKind)) return &degas;
+    return nullptr;
+  });
+  const auto file = [&](const std::string& name) { return CFileSpec(CStr::FromUtf8((folder / name).string())); };
+  for (const char* name : {"a", "b", "far/c"}) {
+    const CStr text = CStr::FromUtf8(std::string("Chosen ") + name);
+    CSampleTube tube(file(std::string(name) + ".STB"), kHVIEditing);
+    tube.SetDescription(text);
+    ASSERT_TRUE(tube.SaveAsFile(CFileSpec()));
+    CDegasCond cond(file(std::string(name) + ".DEG"), kHVIEditing);
+    cond.description = text;
+    ASSERT_TRUE(cond.SaveAsFile(CFileSpec()));
+  }
+  MakeSample();
+  GetFileManager()->SetListingFilter({{kAttrProduct, CStr(u"Aldrane K618"), 2}});
+  Open();
+  const auto shown = [](CFileSelectComboField& combo) {
+    const int selection = combo.GetSelection();
+    return selection < 0 ? std::string() : combo.GetItemText(selection).ToUtf8();
+  };
+  struct {
+    CNoviceFileSubEditor* editor;
+    const char* ext;
+    std::function<CStr()> part;
+  } cases[] = {{page->GetTubeEditor(), ".STB", [&] { return sample->GetSampleTube()->GetDescription(); }},
+               {page->GetDegasEditor(), ".DEG", [&] { return sample->GetDegasConditions()->description; }}};
+  for (const auto& c : cases) {
+    ASSERT_NE(c.editor, nullptr) << c.ext;
+    CFileSelectComboField& combo = *c.editor->GetCombo();
+    combo.FillList();
+    EXPECT_EQ(shown(combo), c.part().ToUtf8()) << c.ext;
+    // Chosen from the list: the part reads the file and its entry stays selected.
+    for (const char* text : {"Chosen b", "Chosen a"}) {
+      int item = 0;
+      while (item < combo.GetItemCount() && combo.GetItemText(item).ToUtf8() != text) ++item;
+      ASSERT_LT(item, combo.GetItemCount()) << c.ext << text;
+      platform::win::combobox::ChooseItem(combo.GetSafeHwnd(), item);
+      EXPECT_EQ(c.part().ToUtf8(), text) << c.ext;
+      EXPECT_EQ(shown(combo), text) << c.ext;
+      EXPECT_EQ(combo.GetItemCount(), 3) << c.ext;  // the two files, each once, and the browse entry
+    }
+    // Read from a file outside the folder (as the browse entry does): shown as the bound entry.
+    ASSERT_TRUE(c.editor->LoadFile(file(std::string("far/c") + c.ext))) << c.ext;
+    EXPECT_EQ(shown(combo), "Chosen far/c") << c.ext;
+  }
+  SetDirectoryInfoSource({});
 }
 
 TEST_F(GasAdsSimpleSampleEditorTest, DefaultSampleAndMethodPagesEditTheIdentification) {
