@@ -274,7 +274,16 @@ class Journey:
     # ---- input ----
 
     def xdo(self, *args):
-        subprocess.run(['xdotool'] + list(args), env=self.env, check=True, stdout=subprocess.DEVNULL)
+        # A pointer move or a focus can fail while the X server is busy; both are safe to repeat.
+        tries = 3 if args and args[0] in ('mousemove', 'windowfocus') else 1
+        for attempt in range(tries):
+            try:
+                subprocess.run(['xdotool'] + list(args), env=self.env, check=True, stdout=subprocess.DEVNULL)
+                return
+            except subprocess.CalledProcessError:
+                if attempt + 1 == tries:
+                    raise
+                time.sleep(0.2)
 
     def _focus(self, window):
         if window is None:
