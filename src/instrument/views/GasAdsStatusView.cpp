@@ -27,10 +27,6 @@ constexpr unsigned kLeft = win::DT_VCENTER | win::DT_SINGLELINE;
 
 CStr Id(uint32_t id) { return CStr::CStrFromId(id); }
 
-CStr SelectionLabel(const std::shared_ptr<CUnitSelection>& selection) {
-  return selection ? selection->GetSelectedText() : CStr();
-}
-
 }  // namespace
 
 CGasAdsStatusView::CGasAdsStatusView(CHVViewFrame* frame, int ports, win::ColorRef text, win::ColorRef background)
@@ -67,7 +63,7 @@ void CGasAdsStatusView::LoadLabels() {
   set(kStateHeader, Id(8210));
   set(kStepHeader, Id(8211));
   set(kPressureHeader,
-      FormatId(8212, SelectionLabel(GetUnitSelection_GasPressureSym()), DPressureAbs::Definition().GetUnitLabelText()));
+      FormatId(8212, GetUT_GasPressureSym().GetLabel(), DPressureAbs::Definition().GetUnitLabelText()));
   set(kRelativeHeader, DPressureRel::Definition().GetUnitLabelText());
   set(kVolumeHeader, FormatId(8213, DVolumeAds::Definition().GetUnitLabelText()));
   set(kPoHeader, FormatId(8215, CStr(u"Po"), DPoPress::Definition().GetUnitLabelText()));

@@ -10,6 +10,8 @@
 
 #include "common/MainWindowTest.h"
 #include "foundation/numbers/TypedNumberDefs.h"
+#include "foundation/numbers/UnitSelection.h"
+#include "foundation/text/Format.h"
 #include "instrument/link/AnalyzerLayouts.h"
 #include "instrument/model/StatusSrc.h"
 #include "instrument/views/GasAdsStatusView.h"
@@ -157,6 +159,11 @@ TEST_F(StatusViewsTest, LastPointTableShowsTheIdleHeaderUntilAPortStarts) {
   EXPECT_FALSE(Has(texts, u"Ready"));
   EXPECT_TRUE(Has(texts, u"2 of 9"));
   EXPECT_TRUE(Has(texts, u"Step"));
+  // The pressure column names the pressure symbol, not the relative pressure's.
+  const std::u16string pressure =
+      FormatId(8212, GetUT_GasPressureSym().GetLabel(), DPressureAbs::Definition().GetUnitLabelText()).Text();
+  EXPECT_EQ(pressure.rfind(u"P (", 0), 0u) << CStr(pressure).ToUtf8();
+  EXPECT_TRUE(Has(texts, pressure));
   // A sample wider than its column is shortened with an ellipsis; one that fits is whole.
   view->SetPortSample(1, CStr(u"/data/samples/a very long sample name that does not fit.SMP"));
   view->SetPortSample(2, CStr(u"S2"));
