@@ -1,7 +1,6 @@
 #include "reports/framework/options/DFTModelSpec.h"
 
 #include "reports/editors/kinds/dft/DFTEditorMaker.h"
-#include "reports/framework/options/DFTModelList.h"
 #include "reports/framework/options/OptionDescriptions.h"
 #include "reports/framework/options/OptionTexts.h"
 
@@ -11,7 +10,6 @@ CDFTModelSpec::CDFTModelSpec(const CStr& path) : CDFTModelSpecBase(path) { Regis
 
 CDFTModelSpecEdit* CDFTModelSpec::AddEditor(CHVEditorBase& container, const int (&ids)[4],
                                             CModelSpecChangeNotify* listener, bool showType, bool df3Only) {
-  CDFTModelList::GetInstance();
   CDFTEditorMaker* maker = CDFTEditorMaker::Get();
   return maker ? maker->MakeModelSpecEditor(*this, container, ids, listener, showType, df3Only) : nullptr;
 }

@@ -50,6 +50,26 @@ CStr AttributeOf(const CCoordSubset& sample, uint16_t id) {
   return file ? file->GetAttribute(id) : CStr();
 }
 
+// The sample of a file, read only; a file that is no sample says so and answers none.
+std::unique_ptr<CSampleBase> OpenReportSample(const CFileSpec& file) {
+  std::unique_ptr<CCoordSubset> opened;
+  if (file.FileExists()) opened = OpenSubsetFile(file, kHVISharingReadOnly, false);
+  auto* sample = dynamic_cast<CSampleBase*>(opened.get());
+  if (!sample || !sample->IsLoaded()) {
+    PopupMessage(FormatId(kMsgNotASample, file.GetFileName()), kSeverityNormal);
+    return nullptr;
+  }
+  opened.release();
+  return std::unique_ptr<CSampleBase>(sample);
+}
+
+// The name a report of the file is saved under: a file destination adds the report's suffix.
+CFileSpec ReportSaveName(const CFileSpec& file, const CReportDest& dest, uint32_t suffixText) {
+  CFileSpec saveAs = file;
+  if (dest.GetKind() == kDestFile) saveAs.SetName(file.GetName() + CStr::CStrFromId(suffixText));
+  return saveAs;
+}
+
 // A document window of the main frame shows the file and holds unsaved changes.
 bool IsOpenWithChanges(const CFileSpec& file) {
   CMainFrameBase* frame = CMainFrameBase::GetMainFrame();
@@ -142,34 +162,24 @@ void CSampleReportService::ShowSampleReport(std::unique_ptr<CSampleBase> sample,
     ShowMessageBox(FormatId(kMsgNoPages, file.GetFullPath()), nullptr, kSeverityNormal);
     return;
   }
-  CFileSpec saveAs = file;
-  if (dest.GetKind() == kDestFile) saveAs.SetName(file.GetName() + CStr::CStrFromId(kReportFileSuffix));
-  CReportModelFrame::OpenReportWindow(ViewIdOfFile(*sample), model, dest, saveAs);
+  CReportModelFrame::OpenReportWindow(ViewIdOfFile(*sample), model, dest,
+                                      ReportSaveName(file, dest, kReportFileSuffix));
   sample.reset();
   system.SetCursor(cursor);
 }
 
 void CSampleReportService::OpenSampleForReport(const CFileSpec& file, CReportDest& dest, int askOptions) {
-  std::unique_ptr<CCoordSubset> opened;
-  if (file.FileExists()) opened = OpenSubsetFile(file, kHVISharingReadOnly, false);
-  auto* sample = dynamic_cast<CSampleBase*>(opened.get());
-  if (!sample || !sample->IsLoaded()) {
-    opened.reset();
-    PopupMessage(FormatId(kMsgNotASample, file.GetFileName()), kSeverityNormal);
-    return;
-  }
-  opened.release();
-  ShowSampleReport(std::unique_ptr<CSampleBase>(sample), dest, askOptions);
+  if (std::unique_ptr<CSampleBase> sample = OpenReportSample(file))
+    ShowSampleReport(std::move(sample), dest, askOptions);
 }
 
 void CSampleReportService::ProduceSecondReport(const CFileSpec& file, CReportDest& dest) {
   constexpr uint32_t kSecondReportTitle = 2436;
   constexpr uint32_t kSecondReportSuffix = 3746;
-  std::unique_ptr<CCoordSubset> opened;
-  if (file.FileExists()) opened = OpenSubsetFile(file, kHVISharingReadOnly, false);
-  auto* sample = dynamic_cast<CGasAdsSample*>(opened.get());
-  if (!sample || !sample->IsLoaded()) {
-    PopupMessage(FormatId(kMsgNotASample, file.GetFileName()), kSeverityNormal);
+  const std::unique_ptr<CSampleBase> opened = OpenReportSample(file);
+  CGasAdsSample* sample = opened ? AsGasAdsSample(*opened) : nullptr;
+  if (!sample) {
+    if (opened) PopupMessage(FormatId(kMsgNotASample, file.GetFileName()), kSeverityNormal);
     return;
   }
   const CStr title = FormatId(kSecondReportTitle, file.GetFullPath());
@@ -178,7 +188,6 @@ void CSampleReportService::ProduceSecondReport(const CFileSpec& file, CReportDes
   options.SetExportDefaults();
   options.m_dataOne = 1;
   if (CReportPageData* page = model->AddPage(title)) sample->AddOptionsReport(*page, options, nullptr);
-  CFileSpec saveAs = file;
-  if (dest.GetKind() == kDestFile) saveAs.SetName(file.GetName() + CStr::CStrFromId(kSecondReportSuffix));
-  CReportModelFrame::OpenReportWindow(ViewIdOfFile(*sample), model, dest, saveAs);
+  CReportModelFrame::OpenReportWindow(ViewIdOfFile(*sample), model, dest,
+                                      ReportSaveName(file, dest, kSecondReportSuffix));
 }
