@@ -389,7 +389,8 @@ void CLogUI::ShowInMessageWindow(const SMessageItem& item) {
     delete window;
     return;
   }
-  window->ShowCentredOver(main);
+  // A notice: the user goes on typing where he was.
+  window->ShowCentredOver(main, false);
 }
 
 void CLogUI::AddMessageWindow(CMessagePost* window) {

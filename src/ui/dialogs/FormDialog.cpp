@@ -52,7 +52,7 @@ bool CHVFormDialog::CreateModelessFromTemplate(Hwnd parent, uint32_t templateId)
   return CreateFrom(parent, templateId);
 }
 
-void CHVFormDialog::ShowCentredOver(Hwnd over) {
+void CHVFormDialog::ShowCentredOver(Hwnd over, bool activate) {
   WindowSystem& s = System();
   const Hwnd h = GetEditorWindow();
   if (h == kNoWindow) return;
@@ -61,7 +61,7 @@ void CHVFormDialog::ShowCentredOver(Hwnd over) {
   const int left = std::max(area.left, area.left + (area.Width() - own.Width()) / 2);
   const int top = std::max(area.top, area.top + (area.Height() - own.Height()) / 2);
   s.MoveWindow(h, Rect{left, top, left + own.Width(), top + own.Height()});
-  s.ShowWindow(h, SW_SHOW);
+  s.ShowWindow(h, activate ? SW_SHOW : SW_SHOWNA);
 }
 
 bool CHVFormDialog::CreateFrom(Hwnd parent, uint32_t templateId) {

@@ -37,8 +37,8 @@ class CHVFormDialog : public platform::win::WindowHandler, public CHVEditorBase 
   bool CreateModeless(platform::win::Hwnd parent);
   bool CreateModelessFromTemplate(platform::win::Hwnd parent, uint32_t templateId);
   // Shows the modeless window centred over a window (the screen when there is none): a template that is
-  // not visible by itself, placed at its corner.
-  void ShowCentredOver(platform::win::Hwnd over);
+  // not visible by itself, placed at its corner. Without activation the focus stays where the user types.
+  void ShowCentredOver(platform::win::Hwnd over, bool activate = true);
 
   void AddObserver(IObserver* observer);
   void RemoveObserver(IObserver* observer);

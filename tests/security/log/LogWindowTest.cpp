@@ -74,6 +74,7 @@ TEST_F(LogWindowTest, NoticesShareTheWindowOfTheirContextAndPopUpsAlwaysOpenOne)
 }
 
 TEST_F(LogWindowTest, AMessageWindowUsesTheTemplateOfItsSeverityAndShowsItsText) {
+  s.SetFocus(main);
   Add(kMessagePopup, u"severe", 0, kSeverityNormal);
   Add(kMessagePopup, u"plain", 0, kSeverityInfo);
   ASSERT_EQ(log->GetMessageWindows().size(), 2u);
@@ -84,6 +85,7 @@ TEST_F(LogWindowTest, AMessageWindowUsesTheTemplateOfItsSeverityAndShowsItsText)
   EXPECT_EQ(s.GetWindowText(text), u"severe");
   // On screen, not at the corner, and OK closes it: it leaves the list.
   for (CMessagePost* window : log->GetMessageWindows()) EXPECT_TRUE(s.IsWindowVisible(window->GetEditorWindow()));
+  EXPECT_EQ(s.GetFocus(), main);  // the focus stays where the user was
   const win::Rect over = s.GetWindowRect(main);
   const win::Rect placed = s.GetWindowRect(severe->GetEditorWindow());
   EXPECT_NEAR(placed.left - over.left, over.right - placed.right, 1);
