@@ -19,7 +19,7 @@ sys.path.insert(0, str(SOURCE / 'tests/journeys/lib'))
 import sample_file  # noqa: E402
 import sample_records  # noqa: E402
 
-DATA = Path('/work/shared/data/isotherms')
+DATA = SOURCE / 'tests/data/isotherms'
 CASES = [('mcm41-n2-77k.csv', 5, 16), ('nay-n2-77k.csv', 15, 19), ('silica-n2-77k.csv', 3, 14)]
 PO_MMHG = 760.0
 STP_CM3_PER_MMOL = 22.414

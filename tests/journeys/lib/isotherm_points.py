@@ -1,10 +1,10 @@
-"""The measured isotherms of the shared test data (csv rows of branch, relative_pressure, quantity_mmol_per_g) as
+"""The measured isotherms of tests/data/isotherms (csv rows of branch, relative_pressure, quantity_mmol_per_g) as
 (p/Po, cm3 STP/g) points."""
 import csv
 from pathlib import Path
 
 STP_CM3_PER_MMOL = 22.414
-ISOTHERMS = Path('/work/shared/data/isotherms')
+ISOTHERMS = Path(__file__).resolve().parents[2] / 'data' / 'isotherms'
 MCM41 = ISOTHERMS / 'mcm41-n2-77k.csv'
 NAY = ISOTHERMS / 'nay-n2-77k.csv'
 
