@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the program, its tests and its tools need: the build, the programs the tests
 # call (ip for the link tests' private networks, the readers of PDF, XLS and XML, Xvfb and xdotool for the
-# journeys, desktop-file-validate, update-mime-database and xdg-mime for the install test), clang for
-# tools/fuzz.sh and git for tools/format.sh and tools/tidy.sh. Safe to run again.
+# journeys, desktop-file-validate, update-mime-database and xdg-mime with its mimetype for the install
+# test), clang for tools/fuzz.sh and git for tools/format.sh and tools/tidy.sh. Safe to run again.
 set -euo pipefail
 
 packages=(
@@ -20,7 +20,7 @@ packages=(
   libxml2-utils
   libemf2svg-dev
   iproute2
-  desktop-file-utils shared-mime-info
+  desktop-file-utils shared-mime-info libfile-mimeinfo-perl
 )
 
 missing=()
