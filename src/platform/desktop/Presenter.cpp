@@ -95,8 +95,14 @@ struct Presenter::Impl {
   std::map<Hwnd, std::uint32_t> icons;  // the icon id each surface shows
   int syncing = 0;                      // > 0 while the layer's state is being copied onto a surface
   std::unique_ptr<QTimer> tick;
+  QElapsedTimer sinceTick;
   QElapsedTimer clock;
   int limitMs = 0;
+
+  void Tick() {
+    sinceTick.restart();
+    system.Tick();
+  }
 
   bool Presents(Hwnd h) const {
     const std::vector<Hwnd> tops = system.TopLevelWindows();
@@ -306,10 +312,12 @@ Presenter::~Presenter() {
 
 void Presenter::DriveLoops(int limitMs) {
   Impl& d = *impl_;
+  constexpr int kTickMs = 100;
   d.tick = std::make_unique<QTimer>();
-  d.tick->setInterval(100);
-  QObject::connect(d.tick.get(), &QTimer::timeout, [&s = d.system] { s.Tick(); });
+  d.tick->setInterval(kTickMs);
+  QObject::connect(d.tick.get(), &QTimer::timeout, [&d] { d.Tick(); });
   d.tick->start();
+  d.sinceTick.start();
   d.clock.start();
   d.limitMs = limitMs;
   QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
@@ -322,6 +330,10 @@ void Presenter::DriveLoops(int limitMs) {
     if (d.limitMs > 0 && d.clock.elapsed() >= d.limitMs) return false;
     QCoreApplication::processEvents(d.system.IsIdleWorkPending() ? QEventLoop::AllEvents
                                                                  : QEventLoop::WaitForMoreEvents);
+    // Qt runs its timers only when no other event is ready once they have fired: a stream of window
+    // events (the offscreen platform answers each activation with another) would hold the layer's
+    // timers and sockets. Their tick comes from here when the timer is late by a whole interval.
+    if (d.sinceTick.elapsed() >= 2 * kTickMs) d.Tick();
     return true;
   });
 }
