@@ -69,8 +69,8 @@ std::string DataSetElements(CGasAdsSample& sample) {
   std::string elements;
   const bool ran = bet && bet->DoInitReport(list, bet->GetInstanceCount(list));
   for (uint32_t i = 0; i < list.GetCount(); ++i) {
-    elements += "\t<dataset index=\"" + std::to_string(i) + "\" title=\"" + Escaped(XmlUtf8(list.GetAt(i)->GetTitle())) +
-                "\">\r\n";
+    elements += "\t<dataset index=\"" + std::to_string(i) + "\" title=\"" +
+                Escaped(XmlUtf8(list.GetAt(i)->GetTitle())) + "\">\r\n";
     if (ran) {
       const CNumBETCalculation& r = bet->GetResult(i);
       elements += "\t\t<bet area=\"" + Number(r.m_surfaceArea) + "\" c=\"" + Number(r.m_c) + "\" qm=\"" +

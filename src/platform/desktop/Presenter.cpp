@@ -94,15 +94,11 @@ struct Presenter::Impl {
   std::map<Hwnd, std::unique_ptr<win::PainterDeviceContext>> canvases;
   std::map<Hwnd, std::uint32_t> icons;  // the icon id each surface shows
   int syncing = 0;                      // > 0 while the layer's state is being copied onto a surface
+  // The windows whose activation the layer asked of the platform, oldest first, until the platform answers.
+  std::vector<Hwnd> activations;
   std::unique_ptr<QTimer> tick;
-  QElapsedTimer sinceTick;
   QElapsedTimer clock;
   int limitMs = 0;
-
-  void Tick() {
-    sinceTick.restart();
-    system.Tick();
-  }
 
   bool Presents(Hwnd h) const {
     const std::vector<Hwnd> tops = system.TopLevelWindows();
@@ -312,12 +308,10 @@ Presenter::~Presenter() {
 
 void Presenter::DriveLoops(int limitMs) {
   Impl& d = *impl_;
-  constexpr int kTickMs = 100;
   d.tick = std::make_unique<QTimer>();
-  d.tick->setInterval(kTickMs);
-  QObject::connect(d.tick.get(), &QTimer::timeout, [&d] { d.Tick(); });
+  d.tick->setInterval(100);
+  QObject::connect(d.tick.get(), &QTimer::timeout, [&s = d.system] { s.Tick(); });
   d.tick->start();
-  d.sinceTick.start();
   d.clock.start();
   d.limitMs = limitMs;
   QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
@@ -330,10 +324,6 @@ void Presenter::DriveLoops(int limitMs) {
     if (d.limitMs > 0 && d.clock.elapsed() >= d.limitMs) return false;
     QCoreApplication::processEvents(d.system.IsIdleWorkPending() ? QEventLoop::AllEvents
                                                                  : QEventLoop::WaitForMoreEvents);
-    // Qt runs its timers only when no other event is ready once they have fired: a stream of window
-    // events (the offscreen platform answers each activation with another) would hold the layer's
-    // timers and sockets. Their tick comes from here when the timer is late by a whole interval.
-    if (d.sinceTick.elapsed() >= 2 * kTickMs) d.Tick();
     return true;
   });
 }
@@ -391,6 +381,17 @@ void Presenter::EnterSurfaceEvent() { ++impl_->inEvents; }
 void Presenter::LeaveSurfaceEvent() { --impl_->inEvents; }
 
 void Presenter::SurfaceActivated(Hwnd h) {
+  // The platform's answer to an activation the layer asked for before its latest is stale: followed, it
+  // would take the activation back, and the platform would answer that request in turn (two windows shown
+  // one after the other would pass the activation between them for ever, and with that stream of window
+  // events Qt would run no timer, the layer's tick included). An activation the layer did not ask for (the
+  // user's, the platform's own) is followed.
+  std::vector<Hwnd>& asked = impl_->activations;
+  if (const auto it = std::find(asked.begin(), asked.end(), h); it != asked.end()) {
+    const bool latest = it + 1 == asked.end();
+    asked.erase(asked.begin(), it + 1);
+    if (!latest) return;
+  }
   win::WindowSystem& s = impl_->system;
   if (!s.IsWindow(h) || s.GetActiveWindow() == h || !s.IsWindowEnabled(h)) return;
   if (s.GetExStyle(h) & win::WS_EX_NOACTIVATE) return;
@@ -419,6 +420,7 @@ void Presenter::OnWindowChange(const win::WindowChange& c) {
       }
       d.canvases.erase(c.hwnd);
       d.icons.erase(c.hwnd);
+      std::erase(d.activations, c.hwnd);
       break;
     case Kind::Show: d.SyncVisible(c.hwnd); break;
     case Kind::Move:
@@ -433,7 +435,10 @@ void Presenter::OnWindowChange(const win::WindowChange& c) {
       if (Surface* s = d.Find(d.system.GetTopLevel(c.hwnd))) s->update();
       break;
     case Kind::Activate:
-      if (Surface* s = d.Find(c.hwnd); s && s->isVisible() && !s->Frameless()) s->requestActivate();
+      if (Surface* s = d.Find(c.hwnd); s && s->isVisible() && !s->Frameless()) {
+        d.activations.push_back(c.hwnd);
+        s->requestActivate();
+      }
       break;
     case Kind::Capture:
       // The capture keeps the mouse on its surface even outside it.
