@@ -1,15 +1,14 @@
 #!/usr/bin/python3
 """The includes of src/ as the compiler resolved them, for tools/check-layering.sh --compiled.
 
-Every translation unit of src/ in the build's compile_commands.json is preprocessed with its own command and -H,
-which names each file the preprocessor opened, nested under the file that included it. Each file of src/ is
+Every translation unit of src/ in the build's compile_commands.json is preprocessed with its own command and
+-H, which names each file the preprocessor opened, nested under the file that included it. Each file of src/ is
 charged with the files it opened itself (a header included through another counts at that header), printed in
 the text check's input form, `./<file of src/>::#include "<file of src/>"` or `::#include <name>` for a file
 outside src/ (named from the include folder it was found in, so that /usr/local/include/../include/unistd.h is
-<unistd.h>). The files each unit opened are compared with the build's dependency record of its object (ninja's
-deps, else the object's .d file): a unit that the build saw otherwise is refused, since its object is out of
-date. A tree is kept beside the object in <build>/layering/ and reused while it is newer than the object. (The files of src/ are compared; the
-compiler's implicit stdc-predef.h is in the record but not in the tree.)
+<unistd.h>). The files of src/ each unit opened are compared with the build's dependency record of its object
+(ninja's deps, else the object's .d file): a unit that the build saw otherwise is refused, since its object is
+out of date. A unit's tree is kept in <build>/layering/ and reused while it is newer than the object.
 
 Problems (a source of src/ that no target compiles, a unit the preprocessor refuses, an object missing or out
 of date) go to stderr, one line each, and the exit status is 1.
@@ -93,8 +92,9 @@ def outside_name(path, folders):
     return path[len(best) + 1:] if best else path
 
 
-def tree(entry):
-    """(opened files, [(includer, included)]) of one unit; raises RuntimeError when the preprocessor fails."""
+def tree(entry, src):
+    """(the files of src/ it opened, [(includer of src/, included)]) of one unit; raises RuntimeError when the
+    preprocessor fails."""
     command = unit_command(entry)
     run = subprocess.run(command, cwd=entry['directory'], capture_output=True, text=True)
     if run.returncode != 0:
@@ -113,13 +113,15 @@ def tree(entry):
         del stack[depth:]
         if len(stack) < depth:  # a line we cannot place: charge it to the deepest file known
             depth = len(stack)
-        edges.append((stack[depth - 1], path))
-        opened.add(path)
+        if stack[depth - 1].startswith(src + '/'):
+            edges.append((stack[depth - 1], path))
+        if path.startswith(src + '/'):
+            opened.add(path)
         stack.append(path)
     return opened, edges
 
 
-def cached_tree(entry, obj, store):
+def cached_tree(entry, obj, store, src):
     """The unit's tree, from <build>/layering/ while it is newer than the object and of the same command."""
     key = hashlib.sha1(json.dumps(unit_command(entry)).encode()).hexdigest()
     kept = os.path.join(store, hashlib.sha1(obj.encode()).hexdigest() + '.json')
@@ -131,7 +133,7 @@ def cached_tree(entry, obj, store):
                 return set(data['opened']), [tuple(e) for e in data['edges']]
     except (OSError, ValueError, KeyError):
         pass
-    opened, edges = tree(entry)
+    opened, edges = tree(entry, src)
     os.makedirs(store, exist_ok=True)
     with open(kept + '.part', 'w', encoding='utf-8') as f:
         json.dump({'command': key, 'opened': sorted(opened), 'edges': edges}, f)
@@ -187,7 +189,8 @@ def main():
         for name in files:
             path = os.path.join(folder, name)
             if name.endswith(SOURCE_EXTENSIONS) and os.path.realpath(path) not in units:
-                problems.append(f'{shown}{os.path.relpath(path, src)}: a source of src/ that no target of the build compiles')
+                problems.append(f'{shown}{os.path.relpath(path, src)}: '
+                                'a source of src/ that no target of the build compiles')
 
     recorded = ninja_deps(build)
     store = os.path.join(build, 'layering')
@@ -198,14 +201,13 @@ def main():
         if not obj or not os.path.exists(obj):
             return path, None, None, 'not built yet (build before the check)'
         try:
-            opened, edges = cached_tree(entry, os.path.realpath(obj), store)
+            opened, edges = cached_tree(entry, os.path.realpath(obj), store, src)
         except RuntimeError as error:
             return path, None, None, f'the preprocessor refuses it: {error}'
         deps = recorded.get(os.path.realpath(obj))
         if deps is None:
             deps = make_deps(os.path.realpath(obj), entry['directory'])
-        inside = lambda files: {f for f in files if f.startswith(src + '/')}  # noqa: E731
-        if deps is not None and inside(deps) - {path} != inside(opened):
+        if deps is not None and {f for f in deps if f.startswith(src + '/')} - {path} != opened:
             return path, None, None, 'its object is out of date (the build saw other includes): build before the check'
         return path, entry, edges, None
 
@@ -219,8 +221,6 @@ def main():
             args = entry['arguments'] if 'arguments' in entry else shlex.split(entry['command'])
             folders = search_folders(args[0], args)
             for includer, included in edges:
-                if not includer.startswith(src + '/'):
-                    continue
                 if included.startswith(src + '/'):
                     spec = '"' + os.path.relpath(included, src) + '"'
                 else:

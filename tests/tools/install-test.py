@@ -2,9 +2,10 @@
 """cmake --install into a temporary prefix: the program folder holds the program, its helper, firmware and
 resource module; desktop-file-validate passes the desktop entry, whose Exec names the installed launcher; the
 install brought the prefix's MIME database up to date, and with the prefix as the data folders xdg-mime names
-the program's types of its files (by extension in either case, the upper-case "*.SPC" that a certificate
-type shares, by the container's signature where there is no extension); the launcher makes a first settings folder and the program starts
-from the installed folder on the offscreen platform. Arguments: the source and build folders."""
+the program's types of its files (by extension in either case, the upper-case "*.SPC" that a certificate type
+shares, by the container's signature where there is no extension); the launcher makes a first settings folder
+and the program starts from the installed folder on the offscreen platform. Arguments: the source and build
+folders."""
 import os
 import subprocess
 import sys
