@@ -94,6 +94,8 @@ struct Presenter::Impl {
   std::map<Hwnd, std::unique_ptr<win::PainterDeviceContext>> canvases;
   std::map<Hwnd, std::uint32_t> icons;  // the icon id each surface shows
   int syncing = 0;                      // > 0 while the layer's state is being copied onto a surface
+  // The windows whose activation the layer asked of the platform, oldest first, until the platform answers.
+  std::vector<Hwnd> activations;
   std::unique_ptr<QTimer> tick;
   QElapsedTimer clock;
   int limitMs = 0;
@@ -379,6 +381,17 @@ void Presenter::EnterSurfaceEvent() { ++impl_->inEvents; }
 void Presenter::LeaveSurfaceEvent() { --impl_->inEvents; }
 
 void Presenter::SurfaceActivated(Hwnd h) {
+  // The platform's answer to an activation the layer asked for before its latest is stale: followed, it
+  // would take the activation back, and the platform would answer that request in turn (two windows shown
+  // one after the other would pass the activation between them for ever, and with that stream of window
+  // events Qt would run no timer, the layer's tick included). An activation the layer did not ask for (the
+  // user's, the platform's own) is followed.
+  std::vector<Hwnd>& asked = impl_->activations;
+  if (const auto it = std::find(asked.begin(), asked.end(), h); it != asked.end()) {
+    const bool latest = it + 1 == asked.end();
+    asked.erase(asked.begin(), it + 1);
+    if (!latest) return;
+  }
   win::WindowSystem& s = impl_->system;
   if (!s.IsWindow(h) || s.GetActiveWindow() == h || !s.IsWindowEnabled(h)) return;
   if (s.GetExStyle(h) & win::WS_EX_NOACTIVATE) return;
@@ -407,6 +420,7 @@ void Presenter::OnWindowChange(const win::WindowChange& c) {
       }
       d.canvases.erase(c.hwnd);
       d.icons.erase(c.hwnd);
+      std::erase(d.activations, c.hwnd);
       break;
     case Kind::Show: d.SyncVisible(c.hwnd); break;
     case Kind::Move:
@@ -421,7 +435,10 @@ void Presenter::OnWindowChange(const win::WindowChange& c) {
       if (Surface* s = d.Find(d.system.GetTopLevel(c.hwnd))) s->update();
       break;
     case Kind::Activate:
-      if (Surface* s = d.Find(c.hwnd); s && s->isVisible() && !s->Frameless()) s->requestActivate();
+      if (Surface* s = d.Find(c.hwnd); s && s->isVisible() && !s->Frameless()) {
+        d.activations.push_back(c.hwnd);
+        s->requestActivate();
+      }
       break;
     case Kind::Capture:
       // The capture keeps the mouse on its surface even outside it.
