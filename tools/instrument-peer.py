@@ -14,7 +14,7 @@ The frame log: every frame read is stamped with the peer's time ("at", in ms: th
 test's clock as {"cmd": "time", "ms": N} last set it). {"cmd": "check"} reports ("check") the rules the host
 must keep, from the log: "poll_gaps" (with "polls", "poll_gap_min" and "poll_gap_max"), the ms from the frame
 before each poll to the poll; "host_closes" and "host_closes_without_reset", the connections the host closed
-and those of them on which no reset request came before; "faults" and "faults_unanswered", the faults
+and those of them on which no reset request came after the last data frame; "faults" and "faults_unanswered", the faults
 injected and those after which no status answer was sent.
 
 Control: one JSON object per line on stdin (commands), one per line on stdout (events). Every frame
@@ -66,7 +66,7 @@ class Link:
         self.reset_state()
         self.reset_pending = False
         self.last_at = None  # the time of the last frame read
-        self.reset_seen = False  # a reset request came on this connection
+        self.reset_seen = False  # a reset request came on this connection after its last data frame
 
     def reset_state(self):
         self.expected = 0
@@ -128,6 +128,8 @@ class Link:
         self.last_at = at
         if control == RESET_REQUEST:
             self.reset_seen = True
+        elif seq != 31:
+            self.reset_seen = False  # a reset request must come after the data it ends
         emit(ev="frame", length=declared, reserved=reserved, control=control, seq=seq, ack=ack, chan=chan,
              ext=control >> 15, payload=len(payload), at=at)
         if seq == 31:

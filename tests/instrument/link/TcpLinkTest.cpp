@@ -269,8 +269,6 @@ TEST(TcpLink, ReconnectDropsRequestsOnce) {
         const PeerEvent check = u.peer.Events("check").back();
         EXPECT_EQ(1, check.Int("host_closes"));
         EXPECT_EQ(0, check.Int("host_closes_without_reset"));
-        ASSERT_FALSE(frames.empty());
-        EXPECT_EQ(0x03E0, frames[0].Int("control"));
       }
       EXPECT_TRUE(DataFrames(frames).empty());
       // The link carries on: a status request is answered.
