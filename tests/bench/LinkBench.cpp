@@ -276,6 +276,17 @@ struct QuitOnStatus : CDeviceK614Notify {
 // nanoseconds, each round trip run by the program's loop waiting in the presentation backend.
 bool MeasureRoundTrip(double& medianNs, double& slowestNs) {
   ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // The backend wants a runtime folder: a private one while none is set, removed at the end.
+  struct SRuntimeFolder {
+    char path[32] = "/tmp/aldrane-bench-XXXXXX";
+    bool made = std::getenv("XDG_RUNTIME_DIR") == nullptr && ::mkdtemp(path) != nullptr;
+    SRuntimeFolder() {
+      if (made) ::setenv("XDG_RUNTIME_DIR", path, 1);
+    }
+    ~SRuntimeFolder() {
+      if (made) ::rmdir(path);
+    }
+  } runtime;
   platform::clock::FakeClock clock(1000, 1700000000);
   platform::win::WindowSystem& system = platform::win::System();
   StatusAnswerer answerer;
