@@ -309,7 +309,7 @@ TEST(UnitTcpStart, AFourGigabyteChunkLeavesTheNextStatusAnswerUsed) {
 }
 
 // A started unit whose traffic has moved to its terminals leaves its link idle: for 3 minutes it polls every
-// 5 s, counts no time-out and the unit stays.
+// 5 s, counts no time-out and the unit stays. The connection the start-up restarted got its reset request.
 TEST(UnitTcpStart, AnIdleStartedLinkPollsEveryFiveSecondsAndKeepsTheUnit) {
   EXPECT_TRUE(testsupport::RunInNetNamespace([] {
     StartRig rig({"--terminal-base", "51000"});
@@ -324,6 +324,9 @@ TEST(UnitTcpStart, AnIdleStartedLinkPollsEveryFiveSecondsAndKeepsTheUnit) {
     EXPECT_GE(check.Int("poll_gap_min"), 4800) << check.Get("poll_gaps");
     EXPECT_LE(check.Int("poll_gap_max"), 5200) << check.Get("poll_gaps");
     EXPECT_EQ(0u, owner->GetDataLink()->GetTimeoutCount());
+    // The start-up's handshake restarted the connection: its reset request reached the old one first.
+    EXPECT_EQ(1, check.Int("host_closes"));
+    EXPECT_EQ(0, check.Int("host_closes_without_reset"));
     ASSERT_TRUE(StartRig::Unit() && StartRig::Unit()->GetInstrument());
     EXPECT_EQ(0u, StartRig::Unit()->GetInstrument()->GetMissedCount());
   }));
