@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
+#include <QSocketNotifier>
 #include <QStyleHints>
 #include <QTimer>
 
@@ -99,6 +100,38 @@ struct Presenter::Impl {
   std::unique_ptr<QTimer> tick;
   QElapsedTimer clock;
   int limitMs = 0;
+  // The layer's descriptors a wait also ends for: a notifier per descriptor and direction, enabled while
+  // the layer waits for that event (a notifier that fired stays off until the layer asks again).
+  struct SNotifiers {
+    std::unique_ptr<QSocketNotifier> read, write;
+  };
+  std::map<int, SNotifiers> notifiers;
+  std::vector<win::WindowSystem::WaitDescriptor> wanted;
+
+  void SyncNotifiers() {
+    system.WantedDescriptors(wanted);
+    for (auto it = notifiers.begin(); it != notifiers.end();) {
+      const bool kept =
+          std::any_of(wanted.begin(), wanted.end(), [fd = it->first](const auto& w) { return w.fd == fd; });
+      it = kept ? std::next(it) : notifiers.erase(it);
+    }
+    auto sync = [this](std::unique_ptr<QSocketNotifier>& n, int fd, QSocketNotifier::Type type, bool on) {
+      if (!n) {
+        if (!on) return;
+        n = std::make_unique<QSocketNotifier>(fd, type);
+        QObject::connect(n.get(), &QSocketNotifier::activated, [this, raw = n.get()] {
+          raw->setEnabled(false);
+          system.DescriptorsReady();
+        });
+      }
+      if (n->isEnabled() != on) n->setEnabled(on);
+    };
+    for (const auto& w : wanted) {
+      SNotifiers& n = notifiers[w.fd];
+      sync(n.read, w.fd, QSocketNotifier::Read, w.read);
+      sync(n.write, w.fd, QSocketNotifier::Write, w.write);
+    }
+  }
 
   bool Presents(Hwnd h) const {
     const std::vector<Hwnd> tops = system.TopLevelWindows();
@@ -302,6 +335,7 @@ Presenter::~Presenter() {
     s.SetInputDriver(nullptr);
     s.SetWakeUp(nullptr);
   }
+  impl_->notifiers.clear();
   win::clipboard::SetProvider({});
   win::SetFontMetricsModel(nullptr);
 }
@@ -322,6 +356,7 @@ void Presenter::DriveLoops(int limitMs) {
   d.system.SetInputDriver([&d] {
     if (d.inEvents == 0) d.gone.clear();
     if (d.limitMs > 0 && d.clock.elapsed() >= d.limitMs) return false;
+    d.SyncNotifiers();
     QCoreApplication::processEvents(d.system.IsIdleWorkPending() ? QEventLoop::AllEvents
                                                                  : QEventLoop::WaitForMoreEvents);
     return true;
