@@ -10,7 +10,8 @@ from pathlib import Path
 
 import journey
 import sample_file
-from subset_file import ATTRIBUTE_TYPE, read_container
+from sample_records import degas_record
+from subset_file import ATTRIBUTE_TYPE, read_container, write_container
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / 'conditions' / 'data'))
 import anc_file  # noqa: E402
@@ -25,6 +26,7 @@ CASES = [
 ]
 OPERATOR = 1043
 SAVE = 1422
+ABSOLUTE_PRESSURE = 11515
 DAMAGED = 'could not be read'
 HEADER_ERROR = 'Error 1006: The file header is damaged, or the file is not a data file of this program.'
 
@@ -85,8 +87,9 @@ def made_by_program(j, name):
     return path
 
 
-def open_save_close(j, path, message):
-    """Opens the damaged file (its load message), saves and closes it: the file keeps every byte."""
+def open_save_close(j, path, message, change=None):
+    """Opens the damaged file (its load message), changes it where a change is given, saves and closes it: the
+    file keeps every byte."""
     before = path.read_bytes()
     j.start(str(path), wait=False)
     box = box_with(j, message)
@@ -95,11 +98,35 @@ def open_save_close(j, path, message):
     j.click(box, 'OK')
     j.wait_gone(box)
     j.main = j.wait_for(j._main_window, 'the main frame')
-    j.menu('File', 'Save')
-    refused = box_with(j, 'cannot be written')
-    j.click(refused, 'OK')
-    j.wait_gone(refused)
+    save = next(i for i in j.menu_items('File') if not i['separator'] and journey._matches('Save', i['text']))
+    if save['grayed']:
+        # No window came with the message: there is nothing to save or close.
+        print('%s: the load message shows, no window opens' % path.name)
+        j.menu('File', 'Exit')
+        assert j.wait_exit() == 0
+        assert path.read_bytes() == before, '%s changed' % path.name
+        return
+    if change:
+        change(j)
+        j.menu('File', 'Save')
+        refused = box_with(j, 'cannot be written')
+        j.click(refused, 'OK')
+        j.wait_gone(refused)
+    else:
+        j.menu('File', 'Save')  # nothing changed: nothing to say
+        j.menu_items('File')
+        assert not boxes(j), [texts(w) for w in boxes(j)]
     j.menu('File', 'Close')
+
+    def closed_or_asked():
+        if boxes(j):
+            return boxes(j)[0]
+        return not any(path.name in (c['text'] or '') for c in j.refresh(j.main).controls) and 'closed'
+    asked = j.wait_for(closed_or_asked, 'the window of %s to close' % path.name)
+    if asked != 'closed':
+        j.shot(path.name + '-close-question')
+        j.click(asked, 'No' if asked.control('No') else 'OK')
+        j.wait_gone(asked)
     j.menu('File', 'Exit')
     assert j.wait_exit() == 0
     assert path.read_bytes() == before, '%s changed: %d bytes, were %d' % (path.name, len(path.read_bytes()),
@@ -148,11 +175,17 @@ def run(j):
 
     conditions = j.files / 'OLDER.ANC'
     conditions.write_bytes(anc_file.make_file('Older conditions', model='K618', mismatch=True))
-    open_save_close(j, conditions, DAMAGED)
-    for name in ('TUBE.STB', 'PREP.DEG', 'METHOD.MTH'):
+    open_save_close(j, conditions, DAMAGED,
+                    change=lambda j: j.click(j.main, 'Absolute pressure dosing', id=ABSOLUTE_PRESSURE))
+    for name in ('METHOD.MTH', 'TUBE.STB'):
         path = made_by_program(j, name)
         damage_records(path)
         open_save_close(j, path, DAMAGED)
+    # Degas conditions of an older program, their record of a version this program does not know.
+    degas = j.files / 'OLDER.DEG'
+    degas.write_bytes(write_container([(725, b'\xff' + degas_record('Older degas')[1:])],
+                                      [(0, 'K618'), (1, 'V01.00'), (2, 'Degas Conditions'), (4, 'Older degas')]))
+    open_save_close(j, degas, DAMAGED)
 
     # The same sample undamaged saves its change.
     path = j.files / 'WHOLE.SMP'

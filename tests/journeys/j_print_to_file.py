@@ -14,7 +14,7 @@ TO_FILE, FILE_NAME = 1155, 1156
 def run(j):
     points, adsorption = sample_file.demo_points(12)
     sample = j.files / 'PRINTED.SMP'
-    sample_file.write_sample(str(sample), points, adsorption, line1='Printed to a file')
+    sample_file.write_sample(str(sample), points, adsorption, line1='Printed on paper of PDF')
     pdf = j.files / 'out' / 'printed report.pdf'
     pdf.parent.mkdir()
 
@@ -46,7 +46,7 @@ def run(j):
     pages = int(next(line.split()[1] for line in info.splitlines() if line.startswith('Pages:')))
     assert pages >= 1, info
     text = subprocess.run(['pdftotext', str(pdf), '-'], capture_output=True, text=True, check=True).stdout
-    assert 'Printed to a file' in text, text[:2000]
+    assert 'Printed on paper of PDF' in text, text[:2000]
     j.shot('printed')
     print('%d pages printed to %s' % (pages, pdf.name))
 
