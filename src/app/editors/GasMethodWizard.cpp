@@ -41,7 +41,7 @@ namespace plan = NMethodWizardPlan;
 
 namespace {
 
-constexpr int32_t kAdsorptiveFolderKind = 0;
+constexpr int32_t kAdsorptiveFolderKey = 0;
 constexpr int32_t kAdsorptiveFileKind = 6;
 constexpr uint16_t kMnemonicAttribute = 6;
 constexpr uint16_t kDescriptionAttribute = 4;
@@ -57,7 +57,7 @@ constexpr uint32_t kChosenFolderMissingId = 8298;
 constexpr uint32_t kNotCreatedId = 1397;
 constexpr int kNoMaterial = plan::kMaterialCount;
 
-bool AdsorptiveFolderExists() { return GetKindFolder(kAdsorptiveFolderKind).FolderExists(); }
+bool AdsorptiveFolderExists() { return GetKeyFolder(kAdsorptiveFolderKey).FolderExists(); }
 
 // The gas name of the adsorptive file, empty when it does not open as one.
 CStr GasNameOf(const CFileSpec& file) {
@@ -83,7 +83,7 @@ CGasMethodWizard::CGasMethodWizard() { m_degasTemperature.SetValue(300.0); }
 CGasMethodWizard::~CGasMethodWizard() = default;
 
 bool CGasMethodWizard::FindDefaultAdsorptiveFile(CFileSpec& file, CStr& description) {
-  const CFileSpec folder = GetKindFolder(kAdsorptiveFolderKind);
+  const CFileSpec folder = GetKeyFolder(kAdsorptiveFolderKey);
   CFileManager* files = GetFileManager();
   if (files && !folder.GetFolder().IsEmpty()) {
     std::vector<SFileListEntry> rows;
@@ -99,7 +99,8 @@ bool CGasMethodWizard::FindDefaultAdsorptiveFile(CFileSpec& file, CStr& descript
       }
     }
   }
-  ShowMessageBoxId(AdsorptiveFolderExists() ? kNoNitrogenId : kNoAdsorptiveFolderId, nullptr, kSeverityNormal);
+  ShowMessageBox(FormatId(AdsorptiveFolderExists() ? kNoNitrogenId : kNoAdsorptiveFolderId, folder.GetFolder()),
+                 nullptr, kSeverityNormal);
   return false;
 }
 
