@@ -22,14 +22,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-CFileSpec Spec(const fs::path& path) { return CFileSpec(CStr::FromUtf8(path.string())); }
+CFileSpec LibrarySpec(const fs::path& path) { return CFileSpec(CStr::FromUtf8(path.string())); }
 
-std::string Read(const fs::path& path) {
+std::string FileText(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-void Write(const fs::path& path, const std::string& text) {
+void WriteFileText(const fs::path& path, const std::string& text) {
   fs::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary) << text;
 }
@@ -58,7 +58,7 @@ class DefaultLibraryTest : public ::testing::Test {
     return folder;
   }
   int Lay() {
-    return LayDefaultLibrary(Spec(shipped / ""), [this](const CFileSpec& file) { return FolderOf(file); });
+    return LayDefaultLibrary(LibrarySpec(shipped / ""), [this](const CFileSpec& file) { return FolderOf(file); });
   }
 
   testsupport::TempFolder tmp{"library-", "/tmp"};
@@ -68,35 +68,35 @@ class DefaultLibraryTest : public ::testing::Test {
 };
 
 TEST_F(DefaultLibraryTest, AFolderGetsTheShippedFilesOfAKindItHoldsNoneOf) {
-  Write(shipped / "param/N2.ADP", "shipped nitrogen");
-  Write(shipped / "param/Ar.ADP", "shipped argon");
-  Write(shipped / "param/N2-BET.MTH", "shipped method");
-  Write(shipped / "referenc/HALSEY.THK", "0.5\t7.1\n");
-  Write(shipped / "notes.txt", "not laid");
+  WriteFileText(shipped / "param/N2.ADP", "shipped nitrogen");
+  WriteFileText(shipped / "param/Ar.ADP", "shipped argon");
+  WriteFileText(shipped / "param/N2-BET.MTH", "shipped method");
+  WriteFileText(shipped / "referenc/HALSEY.THK", "0.5\t7.1\n");
+  WriteFileText(shipped / "notes.txt", "not laid");
   fs::create_directories(settings / "param");
   fs::create_directories(settings / "referenc");
   // The user's own adsorptive (another case of the extension) keeps the folder's adsorptives the user's.
-  Write(settings / "param/n2.adp", "the user's nitrogen");
+  WriteFileText(settings / "param/n2.adp", "the user's nitrogen");
 
   EXPECT_EQ(Lay(), 2);
-  EXPECT_EQ(Read(settings / "param/n2.adp"), "the user's nitrogen");
+  EXPECT_EQ(FileText(settings / "param/n2.adp"), "the user's nitrogen");
   EXPECT_FALSE(fs::exists(settings / "param/N2.ADP"));
   EXPECT_FALSE(fs::exists(settings / "param/Ar.ADP"));
-  EXPECT_EQ(Read(settings / "param/N2-BET.MTH"), "shipped method");
-  EXPECT_EQ(Read(settings / "referenc/HALSEY.THK"), "0.5\t7.1\n");
+  EXPECT_EQ(FileText(settings / "param/N2-BET.MTH"), "shipped method");
+  EXPECT_EQ(FileText(settings / "referenc/HALSEY.THK"), "0.5\t7.1\n");
   EXPECT_FALSE(fs::exists(settings / "notes.txt"));
 
   // A shipped method the user deleted does not come back while the folder holds another one.
   fs::remove(settings / "param/N2-BET.MTH");
-  Write(settings / "param/MINE.MTH", "the user's method");
-  Write(shipped / "param/N2-FULL.MTH", "another shipped method");
+  WriteFileText(settings / "param/MINE.MTH", "the user's method");
+  WriteFileText(shipped / "param/N2-FULL.MTH", "another shipped method");
   EXPECT_EQ(Lay(), 0);
   EXPECT_FALSE(fs::exists(settings / "param/N2-BET.MTH"));
-  EXPECT_EQ(Read(settings / "param/MINE.MTH"), "the user's method");
+  EXPECT_EQ(FileText(settings / "param/MINE.MTH"), "the user's method");
 }
 
 TEST_F(DefaultLibraryTest, AMissingFolderGetsNothing) {
-  Write(shipped / "param/N2.ADP", "shipped nitrogen");
+  WriteFileText(shipped / "param/N2.ADP", "shipped nitrogen");
   EXPECT_EQ(Lay(), 0);
   EXPECT_FALSE(fs::exists(settings));
 }
@@ -110,7 +110,7 @@ TEST_F(DefaultLibraryTest, TheProgramReadsTheShippedAdsorptivesAndMethods) {
   int gases = 0;
   for (const char* name : {"N2", "Ar", "Kr", "CO2", "O2", "He"}) {
     SCOPED_TRACE(name);
-    std::unique_ptr<CAdsorptiveDataSubset> gas = OpenAdsorptiveFile(Spec(copy / (std::string(name) + ".ADP")));
+    std::unique_ptr<CAdsorptiveDataSubset> gas = OpenAdsorptiveFile(LibrarySpec(copy / (std::string(name) + ".ADP")));
     ASSERT_TRUE(gas);
     EXPECT_EQ(gas->GetGasName().ToUtf8(), name);
     EXPECT_FALSE(gas->IsModeFlagSet());
@@ -119,7 +119,7 @@ TEST_F(DefaultLibraryTest, TheProgramReadsTheShippedAdsorptivesAndMethods) {
   }
   EXPECT_EQ(gases, 6);
   // Nitrogen's density conversion factor from the liquid molar volume of its table at 77.35 K.
-  std::unique_ptr<CAdsorptiveDataSubset> nitrogen = OpenAdsorptiveFile(Spec(copy / "N2.ADP"));
+  std::unique_ptr<CAdsorptiveDataSubset> nitrogen = OpenAdsorptiveFile(LibrarySpec(copy / "N2.ADP"));
   ASSERT_TRUE(nitrogen);
   CGasCompressibilityTable table = nitrogen->GetCompressibilityTable();
   EXPECT_NEAR(nitrogen->GetDensityConversionFactor(77.35, table), 0.0015468, 0.005 * 0.0015468);
@@ -130,7 +130,7 @@ TEST_F(DefaultLibraryTest, TheProgramReadsTheShippedAdsorptivesAndMethods) {
   for (const char* name : {"N2-BET", "N2-FULL", "AR-MICRO", "CO2-273"}) {
     SCOPED_TRACE(name);
     std::unique_ptr<CCoordSubset> opened =
-        OpenSubsetFile(Spec(copy / (std::string(name) + ".MTH")), kHVIReading, false);
+        OpenSubsetFile(LibrarySpec(copy / (std::string(name) + ".MTH")), kHVIReading, false);
     auto* method = dynamic_cast<CGasAdsMethod*>(opened.get());
     ASSERT_NE(method, nullptr);
     EXPECT_TRUE(method->HasAllParts());

@@ -31,6 +31,7 @@
 #include "platform/fluid/FluidEvaluator.h"
 #include "platform/resources/Resources.h"
 #include "platform/win/WindowSystem.h"
+#include "reports/framework/run/SampleReportRunner.h"
 #include "reports/framework/types/DefaultReportList.h"
 #include "reports/general/GeneralReportTypes.h"
 #include "reports/isotherm/IsothermReportType.h"

@@ -17,9 +17,9 @@ constexpr uint32_t kNoAdsorptiveFilesText = 3520;
 }  // namespace
 
 std::unique_ptr<CFileSelectComboField> MakeAdsorptiveFileChooser(int controlId, CStr* boundText,
-                                                                 const CStr& displayName) {
+                                                                 const CStr& displayName, bool keepBoundEntry) {
   auto chooser = MakeFileSelectComboField(controlId, &GetDirectoryInfoByType(kAdsorptiveFileKind), boundText,
-                                          CStr(u"*.ADP"), false, displayName);
+                                          CStr(u"*.ADP"), keepBoundEntry, displayName);
   chooser->SetEmptyListText(kNoAdsorptiveFilesText);
   return chooser;
 }
