@@ -3,9 +3,12 @@
 folder holds the shipped library; File > New Sample takes the shipped nitrogen method (isotherm with desorption)
 and is saved; Unit 1 > Start Analysis runs it on the demonstration analyzer to its end with the shipped
 nitrogen (its compressibility table: no question about an empty one); the sample's Report, exported as PDF and
-read by pdftotext, has its isotherm, BET, t-plot and BJH pages with numbers; the sample file, read by the struct
-reader, holds the shipped nitrogen and the measured points."""
+read by pdftotext, has its isotherm, BET, t-plot and BJH pages with numbers (the BET area agrees with numpy's fit of
+the points the page lists, the BJH pages use the shipped nitrogen's density factor); the sample file, read by the
+struct reader, holds the shipped nitrogen and the measured points."""
 import re
+
+import numpy
 
 import journey
 from analysis_window import (FILE_FIELD, START, STOP, UNIT, answer_questions, choose_sample, close_window,
@@ -19,6 +22,8 @@ METHOD_COMBO, ADSORPTIVE_COMBO, SAVE_AS = 1169, 10007, 1422
 SHIPPED = {'N2.ADP', 'Ar.ADP', 'Kr.ADP', 'CO2.ADP', 'O2.ADP', 'He.ADP', 'N2-BET.MTH', 'N2-FULL.MTH',
            'AR-MICRO.MTH', 'CO2-273.MTH'}
 NUMBER = re.compile(r'-?\d+\.\d+')
+AVOGADRO = 6.02214076e23
+BET_AREA = re.compile(r'BET Surface Area:\s+([\d.]+)\s+\u00b1')
 
 
 def dropped(j):
@@ -44,6 +49,23 @@ def choose_entry(j, window, cid, text):
 def page_of(text, title):
     """The PDF text's pages that carry the title."""
     return [page for page in text.split('\f') if title in page]
+
+
+def check_bet(page):
+    """The BET page's area against numpy's fit of the points the page lists (P/Po, mmol/g), with the shipped
+    cross-sectional area of nitrogen."""
+    area = float(BET_AREA.search(page).group(1))
+    assert '(mmol/g)' in page, page
+    assert re.search(r'Cross-Sectional Area:\s+0\.1620 nm', page), page
+    rows = [line.split() for line in page.splitlines()]
+    points = [(float(r[0]), float(r[1])) for r in rows if len(r) == 3 and all(NUMBER.fullmatch(t) for t in r)]
+    assert len(points) >= 3, page
+    x = numpy.array([p for p, _ in points])
+    q = numpy.array([v for _, v in points])
+    slope, intercept = numpy.polyfit(x, x / (q * (1 - x)), 1)
+    expected = 1e-3 / (slope + intercept) * AVOGADRO * 0.162e-18
+    # The page prints its quantities with five significant digits.
+    assert abs(area - expected) < 1e-3 * expected, (area, expected, points)
 
 
 def run(j):
@@ -94,12 +116,18 @@ def run(j):
     wait_report_window(j, sample.name)
     j.shot('report')
     text = export_pdf_text(j, j.files / 'first.pdf')
-    for title in ('Isotherm', 'BET Surface Area', 't-Plot', 'BJH'):
+    for title in ('Isotherm Tabular Report', 't-Plot Report', 'BJH Adsorption Report', 'BJH Desorption Report'):
         pages = page_of(text, title)
-        assert pages, 'no %s page in %s' % (title, text[:3000])
-        assert any(NUMBER.search(page) for page in pages), 'no numbers on the %s page' % title
-    for failure in ('not above 0', 'cannot be found', 'could not be read'):
+        assert pages and any(NUMBER.search(page.split(title, 1)[1]) for page in pages), 'no numbers: ' + title
+    for failure in ('not above 0', 'cannot be found', 'could not be read', 'has no parts', 'Fewer than two'):
         assert failure not in text, failure
+    # The BET report's page: its results and the points of its fit.
+    bet = [page for page in text.split('\f') if BET_AREA.search(page)]
+    assert bet, 'no BET page'
+    check_bet(bet[0])
+    # The BJH pages take the density conversion factor from the shipped nitrogen's liquid molar volume.
+    factors = [float(v) for v in re.findall(r'Density conversion factor:\s+([\d.]+)', text)]
+    assert factors and all(abs(f - 0.0015468) < 0.005 * 0.0015468 for f in factors), factors
     # TODO(lead): once the DFT model of `dftimport` ships, choose a method with the DFT report here and check
     # its page has numbers (no "folder ... not found", no "The DFT model  could not be read").
     exit_program(j)

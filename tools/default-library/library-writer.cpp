@@ -31,8 +31,10 @@
 #include "platform/fluid/FluidEvaluator.h"
 #include "platform/resources/Resources.h"
 #include "platform/win/WindowSystem.h"
+#include "reports/framework/rpo/ReportOptionsBase.h"
 #include "reports/framework/run/SampleReportRunner.h"
 #include "reports/framework/types/DefaultReportList.h"
+#include "reports/framework/types/ReportListBase.h"
 #include "reports/general/GeneralReportTypes.h"
 #include "reports/isotherm/IsothermReportType.h"
 #include "reports/isotherm/ModelReportTypes.h"
@@ -53,6 +55,8 @@ using Json = rapidjson::Value;
 constexpr double kKPaPerMmHg = 0.1333224;
 // cm3 STP per mole: the liquid molar volume over it is the density conversion factor.
 constexpr double kStandardMolarVolume = 22414.0;
+constexpr int kBjhAdsorptionReport = 106;
+constexpr int kBjhDesorptionReport = 107;
 // The pressure of the slope of Z that gives the non-ideality factor, mmHg.
 constexpr double kSlopePressure = 1.0;
 
@@ -182,7 +186,7 @@ bool WriteMethod(const Json& method, const fs::path& folder) {
     po.m_poOption = static_cast<uint16_t>(method["po_option"].GetInt());
     po.m_temperatureOption = static_cast<uint16_t>(method["temperature_option"].GetInt());
   }
-  if (method.HasMember("points")) {  // the table's own targets in place of the wizard's
+  if (method.HasMember("points")) {  // the table's own targets, adsorption then desorption, for the wizard's
     CPressureTable& table = conditions->GetPressureTable();
     table.RemoveAll();
     for (const Json& p : method["points"].GetArray()) {
@@ -191,6 +195,14 @@ bool WriteMethod(const Json& method, const fs::path& folder) {
       point.SetEquilibrationInterval(static_cast<uint16_t>(p[1].GetInt()));
       table.Add(point);
     }
+  }
+  // The parts the BJH reports print (their defaults print none): the tabular report and plots.
+  if (method.HasMember("bjh_parts")) {
+    auto* options = dynamic_cast<CReportOptionsBase*>(document->GetReportOptions());
+    CReportListBase* types = options ? options->GetReportList() : nullptr;
+    for (int id : {kBjhAdsorptionReport, kBjhDesorptionReport})
+      if (auto* bjh = types ? dynamic_cast<CBJHBaseReportType*>(types->FindTypeById(id)) : nullptr)
+        for (const Json& part : method["bjh_parts"].GetArray()) bjh->SetPartWord(part.GetInt(), 1);
   }
   return document->SaveAsFile(CFileSpec());
 }
