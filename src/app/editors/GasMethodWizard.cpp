@@ -112,6 +112,7 @@ bool CGasMethodWizard::BuildContents() {
   win::System().SetWindowText(GetSafeHwnd(), CStr::CStrFromId(kTitleId).Text());
   auto* first = new CMethodView(this, kFirstPageId);  // deleted with its window
   if (first->GetSafeHwnd() == win::kNoWindow) return false;
+  PutView(first, -1);
   first->AddRadioField(&m_morphology, kMorphologyFirstId, kMorphologyLastId);
   m_materialList = first->Add(std::make_unique<CHVListBoxField>(kMaterialListId));
   first->AttachFields();
@@ -122,6 +123,7 @@ bool CGasMethodWizard::BuildContents() {
   }
   auto* second = new CMethodView(this, kSecondPageId);
   if (second->GetSafeHwnd() == win::kNoWindow) return false;
+  PutView(second, -1);
   m_temperatureField =
       second->AddNumericEditField(m_degasTemperature, kTemperatureId, kTemperatureId + 1, kTemperatureId + 2);
   m_materialText = second->AddStaticField(kMaterialTextId);
@@ -137,6 +139,7 @@ bool CGasMethodWizard::BuildContents() {
   win::System().ShowWindow(second->GetSafeHwnd(), win::SW_HIDE);
   SetCurrentView(first);
   FitToView(first);
+  win::System().ShowWindow(GetSafeHwnd(), win::SW_SHOW);
   BringUp();
   return true;
 }
