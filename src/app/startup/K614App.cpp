@@ -12,6 +12,7 @@
 #include "app/MainFrame.h"
 #include "app/SampleWindowHooks.h"
 #include "app/settings/AppDefaults.h"
+#include "app/settings/DefaultLibrary.h"
 #include "app/settings/FeatureFlags.h"
 #include "app/settings/OptionKeyNotify.h"
 #include "app/settings/OptionKeyTable.h"
@@ -170,6 +171,8 @@ bool CK614App::SetUpFileSubsystem(CFileTypeTable& files) {
   // The SPC options' default list, the sample's default report list, then the notebook's list and file.
   CDefaults* defaults = GetDefaults();
   if (!defaults) return false;
+  // The shipped adsorptives, methods and reference tables go into folders that hold none of their kind yet.
+  LayDefaultLibrary(ShippedLibraryFolder(defaults->GetProgramFileSpec()), DefaultLibraryFolderOf);
   if (!InstallSPCReportList()) return false;
   if (!BuildDefaultReportList(defaults->GetSettingsDirectory(), defaults->GetDefaultSampleFileSpec().GetName()))
     return false;
