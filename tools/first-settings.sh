@@ -40,6 +40,9 @@ mkdir -p "$settings" "$(dirname "$store")"
 for sub in data data/notebooks param service service/userdiag service/template Libraries referenc scripts spc models; do
   mkdir -p "$settings/$sub"
 done
+# The default library of the build (library/ holds the settings' folders with their files), never over a file
+# that is there.
+if [[ -d $program/library ]]; then cp -rn "$program/library/." "$settings/"; fi
 [[ -f $settings/aldrane.ini ]] || printf '[private]\nShowSplash=0\n' > "$settings/aldrane.ini"
 demo_unit "$settings/aldrane.ini"
 if [[ -f $store ]] && grep -qF "$section" "$store"; then

@@ -65,6 +65,8 @@ TEST_F(ForeignImport, KindsAreRecognisedIgnoringCase) {
   EXPECT_EQ(RecogniseForeignFile(CFileSpec(u"/d/a.kvx")), EForeignKind::Kvx);
   EXPECT_EQ(RecogniseForeignFile(CFileSpec(u"/d/a.HISH")), EForeignKind::HighPressure);
   EXPECT_EQ(RecogniseForeignFile(CFileSpec(u"/d/XY01.DAT")), EForeignKind::None);
+  EXPECT_EQ(RecogniseForeignFile(CFileSpec(u"/d/mcm41.csv")), EForeignKind::Text);
+  EXPECT_EQ(RecogniseForeignFile(CFileSpec(u"/d/mcm41.Txt")), EForeignKind::Text);
   EXPECT_EQ(Import(CFileSpec(CStr::FromUtf8((m_dir.Path() / "XY01.DAT").string()))), 0);
   EXPECT_EQ(errors.ToUtf8().rfind("unknown ", 0), 0u);
   EXPECT_TRUE(target.calls.empty());

@@ -40,6 +40,8 @@ constexpr uint32_t kTextOverwrite = 1502;
 constexpr uint32_t kTextImported = 1790;
 constexpr uint32_t kTextImportDescription = 1792;
 constexpr uint32_t kTextImportLine = 1793;
+constexpr uint32_t kTextTextTables = 1379;
+constexpr uint32_t kTextCsvTables = 1380;
 constexpr uint32_t kTextListTitle = 1603;
 constexpr uint32_t kTextListAction = 2425;
 constexpr uint32_t kTextReportsTitle = 1618;
@@ -218,12 +220,16 @@ void CMainFrame::OnImport() {
   SFileSelectMode mode = GetFileSelectMode(10);
   mode.SetAltFilterText(CStr::CStrFromId(kTextImportDescription));
   CFileSelector selector(mode, source, &GetDirectoryInfo(kImportDirectory), 0, targetStart.GetFullPath(), nullptr);
-  // The files an import reads: isotherm records, high-pressure files, and the older data files, whose
-  // names (not extensions) tell their kind.
+  // The files an import reads: isotherm text tables, isotherm records, high-pressure files, and the older
+  // data files, whose names (not extensions) tell their kind.
+  SFileFilterList& filters = selector.GetFilterList();
+  filters.Clear();
+  filters.Add(CStr::CStrFromId(kTextTextTables), CStr(u"*.TXT"));
+  filters.Add(CStr::CStrFromId(kTextCsvTables), CStr(u"*.CSV"));
   for (const char16_t* pattern : {u"*.KVX", u"*.HIsh"})
-    if (const int32_t foreign = FindFileKindByText(CStr(pattern)).kind; foreign != 0)
-      selector.AddFileKindFilter(foreign);
-  selector.GetFilterList().AddAllFiles();
+    if (const SFileKindInfo& foreign = FindFileKindByText(CStr(pattern)); foreign.kind != 0)
+      filters.Add(foreign.GetDescription(), foreign.pattern);
+  filters.AddAllFiles();
   if (!selector.RunSelection()) return;
   const std::vector<CFileSpec> chosen = selector.GetSelectedFiles();
   if (chosen.empty()) return;

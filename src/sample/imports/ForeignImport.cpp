@@ -123,7 +123,8 @@ EForeignKind RecogniseForeignFile(const CFileSpec& file) {
   const CStr extension = file.GetExtension();
   if (extension.CompareNoCase(CStr(u".KVX")) == 0) return EForeignKind::Kvx;
   if (extension.CompareNoCase(CStr(u".HIsh")) == 0) return EForeignKind::HighPressure;
-  if (extension.CompareNoCase(CStr(u".TXT")) == 0) return EForeignKind::Text;
+  if (extension.CompareNoCase(CStr(u".TXT")) == 0 || extension.CompareNoCase(CStr(u".CSV")) == 0)
+    return EForeignKind::Text;
   const CStr name = file.GetName();
   if (name.GetLength() < 2) return EForeignKind::None;
   CStr prefix(name.View().substr(0, 2));

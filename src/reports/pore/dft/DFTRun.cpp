@@ -215,7 +215,8 @@ bool CDFTReportType::DoInitReport(const GADList& list, uint16_t instanceCount) {
         AddError(notice);
         m_lastNotice = notice;
       }
-      if (CDFTModelList::GetInstance().GetCount() == 0) AddErrorFromId(CDFTModelList::kNoModelsText);
+      if (const CDFTModelList& models = CDFTModelList::GetInstance(); models.GetCount() == 0)
+        AddError(models.GetEmptyListText());
     } else {
       AddOverlayNotice(list, h);
     }

@@ -1,0 +1,104 @@
+// The DFT model the build ships (library/models/, made by tools/dft-model.py from the published kernel in
+// resources/kernels): read as the program reads it, and its fit of the measured MCM-41 isotherm against
+// scipy's nnls on the same kernel.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "calc/pores/DFTCalc.h"
+#include "calc/pores/DFTModel.h"
+#include "calc/PythonReference.h"
+#include "common/RunProgram.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kModel = fs::path(ALDRANE_BINARY_DIR) / "library/models/N2-77K-carbon-slit.DF3";
+constexpr double kStpCm3PerMmol = 22.414;
+
+std::string Source(const char* relative) { return fs::canonical(fs::path(ALDRANE_SOURCE_DIR) / relative).string(); }
+
+// The adsorption branch of a measured table: relative pressure, mmol/g as cm3 STP/g.
+void AdsorptionBranch(const std::string& path, std::vector<double>& p, std::vector<double>& q) {
+  std::ifstream in(path);
+  std::string line;
+  std::getline(in, line);
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::string pressure, quantity, branch;
+    std::getline(fields, pressure, ',');
+    std::getline(fields, quantity, ',');
+    std::getline(fields, branch, ',');
+    if (branch.rfind("adsorption", 0) != 0) continue;
+    p.push_back(std::stod(pressure));
+    q.push_back(std::stod(quantity) * kStpCm3PerMmol);
+  }
+}
+
+TEST(ShippedDFTModelTest, ReadsAsTheCarbonSlitKernelOfN2At77K) {
+  const CStr path = CStr::FromUtf8(kModel.string());
+  const SDFTModelHeader header(path);
+  ASSERT_TRUE(header.m_read) << kModel;
+  const CDFTModel model(path);
+  ASSERT_TRUE(model.IsValid()) << model.m_status;
+  EXPECT_EQ(model.GetKind(), 0);
+  EXPECT_EQ(model.m_header.m_type, 0);
+  EXPECT_EQ(model.GetGeometry(0), 0) << "slit";
+  EXPECT_TRUE(model.m_header.GasMatches(CStr(u"n2")));
+  EXPECT_TRUE(model.m_header.TemperatureMatches(77.355));
+  // The method wizard gives a carbon's DFT report the first model whose name holds this.
+  EXPECT_NE(model.m_header.m_identifier.ToUtf8().find("Carbon Slit"), std::string::npos);
+  const std::string description = model.m_header.m_text3.ToUtf8();
+  for (const char* names : {"pyGAPS", "MIT", "LICENSE-pyGAPS"})
+    EXPECT_NE(description.find(names), std::string::npos) << names << " in " << description;
+  EXPECT_TRUE(fs::is_regular_file(kModel.parent_path() / "LICENSE-pyGAPS")) << "the licence beside the model";
+  ASSERT_EQ(model.m_pressures.GetCount(), 177u);
+  ASSERT_EQ(model.m_widths.GetCount(), 77u);
+  EXPECT_DOUBLE_EQ(model.m_widths.GetAt(0), 4.0);
+  EXPECT_DOUBLE_EQ(model.m_widths.GetAt(76), 92.0);
+  // Filled pores hold about the liquid's density (mol/cm3) in the program's coefficient.
+  const double filled = model.KernelCoefficient(176, 76);
+  EXPECT_GT(filled, 0.027);
+  EXPECT_LT(filled, 0.032);
+}
+
+TEST(ShippedDFTModelTest, FitsMcm41WithinTwoPercentOfScipyNnlsPoreVolume) {
+  CALC_REQUIRE_PYTHON("scipy");
+  std::vector<double> p, q;
+  AdsorptionBranch(Source("tests/data/isotherms/mcm41-n2-77k.csv"), p, q);
+  ASSERT_GT(p.size(), 30u);
+  CDFTModel model(CStr::FromUtf8(kModel.string()));
+  ASSERT_TRUE(model.IsValid());
+  const CDFTCalc calc(model, p, q, 0, false);
+  ASSERT_TRUE(calc.IsValid()) << calc.m_status;
+
+  // The kernel's table itself (mmol/cm3 of pore) against the measured mmol/g: nnls gives cm3 of pore per gram.
+  const std::vector<double> expected = calctest::PythonNumbers(
+      "import csv, numpy\n"
+      "from scipy.optimize import nnls\n"
+      "from scipy.interpolate import Akima1DInterpolator\n"
+      "rows = list(csv.reader(open('" +
+          Source("resources/kernels/DFT-N2-77K-carbon-slit.csv") +
+          "')))\n"
+          "table = numpy.array(rows[1:], float)\n"
+          "p, k = table[:, 0], table[:, 1:]\n"
+          "iso = [r for r in csv.DictReader(open('" +
+          Source("tests/data/isotherms/mcm41-n2-77k.csv") +
+          "')) if r['branch'] == 'adsorption']\n"
+          "mp = numpy.array([float(r['relative_pressure']) for r in iso])\n"
+          "mq = numpy.array([float(r['quantity_mmol_per_g']) for r in iso])\n"
+          "used = (p >= mp[0]) & (p <= mp[-1])\n"
+          "x, _ = nnls(k[used], Akima1DInterpolator(mp, mq)(p[used]))\n"
+          "print(repr(float(x.sum())))\n",
+      {});
+  ASSERT_EQ(expected.size(), 1u);
+  EXPECT_GT(expected[0], 0.2);
+  EXPECT_NEAR(calc.TotalVolume(), expected[0], 0.02 * expected[0]);
+}
+
+}  // namespace
