@@ -30,6 +30,7 @@
 #include "ui/fileselect/FileSelector.h"
 #include "ui/fileselect/FileSelectorInfo.h"
 #include "ui/fileselect/LibraryFile.h"
+#include "ui/fileselect/ShellFileDialog.h"
 
 namespace win = platform::win;
 namespace sfs = std::filesystem;
@@ -108,6 +109,16 @@ void AddRegisteredFilters(const std::map<uint16_t, CMainFrame::SFileType>& types
     const SFileKindInfo& kind = FindFileKindByText(entry.second.pattern);
     if (kind.kind != 0 && kind.kind != kNoFilterKind) selector.AddFileKindFilter(kind.kind);
   }
+}
+
+// The files an import reads, as its selector offers them: isotherm text tables, isotherm records,
+// high-pressure files, and all files for the older data files, whose names (not extensions) tell their kind.
+void SetImportTypes() {
+  std::vector<SFileFilter>& types = GetImportTypeList();
+  types = {{CStr::CStrFromId(kTextTextTables), CStr(u"*.TXT")}, {CStr::CStrFromId(kTextCsvTables), CStr(u"*.CSV")}};
+  for (const char16_t* pattern : {u"*.KVX", u"*.HIsh", u"*.*"})
+    if (const SFileKindInfo& kind = FindFileKindByText(CStr(pattern)); kind.kind != 0)
+      types.push_back({kind.GetDescription(), kind.pattern});
 }
 
 }  // namespace
@@ -212,7 +223,8 @@ void CMainFrame::ImportPairs(const std::vector<std::pair<CFileSpec, CFileSpec>>&
 void CMainFrame::OnImport() {
   // The import folder's record names the foreign files it starts with ("*.KVX").
   CFileSelectorInfo& importFolder = GetDirectoryInfo(kImportDirectory);
-  const CStr startPattern = importFolder.GetPattern();
+  SetImportTypes();
+  const CStr startPattern = GetFirstImportPattern();
   CFileSpec source;
   source.SetFolder(ResolveLinkedFileSpec(importFolder));
   source.SetFileName(startPattern.IsEmpty() ? CStr(u"*.*") : startPattern);
@@ -220,16 +232,6 @@ void CMainFrame::OnImport() {
   SFileSelectMode mode = GetFileSelectMode(10);
   mode.SetAltFilterText(CStr::CStrFromId(kTextImportDescription));
   CFileSelector selector(mode, source, &GetDirectoryInfo(kImportDirectory), 0, targetStart.GetFullPath(), nullptr);
-  // The files an import reads: isotherm text tables, isotherm records, high-pressure files, and the older
-  // data files, whose names (not extensions) tell their kind.
-  SFileFilterList& filters = selector.GetFilterList();
-  filters.Clear();
-  filters.Add(CStr::CStrFromId(kTextTextTables), CStr(u"*.TXT"));
-  filters.Add(CStr::CStrFromId(kTextCsvTables), CStr(u"*.CSV"));
-  for (const char16_t* pattern : {u"*.KVX", u"*.HIsh"})
-    if (const SFileKindInfo& foreign = FindFileKindByText(CStr(pattern)); foreign.kind != 0)
-      filters.Add(foreign.GetDescription(), foreign.pattern);
-  filters.AddAllFiles();
   if (!selector.RunSelection()) return;
   const std::vector<CFileSpec> chosen = selector.GetSelectedFiles();
   if (chosen.empty()) return;

@@ -191,5 +191,7 @@ class CShellDialogFace : public CFileSelectFace {
   platform::win::Hwnd m_parent;
 };
 
-// The pattern of the first import type; the import-type list is empty in this system.
+// The import-type list: the kinds of files the import command's selector (mode 10) offers, in order; the
+// application sets it. The pattern of its first entry, or an empty text.
+std::vector<SFileFilter>& GetImportTypeList();
 CStr GetFirstImportPattern();
