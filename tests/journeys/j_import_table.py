@@ -1,18 +1,31 @@
 #!/usr/bin/python3
 """File > Import Data Files... of the measured MCM-41 isotherm as a user brings it from elsewhere: a text table
 of relative pressure and mmol/g, once with point decimals (tab-separated ".TXT") and once with comma decimals
-(semicolon-separated ".CSV" with a lower-case header). The import dialog lists the text tables among its kinds;
+(semicolon-separated ".CSV" with a lower-case header). The import dialog lists its kinds, the text tables first;
 each import makes a sample whose points, read back with the sample-file library, are the table's. Its report,
-through File > Reports from Sample Files with the BET, BJH and DFT reports ticked and the shipped DFT model
-chosen: the BET area over 0.05-0.30 is numpy's, and the BJH and DFT pages print their pore tables."""
+through File > Reports from Sample Files into a workbook with the BET, BJH and DFT reports ticked and the
+shipped DFT model chosen on the DFT page: the BET area over 0.05-0.30 is numpy's to 1e-6. With the sample's
+adsorptive N2 (the shipped adsorptive chosen in the sample's window when the import did not give it), the
+BJH and DFT sheets hold their pore tables; the DFT total pore volume is within 2 % of scipy's nnls of the
+shipped kernel's source table against the measured points."""
 import csv
-import re
+import subprocess
+import time
+
+import numpy
 
 import journey
 import sample_file
-from isotherm_points import MCM41, STP_CM3_PER_MMOL
+from isotherm_points import MCM41, STP_CM3_PER_MMOL, adsorption_points
+from report_choice import choose_samples, choose_type, select_type_below
 
-EXPLORE = True
+TYPES = 1136
+MODEL = 114
+ADSORPTIVE = 10007
+SAVE = 1422
+N2_AREA_PER_QM = 0.162e-18 * 6.02214076e23 / 22414.0  # m2 per cm3 STP of a monolayer of N2
+MODEL_NAME = 'N2 77 K Carbon Slit (pyGAPS kernel)'
+KERNEL = journey.TOP / 'resources' / 'kernels' / 'DFT-N2-77K-carbon-slit.csv'
 
 
 def table_rows():
@@ -21,49 +34,243 @@ def table_rows():
 
 
 def point_table():
-    lines = ['Relative Pressure\tQuantity Adsorbed (mmol/g)']
-    lines += ['%s\t%s' % row for row in table_rows()]
+    lines = ['Relative Pressure\tQuantity Adsorbed (mmol/g)'] + ['%s\t%s' % row for row in table_rows()]
     return '\r\n'.join(lines) + '\r\n'
 
 
 def comma_table():
     def comma(text):
-        return ('%.9f' % float(text)).rstrip('0').replace('.', ',')
-    lines = ['relative pressure;quantity adsorbed (mmol/g)']
-    lines += ['%s;%s' % (comma(p), comma(q)) for p, q in table_rows()]
+        return repr(float(text)).replace('.', ',')
+    lines = ['relative pressure;quantity adsorbed (mmol/g)'] + ['%s;%s' % (comma(p), comma(q)) for p, q in table_rows()]
     return '\n'.join(lines) + '\n'
 
 
-def import_file(j, source):
+def dropped(j):
+    return [w for w in j.windows() if w.cls == 'ComboLBox']
+
+
+def type_texts(j, dialog):
+    """The file types of the import dialog, stepped through with the arrow keys in its type box; the first
+    one chosen again."""
+    texts = [j.refresh(dialog).control(id=TYPES)['text']]
+    j.click(dialog, id=TYPES)
+    time.sleep(0.5)
+    j.shot('types-clicked')
+    for _ in range(8):
+        j.key('Down', window=dialog)
+        j.wait_for(lambda: True, 'a step')
+        time.sleep(0.3)
+        text = j.refresh(dialog).control(id=TYPES)['text']
+        if text == texts[-1]:
+            break
+        texts.append(text)
+    j.key(*(['Up'] * len(texts)), window=dialog)
+    j.wait_for(lambda: j.refresh(dialog).control(id=TYPES)['text'] == texts[0], 'the first type')
+    return texts
+
+
+def close_import_log(j):
+    """The import's pop-up log ("... was imported to ..."): read, then closed."""
+    log = j.wait_for(lambda: next((w for w in j.windows() if w.cls == '#32770' and w.control('OK') and
+                                   any('imported' in c['text'] for c in w.controls)), None), 'the import log')
+    text = ' '.join(c['text'] for c in log.controls)
+    j.click(log, 'OK')
+    j.wait_gone(log)
+    return text
+
+
+def import_file(j, source, check_types=False):
     target = j.files / (source.stem + '.SMP')
     j.menu('File', 'Import Data Files...')
     dialog = j.wait_window(has='File name:')
-    j.shot(source.name + '-dialog')
-    kinds = [c for c in j.refresh(dialog).controls if c['class'] == 'ComboBox']
-    print('dialog combos', [(c['id'], c['text']) for c in kinds])
+    if check_types:
+        texts = type_texts(j, dialog)
+        j.shot('import-types')
+        expected = ['Isotherm Text Tables, Relative or Absolute Pressure (*.TXT)',
+                    'Isotherm Text Tables, Relative or Absolute Pressure, Comma-Separated (*.CSV)']
+        assert texts[:2] == expected, 'the import lists %r' % texts
+        assert any('*.KVX' in t for t in texts) and any('*.HIsh' in t for t in texts), texts
+        assert texts[-1].startswith('All Files'), texts
     j.choose_file(source, dialog)
     j.wait_gone(dialog)
     j.wait_file(target)
+    log = close_import_log(j)
+    assert source.name in log and target.name in log, log
     j.shot(source.name + '-imported')
     return target
 
 
+def check_points(target):
+    """The sample's points are the table's: relative pressures as written, the adsorption branch up to the
+    highest pressure."""
+    s = sample_file.read_sample(str(target))
+    rows = table_rows()
+    stored = s['collected']['table']['points']
+    assert len(stored) == len(rows), (len(stored), len(rows))
+    for point, (p, _) in zip(stored, rows):
+        assert abs(point['columns'][1] - float(p)) <= 1e-12 * float(p), (point, p)
+    assert s['collected']['adsorption_count'] == len(adsorption_points()), s['collected']['adsorption_count']
+    return s
+
+
+def tick(j, options, text_start):
+    """Ticks the check box of a visible row of the report types; a pause after it, so that the next click on
+    the list is no double click (which opens the row's page)."""
+    row = next(item for item in j.refresh(options).control(id=1221)['items'] if item['text'].startswith(text_start))
+    left, top, _, bottom = row['rect']
+    j.click_at(left + 6, (top + bottom) // 2)
+    time.sleep(0.8)
+
+
+def report_workbook(j, sample):
+    """File > Reports from Sample Files into an Excel workbook: BET, BJH adsorption and DFT pore size ticked, the
+    shipped model chosen on the DFT page; answers the workbook's sheets as lists of rows."""
+    import xlrd
+    for old in j.files.glob(sample.stem + '*.XLS'):
+        old.unlink()
+    dialog = choose_samples(j, j.files, [sample.name])
+    j.click(dialog, id=1362)
+    choose_type(j, dialog, 'Excel')
+    j.click(dialog, 'OK')
+    options = j.wait_window('Report Options')
+    tick(j, options, 'BET')
+    tick(j, options, 'BJH Adsorption')
+    select_type_below(j, options, 'BJH Adsorption', 'DFT Pore Size', 'space')
+    j.click(options, id=1220)
+    j.wait_for(lambda: j.refresh(options).control(id=MODEL), 'the DFT options page')
+    j.click(options, id=MODEL)
+    j.wait_for(lambda: dropped(j), 'the model list')
+    j.key('Down', 'Return', window=options)
+    j.wait_for(lambda: j.refresh(options).control(id=MODEL)['text'] == MODEL_NAME, 'the shipped model chosen')
+    j.shot(sample.stem + '-dft-page')
+    j.click(options, 'OK')
+    j.wait_gone(options)
+    book = j.wait_for(lambda: next(iter(sorted(j.files.glob(sample.stem + '*.XLS'))), None), 'the workbook')
+    j.wait_file(book)
+    wb = xlrd.open_workbook(str(book))
+    return {sheet.name: [[sheet.cell_value(r, c) for c in range(sheet.ncols)] for r in range(sheet.nrows)]
+            for sheet in wb.sheets()}
+
+
+def sheet(sheets, start):
+    name = next((n for n in sheets if n.startswith(start)), None)
+    assert name, 'no sheet %r among %r' % (start, list(sheets))
+    return sheets[name]
+
+
+def labelled(rows, label):
+    """The value beside a label, as text."""
+    for row in rows:
+        if row and str(row[0]).startswith(label):
+            return str(row[1])
+    raise journey.JourneyError('no %r row' % label)
+
+
+def numeric_rows(rows):
+    return [row for row in rows if len([v for v in row if isinstance(v, float)]) >= 2]
+
+
+def numpy_bet_area():
+    x = numpy.array([p for p, _ in adsorption_points()])
+    q = numpy.array([q for _, q in adsorption_points()])
+    keep = (x >= 0.05) & (x <= 0.30)
+    slope, intercept = numpy.polyfit(x[keep], x[keep] / (q[keep] * (1 - x[keep])), 1)
+    return N2_AREA_PER_QM / (slope + intercept)
+
+
+def scipy_pore_volume():
+    """nnls of the published kernel (mmol/cm3 of pore) against the measured mmol/g, interpolated (Akima) onto the
+    kernel's pressures inside the measured range: cm3 of pore per gram."""
+    program = '''
+import csv, numpy, sys
+from scipy.optimize import nnls
+from scipy.interpolate import Akima1DInterpolator
+rows = list(csv.reader(open(sys.argv[1])))
+table = numpy.array(rows[1:], float)
+p, k = table[:, 0], table[:, 1:]
+iso = [r for r in csv.DictReader(open(sys.argv[2])) if r['branch'] == 'adsorption']
+mp = numpy.array([float(r['relative_pressure']) for r in iso])
+mq = numpy.array([float(r['quantity_mmol_per_g']) for r in iso])
+used = (p >= mp[0]) & (p <= mp[-1])
+print(nnls(k[used], Akima1DInterpolator(mp, mq)(p[used]))[0].sum())
+'''
+    out = subprocess.run(['/usr/bin/python3', '-c', program, str(KERNEL), str(MCM41)], capture_output=True,
+                         text=True, check=True).stdout
+    return float(out)
+
+
+def choose_shipped_n2(j, sample):
+    """The sample's window: its adsorptive box set to the shipped N2 (the entries before "(new gas)" are the
+    shipped adsorptives), saved and closed. False when the box offers no N2."""
+    j.open_document(sample)
+    window = j.show_edit_view(j.wait_window(has='Report'))
+    chosen = ''
+    for steps in range(1, 12):
+        j.click(window, id=ADSORPTIVE)
+        j.wait_for(lambda: dropped(j), 'the adsorptives')
+        j.key(*(['Home'] + ['Down'] * (steps - 1) + ['Return']), window=window)
+        j.wait_for(lambda: not dropped(j), 'the adsorptives closed')
+        chosen = j.refresh(window).control(id=ADSORPTIVE)['text']
+        if chosen.upper().startswith('N2') or chosen.startswith('(new gas)'):
+            break
+    j.shot('adsorptive-chosen')
+    if not chosen.upper().startswith('N2'):
+        return False
+    j.click(window, id=SAVE)
+    j.wait_for(lambda: not j.refresh(window).control(id=SAVE)['enabled'], 'the sample saved')
+    j.click(window, id=2)
+    j.wait_gone(window)
+    return True
+
+
+def ships_adsorptives(j):
+    """Whether the build's default library (what tools/first-settings.sh lays into the settings) holds
+    adsorptive files."""
+    return any((j.program.parent / 'library').rglob('*.[Aa][Dd][Pp]'))
+
+
 def run(j):
     j.start()
+    expected_area = numpy_bet_area()
+    samples = []
     for name, text in (('MCM41-point.TXT', point_table()), ('MCM41-comma.CSV', comma_table())):
         source = j.files / name
         source.write_text(text)
-        target = import_file(j, source)
-        s = sample_file.read_sample(str(target))
-        stored = s['collected']['table']['points']
-        print(name, len(stored), stored[:2], s['info']['mass'])
-        for w in j.windows():
-            print(w.title, w.cls)
-    if EXPLORE:
-        import time
-        time.sleep(1)
-        j.shot('end')
-        raise journey.JourneyError('explore')
+        target = import_file(j, source, check_types=not samples)
+        samples.append((target, check_points(target)))
+
+    for target, s in samples:
+        sheets = report_workbook(j, target)
+        area = labelled(sheet(sheets, 'BET Report'), 'BET Surface Area:').split()[0]
+        assert abs(float(area) - expected_area) <= 1e-6 * expected_area, (
+            '%s: BET area %s, numpy %.7f over 0.05-0.30' % (target.name, area, expected_area))
+        dft = sheet(sheets, 'DFT')
+        assert any(MODEL_NAME in str(v) for row in dft for v in row), 'the DFT sheet does not name the shipped model'
+    print('BET area %.4f m2/g of both tables, as numpy gives' % expected_area)
+
+    target, s = samples[0]
+    gas = s['adsorptive']['name']
+    if gas.upper() != 'N2':
+        if not ships_adsorptives(j):
+            # The import gives the sample the default adsorptive; the BJH table and the model know N2 only.
+            print('BJH and DFT numbers not checked: the build ships no adsorptive, the sample\'s is %r' % gas)
+            j.menu('File', 'Exit')
+            assert j.wait_exit() == 0
+            return
+        assert choose_shipped_n2(j, target), 'the sample\'s adsorptive box offers no shipped N2'
+    sheets = report_workbook(j, target)
+    bjh = numeric_rows(sheet(sheets, 'BJH Adsorption'))
+    assert len(bjh) >= 5, 'the BJH sheet has no pore table:\n%s' % sheet(sheets, 'BJH Adsorption')[-8:]
+    dft_rows = sheet(sheets, 'DFT')
+    assert len(numeric_rows(dft_rows)) >= 5, 'the DFT sheet has no pore table:\n%s' % dft_rows[-8:]
+    total = next((row for row in dft_rows if row and str(row[0]).startswith('Total pore volume')), None)
+    assert total, 'the DFT sheet has no total pore volume:\n%s' % dft_rows[-8:]
+    volume = float(str([v for v in total if str(v).strip()][-1]).split()[0])
+    expected_volume = scipy_pore_volume()
+    assert abs(volume - expected_volume) <= 0.02 * expected_volume, (volume, expected_volume)
+    print('BJH %d rows; DFT total pore volume %.4f cm3/g, scipy %.4f' % (len(bjh), volume, expected_volume))
+    j.menu('File', 'Exit')
+    assert j.wait_exit() == 0
 
 
 journey.main(run)

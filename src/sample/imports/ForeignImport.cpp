@@ -163,10 +163,10 @@ int ImportForeignFile(CForeignImportTarget& target, CStr& errors, const CFileSpe
     case EForeignKind::Sk: return ImportOlder(target, errors, file, EForeignKind::Sk);
     case EForeignKind::Sm: return ImportOlder(target, errors, file, EForeignKind::Sm);
     case EForeignKind::Text: {
-      // The points come in as entered data.
+      // The points come in as entered data. A table selects no points, so the reports keep their pressure
+      // ranges (no selections are converted).
       if (target.ImportTextTable(errors, file) <= 0) return 0;
       target.SetStatus(4);
-      target.FinishImport();
       return 1;
     }
     case EForeignKind::None: break;
