@@ -100,9 +100,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     default: {
       // The table as the import reads it: its header, then its lines with point or comma decimals.
       std::istringstream in{std::string(bytes)};
-      NIsothermText::ImportIsothermText(in, nullptr, [](bool, const std::vector<double>& p, const std::vector<double>&) {
-        return static_cast<int>(p.size());
-      });
+      NIsothermText::ImportIsothermText(
+          in, nullptr,
+          [](bool, const std::vector<double>& p, const std::vector<double>&) { return static_cast<int>(p.size()); });
       double x = 0;
       double y = 0;
       NIsothermText::ParseTableLine(bytes, x, y);

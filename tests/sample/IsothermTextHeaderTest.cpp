@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
         SHeaderCase{"relative pressure (cm3/g)\n0.5 1\n", true, kRelative, kCm3PerGram},  // any case
         SHeaderCase{"ABSOLUTE PRESSURE (KPA);QUANTITY (MMOL/G)\n0.5 1\n", true, kKPa, kMmolPerGram},
         SHeaderCase{"relative pressure (cm3/g)\n0.5 1\nabsolute\n", false, 0, 0},
-        SHeaderCase{"Pressure (mmHg) (cm3/g)\n0.5 1\n", false, 0, 0}),   // a unit needs "Absolute"
+        SHeaderCase{"Pressure (mmHg) (cm3/g)\n0.5 1\n", false, 0, 0}),  // a unit needs "Absolute"
     [](const ::testing::TestParamInfo<SHeaderCase>& param) { return std::to_string(param.index); });
 
 TEST(IsothermTextUnits, NistFactorsAndMolarVolume) {
@@ -133,9 +133,9 @@ TEST(IsothermTextLine, PointAndCommaDecimals) {
       {"7,017e-06 0,389345 adsorption", true, 7.017e-06, 0.389345},
       {"1,2", true, 1, 2},  // one field: the comma separates
       {"1 2", true, 1, 2},
-      {"0,5;x", false, 0, 0},      // a decimal comma table whose second field is no number
-      {"0,5,1 2", false, 0, 0},    // two commas in one number
-      {"nan 1", false, 0, 0},      // no point without a finite value
+      {"0,5;x", false, 0, 0},    // a decimal comma table whose second field is no number
+      {"0,5,1 2", false, 0, 0},  // two commas in one number
+      {"nan 1", false, 0, 0},    // no point without a finite value
       {"0,5 inf", false, 0, 0},
       {"relative pressure", false, 0, 0},
       {"", false, 0, 0},

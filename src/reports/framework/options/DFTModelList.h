@@ -45,7 +45,6 @@ class CDFTModelList {
  private:
   std::vector<std::unique_ptr<CDFTModelSpec>> m_models;
   CStr m_folder;  // the models folder when it was found
-
 };
 
 // The start-up step of the shell: the list of the models folder under the settings folder.
