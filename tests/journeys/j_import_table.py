@@ -17,13 +17,16 @@ import numpy
 import journey
 import sample_file
 from isotherm_points import MCM41, STP_CM3_PER_MMOL, adsorption_points
-from report_choice import choose_samples, choose_type, select_type_below
+import report_choice
+from report_choice import choose_samples, select_type_below
 
 TYPES = 1136
 MODEL = 114
 ADSORPTIVE = 10007
 SAVE = 1422
 N2_AREA_PER_QM = 0.162e-18 * 6.02214076e23 / 22414.0  # m2 per cm3 STP of a monolayer of N2
+TABLE_TYPES = ['Isotherm Text Tables, Relative or Absolute Pressure (*.TXT)',
+               'Isotherm Text Tables, Relative or Absolute Pressure, Comma-Separated (*.CSV)']
 MODEL_NAME = 'N2 77 K Carbon Slit (pyGAPS kernel)'
 KERNEL = journey.TOP / 'resources' / 'kernels' / 'DFT-N2-77K-carbon-slit.csv'
 
@@ -50,23 +53,29 @@ def dropped(j):
 
 
 def type_texts(j, dialog):
-    """The file types of the import dialog, stepped through with the arrow keys in its type box; the first
-    one chosen again."""
-    texts = [j.refresh(dialog).control(id=TYPES)['text']]
+    """The file types of the import dialog, read while stepping down its opened type box from the first."""
     j.click(dialog, id=TYPES)
+    j.key(*(['Up'] * 10), window=dialog)
     time.sleep(0.5)
-    j.shot('types-clicked')
-    for _ in range(8):
+    texts = [j.refresh(dialog).control(id=TYPES)['text']]
+    for _ in range(10):
         j.key('Down', window=dialog)
-        j.wait_for(lambda: True, 'a step')
         time.sleep(0.3)
         text = j.refresh(dialog).control(id=TYPES)['text']
         if text == texts[-1]:
             break
         texts.append(text)
-    j.key(*(['Up'] * len(texts)), window=dialog)
-    j.wait_for(lambda: j.refresh(dialog).control(id=TYPES)['text'] == texts[0], 'the first type')
+    j.key('Return', window=dialog)
+    j.wait_for(lambda: not dropped(j), 'the file types closed')
     return texts
+
+
+def choose_type(j, dialog, index):
+    """Takes the type of that place in the import dialog's type box."""
+    j.click(dialog, id=TYPES)
+    j.key(*(['Up'] * 10 + ['Down'] * index + ['Return']), window=dialog)
+    j.wait_for(lambda: not dropped(j), 'the file types closed')
+    return j.refresh(dialog).control(id=TYPES)['text']
 
 
 def close_import_log(j):
@@ -80,17 +89,18 @@ def close_import_log(j):
 
 
 def import_file(j, source, check_types=False):
+    """File > Import Data Files... of the table, with its type chosen in the dialog."""
     target = j.files / (source.stem + '.SMP')
     j.menu('File', 'Import Data Files...')
     dialog = j.wait_window(has='File name:')
     if check_types:
         texts = type_texts(j, dialog)
-        j.shot('import-types')
-        expected = ['Isotherm Text Tables, Relative or Absolute Pressure (*.TXT)',
-                    'Isotherm Text Tables, Relative or Absolute Pressure, Comma-Separated (*.CSV)']
-        assert texts[:2] == expected, 'the import lists %r' % texts
+        assert texts[:2] == TABLE_TYPES, 'the import lists %r' % texts
         assert any('*.KVX' in t for t in texts) and any('*.HIsh' in t for t in texts), texts
         assert texts[-1].startswith('All Files'), texts
+    shown = choose_type(j, dialog, 1 if source.suffix.upper() == '.CSV' else 0)
+    assert shown == TABLE_TYPES[1 if source.suffix.upper() == '.CSV' else 0], shown
+    j.shot(source.name + '-type')
     j.choose_file(source, dialog)
     j.wait_gone(dialog)
     j.wait_file(target)
@@ -130,7 +140,7 @@ def report_workbook(j, sample):
         old.unlink()
     dialog = choose_samples(j, j.files, [sample.name])
     j.click(dialog, id=1362)
-    choose_type(j, dialog, 'Excel')
+    report_choice.choose_type(j, dialog, 'Excel')
     j.click(dialog, 'OK')
     options = j.wait_window('Report Options')
     tick(j, options, 'BET')

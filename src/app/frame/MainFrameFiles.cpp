@@ -30,7 +30,6 @@
 #include "ui/fileselect/FileSelector.h"
 #include "ui/fileselect/FileSelectorInfo.h"
 #include "ui/fileselect/LibraryFile.h"
-#include "ui/fileselect/ShellFileDialog.h"
 
 namespace win = platform::win;
 namespace sfs = std::filesystem;
@@ -224,7 +223,7 @@ void CMainFrame::OnImport() {
   // The import folder's record names the foreign files it starts with ("*.KVX").
   CFileSelectorInfo& importFolder = GetDirectoryInfo(kImportDirectory);
   SetImportTypes();
-  const CStr startPattern = GetFirstImportPattern();
+  const CStr startPattern = importFolder.GetPattern();
   CFileSpec source;
   source.SetFolder(ResolveLinkedFileSpec(importFolder));
   source.SetFileName(startPattern.IsEmpty() ? CStr(u"*.*") : startPattern);

@@ -177,11 +177,6 @@ CStr GetDialogDefaultExtension(const CFileSelector& selector) {
   return extension;
 }
 
-std::vector<SFileFilter>& GetImportTypeList() {
-  static std::vector<SFileFilter> types;
-  return types;
-}
-
 CStr GetFirstImportPattern() { return GetImportTypeList().empty() ? CStr() : GetImportTypeList().front().pattern; }
 
 // ---- the event handler ----
@@ -349,13 +344,8 @@ void CShellFileDialog::Initialise() {
   Hwnd places = s.GetDlgItem(m_window, kShellPlacesId);
   for (const SShellPlace& place : m_places) listbox::AddString(places, U16(place.name));
 
-  // File types: mode 12 has none; mode 10 the import types, which become the selector's filters.
+  // File types: mode 12 has none; mode 10 the import types, which the selector took as its filters.
   Hwnd types = s.GetDlgItem(m_window, kShellTypeId);
-  if (mode.mode == 10 && !GetImportTypeList().empty()) {
-    SFileFilterList& filters = m_selector.GetFilterList();
-    filters.Clear();
-    for (const SFileFilter& type : GetImportTypeList()) filters.Add(type.description, type.pattern);
-  }
   if (!mode.IsFolderMode()) {
     for (const SFileFilter& f : m_selector.GetFilterList().GetEntries()) {
       CStr text = f.description.IsEmpty() ? f.pattern : f.description + CStr(u" (") + f.pattern + CStr(u")");

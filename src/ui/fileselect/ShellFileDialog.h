@@ -191,7 +191,5 @@ class CShellDialogFace : public CFileSelectFace {
   platform::win::Hwnd m_parent;
 };
 
-// The import-type list: the kinds of files the import command's selector (mode 10) offers, in order; the
-// application sets it. The pattern of its first entry, or an empty text.
-std::vector<SFileFilter>& GetImportTypeList();
+// The pattern of the first entry of the import-type list (FileSelector.h), or an empty text.
 CStr GetFirstImportPattern();
