@@ -78,24 +78,13 @@ TEST(ShippedDFTModelTest, FitsMcm41WithinTwoPercentOfScipyNnlsPoreVolume) {
   ASSERT_TRUE(calc.IsValid()) << calc.m_status;
 
   // The kernel's table itself (mmol/cm3 of pore) against the measured mmol/g: nnls gives cm3 of pore per gram.
-  const std::vector<double> expected = calctest::PythonNumbers(
-      "import csv, numpy\n"
-      "from scipy.optimize import nnls\n"
-      "from scipy.interpolate import Akima1DInterpolator\n"
-      "rows = list(csv.reader(open('" +
-          Source("resources/kernels/DFT-N2-77K-carbon-slit.csv") +
-          "')))\n"
-          "table = numpy.array(rows[1:], float)\n"
-          "p, k = table[:, 0], table[:, 1:]\n"
-          "iso = [r for r in csv.DictReader(open('" +
-          Source("tests/data/isotherms/mcm41-n2-77k.csv") +
-          "')) if r['branch'] == 'adsorption']\n"
-          "mp = numpy.array([float(r['relative_pressure']) for r in iso])\n"
-          "mq = numpy.array([float(r['quantity_mmol_per_g']) for r in iso])\n"
-          "used = (p >= mp[0]) & (p <= mp[-1])\n"
-          "x, _ = nnls(k[used], Akima1DInterpolator(mp, mq)(p[used]))\n"
-          "print(repr(float(x.sum())))\n",
-      {});
+  const std::vector<double> expected =
+      calctest::PythonNumbers("import sys\nsys.path.insert(0, '" + Source("tests/journeys/lib") +
+                                  "')\nimport dft_reference\nprint(dft_reference."
+                                  "pore_volume('" +
+                                  Source("resources/kernels/DFT-N2-77K-carbon-slit.csv") + "', '" +
+                                  Source("tests/data/isotherms/mcm41-n2-77k.csv") + "'))\n",
+                              {});
   ASSERT_EQ(expected.size(), 1u);
   EXPECT_GT(expected[0], 0.2);
   EXPECT_NEAR(calc.TotalVolume(), expected[0], 0.02 * expected[0]);

@@ -9,7 +9,6 @@ adsorptive N2 (the shipped adsorptive chosen in the sample's window when the imp
 BJH and DFT sheets hold their pore tables; the DFT total pore volume is within 2 % of scipy's nnls of the
 shipped kernel's source table against the measured points."""
 import csv
-import subprocess
 import time
 
 import numpy
@@ -188,27 +187,6 @@ def numpy_bet_area():
     return N2_AREA_PER_QM / (slope + intercept)
 
 
-def scipy_pore_volume():
-    """nnls of the published kernel (mmol/cm3 of pore) against the measured mmol/g, interpolated (Akima) onto the
-    kernel's pressures inside the measured range: cm3 of pore per gram."""
-    program = '''
-import csv, numpy, sys
-from scipy.optimize import nnls
-from scipy.interpolate import Akima1DInterpolator
-rows = list(csv.reader(open(sys.argv[1])))
-table = numpy.array(rows[1:], float)
-p, k = table[:, 0], table[:, 1:]
-iso = [r for r in csv.DictReader(open(sys.argv[2])) if r['branch'] == 'adsorption']
-mp = numpy.array([float(r['relative_pressure']) for r in iso])
-mq = numpy.array([float(r['quantity_mmol_per_g']) for r in iso])
-used = (p >= mp[0]) & (p <= mp[-1])
-print(nnls(k[used], Akima1DInterpolator(mp, mq)(p[used]))[0].sum())
-'''
-    out = subprocess.run(['/usr/bin/python3', '-c', program, str(KERNEL), str(MCM41)], capture_output=True,
-                         text=True, check=True).stdout
-    return float(out)
-
-
 def choose_shipped_n2(j, sample):
     """The sample's window: its adsorptive box set to the shipped N2 (the entries before "(new gas)" are the
     shipped adsorptives), saved and closed. False when the box offers no N2."""
@@ -276,7 +254,7 @@ def run(j):
     total = next((row for row in dft_rows if row and str(row[0]).startswith('Total pore volume')), None)
     assert total, 'the DFT sheet has no total pore volume:\n%s' % dft_rows[-8:]
     volume = float(str([v for v in total if str(v).strip()][-1]).split()[0])
-    expected_volume = scipy_pore_volume()
+    expected_volume = dft_reference.pore_volume(KERNEL, MCM41)
     assert abs(volume - expected_volume) <= 0.02 * expected_volume, (volume, expected_volume)
     print('BJH %d rows; DFT total pore volume %.4f cm3/g, scipy %.4f' % (len(bjh), volume, expected_volume))
     j.menu('File', 'Exit')
