@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes a first settings folder for the program in the given folder (default: ~/Documents/Harvelle) when
 # the user's store names none for the program's folder: the settings file aldrane.ini, the folders the
-# file kinds default to, and the store entry that records the folder for the program's folder.
+# file kinds default to, the default library beside the program (library/: adsorptives, methods and reference
+# tables; a file already there is kept), and the store entry that records the folder for the program's folder.
 # With --demo the settings file configures one demonstration analyzer (unit 1, serial DEM1).
 # Usage: tools/first-settings.sh [--demo] <program folder> [settings folder]
 set -euo pipefail
@@ -40,9 +41,7 @@ mkdir -p "$settings" "$(dirname "$store")"
 for sub in data data/notebooks param service service/userdiag service/template Libraries referenc scripts spc models; do
   mkdir -p "$settings/$sub"
 done
-# The default library of the build (library/ holds the settings' folders with their files), never over a file
-# that is there.
-if [[ -d $program/library ]]; then cp -rn "$program/library/." "$settings/"; fi
+[[ ! -d $program/library ]] || cp -Rn "$program/library/." "$settings/"
 [[ -f $settings/aldrane.ini ]] || printf '[private]\nShowSplash=0\n' > "$settings/aldrane.ini"
 demo_unit "$settings/aldrane.ini"
 if [[ -f $store ]] && grep -qF "$section" "$store"; then
