@@ -10,6 +10,25 @@ namespace {
 // counts as dependent: the free set is then solved by pivoting.
 constexpr double kDependenceMargin = 10;
 
+// Four partial sums let the loop run in vector registers.
+double Dot(const double* a, const double* b, uint32_t n) {
+  double d0 = 0, d1 = 0, d2 = 0, d3 = 0;
+  uint32_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    d0 += a[i] * b[i];
+    d1 += a[i + 1] * b[i + 1];
+    d2 += a[i + 2] * b[i + 2];
+    d3 += a[i + 3] * b[i + 3];
+  }
+  for (; i < n; ++i) d0 += a[i] * b[i];
+  return (d0 + d1) + (d2 + d3);
+}
+
+// y += f·x
+void Axpy(double f, const double* x, double* y, uint32_t n) {
+  for (uint32_t i = 0; i < n; ++i) y[i] += f * x[i];
+}
+
 }  // namespace
 
 void CNumNNLS::SetProblem(const CDoubleMatrix* a, const CDoubleArray* b) {
@@ -55,7 +74,8 @@ void CNumNNLS::Setup() {
   m_q.assign(static_cast<size_t>(m_rows) * m_cols, 0.0);
   m_r.assign(static_cast<size_t>(m_cols) * m_cols, 0.0);
   m_qtb.clear();
-  m_h2.assign(m_cols, 0.0);
+  m_projection = m_rhs;
+  m_xIsSolution = true;
 }
 
 void CNumNNLS::Finish() {
@@ -97,26 +117,9 @@ void CNumNNLS::UpdateFactor() {
     if (m_freeSet[j] && !m_present[j]) AppendColumn(j);
 }
 
-namespace {
-
-// Four partial sums let the loop run in vector registers.
-double Dot(const double* a, const double* b, uint32_t n) {
-  double d0 = 0, d1 = 0, d2 = 0, d3 = 0;
-  uint32_t i = 0;
-  for (; i + 4 <= n; i += 4) {
-    d0 += a[i] * b[i];
-    d1 += a[i + 1] * b[i + 1];
-    d2 += a[i + 2] * b[i + 2];
-    d3 += a[i + 3] * b[i + 3];
-  }
-  for (; i < n; ++i) d0 += a[i] * b[i];
-  return (d0 + d1) + (d2 + d3);
-}
-
-}  // namespace
-
-// Gram-Schmidt against the factor's columns, a second time when the first removed most of the column
-// ("twice is enough"), keeps Q orthonormal to working precision.
+// Modified Gram-Schmidt against the factor's columns (each column's projection taken and removed in one pass
+// over it), a second time when the first removed most of the column ("twice is enough"), keeps Q orthonormal
+// to working precision.
 bool CNumNNLS::AppendColumn(uint32_t column) {
   const size_t k = m_order.size();
   if (k >= m_rows) return false;
@@ -127,12 +130,11 @@ bool CNumNNLS::AppendColumn(uint32_t column) {
   double before = std::sqrt(m_columnNorms[column]);
   double norm = before;
   for (int pass = 0; pass < 2; ++pass) {
-    for (size_t i = 0; i < k; ++i) m_h2[i] = Dot(&m_q[i * m_rows], v, m_rows);
     for (size_t i = 0; i < k; ++i) {
-      const double d = m_h2[i];
-      m_h[i] += d;
       const double* q = &m_q[i * m_rows];
-      for (uint32_t t = 0; t < m_rows; ++t) v[t] -= d * q[t];
+      const double d = Dot(q, v, m_rows);
+      m_h[i] += d;
+      Axpy(-d, q, v, m_rows);
     }
     norm = std::sqrt(Dot(v, v, m_rows));
     if (norm > 0.5 * before) break;
@@ -146,6 +148,7 @@ bool CNumNNLS::AppendColumn(uint32_t column) {
   for (size_t i = 0; i < k; ++i) r[i] = m_h[i];
   r[k] = norm;
   m_qtb.push_back(Dot(v, m_rhs.data(), m_rows));
+  Axpy(-m_qtb.back(), v, m_projection.data(), m_rows);
   m_order.push_back(column);
   return true;
 }
@@ -185,22 +188,28 @@ void CNumNNLS::RemovePosition(uint32_t position) {
     m_qtb[i] = c * x + s * y;
     m_qtb[i + 1] = -s * x + c * y;
   }
+  // The direction rotated into the last column leaves the span: its part of b is residual again.
+  Axpy(m_qtb.back(), &m_q[(k - 1) * m_rows], m_projection.data(), m_rows);
   m_order.pop_back();
   m_qtb.pop_back();
 }
 
 std::vector<uint32_t> CNumNNLS::EnteringCandidates() {
-  std::vector<double> r = m_rhs;
-  for (uint32_t j = 0; j < m_cols; ++j) {
-    if (!m_freeSet[j] || m_x[j] == 0) continue;
-    const double* c = &m_columns[static_cast<size_t>(j) * m_rows];
-    for (uint32_t i = 0; i < m_rows; ++i) r[i] -= c[i] * m_x[j];
+  // At a solution of the free set the residual is b's part outside the factor's span, kept up to date by every
+  // change of the factor; otherwise it is made from x.
+  const double* r = m_projection.data();
+  if (!m_xIsSolution) {
+    m_residual = m_rhs;
+    for (uint32_t j = 0; j < m_cols; ++j)
+      if (m_freeSet[j] && m_x[j] != 0)
+        Axpy(-m_x[j], &m_columns[static_cast<size_t>(j) * m_rows], m_residual.data(), m_rows);
+    r = m_residual.data();
   }
   std::vector<std::pair<double, uint32_t>> scored;
   for (uint32_t j = 0; j < m_cols; ++j) {
     if (!m_zeroSet[j]) continue;
     const double* c = &m_columns[static_cast<size_t>(j) * m_rows];
-    const double g = std::inner_product(c, c + m_rows, r.begin(), 0.0);
+    const double g = Dot(c, r, m_rows);
     const double norm = m_columnNorms[j];
     double score = g;
     if (m_selectionRule == kWeighted)
@@ -272,6 +281,7 @@ bool CNumNNLS::OuterIteration() {
     // Without convergence within the cap x keeps its last feasible value.
     if (converged)
       for (uint32_t j = 0; j < m_cols; ++j) m_x[j] = m_freeSet[j] ? m_z[j] : 0;
+    m_xIsSolution = converged;
     return m_phase != kDone;
   }
   // Every candidate was rejected: nothing can enter.
@@ -307,6 +317,7 @@ bool CNumNNLS::Step() {
       }
       if (!moved) {
         for (uint32_t j = 0; j < m_cols; ++j) m_x[j] = m_z[j];
+        m_xIsSolution = true;
         m_phase = kMainLoop;
       }
       return true;
