@@ -13,16 +13,18 @@ import time
 
 import numpy
 
-import journey
-import sample_file
-from isotherm_points import MCM41, STP_CM3_PER_MMOL, adsorption_points
+import journey  # puts lib/ on the path
+import dft_reference
 import report_choice
-from report_choice import choose_samples, select_type_below
+import sample_file
+from isotherm_points import MCM41, adsorption_points
+from report_choice import choose_samples, select_type, select_type_below
 
 TYPES = 1136
 MODEL = 114
 ADSORPTIVE = 10007
 SAVE = 1422
+BJH_PARTS = 11007
 N2_AREA_PER_QM = 0.162e-18 * 6.02214076e23 / 22414.0  # m2 per cm3 STP of a monolayer of N2
 TABLE_TYPES = ['Isotherm Text Tables, Relative or Absolute Pressure (*.TXT)',
                'Isotherm Text Tables, Relative or Absolute Pressure, Comma-Separated (*.CSV)']
@@ -122,28 +124,42 @@ def check_points(target):
     return s
 
 
-def tick(j, options, text_start):
-    """Ticks the check box of a visible row of the report types; a pause after it, so that the next click on
-    the list is no double click (which opens the row's page)."""
-    row = next(item for item in j.refresh(options).control(id=1221)['items'] if item['text'].startswith(text_start))
+def tick(j, options, text_start, list_id=1221):
+    """Ticks the check box of a visible row of a list (default: the report types); a pause after it, so that the
+    next click on the list is no double click (which opens the row's page)."""
+    row = next(item for item in j.refresh(options).control(id=list_id)['items'] if item['text'].startswith(text_start))
     left, top, _, bottom = row['rect']
     j.click_at(left + 6, (top + bottom) // 2)
     time.sleep(0.8)
 
 
-def report_workbook(j, sample):
-    """File > Reports from Sample Files into an Excel workbook: BET, BJH adsorption and DFT pore size ticked, the
-    shipped model chosen on the DFT page; answers the workbook's sheets as lists of rows."""
-    import xlrd
+def report_options(j, sample):
+    """File > Reports from Sample Files of the sample into an Excel workbook: its report options dialog."""
     for old in j.files.glob(sample.stem + '*.XLS'):
         old.unlink()
     dialog = choose_samples(j, j.files, [sample.name])
     j.click(dialog, id=1362)
     report_choice.choose_type(j, dialog, 'Excel')
     j.click(dialog, 'OK')
-    options = j.wait_window('Report Options')
+    return j.wait_window('Report Options')
+
+
+def workbook(j, sample, options):
+    """The dialog confirmed: the workbook's sheets as lists of rows."""
+    import xlrd
+    j.click(options, 'OK')
+    j.wait_gone(options)
+    book = j.wait_for(lambda: next(iter(sorted(j.files.glob(sample.stem + '*.XLS'))), None), 'the workbook')
+    j.wait_file(book)
+    wb = xlrd.open_workbook(str(book))
+    return {sheet.name: [[sheet.cell_value(r, c) for c in range(sheet.ncols)] for r in range(sheet.nrows)]
+            for sheet in wb.sheets()}
+
+
+def bet_and_dft_workbook(j, sample):
+    """BET and DFT pore size ticked, the shipped model chosen on the DFT page."""
+    options = report_options(j, sample)
     tick(j, options, 'BET')
-    tick(j, options, 'BJH Adsorption')
     select_type_below(j, options, 'BJH Adsorption', 'DFT Pore Size', 'space')
     j.click(options, id=1220)
     j.wait_for(lambda: j.refresh(options).control(id=MODEL), 'the DFT options page')
@@ -152,13 +168,19 @@ def report_workbook(j, sample):
     j.key('Down', 'Return', window=options)
     j.wait_for(lambda: j.refresh(options).control(id=MODEL)['text'] == MODEL_NAME, 'the shipped model chosen')
     j.shot(sample.stem + '-dft-page')
-    j.click(options, 'OK')
-    j.wait_gone(options)
-    book = j.wait_for(lambda: next(iter(sorted(j.files.glob(sample.stem + '*.XLS'))), None), 'the workbook')
-    j.wait_file(book)
-    wb = xlrd.open_workbook(str(book))
-    return {sheet.name: [[sheet.cell_value(r, c) for c in range(sheet.ncols)] for r in range(sheet.nrows)]
-            for sheet in wb.sheets()}
+    return workbook(j, sample, options)
+
+
+def bjh_workbook(j, sample):
+    """BJH adsorption ticked with its tabular report."""
+    options = report_options(j, sample)
+    tick(j, options, 'BJH Adsorption')
+    select_type(j, options, 'BJH Adsorption')
+    j.click(options, id=1220)
+    j.wait_for(lambda: j.refresh(options).control(id=BJH_PARTS), 'the BJH options page')
+    tick(j, options, 'BJH Tabular Report', BJH_PARTS)
+    j.shot(sample.stem + '-bjh-page')
+    return workbook(j, sample, options)
 
 
 def sheet(sheets, start):
@@ -187,9 +209,13 @@ def numpy_bet_area():
     return N2_AREA_PER_QM / (slope + intercept)
 
 
+def is_nitrogen(label):
+    return label.upper().startswith('N2') or label.lower().startswith('nitrogen')
+
+
 def choose_shipped_n2(j, sample):
-    """The sample's window: its adsorptive box set to the shipped N2 (the entries before "(new gas)" are the
-    shipped adsorptives), saved and closed. False when the box offers no N2."""
+    """The sample's window: its adsorptive box set to the shipped nitrogen (the entries before "(new gas)" are
+    the shipped adsorptives), saved and closed. False when the box offers none."""
     j.open_document(sample)
     window = j.show_edit_view(j.wait_window(has='Report'))
     chosen = ''
@@ -198,12 +224,14 @@ def choose_shipped_n2(j, sample):
         j.wait_for(lambda: dropped(j), 'the adsorptives')
         j.key(*(['Home'] + ['Down'] * (steps - 1) + ['Return']), window=window)
         j.wait_for(lambda: not dropped(j), 'the adsorptives closed')
+        time.sleep(0.5)
         chosen = j.refresh(window).control(id=ADSORPTIVE)['text']
-        if chosen.upper().startswith('N2') or chosen.startswith('(new gas)'):
+        if is_nitrogen(chosen) or chosen.startswith('(new gas)'):
             break
     j.shot('adsorptive-chosen')
-    if not chosen.upper().startswith('N2'):
+    if not is_nitrogen(chosen):
         return False
+    j.wait_for(lambda: j.refresh(window).control(id=SAVE)['enabled'], 'the sample changed')
     j.click(window, id=SAVE)
     j.wait_for(lambda: not j.refresh(window).control(id=SAVE)['enabled'], 'the sample saved')
     j.click(window, id=2)
@@ -228,7 +256,7 @@ def run(j):
         samples.append((target, check_points(target)))
 
     for target, s in samples:
-        sheets = report_workbook(j, target)
+        sheets = bet_and_dft_workbook(j, target)
         area = labelled(sheet(sheets, 'BET Report'), 'BET Surface Area:').split()[0]
         assert abs(float(area) - expected_area) <= 1e-6 * expected_area, (
             '%s: BET area %s, numpy %.7f over 0.05-0.30' % (target.name, area, expected_area))
@@ -238,17 +266,18 @@ def run(j):
 
     target, s = samples[0]
     gas = s['adsorptive']['name']
-    if gas.upper() != 'N2':
+    if not is_nitrogen(gas):
         if not ships_adsorptives(j):
             # The import gives the sample the default adsorptive; the BJH table and the model know N2 only.
             print('BJH and DFT numbers not checked: the build ships no adsorptive, the sample\'s is %r' % gas)
             j.menu('File', 'Exit')
             assert j.wait_exit() == 0
             return
-        assert choose_shipped_n2(j, target), 'the sample\'s adsorptive box offers no shipped N2'
-    sheets = report_workbook(j, target)
+        assert choose_shipped_n2(j, target), 'the sample\'s adsorptive box offers no shipped nitrogen'
+    sheets = bjh_workbook(j, target)
     bjh = numeric_rows(sheet(sheets, 'BJH Adsorption'))
-    assert len(bjh) >= 5, 'the BJH sheet has no pore table:\n%s' % sheet(sheets, 'BJH Adsorption')[-8:]
+    assert len(bjh) >= 5, 'no BJH pore table: %r\n%s' % (list(sheets), sheet(sheets, '')[-6:])
+    sheets = bet_and_dft_workbook(j, target)
     dft_rows = sheet(sheets, 'DFT')
     assert len(numeric_rows(dft_rows)) >= 5, 'the DFT sheet has no pore table:\n%s' % dft_rows[-8:]
     total = next((row for row in dft_rows if row and str(row[0]).startswith('Total pore volume')), None)
