@@ -2,13 +2,12 @@
 // resources/kernels): read as the program reads it, and its fit of the measured MCM-41 isotherm against
 // scipy's nnls on the same kernel.
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "calc/KernelSystems.h"
 #include "calc/pores/DFTCalc.h"
 #include "calc/pores/DFTModel.h"
 #include "calc/PythonReference.h"
@@ -22,23 +21,6 @@ const fs::path kModel = fs::path(ALDRANE_BINARY_DIR) / "library/models/N2-77K-ca
 constexpr double kStpCm3PerMmol = 22.414;
 
 std::string Source(const char* relative) { return fs::canonical(fs::path(ALDRANE_SOURCE_DIR) / relative).string(); }
-
-// The adsorption branch of a measured table: relative pressure, mmol/g as cm3 STP/g.
-void AdsorptionBranch(const std::string& path, std::vector<double>& p, std::vector<double>& q) {
-  std::ifstream in(path);
-  std::string line;
-  std::getline(in, line);
-  while (std::getline(in, line)) {
-    std::istringstream fields(line);
-    std::string pressure, quantity, branch;
-    std::getline(fields, pressure, ',');
-    std::getline(fields, quantity, ',');
-    std::getline(fields, branch, ',');
-    if (branch.rfind("adsorption", 0) != 0) continue;
-    p.push_back(std::stod(pressure));
-    q.push_back(std::stod(quantity) * kStpCm3PerMmol);
-  }
-}
 
 TEST(ShippedDFTModelTest, ReadsAsTheCarbonSlitKernelOfN2At77K) {
   const CStr path = CStr::FromUtf8(kModel.string());
@@ -69,12 +51,13 @@ TEST(ShippedDFTModelTest, ReadsAsTheCarbonSlitKernelOfN2At77K) {
 
 TEST(ShippedDFTModelTest, FitsMcm41WithinTwoPercentOfScipyNnlsPoreVolume) {
   CALC_REQUIRE_PYTHON("scipy");
-  std::vector<double> p, q;
-  AdsorptionBranch(Source("tests/data/isotherms/mcm41-n2-77k.csv"), p, q);
-  ASSERT_GT(p.size(), 30u);
+  const calctest::SMeasuredBranch branch = calctest::AdsorptionBranch(ALDRANE_SOURCE_DIR, "mcm41-n2-77k.csv");
+  ASSERT_GT(branch.pressures.size(), 30u);
+  std::vector<double> q;  // cm3 STP/g
+  for (double mmol : branch.quantities) q.push_back(mmol * kStpCm3PerMmol);
   CDFTModel model(CStr::FromUtf8(kModel.string()));
   ASSERT_TRUE(model.IsValid());
-  const CDFTCalc calc(model, p, q, 0, false);
+  const CDFTCalc calc(model, branch.pressures, q, 0, false);
   ASSERT_TRUE(calc.IsValid()) << calc.m_status;
 
   // The kernel's table itself (mmol/cm3 of pore) against the measured mmol/g: nnls gives cm3 of pore per gram.
