@@ -60,9 +60,11 @@ def main(argv):
     writer, table_path, fluids, resources, out = argv[1:]
     table = json.loads(Path(table_path).read_text(encoding='utf-8'))
     out = Path(out)
-    if out.exists():
-        shutil.rmtree(out)
+    # Only its own folders: the library's other parts (the DFT model) are made by other steps.
     param, referenc = out / 'param', out / 'referenc'
+    for own in (param, referenc):
+        if own.exists():
+            shutil.rmtree(own)
     referenc.mkdir(parents=True)
     subprocess.run([writer, table_path, fluids, resources, str(param)], check=True)
     expected = [g['file'] for g in table['gases']] + [m['file'] for m in table['methods']]

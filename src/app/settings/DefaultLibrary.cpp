@@ -5,6 +5,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/settings/Defaults.h"
 #include "ui/fileselect/FileKindInfo.h"
 #include "ui/fileselect/FileSelectorInfo.h"
 #include "ui/fileselect/LibraryFile.h"
@@ -89,6 +90,15 @@ CFileSpec DefaultLibraryFolderOf(const CFileSpec& file) {
   if (file.IsSameExtension(CFileSpec(CStr(u"*.THK")))) {
     CFileSpec folder;
     folder.SetFolder(GetDirectoryInfo(kReferenceDirectory).GetFolder());
+    return folder;
+  }
+  // DFT models go to the settings folder's "models", where the model list reads them.
+  for (const char16_t* pattern : {u"*.DF2", u"*.DF3"}) {
+    if (!file.IsSameExtension(CFileSpec(CStr(pattern)))) continue;
+    CDefaults* defaults = CDefaults::Get();
+    if (!defaults) return CFileSpec();
+    CFileSpec folder;
+    folder.SetFolder(defaults->GetSettingsDirectory().GetFolder() + CStr(u"models/"));
     return folder;
   }
   return CFileSpec();

@@ -633,8 +633,8 @@ TEST_F(DFTRunTest, FailuresPagesAndNotices) {
   EXPECT_EQ(name, type.GetResultTitle().Concat(u"  ").Concat(CStr::CStrFromId(8118)));
   const std::vector<std::string> errors = ErrorTexts(type);
   EXPECT_NE(std::find(errors.begin(), errors.end(), Id(5422)), errors.end());
-  EXPECT_NE(std::find(errors.begin(), errors.end(), FormatId(7381, type.GetModel().m_identifier).ToUtf8()),
-            errors.end());
+  ASSERT_TRUE(type.GetModel().m_identifier.IsEmpty());
+  EXPECT_NE(std::find(errors.begin(), errors.end(), Id(3349)), errors.end()) << "no model named in a blank";
   double value = 0;
   EXPECT_FALSE(type.GetSPCValue(138, value));
 
