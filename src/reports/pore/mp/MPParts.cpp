@@ -158,7 +158,7 @@ bool CMPMethodReportType::BuildColumns() {
 }
 
 CReportDataItemBase* CMPMethodReportType::EmitTablePart(CReportPageData& page, CReportDataItemBase* anchor) {
-  CReportLabelValueTable heading(&page, SUnitAwareText(Text(5960)), 75, 775);
+  CReportLabelValueTable heading(&page, SUnitAwareText(MakeMPPartName(0)), 75, 775);
   const CStr formula = m_thicknessCurve == CThicknessFunction::kHalsey        ? m_halsey.GetText()
                        : m_thicknessCurve == CThicknessFunction::kHarkinsJura ? m_harkins.GetText()
                                                                               : CStr();
