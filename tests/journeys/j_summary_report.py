@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """A sample written from the measured MCM-41 isotherm with the Freundlich, Temkin, Dubinin (both methods) and
 summary reports selected, the summary holding four pass/fail tests (one passing, one below its lower limit, one
-above its upper limit, one whose source report, BJH adsorption, is not selected); its Report button opens the report window
+above its upper limit, one whose source, BJH desorption, has no branch to work on); its Report button opens the report window
 and the viewer's PDF export prints the Freundlich, Temkin, both Dubinin and the summary pages in that order, the
 summary's BET area equal to an independent least-squares fit of the same points with numpy, and the verdicts.
 report-files on the same sample with the silica and NaY samples as overlays adds the overlays' curves to the
@@ -77,10 +77,11 @@ def test_entry(kind, lower_on, upper_on, lower, upper, upper_text='', lower_text
 
 
 def summary_record():
-    """Subset 306, version 11: every row on, four tests (BET area twice, DR area, BJH adsorption area)."""
+    """Subset 306, version 11: every row on, four tests (BET area twice, DR area, BJH desorption area, which the
+    sample's adsorption branch alone cannot give)."""
     flags = lambda n: struct.pack('<%dH' % n, *([1] * n))
     tests = (test_entry(1, 1, 1, 100.0, 5000.0) + test_entry(1, 1, 0, 5000.0, 0.0, '', 'Area too small') +
-             test_entry(18, 0, 1, 0.0, 100.0, 'Micropores too large') + test_entry(5, 1, 0, 1.0, 0.0))
+             test_entry(18, 0, 1, 0.0, 100.0, 'Micropores too large') + test_entry(6, 1, 0, 1.0, 0.0))
     return (b'\x0b' + flags(2) + struct.pack('<d', 0.0) + flags(7) + struct.pack('<d', 0.95) + flags(1) +
             struct.pack('<d', 0.95) + flags(6) + flags(3) + flags(2) + flags(1) + flags(9) + tests + flags(6) +
             flags(1) + flags(1) + struct.pack('<I', 0))

@@ -313,7 +313,7 @@ CReportDataItemBase* CSummaryReportType::EmitPart(int /*partIndex*/, CReportPage
     auto t = out.Table(6188);
     if (singlePoint) {
       t->AddTextRow(
-          FormatId(6040, DPressureRel().GetUnitLabel(), DPressureRel(m_singlePointAreaPressureUsed).FormatWithUnit()),
+          FormatId(6040, DPressureRel().GetUnitLabel(), DPressureRel(m_singlePointAreaPressureUsed).FormatValue()),
           DSurfaceArea(m_singlePointAreaValue).FormatWithUnit());
       t->AddBlankRow();
     }

@@ -348,7 +348,8 @@ void CReportTableWin::DrawCells(DeviceContext& dc, int32_t x, int32_t y, int32_t
   const std::vector<const CTableColumnInfo*> shown = ShownColumns();
   if (m_groups == 1) {
     if (count == 0) {
-      if (m_rowCount == 0) DrawNoRows(dc, x - m_leftMargin, y);
+      // No heading is drawn over no rows: the text goes right below the title.
+      if (m_rowCount == 0) DrawNoRows(dc, x - m_leftMargin, y - (m_table->AreHeadingsShown() ? m_headingHeight : 0));
       return;
     }
     for (int32_t k = 0; k < count && first + k < m_rowCount; ++k) {

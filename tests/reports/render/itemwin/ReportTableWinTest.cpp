@@ -178,7 +178,7 @@ TEST(TableTextColumnTest, LongHeadingBreaksIntoLinesNearTheCellWidth) {
   for (const CStr& line : BuildTextColumn(*dotted, 2).headingLines) EXPECT_EQ(line.FindChar(u'.'), -1);
   // A number's decimal separator is not: the broken heading keeps the number whole.
   for (const std::u16string heading : {u"Exponent n = 1.469", u"Exponent n = 1,469"}) {
-    auto number = std::make_shared<CTableColumnInfo>(heading, Texts({u"1"}), nullptr);
+    auto number = std::make_shared<CTableColumnInfo>(SUnitAwareText(CStr(heading)), Texts({u"1"}), nullptr);
     const std::vector<CStr> lines = BuildTextColumn(*number, 2).headingLines;
     ASSERT_GE(lines.size(), 2U);
     EXPECT_EQ(lines.back().Text().substr(lines.back().GetLength() - 5), heading.substr(heading.size() - 5));
