@@ -73,7 +73,8 @@ TEST(SummaryValues, ClosedFormValues) {
 }
 
 // The summary's values of an ideal BET isotherm against their closed forms: the single-point area is the
-// BET area times Cx / (1 + (C - 1) x), so the two agree for a large C; the porosity and particle size follow from area, volume and density.
+// BET area times Cx / (1 + (C - 1) x), so the two agree for a large C; the porosity and particle size
+// follow from area, volume and density.
 TEST(SummaryValues, SinglePointAreaAgainstTheBetAreaAndPorosityAsClosedForms) {
   struct SCase {
     double c, x, ratio;

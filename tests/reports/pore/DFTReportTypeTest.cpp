@@ -242,8 +242,8 @@ TEST(DFTColumns, CumulativeCurveIsDrawnWithoutFalling) {
   graph.SetRect(SItemRect{75, 0, 775, 650}, false);
   graph.AddAxisText(SReportGraphAxis::kBottom, 1, SUnitAwareText(CStr(u"width")))->linear = 0;
   graph.AddAxisText(SReportGraphAxis::kLeft, 2, SUnitAwareText(CStr(u"volume")))->linear = 1;
-  SReportCurve* curve =
-      graph.AddCurveWithData(SUnitAwareText(CStr(u"cumulative")), CDataSetColumn::Create(), 1, CDataSetColumn::Create(), 2);
+  SReportCurve* curve = graph.AddCurveWithData(SUnitAwareText(CStr(u"cumulative")), CDataSetColumn::Create(), 1,
+                                               CDataSetColumn::Create(), 2);
   curve->ApplyDefaultStyle(SReportCurve::kLine, 0, 0);
   curve->SetLineColor(platform::win::Rgb(200, 0, 0));
   CDFTReportType::AddResultCurve(*curve, calc, 5);

@@ -192,7 +192,7 @@ CReportDataItemBase* CDubininReportType::EmitTable(CReportPageData& page, CRepor
   // Both methods give the micropore volume as a liquid volume.
   if (!AddMissingDensityFactorRow(results, 5713, in->densityFactor))
     results.AddNumberPlusMinusRow(5713, 6, astakhov ? r->daMicroporeVolume : r->drMicroporeVolume,
-                                    astakhov ? r->daMicroporeVolumeError : r->drMicroporeVolumeError, Text(10289));
+                                  astakhov ? r->daMicroporeVolumeError : r->drMicroporeVolumeError, Text(10289));
   results.AddNumberRow(5707, 6, astakhov ? r->daSurfaceArea : r->drSurfaceArea, Text(1861));
   results.AddBlankRow();
   results.AddNumberRow(5717, 5, in->affinity);
