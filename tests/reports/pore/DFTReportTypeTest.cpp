@@ -222,8 +222,8 @@ TEST(DFTColumns, PerWidthAndPerLogWidth) {
   EXPECT_EQ(CPoreColumns::Heading(12), CStr());
 }
 
-// A cumulative curve never falls: drawn on a printer page, the line through a distribution with one sharp
-// step (as a mesoporous silica gives) only rises, from left to right, on screen upwards.
+// A cumulative curve never falls: drawn on a printer page, the line through a distribution with sharp steps
+// (as a mesoporous silica gives) only rises, from left to right, on screen upwards.
 TEST(DFTColumns, CumulativeCurveIsDrawnWithoutFalling) {
   CDFTCalc calc{SDFTCalcInput()};
   std::vector<double> widths;
@@ -231,7 +231,8 @@ TEST(DFTColumns, CumulativeCurveIsDrawnWithoutFalling) {
   double sum = 0;
   for (int i = 0; i < 40; ++i) {
     widths.push_back(8.0 * std::pow(300.0 / 8.0, i / 39.0));
-    sum += widths.back() > 36 && widths.back() < 44 ? 0.3 : 0.002 + (i % 3) * 0.004;
+    // Two large steps around a smaller one: the slopes at its ends are steeper than its own.
+    sum += i == 18 || i == 20 ? 0.3 : i == 19 ? 0.05 : 0.002;
     cumulative.push_back(sum);
   }
   calc.m_widths = CDoubleArray(widths);
