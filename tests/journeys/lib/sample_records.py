@@ -199,8 +199,10 @@ def compressibility_table(liquid=None):
     (temperatures K, liquid molar volumes cm3/mol), the gas's liquid density by which pore volumes are
     converted (liquid_density)."""
     temperatures, volumes = liquid or ([], [])
+    # Each curve holds one value per temperature: saturation, sublimation and surface tension none (0).
+    unset = darray([0.0] * len(temperatures))
     return (u8(7) + i32(1) + f64(0.0, 1.0) + i32(0) + f64(0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0) + darray([]) +
-            darray(temperatures) + u32(0, 0) + darray([]) + darray([]) + darray([]) + darray(volumes))
+            darray(temperatures) + u32(0, 0) + unset + unset + unset + darray(volumes))
 
 
 MOLAR_VOLUME_STP = 22414.0  # cm3 STP per mole
