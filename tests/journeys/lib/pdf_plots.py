@@ -1,5 +1,6 @@
 """What a report PDF draws, read back by pdftotext -bbox (words and their boxes) and pdftocairo -svg (the marker
 shapes of a page's plots), both in points from the page's top left corner."""
+import html
 import re
 import subprocess
 import xml.etree.ElementTree as ElementTree
@@ -12,7 +13,6 @@ SVG = '{http://www.w3.org/2000/svg}'
 def words(pdf):
     """The pages' words: a list per page of (x0, y0, x1, y1, text)."""
     out = subprocess.run(['pdftotext', '-bbox', str(pdf), '-'], capture_output=True, text=True, check=True).stdout
-    import html
     return [[(float(a), float(b), float(c), float(d), html.unescape(t)) for a, b, c, d, t in WORD.findall(page)]
             for page in out.split('<page ')[1:]]
 
@@ -70,12 +70,13 @@ def y_ticks(page, box):
     return max(columns.values(), key=len) if columns else []
 
 
+IDENTITY = (1.0, 0.0, 0.0, 1.0, 0.0, 0.0)
+
+
 def _matrix(transform):
-    if not transform:
-        return (1.0, 0.0, 0.0, 1.0, 0.0, 0.0)
-    found = re.match(r'matrix\(([^)]*)\)', transform)
-    return tuple(float(v) for v in found.group(1).replace(',', ' ').split()) if found else (1.0, 0.0, 0.0, 1.0, 0.0,
-                                                                                          0.0)
+    """The six numbers of an SVG "matrix(...)" transform; the identity for none."""
+    found = re.match(r'matrix\(([^)]*)\)', transform or '')
+    return tuple(float(v) for v in found.group(1).replace(',', ' ').split()) if found else IDENTITY
 
 
 def markers(pdf, page_number, largest=12.0):
