@@ -103,3 +103,17 @@ CFileSpec DefaultLibraryFolderOf(const CFileSpec& file) {
   }
   return CFileSpec();
 }
+
+int LayShippedFluids(const CFileSpec& program, const CFileSpec& settings) {
+  const fs::path from = PathOf(program.GetFolder() + CStr(u"resources/fluids/"));
+  const fs::path to = PathOf(settings.GetFolder() + CStr(u"fluids/"));
+  std::error_code ec;
+  if (settings.GetFolder().IsEmpty() || fs::exists(to, ec) || !fs::is_directory(from, ec)) return 0;
+  if (!fs::create_directories(to, ec)) return 0;
+  int laid = 0;
+  for (fs::directory_iterator it(from, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+    if (it->is_regular_file(ec) && UpperExtension(it->path()).IsEqual(CStr(u".FLD")) &&
+        CopyNew(it->path(), to / it->path().filename()))
+      ++laid;
+  return laid;
+}

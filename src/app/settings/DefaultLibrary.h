@@ -17,5 +17,9 @@ using LibraryFolderOf = std::function<CFileSpec(const CFileSpec& file)>;
 int LayDefaultLibrary(const CFileSpec& library, const LibraryFolderOf& folderOf);
 // The library beside the program file.
 CFileSpec ShippedLibraryFolder(const CFileSpec& program);
-// The folders of the running program: the adsorptive kind's, the method kind's and the reference folder.
+// The folders of the running program: the adsorptive kind's, the method kind's, the reference folder and the
+// settings folder's "models/".
 CFileSpec DefaultLibraryFolderOf(const CFileSpec& file);
+// The fluid files beside the program ("resources/fluids/") into the settings folder's "fluids/" when that
+// folder is not there yet. Answers the number of files laid.
+int LayShippedFluids(const CFileSpec& program, const CFileSpec& settings);

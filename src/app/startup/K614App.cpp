@@ -173,6 +173,7 @@ bool CK614App::SetUpFileSubsystem(CFileTypeTable& files) {
   if (!defaults) return false;
   // The shipped adsorptives, methods and reference tables go into folders that hold none of their kind yet.
   LayDefaultLibrary(ShippedLibraryFolder(defaults->GetProgramFileSpec()), DefaultLibraryFolderOf);
+  LayShippedFluids(defaults->GetProgramFileSpec(), defaults->GetSettingsDirectory());
   if (!InstallSPCReportList()) return false;
   if (!BuildDefaultReportList(defaults->GetSettingsDirectory(), defaults->GetDefaultSampleFileSpec().GetName()))
     return false;

@@ -204,6 +204,10 @@ class CGasAdsCollectedData : public CollectedDataBase, public CGasAdsCollectedDa
   bool IsReferenceData() const;
   // The linked model for reference data when one is linked, otherwise the data's own table.
   CGasCompressibilityBase* GetCompressibilitySource() override;
+  // The adsorptive's density conversion factor at the temperature from the compressibility source; when
+  // that holds no liquid volume there, from the fluid-property library's model of the gas (the process's
+  // binding unless given). 0 without one.
+  double GetDensityConversionFactor(double temperature, CNISTRefProp* binding = nullptr);
   int CopyPointsToArrays(bool thermalTranspiration);
   // The smoothing the reduction runs under the report options' switch: the isotherm smoothing of the
   // analysis conditions unless replaced (none restores it).
