@@ -128,8 +128,9 @@ def run(j):
     # The BJH pages take the density conversion factor from the shipped nitrogen's liquid molar volume.
     factors = [float(v) for v in re.findall(r'Density conversion factor:\s+([\d.]+)', text)]
     assert factors and all(abs(f - 0.0015468) < 0.005 * 0.0015468 for f in factors), factors
-    # TODO(lead): once the DFT model of `dftimport` ships, choose a method with the DFT report here and check
-    # its page has numbers (no "folder ... not found", no "The DFT model  could not be read").
+    # The method reports DFT pore sizes on the shipped model.
+    dft = [page for page in text.split('\f') if 'DFT' in page and 'N2 77 K Carbon Slit' in page]
+    assert dft and any(NUMBER.search(page) for page in dft), 'no DFT page with the shipped model'
     exit_program(j)
 
 

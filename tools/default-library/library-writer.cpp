@@ -204,6 +204,17 @@ bool WriteMethod(const Json& method, const fs::path& folder) {
       if (auto* bjh = types ? dynamic_cast<CBJHBaseReportType*>(types->FindTypeById(id)) : nullptr)
         for (const Json& part : method["bjh_parts"].GetArray()) bjh->SetPartWord(part.GetInt(), 1);
   }
+  // The DFT pore-size report on a shipped model (its identity; the report finds the file in the models folder).
+  if (method.HasMember("dft_model")) {
+    auto* options = dynamic_cast<CReportOptionsBase*>(document->GetReportOptions());
+    CReportListBase* types = options ? options->GetReportList() : nullptr;
+    auto* dft = types ? dynamic_cast<CDFTReportType*>(types->FindTypeById(CDFTPoreSizeReportType::kReportTypeId))
+                      : nullptr;
+    const CDFTModelSpec model(Spec(folder / method["dft_model"].GetString()).GetFullPath());
+    if (!dft || !model.m_read) return false;
+    dft->GetModel() = model;
+    options->SelectReport(CDFTPoreSizeReportType::kReportTypeId);
+  }
   return document->SaveAsFile(CFileSpec());
 }
 
