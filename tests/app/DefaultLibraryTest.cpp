@@ -101,6 +101,26 @@ TEST_F(DefaultLibraryTest, AMissingFolderGetsNothing) {
   EXPECT_FALSE(fs::exists(settings));
 }
 
+// The fluid files beside the program go into a settings folder that has no fluids/ yet, never over the user's.
+TEST_F(DefaultLibraryTest, TheShippedFluidsGoIntoANewFluidsFolder) {
+  const fs::path program = tmp.Path() / "program";
+  WriteFileText(program / "resources/fluids/N2.fld", "nitrogen");
+  WriteFileText(program / "resources/fluids/Ar.fld", "argon");
+  WriteFileText(program / "resources/fluids/README", "not laid");
+  fs::create_directories(settings);
+  const CFileSpec programFile = LibrarySpec(program / "aldrane");
+  const CFileSpec settingsFolder = LibrarySpec(settings / "");
+  EXPECT_EQ(LayShippedFluids(programFile, settingsFolder), 2);
+  EXPECT_EQ(FileText(settings / "fluids/N2.fld"), "nitrogen");
+  EXPECT_FALSE(fs::exists(settings / "fluids/README"));
+
+  WriteFileText(settings / "fluids/N2.fld", "the user's nitrogen");
+  fs::remove(settings / "fluids/Ar.fld");
+  EXPECT_EQ(LayShippedFluids(programFile, settingsFolder), 0) << "an existing fluids folder is the user's";
+  EXPECT_EQ(FileText(settings / "fluids/N2.fld"), "the user's nitrogen");
+  EXPECT_FALSE(fs::exists(settings / "fluids/Ar.fld"));
+}
+
 // The library the build made beside the program, opened by the program's documents.
 TEST_F(DefaultLibraryTest, TheProgramReadsTheShippedAdsorptivesAndMethods) {
   const fs::path param = fs::path(ALDRANE_BINARY_DIR) / "library/param";
