@@ -4,6 +4,7 @@
 
 #include "foundation/messages/UserMessage.h"
 #include "foundation/text/Format.h"
+#include "platform/win/mdi/MdiClient.h"
 #include "platform/resources/ResourceTemplates.h"
 #include "ui/fields/ButtonField.h"
 #include "ui/fields/Field.h"
@@ -62,6 +63,13 @@ void CHVFormDialog::ShowCentredOver(Hwnd over, bool activate) {
   const int top = std::max(area.top, area.top + (area.Height() - own.Height()) / 2);
   s.MoveWindow(h, Rect{left, top, left + own.Width(), top + own.Height()});
   s.ShowWindow(h, activate ? SW_SHOW : SW_SHOWNA);
+}
+
+void CHVFormDialog::ShowOverDocumentOf(Hwnd window) {
+  WindowSystem& s = System();
+  Hwnd over = s.IsWindow(window) ? mdi::ChildFrameOf(window) : kNoWindow;
+  if (over == kNoWindow && s.IsWindow(window)) over = s.GetTopLevel(window);
+  ShowCentredOver(over, true);
 }
 
 bool CHVFormDialog::CreateFrom(Hwnd parent, uint32_t templateId) {

@@ -196,6 +196,12 @@ TEST_F(AnalysisHeaderTest, ActionButtonsOpenTheirPrompt) {
     ASSERT_NE(win::kNoWindow, prompt);
     EXPECT_EQ(FormatId(c.title, unit).Text(), s.GetWindowText(prompt));
     EXPECT_NE(win::kNoWindow, s.GetDlgItem(prompt, CAnalysisStatePromptBase::kFirstCheck));  // template 1261
+    // Shown to the user: visible, active, centred over the analysis window.
+    EXPECT_TRUE(s.IsWindowVisible(prompt));
+    EXPECT_EQ(prompt, s.GetActiveWindow());
+    const win::Rect own = s.GetWindowRect(prompt), over = s.GetWindowRect(m_frame->GetSafeHwnd());
+    EXPECT_NEAR((over.left + over.right) / 2, (own.left + own.right) / 2, 1);
+    EXPECT_NEAR((over.top + over.bottom) / 2, (own.top + own.bottom) / 2, 1);
     EXPECT_TRUE(earlier == win::kNoWindow || !s.IsWindow(earlier));
     earlier = prompt;
   }

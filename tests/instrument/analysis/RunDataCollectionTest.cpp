@@ -171,9 +171,30 @@ TEST_F(RunDataCollectionTest, PortActionsSendTheirRequestsWithTheMask) {
   Deliver();
   ASSERT_EQ((std::vector<uint8_t>{24, 25, 23, 26}), m_far.Types());
   for (const auto& g : m_far.got) EXPECT_EQ(5, Get16(g.data.data())) << int(g.type);
-  // A demonstration unit stops the ports itself and ends the run.
+  // A demonstration unit stops the ports itself; port 2 runs on, so the run does not end.
   EXPECT_EQ(CAnlysisState::kStopped, m_state->GetPortState(0));
   EXPECT_EQ(CAnlysisState::kRunning, m_state->GetPortState(1));
+  EXPECT_TRUE(m_farScript.got.empty());
+  // The analyzer finishes port 2: the stopped ports stay stopped, and the run ends once port 2 holds its
+  // targets' points.
+  m_state->OnRunState(3);
+  EXPECT_EQ(CAnlysisState::kStopped, m_state->GetPortState(0));
+  EXPECT_EQ(CAnlysisState::kFinished, m_state->GetPortState(1));
+  Deliver();
+  EXPECT_TRUE(m_farScript.got.empty());
+  m_state->OnPointsReady(1, 3, 3);
+  const auto list = PointsAnswer(1, 3, 3);
+  m_state->OnPointsReply(list.data());
+  Deliver();
+  EXPECT_EQ(std::vector<uint8_t>{10}, m_farScript.Types());
+}
+
+// Stopping the last running port of a demonstration run ends it.
+TEST_F(RunDataCollectionTest, StoppingEveryPortEndsADemonstrationRun) {
+  MakeState({0, 1});
+  for (uint32_t port : {0u, 1u}) m_samples->SetPortSelected(port, 1);
+  m_state->StopPorts();
+  Deliver();
   EXPECT_EQ(std::vector<uint8_t>{10}, m_farScript.Types());
 }
 
@@ -188,6 +209,10 @@ TEST_F(RunDataCollectionTest, TheSealPromptNamesTheWaitingPortsAndAnswers) {
   };
   m_state->OnSealPrompt(0, 1, 0);
   EXPECT_NE(std::string::npos, text().find("Port 2 is waiting")) << text();
+  // The user sees it: shown and active.
+  const platform::win::Hwnd shown = m_state->GetSealPrompt()->GetEditorWindow();
+  EXPECT_TRUE(system.IsWindowVisible(shown));
+  EXPECT_EQ(shown, system.GetActiveWindow());
   // A new request replaces the prompt.
   m_state->OnSealPrompt(1, 0, 1);
   EXPECT_NE(std::string::npos, text().find("Ports 1, 3 are waiting")) << text();
