@@ -23,6 +23,8 @@ TARGETS = 5  # the written samples' target table
 START, STOP, CLOSE = 501, 502, 503
 MARK_FAILED, ACKNOWLEDGE = 501, 502
 FIRST_CHECK = 100
+# The live graph's curve colours of ports 1 and 2.
+PORT1_COLOUR, PORT2_COLOUR = (31, 119, 180), (255, 127, 14)
 SEAL_TEXT = 2017
 
 
@@ -108,6 +110,18 @@ def shown_over(j, frame, window, before, step):
     assert changed > area / 4, ('the prompt is not drawn where it stands', changed, area)
 
 
+def curve_colours(j, frame, png):
+    """Pixels of the live graph in the first two curve colours (port 1, port 2)."""
+    graph = next(c for c in under(j, frame) if c['class'] == 'CReportItemWindow')
+    with Image.open(png) as picture:
+        crop = picture.convert('RGB').crop(tuple(graph['rect']))
+        colours = crop.getcolors(1 << 20) or []
+
+    def near(colour):
+        return sum(n for n, c in colours if all(abs(a - b) < 40 for a, b in zip(c, colour)))
+    return near(PORT1_COLOUR), near(PORT2_COLOUR)
+
+
 def log_texts(path):
     return [e['text'] for e in read_sample(path)['log']['entries']]
 
@@ -139,6 +153,9 @@ def first_run(j, frame, first, second):
     watch.until(j, lambda seen: seen[first] >= 2, 'port 1\'s second point')
     # Cancel shows the stop prompt with both running ports checked.
     before = j.shot('two-points')
+    # The live graph draws the two ports apart, each in its own colour.
+    port1_pixels, port2_pixels = curve_colours(j, frame, before)
+    assert port1_pixels > 20 and port2_pixels > 20, (port1_pixels, port2_pixels)
     press(j, frame, STOP, what='Cancel')
     prompt = j.wait_window(re.compile(r'^Stop Ports - ' + re.escape(UNIT)), has='OK')
     shown_over(j, frame, prompt, before, 'stop-prompt')

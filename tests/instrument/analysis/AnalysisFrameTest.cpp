@@ -33,6 +33,7 @@
 #include "instrument/wizard/WizzardButtonView.h"
 #include "persistence/files/FileManager.h"
 #include "persistence/subsets/ReportDest.h"
+#include "platform/win/mdi/MdiClient.h"
 #include "platform/win/menus/Menus.h"
 #include "sample/SampleReportOpener.h"
 #include "scripts/reports/LiveGraphBase.h"
@@ -74,6 +75,8 @@ class AnalysisHeaderTest : public analysisrig::CAnalysisRig {
     CAnalysisRig::SetUp();
     m_main = PlainWindow({0, 0, 1200, 800});
     s.SetMainWindow(m_main);
+    // The analysis window is a document window of the main frame, as in the program.
+    win::mdi::CreateClient(m_main);
     m_frame = new CHeaderFrame;
     ASSERT_TRUE(m_frame->CreateFrame({0, 0, 1000, 600}));
     s.ShowWindow(m_frame->GetSafeHwnd(), win::SW_SHOW);
