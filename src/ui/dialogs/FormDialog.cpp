@@ -4,8 +4,8 @@
 
 #include "foundation/messages/UserMessage.h"
 #include "foundation/text/Format.h"
-#include "platform/win/mdi/MdiClient.h"
 #include "platform/resources/ResourceTemplates.h"
+#include "platform/win/mdi/MdiClient.h"
 #include "ui/fields/ButtonField.h"
 #include "ui/fields/Field.h"
 

@@ -226,8 +226,8 @@ TEST_F(AnalysisLiveViewTest, TheStatusQuantityIsTheReportsPerGram) {
   auto* panel = new CLastPointStatusView(m_status.get(), m_frame, nullptr);
   AnswerPoints(1);
   std::vector<double> pressures, relative, adsorbed;
-  ASSERT_EQ(1u, m_samples->GetGasSamplePtr(1)->GetCollectedData()->CopyColumnsToArrays(pressures, relative, adsorbed,
-                                                                                        false));
+  ASSERT_EQ(
+      1u, m_samples->GetGasSamplePtr(1)->GetCollectedData()->CopyColumnsToArrays(pressures, relative, adsorbed, false));
   EXPECT_NEAR(3.9 / 0.1523, adsorbed[0], 1e-4);
   // The analyzer's status of that point: 3.9 cm3 STP adsorbed.
   panel->OnPortVolume(1, 1, 3.9f);

@@ -282,8 +282,7 @@ TEST_F(RunDataCollectionTest, TheReviewNamesItsSamplesInTheStatusViews) {
   review.SetPortNamesSource(m_status.get());
   review.Begin();
   EXPECT_EQ((std::map<int, std::string>{{0, "r0"}, {1, ""}, {2, "r2"}}), sink.names);
-  EXPECT_DOUBLE_EQ(m_samples->GetGasSamplePtr(2)->GetCollectedData()->GetSampleMass(),
-                   m_status->GetPortSampleMass(2));
+  EXPECT_DOUBLE_EQ(m_samples->GetGasSamplePtr(2)->GetCollectedData()->GetSampleMass(), m_status->GetPortSampleMass(2));
   review.End();
   EXPECT_EQ((std::map<int, std::string>{{0, ""}, {1, ""}, {2, ""}}), sink.names);
 }
