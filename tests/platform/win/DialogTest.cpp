@@ -55,23 +55,6 @@ TEST_F(WindowTest, ModalLoopEndsFromInsideAHandlerAndReEnablesItsOwner) {
   EXPECT_EQ(std::count(log.begin(), log.end(), "ended"), 1);
 }
 
-// The initialisation disables the first tab stop (a port that cannot be chosen): the focus goes to the next.
-TEST_F(WindowTest, AControlTheInitialisationDisablesTakesNoFocus) {
-  Log log;
-  Hwnd owner = TopLevel();
-  Spy spy(&log, "dlg");
-  spy.onMessage = [&](const MessageCall& c, LResult&) {
-    if (c.Msg() == WM_INITDIALOG) s.EnableWindow(s.GetDlgItem(c.Window(), 10), false);
-    return false;
-  };
-  const Hwnd dialog = CreateDialogIndirect(OkCancel(), owner, &spy);
-  ASSERT_NE(dialog, kNoWindow);
-  s.ShowWindow(dialog, SW_SHOW);
-  EXPECT_EQ(s.GetActiveWindow(), dialog);
-  EXPECT_EQ(s.GetFocus(), s.GetDlgItem(dialog, IDOK));
-  s.DestroyWindow(dialog);
-}
-
 TEST_F(WindowTest, NestedModalLoopsEndInnermostFirstAndStarvedLoopsAnswerMinusOne) {
   Spy outerSpy(nullptr), innerSpy(nullptr);
   std::vector<int> results;

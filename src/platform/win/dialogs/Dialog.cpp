@@ -151,11 +151,9 @@ Hwnd CreateDialogIndirect(const DialogTemplate& t, Hwnd owner, WindowHandler* ha
     }
     s.SetFont(ctl, font, false);
   }
-  Hwnd first = FirstTabStop(s, dlg);
+  const Hwnd first = FirstTabStop(s, dlg);
   const LResult setFocus = s.SendMessage(dlg, WM_INITDIALOG, ToWParam(first), initParam);
   if (!s.IsWindow(dlg)) return kNoWindow;
-  // A control that the initialisation disabled or hid takes no focus: the first tab stop left does.
-  if (first != kNoWindow && !IsTabStop(s, dlg, first)) first = FirstTabStop(s, dlg);
   if (setFocus && first != kNoWindow) {
     if (s.GetActiveWindow() == dlg)
       FocusControl(s, first);
