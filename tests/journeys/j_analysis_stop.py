@@ -4,7 +4,8 @@ second point the wizard's Cancel shows the stop prompt over the analysis window;
 with its finished points (read by the struct reader), while port 2 runs to its last target; no file written
 during the run holds a point without its relative pressure; the review names both samples in the Sample column.
 A second run on a sample whose conditions ask for the tube seal: the seal prompt shows when the analyzer waits,
-Continue lets the run go on, and the header's Mark Failed marks the port failed (its log says so)."""
+Continue lets the run go on, the header's Mark Failed marks the port failed and Acknowledge clears the mark (its
+log says both)."""
 import re
 import time
 
@@ -101,7 +102,8 @@ def shown_over(j, frame, window, before, step):
     assert over[0] <= left and right <= over[2] and over[1] <= top and bottom <= over[3], (window.rect, over)
     picture = j.picture()
     assert picture['active'] == window.hwnd, ('the prompt is not active', picture['active'], window.hwnd)
-    assert any(c['focused'] for c in window.controls), window.controls
+    focused = [c for c in window.controls if c['focused']]
+    assert focused and focused[0]['enabled'], ('no enabled control has the focus', window.controls)
     after = j.shot(step)
     with Image.open(before) as a, Image.open(after) as b:
         diff = ImageChops.difference(a.convert('L').crop(tuple(window.rect)), b.convert('L').crop(tuple(window.rect)))
@@ -210,8 +212,16 @@ def second_run(j, frame, sealed):
     j.wait_gone(prompt)
     j.wait_for(lambda: enabled(j, frame, ACKNOWLEDGE, lowest=False), 'Acknowledge for the failed port')
     assert not enabled(j, frame, MARK_FAILED, lowest=False), 'Mark Failed with no port running'
-    j.shot('failed')
-    # The failed port is stopped; the run ends in the review.
+    before = j.shot('failed')
+    # Acknowledge clears the mark: the port runs again, Mark Failed offers itself once more.
+    press(j, frame, ACKNOWLEDGE, lowest=False, what='Acknowledge')
+    prompt = j.wait_window(re.compile(r'^Clear Failed Ports - ' + re.escape(UNIT)), has='OK')
+    shown_over(j, frame, prompt, before, 'acknowledge-prompt')
+    j.click(prompt, 'OK')
+    j.wait_gone(prompt)
+    j.wait_for(lambda: enabled(j, frame, MARK_FAILED, lowest=False), 'Mark Failed for the running port')
+    assert not enabled(j, frame, ACKNOWLEDGE, lowest=False), 'Acknowledge with no port failed'
+    # The port is stopped; the run ends in the review.
     press(j, frame, STOP, what='Cancel')
     prompt = j.wait_window(re.compile(r'^Stop Ports - '), has='OK')
     j.click(prompt, 'OK')
@@ -219,6 +229,7 @@ def second_run(j, frame, sealed):
     j.wait_for(lambda: button(j, frame, STOP) is None and button(j, frame, START), 'the review step', timeout=60)
     texts = log_texts(sealed)
     assert any('was marked failed' in t and 'port 2' in t for t in texts), texts
+    assert any('failed mark' in t and 'was cleared' in t and 'port 2' in t for t in texts), texts
     assert any('was stopped' in t and 'port 2' in t for t in texts), texts
 
 

@@ -70,6 +70,10 @@ void CHVFormDialog::ShowOverDocumentOf(Hwnd window) {
   Hwnd over = s.IsWindow(window) ? mdi::ChildFrameOf(window) : kNoWindow;
   if (over == kNoWindow && s.IsWindow(window)) over = s.GetTopLevel(window);
   ShowCentredOver(over, true);
+  // A control that the fields disabled keeps no focus: the first tab stop left takes it.
+  const Hwnd h = GetEditorWindow();
+  if (const Hwnd focus = s.GetFocus(); h != kNoWindow && focus != kNoWindow && !s.IsWindowEnabled(focus))
+    if (const Hwnd next = GetNextDlgTabItem(h, kNoWindow, false); next != kNoWindow) s.SetFocus(next);
 }
 
 bool CHVFormDialog::CreateFrom(Hwnd parent, uint32_t templateId) {

@@ -202,6 +202,9 @@ TEST_F(AnalysisHeaderTest, ActionButtonsOpenTheirPrompt) {
     // Shown to the user: visible, active, centred over the analysis window.
     EXPECT_TRUE(s.IsWindowVisible(prompt));
     EXPECT_EQ(prompt, s.GetActiveWindow());
+    // The focus on one of its controls that takes input (a port that cannot be chosen takes none).
+    EXPECT_TRUE(s.IsChild(prompt, s.GetFocus()));
+    EXPECT_TRUE(s.IsWindowEnabled(s.GetFocus()));
     const win::Rect own = s.GetWindowRect(prompt), over = s.GetWindowRect(m_frame->GetSafeHwnd());
     EXPECT_NEAR((over.left + over.right) / 2, (own.left + own.right) / 2, 1);
     EXPECT_NEAR((over.top + over.bottom) / 2, (own.top + own.bottom) / 2, 1);
