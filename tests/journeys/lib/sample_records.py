@@ -316,8 +316,10 @@ def read_pressure_table(r):
 
 # --- analysis conditions 302 ------------------------------------------------------------------------------
 
-def conditions_record(po, bath_temperature, gas, description="Journey conditions"):
-    preparation = (u8(8) + u16(0) + f64(5.0, 10.0, 2.5) + u16(0, 0, 0, 0) + f64(10.0, 10.0, 5.0) + u16(0) +
+def conditions_record(po, bath_temperature, gas, description="Journey conditions", seal_prompt=False):
+    """seal_prompt: the preparation's further-preparation option, with which the analyzer asks for the tube seal."""
+    preparation = (u8(8) + u16(0) + f64(5.0, 10.0, 2.5) + u16(0, 0, 0, 1 if seal_prompt else 0) +
+                   f64(10.0, 10.0, 5.0) + u16(0) +
                    f64(90.0, 10.0, 100.0) + u8(3) + u16(0) + i32(0))
     free_space = u8(5) + u16(2, 0) + f64(0.1) + u16(0) + f64(180.0, 0.0, 0.0, 0.1, 0.0, 0.0)
     equilibration = u8(3) + u16(1) + (u16(10) + f64(1.0)) + (u16(5) + f64(0.0)) * 9 + u16(600, 0, 10)
