@@ -38,7 +38,7 @@ PUBLISHED = {
 METHODS = {
     # file: mnemonic, bath temperature, reports selected (besides the summary), highest target P/Po
     'N2-BET.MTH': ('N2', 77.35, {102, 103}, 0.3),
-    'N2-FULL.MTH': ('N2', 77.35, {102, 103, 105, 106, 107}, 0.95),
+    'N2-FULL.MTH': ('N2', 77.35, {102, 103, 105, 106, 107, 118}, 0.95),
     'AR-MICRO.MTH': ('Ar', 87.3, {102, 103, 105, 108, 118}, 0.8),
     'CO2-273.MTH': ('CO2', 273.15, {102, 108, 118}, 0.03),
 }
