@@ -238,7 +238,8 @@ TEST_F(IsothermFacesTest, ARestrictedUserGetsEveryFieldDisabled) {
   type.SetPart(1, true);
   IsothermEditor* page = Open();
   ASSERT_TRUE(page);
-  for (int id : {11016, 11014, 11310, 11311, 11312, 11313, 11200, 11201, 11202, 11203, 11204, 11205, 11330, 11325}) {
+  for (int id :
+       {11016, 11014, 11310, 11311, 11312, 11313, 11200, 11201, 11202, 11203, 11204, 11205, 11330, 11325, 11300}) {
     ASSERT_TRUE(page->FindFieldById(id)) << id;
     EXPECT_FALSE(s.IsWindowEnabled(Item(id))) << id;
   }
