@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Makes a first settings folder for the program in the given folder (default: ~/Documents/Harvelle) when
 # the user's store names none for the program's folder: the settings file aldrane.ini, the folders the
-# file kinds default to, and the store entry that records the folder for the program's folder.
+# file kinds default to, the default library beside the program (library/: adsorptives, methods and reference
+# tables; a file already there is kept), and the store entry that records the folder for the program's folder.
+# It also lays the fluid files the program ships into the settings folder's "fluids/".
 # With --demo the settings file configures one demonstration analyzer (unit 1, serial DEM1).
 # Usage: tools/first-settings.sh [--demo] <program folder> [settings folder]
 set -euo pipefail
@@ -29,19 +31,30 @@ with open(path, 'w', encoding='utf-8') as out:
     ini.write(out, space_around_delimiters=False)
 PY
 }
+# The fluid files the program ships, in the settings folder's "fluids/" where the fluid-property evaluator
+# looks for them; a folder the user already has is left as it is.
+lay_fluids() {
+  local folder=$1/fluids
+  [[ -d $folder || ! -d $program/resources/fluids ]] && return 0
+  mkdir -p "$folder"
+  cp "$program"/resources/fluids/*.fld "$folder/"
+}
 store=${XDG_CONFIG_HOME:-$HOME/.config}/Harvelle/aldrane.ini
 section='[SOFTWARE\Harvelle\aldrane\documents]'
 if [[ -f $store ]] && grep -qF "$program/=" "$store"; then
   known=$(grep -F "$program/=" "$store" | head -1)
   demo_unit "${known#*=}aldrane.ini"
+  lay_fluids "${known#*=}"
   exit 0
 fi
 mkdir -p "$settings" "$(dirname "$store")"
 for sub in data data/notebooks param service service/userdiag service/template Libraries referenc scripts spc models; do
   mkdir -p "$settings/$sub"
 done
+[[ ! -d $program/library ]] || cp -Rn "$program/library/." "$settings/"
 [[ -f $settings/aldrane.ini ]] || printf '[private]\nShowSplash=0\n' > "$settings/aldrane.ini"
 demo_unit "$settings/aldrane.ini"
+lay_fluids "$settings"
 if [[ -f $store ]] && grep -qF "$section" "$store"; then
   tmp=$(mktemp "$store.XXXXXX")
   awk -v s="$section" -v line="$program/=$settings/" '{ print } $0 == s { print line }' "$store" > "$tmp"

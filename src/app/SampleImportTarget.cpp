@@ -155,5 +155,7 @@ int CSampleImportTarget::ImportTextTable(CStr& errors, const CFileSpec& file) {
     return 0;
   }
   if (CGasAdsSmpInfo* info = m_sample.GetGasAdsSmpInfo()) info->SetDataType(kDataManual);
-  return collected->ImportIsothermText(in, &file);
+  const int parsed = collected->ImportIsothermText(in, &file);
+  if (parsed > 0) collected->RecomputePoints();
+  return parsed;
 }

@@ -102,7 +102,7 @@ double ScipyNnlsMs(const SDFTSystem& system) {
 void Configure(CNumNNLS& nnls, const SDFTSystem& system) {
   double largest = 0;
   for (uint32_t r = 0; r < system.m_rows.size(); ++r) largest = std::max(largest, system.m_rhs[r]);
-  nnls.SetStartMode(DFTStartMode(system.m_matrix));
+  nnls.SetStartMode(CNumNNLS::kAllFree);
   nnls.SetTolerance(1e-7);
   nnls.SetGradientThreshold(1e-5 * largest);
   nnls.SetMaxIterations(100);
@@ -201,33 +201,5 @@ void BM_DFTFit_MCM41(benchmark::State& state) {
   state.counters["ratio"] = ours > 0 ? reference / ours : 0;
 }
 BENCHMARK(BM_DFTFit_MCM41)->Unit(benchmark::kMillisecond);
-
-// Both starts on step kernels of n widths (4n pressures): where the start from all columns free pays.
-void BM_NNLS_StartModes(benchmark::State& state) {
-  const uint32_t n = static_cast<uint32_t>(state.range(0));
-  const calctest::SDFTModelFile file = calctest::StepKernel(4 * n, n);
-  std::vector<double> areas;
-  for (double w : file.widths) areas.push_back(40 * std::exp(-std::pow((std::log(w) - 3.2) / 0.6, 2)));
-  std::vector<double> quantities;
-  for (const std::vector<double>& row : file.kernel) {
-    double sum = 0;
-    for (size_t j = 0; j < row.size(); ++j) sum += row[j] * areas[j];
-    quantities.push_back(sum);
-  }
-  std::istringstream bytes(file.Bytes());
-  CDFTModel model;
-  model.Read(bytes);
-  model.PrepareForIsotherm(file.pressures, quantities);
-  const SDFTSystem system = BuildDFTSystem(model, 0, false);
-  CNumNNLS nnls(&system.m_matrix, &system.m_rhs);
-  Configure(nnls, system);
-  nnls.SetStartMode(static_cast<int32_t>(state.range(1)));
-  for (auto _ : state) {
-    nnls.Invalidate();
-    nnls.Run();
-    benchmark::DoNotOptimize(nnls.GetSolution().GetCount());
-  }
-}
-BENCHMARK(BM_NNLS_StartModes)->ArgsProduct({{8, 16, 24, 32, 48, 77}, {CNumNNLS::kAllZero, CNumNNLS::kAllFree}});
 
 }  // namespace

@@ -67,17 +67,16 @@ struct SReportWorld {
     CGasAdsSample sample(path, kHVIEditing);
     sample.GetGasAdsSmpInfo()->SetLineText(0, CStr::FromUtf8("Sample " + name));
     std::vector<double> relative;
-    std::vector<double> absolute;
     std::vector<double> adsorbed;
     for (size_t i = 0; i < kWholeReportPoints; ++i) {
       const double p =
           i < 35 ? 0.01 + 0.98 * static_cast<double>(i) / 34.0 : 0.99 - 0.9 * static_cast<double>(i - 34) / 15.0;
       relative.push_back(p);
-      absolute.push_back(760.0 * p);
       adsorbed.push_back(150.0 * p / (1.0 + 3.0 * p) + 20.0 * p * p);
     }
-    sample.GetCollectedData()->GetPressureTable().SetPointsFromArrays(absolute, relative, adsorbed,
-                                                                      std::vector<double>(kWholeReportPoints, 0.0), 34);
+    // As a table of relative pressures and quantities is imported: the doses that give these quantities
+    // with the sample's own free space, which the report's reduction starts from.
+    sample.GetCollectedData()->ImportTextPoints(true, relative, adsorbed);
     auto* options = dynamic_cast<CGasAdsReportOpt*>(sample.GetReportOptions());
     std::vector<CStr> names = overlayPaths;
     options->GetOverlayList()->Assign(names);

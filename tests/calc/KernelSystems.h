@@ -1,4 +1,4 @@
-// The published N2 77 K carbon-slit kernel of tests/data/kernels as a DFT model file, and the DFT systems of
+// The published N2 77 K carbon-slit kernel of resources/kernels as a DFT model file, and the DFT systems of
 // the measured isotherms of tests/data/isotherms on it: real workloads for the solver's tests and benchmark.
 #pragma once
 
@@ -17,7 +17,7 @@ inline SDFTModelFile PublishedKernel(const std::string& sourceDir) {
   SDFTModelFile file;
   file.kind = 1;
   file.identifier = "N2 at 77 K, carbon slit pores";
-  std::ifstream in(sourceDir + "/tests/data/kernels/DFT-N2-77K-carbon-slit.csv");
+  std::ifstream in(sourceDir + "/resources/kernels/DFT-N2-77K-carbon-slit.csv");
   std::string line;
   const auto numbers = [](const std::string& text) {
     std::vector<double> values;

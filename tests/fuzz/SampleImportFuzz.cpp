@@ -9,12 +9,12 @@
 
 #include "conditions/parts/GasCollFreespace.h"
 #include "conditions/parts/GasCollPoAndT.h"
-#include "foundation/text/TextEncoding.h"
 #include "FuzzSupport.h"
 #include "sample/collected/GasCollPressTable.h"
 #include "sample/imports/ForeignImport.h"
 #include "sample/imports/HighPressureImport.h"
 #include "sample/imports/IsothermTextHeader.h"
+#include "sample/imports/IsothermTextImport.h"
 #include "sample/info/GasAdsSmpInfo.h"
 
 namespace {
@@ -98,11 +98,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       break;
     }
     default: {
+      // The table as the import reads it: its header, then its lines with point or comma decimals.
       std::istringstream in{std::string(bytes)};
-      if (NIsothermText::FindIsothermHeader(in).m_found) {
-        std::vector<double> x, y;
-        ReadNumberPairs(in, x, y, 100000);
-      }
+      NIsothermText::ImportIsothermText(
+          in, nullptr,
+          [](bool, const std::vector<double>& p, const std::vector<double>&) { return static_cast<int>(p.size()); });
+      double x = 0;
+      double y = 0;
+      NIsothermText::ParseTableLine(bytes, x, y);
       break;
     }
   }

@@ -7,18 +7,17 @@ its method, gas and tube rows with Next greyed; the quick start has a sample-tub
 shows the tube chosen on it. A blank analysis started with a carbon-dioxide sample (no inlet for it) is refused: the posted error dialog names the gas,
 OK closes it and the selection stays. A blank analysis with a sample of 0.5 g on port 2 (ports 1 and 3
 cleared) runs to its end: the file (read by the struct reader) holds the measured points, complete, with the
-blank mass of 1 g. A free-space analysis of a new tube (method and nitrogen file written by the journey) runs
-through its preparation text to its end and the tube file holds the free space the demonstration analyzer
+blank mass of 1 g. A free-space analysis of a new tube (the shipped nitrogen BET method, whose free space is
+measured, and the shipped nitrogen file) runs through its preparation text to its end and the tube file holds the free space the demonstration analyzer
 measured; the new tube came up in its own window, and a row's Open brings the tube up again."""
 import configparser
-import struct
 
 import journey
 from analysis_window import (CLOSE, FILE_FIELD, START, STOP, UNIT, answer_questions, choose_sample, close_window,
                              control, demo_settings, documents, exit_program, f32, nitrogen_inlet, open_kind, press,
                              start_program, under, wait_review)
-from sample_file import read_sample, sample_bytes, write_sample
-from sample_records import DECODERS, adsorptive_record, tube_record
+from sample_file import read_sample, write_sample
+from sample_records import DECODERS, tube_record
 from subset_file import Reader, read_container, write_container
 
 KINDS = [('Start Quick Start', 'Quick Start'), ('Start Krypton Analysis', 'Krypton Analysis'),
@@ -69,24 +68,12 @@ def choose(j, frame, cid, text):
     raise AssertionError('%d never showed %r: %r' % (cid, text, control(j, frame, cid)))
 
 
-def measured_free_space(subsets):
-    """The method's free-space options (version 5, type 2 entered) changed to type 0, measured."""
-    entered = struct.pack('<BHHd', 5, 2, 0, 0.1)
-    out = []
-    for type_number, payload in subsets:
-        if type_number == 302:
-            assert payload.count(entered) == 1, 'the free-space options of the conditions'
-            payload = payload.replace(entered, struct.pack('<BHHd', 5, 0, 0, 0.1))
-        out.append((type_number, payload))
-    return out
-
-
 def free_space_run(j):
     """A free-space analysis of one new tube on port 1: method, gas and bath temperature chosen, the
     preparation text, the run, and back at the selection; the tube file holds the measured free space."""
     frame = open_kind(j, 'Start Free-Space Analysis', 'Free-Space Analysis')
     j.wait_for(lambda: control(j, frame, 1169), 'the method list')
-    choose(j, frame, 1169, 'Free-space method')
+    choose(j, frame, 1169, 'Nitrogen BET surface area, 77 K')
     choose(j, frame, 130, 'Nitrogen')
     j.fill(j.main, '77.35', id=383)
     press(j, frame, 550)
@@ -138,9 +125,6 @@ def run(j):
         ini.write(out, space_around_delimiters=False)
     blank = j.settings / 'blank-port2.smp'
     param = j.settings / 'param'
-    (param / 'N2.ADP').write_bytes(write_container(
-        [(320, adsorptive_record('N2'))], [(0, 'K618'), (1, 'V01.00'), (2, 'Adsorptive'), (4, 'Nitrogen'), (8, 'K618')]))
-    (param / 'FREESPACE.MTH').write_bytes(sample_bytes([], line1='Free-space method', change=measured_free_space))
     write_sample(blank, [], mass=0.5, line1='Blank on port 2')
     (param / 'JOURNEY.STB').write_bytes(write_container(
         [(1021, tube_record())], [(0, 'K618'), (1, 'V01.00'), (2, 'Sample Tube'), (4, 'Journey tube'), (8, 'K618')]))

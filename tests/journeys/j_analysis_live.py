@@ -24,24 +24,22 @@ def graph_rect(j, frame):
 
 
 def curve_pixels(png, rect):
-    """Dark pixels inside the plot's frame that lie on no grid line: the curves and their marks. The frame is
-    the outermost rows and columns that are dark over most of their length; a grid line is a row or column
-    inside it that is dark over a sixth of it."""
+    """Pixels of a curve's colour inside the plot's frame: each port's curve and marks are drawn in a colour of
+    their own, the frame and grid in black and grey. The frame is the outermost rows and columns that are dark
+    over most of their length."""
     from PIL import Image
     with Image.open(png) as picture:
-        crop = picture.convert('L').crop(tuple(rect))
+        crop = picture.convert('RGB').crop(tuple(rect))
         width, height = crop.size
-        dark = [[crop.getpixel((x, y)) < 100 for x in range(width)] for y in range(height)]
+        pixels = [[crop.getpixel((x, y)) for x in range(width)] for y in range(height)]
+    dark = [[sum(p) < 300 for p in row] for row in pixels]
     rows = [y for y in range(height) if sum(dark[y]) > width / 2]
     cols = [x for x in range(width) if sum(dark[y][x] for y in range(height)) > height / 2]
     if len(rows) < 2 or len(cols) < 2:
         return 0
     top, bottom, left, right = rows[0] + 2, rows[-1] - 2, cols[0] + 2, cols[-1] - 2
-    inner_w, inner_h = right - left, bottom - top
-    grid_rows = {y for y in range(top, bottom) if sum(dark[y][left:right]) > inner_w / 6}
-    grid_cols = {x for x in range(left, right) if sum(dark[y][x] for y in range(top, bottom)) > inner_h / 6}
-    return sum(1 for y in range(top, bottom) if y not in grid_rows
-               for x in range(left, right) if x not in grid_cols and dark[y][x])
+    return sum(1 for y in range(top, bottom) for x in range(left, right)
+               if max(pixels[y][x]) - min(pixels[y][x]) > 60)
 
 
 def changed_pixels(first, second, rect):
@@ -98,9 +96,9 @@ def run(j):
     grown = [(count, curve_pixels(png, rect)) for count, png in shots]
     print('curve pixels by points:', grown)
     assert len(grown) >= 2 and grown[-1][0] >= 3, grown
-    # The curve grows: none before its second point, a line from then on.
-    assert all(pixels < 50 for count, pixels in grown if count < 2), grown
-    assert all(pixels > 200 for count, pixels in grown if count >= 2), grown
+    # The curve grows: at most a mark before its second point, a line from then on.
+    assert all(pixels < 150 for count, pixels in grown if count < 2), grown
+    assert all(pixels > 500 for count, pixels in grown if count >= 2), grown
     assert grown[0][1] < grown[-1][1], grown
     wait_review(j, frame)
     stored = read_sample(sample)

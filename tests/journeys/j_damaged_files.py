@@ -1,26 +1,136 @@
 #!/usr/bin/python3
 """Damaged sample files written with the sample-file library open with the load message naming the damaged
-part (information version 255, collected data of an unknown version, the sample record cut, a part missing);
-Save and Save As are refused with a message and the file keeps every byte, no copy is made. An undamaged file
-of the same kind still saves."""
+part (information version 255, collected data of an unknown version or with bytes behind its end, the sample
+record cut, a part missing); Save and Save As are refused with a message and the file keeps every byte, no copy
+is made. An undamaged file of the same kind still saves. A cut sample file gives one message, error 1006 with
+its path. A damaged conditions file of an older program and a sample tube, degas conditions and a method that
+the program made, then damaged, keep every byte through Open, Save and Close."""
+import sys
+from pathlib import Path
+
 import journey
 import sample_file
+from sample_records import degas_record
+from subset_file import ATTRIBUTE_TYPE, read_container, write_container
+
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / 'conditions' / 'data'))
+import anc_file  # noqa: E402
 
 CASES = [
     # name, change of the subsets, text the load message holds
     ('INFO255', lambda s: [(t, b'\xff' + p[1:] if t == 301 else p) for t, p in s], 'Sample Information'),
     ('COLLVER', lambda s: [(t, b'\x63' + p[1:] if t == 303 else p) for t, p in s], 'Collected Data'),
+    ('COLLTAIL', lambda s: [(t, p + b'\x01\x02\x03' if t == 303 else p) for t, p in s], 'Collected Data'),
     ('SAMPCUT', lambda s: [(t, b'' if t == 300 else p) for t, p in s], 'could not be read'),
     ('NODEGAS', lambda s: [(t, p) for t, p in s if t != 725], 'Degas conditions'),
 ]
 OPERATOR = 1043
 SAVE = 1422
+ABSOLUTE_PRESSURE = 11515
+DAMAGED = 'could not be read'
+HEADER_ERROR = 'Error 1006: The file header is damaged, or the file is not a data file of this program.'
+
+
+def boxes(j):
+    return [w for w in j.windows() if w.cls == '#32770']
 
 
 def box_with(j, text):
-    return j.wait_for(lambda: next((w for w in j.windows() if w.cls == '#32770'
-                                    and any(text in (c['text'] or '') for c in w.controls)), None),
-                      'a message holding %r' % text)
+    return j.wait_for(lambda: next((w for w in boxes(j) if any(text in (c['text'] or '') for c in w.controls)),
+                                   None), 'a message holding %r' % text)
+
+
+def texts(window):
+    return ' '.join(c['text'] or '' for c in window.controls)
+
+
+def cut_sample(j, points, adsorption):
+    """A sample file cut in half: one message, error 1006 with the file's path, and the file as it was."""
+    path = j.files / 'CUT.SMP'
+    whole = sample_file.sample_bytes(points, adsorption, line1='Cut in half')
+    path.write_bytes(whole[:len(whole) // 2])
+    before = path.read_bytes()
+    j.start(str(path), wait=False)
+    box = box_with(j, HEADER_ERROR)
+    assert str(path) in texts(box), texts(box)
+    j.main = j.wait_for(j._main_window, 'the main frame')
+    j.shot('cut-message')
+    j.click(box, 'OK')
+    j.wait_gone(box)
+    # The menu answers once the open has ended: no message came after the first.
+    j.menu_items('File')
+    shown = boxes(j)
+    assert not shown, [texts(w) for w in shown]
+    j.menu('File', 'Exit')
+    assert j.wait_exit() == 0
+    assert path.read_bytes() == before, 'the cut file changed'
+
+
+def damage_records(path):
+    """Every record of the file but its attributes gets a version this program does not know."""
+    data = bytearray(path.read_bytes())
+    for entry in read_container(bytes(data))['entries']:
+        if entry['type'] != ATTRIBUTE_TYPE:
+            data[entry['offset'] + 18] = 0xFF
+    path.write_bytes(bytes(data))
+
+
+def made_by_program(j, name):
+    """A file of the kind that the program makes when asked to open a missing one, saved once."""
+    path = j.files / name
+    j.start(str(path))
+    j.menu('File', 'Save')
+    j.wait_file(path)
+    j.menu('File', 'Exit')
+    assert j.wait_exit() == 0
+    read_container(path.read_bytes())
+    return path
+
+
+def open_save_close(j, path, message, change=None):
+    """Opens the damaged file (its load message), changes it where a change is given, saves and closes it: the
+    file keeps every byte."""
+    before = path.read_bytes()
+    j.start(str(path), wait=False)
+    box = box_with(j, message)
+    assert path.name in texts(box), texts(box)
+    j.shot(path.name + '-message')
+    j.click(box, 'OK')
+    j.wait_gone(box)
+    j.main = j.wait_for(j._main_window, 'the main frame')
+    save = next(i for i in j.menu_items('File') if not i['separator'] and journey._matches('Save', i['text']))
+    if save['grayed']:
+        # No window came with the message: there is nothing to save or close.
+        print('%s: the load message shows, no window opens' % path.name)
+        j.menu('File', 'Exit')
+        assert j.wait_exit() == 0
+        assert path.read_bytes() == before, '%s changed' % path.name
+        return
+    if change:
+        change(j)
+        j.menu('File', 'Save')
+        refused = box_with(j, 'cannot be written')
+        j.click(refused, 'OK')
+        j.wait_gone(refused)
+    else:
+        j.menu('File', 'Save')  # nothing changed: nothing to say
+        j.menu_items('File')
+        assert not boxes(j), [texts(w) for w in boxes(j)]
+    j.menu('File', 'Close')
+
+    def closed_or_asked():
+        if boxes(j):
+            return boxes(j)[0]
+        return not any(path.name in (c['text'] or '') for c in j.refresh(j.main).controls) and 'closed'
+    asked = j.wait_for(closed_or_asked, 'the window of %s to close' % path.name)
+    if asked != 'closed':
+        j.shot(path.name + '-close-question')
+        j.click(asked, 'No' if asked.control('No') else 'OK')
+        j.wait_gone(asked)
+    j.menu('File', 'Exit')
+    assert j.wait_exit() == 0
+    assert path.read_bytes() == before, '%s changed: %d bytes, were %d' % (path.name, len(path.read_bytes()),
+                                                                           len(before))
 
 
 def edit_and_save(j):
@@ -61,6 +171,22 @@ def run(j):
         assert path.read_bytes() == before, '%s changed' % name
         assert not copy.exists(), '%s was copied' % name
 
+    cut_sample(j, points, adsorption)
+
+    conditions = j.files / 'OLDER.ANC'
+    conditions.write_bytes(anc_file.make_file('Older conditions', model='K618', mismatch=True))
+    open_save_close(j, conditions, DAMAGED,
+                    change=lambda j: j.click(j.main, 'Absolute pressure dosing', id=ABSOLUTE_PRESSURE))
+    for name in ('METHOD.MTH', 'TUBE.STB'):
+        path = made_by_program(j, name)
+        damage_records(path)
+        open_save_close(j, path, DAMAGED)
+    # Degas conditions of an older program, their record of a version this program does not know.
+    degas = j.files / 'OLDER.DEG'
+    degas.write_bytes(write_container([(725, b'\xff' + degas_record('Older degas')[1:])],
+                                      [(0, 'K618'), (1, 'V01.00'), (2, 'Degas Conditions'), (4, 'Older degas')]))
+    open_save_close(j, degas, DAMAGED)
+
     # The same sample undamaged saves its change.
     path = j.files / 'WHOLE.SMP'
     sample_file.write_sample(str(path), points, adsorption, line1='WHOLE')
@@ -68,6 +194,17 @@ def run(j):
     j.show_edit_view(j.main)
     edit_and_save(j)
     j.wait_for(lambda: not j.refresh(j.main).control(id=SAVE)['enabled'], 'the save to end')
+    # Save As into the folder that holds the damaged files: the chooser lists them and says nothing of them.
+    copy = j.files / 'WHOLE-COPY.SMP'
+    j.menu('File', 'Save As...')
+    chooser = j.wait_window(has='File name:')
+    j.shot('save-as-among-damaged')
+    j.choose_file(copy, dialog=chooser)
+    j.wait_gone(chooser)
+    j.wait_file(copy)
+    j.menu_items('File')
+    shown = boxes(j)
+    assert not shown, [texts(w) for w in shown]
     j.menu('File', 'Exit')
     assert j.wait_exit() == 0
     saved = sample_file.read_sample(str(path))

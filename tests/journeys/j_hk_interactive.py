@@ -13,7 +13,6 @@ import struct
 import journey
 import sample_file
 from isotherm_points import NAY, adsorption_points
-import bjh_sample
 import sample_records
 from sample_window import drag, graphs_beside_table, marker_columns, save_and_read, screen
 from report_text import export_pdf_text, wait_report_window
@@ -28,9 +27,7 @@ DIFFERENTIAL_ORANGE = (255, 127, 14)
 
 
 def select_hk(subsets):
-    """The HK report selected, and nitrogen's liquid molar volume for the density conversion of pore volumes."""
-    empty = sample_records.compressibility_table()
-    subsets = [(t, p.replace(empty, bjh_sample.liquid_volume_table()) if empty in p else p) for t, p in subsets]
+    """The HK report selected."""
     return [(t, sample_records.report_options_record(selected=(HK_REPORT,)) if t == 304 else p) for t, p in subsets]
 
 

@@ -45,8 +45,6 @@ def records():
 
 def select(overlays):
     def change(subsets):
-        empty = sample_records.compressibility_table()
-        subsets = [(t, p.replace(empty, base.liquid_volume_table()) if empty in p else p) for t, p in subsets]
         kinds = {s for _, s in TYPES}
         out = [(t, report_options(overlays) if t == base.OPTIONS_SUBSET else p) for t, p in subsets if t not in kinds]
         return out + [(s, r + struct.pack('<I', 0)) for s, r in records().items()]
@@ -113,7 +111,7 @@ def run(j):
     mp = at('t-Plot surface area', mp_error)
     formula = text.rfind('t = [ 13.99 / ( 0.034 - log(P/Po) ) ]', 0, mp)
     assert formula > text.rfind(' of 17', 0, mp), 'the MP table does not begin with its formula'
-    at('MP-Method Report Cumulative Pore Volume Plot', mp)
+    at('MP-Method Cumulative Pore Volume Plot', mp)
     # Legends: the sample and the working overlay in the first plot of each of the six types.
     legends = len(re.findall(r'MCM41: MCM-41 reference +MCM41B: MCM-41 second', text))
     assert legends >= 6, 'the second sample is in %d legends:\n%s' % (legends, text[-3000:])

@@ -358,4 +358,31 @@ TEST(CollectedDataLinkedModel, FluidLibraryModelOfTheAdsorptivesGas) {
   EXPECT_EQ(adsorptive.GetLinkedCompressibility(), nullptr);
 }
 
+// Compressibility data without liquid molar volumes: the density conversion factor comes from the fluid
+// file of the gas, the liquid molar volume at the temperature over 22414 cm3 STP per mole.
+TEST(CollectedDataLinkedModel, DensityFactorWithoutTabulatedLiquidVolumeFromTheFluidFile) {
+  namespace fs = std::filesystem;
+  testsupport::TempFolder tmp{"density-"};
+  testsupport::CTestDefaults defaults{tmp.Path() / "aldrane.ini"};
+  ResetFreeSpaceProfile();
+  CGasAdsCollectedData data{static_cast<CCoordSubset*>(nullptr)};
+  CAdsorptiveDataSubset adsorptive{static_cast<CCoordSubset*>(nullptr), 320, CStr(u"N2")};
+  adsorptive.SetMnemonic(CStr(u"N2"));
+  adsorptive.SetCompressibilityCorrection(false);
+  EXPECT_EQ(data.GetDensityConversionFactor(77.35), 0.0);  // no adsorptive
+  data.SetAdsorptive(&adsorptive);
+  EXPECT_EQ(data.GetDensityConversionFactor(77.35), 0.0);  // no liquid volume and no fluid files
+
+  fs::create_directory(tmp.Path() / "fluids");
+  fs::copy_file(fs::path(ALDRANE_SOURCE_DIR) / "resources/fluids/N2.fld", tmp.Path() / "fluids/N2.fld");
+  CNISTRefProp binding;
+  EXPECT_NEAR(data.GetDensityConversionFactor(77.35, &binding), 0.0015468, 0.005 * 0.0015468);
+  // A gas the fluid files do not know has none.
+  adsorptive.SetMnemonic(CStr(u"Xe"));
+  EXPECT_EQ(data.GetDensityConversionFactor(77.35, &binding), 0.0);
+  // The record's own factor where the correction is the non-ideality factor.
+  adsorptive.SetCompressibilityCorrection(true);
+  EXPECT_EQ(data.GetDensityConversionFactor(77.35, &binding), 0.0015468);
+}
+
 }  // namespace

@@ -28,8 +28,13 @@ class CRecordingTarget : public CForeignImportTarget {
   void ImportCollectedKvx(const CRecordBlock&) override { calls += "kvx-data;"; }
   void ImportCollectedOlder(const SOlderImport&) override { calls += "older-data;"; }
   void FinishImport() override { calls += "finish;"; }
+  int ImportTextTable(CStr&, const CFileSpec& file) override {
+    calls += "table " + file.GetFileName().ToUtf8() + ";";
+    return tableLines;
+  }
 
   std::string calls;
+  int tableLines = 0;
   SOlderImport older;
   uint16_t status = 0;
 };
@@ -65,9 +70,26 @@ TEST_F(ForeignImport, KindsAreRecognisedIgnoringCase) {
   EXPECT_EQ(RecogniseForeignFile(CFileSpec(u"/d/a.kvx")), EForeignKind::Kvx);
   EXPECT_EQ(RecogniseForeignFile(CFileSpec(u"/d/a.HISH")), EForeignKind::HighPressure);
   EXPECT_EQ(RecogniseForeignFile(CFileSpec(u"/d/XY01.DAT")), EForeignKind::None);
+  EXPECT_EQ(RecogniseForeignFile(CFileSpec(u"/d/mcm41.csv")), EForeignKind::Text);
+  EXPECT_EQ(RecogniseForeignFile(CFileSpec(u"/d/mcm41.Txt")), EForeignKind::Text);
   EXPECT_EQ(Import(CFileSpec(CStr::FromUtf8((m_dir.Path() / "XY01.DAT").string()))), 0);
   EXPECT_EQ(errors.ToUtf8().rfind("unknown ", 0), 0u);
   EXPECT_TRUE(target.calls.empty());
+}
+
+// A table selects no points: the reports' pressure ranges are not made from selections (no finish step, whose
+// conversion would close every range), and a table without points imports nothing.
+TEST_F(ForeignImport, TextTablesComeInAsEnteredDataWithoutSelectionsConverted) {
+  target.tableLines = 3;
+  EXPECT_EQ(Import(CFileSpec(u"/d/mcm41.csv")), 1);
+  EXPECT_EQ(target.calls, "table mcm41.csv;");
+  EXPECT_EQ(target.status, 4);
+  target.calls.clear();
+  target.status = 0;
+  target.tableLines = 0;
+  EXPECT_EQ(Import(CFileSpec(u"/d/empty.TXT")), 0);
+  EXPECT_EQ(target.calls, "table empty.TXT;");
+  EXPECT_EQ(target.status, 0);
 }
 
 TEST_F(ForeignImport, KvxRecordInOrderAndShortFilesRefused) {

@@ -46,8 +46,10 @@ INSTANTIATE_TEST_SUITE_P(
         SHeaderCase{"Quantity (cm3/g) Absolute Pressure (mmHg)\n0.5 1\n", false, 0, 0},  // pressure after quantity
         SHeaderCase{"Absolute Pressure (mmHg) (cm3/g) (mmol/g)\n0.5 1\n", false, 0, 0},
         SHeaderCase{"Absolute Pressure (mmHg) (cm3/g) (cm\xC2\xB3/g)\n0.5 1\n", false, 0, 0},
-        SHeaderCase{"relative pressure (cm3/g)\n0.5 1\n", false, 0, 0},  // lower-case r is not found
-        SHeaderCase{"Pressure (mmHg) (cm3/g)\n0.5 1\n", false, 0, 0}),   // a unit needs "Absolute"
+        SHeaderCase{"relative pressure (cm3/g)\n0.5 1\n", true, kRelative, kCm3PerGram},  // any case
+        SHeaderCase{"ABSOLUTE PRESSURE (KPA);QUANTITY (MMOL/G)\n0.5 1\n", true, kKPa, kMmolPerGram},
+        SHeaderCase{"relative pressure (cm3/g)\n0.5 1\nabsolute\n", false, 0, 0},
+        SHeaderCase{"Pressure (mmHg) (cm3/g)\n0.5 1\n", false, 0, 0}),  // a unit needs "Absolute"
     [](const ::testing::TestParamInfo<SHeaderCase>& param) { return std::to_string(param.index); });
 
 TEST(IsothermTextUnits, NistFactorsAndMolarVolume) {
@@ -64,6 +66,7 @@ TEST(IsothermTextUnits, NistFactorsAndMolarVolume) {
 namespace {
 
 using NIsothermText::ImportIsothermText;
+using NIsothermText::ParseTableLine;
 
 class IsothermTextImport : public ::testing::Test {
  protected:
@@ -110,6 +113,55 @@ TEST_F(IsothermTextImport, MessagesForFewPointsNoReductionAndNoHeader) {
   result = ImportIsothermText(bad, nullptr, [](bool, const auto&, const auto&) { return 1; });
   EXPECT_EQ(result.m_answer, 0);
   EXPECT_NE(result.m_message.ToUtf8().find("[e%1%]\n[f%1%]\n\n[g%1%]\n"), std::string::npos);
+}
+
+struct SLineCase {
+  const char* line;
+  bool parsed;
+  double x, y;
+};
+
+TEST(IsothermTextLine, PointAndCommaDecimals) {
+  const SLineCase cases[] = {
+      {"0.5 10.25", true, 0.5, 10.25},
+      {"0.5,10.25,adsorption", true, 0.5, 10.25},
+      {"0.5, 10.25\r", true, 0.5, 10.25},
+      {"0.5;10.25", true, 0.5, 10.25},
+      {"7.017e-06\t0.389345", true, 7.017e-06, 0.389345},
+      {"0,5;10,25", true, 0.5, 10.25},
+      {"0,5\t10,25\r", true, 0.5, 10.25},
+      {"7,017e-06 0,389345 adsorption", true, 7.017e-06, 0.389345},
+      {"1,2", true, 1, 2},  // one field: the comma separates
+      {"1 2", true, 1, 2},
+      {"0,5;x", false, 0, 0},    // a decimal comma table whose second field is no number
+      {"0,5,1 2", false, 0, 0},  // two commas in one number
+      {"nan 1", false, 0, 0},    // no point without a finite value
+      {"0,5 inf", false, 0, 0},
+      {"relative pressure", false, 0, 0},
+      {"", false, 0, 0},
+  };
+  for (const SLineCase& c : cases) {
+    double x = -1, y = -1;
+    EXPECT_EQ(ParseTableLine(c.line, x, y), c.parsed) << c.line;
+    if (!c.parsed) continue;
+    EXPECT_DOUBLE_EQ(x, c.x) << c.line;
+    EXPECT_DOUBLE_EQ(y, c.y) << c.line;
+  }
+}
+
+TEST_F(IsothermTextImport, ACommaDecimalTableWithALowerCaseHeaderIsRead) {
+  std::istringstream in("relative pressure;quantity adsorbed (mmol/g)\r\n0,05;2,5\r\n0,3;4,25\r\n");
+  std::vector<double> seenP, seenQ;
+  const auto result = ImportIsothermText(in, nullptr, [&](bool relative, const auto& p, const auto& q) {
+    EXPECT_TRUE(relative);
+    seenP = p;
+    seenQ = q;
+    return 2;
+  });
+  EXPECT_EQ(result.m_answer, 2);
+  EXPECT_EQ(seenP, (std::vector<double>{0.05, 0.3}));
+  ASSERT_EQ(seenQ.size(), 2u);
+  EXPECT_DOUBLE_EQ(seenQ[1], 4.25 * 22.414);
 }
 
 }  // namespace

@@ -81,6 +81,15 @@ TEST_F(LiveGraphBaseTest, TheGraphWindowFillsTheViewAndDrawsTheNamedCurves) {
   EXPECT_NE(texts.find(u"Pressure"), std::u16string::npos);
 }
 
+// Each port's curve can be told from the others: its own colour and marker, lines with markers.
+TEST_F(LiveGraphBaseTest, CurvesDifferInColourAndMarker) {
+  const SReportCurve* first = graph->GetGraph().GetCurve(0);
+  const SReportCurve* second = graph->GetGraph().GetCurve(1);
+  EXPECT_NE(first->lineColor, second->lineColor);
+  EXPECT_NE(first->markerShape, second->markerShape);
+  EXPECT_EQ(second->drawStyle, SReportCurve::kLineAndMarkers);
+}
+
 TEST_F(LiveGraphBaseTest, SetUnitLoadsTheUnitsSettingsThenRebuilds) {
   graph->SetUnit(3);
   EXPECT_EQ(graph->GetUnit(), 3);

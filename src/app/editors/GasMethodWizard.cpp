@@ -41,7 +41,7 @@ namespace plan = NMethodWizardPlan;
 
 namespace {
 
-constexpr int32_t kAdsorptiveFolderKind = 0;
+constexpr int32_t kAdsorptiveFolderKey = 0;
 constexpr int32_t kAdsorptiveFileKind = 6;
 constexpr uint16_t kMnemonicAttribute = 6;
 constexpr uint16_t kDescriptionAttribute = 4;
@@ -57,7 +57,7 @@ constexpr uint32_t kChosenFolderMissingId = 8298;
 constexpr uint32_t kNotCreatedId = 1397;
 constexpr int kNoMaterial = plan::kMaterialCount;
 
-bool AdsorptiveFolderExists() { return GetKindFolder(kAdsorptiveFolderKind).FolderExists(); }
+bool AdsorptiveFolderExists() { return GetKeyFolder(kAdsorptiveFolderKey).FolderExists(); }
 
 // The gas name of the adsorptive file, empty when it does not open as one.
 CStr GasNameOf(const CFileSpec& file) {
@@ -83,7 +83,7 @@ CGasMethodWizard::CGasMethodWizard() { m_degasTemperature.SetValue(300.0); }
 CGasMethodWizard::~CGasMethodWizard() = default;
 
 bool CGasMethodWizard::FindDefaultAdsorptiveFile(CFileSpec& file, CStr& description) {
-  const CFileSpec folder = GetKindFolder(kAdsorptiveFolderKind);
+  const CFileSpec folder = GetKeyFolder(kAdsorptiveFolderKey);
   CFileManager* files = GetFileManager();
   if (files && !folder.GetFolder().IsEmpty()) {
     std::vector<SFileListEntry> rows;
@@ -99,7 +99,8 @@ bool CGasMethodWizard::FindDefaultAdsorptiveFile(CFileSpec& file, CStr& descript
       }
     }
   }
-  ShowMessageBoxId(AdsorptiveFolderExists() ? kNoNitrogenId : kNoAdsorptiveFolderId, nullptr, kSeverityNormal);
+  ShowMessageBox(FormatId(AdsorptiveFolderExists() ? kNoNitrogenId : kNoAdsorptiveFolderId, folder.GetFolder()),
+                 nullptr, kSeverityNormal);
   return false;
 }
 
@@ -111,6 +112,7 @@ bool CGasMethodWizard::BuildContents() {
   win::System().SetWindowText(GetSafeHwnd(), CStr::CStrFromId(kTitleId).Text());
   auto* first = new CMethodView(this, kFirstPageId);  // deleted with its window
   if (first->GetSafeHwnd() == win::kNoWindow) return false;
+  PutView(first, -1);
   first->AddRadioField(&m_morphology, kMorphologyFirstId, kMorphologyLastId);
   m_materialList = first->Add(std::make_unique<CHVListBoxField>(kMaterialListId));
   first->AttachFields();
@@ -121,6 +123,7 @@ bool CGasMethodWizard::BuildContents() {
   }
   auto* second = new CMethodView(this, kSecondPageId);
   if (second->GetSafeHwnd() == win::kNoWindow) return false;
+  PutView(second, -1);
   m_temperatureField =
       second->AddNumericEditField(m_degasTemperature, kTemperatureId, kTemperatureId + 1, kTemperatureId + 2);
   m_materialText = second->AddStaticField(kMaterialTextId);
@@ -136,6 +139,7 @@ bool CGasMethodWizard::BuildContents() {
   win::System().ShowWindow(second->GetSafeHwnd(), win::SW_HIDE);
   SetCurrentView(first);
   FitToView(first);
+  win::System().ShowWindow(GetSafeHwnd(), win::SW_SHOW);
   BringUp();
   return true;
 }

@@ -40,6 +40,8 @@ constexpr uint32_t kTextOverwrite = 1502;
 constexpr uint32_t kTextImported = 1790;
 constexpr uint32_t kTextImportDescription = 1792;
 constexpr uint32_t kTextImportLine = 1793;
+constexpr uint32_t kTextTextTables = 1379;
+constexpr uint32_t kTextCsvTables = 1380;
 constexpr uint32_t kTextListTitle = 1603;
 constexpr uint32_t kTextListAction = 2425;
 constexpr uint32_t kTextReportsTitle = 1618;
@@ -106,6 +108,16 @@ void AddRegisteredFilters(const std::map<uint16_t, CMainFrame::SFileType>& types
     const SFileKindInfo& kind = FindFileKindByText(entry.second.pattern);
     if (kind.kind != 0 && kind.kind != kNoFilterKind) selector.AddFileKindFilter(kind.kind);
   }
+}
+
+// The files an import reads, as its selector offers them: isotherm text tables, isotherm records,
+// high-pressure files, and all files for the older data files, whose names (not extensions) tell their kind.
+void SetImportTypes() {
+  std::vector<SFileFilter>& types = GetImportTypeList();
+  types = {{CStr::CStrFromId(kTextTextTables), CStr(u"*.TXT")}, {CStr::CStrFromId(kTextCsvTables), CStr(u"*.CSV")}};
+  for (const char16_t* pattern : {u"*.KVX", u"*.HIsh", u"*.*"})
+    if (const SFileKindInfo& kind = FindFileKindByText(CStr(pattern)); kind.kind != 0)
+      types.push_back({kind.GetDescription(), kind.pattern});
 }
 
 }  // namespace
@@ -210,6 +222,7 @@ void CMainFrame::ImportPairs(const std::vector<std::pair<CFileSpec, CFileSpec>>&
 void CMainFrame::OnImport() {
   // The import folder's record names the foreign files it starts with ("*.KVX").
   CFileSelectorInfo& importFolder = GetDirectoryInfo(kImportDirectory);
+  SetImportTypes();
   const CStr startPattern = importFolder.GetPattern();
   CFileSpec source;
   source.SetFolder(ResolveLinkedFileSpec(importFolder));
@@ -218,12 +231,6 @@ void CMainFrame::OnImport() {
   SFileSelectMode mode = GetFileSelectMode(10);
   mode.SetAltFilterText(CStr::CStrFromId(kTextImportDescription));
   CFileSelector selector(mode, source, &GetDirectoryInfo(kImportDirectory), 0, targetStart.GetFullPath(), nullptr);
-  // The files an import reads: isotherm records, high-pressure files, and the older data files, whose
-  // names (not extensions) tell their kind.
-  for (const char16_t* pattern : {u"*.KVX", u"*.HIsh"})
-    if (const int32_t foreign = FindFileKindByText(CStr(pattern)).kind; foreign != 0)
-      selector.AddFileKindFilter(foreign);
-  selector.GetFilterList().AddAllFiles();
   if (!selector.RunSelection()) return;
   const std::vector<CFileSpec> chosen = selector.GetSelectedFiles();
   if (chosen.empty()) return;

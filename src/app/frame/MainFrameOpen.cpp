@@ -58,10 +58,11 @@ long LeadingNumber(const CStr& text) {
   return value;
 }
 
-// A part or method file whose status reads as 0 (also empty) becomes "no data" (8); sample files keep theirs.
+// A part or method file whose status reads as 0 (also empty) becomes "no data" (8); sample files keep theirs,
+// and a damaged file is left as it is.
 void MarkNoDataStatus(CCoordSubset& document) {
   CSubsetFile* file = document.GetSubsetFile();
-  if (!file || HasExtensionOf(document.GetFileName(), u"*.SMP")) return;
+  if (!file || document.RefusesSaving() || HasExtensionOf(document.GetFileName(), u"*.SMP")) return;
   if (LeadingNumber(file->GetAttribute(kStatusAttribute)) != 0) return;
   if (auto* sample = dynamic_cast<CSampleDocument*>(&document))
     sample->SetStatus(kStatusNoData);  // the document keeps its status with the file's
@@ -82,7 +83,7 @@ void CheckModel(CCoordSubset& document) {
   CSubsetFile* file = document.GetSubsetFile();
   if (!file) return;
   const CStr model = file->GetAttribute(kModelAttribute);
-  if (model == CStr(u"K628")) {
+  if (model == CStr(u"K628") && !document.RefusesSaving()) {
     file->SetAttribute(kModelAttribute, CStr(u"K626"));
     file->SaveAttributes();
   }
@@ -249,7 +250,13 @@ void CMainFrame::OpenFiles(const std::vector<CFileSpec>& files) {
       if (document && document->IsLoaded()) {
         MarkNoDataStatus(*document);
       } else {
-        ShowMessageBox(FormatId(kTextCannotOpen, path.GetCompactPath(kShortPath)), nullptr, kSeverityNormal);
+        // One message: the file's own error when the file was read and refused, else the path's.
+        CFileManager* manager = CFileManager::GetFileManager();
+        const int error = manager ? manager->GetLastError() : 0;
+        if (!document && error != 0)
+          PopupErrnoMessage(error, path.GetFullPath(), kSeverityNormal);
+        else
+          ShowMessageBox(FormatId(kTextCannotOpen, path.GetCompactPath(kShortPath)), nullptr, kSeverityNormal);
         return;
       }
     } else {

@@ -167,14 +167,6 @@ CDFTCalc::CDFTCalc(CDFTModel& model, const std::vector<double>& pressures, const
   Fit(model, logSpacing);
 }
 
-// With few columns the least squares over all of them costs less than the steps from zero that enter them one
-// by one (about 20 columns is where the two meet on kernels of filling steps); it also reaches the fit that
-// the gradient threshold would stop short of.
-int32_t DFTStartMode(const CDoubleMatrix& system) {
-  constexpr uint32_t kAllFreeColumns = 20;
-  return system.GetColumnCount() <= kAllFreeColumns ? CNumNNLS::kAllFree : CNumNNLS::kAllZero;
-}
-
 void CDFTCalc::Fit(CDFTModel& model, bool logSpacing) {
   const uint32_t allWidths = model.m_widths.GetCount();
   m_modelWidths = model.m_widths.Values();
@@ -191,7 +183,7 @@ void CDFTCalc::Fit(CDFTModel& model, bool logSpacing) {
   double largest = 0;
   for (uint32_t r = 0; r < p; ++r) largest = std::max(largest, rhs[r]);
   CNumNNLS nnls(&system, &rhs);
-  nnls.SetStartMode(DFTStartMode(system));
+  nnls.SetStartMode(CNumNNLS::kAllFree);
   nnls.SetTolerance(1e-7);
   nnls.SetGradientThreshold(1e-5 * largest);
   nnls.SetMaxIterations(100);

@@ -17,8 +17,6 @@ struct SDFTSystem {
   bool m_zeroLogDivisor = false;
 };
 SDFTSystem BuildDFTSystem(const CDFTModelBase& model, double lambda, bool logSpacing);
-// The solver's start for a DFT system (a CNumNNLS start mode).
-int32_t DFTStartMode(const CDoubleMatrix& system);
 
 struct SDFTInput {
   std::vector<double> m_pressures1;

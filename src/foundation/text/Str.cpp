@@ -114,8 +114,13 @@ CStr& CStr::AssignFormat(const CFormatter& format) {
 }
 
 CStr& CStr::Wipe() {
+  // The whole buffer: a text that was shortened still holds its old characters behind the new end.
+  m_text.resize(m_text.capacity());
   volatile char16_t* units = m_text.data();
   for (size_t i = 0; i < m_text.size(); ++i) units[i] = 0;
+  m_ansi.resize(m_ansi.capacity());
+  volatile char* narrow = m_ansi.data();
+  for (size_t i = 0; i < m_ansi.size(); ++i) narrow[i] = 0;
   return Empty();
 }
 

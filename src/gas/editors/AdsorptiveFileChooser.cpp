@@ -12,12 +12,16 @@
 
 namespace {
 constexpr int kAdsorptiveFileKind = 6;
+// "No adsorptive files (*.ADP) are in <folder>."
+constexpr uint32_t kNoAdsorptiveFilesText = 3520;
 }  // namespace
 
 std::unique_ptr<CFileSelectComboField> MakeAdsorptiveFileChooser(int controlId, CStr* boundText,
-                                                                 const CStr& displayName) {
-  return MakeFileSelectComboField(controlId, &GetDirectoryInfoByType(kAdsorptiveFileKind), boundText, CStr(u"*.ADP"),
-                                  false, displayName);
+                                                                 const CStr& displayName, bool keepBoundEntry) {
+  auto chooser = MakeFileSelectComboField(controlId, &GetDirectoryInfoByType(kAdsorptiveFileKind), boundText,
+                                          CStr(u"*.ADP"), keepBoundEntry, displayName);
+  chooser->SetEmptyListText(kNoAdsorptiveFilesText);
+  return chooser;
 }
 
 std::unique_ptr<CFileSelectComboField> MakeAdsBlendCombo(int controlId, CStr* boundName) {

@@ -10,9 +10,10 @@ class CAdsorptiveDataSubset;
 class CFileSelectComboField;
 class CFileSpec;
 
-// The chooser over the bound text; the display name is its first entry.
+// The chooser over the bound text; the display name is its first entry. Keeping the bound entry, the chooser
+// shows the bound text selected: on the file of that name when there is one.
 std::unique_ptr<CFileSelectComboField> MakeAdsorptiveFileChooser(int controlId, CStr* boundText,
-                                                                 const CStr& displayName);
+                                                                 const CStr& displayName, bool keepBoundEntry = false);
 
 // The chooser of a blend component: pure gases (attribute 10 "0") not dosed as vapour (attribute 11 not
 // "3"); a file without the attribute passes.

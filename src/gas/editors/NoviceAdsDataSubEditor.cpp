@@ -8,10 +8,18 @@
 CNoviceAdsDataSubEditor::CNoviceAdsDataSubEditor(CHVEditorBase* host, CAdsorptiveDataSubset* subset, int controlId)
     : CSubEditor(host), m_subset(subset) {
   if (!m_subset) return;
-  m_chooser = Add(MakeAdsorptiveFileChooser(controlId, &m_chosenFile, m_subset->GetFullName()));
+  // The chooser shows the gas the part holds, on its file when the folder has one.
+  m_chosenFile = m_subset->GetFullName();
+  m_chooser = Add(MakeAdsorptiveFileChooser(controlId, &m_chosenFile, CStr(), true));
   if (!m_chooser) return;
   AddStateLock(m_chooser, kLockMask);
   m_chooser->SelChangedEvents().Bind(this, kEventSelChanged, &CNoviceAdsDataSubEditor::OnAdsorptiveFileChosen);
+}
+
+void CNoviceAdsDataSubEditor::Refresh() {
+  // A method applied or another document read gives the part another gas.
+  if (m_subset && m_chooser && !m_chosenFile.IsEqual(m_subset->GetFullName()))
+    m_chooser->SetFileName(m_subset->GetFullName());
 }
 
 bool CNoviceAdsDataSubEditor::OnAdsorptiveFileChosen(zEvent*) {

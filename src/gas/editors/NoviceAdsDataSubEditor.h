@@ -17,6 +17,8 @@ class CNoviceAdsDataSubEditor : public CSubEditor {
   // The chooser goes to the host (locked under the mask); the host owns this sub-editor.
   CNoviceAdsDataSubEditor(CHVEditorBase* host, CAdsorptiveDataSubset* subset, int controlId);
 
+  // Shows the part's gas again when it changed under the chooser.
+  void Refresh() override;
   // Loads the chosen file: on success the host refreshes its fields and is marked modified.
   bool OnAdsorptiveFileChosen(zEvent* event);
   bool LoadFile(const CFileSpec& path);

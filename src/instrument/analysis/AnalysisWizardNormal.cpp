@@ -166,7 +166,12 @@ std::unique_ptr<CWizzardState> CAnalysisWizardNormal::CreateState(int16_t id) {
       if (m_kind == kPcp) samples->SaveAllSamples();
       step = MakeRunningStep();
       break;
-    case 4: step = std::make_unique<CGasReviewState>(this, m_header, samples); break;
+    case 4: {
+      auto review = std::make_unique<CGasReviewState>(this, m_header, samples);
+      review->SetPortNamesSource(m_status);
+      step = std::move(review);
+      break;
+    }
     default: return nullptr;
   }
   UpdateButtons(id);

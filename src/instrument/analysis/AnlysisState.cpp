@@ -56,6 +56,7 @@ CAnlysisState::CAnlysisState(CWizzardStateMgr* wizard, CAnalysisHeaderFace* head
       m_manual(manual),
       m_diag(std::move(diag)),
       m_selection(selection) {
+  SetPortNamesSource(status);
   m_requestTimer.SetCallback([this] {
     // The answer was lost: the head entry is served again.
     m_outstanding = 0;
@@ -167,10 +168,8 @@ void CAnlysisState::Begin() {
       return;
     }
     auto* cond = dynamic_cast<CGasAdsAnalysisCond*>(sample->GetAnalysisConditions());
-    if (m_status && cond)
-      m_status->SetPortSample(static_cast<int>(port), 1, m_samples->GetSampleFile(port).GetName(),
-                              sample->GetDescription(), cond->IsAbsolutePressure() ? 1 : 0);
     if (m_kind == kKindBlank && sample->GetSampleInfo()) sample->GetSampleInfo()->ResetMassForBlank();
+    if (cond) NamePortSample(port);
     m_savedState[port] = sample->GetStatus();
     sample->SetStatus(kSampleAnalysing);
     if (CGasAdsCollectedData* data = sample->GetCollectedData(); data && cond) {
@@ -280,8 +279,10 @@ void CAnlysisState::OnRunState(uint8_t state) {
     return;
   }
   if (state == 3 || state == 4) {
+    // A port the user stopped stays stopped when the others finish.
     for (uint32_t port = 0; port < n; ++port)
-      if (PortSample(static_cast<int>(port))) SetPortState(port, state == 3 ? kFinished : kStopped);
+      if (PortSample(static_cast<int>(port)) && GetPortState(port) != kStopped)
+        SetPortState(port, state == 3 ? kFinished : kStopped);
     SendNextRequest();
   }
 }
@@ -330,10 +331,7 @@ bool CAnlysisState::Resume() {
   for (uint32_t port = 0; port < m_samples->GetPortCount(); ++port) {
     CGasAdsSample* sample = PortSample(static_cast<int>(port));
     if (!sample) continue;
-    auto* cond = dynamic_cast<CGasAdsAnalysisCond*>(sample->GetAnalysisConditions());
-    if (m_status)
-      m_status->SetPortSample(static_cast<int>(port), 1, m_samples->GetSampleFile(port).GetName(),
-                              sample->GetDescription(), cond && cond->IsAbsolutePressure() ? 1 : 0);
+    NamePortSample(port);
     SetPortState(port, kRunning);
   }
   if (m_kind == kKindPcp && m_pcpMode == kPcpReferenceMode) m_referenceSample = m_samples->GetPortGasSample(0).lock();
@@ -346,8 +344,6 @@ void CAnlysisState::End() {
   if (m_sealPrompt) m_sealPrompt->CloseModelessDialog();
   m_sealPrompt.reset();
   m_requestTimer.Stop();
-  for (uint32_t port = 0; m_samples && port < m_samples->GetPortCount(); ++port)
-    if (m_status) m_status->SetPortSample(static_cast<int>(port), 0, CStr(), CStr(), 0);
   if (m_kind == kKindFreeSpace && m_samples) NSampleTubeFreeSpace::DeletePortSampleFiles(*m_samples);
   CGasReviewState::End();
 }
@@ -395,7 +391,8 @@ void CAnlysisState::StopPorts() {
       SetPortState(port, kStopped);
       m_samples->SetPortSelected(port, 0);
     }
-    if (m_script) m_script->AcknowledgeEnd();
+    // The run ends once no port is left running and the data asked for is in; the other ports run on.
+    SendNextRequest();
   }
 }
 
@@ -434,8 +431,14 @@ void CAnlysisState::OnSealPrompt(uint8_t s0, uint8_t s1, uint8_t s2) {
   const platform::win::Hwnd parent = m_header ? m_header->GetWindow() : platform::win::kNoWindow;
   // A new request replaces the open prompt.
   if (m_sealPrompt) m_sealPrompt->CloseModelessDialog();
-  m_sealPrompt =
-      MakeModelessOwner(new CVesmoralPrompt(parent, this, m_config ? m_config->GetDisplayName() : CStr(), waiting));
+  m_sealPrompt.reset();
+  auto* prompt = new CVesmoralPrompt(parent, this, m_config ? m_config->GetDisplayName() : CStr(), waiting);
+  // A prompt whose window was not made is still ours.
+  if (prompt->GetEditorWindow() == platform::win::kNoWindow) {
+    delete prompt;
+    return;
+  }
+  m_sealPrompt = MakeModelessOwner(prompt);
 }
 
 void CAnlysisState::OnSealContinue(uint16_t portBits) {

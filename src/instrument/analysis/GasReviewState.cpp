@@ -5,10 +5,13 @@
 #include <utility>
 
 #include "app/settings/OptionKeyNotify.h"
+#include "conditions/analysis/GasAdsAnalysisCond.h"
 #include "instrument/analysis/AnalysisStateGraphView.h"
 #include "instrument/analysis/GasAnalysisSamplesData.h"
 #include "instrument/analysis/live/AnalysisStateView.h"
+#include "instrument/model/StatusSrc.h"
 #include "persistence/subsets/ReportDest.h"
+#include "sample/document/GasAdsSample.h"
 #include "sample/SampleDocument.h"
 #include "sample/SampleReportOpener.h"
 
@@ -60,17 +63,35 @@ void CGasReviewState::OnButton3() {
   if (m_wizardMgr) m_wizardMgr->OnKey(3);
 }
 
+void CGasReviewState::NamePortSample(uint32_t port) {
+  CGasAdsSample* sample = m_samples ? m_samples->GetGasSamplePtr(port) : nullptr;
+  if (!m_portNames || !sample) return;
+  auto* cond = dynamic_cast<CGasAdsAnalysisCond*>(sample->GetAnalysisConditions());
+  const CGasAdsCollectedData* data = sample->GetCollectedData();
+  m_portNames->SetPortSample(static_cast<int>(port), 1, m_samples->GetSampleFile(port).GetName(),
+                             sample->GetDescription(), cond && cond->IsAbsolutePressure() ? 1 : 0,
+                             data ? data->GetSampleMass() : 0.0);
+}
+
+void CGasReviewState::ClearPortNames() {
+  for (uint32_t port = 0; m_portNames && m_samples && port < m_samples->GetPortCount(); ++port)
+    m_portNames->SetPortSample(static_cast<int>(port), 0, CStr(), CStr(), 0);
+}
+
 void CGasReviewState::Begin() {
   EnableButton(2, 1);
   if (m_samples) {
     m_samples->ReleaseAllSamples();
     m_samples->ReloadAllSamples(2);
+    // The finished samples stay named in the unit's status views.
+    for (uint32_t port = 0; port < m_samples->GetPortCount(); ++port) NamePortSample(port);
   }
   if (m_header) ShowHeaderState();
   CWizzardState::Begin();
 }
 
 void CGasReviewState::End() {
+  ClearPortNames();
   if (m_samples) m_samples->ReleaseAllSamples();
   ReleaseStateView();
   if (m_header) {

@@ -81,12 +81,20 @@ class CGasReviewState : public CWizzardState {
   std::shared_ptr<CGasAnalysisSamplesData> GetSamplesData() const { return m_samples; }
   CAnalysisHeaderFace* GetHeader() const { return m_header; }
   CWizzardStateMgr* GetWizardMgr() const { return m_wizardMgr; }
+  // The unit's status source, whose views name the ports' samples while the step shows them.
+  void SetPortNamesSource(CStatusSrc* status) { m_portNames = status; }
 
  protected:
+  // The port's sample to the status views: its file name, description, pressure kind and mass.
+  void NamePortSample(uint32_t port);
+  // Every port of the samples data without a sample in the status views.
+  void ClearPortNames();
+
   std::shared_ptr<CGasAnalysisSamplesData> m_samples;
   CAnalysisHeaderFace* m_header;
   CWizzardStateMgr* m_wizardMgr;
   CGasAnalysisStateView* m_stateView = nullptr;
+  CStatusSrc* m_portNames = nullptr;
 
  private:
   // The view keeps no reach into a step that ends or goes.

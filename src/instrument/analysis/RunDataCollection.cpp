@@ -202,7 +202,8 @@ void CAnlysisState::CloseRunIfDone() {
     if (!demo) continue;
     CGasAdsSample* sample = PortSample(static_cast<int>(port));
     if (!sample) return;
-    if (m_kind != kKindFreeSpace && sample->GetCollectedData() &&
+    // A finished port waits for the points still to be fetched; a stopped one measures no more.
+    if (state == kFinished && m_kind != kKindFreeSpace && sample->GetCollectedData() &&
         sample->GetCollectedData()->GetPointCount() < TargetCount(sample))
       return;
   }
@@ -312,8 +313,10 @@ void CAnlysisState::OnPointsReply(const uint8_t* r) {
       const uint8_t* e = r + 8 + 16u * i;
       data.GetPressureTable().SetPoint(i, GetF32(e), GetF32(e + 4), Get16(e + 8), i < completed);
     }
-    SaveSample(sample);
+    // The points' relative pressures and quantities are reckoned before the file is written, so that the
+    // file never holds a point without them.
     data.CopyPointsToArrays(false);
+    SaveSample(sample);
     data.EndUpdate();
   }
   AnswerDone(kPoints, port);
@@ -330,8 +333,8 @@ void CAnlysisState::OnPointReply(const uint8_t* r) {
     const uint16_t index = Get16(r + 2);
     data.BeginUpdate();
     data.GetPressureTable().SetPoint(index, GetF32(r + 4), GetF32(r + 8), Get16(r + 12), index < entry->values[6]);
-    SaveSample(sample);
     data.CopyPointsToArrays(false);
+    SaveSample(sample);
     data.EndUpdate();
   }
   AnswerDone(kPoints, port);

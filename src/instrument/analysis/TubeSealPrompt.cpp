@@ -12,6 +12,7 @@ CVesmoralPrompt::CVesmoralPrompt(platform::win::Hwnd parent, IVesmoralPrompt* pr
   if (!CreateModeless(parent)) return;
   UpdateText();
   SetTitle(title);
+  ShowOverDocumentOf(parent);
 }
 
 CStr CVesmoralPrompt::MakeText(uint16_t waitingPorts, int portCount) {

@@ -76,6 +76,12 @@ bool CCalInfo::IsCalibrated() const { return m_config->IsDemo() || m_data.IsComp
 
 bool CCalInfo::SaveInto(const CFileSpec& file) {
   if (m_data.SaveAsFile(file)) return true;
+  if (m_data.RefusesSaving()) {
+    // The unit's file could not be read: it is kept as it is, and the user hears of it once.
+    if (!m_warnedUnreadable) ShowMessageBox(FormatId(kTextCannotRead, m_data.GetFileName().GetFullPath()), nullptr, 2);
+    m_warnedUnreadable = true;
+    return false;
+  }
   ShowMessageBox(FormatId(kTextCannotWrite, file.GetFullPath()), nullptr, 2);
   return false;
 }

@@ -57,6 +57,7 @@ class CCalInfo : public CManualSnk, public CInstConfigData, public CDeviceK614No
   uint16_t m_pendingStores = 0;
   uint16_t m_savePending = 0;
   bool m_warnedNonFinite = false;
+  bool m_warnedUnreadable = false;
   CCalData m_data;
   std::shared_ptr<CInstConfigBase> m_config;
   CDeviceK614* m_device;

@@ -229,15 +229,21 @@ void CStatusSrc::RefreshAll() {
   }
 }
 
-void CStatusSrc::SetPortSample(int port, uint16_t value, const CStr& sampleText, const CStr& secondText, uint8_t flag) {
+void CStatusSrc::SetPortSample(int port, uint16_t value, const CStr& sampleText, const CStr& secondText, uint8_t flag,
+                               double mass) {
   if (port < 0 || port >= NAnalyzer::kPortCount) return;
   m_sampleValue[port] = value;
   m_sampleText[port] = sampleText;
   m_secondText[port] = secondText;
   m_sampleFlag[port] = flag;
+  m_sampleMass[port] = value != 0 && mass > 0.0 ? mass : 0.0;
   const SItemTexts none;
   for (m_notifyIndex = 0; m_notifyIndex < m_count; ++m_notifyIndex)
     Notify(kItemSample + port, m_sinks[m_notifyIndex], none);
+}
+
+double CStatusSrc::GetPortSampleMass(int port) const {
+  return port >= 0 && port < NAnalyzer::kPortCount ? m_sampleMass[static_cast<size_t>(port)] : 0.0;
 }
 
 void CStatusSrc::ResetPortMessage(int port) {

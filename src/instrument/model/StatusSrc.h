@@ -85,7 +85,11 @@ class CStatusSrc : public CDeviceK614Notify {
   void UpdateStatus(const uint8_t* portPart);
   // Every item of the stored status again to every listener (a fresh status of all ports).
   void RefreshAll();
-  void SetPortSample(int port, uint16_t value, const CStr& sampleText, const CStr& secondText, uint8_t flag);
+  // The port's sample as the status views name it; its mass (grams, 0 when unknown) turns the analyzer's
+  // quantity adsorbed into the quantity per gram that the views show.
+  void SetPortSample(int port, uint16_t value, const CStr& sampleText, const CStr& secondText, uint8_t flag,
+                     double mass = 0.0);
+  double GetPortSampleMass(int port) const;
   void ResetPortMessage(int port);
   bool AddSink(CStatusSnk* sink);
   void RemoveSink(CStatusSnk* sink);
@@ -140,4 +144,5 @@ class CStatusSrc : public CDeviceK614Notify {
   std::array<CStr, NAnalyzer::kPortCount> m_sampleText;
   std::array<CStr, NAnalyzer::kPortCount> m_secondText;
   std::array<uint8_t, NAnalyzer::kPortCount> m_sampleFlag{};
+  std::array<double, NAnalyzer::kPortCount> m_sampleMass{};
 };

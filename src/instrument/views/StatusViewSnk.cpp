@@ -11,6 +11,7 @@ constexpr int kPorts = 3;
 void CStatusViewSnk::OnPortSample(int port, uint16_t value, const CStr& sample, const CStr&, uint8_t flag) {
   m_panel->SetPortSample(Port(port), value != 0 ? sample : CStr());
   m_hide = flag;
+  ShowQuantity(port);
 }
 
 void CStatusViewSnk::OnPortState(int port, uint8_t runState, bool failed, uint32_t progress) {
@@ -29,7 +30,18 @@ void CStatusViewSnk::OnPortPressures(int port, uint8_t valid, float pressure, fl
 }
 
 void CStatusViewSnk::OnPortVolume(int port, uint8_t valid, float quantity) {
-  m_panel->SetPortVolume(Port(port), valid != 0, quantity);
+  if (port < 0 || port >= kPorts) return;
+  m_quantityValid[static_cast<size_t>(port)] = valid;
+  m_quantity[static_cast<size_t>(port)] = quantity;
+  ShowQuantity(port);
+}
+
+void CStatusViewSnk::ShowQuantity(int port) {
+  if (port < 0 || port >= kPorts) return;
+  const size_t p = static_cast<size_t>(port);
+  const double mass = GetStatusSource() ? GetStatusSource()->GetPortSampleMass(port) : 0.0;
+  const double quantity = m_quantity[p];
+  m_panel->SetPortVolume(Port(port), m_quantityValid[p] != 0, mass > 0.0 ? quantity / mass : quantity);
 }
 
 void CStatusViewSnk::OnPortPo(int port, uint8_t valid, float po) {

@@ -1,7 +1,8 @@
 // CStatusViewSnk turns the per-port notices of a unit's status source into the update operations of a status
 // panel; CFullStatusView, CLastPointStatusView and CLiveGraphStatusView join a panel and the adapter into one
 // window. The sample flag of the last sample notice (an analysis in absolute pressures) hides relative
-// pressure and Po on every port.
+// pressure and Po on every port. The analyzer's quantity adsorbed is shown per gram of the port's sample
+// mass while the source knows it.
 #pragma once
 
 #include <array>
@@ -32,9 +33,13 @@ class CStatusViewSnk : public CStatusSnk {
 
  private:
   static uint8_t Port(int port) { return static_cast<uint8_t>(port); }
+  void ShowQuantity(int port);
 
   CGasAdsStatusView* m_panel;
   std::array<uint32_t, 3> m_active{};
+  // The quantity adsorbed as the analyzer sent it (valid flag and value), per port.
+  std::array<uint8_t, 3> m_quantityValid{};
+  std::array<float, 3> m_quantity{};
   uint8_t m_hide = 0;
 };
 

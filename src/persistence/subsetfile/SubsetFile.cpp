@@ -79,9 +79,10 @@ void CSubsetFile::Open(int mode) {
   const std::string path = m_file.GetFullPath().ToUtf8();
   if (m_file.FileExists()) {
     m_readOnly = mode == kModeRead || mode == kModeReadShared;
+    // What stops an open is kept as the last error, not shown: the opener reports it once, with its own words.
     int error = m_stream.Open(path, m_readOnly ? platform::File::Mode::Read : platform::File::Mode::ReadWrite);
     if (error != 0) {
-      ReportError(error);
+      m_lastError = error;
       return;
     }
     if (!ReadHeaderAndDirectory()) {
@@ -102,7 +103,7 @@ void CSubsetFile::Open(int mode) {
     if (AppAttributes()) AppAttributes()(m_attributes->GetGroup());
     return;
   }
-  ReportError(kErrMissingFile);
+  m_lastError = kErrMissingFile;
 }
 
 bool CSubsetFile::ReadHeaderAndDirectory() {
@@ -116,10 +117,15 @@ bool CSubsetFile::ReadHeaderAndDirectory() {
     m_lastError = kErrFileHeader;
     return false;
   }
+  // A directory that the file does not hold whole: the file was cut, and its header names what is not there.
+  if (uint64_t(m_header.directoryOffset) + kBlockHeaderSize + m_header.directoryLength > m_stream.Size()) {
+    m_lastError = kErrFileHeader;
+    return false;
+  }
   const uint16_t threshold = m_directory->GetStreamThreshold();
   m_directory = std::make_unique<CDirectory>(m_header.IsLegacyLayout());
   m_directory->SetStreamThreshold(threshold);
-  int error = ReadBlock(kTypeDirectory, *m_directory, true);
+  int error = ReadBlock(kTypeDirectory, *m_directory, false);
   if (error != 0) {
     m_lastError = error;
     return false;
@@ -176,7 +182,8 @@ bool CSubsetFile::CheckDirectoryAgainstFile() {
 
 void CSubsetFile::ReportError(int error) {
   m_lastError = error;
-  if (m_file.IsEmpty()) return;
+  // One message for each error of the file: a save that fails again the same way says nothing new.
+  if (m_file.IsEmpty() || !m_reportedErrors.insert(error).second) return;
   PopupErrnoMessage(error, m_file.GetFullPath(), kSeverityNormal);
 }
 
@@ -196,7 +203,7 @@ using ReadAtFn = std::function<size_t(uint64_t offset, void* data, size_t size)>
 // The block-reading steps: the place's block header must name the type and the listed length
 // (0 for stream blocks), and the payload must lie inside the file. 0 or an error number.
 int ReadBlockAt(const ReadAtFn& readAt, uint64_t fileSize, uint32_t offset, uint32_t length, uint16_t type, bool stream,
-                CDataContainer& record, int& ioError) {
+                CDataContainer& record, int& ioError, bool wholeRecord) {
   if (offset >= fileSize) return kErrSeekMismatch;
   uint8_t head[kBlockHeaderSize];
   if (readAt(offset, head, kBlockHeaderSize) != kBlockHeaderSize) return kErrBlockHeader;
@@ -208,7 +215,14 @@ int ReadBlockAt(const ReadAtFn& readAt, uint64_t fileSize, uint32_t offset, uint
   std::string payload(payloadLength, '\0');
   if (readAt(offset + kBlockHeaderSize, payload.data(), payload.size()) != payload.size()) return ErrnoOr(ioError);
   std::istringstream in(payload, std::ios::binary);
-  return record.Read(in) ? 0 : EIO;
+  if (!record.Read(in)) return EIO;
+  // Bytes behind the record's end are data this program cannot tell: the block is not taken as read, so that
+  // no save drops them (a stream block keeps room to grow, an older layout its padding).
+  if (wholeRecord && !stream && in.peek() != std::char_traits<char>::eof()) {
+    record.SetDefaults();
+    return kErrBlockHeader;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -225,7 +239,7 @@ int CSubsetFile::ReadBlock(uint16_t type, CDataContainer& record, bool notify) {
         ioError = m_stream.LastError();
         return n;
       },
-      m_stream.Size(), place.offset, place.length, type, stream, record, ioError);
+      m_stream.Size(), place.offset, place.length, type, stream, record, ioError, !m_header.IsLegacyLayout());
   if (error != 0 && notify && error != kErrNoSubset) ReportError(error);
   return error;
 }
@@ -253,11 +267,12 @@ ReadSubsetFileAttributes::ReadSubsetFileAttributes(std::istream& in) {
   CDirectory directory(m_header.IsLegacyLayout());
   CFAttrSubset attributes;
   const SDirEntry* entry = nullptr;
+  const bool whole = !m_header.IsLegacyLayout();
   if (ReadBlockAt(readAt, size, m_header.directoryOffset, m_header.directoryLength, kTypeDirectory, false, directory,
-                  ioError) == 0)
+                  ioError, whole) == 0)
     entry = directory.GetData().Find(kTypeAttributes);
-  if (entry &&
-      ReadBlockAt(readAt, size, entry->offset, entry->length, kTypeAttributes, false, attributes, ioError) == 0) {
+  if (entry && ReadBlockAt(readAt, size, entry->offset, entry->length, kTypeAttributes, false, attributes, ioError,
+                           whole) == 0) {
     m_group = attributes.GetGroup();
     m_read = true;
   } else {
@@ -270,7 +285,8 @@ ReadSubsetFileAttributes::ReadSubsetFileAttributes(std::istream& in) {
 bool CSubsetFile::ReadSubsetFromFile(CFileHVI& subset) {
   const uint16_t type = subset.GetSubsetType();
   SLockScope lock(*this, false);
-  int error = lock.m_locked && !RefreshFromDisk() ? m_lastError : ReadBlock(type, subset, true);
+  // A read that fails is not shown here: the reader says what it could not read.
+  int error = lock.m_locked && !RefreshFromDisk() ? m_lastError : ReadBlock(type, subset, false);
   if (error == 0) return true;
   m_lastError = error;
   // Only a file that is not on disk yet takes its subsets from the application file; a file on disk is read

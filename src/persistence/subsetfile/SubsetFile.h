@@ -237,6 +237,7 @@ class CSubsetFile : public CBaseHVI, public CSubsetFileErrorNotifyInterface {
   platform::File m_stream;
   bool m_opened = false;
   int m_lastError = 0;
+  std::set<int> m_reportedErrors;  // the errors shown for this file
   NSubsetFile::SFileHeader m_header;
   std::unique_ptr<CFAttrSubset> m_attributes;
   std::unique_ptr<CDirectory> m_directory;

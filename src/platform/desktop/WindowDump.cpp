@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/win/controls/ButtonControl.h"
+#include "platform/win/controls/EditControl.h"
 #include "platform/win/controls/ListBoxControl.h"
 #include "platform/win/grid/GridCtrl.h"
 #include "platform/win/menus/Menus.h"
@@ -157,7 +158,10 @@ void Controls(std::string& out, win::WindowSystem& s, Hwnd parent, bool& first) 
     out += ",\"class\":";
     Quoted(out, cls);
     out += ",\"text\":";
-    Quoted(out, s.GetWindowText(c));
+    std::u16string text = s.GetWindowText(c);
+    // A password edit shows one mark for each character, as it does on the screen.
+    if (cls == win::kEditClass && (s.GetStyle(c) & win::ES_PASSWORD)) text.assign(text.size(), u'*');
+    Quoted(out, text);
     out += ",\"rect\":";
     RectJson(out, s.GetWindowRect(c));
     out += ",\"style\":" + std::to_string(s.GetStyle(c));

@@ -128,6 +128,16 @@ CGasCompressibilityBase* CGasAdsCollectedData::GetCompressibilitySource() {
   return &m_compressibility.GetTable();
 }
 
+double CGasAdsCollectedData::GetDensityConversionFactor(double temperature, CNISTRefProp* binding) {
+  if (m_adsorptive == nullptr) return 0.0;
+  const double factor = m_adsorptive->GetDensityConversionFactor(temperature, *GetCompressibilitySource());
+  if (factor > 0.0 || !IsFluidLibraryUsable()) return factor;
+  if (m_adsorptive->IsModeFlagSet() && !m_adsorptive->IsFluidLibraryAttached()) return factor;
+  CNISTRefPropCompressibility model(m_adsorptive->GetGasName(), binding ? *binding : GetRefProp());
+  if (model.GetFluid().IsEmpty()) return factor;
+  return m_adsorptive->GetDensityConversionFactor(temperature, model);
+}
+
 std::vector<double> CGasAdsCollectedData::ComputeAdsorbedPerGram(const std::vector<double>& dosed,
                                                                  const std::vector<double>& pressures,
                                                                  const std::vector<uint32_t>& /*times*/,
@@ -155,7 +165,7 @@ std::vector<double> CGasAdsCollectedData::ComputeAdsorbedPerGram(const std::vect
       CGasCompressibilityBase* model = GetCompressibilitySource();
       double liquid = 0.0;
       if (m_compressibility.IsCorrectFreeSpaceSet() && m_adsorptive != nullptr)
-        liquid = NGasLaw::kMolarVolume * m_adsorptive->GetDensityConversionFactor(po.GetAnalysisTemperature(), *model);
+        liquid = NGasLaw::kMolarVolume * GetDensityConversionFactor(po.GetAnalysisTemperature());
       total =
           AdsorbedFromDosedZ(q, warm, cold, p, po.GetAmbientTemperature(), po.GetAnalysisTemperature(), *model, liquid);
     }
@@ -387,9 +397,7 @@ SFillResult CGasAdsCollectedData::FillIsothermRecord(SIsothermRecord& record) {
   record.m_adsorptionCount = adsorption;
   record.m_analysisTemperature = GetAnalysisTemperature();
   record.m_gasName = m_adsorptive ? m_adsorptive->GetGasName() : CStr();
-  record.m_densityConversionFactor =
-      m_adsorptive ? m_adsorptive->GetDensityConversionFactor(record.m_analysisTemperature, *GetCompressibilitySource())
-                   : 0.0;
+  record.m_densityConversionFactor = GetDensityConversionFactor(record.m_analysisTemperature);
   record.m_crossSectionalArea = m_adsorptive ? m_adsorptive->GetCrossSectionalAreaValue() : 0.0;
   record.m_hardSphereDiameter = m_adsorptive ? m_adsorptive->GetHardSphereDiameter() : 0.0;
   record.m_modelLetter = GetModelLetter();

@@ -204,6 +204,10 @@ class CGasAdsCollectedData : public CollectedDataBase, public CGasAdsCollectedDa
   bool IsReferenceData() const;
   // The linked model for reference data when one is linked, otherwise the data's own table.
   CGasCompressibilityBase* GetCompressibilitySource() override;
+  // The adsorptive's density conversion factor at the temperature from the compressibility source; when
+  // that holds no liquid volume there, from the fluid-property library's model of the gas (the process's
+  // binding unless given). 0 without one.
+  double GetDensityConversionFactor(double temperature, CNISTRefProp* binding = nullptr);
   int CopyPointsToArrays(bool thermalTranspiration);
   // The smoothing the reduction runs under the report options' switch: the isotherm smoothing of the
   // analysis conditions unless replaced (none restores it).
@@ -262,6 +266,8 @@ class CGasAdsCollectedData : public CollectedDataBase, public CGasAdsCollectedDa
  public:
   // Registers the member descriptions of the collected data and its pressure table (scripts, exports).
   static bool RegisterMemberDescriptions();
+  // The sample mass (g) the quantities per gram are reckoned with; 1.0 without sample information.
+  double GetSampleMass() const { return m_sampleInfo ? m_sampleInfo->GetSampleMass() : 1.0; }
 
  private:
   void ReadLegacyRecord(CDataArchive& archive, uint8_t version);
@@ -269,7 +275,6 @@ class CGasAdsCollectedData : public CollectedDataBase, public CGasAdsCollectedDa
   void WriteBody(CDataArchive& archive);
   // What every legacy source but the high-pressure one resets.
   void ResetForLegacySource();
-  double GetSampleMass() const { return m_sampleInfo ? m_sampleInfo->GetSampleMass() : 1.0; }
   double GetSampleDensity() const { return m_sampleInfo ? m_sampleInfo->GetSampleDensity() : 0.0; }
   // Quantities adsorbed per gram from dosed quantities and pressures; empty without a Po source or
   // calculator, or for a sample mass not above 0.

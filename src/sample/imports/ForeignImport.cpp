@@ -123,7 +123,8 @@ EForeignKind RecogniseForeignFile(const CFileSpec& file) {
   const CStr extension = file.GetExtension();
   if (extension.CompareNoCase(CStr(u".KVX")) == 0) return EForeignKind::Kvx;
   if (extension.CompareNoCase(CStr(u".HIsh")) == 0) return EForeignKind::HighPressure;
-  if (extension.CompareNoCase(CStr(u".TXT")) == 0) return EForeignKind::Text;
+  if (extension.CompareNoCase(CStr(u".TXT")) == 0 || extension.CompareNoCase(CStr(u".CSV")) == 0)
+    return EForeignKind::Text;
   const CStr name = file.GetName();
   if (name.GetLength() < 2) return EForeignKind::None;
   CStr prefix(name.View().substr(0, 2));
@@ -162,10 +163,10 @@ int ImportForeignFile(CForeignImportTarget& target, CStr& errors, const CFileSpe
     case EForeignKind::Sk: return ImportOlder(target, errors, file, EForeignKind::Sk);
     case EForeignKind::Sm: return ImportOlder(target, errors, file, EForeignKind::Sm);
     case EForeignKind::Text: {
-      // The points come in as entered data.
+      // The points come in as entered data. A table selects no points, so the reports keep their pressure
+      // ranges (no selections are converted).
       if (target.ImportTextTable(errors, file) <= 0) return 0;
       target.SetStatus(4);
-      target.FinishImport();
       return 1;
     }
     case EForeignKind::None: break;

@@ -62,7 +62,8 @@ class CForeignImportTarget {
   virtual void ImportCollectedOlder(const SOlderImport& record) = 0;
   // The collected data recomputes its points; the pressure table converts its point selections.
   virtual void FinishImport() = 0;
-  // The collected data takes the points of an isotherm text table; answers the lines parsed (0: none).
+  // The collected data takes the points of an isotherm text table and recomputes them; answers the lines
+  // parsed (0: none).
   virtual int ImportTextTable(CStr& /*errors*/, const CFileSpec& /*file*/) { return 0; }
 };
 

@@ -10,8 +10,10 @@ namespace NIsothermText {
 
 namespace {
 
+// The words are searched in any case: the search takes a lower-case first letter in either case, the rest
+// ignoring case.
 const std::vector<SWord>& PressureWords() {
-  static const std::vector<SWord> words = {{"Relative", kRelative}, {"mmHg", kMmHg}, {"kPa", kKPa}, {"mbar", kMbar}};
+  static const std::vector<SWord> words = {{"relative", kRelative}, {"mmHg", kMmHg}, {"kPa", kKPa}, {"mbar", kMbar}};
   return words;
 }
 
@@ -45,7 +47,7 @@ SHeader FindIsothermHeader(std::istream& in) {
   std::streamoff quantityEnd = -1;
   if (!FindUniqueWord(in, PressureWords(), header.m_pressure, pressureEnd)) return header;
   if (!FindUniqueWord(in, QuantityWords(), header.m_quantity, quantityEnd)) return header;
-  const bool absolute = FindTextInStream(in, "Absolute", 0) >= 0;
+  const bool absolute = FindTextInStream(in, "absolute", 0) >= 0;
   in.clear();
   if (pressureEnd >= quantityEnd || absolute != (header.m_pressure != kRelative)) return header;
   // The quantity word lies on the line of the pressure word.

@@ -12,7 +12,11 @@ CLiveGraphBase::CLiveGraphBase(CHVViewFrame* parent, int curveCount, const Rect&
     : CHVDrawView(parent, rect, 0xFFFFFF) {
   m_graph.AddAxis(SReportGraphAxis::kBottom, kXAxis, SUnitAwareText(CStr()));
   m_graph.AddAxis(SReportGraphAxis::kLeft, kYAxis, SUnitAwareText(CStr()));
-  for (int i = 0; i < curveCount; ++i) m_curves.push_back(m_graph.AddCurve(SUnitAwareText(CStr()), kXAxis, kYAxis));
+  // Each curve in its own colour and marker, so that the ports' curves tell apart.
+  for (int i = 0; i < curveCount; ++i) {
+    m_curves.push_back(m_graph.AddCurve(SUnitAwareText(CStr()), kXAxis, kYAxis));
+    m_curves.back()->ApplyDefaultStyle(SReportCurve::kLineAndMarkers, i, 0);
+  }
   const platform::win::Hwnd view = GetSafeHwnd();
   if (view == platform::win::kNoWindow) return;
   m_window = std::make_unique<CReportGraphWin>();

@@ -22,13 +22,6 @@ CFileSpec SettingsFile() {
   return defaults ? defaults->GetIniFileSpec() : CFileSpec();
 }
 
-// Overwrites the text's code units before it is emptied.
-void Wipe(CStr& text) {
-  std::u16string units = text.Text();
-  text.Empty();
-  CryptoPP::SecureWipeArray(units.data(), units.size());
-}
-
 // The stored option password: a hash, or (written by an earlier version) the plain text, compared in
 // constant time.
 bool MatchesOptionPassword(const CStr& typed) {
@@ -44,7 +37,7 @@ bool MatchesOptionPassword(const CStr& typed) {
 
 void RefuseTyped(CStr& typed, CHVTextEditField* field) {
   ShowMessageBoxId(NPasswordDlg::kWrongPasswordTextId, nullptr, kSeverityNormal);
-  Wipe(typed);
+  typed.Wipe();
   if (field) {
     field->SetText(CStr());
     if (field->HasWindow()) win::System().SetFocus(field->GetSafeHwnd());
@@ -59,7 +52,7 @@ CTestPasswordDlg::CTestPasswordDlg(win::Hwnd parent, const CStr& title, const CS
   m_field = AddTextEditField(&m_typed, NPasswordDlg::kMaxPasswordLength, kServiceFieldOptions, kPasswordControlId);
 }
 
-CTestPasswordDlg::~CTestPasswordDlg() { Wipe(m_typed); }
+CTestPasswordDlg::~CTestPasswordDlg() { m_typed.Wipe(); }
 
 bool CTestPasswordDlg::ConfirmOk() {
   if (m_field) m_field->CommitChange();
@@ -68,7 +61,7 @@ bool CTestPasswordDlg::ConfirmOk() {
     RefuseTyped(m_typed, m_field);
     return false;
   }
-  Wipe(m_typed);
+  m_typed.Wipe();
   return true;
 }
 
@@ -82,7 +75,7 @@ COptionsPassword::COptionsPassword(win::Hwnd parent, int mode)
   m_field = AddTextEditField(&m_typed, NPasswordDlg::kMaxPasswordLength, kOptionFieldOptions, kPasswordControlId);
 }
 
-COptionsPassword::~COptionsPassword() { Wipe(m_typed); }
+COptionsPassword::~COptionsPassword() { m_typed.Wipe(); }
 
 bool COptionsPassword::ConfirmOk() {
   if (m_field) m_field->CommitChange();
@@ -95,7 +88,7 @@ bool COptionsPassword::ConfirmOk() {
   } else {
     m_result = NPasswordHash::StoreSetting(SettingsFile(), NPasswordDlg::kOptionPasswordKey, m_typed);
   }
-  Wipe(m_typed);
+  m_typed.Wipe();
   return m_result;
 }
 

@@ -27,6 +27,8 @@ class CTestPasswordDlg : public CMessageFormDlg {
 
  protected:
   bool ConfirmOk() override;
+  // The text the field hands over; wiped once compared.
+  const CStr& GetTypedText() const { return m_typed; }
 
  private:
   CStr m_accessText;
@@ -52,6 +54,8 @@ class COptionsPassword : public CMessageFormDlg {
  protected:
   bool ConfirmOk() override;
   void OnCancel() override;
+  // The text the field hands over; wiped once compared or stored.
+  const CStr& GetTypedText() const { return m_typed; }
 
  private:
   int m_mode;

@@ -5,6 +5,7 @@
 #include "foundation/messages/UserMessage.h"
 #include "foundation/text/Format.h"
 #include "platform/resources/ResourceTemplates.h"
+#include "platform/win/mdi/MdiClient.h"
 #include "ui/fields/ButtonField.h"
 #include "ui/fields/Field.h"
 
@@ -62,6 +63,17 @@ void CHVFormDialog::ShowCentredOver(Hwnd over, bool activate) {
   const int top = std::max(area.top, area.top + (area.Height() - own.Height()) / 2);
   s.MoveWindow(h, Rect{left, top, left + own.Width(), top + own.Height()});
   s.ShowWindow(h, activate ? SW_SHOW : SW_SHOWNA);
+}
+
+void CHVFormDialog::ShowOverDocumentOf(Hwnd window) {
+  WindowSystem& s = System();
+  Hwnd over = s.IsWindow(window) ? mdi::ChildFrameOf(window) : kNoWindow;
+  if (over == kNoWindow && s.IsWindow(window)) over = s.GetTopLevel(window);
+  ShowCentredOver(over, true);
+  // A control that the fields disabled keeps no focus: the first tab stop left takes it.
+  const Hwnd h = GetEditorWindow();
+  if (const Hwnd focus = s.GetFocus(); h != kNoWindow && focus != kNoWindow && !s.IsWindowEnabled(focus))
+    if (const Hwnd next = GetNextDlgTabItem(h, kNoWindow, false); next != kNoWindow) s.SetFocus(next);
 }
 
 bool CHVFormDialog::CreateFrom(Hwnd parent, uint32_t templateId) {

@@ -39,6 +39,9 @@ class CHVFormDialog : public platform::win::WindowHandler, public CHVEditorBase 
   // Shows the modeless window centred over a window (the screen when there is none): a template that is
   // not visible by itself, placed at its corner. Without activation the focus stays where the user types.
   void ShowCentredOver(platform::win::Hwnd over, bool activate = true);
+  // Shows it active, centred over the document window (MDI child) that holds the window, or over that
+  // window's top-level window when it is in no document window; the focus on an enabled control.
+  void ShowOverDocumentOf(platform::win::Hwnd window);
 
   void AddObserver(IObserver* observer);
   void RemoveObserver(IObserver* observer);

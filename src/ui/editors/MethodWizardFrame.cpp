@@ -45,7 +45,10 @@ void CMethodWizardFrame::FitToView(CHVFrameInterface* page) {
   win::WindowSystem& s = win::System();
   const win::Hwnd window = page->GetViewWindow();
   if (window == win::kNoWindow) return;
-  const win::Rect r = s.GetRectInParent(window);
+  const win::Rect shown = s.GetRectInParent(window);
+  // The frame's client area holds the whole page, its buttons at the bottom included.
+  const win::Rect r = win::WindowSystem::AdjustWindowRectEx(win::Rect{0, 0, shown.Width(), shown.Height()},
+                                                            s.GetStyle(GetSafeHwnd()), s.GetExStyle(GetSafeHwnd()));
   SetMinTrackRect(r);
   SetMaxTrackRect(r);
   s.MoveWindow(GetSafeHwnd(), win::Rect{0, 0, r.Width(), r.Height()}, true);

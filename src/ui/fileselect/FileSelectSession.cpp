@@ -133,8 +133,7 @@ int CFileSelectSession::GetInitialTypeIndex() const {
 
 void CFileSelectSession::ChangeType(int index) {
   const auto& entries = m_selector.GetFilterList().GetEntries();
-  // Mode 10 takes its types from the import-type list, which nothing fills.
-  if (m_selector.GetMode().mode == 10 || index < 1 || index > static_cast<int>(entries.size())) {
+  if (index < 1 || index > static_cast<int>(entries.size())) {
     m_firstTypeChange = false;
     return;
   }

@@ -87,6 +87,11 @@ void SetFileSelectFaceFactory(FileSelectFaceFactory factory) { FaceFactory() = s
 
 // ---- construction ----
 
+std::vector<SFileFilter>& GetImportTypeList() {
+  static std::vector<SFileFilter> types;
+  return types;
+}
+
 CFileSelector::CFileSelector(const SFileSelectMode& mode, const CFileSpec& initialSpec, CFileSelectorInfo* info,
                              uint32_t statusMask, const CStr& secondText, CWnd* parent)
     : m_info(info),
@@ -128,6 +133,11 @@ CFileSelector::CFileSelector(const SFileSelectMode& mode, const CFileSpec& initi
     // The kind's own entry replaces the initial one; the list still counts as the default one.
     m_filters.Clear();
     m_filters.Add(kind->GetDescription(), kind->pattern);
+  }
+
+  if (mode.mode == 10 && !GetImportTypeList().empty()) {
+    m_filters.Clear();
+    for (const SFileFilter& type : GetImportTypeList()) m_filters.Add(type.description, type.pattern);
   }
 
   m_fileName = library || spec.GetFileName().IsEmpty() ? pattern : spec.GetFileName();

@@ -54,6 +54,10 @@ class SFileFilterList {
   CStr m_currentPattern;
 };
 
+// The import-type list: the kinds of files the import command's selector (mode 10) offers, in order; the
+// application sets it, and a mode-10 selector takes it as its filters.
+std::vector<SFileFilter>& GetImportTypeList();
+
 // One pattern ("*.SMP", "*.*") against a file's extension, without regard to case.
 bool PatternAcceptsFile(const CStr& pattern, const CFileSpec& file);
 

@@ -177,7 +177,7 @@ CStr GetDialogDefaultExtension(const CFileSelector& selector) {
   return extension;
 }
 
-CStr GetFirstImportPattern() { return CStr(); }
+CStr GetFirstImportPattern() { return GetImportTypeList().empty() ? CStr() : GetImportTypeList().front().pattern; }
 
 // ---- the event handler ----
 
@@ -344,9 +344,9 @@ void CShellFileDialog::Initialise() {
   Hwnd places = s.GetDlgItem(m_window, kShellPlacesId);
   for (const SShellPlace& place : m_places) listbox::AddString(places, U16(place.name));
 
-  // File types: mode 12 has none; mode 10 the import types, of which there are none.
+  // File types: mode 12 has none; mode 10 the import types, which the selector took as its filters.
   Hwnd types = s.GetDlgItem(m_window, kShellTypeId);
-  if (!mode.IsFolderMode() && mode.mode != 10) {
+  if (!mode.IsFolderMode()) {
     for (const SFileFilter& f : m_selector.GetFilterList().GetEntries()) {
       CStr text = f.description.IsEmpty() ? f.pattern : f.description + CStr(u" (") + f.pattern + CStr(u")");
       combobox::AddString(types, U16(text));

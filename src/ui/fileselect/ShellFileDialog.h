@@ -191,5 +191,5 @@ class CShellDialogFace : public CFileSelectFace {
   platform::win::Hwnd m_parent;
 };
 
-// The pattern of the first import type; the import-type list is empty in this system.
+// The pattern of the first entry of the import-type list (FileSelector.h), or an empty text.
 CStr GetFirstImportPattern();

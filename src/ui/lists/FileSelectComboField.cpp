@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "app/MainFrameBase.h"
+#include "foundation/text/Format.h"
 #include "persistence/files/AttrCacheDb.h"
 #include "persistence/subsets/CoordSubset.h"
 #include "platform/win/controls/ComboBoxControl.h"
@@ -52,6 +53,8 @@ CFileSpec GetKindFolder(int32_t kind) {
   return FolderSpec(ResolveLinkedFileSpec(info));
 }
 
+CFileSpec GetKeyFolder(int32_t key) { return GetKindFolder(FindFileKindByKey(key).kind); }
+
 CFileSelectComboField::CFileSelectComboField(int controlId, CFileSelectorInfo* info, CStr* boundText,
                                              const CStr& filter, const CStr& extraFirstEntry, bool keepBoundEntry,
                                              const CStr& modelFilter, bool fixedDocumentType, uint16_t documentType)
@@ -100,10 +103,17 @@ bool CFileSelectComboField::Refill(bool force) {
     }
     ClearItems();
     m_files.clear();
+    bool anyFile = false;
     for (const SComboEntry& e : entries) {
       int32_t value = e.file.IsEmpty() ? -1 : static_cast<int32_t>(m_files.size());
+      anyFile = anyFile || !e.file.IsEmpty();
       m_files.push_back(e.file);
       AddItem(e.text, value, e.selected);
+    }
+    if (!anyFile && m_emptyListText != 0) {
+      const CFileSpec location = ListedLocation();
+      const CStr where = IsLibraryFileSpec(location) ? location.GetFullPath() : location.GetFolder();
+      AddItem(FormatId(m_emptyListText, where), -1, false);
     }
     if (m_browseEntry) AddItem(GetBrowseEntryText(), -1, false);
   }
@@ -112,15 +122,15 @@ bool CFileSelectComboField::Refill(bool force) {
   return true;
 }
 
-void CFileSelectComboField::CollectEntries(std::vector<SComboEntry>& entries) {
+CFileSpec CFileSelectComboField::ListedLocation() const {
   const SFileKindInfo& kind = FindFileKindByText(m_filter);
-  CFileSpec location;
-  if (kind.kind == 13) {
-    CFileSelectorInfo& info = m_info ? *m_info : GetFallbackDirectoryInfo();
-    location = IsLibraryFileSpec(info.GetLocation()) ? info.GetLocation() : FolderSpec(ResolveLinkedFileSpec(info));
-  } else {
-    location = GetKindFolder(kind.kind);
-  }
+  if (kind.kind != 13) return GetKindFolder(kind.kind);
+  CFileSelectorInfo& info = m_info ? *m_info : GetFallbackDirectoryInfo();
+  return IsLibraryFileSpec(info.GetLocation()) ? info.GetLocation() : FolderSpec(ResolveLinkedFileSpec(info));
+}
+
+void CFileSelectComboField::CollectEntries(std::vector<SComboEntry>& entries) {
+  const CFileSpec location = ListedLocation();
   if (location.GetFolder().IsEmpty()) return;
   std::vector<SFileListEntry> rows;
   ListFolderRows(location, rows, {}, {});

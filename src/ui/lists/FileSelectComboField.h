@@ -45,6 +45,10 @@ class CFileSelectComboField : public CComboAddBrowseCtrl {
   bool RefreshFromFolder() { return Refill(false); }
   bool FillForActiveDocument() { return Refill(true); }
 
+  // A list that holds no file of the folder shows this text with the folder's path (%1%) above the browse
+  // entry, so that the user sees where the files are expected; 0 for none.
+  void SetEmptyListText(uint32_t stringId) { m_emptyListText = stringId; }
+
   CStr* GetFileName() const { return m_boundText; }
   void SetFileName(const CStr& text);
   void ClearSelectFirst() { m_selectFirst = false; }
@@ -60,6 +64,8 @@ class CFileSelectComboField : public CComboAddBrowseCtrl {
 
  private:
   bool ApplySelectionAt(int selection, CFileSpec& file);
+  // The folder (or library) the entries are listed from; empty when the kind has none.
+  CFileSpec ListedLocation() const;
 
   bool m_keepBoundEntry;
   CStr m_modelFilter;
@@ -68,6 +74,7 @@ class CFileSelectComboField : public CComboAddBrowseCtrl {
   int m_lastBrowseResult = kNoSelection;
   bool m_fixedDocumentType;
   uint16_t m_documentType;
+  uint32_t m_emptyListText = 0;
 };
 
 // A file-select combo over a directory record, bound text and filter; the flag keeps the bound entry
@@ -80,3 +87,5 @@ std::unique_ptr<CFileSelectComboField> MakeFileSelectComboField(int controlId, C
 // info when its folder exists, else the directory info of the kind; and its resolved plain folder.
 CFileSelectorInfo& GetDirectoryInfoByType(int32_t kind);
 CFileSpec GetKindFolder(int32_t kind);
+// The folder of the kind that carries the file type key (key 0: the adsorptive property files).
+CFileSpec GetKeyFolder(int32_t key);

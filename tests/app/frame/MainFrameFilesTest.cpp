@@ -143,12 +143,16 @@ class MainFrameFiles : public ::testing::Test {
 TEST_F(MainFrameFiles, TheImportStartsAtTheImportFoldersForeignFiles) {
   files.LoadDirectoryInfo();
   CStr start;
-  SetFileSelectFaceFactory([&start](CFileSelector& selector) {
+  std::vector<std::string> patterns;
+  SetFileSelectFaceFactory([&start, &patterns](CFileSelector& selector) {
     start = selector.GetInitialSpec().GetFileName();
+    for (const SFileFilter& filter : selector.GetFilterList().GetEntries()) patterns.push_back(filter.pattern.ToUtf8());
     return std::make_unique<CChoosingFace>(CFileSpec(), std::vector<CStr>{});  // cancelled
   });
   s.SendMessage(frame->GetSafeHwnd(), win::WM_COMMAND, CMainFrame::kCmdImport);
   EXPECT_EQ(start.ToUtf8(), "*.KVX");
+  // The kinds it reads, the isotherm text tables first.
+  EXPECT_EQ(patterns, (std::vector<std::string>{"*.TXT", "*.CSV", "*.KVX", "*.HIsh", "*.*"}));
 }
 
 TEST_F(MainFrameFiles, AFileOfThreeSamplesGivesThreeNumberedSampleFilesAndOneSampleNoSuffix) {

@@ -23,7 +23,8 @@ class AdsorptiveComboBoxTest : public ListDialogTest {
     CreateFileManager(u"K618")->SetListingFilter({{kAttrProduct, CStr(u"K618"), 2}});
     m_info = CFileSelectorInfo(u"AdsorptiveDirectoryInfo", CStr::FromUtf8(m_tmp.Path().string() + "/"), u"*.ADP", 0, 0,
                                CStr());
-    SetDirectoryInfoSource([this](int32_t n) { return n == 0 ? &m_info : nullptr; });
+    // The adsorptive files (file type key 0) live in the parameter files' directory, number 7.
+    SetDirectoryInfoSource([this](int32_t n) { return n == 7 ? &m_info : nullptr; });
   }
   void TearDown() override {
     SetDirectoryInfoSource({});

@@ -33,6 +33,7 @@
 #include "instrument/wizard/WizzardButtonView.h"
 #include "persistence/files/FileManager.h"
 #include "persistence/subsets/ReportDest.h"
+#include "platform/win/mdi/MdiClient.h"
 #include "platform/win/menus/Menus.h"
 #include "sample/SampleReportOpener.h"
 #include "scripts/reports/LiveGraphBase.h"
@@ -74,6 +75,8 @@ class AnalysisHeaderTest : public analysisrig::CAnalysisRig {
     CAnalysisRig::SetUp();
     m_main = PlainWindow({0, 0, 1200, 800});
     s.SetMainWindow(m_main);
+    // The analysis window is a document window of the main frame, as in the program.
+    win::mdi::CreateClient(m_main);
     m_frame = new CHeaderFrame;
     ASSERT_TRUE(m_frame->CreateFrame({0, 0, 1000, 600}));
     s.ShowWindow(m_frame->GetSafeHwnd(), win::SW_SHOW);
@@ -196,6 +199,15 @@ TEST_F(AnalysisHeaderTest, ActionButtonsOpenTheirPrompt) {
     ASSERT_NE(win::kNoWindow, prompt);
     EXPECT_EQ(FormatId(c.title, unit).Text(), s.GetWindowText(prompt));
     EXPECT_NE(win::kNoWindow, s.GetDlgItem(prompt, CAnalysisStatePromptBase::kFirstCheck));  // template 1261
+    // Shown to the user: visible, active, centred over the analysis window.
+    EXPECT_TRUE(s.IsWindowVisible(prompt));
+    EXPECT_EQ(prompt, s.GetActiveWindow());
+    // The focus on one of its controls that takes input (a port that cannot be chosen takes none).
+    EXPECT_TRUE(s.IsChild(prompt, s.GetFocus()));
+    EXPECT_TRUE(s.IsWindowEnabled(s.GetFocus()));
+    const win::Rect own = s.GetWindowRect(prompt), over = s.GetWindowRect(m_frame->GetSafeHwnd());
+    EXPECT_NEAR((over.left + over.right) / 2, (own.left + own.right) / 2, 1);
+    EXPECT_NEAR((over.top + over.bottom) / 2, (own.top + own.bottom) / 2, 1);
     EXPECT_TRUE(earlier == win::kNoWindow || !s.IsWindow(earlier));
     earlier = prompt;
   }

@@ -2,6 +2,7 @@
 // unit's pressure mode and scale; the options dialog taken, saved, cancelled or outlived by the graph;
 // the view's strip under the graph, and the step and the view each going first.
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -9,6 +10,7 @@
 
 #include "common/InputScript.h"
 #include "common/MainWindowTest.h"
+#include "foundation/numbers/TypedNumberDefs.h"
 #include "foundation/numbers/UnitSelection.h"
 #include "instrument/analysis/AnalysisStateGraphView.h"
 #include "instrument/analysis/AnlysisState.h"
@@ -25,6 +27,8 @@
 #include "instrument/views/StatusViewSnk.h"
 #include "persistence/subsets/ReportDest.h"
 #include "platform/win/controls/ButtonControl.h"
+#include "sample/collected/GasAdsCollectedData.h"
+#include "sample/info/SampleInformation.h"
 #include "scripts/ScrCommTransport.h"
 
 namespace liveview_test {
@@ -76,11 +80,12 @@ class AnalysisLiveViewTest : public analysisrig::CStatusLinkRig {
     CStatusLinkRig::TearDown();
   }
   // A running step with a new sample on port 2 (index 1) and its view on the unit's settings.
-  void Start(const char* mode = "Relative", const char* scale = "Linear") {
+  void Start(const char* mode = "Relative", const char* scale = "Linear",
+             const std::function<void(CGasAdsSample&, CGasAdsAnalysisCond&)>& edit = {}) {
     std::ofstream(m_ini, std::ios::app) << "LiveGraphPressMode=" << mode << "\nLiveGraphPressScale=" << scale << "\n";
     m_samples = std::make_shared<CGasAnalysisSamplesData>(3, 5, 72);
-    ASSERT_TRUE(
-        m_samples->AssignSampleFile(1, MakeSample("port2-" + std::to_string(++m_made) + ".SMP", {0.05, 0.1, 0.2})));
+    ASSERT_TRUE(m_samples->AssignSampleFile(
+        1, MakeSample("port2-" + std::to_string(++m_made) + ".SMP", {0.05, 0.1, 0.2}, edit)));
     m_state =
         std::make_unique<CAnlysisState>(&m_wizard, &m_header, m_samples, 0, 0, &m_second, &m_first, m_status.get(),
                                         m_script.get(), nullptr, m_config, nullptr, nullptr, &m_selection);
@@ -208,6 +213,30 @@ TEST_F(AnalysisLiveViewTest, TheOptionsDialogIsTakenAndSavedOrLeft) {
   EXPECT_EQ(u"Logarithmic", Saved(u"LiveGraphPressScale"));
   EXPECT_EQ(nullptr, m_header.graph);
   EXPECT_EQ(nullptr, m_state->GetStateView());
+}
+
+// The quantity adsorbed that the unit's status panels show for a point is the one the sample's report and live
+// graph give: the analyzer's quantity per gram of the sample's mass (0.1523 g, free space 0).
+TEST_F(AnalysisLiveViewTest, TheStatusQuantityIsTheReportsPerGram) {
+  Start("Relative", "Linear", [](CGasAdsSample& sample, CGasAdsAnalysisCond& cond) {
+    sample.GetSampleInfo()->GetMass().sampleMass = DSampleMass(0.1523);
+    cond.GetFreeSpace().m_type = 2;
+    cond.GetFreeSpace().m_warm = cond.GetFreeSpace().m_cold = 0.0;
+  });
+  auto* panel = new CLastPointStatusView(m_status.get(), m_frame, nullptr);
+  AnswerPoints(1);
+  std::vector<double> pressures, relative, adsorbed;
+  ASSERT_EQ(
+      1u, m_samples->GetGasSamplePtr(1)->GetCollectedData()->CopyColumnsToArrays(pressures, relative, adsorbed, false));
+  EXPECT_NEAR(3.9 / 0.1523, adsorbed[0], 1e-4);
+  // The analyzer's status of that point: 3.9 cm3 STP adsorbed.
+  panel->OnPortVolume(1, 1, 3.9f);
+  EXPECT_EQ(DVolumeAds::Definition().FormatDoubleText(adsorbed[0]).Text(), panel->GetPort(1)->volume.Text());
+  // Without a sample on the port the quantity stands as the analyzer sent it.
+  m_state->End();
+  EXPECT_EQ(DVolumeAds::Definition().FormatDoubleText(static_cast<double>(3.9f)).Text(),
+            panel->GetPort(1)->volume.Text());
+  win::System().DestroyWindow(panel->GetViewWindow());
 }
 
 TEST_F(AnalysisLiveViewTest, TheViewHoldsTheGraphOverTheStrip) {

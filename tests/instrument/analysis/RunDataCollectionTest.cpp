@@ -1,7 +1,11 @@
 // The running step's requests as the analyzer's side of an in-process link receives them: the queue of
 // data requests against the status marks, re-sends after a dropped request or a lost answer, the close of
 // a demonstration run, the port actions and the tube-seal prompt.
+#include <cmath>
+#include <map>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -20,6 +24,7 @@
 #include "instrument/model/StatusSrc.h"
 #include "persistence/subsets/ReportDest.h"
 #include "platform/win/WindowSystem.h"
+#include "sample/BaseEvtNotify.h"
 #include "sample/collected/GasAdsCollectedData.h"
 #include "sample/SampleReportOpener.h"
 #include "scripts/ScrCommTransport.h"
@@ -58,6 +63,23 @@ class RunDataCollectionTest : public analysisrig::CStatusLinkRig {
   }
   void Deliver() { m_driver.Run(200); }
   CGasAdsCollectedData& Data(uint32_t port) { return *m_samples->GetGasSamplePtr(port)->GetCollectedData(); }
+  // At every write of a sample file: each point of the port's sample as it goes into the file, with no
+  // relative pressure missing (Po 760 entered).
+  struct CWrites : CBaseEvtNotify<CSampleBase> {
+    CGasAnalysisSamplesData* samples = nullptr;
+    uint32_t port = 0;
+    int writes = 0;
+    std::vector<double> missing;  // pressures of points written without their relative pressure
+    void OnSampleWritten(const CFileSpec&, const CFileSpec&) override {
+      const CGasAdsSample* sample = samples->GetGasSamplePtr(port);
+      if (!sample) return;
+      ++writes;
+      const CPressureTable& table = sample->GetCollectedData()->GetPressureTable().GetPointTable();
+      for (uint32_t i = 0; i < table.GetCount(); ++i)
+        if (std::abs(table.GetPoint(i).GetValue(0) / 760.0 - table.GetPoint(i).GetValue(1)) > 1e-9)
+          missing.push_back(table.GetPoint(i).GetValue(0));
+    }
+  };
   static std::vector<uint8_t> PointAnswer(uint16_t port, uint16_t index, float a, float b) {
     std::vector<uint8_t> r(NAnswer::kPointSize, 0);
     Put16(r.data(), port);
@@ -89,6 +111,9 @@ class RunDataCollectionTest : public analysisrig::CStatusLinkRig {
 
 TEST_F(RunDataCollectionTest, PointRequestsFollowTheMarks) {
   MakeState({1});
+  CWrites writes;
+  writes.samples = m_samples.get();
+  writes.port = 1;
   // Held 10 against none: one list request fetches them all.
   m_state->OnPointsReady(1, 10, 10);
   Deliver();
@@ -110,6 +135,9 @@ TEST_F(RunDataCollectionTest, PointRequestsFollowTheMarks) {
   EXPECT_EQ(2u, m_state->GetQueue().size());
   const auto p10 = PointAnswer(1, 10, 110.0f, 11.0f);
   m_state->OnPointReply(p10.data());
+  // Every write of the file held each point with its relative pressure, the newest one too.
+  EXPECT_GE(writes.writes, 2);
+  EXPECT_TRUE(writes.missing.empty()) << writes.missing.size() << " points written without P/Po";
   Deliver();
   ASSERT_EQ((std::vector<uint8_t>{22, 22}), m_far.Types());
   EXPECT_EQ(11, static_cast<int16_t>(Get16(m_far.got[1].data.data())));
@@ -171,9 +199,30 @@ TEST_F(RunDataCollectionTest, PortActionsSendTheirRequestsWithTheMask) {
   Deliver();
   ASSERT_EQ((std::vector<uint8_t>{24, 25, 23, 26}), m_far.Types());
   for (const auto& g : m_far.got) EXPECT_EQ(5, Get16(g.data.data())) << int(g.type);
-  // A demonstration unit stops the ports itself and ends the run.
+  // A demonstration unit stops the ports itself; port 2 runs on, so the run does not end.
   EXPECT_EQ(CAnlysisState::kStopped, m_state->GetPortState(0));
   EXPECT_EQ(CAnlysisState::kRunning, m_state->GetPortState(1));
+  EXPECT_TRUE(m_farScript.got.empty());
+  // The analyzer finishes port 2: the stopped ports stay stopped, and the run ends once port 2 holds its
+  // targets' points.
+  m_state->OnRunState(3);
+  EXPECT_EQ(CAnlysisState::kStopped, m_state->GetPortState(0));
+  EXPECT_EQ(CAnlysisState::kFinished, m_state->GetPortState(1));
+  Deliver();
+  EXPECT_TRUE(m_farScript.got.empty());
+  m_state->OnPointsReady(1, 3, 3);
+  const auto list = PointsAnswer(1, 3, 3);
+  m_state->OnPointsReply(list.data());
+  Deliver();
+  EXPECT_EQ(std::vector<uint8_t>{10}, m_farScript.Types());
+}
+
+// Stopping the last running port of a demonstration run ends it.
+TEST_F(RunDataCollectionTest, StoppingEveryPortEndsADemonstrationRun) {
+  MakeState({0, 1});
+  for (uint32_t port : {0u, 1u}) m_samples->SetPortSelected(port, 1);
+  m_state->StopPorts();
+  Deliver();
   EXPECT_EQ(std::vector<uint8_t>{10}, m_farScript.Types());
 }
 
@@ -188,6 +237,10 @@ TEST_F(RunDataCollectionTest, TheSealPromptNamesTheWaitingPortsAndAnswers) {
   };
   m_state->OnSealPrompt(0, 1, 0);
   EXPECT_NE(std::string::npos, text().find("Port 2 is waiting")) << text();
+  // The user sees it: shown and active.
+  const platform::win::Hwnd shown = m_state->GetSealPrompt()->GetEditorWindow();
+  EXPECT_TRUE(system.IsWindowVisible(shown));
+  EXPECT_EQ(shown, system.GetActiveWindow());
   // A new request replaces the prompt.
   m_state->OnSealPrompt(1, 0, 1);
   EXPECT_NE(std::string::npos, text().find("Ports 1, 3 are waiting")) << text();
@@ -211,6 +264,27 @@ TEST_F(RunDataCollectionTest, TheSealPromptNamesTheWaitingPortsAndAnswers) {
   Deliver();
   ASSERT_EQ(std::vector<uint8_t>{23}, m_far.Types());
   EXPECT_EQ(5, Get16(m_far.got[0].data.data()));
+}
+
+// The review names the run's samples in the unit's status views (file name and mass) until it ends.
+TEST_F(RunDataCollectionTest, TheReviewNamesItsSamplesInTheStatusViews) {
+  struct CNames : CStatusSnk {
+    using CStatusSnk::CStatusSnk;
+    std::map<int, std::string> names;
+    void OnPortSample(int port, uint16_t value, const CStr& sample, const CStr&, uint8_t) override {
+      names[port] = value != 0 ? sample.ToUtf8() : "";
+    }
+  } sink(m_status.get());
+  ASSERT_TRUE(sink.Register());
+  for (uint32_t port : {0u, 2u})
+    ASSERT_TRUE(m_samples->AssignSampleFile(port, MakeSample("r" + std::to_string(port) + ".SMP", {0.1})));
+  CGasReviewState review(&m_wizard, nullptr, m_samples);
+  review.SetPortNamesSource(m_status.get());
+  review.Begin();
+  EXPECT_EQ((std::map<int, std::string>{{0, "r0"}, {1, ""}, {2, "r2"}}), sink.names);
+  EXPECT_DOUBLE_EQ(m_samples->GetGasSamplePtr(2)->GetCollectedData()->GetSampleMass(), m_status->GetPortSampleMass(2));
+  review.End();
+  EXPECT_EQ((std::map<int, std::string>{{0, ""}, {1, ""}, {2, ""}}), sink.names);
 }
 
 // Each port's block starts from zeros: a field the second port's conditions leave unwritten does not

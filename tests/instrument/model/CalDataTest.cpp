@@ -1,9 +1,11 @@
 // The calibration record against files and records made by the record's table in python, and the
 // calibration information over a device on the in-process link.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <limits>
 
 #include <gtest/gtest.h>
@@ -13,6 +15,7 @@
 #include "common/TestDefaults.h"
 #include "foundation/messages/UserMessage.h"
 #include "foundation/numbers/UnitSelection.h"
+#include "foundation/text/Format.h"
 #include "instrument/model/CalInfo.h"
 #include "instrument/model/InstConfigK614.h"
 #include "instrument/model/InstLogConfig.h"
@@ -170,6 +173,34 @@ TEST_F(CalInfoTest, TheInstrumentsBlockIsTakenAndStoredUnlessARestoreIsPending) 
   EXPECT_EQ(info.GetPendingStores(), 0);
   EXPECT_FALSE(info.RestoreFromFile(File("missing.dat")));
   EXPECT_EQ(info.GetPendingStores(), 0);
+}
+
+TEST_F(CalInfoTest, ADamagedCalibrationFileIsKeptAndSaidUnreadableOnce) {
+  auto unit = Unit();
+  const CFileSpec file = unit->GetCalibrationFile();
+  // The stored record of a version this program does not know.
+  Bytes bytes = Python({"make", "2"});
+  const Bytes payload = Python({"payload", Utf8Path(Fixture("cal.dat", 2))});
+  const auto at = std::search(bytes.begin(), bytes.end(), payload.begin(), payload.end());
+  ASSERT_NE(at, bytes.end());
+  *at = 99;
+  std::ofstream(Utf8Path(file), std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  auto contents = [&] {
+    std::ifstream in(Utf8Path(file), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string before = contents();
+  ResetUserMessagesForTest();
+
+  CManualSrc source(nullptr, m_block.data());
+  CCalInfo info(unit, &source, nullptr, file);
+  SendWord(source, 21, 1700000000);
+  SendWord(source, 22, 5);
+  std::vector<CStr> texts;
+  for (const SMessageItem& item : GetQueuedMessages()) texts.push_back(item.text);
+  EXPECT_EQ(texts, (std::vector<CStr>{FormatId(CCalInfo::kTextCannotRead, file.GetFullPath())}));
+  EXPECT_EQ(contents(), before);
 }
 
 TEST_F(CalInfoTest, NonFiniteVolumesAreLoggedWithTheirPortAndStoredAsTheyCome) {

@@ -1,7 +1,7 @@
 """A sample of the measured MCM-41 isotherm (adsorption branch) with the BJH adsorption report selected (and,
 when asked, the Horvath-Kawazoe and the MP reports): their tabular report and cumulative pore-volume plot
-switched on in the sample's stored options, and a liquid molar volume of nitrogen for the density conversion
-of the pore volumes."""
+switched on in the sample's stored options (the sample library writes nitrogen's liquid molar volume, by which
+the pore volumes are converted)."""
 import struct
 import sys
 from pathlib import Path
@@ -26,18 +26,7 @@ MP_SUBSET = 318
 OPTIONS_SUBSET = 304
 
 
-def liquid_volume_table():
-    """The empty compressibility table with a liquid molar volume of nitrogen (34.67 cm3/mol, that is
-    0.0015468 cm3 liquid per cm3 STP) from 70 to 80 K, the density conversion of the pore volumes."""
-    u8, i32, u32, f64, darray = (sample_records.u8, sample_records.i32, sample_records.u32, sample_records.f64,
-                                 sample_records.darray)
-    return (u8(7) + i32(1) + f64(0.0, 1.0) + i32(0) + f64(0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0) + darray([]) +
-            darray([70.0, 80.0]) + u32(0, 0) + darray([]) + darray([]) + darray([]) + darray([34.67, 34.67]))
-
-
 def select_bjh(subsets, correction=0, hk=False, mp=False):
-    empty = sample_records.compressibility_table()
-    subsets = [(t, p.replace(empty, liquid_volume_table()) if empty in p else p) for t, p in subsets]
     selected = (BJH_ADSORPTION,) + ((HK,) if hk else ()) + ((MP,) if mp else ())
     out = [(t, sample_records.report_options_record(selected=selected) if t == OPTIONS_SUBSET else p)
            for t, p in subsets if t not in (BJH_ADSORPTION_SUBSET, HK_SUBSET, MP_SUBSET)]

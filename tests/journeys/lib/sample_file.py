@@ -2,7 +2,7 @@
 """Whole sample files (".SMP"): a writer and a reader built from the stored layouts alone.
 
     write_sample(path, points, adsorption_count=None, bath_temperature=77.35, po=760.0, mass=1.0,
-                 line1='Journey sample', gas='N2', sample_id=None, isotherm_parts=None)
+                 line1='Journey sample', gas='N2', sample_id=None, isotherm_parts=None, density=True)
     read_sample(path) -> dict
 
 Command line:  sample_file.py write OUT.SMP [--points N] [--po P] [--bath T] [--mass M] [--line1 TEXT]
@@ -16,7 +16,8 @@ used by the analysis adsorptive, the Po gas and the collected data's adsorptive.
 
 The written sample keeps its free space at 0 (entered, warm and cold 0, no port volume, free-space factor 0),
 so the quantity adsorbed per gram that the program derives is exactly the dose stored in column 2 divided
-by the mass, and the relative pressure is p / Po with Po entered."""
+by the mass, and the relative pressure is p / Po with Po entered. Its compressibility tables hold the gas's
+liquid molar volume about the bath temperature (density False: none), by which pore volumes are converted."""
 import os
 import sys
 
@@ -28,15 +29,16 @@ __all__ = ["write_sample", "read_sample", "sample_bytes", "demo_points", "Format
 
 
 def sample_bytes(points, adsorption_count=None, bath_temperature=77.35, po=760.0, mass=1.0,
-                 line1="Journey sample", gas="N2", sample_id=None, isotherm_parts=None, change=None):
+                 line1="Journey sample", gas="N2", sample_id=None, isotherm_parts=None, change=None, density=True):
     """change: None, or a function given the list of (subset type, payload) that answers the list written (a
-    damaged file for a journey: a payload changed or cut, a subset left out)."""
+    damaged file for a journey: a payload changed or cut, a subset left out). density: the gas's liquid
+    density in the compressibility tables, so that pore volumes are converted; False leaves them empty."""
     points = [(float(p), float(q)) for p, q in points]
     count = len(points) if adsorption_count is None else int(adsorption_count)
     check(0 <= count <= len(points), "adsorption count %d outside 0..%d" % (count, len(points)))
     check(mass > 0 and po > 0, "mass and Po must be positive")
     subsets = build_subsets(points, count, bath_temperature, po, mass, line1, gas,
-                            sample_id if sample_id is not None else line1, isotherm_parts)
+                            sample_id if sample_id is not None else line1, isotherm_parts, density)
     if change is not None:
         subsets = change(subsets)
     attributes = [(0, "K618"), (1, "V01.00"), (2, "Sample"), (3, "1" if points else "8"), (4, line1),
@@ -45,11 +47,11 @@ def sample_bytes(points, adsorption_count=None, bath_temperature=77.35, po=760.0
 
 
 def write_sample(path, points, adsorption_count=None, bath_temperature=77.35, po=760.0, mass=1.0,
-                 line1="Journey sample", gas="N2", sample_id=None, isotherm_parts=None):
+                 line1="Journey sample", gas="N2", sample_id=None, isotherm_parts=None, density=True):
     """isotherm_parts: None leaves the isotherm report's options to their defaults (every part); six flags
     (table, linear, logarithmic, linear absolute, logarithmic absolute, weight-percent plot) store them."""
     data = sample_bytes(points, adsorption_count, bath_temperature, po, mass, line1, gas, sample_id,
-                        isotherm_parts)
+                        isotherm_parts, density=density)
     with open(path, "wb") as out:
         out.write(data)
 

@@ -194,10 +194,25 @@ def read_psat_table(r):
     return [r.unpack("2d") for _ in range(n)]
 
 
-def compressibility_table():
-    """An empty table (version 7) with the construction values."""
+def compressibility_table(liquid=None):
+    """A table (version 7) with the construction values and no Z. liquid: None for an empty table, or
+    (temperatures K, liquid molar volumes cm3/mol), the gas's liquid density by which pore volumes are
+    converted (liquid_density)."""
+    temperatures, volumes = liquid or ([], [])
+    # Each curve holds one value per temperature: saturation, sublimation and surface tension none (0).
+    unset = darray([0.0] * len(temperatures))
     return (u8(7) + i32(1) + f64(0.0, 1.0) + i32(0) + f64(0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0) + darray([]) +
-            darray([]) + u32(0, 0) + darray([]) + darray([]) + darray([]) + darray([]))
+            darray(temperatures) + u32(0, 0) + unset + unset + unset + darray(volumes))
+
+
+MOLAR_VOLUME_STP = 22414.0  # cm3 STP per mole
+
+
+def liquid_density(gas, bath_temperature):
+    """The gas's liquid molar volume (its density conversion factor times 22414 cm3 STP per mole; 34.67 cm3/mol
+    for nitrogen) from 10 K below to 10 K above the bath temperature, for compressibility_table."""
+    volume = GASES[gas][2] * MOLAR_VOLUME_STP
+    return [bath_temperature - 10.0, bath_temperature + 10.0], [volume, volume]
 
 
 def read_compressibility_table(r):
@@ -214,8 +229,8 @@ def read_compressibility_table(r):
     return out
 
 
-def compressibility_container():
-    return u8(1) + compressibility_table() + u16(0)
+def compressibility_container(liquid=None):
+    return u8(1) + compressibility_table(liquid) + u16(0)
 
 
 def read_compressibility_container(r):
@@ -224,14 +239,15 @@ def read_compressibility_container(r):
     return {"table": table, "correct_free_space": r.u16()}
 
 
-def adsorptive_record(gas):
+def adsorptive_record(gas, liquid=None):
+    """liquid: the compressibility table's liquid density (compressibility_table), None for none."""
     check(gas in GASES, "unknown gas %r (known: %s)" % (gas, ", ".join(sorted(GASES))))
     name, non_ideality, density, diameter, area, weight, psat = GASES[gas]
     out = u8(16) + cstr(name) + cstr(gas) + u16(0) + f64(900.0) + u16(0)
     out += f64(non_ideality, density, diameter, area, weight, 1.0)
     out += psat_table(psat) + cstr("") + u16(0) + u16(0) + f64(0.0, 0.0, 0.0, 0.0, 0.0)
     out += u8(1) + u16(0)  # mass-spectrum reference list, empty
-    out += darray([0.0] * 5) + compressibility_container()
+    out += darray([0.0] * 5) + compressibility_container(liquid)
     out += u16(0, 0, 0) + f64(0.0, 0.0)
     out += u32(0) + u32(0) + u16(0) + f64(0.0) + cstr("") + cstr(gas)
     # The four blend components: in-use flags, names, concentrations.
@@ -300,8 +316,10 @@ def read_pressure_table(r):
 
 # --- analysis conditions 302 ------------------------------------------------------------------------------
 
-def conditions_record(po, bath_temperature, gas, description="Journey conditions"):
-    preparation = (u8(8) + u16(0) + f64(5.0, 10.0, 2.5) + u16(0, 0, 0, 0) + f64(10.0, 10.0, 5.0) + u16(0) +
+def conditions_record(po, bath_temperature, gas, description="Journey conditions", seal_prompt=False):
+    """seal_prompt: the preparation's further-preparation option, with which the analyzer asks for the tube seal."""
+    preparation = (u8(8) + u16(0) + f64(5.0, 10.0, 2.5) + u16(0, 0, 0, 1 if seal_prompt else 0) +
+                   f64(10.0, 10.0, 5.0) + u16(0) +
                    f64(90.0, 10.0, 100.0) + u8(3) + u16(0) + i32(0))
     free_space = u8(5) + u16(2, 0) + f64(0.1) + u16(0) + f64(180.0, 0.0, 0.0, 0.1, 0.0, 0.0)
     equilibration = u8(3) + u16(1) + (u16(10) + f64(1.0)) + (u16(5) + f64(0.0)) * 9 + u16(600, 0, 10)
@@ -444,7 +462,7 @@ def read_po_table(r):
     return {"default": default, "points": [(r.f64(), r.u16()) for _ in range(count)]}
 
 
-def collected_record(points, adsorption_count, bath_temperature, po, mass, gas):
+def collected_record(points, adsorption_count, bath_temperature, po, mass, gas, liquid=None):
     header = (u8(0xE0) + u16(5) + u8(0) + u16(1, 1) + cstr("K618") + cstr("Aldrane") + cstr("0001") + cstr("") +
               u16(0) + START + END + u32(0, 0) + CLEARED + cstr(""))
     # A zero step start reads as the previous point's relative pressure: written so, the table reads back as
@@ -458,7 +476,7 @@ def collected_record(points, adsorption_count, bath_temperature, po, mass, gas):
                   u8(1) + u16(0, 0) + f64(0.0, 760.0) + u16(0) +
                   u16(2, 0, 0, 0, 0, 0, 0) + f64(0.0) + f64(0.0) + u16(1) + f64(0.0))
     return (u8(14) + header + table + po_and_t + free_space + f64(0.0, 0.0) + cstr("") + u32(0, 0) + u32(0) +
-            compressibility_container() + scan_data())
+            compressibility_container(liquid) + scan_data())
 
 
 def scan_data(subset_type=0):
@@ -510,8 +528,11 @@ def decode_collected(r):
 # --- whole sample -----------------------------------------------------------------------------------------
 
 def build_subsets(points, adsorption_count, bath_temperature, po, mass, line1, gas, sample_id,
-                  isotherm_parts=None):
-    adsorptive = adsorptive_record(gas)
+                  isotherm_parts=None, density=True):
+    """density: the analysis gas's liquid density in its compressibility tables (False: a sample without
+    density data, whose pore volumes cannot be converted)."""
+    liquid = liquid_density(gas, bath_temperature) if density else None
+    adsorptive = adsorptive_record(gas, liquid)
     isotherm = [] if isotherm_parts is None else [(313, isotherm_record(isotherm_parts, GASES[gas][5]))]
     return [
         (300, sample_record()),
@@ -525,7 +546,7 @@ def build_subsets(points, adsorption_count, bath_temperature, po, mass, line1, g
         (320, adsorptive),
         (304, report_options_record()),
     ] + isotherm + [
-        (303, collected_record(points, adsorption_count, bath_temperature, po, mass, gas)),
+        (303, collected_record(points, adsorption_count, bath_temperature, po, mass, gas, liquid)),
         (337, adsorptive),
         (705, log_record([(START, "Sample %s written for a journey" % sample_id)])),
     ]

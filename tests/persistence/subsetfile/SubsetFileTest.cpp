@@ -405,14 +405,31 @@ TEST_F(SubsetFileTest, DamagedFilesGiveTheirErrorNumbers) {
   auto freeList1 = [&](uint32_t offset, uint32_t length) {
     return with(freeList + 3, u16(3) + u32(0xFFFFFFFF) + u32(0) + u32(offset) + u32(length) + u32(0x7FFFFFFF));
   };
+  // The record's block holds three bytes more than its record: the directory and block header say so.
+  SubsetBytes withTail = good;
+  {
+    const uint32_t length = Get32(good, entry0 + 6);
+    withTail.insert(recordAt + 18 + length, "xyz");
+    SubsetBytes longer;
+    Put32(longer, length + 3);
+    withTail.replace(recordAt + 14, 4, longer);
+    const uint32_t movedDir = dirAt > recordAt ? dirAt + 3 : dirAt;
+    withTail.replace(movedDir + 18 + 3 + 6, 4, longer);
+    if (dirAt > recordAt) {
+      SubsetBytes at;
+      Put32(at, movedDir);
+      withTail.replace(24, 4, at);
+    }
+  }
   const Case cases[] = {
       {"truncated header", good.substr(0, 20), kErrFileHeader, 0},
       {"bad signature", with(0, "^vHVL##&&FX"), kErrFileHeader, 0},
       {"version 03", with(12, "03"), kErrFileHeader, 0},
       {"reserved 01", with(14, "01"), kErrFileHeader, 0},
-      {"directory beyond the end", with(24, u32(uint32_t(good.size()) + 100)), kErrSeekMismatch, 0},
+      {"directory beyond the end", with(24, u32(uint32_t(good.size()) + 100)), kErrFileHeader, 0},
       {"directory block header", with(dirAt + 12, u16(102)), kErrBlockHeader, 0},
-      {"directory cut short", good.substr(0, dirAt + 100), EIO, 0},
+      {"directory cut short", good.substr(0, dirAt + 100), kErrFileHeader, 0},
+      {"file cut before its directory", good.substr(0, dirAt - 3), kErrFileHeader, 0},
       {"entry count beyond the table", with(dirAt + 19, u16(1411)), EIO, 0},
       {"entry past the end", with(entry0 + 2, u32(uint32_t(good.size()))), 0, kErrSeekMismatch},
       {"entry length overruns the directory", with(entry0 + 6, u32(0x7FFFFFF0)), kErrFileHeader, 0},
@@ -429,10 +446,14 @@ TEST_F(SubsetFileTest, DamagedFilesGiveTheirErrorNumbers) {
       {"free block inside the directory", freeList1(dirAt + 18, 1000), 0, 0},
       {"record block header", with(Get32(good, entry0 + 2) + 12, u16(299)), 0, kErrBlockHeader},
       {"record count overruns", with(Get32(good, entry0 + 2) + 19, u32(1000)), 0, EIO},
+      {"bytes behind the record", withTail, 0, kErrBlockHeader},
   };
   for (const auto& c : cases) {
     WriteFile("bad.smp", c.bytes);
+    ResetUserMessagesForTest();
     CSubsetFile file(Path("bad.smp"), SHVIIdentity(), CSubsetFile::kModeRead);
+    // Neither the open nor a read shows anything: the caller says what it could not open or read.
+    EXPECT_TRUE(GetQueuedMessages().empty()) << c.name;
     if (c.openError != 0) {
       EXPECT_FALSE(file.IsOpened()) << c.name;
       EXPECT_EQ(file.GetLastError(), c.openError) << c.name;
@@ -445,6 +466,7 @@ TEST_F(SubsetFileTest, DamagedFilesGiveTheirErrorNumbers) {
       EXPECT_EQ(file.GetLastError(), c.readError) << c.name;
     }
     EXPECT_EQ(r.data, c.readError == 0 ? "payload" : "") << c.name;
+    EXPECT_TRUE(GetQueuedMessages().empty()) << c.name;
     if (c.readError != 0) continue;
     // A save that the dropped free block would have held goes elsewhere: nothing stored is overwritten.
     {

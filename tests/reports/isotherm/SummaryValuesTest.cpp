@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "calc/BETCalculation.h"
 #include "foundation/numbers/TypedNumberDefs.h"
 #include "foundation/text/Format.h"
 #include "reports/isotherm/summary/SummaryValues.h"
@@ -69,6 +70,31 @@ TEST(SummaryValues, ClosedFormValues) {
   EXPECT_EQ(MakeNanoparticleSize(0.0, 2.2).GetValue(), 0.0);
   EXPECT_DOUBLE_EQ(MakePorosity(0.5, 2.0).GetValue(), 50.0);
   EXPECT_EQ(MakePorosity(0.5, 0.0).GetValue(), 0.0);
+}
+
+// The summary's values of an ideal BET isotherm against their closed forms: the single-point area is the
+// BET area times Cx / (1 + (C - 1) x), so the two agree for a large C; the porosity and particle size
+// follow from area, volume and density.
+TEST(SummaryValues, SinglePointAreaAgainstTheBetAreaAndPorosityAsClosedForms) {
+  struct SCase {
+    double c, x, ratio;
+  };
+  constexpr double kQm = 100.0;
+  for (const SCase k : {SCase{100.0, 0.3, 0.977199}, SCase{1e6, 0.3, 0.999998}}) {
+    const auto bet = [&](double x) { return kQm * k.c * x / ((1.0 - x) * (1.0 + (k.c - 1.0) * x)); };
+    SBETInput input;
+    for (double x = 0.05; x < 0.301; x += 0.05) {
+      input.m_relativePressures.Add(x);
+      input.m_quantities.Add(bet(x));
+      input.m_flags.Add(CNumBETCalculation::kUsable | CNumBETCalculation::kInFitRange);
+    }
+    const CNumBETCalculation fit(input);
+    ASSERT_EQ(fit.m_status & 0xF, CNumBETCalculation::kComputed) << k.c;
+    EXPECT_NEAR(SinglePointSurfaceArea(k.x, bet(k.x), 0.162) / fit.m_surfaceArea, k.ratio, 1e-6) << k.c;
+  }
+  EXPECT_NEAR(MakePorosity(0.5, 2.2).GetValue(), 52.381, 1e-3);
+  EXPECT_NEAR(MakePorosity(0.5, 2.2).GetValue(), 100.0 * 0.5 / (0.5 + 1.0 / 2.2), 1e-9);
+  EXPECT_NEAR(MakeNanoparticleSize(200.0, 2.2).GetValue(), 136.364, 1e-3);
 }
 
 TEST(SummaryValues, PassFailOutcomes) {

@@ -13,9 +13,12 @@
 #include "calc/DFTModelWriter.h"
 #include "calc/PythonReference.h"
 #include "common/RunProgram.h"
+#include "common/WindowTestSupport.h"
 #include "foundation/text/Format.h"
 #include "persistence/containers/Meta.h"
 #include "persistence/subsets/ExportOptions.h"
+#include "platform/win/paint/RecordingDeviceContext.h"
+#include "platform/win/WindowSystem.h"
 #include "reports/framework/options/DFTModelList.h"
 #include "reports/isotherm/summary/SummaryReportType.h"
 #include "reports/isotherm/SurfaceAreaRunTest.h"
@@ -25,6 +28,7 @@
 #include "reports/pore/PoreRecords.h"
 #include "reports/render/graph/ReportCurve.h"
 #include "reports/render/graph/ReportGraphData.h"
+#include "reports/render/graphwin/ReportGraphWin.h"
 #include "reports/render/model/ReportPageData.h"
 #include "reports/render/tables/DataSetColumn.h"
 #include "reports/render/tables/ReportColumnTable.h"
@@ -216,6 +220,57 @@ TEST(DFTColumns, PerWidthAndPerLogWidth) {
   EXPECT_FALSE(CPoreColumns::FillValues(10, calc, none));
   EXPECT_FALSE(CPoreColumns::FillValues(0, calc, none));
   EXPECT_EQ(CPoreColumns::Heading(12), CStr());
+}
+
+// A cumulative curve never falls: drawn on a printer page, the line through a distribution with sharp steps
+// (as a mesoporous silica gives) only rises, from left to right, on screen upwards.
+TEST(DFTColumns, CumulativeCurveIsDrawnWithoutFalling) {
+  CDFTCalc calc{SDFTCalcInput()};
+  std::vector<double> widths;
+  std::vector<double> cumulative;
+  double sum = 0;
+  for (int i = 0; i < 40; ++i) {
+    widths.push_back(8.0 * std::pow(300.0 / 8.0, i / 39.0));
+    // Two large steps around a smaller one: the slopes at its ends are steeper than its own.
+    sum += i == 18 || i == 20 ? 0.3 : i == 19 ? 0.05 : 0.002;
+    cumulative.push_back(sum);
+  }
+  calc.m_widths = CDoubleArray(widths);
+  calc.m_cumulativeVolume = CDoubleArray(cumulative);
+  platform::win::System().Reset();
+  const platform::win::Hwnd parent = testsupport::CreateTopLevel(u"page");
+  CReportGraphData graph;
+  graph.SetRect(SItemRect{75, 0, 775, 650}, false);
+  graph.AddAxisText(SReportGraphAxis::kBottom, 1, SUnitAwareText(CStr(u"width")))->linear = 0;
+  graph.AddAxisText(SReportGraphAxis::kLeft, 2, SUnitAwareText(CStr(u"volume")))->linear = 1;
+  SReportCurve* curve = graph.AddCurveWithData(SUnitAwareText(CStr(u"cumulative")), CDataSetColumn::Create(), 1,
+                                               CDataSetColumn::Create(), 2);
+  curve->ApplyDefaultStyle(SReportCurve::kLine, 0, 0);
+  curve->SetLineColor(platform::win::Rgb(200, 0, 0));
+  CDFTReportType::AddResultCurve(*curve, calc, 5);
+  {
+    CReportGraphWin window;
+    ASSERT_TRUE(window.CreateItemWindow(&graph, parent));
+    platform::win::RecordingDeviceContext printer(300);
+    const platform::win::Rect page{0, 0, 2480, 3508};
+    window.Paginate(printer, page, page);
+    window.DrawToDC(printer, 0);
+    // Every drawn piece of the curve's line, as (from, to).
+    std::vector<std::pair<platform::win::Point, platform::win::Point>> pieces;
+    for (const auto& call : printer.Calls()) {
+      if (call.pen.color != curve->lineColor) continue;
+      if (call.op == platform::win::RecordingDeviceContext::Op::Line)
+        pieces.push_back({{call.rect.left, call.rect.top}, {call.rect.right, call.rect.bottom}});
+      else if (call.op == platform::win::RecordingDeviceContext::Op::Polyline)
+        for (size_t i = 1; i < call.points.size(); ++i) pieces.push_back({call.points[i - 1], call.points[i]});
+    }
+    ASSERT_GE(pieces.size(), widths.size() - 1);
+    for (const auto& [from, to] : pieces) {
+      EXPECT_GE(to.x, from.x);
+      EXPECT_LE(to.y, from.y) << "falls from (" << from.x << ", " << from.y << ") to (" << to.x << ", " << to.y << ")";
+    }
+  }
+  platform::win::System().Reset();
 }
 
 // The options report: the model rows, the reference rows of the dual model, the smoothing, the branch of
@@ -633,8 +688,8 @@ TEST_F(DFTRunTest, FailuresPagesAndNotices) {
   EXPECT_EQ(name, type.GetResultTitle().Concat(u"  ").Concat(CStr::CStrFromId(8118)));
   const std::vector<std::string> errors = ErrorTexts(type);
   EXPECT_NE(std::find(errors.begin(), errors.end(), Id(5422)), errors.end());
-  EXPECT_NE(std::find(errors.begin(), errors.end(), FormatId(7381, type.GetModel().m_identifier).ToUtf8()),
-            errors.end());
+  ASSERT_TRUE(type.GetModel().m_identifier.IsEmpty());
+  EXPECT_NE(std::find(errors.begin(), errors.end(), Id(3349)), errors.end()) << "no model named in a blank";
   double value = 0;
   EXPECT_FALSE(type.GetSPCValue(138, value));
 

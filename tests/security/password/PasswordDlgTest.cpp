@@ -1,6 +1,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -101,6 +102,52 @@ TEST_F(PasswordDlgTest, AnOptionPasswordOfAnEarlierVersionInPlainTextStillMatche
   COptionsPassword asker(main, COptionsPassword::kAskPassword);
   EXPECT_TRUE(asker.RunModal());
   EXPECT_TRUE(asker.GetResult());
+}
+
+// Each dialog, its answer to OK, and after it the code units of the buffer the field handed the typed text to.
+template <class Dialog>
+class CInspectedDialog : public Dialog {
+ public:
+  using Dialog::Dialog;
+  std::vector<std::vector<char16_t>> buffers;
+  std::vector<bool> answers;
+
+ protected:
+  bool ConfirmOk() override {
+    const bool answer = Dialog::ConfirmOk();
+    const std::u16string& typed = this->GetTypedText().Text();
+    answers.push_back(answer);
+    buffers.emplace_back(typed.data(), typed.data() + typed.capacity());
+    return answer;
+  }
+};
+
+TEST_F(PasswordDlgTest, NoTypedCharacterStaysInTheDialogsBufferAfterOk) {
+  const std::u16string secret = u"Valve73-and-twenty-more-chr";  // 27 characters, kept outside the short form
+  ASSERT_TRUE(NPasswordHash::StoreSetting(Settings(), CStr(u"ServicePassword"), CStr(secret)));
+  auto wiped = [&](const std::vector<char16_t>& buffer) {
+    EXPECT_GE(buffer.size(), secret.size() - 1);  // it held what was typed
+    for (char16_t unit : buffer)
+      if (unit != 0) return false;
+    return true;
+  };
+  {
+    SCOPED_TRACE("service password: a wrong one, then the right one");
+    TypeAndOk(CTestPasswordDlg::kPasswordControlId, secret.substr(1));
+    TypeAndOk(CTestPasswordDlg::kPasswordControlId, secret);
+    CInspectedDialog<CTestPasswordDlg> dialog(main, CStr(u"Aldrane"), CStr(u"ALL"));
+    EXPECT_TRUE(dialog.RunModal());
+    ASSERT_EQ(dialog.answers, (std::vector<bool>{false, true}));
+    for (const auto& buffer : dialog.buffers) EXPECT_TRUE(wiped(buffer));
+  }
+  {
+    SCOPED_TRACE("option password set");
+    TypeAndOk(COptionsPassword::kPasswordControlId, secret);
+    CInspectedDialog<COptionsPassword> dialog(main, COptionsPassword::kSetPassword);
+    EXPECT_TRUE(dialog.RunModal());
+    ASSERT_EQ(dialog.answers, (std::vector<bool>{true}));
+    EXPECT_TRUE(wiped(dialog.buffers[0]));
+  }
 }
 
 TEST_F(PasswordDlgTest, CancellingTheQuestionLeavesTheResultFalse) {

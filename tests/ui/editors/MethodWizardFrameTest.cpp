@@ -124,12 +124,16 @@ TEST_F(MethodWizardTest, NextOnTheLastPageClosesOnlyWhenCheckAndFinishAgree) {
 
 TEST_F(MethodWizardTest, FitToViewSizesTheFrameToThePage) {
   wizard.FitToView(pages[0].get());
+  // The page fills the frame's client area; the frame's border and caption lie around it.
+  const win::Rect client = s.GetClientRect(wizard.GetSafeHwnd());
+  EXPECT_EQ(client.Width(), 320);
+  EXPECT_EQ(client.Height(), 240);
   const win::Rect frame = s.GetRectInParent(wizard.GetSafeHwnd());
-  EXPECT_EQ(frame, (win::Rect{0, 0, 320, 240}));
+  EXPECT_GT(frame.Height(), 240);
   win::MinMaxInfo info{};
   wizard.GetMinMaxInfo(info);
-  EXPECT_EQ(info.ptMaxTrackSize.x, 320);
-  EXPECT_EQ(info.ptMinTrackSize.y, 240);
+  EXPECT_EQ(info.ptMaxTrackSize.x, frame.Width());
+  EXPECT_EQ(info.ptMinTrackSize.y, frame.Height());
   EXPECT_EQ(s.GetStyle(wizard.GetSafeHwnd()) & win::WS_MAXIMIZEBOX, 0u);
 }
 

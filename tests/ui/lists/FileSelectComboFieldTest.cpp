@@ -1,5 +1,6 @@
 #include "app/MainFrame.h"
 #include "common/FileSelectTestFixture.h"
+#include "foundation/text/Format.h"
 #include "persistence/files/FileManager.h"
 #include "persistence/subsets/CoordSubset.h"
 #include "platform/win/controls/ComboBoxControl.h"
@@ -133,6 +134,23 @@ TEST_F(FileSelectComboTest, BoundTextOfAListedFileIsListedOnceOnThatFile) {
   combo->ClearSelectFirst();
   combo->UpdateControl();
   EXPECT_EQ(combo->GetSelection(), -1);
+}
+
+TEST_F(FileSelectComboTest, AListWithoutFilesSaysWhereTheFilesAreExpected) {
+  CStr bound;
+  auto field = MakeFileSelectComboField(kComboId, &m_samples, &bound, u"*.SMP", false, u"(none)");
+  field->SetEmptyListText(3520);  // "No adsorptive files (*.ADP) are in %1%"
+  auto* combo = Attach(std::move(field));
+  const std::string note = U8(FormatId(3520, U16(Str("data") + "/")));
+  EXPECT_EQ(Items(*combo), (std::vector<std::string>{"(none)|-1", note + "|-1", Browse() + "|-1"}));
+  // Choosing the note chooses no file.
+  Choose(*combo, 1);
+  CFileSpec file;
+  EXPECT_FALSE(combo->ApplySelectionForced(file));
+  // Once the folder holds a file, the note is gone.
+  WriteDocument("data/a.smp", "K618", "4", "Alpha");
+  combo->UpdateControl();
+  EXPECT_EQ(Items(*combo), (std::vector<std::string>{"(none)|-1", "Alpha|1*", Browse() + "|-1"}));
 }
 
 TEST_F(FileSelectComboTest, AttributeFiltersAndTheExtraFirstEntry) {

@@ -19,7 +19,7 @@
 namespace {
 
 constexpr uint16_t kMnemonicAttribute = 6;
-constexpr int32_t kAdsorptiveFolderKind = 0;
+constexpr int32_t kAdsorptiveFolderKey = 0;
 
 bool Listed(const std::vector<CStr>& names, const CStr& name) {
   for (const CStr& listed : names)
@@ -92,7 +92,7 @@ CGasAdsAnalysisBackfEditor::~CGasAdsAnalysisBackfEditor() = default;
 std::vector<CStr> CGasAdsAnalysisBackfEditor::AdsorptiveMnemonics() const {
   std::vector<CStr> mnemonics;
   CFileManager* files = GetFileManager();
-  const CFileSpec folder = GetKindFolder(kAdsorptiveFolderKind);
+  const CFileSpec folder = GetKeyFolder(kAdsorptiveFolderKey);
   if (!files || folder.GetFolder().IsEmpty()) return mnemonics;
   std::vector<SFileListEntry> rows;
   files->ListFolder(folder, rows, {}, {});

@@ -18,7 +18,7 @@ bool IsAdsorptiveFile(const SFileListEntry& entry) {
 
 CAdsorptiveComboBox::CAdsorptiveComboBox(int controlId, const CStr& currentName)
     : CHVComboBoxField(controlId), m_currentName(currentName) {
-  const CFileSpec folder = GetKindFolder(0);
+  const CFileSpec folder = GetKeyFolder(0);
   if (CFileManager* manager = GetFileManager(); manager && !folder.GetFolder().IsEmpty())
     manager->ListFolder(folder, m_listing, {}, {});
   FillList();

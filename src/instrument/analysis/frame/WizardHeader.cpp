@@ -180,6 +180,7 @@ void CWizardHeader::OpenPrompt(int mode) {
   }
   win::System().SetWindowText(prompt->GetEditorWindow(), title.Text());
   m_prompt = std::move(owner);
+  prompt->ShowOverDocumentOf(GetViewWindow());
 }
 
 win::Hwnd CWizardHeader::GetPromptWindow() const {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "foundation/messages/UserMessage.h"
+#include "foundation/text/Format.h"
 
 namespace sfs = std::filesystem;
 
@@ -18,12 +19,17 @@ void CDFTModelList::LoadModels(const CFileSpec& settingsFolder) {
   if (!folder.IsEmpty() && folder.c_str()[folder.GetLength() - 1] != u'/') folder += CStr(u"/");
   folder += CStr(u"models/");
   std::error_code error;
-  m_models.clear();
+  Clear();
   if (!sfs::is_directory(sfs::path(folder.ToUtf8()), error)) {
     ShowMessageBoxId(kNoModelsText, nullptr, kSeverity);
     return;
   }
+  m_folder = folder;
   ScanFolder(folder);
+}
+
+CStr CDFTModelList::GetEmptyListText() const {
+  return m_folder.IsEmpty() ? CStr::CStrFromId(kNoModelsText) : FormatId(kEmptyFolderText, m_folder);
 }
 
 int32_t CDFTModelList::ModelFileKind(const CStr& extension) {

@@ -14,6 +14,7 @@
 class CDFTModelList {
  public:
   static constexpr uint32_t kNoModelsText = 3351;
+  static constexpr uint32_t kEmptyFolderText = 3350;
   static constexpr int32_t kSeverity = 2;
 
   static CDFTModelList& GetInstance();
@@ -31,12 +32,19 @@ class CDFTModelList {
   // The first entry of the same identity (category, type, geometry, name without regard to case); -1.
   int IndexOf(const CDFTModelSpecBase& model) const;
   size_t GetCount() const { return m_models.size(); }
+  // Why the list is empty: the models folder was not found (text 3351, also before a load), or it holds no
+  // readable model file (text 3350 with the folder).
+  CStr GetEmptyListText() const;
   const CDFTModelSpec& operator[](size_t index) const { return *m_models[index]; }
   const CDFTModelSpec& GetAt(size_t index) const { return *m_models[index]; }
-  void Clear() { m_models.clear(); }
+  void Clear() {
+    m_models.clear();
+    m_folder.Empty();
+  }
 
  private:
   std::vector<std::unique_ptr<CDFTModelSpec>> m_models;
+  CStr m_folder;  // the models folder when it was found
 };
 
 // The start-up step of the shell: the list of the models folder under the settings folder.

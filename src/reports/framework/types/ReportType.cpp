@@ -16,6 +16,7 @@
 #include "reports/render/model/ColorBlend.h"
 #include "reports/render/model/ReportPageData.h"
 #include "reports/render/tables/DataSetColumn.h"
+#include "reports/render/tables/ReportLabelValueTable.h"
 #include "reports/render/tables/ReportTableData.h"
 #include "reports/render/tables/TableColumnInfo.h"
 #include "reports/render/text/ReportTextData.h"
@@ -79,6 +80,7 @@ namespace {
 constexpr int kValidationReportId = 122;
 constexpr uint32_t kValidationWarningId = 8054;
 constexpr uint32_t kTwinNameId = 5062;
+constexpr uint32_t kMissingDensityFactorText = 5540;
 constexpr double kLightFactor = 0.4;
 
 // A centred note in font 2 over the report's width, 6 below after or free.
@@ -313,4 +315,16 @@ bool CReportType::EditOptionsModal(CWnd* parent) {
 bool CReportType::CreateInteractiveEditor(const SInteractiveEditorArgs& args) {
   const SReportTypeFaces* faces = FindReportTypeFaces(GetReportTypeId());
   return faces && faces->window ? faces->window(*this, args) : false;
+}
+
+CStr CReportType::MissingDensityFactorText() { return CStr::CStrFromId(kMissingDensityFactorText); }
+
+bool CReportType::AddMissingDensityFactorRow(CReportLabelValueTable& table, uint32_t label, double densityFactor) {
+  return AddMissingDensityFactorRow(table, CStr::CStrFromId(label), densityFactor);
+}
+
+bool CReportType::AddMissingDensityFactorRow(CReportLabelValueTable& table, const CStr& label, double densityFactor) {
+  if (densityFactor > 0.0) return false;
+  table.AddTextRow(label, MissingDensityFactorText());
+  return true;
 }

@@ -18,6 +18,7 @@ class CGasCollPressTable;
 class COldReportConverter;
 class CReportDataItemBase;
 class CReportGraphData;
+class CReportLabelValueTable;
 class CReportPageData;
 class CTableColumnInfo;
 class CPressureTable;
@@ -67,6 +68,12 @@ class CReportType : public CReportTypeBase, public CPointRangeReport {
   virtual CStr GetInteractiveEntryName(int /*entry*/) const { return CStr(); }
   // Validates the data sets and runs the calculation; false with the reasons in the error list.
   virtual bool DoInitReport(const GADList& list, uint16_t instanceCount) = 0;
+
+  // A volume needs the data set's density conversion factor: while that is not above 0, the volume's row
+  // (label) tells so in place of a value; true when it did.
+  static bool AddMissingDensityFactorRow(CReportLabelValueTable& table, uint32_t label, double densityFactor);
+  static bool AddMissingDensityFactorRow(CReportLabelValueTable& table, const CStr& label, double densityFactor);
+  static CStr MissingDensityFactorText();
 
   // "<name> not generated." below after when the type cannot initialise over the list.
   CReportDataItemBase* AddNotGeneratedNote(const GADList& list, CReportPageData& page, CReportDataItemBase* after);

@@ -71,8 +71,9 @@ void CAlphaSReportType::FillResultsTable(CReportLabelValueTable& table) const {
     else
       table.AddTextRowByIds(8153, 8155);
   }
-  table.AddRow(SUnitAwareText(Text(8154)),
-               SUnitAwareText(CStr(u"{%0-v%} {%0-u%}"), {DPoreVolume(fit.m_intercept * r.densityFactor)}));
+  if (!AddMissingDensityFactorRow(table, 8154, r.densityFactor))
+    table.AddRow(SUnitAwareText(Text(8154)),
+                 SUnitAwareText(CStr(u"{%0-v%} {%0-u%}"), {DPoreVolume(fit.m_intercept * r.densityFactor)}));
   table.AddNumberRow(5561, 7, r.densityFactor);
 }
 

@@ -190,8 +190,9 @@ CReportDataItemBase* CDubininReportType::EmitTable(CReportPageData& page, CRepor
   results.AddNumberRow(5712, 6, astakhov ? r->daEnergy : r->drEnergy, Text(10043));
   results.AddTextRowById(5725, DVolumeAds(astakhov ? r->daLimitingCapacity : r->drLimitingCapacity).FormatWithUnit());
   // Both methods give the micropore volume as a liquid volume.
-  results.AddNumberPlusMinusRow(5713, 6, astakhov ? r->daMicroporeVolume : r->drMicroporeVolume,
-                                astakhov ? r->daMicroporeVolumeError : r->drMicroporeVolumeError, Text(10289));
+  if (!AddMissingDensityFactorRow(results, 5713, in->densityFactor))
+    results.AddNumberPlusMinusRow(5713, 6, astakhov ? r->daMicroporeVolume : r->drMicroporeVolume,
+                                  astakhov ? r->daMicroporeVolumeError : r->drMicroporeVolumeError, Text(10289));
   results.AddNumberRow(5707, 6, astakhov ? r->daSurfaceArea : r->drSurfaceArea, Text(1861));
   results.AddBlankRow();
   results.AddNumberRow(5717, 5, in->affinity);

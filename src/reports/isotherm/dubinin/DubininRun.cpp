@@ -250,8 +250,10 @@ void CDubininReportType::AppendInteractiveResults(CReportLabelValueTable& table,
   }
   table.AddNumberRow(5712, 6, astakhov ? r->daEnergy : r->drEnergy, Text(10043));
   table.AddTextRowById(5725, DVolumeAds(astakhov ? r->daLimitingCapacity : r->drLimitingCapacity).FormatWithUnit());
-  table.AddNumberPlusMinusRow(5713, 6, astakhov ? r->daMicroporeVolume : r->drMicroporeVolume,
-                              astakhov ? r->daMicroporeVolumeError : r->drMicroporeVolumeError, Text(10289));
+  const SDubininInput* in = GetInput(0);
+  if (!AddMissingDensityFactorRow(table, 5713, in ? in->densityFactor : 0.0))
+    table.AddNumberPlusMinusRow(5713, 6, astakhov ? r->daMicroporeVolume : r->drMicroporeVolume,
+                                astakhov ? r->daMicroporeVolumeError : r->drMicroporeVolumeError, Text(10289));
   table.AddNumberRow(5707, 6, astakhov ? r->daSurfaceArea : r->drSurfaceArea, Text(1861));
   if (!astakhov) return;
   const CUnitList& length = GetUT_SmallLength();

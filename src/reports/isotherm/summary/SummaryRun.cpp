@@ -156,7 +156,7 @@ bool CSummaryReportType::ComputeAveragePoreWidths(const GADList& list, const CBE
   double area = 0.0;
   if (bet && bet->GetFirstSurfaceArea() > 0) {
     area = bet->GetFirstSurfaceArea();
-    m_areaBasisText = Text(6065);
+    m_areaBasisText = Text(6065).TrimRight();  // the text ends with a space to head the BET part names
   }
   if (area == 0.0 && langmuir && langmuir->GetResult(0).computed) {
     area = langmuir->GetResult(0).surfaceArea;
@@ -262,6 +262,8 @@ CReportDataItemBase* CSummaryReportType::EmitPart(int /*partIndex*/, CReportPage
   }
   const GAD& set = *list.GetAt(0);
   const double density = SampleDensity(set);
+  // The liquid volume per cm3 STP that every pore volume below needs.
+  const double factor = set.Record().m_densityConversionFactor;
   const bool porosity = GetFlag(kShowPorosity) != 0;
   SSummarySources s;
   s.bet = dynamic_cast<CBETReportType*>(set.FindReportType(103));
@@ -311,7 +313,7 @@ CReportDataItemBase* CSummaryReportType::EmitPart(int /*partIndex*/, CReportPage
     auto t = out.Table(6188);
     if (singlePoint) {
       t->AddTextRow(
-          FormatId(6040, DPressureRel().GetUnitLabel(), DPressureRel(m_singlePointAreaPressureUsed).FormatWithUnit()),
+          FormatId(6040, DPressureRel().GetUnitLabel(), DPressureRel(m_singlePointAreaPressureUsed).FormatValue()),
           DSurfaceArea(m_singlePointAreaValue).FormatWithUnit());
       t->AddBlankRow();
     }
@@ -364,8 +366,10 @@ CReportDataItemBase* CSummaryReportType::EmitPart(int /*partIndex*/, CReportPage
     }
     if (microVolume) {
       const double volume = s.tplot->GetCalc(0).m_microporeVolume;
-      t->AddTextRowById(6056, DPoreVolume(volume).FormatWithUnit());
-      PorosityRow(*t, porosity, volume, density);
+      if (!AddMissingDensityFactorRow(*t, 6056, factor)) {
+        t->AddTextRowById(6056, DPoreVolume(volume).FormatWithUnit());
+        PorosityRow(*t, porosity, volume, density);
+      }
       t->AddBlankRow();
     }
     constexpr std::array<uint32_t, 4> kHeadings = {6057, 6058, 6059, 6060};
@@ -437,9 +441,11 @@ CReportDataItemBase* CSummaryReportType::EmitPart(int /*partIndex*/, CReportPage
       DSurfaceArea0 area;
       t->AddTextRowById(8153, s.alphas->ComputeSurfaceArea(area) ? area.FormatWithUnit() : Text(8155));
     }
-    const double volume = s.alphas->GetFitResult().m_intercept * set.Record().m_densityConversionFactor;
-    t->AddTextRowById(8154, DPoreVolume(volume).FormatWithUnit());
-    PorosityRow(*t, porosity, volume, density);
+    const double volume = s.alphas->GetFitResult().m_intercept * factor;
+    if (!AddMissingDensityFactorRow(*t, 8154, factor)) {
+      t->AddTextRowById(8154, DPoreVolume(volume).FormatWithUnit());
+      PorosityRow(*t, porosity, volume, density);
+    }
     out.Place(*t);
   }
 
@@ -466,9 +472,11 @@ CReportDataItemBase* CSummaryReportType::EmitPart(int /*partIndex*/, CReportPage
       auto t = out.Table(6194);
       if (GetFlag(kShowHKPoreVolume) != 0) {
         const DPoreVolume volume = hk->GetPoreVolume();
-        t->AddTextRow(FormatId(6072, DPressureRel().GetUnitLabel(), hk->GetPoreVolumePressure().FormatWithUnit()),
-                      volume.FormatWithUnit());
-        PorosityRow(*t, porosity, volume.GetValue(), density);
+        const CStr label = FormatId(6072, DPressureRel().GetUnitLabel(), hk->GetPoreVolumePressure().FormatValue());
+        if (!AddMissingDensityFactorRow(*t, label, factor)) {
+          t->AddTextRow(label, volume.FormatWithUnit());
+          PorosityRow(*t, porosity, volume.GetValue(), density);
+        }
         t->AddBlankRow();
       }
       if (GetFlag(kShowHKPoreWidth) != 0) {
@@ -503,8 +511,10 @@ CReportDataItemBase* CSummaryReportType::EmitPart(int /*partIndex*/, CReportPage
       }
       if (GetFlag(kShowDAVolume) != 0) {
         const double volume = s.dubinin->GetAstakhovVolume().GetValue();
-        t->AddTextRowById(6076, DPoreVolume(volume).FormatWithUnit());
-        PorosityRow(*t, porosity, volume, density);
+        if (!AddMissingDensityFactorRow(*t, 6076, factor)) {
+          t->AddTextRowById(6076, DPoreVolume(volume).FormatWithUnit());
+          PorosityRow(*t, porosity, volume, density);
+        }
         t->AddBlankRow();
       }
       out.Place(*t);

@@ -72,7 +72,8 @@ void CTPlotReportType::AddResultRows(CReportLabelValueTable& table) const {
   const double g = gasUnits.ToDisplay(1.0);
   const double l = lengthUnits.ToDisplay(1.0);
   const CStr area = Text(1861);
-  table.AddRow(SUnitAwareText(Text(5543)), SUnitAwareText(CStr(u"{%0%}"), {DPoreVolume(c.m_microporeVolume)}));
+  if (!AddMissingDensityFactorRow(table, 5543, c.m_densityFactor))
+    table.AddRow(SUnitAwareText(Text(5543)), SUnitAwareText(CStr(u"{%0%}"), {DPoreVolume(c.m_microporeVolume)}));
   if (MicroporeMeaningful(c))
     table.AddNumberRow(5544, 4, c.m_microporeArea, area);
   else

@@ -103,6 +103,8 @@ double CDFTReportType::GetTotalPoreVolume() const { return GetCalc(0)->TotalVolu
 void CDFTReportType::AddResultCurve(SReportCurve& curve, const CDFTCalc& calc, int plotType) {
   curve.ClearPoints();
   if (plotType < 2 || plotType == 8 || plotType > 10) return;
+  // A smoothed line overshoots between the steps of a cumulative curve, which never falls: straight lines.
+  if (plotType == 2 || plotType == 5) curve.SetLineOption(0);
   const uint32_t n = calc.m_widths.GetCount();
   std::vector<double> y;
   for (uint32_t i = 0; i < n; ++i) {

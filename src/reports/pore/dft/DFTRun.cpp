@@ -16,6 +16,7 @@ CStr Text(uint32_t id) { return CStr::CStrFromId(id); }
 
 constexpr int kCompactNameLength = 54;
 constexpr int kIsothermReportId = 102;
+constexpr uint32_t kNoModelChosenText = 3349;
 
 // The model list's entry of the choice, or the default (no model).
 SDFTModelHeader FindModel(const CDFTModelSpecBase& choice) {
@@ -159,7 +160,7 @@ size_t CDFTReportType::FindSmoothingIndex(double x) const {
 CStr CDFTReportType::GetCalcStatusText(int32_t status, const CStr& modelName) const {
   switch (status) {
     case 1:
-    case 2: return FormatId(7381, modelName);
+    case 2: return modelName.IsEmpty() ? Text(kNoModelChosenText) : FormatId(7381, modelName);
     case 3: return Text(7382);
     case 4: return Text(7383);
     // The checks of the adsorptive and the temperature of the sample and of the reference sample.
@@ -215,7 +216,8 @@ bool CDFTReportType::DoInitReport(const GADList& list, uint16_t instanceCount) {
         AddError(notice);
         m_lastNotice = notice;
       }
-      if (CDFTModelList::GetInstance().GetCount() == 0) AddErrorFromId(CDFTModelList::kNoModelsText);
+      if (const CDFTModelList& models = CDFTModelList::GetInstance(); models.GetCount() == 0)
+        AddError(models.GetEmptyListText());
     } else {
       AddOverlayNotice(list, h);
     }

@@ -171,11 +171,11 @@ CReportDataItemBase* CHKReportType::EmitTabularPart(CReportPageData& page, CRepo
 
   CReportLabelValueTable facts(&page, SUnitAwareText(CStr()), 75, 775);
   facts.HideTitle();
-  facts.AddNumberRow(5871, 6, calc.m_totalVolume, Text(1860));
+  if (!AddMissingDensityFactorRow(facts, 5871, calc.m_densityFactor))
+    facts.AddNumberRow(5871, 6, calc.m_totalVolume, Text(1860));
   facts.AddNumberRow(5872, 9, calc.m_totalVolumePressure);
   facts.AddTextRow(Text(5873), DPoreWidth3(calc.m_medianWidth).FormatWithUnit());
-  facts.AddTextRow(Text(5875), FormatStr(CStr(u"%1% to %2%"), DPressureRel(GetPressureRange().GetStart()).FormatValue(),
-                                         DPressureRel(GetPressureRange().GetEnd()).FormatValue()));
+  facts.AddRangeRowById(5875, DPressureRel(GetPressureRange().GetStart()), DPressureRel(GetPressureRange().GetEnd()));
   if (calc.m_correctionRequested != 0 && calc.m_langmuirFitted != 0)
     facts.AddTextRow(Text(5896), DVolumeAds(calc.m_capacity).FormatWithUnit());
   facts.AddBlankRow();

@@ -158,7 +158,7 @@ bool CMPMethodReportType::BuildColumns() {
 }
 
 CReportDataItemBase* CMPMethodReportType::EmitTablePart(CReportPageData& page, CReportDataItemBase* anchor) {
-  CReportLabelValueTable heading(&page, SUnitAwareText(Text(5960)), 75, 775);
+  CReportLabelValueTable heading(&page, SUnitAwareText(MakeMPPartName(0)), 75, 775);
   const CStr formula = m_thicknessCurve == CThicknessFunction::kHalsey        ? m_halsey.GetText()
                        : m_thicknessCurve == CThicknessFunction::kHarkinsJura ? m_harkins.GetText()
                                                                               : CStr();
@@ -177,7 +177,9 @@ CReportDataItemBase* CMPMethodReportType::EmitTablePart(CReportPageData& page, C
   CReportLabelValueTable facts(&page, SUnitAwareText(CStr()), 75, 775);
   facts.HideTitle();
   facts.AddNumberRow(6002, 4, r->m_tPlotArea, Text(1861));
-  facts.AddNumberRow(6001, 7, GetInput(0) ? GetInput(0)->m_densityFactor : 0.0);
+  // The table's volumes need the factor: without one the row says so.
+  const double factor = GetInput(0) ? GetInput(0)->m_densityFactor : 0.0;
+  if (!AddMissingDensityFactorRow(facts, 6001, factor)) facts.AddNumberRow(6001, 7, factor);
   last = facts.PlaceAfter(last);
 
   // Rows: the smallest count among the chosen columns, the interval column one less than its bounds; a

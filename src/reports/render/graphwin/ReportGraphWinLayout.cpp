@@ -106,10 +106,13 @@ void CReportGraphWin::ComputeRanges(DeviceContext* dc) {
             return row.curve == curvePainter && (row.x == painter.get() || row.y == painter.get());
           }))
         continue;
-      const SReportCurve& curve = curvePainter->GetCurve();
-      for (int slot : {SReportCurve::kSlotX, SReportCurve::kSlotY, SReportCurve::kSlotThird})
-        if (curve.GetSlot(slot).present && curve.GetSlot(slot).axisId == axis.id)
-          WidenBySlot(*painter, curve, slot, low, high, dc);
+      // The range takes in every curve drawn with this one: its shown twins too.
+      for (const SReportCurve* curve = &curvePainter->GetCurve(); curve; curve = curve->twin.get()) {
+        if (curve != &curvePainter->GetCurve() && !curve->shown) break;
+        for (int slot : {SReportCurve::kSlotX, SReportCurve::kSlotY, SReportCurve::kSlotThird})
+          if (curve->GetSlot(slot).present && curve->GetSlot(slot).axisId == axis.id)
+            WidenBySlot(*painter, *curve, slot, low, high, dc);
+      }
     }
     if (const SReportSeriesData* series = m_graph->GetSeriesData(); series && (m_surface || m_density)) {
       const bool isX = axis.id == series->xAxisId;

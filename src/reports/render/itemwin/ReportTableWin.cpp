@@ -161,6 +161,12 @@ void CReportTableWin::LayoutTable(DeviceContext* given) {
       m_rowHeight = std::max(m_rowHeight, h);
     }
   }
+  m_noRowsHeight = 0;
+  if (rows == 0) {
+    Rect r{0, 0, width, 0};
+    dc.DrawText(CStr::CStrFromId(kNoRowsText).View(), r, kMeasureWrapped);
+    m_noRowsHeight = r.Height();
+  }
 }
 
 int32_t CReportTableWin::LineHeight(int32_t line) const {
@@ -179,6 +185,7 @@ void CReportTableWin::FitHeightToContent() {
   int32_t h = (m_table->IsTitleShown() ? m_titleHeight : 0) + (m_table->AreHeadingsShown() ? m_headingHeight : 0);
   const auto rows = static_cast<int32_t>(LargestRowCount());
   h += m_groups == 1 ? (m_rowTops.empty() ? 0 : m_rowTops.back()) : (rows + m_groups - 1) / m_groups * m_rowHeight;
+  h += m_noRowsHeight;
   SetPixelHeight(h + 2 * kFrameHeight + 4, false);
 }
 
@@ -241,7 +248,7 @@ int32_t CReportTableWin::Paginate(DeviceContext& dc, const Rect& page, const Rec
     y += h;
   }
   part.endRow = lines;
-  part.area.bottom = y;
+  part.area.bottom = y + m_noRowsHeight;
   parts.push_back(part);
   return parts.back().page;
 }
@@ -341,7 +348,8 @@ void CReportTableWin::DrawCells(DeviceContext& dc, int32_t x, int32_t y, int32_t
   const std::vector<const CTableColumnInfo*> shown = ShownColumns();
   if (m_groups == 1) {
     if (count == 0) {
-      DrawNoRows(dc);
+      // No heading is drawn over no rows: the text goes right below the title.
+      if (m_rowCount == 0) DrawNoRows(dc, x - m_leftMargin, y - (m_table->AreHeadingsShown() ? m_headingHeight : 0));
       return;
     }
     for (int32_t k = 0; k < count && first + k < m_rowCount; ++k) {
@@ -374,21 +382,9 @@ void CReportTableWin::DrawCells(DeviceContext& dc, int32_t x, int32_t y, int32_t
   }
 }
 
-void CReportTableWin::DrawNoRows(DeviceContext& dc) {
-  const SItemRect r = GetRect();
-  const int32_t width = TableWidthPixels();
-  const auto height = static_cast<int32_t>(static_cast<float>((r.bottom - r.top + 1) * m_layoutPpiY) / 100.0F);
-  const CStr text = CStr::CStrFromId(kNoRowsText);
-  Rect area{0, m_titleHeight, width, height};
-  Rect measured = area;
-  dc.DrawText(text.View(), measured, kMeasureWrapped);
-  const int32_t t = measured.Height();
-  if (t > height - m_titleHeight)
-    area.top = measured.bottom;
-  else if (m_titleHeight > 0)
-    area.top = (height - m_titleHeight) / 2;
-  area.bottom = area.top + t;
-  dc.DrawText(text.View(), area, kDrawCentred);
+void CReportTableWin::DrawNoRows(DeviceContext& dc, int32_t left, int32_t top) {
+  Rect area{left, top, left + TableWidthPixels(), top + m_noRowsHeight};
+  dc.DrawText(CStr::CStrFromId(kNoRowsText).View(), area, kDrawCentred);
 }
 
 CStr CReportTableWin::GetTableCellText(size_t row, size_t column) const {

@@ -64,7 +64,8 @@ class CReportTableWin : public CReportItemWindow, public CUnitSelectionChangeNot
   void DrawTitle(platform::win::DeviceContext& dc, platform::win::Rect area, int32_t width);
   void DrawHeadings(platform::win::DeviceContext& dc, int32_t x, int32_t y, int32_t first, int32_t count, bool erase);
   void DrawCells(platform::win::DeviceContext& dc, int32_t x, int32_t y, int32_t first, int32_t count, bool erase);
-  void DrawNoRows(platform::win::DeviceContext& dc);
+  // The no-rows text below the title, from the table's left edge at top.
+  void DrawNoRows(platform::win::DeviceContext& dc, int32_t left, int32_t top);
 
   CReportTableData* m_table = nullptr;
   int32_t m_clippedTop = 0;
@@ -75,6 +76,7 @@ class CReportTableWin : public CReportItemWindow, public CUnitSelectionChangeNot
   int32_t m_clientHeight = 0;
   int32_t m_titleHeight = 0;
   int32_t m_headingHeight = 0;
+  int32_t m_noRowsHeight = 0;  // the no-rows text's height; 0 for a table with rows
   int32_t m_groups = 1;
   int32_t m_gap = 0;
   int32_t m_rowHeight = 0;

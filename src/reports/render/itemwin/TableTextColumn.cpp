@@ -8,6 +8,29 @@
 namespace {
 constexpr std::u16string_view kHeadingSeparators = u" .,\n\b\t\r";
 
+bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+// The heading's words: a full stop or comma between two digits belongs to the number it stands in.
+std::vector<CStr> SplitHeadingWords(const CStr& heading) {
+  constexpr char16_t kKept = u'\x1F';
+  std::u16string text = heading.Text();
+  std::u16string kept;
+  for (size_t i = 1; i + 1 < text.size(); ++i)
+    if ((text[i] == u'.' || text[i] == u',') && IsDigit(text[i - 1]) && IsDigit(text[i + 1])) {
+      kept += text[i];
+      text[i] = kKept;
+    }
+  std::vector<CStr> words = SplitWords(CStr(text), kHeadingSeparators);
+  if (kept.empty()) return words;
+  size_t next = 0;
+  for (CStr& word : words) {
+    std::u16string restored = word.Text();
+    for (char16_t& c : restored)
+      if (c == kKept) c = kept[next++];
+    word = CStr(restored);
+  }
+  return words;
+}
 // Breaks the heading's words into lines near the width; the width grows to the longest line.
 void BreakHeading(const std::vector<CStr>& words, STextColumn& column) {
   const auto n = static_cast<int32_t>(words.size());
@@ -106,7 +129,7 @@ STextColumn BuildTextColumn(const CTableColumnInfo& column, uint32_t margin) {
     text.width = std::max(text.width, static_cast<uint32_t>(text.cells.back().GetLength()));
   }
   if (static_cast<uint32_t>(heading.GetLength()) > text.width) {
-    const std::vector<CStr> words = SplitWords(heading, kHeadingSeparators);
+    const std::vector<CStr> words = SplitHeadingWords(heading);
     if (words.size() < 2)
       text.width = static_cast<uint32_t>(heading.GetLength());
     else

@@ -11,8 +11,13 @@
 using namespace platform::win;
 
 CRSPrintDlg::CRSPrintDlg(Hwnd parent, const CReportModel& model, std::vector<CReportPageData*> openPages,
-                         CReportPageData* shownPage)
-    : CTemplateDialog(parent, kTemplateId), m_model(model), m_openPages(std::move(openPages)), m_shownPage(shownPage) {}
+                         CReportPageData* shownPage, const CFileSpec& proposedFile)
+    : CTemplateDialog(parent, kTemplateId), m_model(model), m_openPages(std::move(openPages)), m_shownPage(shownPage) {
+  if (proposedFile.GetFileName().IsEmpty()) return;
+  CFileSpec pdf = proposedFile;
+  pdf.SetExtension(CStr(u"pdf"));
+  m_proposedFile = pdf.GetFullPath().Text();
+}
 
 Hwnd CRSPrintDlg::List() const { return System().GetDlgItem(Window(), kPages); }
 
@@ -27,7 +32,15 @@ void CRSPrintDlg::OnInit() {
   listview::SetColumnWidth(list, 0, width);
   SetDlgItemText(Window(), kPrinter, m_printer);
   SetDlgItemText(Window(), kCopies, std::u16string(u"1"));
+  SetDlgItemText(Window(), kFileName, m_proposedFile);
+  EnableFileName();
   SelectOpenPages();
+}
+
+void CRSPrintDlg::EnableFileName() {
+  const bool toFile = IsDlgButtonChecked(Window(), kToFile) == BST_CHECKED;
+  System().EnableWindow(System().GetDlgItem(Window(), kFileName), toFile);
+  System().EnableWindow(System().GetDlgItem(Window(), kPrinter), !toFile);
 }
 
 void CRSPrintDlg::SelectWhere(const std::vector<CReportPageData*>& pages) {
@@ -69,6 +82,7 @@ bool CRSPrintDlg::OnControl(int id, unsigned code) {
     case kSelectNone: ClearPageSelection(); return true;
     case kSelectOpen: SelectOpenPages(); return true;
     case kSelectShown: SelectCurrentPage(); return true;
+    case kToFile: EnableFileName(); return true;
     case kPages:
       if (code == 1) CollectSelectedPages();
       return false;
@@ -92,6 +106,17 @@ bool CRSPrintDlg::OnOk() {
     n = n * 10 + (c - u'0');
   }
   m_copies = std::clamp(n, 1, kMaxCopies);
+  m_outputFile.clear();
+  if (IsDlgButtonChecked(Window(), kToFile) == BST_CHECKED) {
+    CStr name(GetDlgItemText(Window(), kFileName));
+    name.Trim();
+    if (name.IsEmpty()) {
+      ShowMessageBoxId(kNoFileName, nullptr, kSeverityNormal);
+      System().SetFocus(System().GetDlgItem(Window(), kFileName));
+      return false;
+    }
+    m_outputFile = name.Text();
+  }
   m_printer = GetDlgItemText(Window(), kPrinter);
   CollectSelectedPages();
   return true;

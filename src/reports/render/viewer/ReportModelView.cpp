@@ -238,12 +238,13 @@ bool CReportModelView::Print() {
   PrinterTarget target = m_printerTarget ? *m_printerTarget : PrinterTarget{};
   m_printing = true;
   CRSPrintDlg dialog(m_hwnd != kNoWindow ? m_hwnd : System().GetMainWindow(), *m_model, m_toolBar->GetTabs(),
-                     m_shownPage);
+                     m_shownPage, m_proposedFile);
   const bool chosen = dialog.RunModal() == IDOK;
   m_printing = false;
   if (!chosen) return false;
   m_selectedPages = dialog.GetSelectedPages();
   if (!dialog.GetPrinterName().empty()) target.printerName = dialog.GetPrinterName();
+  if (!dialog.GetOutputFile().empty()) target.outputFile = CStr(dialog.GetOutputFile()).ToUtf8();
   return PrintPages(target, dialog.GetCopies());
 }
 

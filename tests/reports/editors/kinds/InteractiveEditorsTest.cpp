@@ -10,6 +10,7 @@
 
 #include "foundation/numbers/UnitSelection.h"
 #include "platform/resources/Resources.h"
+#include "platform/win/Clipboard.h"
 #include "platform/win/menus/Menus.h"
 #include "reports/editors/kinds/EditorFaces.h"
 #include "reports/editors/kinds/InteractiveEditors.h"
@@ -358,6 +359,38 @@ TEST_F(InteractiveEditorsTest, IsothermMarkerTakesTheNearestMeasuredPointOrTheDe
     EXPECT_DOUBLE_EQ(window->GetPoint(0), 0.50);
   }
   s.DestroyWindow(frame);
+  RemoveReportTypeFaces(CIsothermReportType::kReportTypeId);
+}
+
+// The import buttons of the isotherm view serve entered data (status 4) only; there the clipboard's table, with
+// comma decimals and a lower-case header, replaces the points.
+TEST_F(InteractiveEditorsTest, TheIsothermViewOfEnteredDataImportsAClipboardTable) {
+  InstallIsothermInteractiveEditorFace();
+  for (const uint16_t status : {uint16_t{8}, uint16_t{4}}) {
+    SCOPED_TRACE(status);
+    ASSERT_TRUE(NewSample());
+    sample->SetStatus(status);
+    EXPECT_GT(sample->GetCollectedData()->ImportTextPoints(true, {0.05, 0.1, 0.2}, {10, 12, 14}), 0);
+    sample->GetCollectedData()->GetPressureTable().GetPointTable().SetReportTypes({102, 103});
+    auto* editor = Page<CIsothermInteractiveEditor>(ShowSample(CIsothermReportType::kReportTypeId));
+    ASSERT_TRUE(editor);
+    for (const int id :
+         {CIsothermInteractiveEditor::kImportTextButton, CIsothermInteractiveEditor::kImportClipboardButton})
+      EXPECT_EQ(s.IsWindowEnabled(s.GetDlgItem(editor->GetSafeHwnd(), id)), status == 4) << id;
+    if (status == 4) {
+      clipboard::SetText(u"relative pressure;quantity adsorbed (mmol/g)\r\n0,1;1,5\r\n0,2;2\r\n0,3;2,5\r\n0,4;3\r\n");
+      const Hwnd button = s.GetDlgItem(editor->GetSafeHwnd(), CIsothermInteractiveEditor::kImportClipboardButton);
+      s.SendMessage(editor->GetSafeHwnd(), WM_COMMAND,
+                    MakeWParam(CIsothermInteractiveEditor::kImportClipboardButton, BN_CLICKED), ToLParam(button));
+      std::vector<double> pressures, relative, adsorbed;
+      ASSERT_EQ(sample->GetCollectedData()->CopyColumnsToArrays(pressures, relative, adsorbed, false), 4u);
+      EXPECT_DOUBLE_EQ(relative[2], 0.3);
+      EXPECT_NEAR(adsorbed[3], 3 * 22.414, 1e-9);
+      EXPECT_TRUE(editor->IsModified());
+    }
+    s.DestroyWindow(frame);
+    s.DispatchPending();
+  }
   RemoveReportTypeFaces(CIsothermReportType::kReportTypeId);
 }
 

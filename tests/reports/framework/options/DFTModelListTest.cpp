@@ -79,6 +79,19 @@ TEST_F(DFTModelListTest, AMissingModelsFolderTellsTheUserAndLeavesTheListEmpty) 
   EXPECT_FALSE(CStr::CStrFromId(CDFTModelList::kNoModelsText).IsEmpty());
 }
 
+TEST_F(DFTModelListTest, AnEmptyModelsFolderIsNamedAsEmptyNotAsMissing) {
+  EXPECT_EQ(list.GetEmptyListText(), CStr::CStrFromId(CDFTModelList::kNoModelsText)) << "before a load";
+  fs::create_directories(folder.Path() / "models");
+  Write(folder.Path() / "models" / "notes.txt", "no model");
+  list.LoadModels(Settings());
+  EXPECT_EQ(list.GetCount(), 0u);
+  EXPECT_EQ(NoModelsMessages(), 0u);
+  const std::string text = list.GetEmptyListText().ToUtf8();
+  EXPECT_NE(text, CStr::CStrFromId(CDFTModelList::kNoModelsText).ToUtf8());
+  EXPECT_NE(text.find((folder.Path() / "models").string()), std::string::npos) << text;
+  EXPECT_NE(text.find("*.DF3"), std::string::npos) << text;
+}
+
 TEST_F(DFTModelListTest, ReadsTheModelHeadersOfTheFolderAndFindsAChoiceByItsIdentity) {
   const fs::path models = folder.Path() / "models";
   fs::create_directories(models / "sub");

@@ -489,3 +489,40 @@ TEST(ReportGraphWinPdfTest, AGraphPageExportsItsTitleAndTickLabels) {
 }
 
 }  // namespace
+
+namespace {
+
+// The automatic ranges take in the points of a curve's shown twin (the points left out of a fit), and a
+// twin without points names nothing in the legend.
+TEST_F(ReportGraphWinTest, AutomaticRangesTakeInTwinsAndEmptyTwinsStayOutOfTheLegend) {
+  SReportCurve* beyond = m_adsorption->AddTwin(u"Beyond the fit");
+  beyond->AddPoint(1.6, 900.0);
+  SReportCurve* empty = m_desorption->AddTwin(u"Nothing here");
+  for (SReportGraphAxis* axis : {m_graph.FindAxis(kGraphXAxis), m_graph.FindAxis(kGraphYAxis)})
+    axis->SetAutoRange(true, true);
+  m_graph.SetLegendMode(2);
+  CReportGraphWin& window = Open();
+  EXPECT_GE(m_graph.FindAxis(kGraphXAxis)->dataMaximum, 1.6);
+  EXPECT_GE(m_graph.FindAxis(kGraphYAxis)->dataMaximum, 900.0);
+
+  platform::win::RecordingDeviceContext printer(300);
+  const Rect page{0, 0, 2480, 3508};
+  window.Paginate(printer, page, page);
+  window.DrawToDC(printer, 0);
+  int beyondNames = 0;
+  int emptyNames = 0;
+  for (const auto& call : printer.Calls()) {
+    beyondNames += call.text == u"Beyond the fit";
+    emptyNames += call.text == u"Nothing here";
+  }
+  EXPECT_EQ(beyondNames, 1);
+  EXPECT_EQ(emptyNames, 0);
+  // A hidden twin draws nothing, so it widens nothing either.
+  beyond->shown = 0;
+  m_graph.FindAxis(kGraphXAxis)->SetAutoRange(true, true);
+  window.OnDataChanged(kChangeRebuild);
+  EXPECT_LT(m_graph.FindAxis(kGraphXAxis)->dataMaximum, 1.6);
+  EXPECT_TRUE(empty->IsEmpty(false));
+}
+
+}  // namespace

@@ -1,4 +1,5 @@
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,38 @@ TEST_F(ReportTableWinTest, TableThatCannotStartBelowItsTopStartsOnTheNextPage) {
   EXPECT_EQ(m_window.GetPlacements().front().area.top, 100);
 }
 
+// The no-rows text lies below the title, on screen and on a printed page where the table stands lower,
+// and the table's height takes it in.
+TEST_F(ReportTableWinTest, TableWithoutRowsShowsItsTextBelowTheTitle) {
+  MakeTable(0, false);
+  m_table.SetRect({75, 500, 775, 520}, false);
+  const std::u16string noRows = CStr::CStrFromId(CReportTableWin::kNoRowsText).Text();
+  ASSERT_FALSE(noRows.empty());
+  const auto textBelowTitle = [&](const RecordingDeviceContext& dc, int32_t bottom) {
+    std::optional<Rect> title;
+    std::optional<Rect> text;
+    for (const auto& call : dc.Calls()) {
+      if (call.op != RecordingDeviceContext::Op::Text) continue;
+      if (call.text == u"Title") title = call.rect;
+      if (call.text == noRows) text = call.rect;
+    }
+    ASSERT_TRUE(title && text);
+    EXPECT_GE(text->top, title->bottom);
+    EXPECT_LE(text->bottom, bottom);
+  };
+  RecordingDeviceContext screen(96);
+  m_window.LayoutTable(&screen);
+  m_window.PaintTable(screen);
+  textBelowTitle(screen, m_window.GetTitleHeight() + 2 * screen.GetTextMetrics().height);
+
+  RecordingDeviceContext printer(DeviceCaps{96, 96});
+  m_window.Paginate(printer, {0, 0, 793, 1122}, {0, 100, 793, 1050});
+  const SPagePlacement& part = m_window.GetPlacements().front();
+  EXPECT_GE(part.area.top, 400);
+  m_window.DrawToDC(printer, part.page);
+  textBelowTitle(printer, part.area.bottom);
+}
+
 TEST(TableTextColumnTest, LongHeadingBreaksIntoLinesNearTheCellWidth) {
   auto column = std::make_shared<CTableColumnInfo>(u"Pore Volume \b(cm3/g)", Texts({u"0.1234", u"12.5"}), nullptr);
   const STextColumn text = BuildTextColumn(*column, 2);
@@ -143,6 +176,13 @@ TEST(TableTextColumnTest, LongHeadingBreaksIntoLinesNearTheCellWidth) {
   // An abbreviation's full stop is a separator and is not kept.
   auto dotted = std::make_shared<CTableColumnInfo>(u"Abs. Vol. Adsorbed", Texts({u"1"}), nullptr);
   for (const CStr& line : BuildTextColumn(*dotted, 2).headingLines) EXPECT_EQ(line.FindChar(u'.'), -1);
+  // A number's decimal separator is not: the broken heading keeps the number whole.
+  for (const std::u16string heading : {u"Exponent n = 1.469", u"Exponent n = 1,469"}) {
+    auto number = std::make_shared<CTableColumnInfo>(SUnitAwareText(CStr(heading)), Texts({u"1"}), nullptr);
+    const std::vector<CStr> lines = BuildTextColumn(*number, 2).headingLines;
+    ASSERT_GE(lines.size(), 2U);
+    EXPECT_EQ(lines.back().Text().substr(lines.back().GetLength() - 5), heading.substr(heading.size() - 5));
+  }
 }
 
 TEST(TableTextColumnTest, SplitWordsDropsEmptyPieces) {

@@ -120,3 +120,33 @@ TEST_F(RSPrintDlgTest, TheChosenPagesPrintThemselvesEvenWhenTheirNamesRepeat) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RSPrintDlgTest, PrintToFileWritesThePdfNamedAndAnEmptyNameIsRefused) {
+  const std::string file = (m_folder.Path() / "to file.pdf").string();
+  m_steps.Then([](Hwnd h) {
+    const Hwnd name = System().GetDlgItem(h, CRSPrintDlg::kFileName);
+    EXPECT_FALSE(System().IsWindowEnabled(name));
+    win::CheckDlgButton(h, CRSPrintDlg::kToFile, win::BST_CHECKED);
+    System().SendMessage(h, win::WM_COMMAND, CRSPrintDlg::kToFile, 0);
+    EXPECT_TRUE(System().IsWindowEnabled(name));
+    EXPECT_FALSE(System().IsWindowEnabled(System().GetDlgItem(h, CRSPrintDlg::kPrinter)));
+    win::SetDlgItemText(h, CRSPrintDlg::kFileName, u"  ");
+  });
+  Press(win::IDOK);
+  m_steps.Then([&](Hwnd h) {
+    ASSERT_EQ(m_record->boxes.size(), 1U);
+    EXPECT_EQ(m_record->boxes[0].text, CStr::CStrFromId(CRSPrintDlg::kNoFileName));
+    EXPECT_TRUE(System().IsWindow(h));
+    win::SetDlgItemText(h, CRSPrintDlg::kFileName, CStr::FromUtf8(file).Text());
+  });
+  Press(win::IDOK);
+  m_steps.Install();
+  ASSERT_TRUE(m_view->Print());
+  const auto info = testsupport::RunProgram({"pdfinfo", file});
+  EXPECT_EQ(info.exitCode, 0) << info.output;
+  EXPECT_NE(info.output.find("Pages:           3"), std::string::npos) << info.output;
+}
+
+}  // namespace

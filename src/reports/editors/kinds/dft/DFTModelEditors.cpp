@@ -19,7 +19,7 @@ CDFTModelSpecEdit::CDFTModelSpecEdit(const CDFTModelList& list, CDFTModelSpec& s
       m_ids{ids[0], ids[1], ids[2], ids[3]},
       m_df3Only(df3Only),
       m_listener(listener) {
-  if (list.GetCount() == 0) ShowMessageBoxId(NDFTModelTexts::kNoModels, nullptr, CDFTModelList::kSeverity);
+  if (list.GetCount() == 0) ShowMessageBox(list.GetEmptyListText(), nullptr, CDFTModelList::kSeverity);
   if (showType) {
     m_type = Add(MakeComboBoxField(m_ids[0]));
     if (m_type) {

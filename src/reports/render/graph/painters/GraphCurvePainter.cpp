@@ -68,7 +68,10 @@ CGraphCurvePainter::CGraphCurvePainter(const SReportCurve& curve, const CGraphAx
   for (int b : breaks)
     if (b > 0 && static_cast<size_t>(b) < m_x.size()) m_breaks.push_back(static_cast<size_t>(b));
   if (curve.smoothed && m_x.size() >= 2) BuildSegments();
-  if (curve.twin) m_twin = std::make_unique<CGraphCurvePainter>(*curve.twin, xAxis, yAxis);
+  if (curve.twin) {
+    m_twin = std::make_unique<CGraphCurvePainter>(*curve.twin, xAxis, yAxis);
+    m_twin->m_linkedTwin = true;
+  }
   if (curve.fitLine) m_fitLine = std::make_unique<CGraphLinePainter>(*curve.fitLine, xAxis, yAxis);
 }
 
@@ -310,7 +313,8 @@ Size CGraphCurvePainter::MeasureLegendEntry(DeviceContext& dc) {
   m_textHeight = 0;
   m_entryWidth = 0;
   m_sampleWidth = dc.GetTextExtent(u"XXXX").cx;
-  if (!name.IsEmpty()) {
+  // A twin without points has nothing to name in the legend.
+  if (!name.IsEmpty() && !(m_linkedTwin && m_x.empty())) {
     const Size text = dc.GetTextExtent(name.View());
     m_textHeight = text.cy;
     m_entryWidth = text.cx + m_sampleWidth * 3 / 2;

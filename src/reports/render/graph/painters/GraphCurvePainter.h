@@ -97,5 +97,6 @@ class CGraphCurvePainter {
   int m_sampleWidth = 0;
   platform::win::Size m_entrySize{};
   std::unique_ptr<CGraphCurvePainter> m_twin;
+  bool m_linkedTwin = false;  // drawn as another curve's twin
   std::unique_ptr<CGraphLinePainter> m_fitLine;
 };
