@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "platform/win/WindowSystem.h"
+#include "reports/editors/kinds/AlphaSEditors.h"
+#include "reports/editors/kinds/TPlotEditors.h"
 #include "reports/framework/run/GAD.h"
 #include "reports/framework/types/ReportTypeFaces.h"
 #include "reports/isotherm/alphas/AlphaSReportType.h"
@@ -12,6 +14,10 @@
 #include "reports/isotherm/tplot/TPlotReportType.h"
 #include "reports/render/model/ReportPageData.h"
 #include "ui/dialogs/DialogFont.h"
+#include "ui/fields/ButtonField.h"
+#include "ui/fields/EventServer.h"
+#include "ui/fields/NumericEditField.h"
+#include "ui/fields/RadioField.h"
 
 using namespace platform::win;
 
@@ -19,6 +25,8 @@ namespace {
 
 constexpr int kTransformSlot = 0;
 constexpr int kIsothermSlot = 2;
+// The option fields of a form fill the top right quadrant; the table then goes below them.
+constexpr int kTableBelowForm = 3;
 
 }  // namespace
 
@@ -54,6 +62,29 @@ void CKindInteractiveEditor::Recalculate() {
   // The windows paint their graphs over what is there: the former curves and markers go first.
   if (GetSafeHwnd() != kNoWindow)
     System().RedrawWindow(GetSafeHwnd(), nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+void CKindInteractiveEditor::RerunOnChange(std::initializer_list<int> ids) {
+  for (const int id : ids) {
+    CHVField* field = FindFieldById(id);
+    if (auto* radio = dynamic_cast<CHVRadioField*>(field)) {
+      radio->ClickedEvents().Bind(this, kEventClicked, &CKindInteractiveEditor::OnOptionChanged);
+    } else if (auto* button = dynamic_cast<CHVButtonField*>(field)) {
+      // After the button's own handler: the options it edited are in the type.
+      button->ClickedEvents().Bind(this, kEventClicked, &CKindInteractiveEditor::OnOptionChanged);
+    } else if (auto* number = dynamic_cast<CHVNumericEditField<double>*>(field)) {
+      number->SetCommitOnKeystroke(true);
+      number->ChangedEvents().Bind(this, kEventValueChanged, &CKindInteractiveEditor::OnOptionChanged);
+    }
+  }
+}
+
+bool CKindInteractiveEditor::OnOptionChanged(zEvent* event) {
+  auto* number = event ? dynamic_cast<CHVNumericEditField<double>*>(static_cast<CHVField*>(event->source)) : nullptr;
+  if (number && !number->IsInRange(number->GetBoundValue())) return false;
+  Recalculate();
+  SetModified(true);
+  return false;
 }
 
 void CKindInteractiveEditor::Arrange() {
@@ -142,7 +173,9 @@ void CLangmuirInteractiveEditor::EmitTable(CReportPageData& page) { m_langmuir.E
 CTPlotInteractiveEditor::CTPlotInteractiveEditor(CTPlotReportType& type, CIsothermReportType* isotherm,
                                                  std::shared_ptr<GADList> dataSets, CContainer* container)
     : CKindInteractiveEditor(kTemplateId, type, isotherm, std::move(dataSets), container), m_tplot(type) {
-  Open({kTransformSlot}, {}, 1, 2);
+  STPlotFaceKind::AddFields(*this, type, kTemplateId);
+  RerunOnChange({11140, STPlotFaceKind::kParameters, 11257, 11250, 11242});
+  Open({kTransformSlot}, {}, kTableBelowForm, 2);
 }
 
 std::pair<double, double> CTPlotInteractiveEditor::GetResultRange() const {
@@ -162,7 +195,9 @@ void CTPlotInteractiveEditor::EmitTable(CReportPageData& page) { m_tplot.EmitTab
 CAlphaSInteractiveEditor::CAlphaSInteractiveEditor(CAlphaSReportType& type, CIsothermReportType* isotherm,
                                                    std::shared_ptr<GADList> dataSets, CContainer* container)
     : CKindInteractiveEditor(kTemplateId, type, isotherm, std::move(dataSets), container), m_alphaS(type) {
-  Open({kTransformSlot}, {}, 1, 2);
+  SAlphaSFaceKind::AddFields(*this, type, kTemplateId);
+  RerunOnChange({SAlphaSFaceKind::kImport, SAlphaSFaceKind::kReferenceArea});
+  Open({kTransformSlot}, {}, kTableBelowForm, 2);
 }
 
 std::pair<double, double> CAlphaSInteractiveEditor::GetResultRange() const {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -18,8 +19,8 @@ class CLangmuirReportType;
 class CReportDataItemBase;
 class CTPlotReportType;
 
-// The window of one kind: the graph slots the kind fills, the result range on them, table page 1 and
-// the position of the range graph.
+// The window of one kind: the option fields its form holds, the graph slots the kind fills, the result
+// range on them, table page 1 and the position of the range graph.
 class CKindInteractiveEditor : public CHVEditor, public CInteractiveReport {
  public:
   CKindInteractiveEditor(uint32_t templateId, CReportType& type, CIsothermReportType* isotherm,
@@ -49,6 +50,9 @@ class CKindInteractiveEditor : public CHVEditor, public CInteractiveReport {
   void Open(const std::vector<int>& rangeSlots, const std::vector<int>& otherSlots, int tablePosition,
             int rangePosition);
   virtual void SetResultRange(double low, double high) = 0;
+  // The option fields the form holds (by control id; a missing one is passed over): a click of a radio
+  // group or button and a valid keystroke in a number field rerun the report.
+  void RerunOnChange(std::initializer_list<int> ids);
   // The part the slot shows, emitted on the page; none for a slot the kind does not use.
   virtual CReportDataItemBase* EmitSlotPart(int slot, CReportPageData& page) = 0;
   virtual void EmitTable(CReportPageData& page) = 0;
@@ -57,6 +61,7 @@ class CKindInteractiveEditor : public CHVEditor, public CInteractiveReport {
  private:
   void EmitSlotGraph(int slot, CReportGraphData& graph, bool curvesOnly);
   void Arrange();
+  bool OnOptionChanged(zEvent*);
 
   CReportType& m_type;
   std::vector<int> m_rangeSlots;

@@ -2,7 +2,10 @@
 
 #include <memory>
 
+#include "reports/editors/common/KeyedPages.h"
+#include "reports/editors/common/PlotOptionDialogs.h"
 #include "ui/editors/EditorBase.h"
+#include "ui/fields/ButtonField.h"
 #include "ui/fields/CheckField.h"
 #include "ui/fields/EventServer.h"
 #include "ui/fields/NumericEditField.h"
@@ -25,19 +28,39 @@ struct SAnyPlotShown : NHVActionField::SEnableIf {
   T& m_type;
 };
 
-// The face's shared rule and the handler of check 11202; owned by the face.
+// The face's shared rule and the handlers of check 11202 and of the plot-option buttons; owned by the
+// face. A dialog face runs the plot's dialog over itself, a page opens the plot's page beside it.
 class CIsothermFaceHandlers : public CSubEditor {
  public:
   CIsothermFaceHandlers(CHVEditorBase& face, T& type)
-      : CSubEditor(&face), anyPlot(std::make_shared<SAnyPlotShown>(type)), m_type(type) {}
+      : CSubEditor(&face), anyPlot(std::make_shared<SAnyPlotShown>(type)), m_face(face), m_type(type) {
+    if (auto* page = dynamic_cast<CHVEditor*>(&face)) m_pages = std::make_unique<CKeyedPages>(*page);
+  }
   bool OnSharedOverlay(zEvent*) {
     ShareIsothermOverlayFlag(m_type);
     return true;
   }
+  bool OnPlotOptions(zEvent* event) {
+    const int plot = event->id - F::kPlotButtons[0] + 1;
+    if (plot < 1 || plot > T::kPlotCount) return false;
+    CPlotData& record = m_type.GetPlotOptions(plot);
+    if (auto* dialog = dynamic_cast<CInteractiveModalDialog*>(&m_face)) {
+      RunPlotOptionsDialog(plot, DialogFrameOf(*dialog), dialog->GetOwner(), record);
+    } else if (m_pages) {
+      const CFileSpec file = m_type.GetFileName();
+      m_pages->ShowOrOpen(NPlotOptionFaces::kTemplateId * 10 + static_cast<uint32_t>(plot),
+                          [plot, &record, file](platform::win::Hwnd parent) {
+                            return MakePlotOptionsEditor(plot, record, parent, file);
+                          });
+    }
+    return false;
+  }
   std::shared_ptr<SAnyPlotShown> anyPlot;
 
  private:
+  CHVEditorBase& m_face;
   T& m_type;
+  std::unique_ptr<CKeyedPages> m_pages;
 };
 
 }  // namespace
@@ -64,6 +87,12 @@ void SIsothermFaceKind::AddFields(CHVEditorBase& face, T& type, uint32_t templat
       if (plot && dependent) plot->AddEnableRule(dependent, handlers->anyPlot);
   if (dependents[2])
     dependents[2]->ClickedEvents().Bind(handlers, kEventClicked, &CIsothermFaceHandlers::OnSharedOverlay);
+  for (int i = 0; i < T::kPlotCount; ++i) {
+    if (!TemplateHasControl(templateId, F::kPlotButtons[i])) continue;
+    CHVButtonField* button =
+        face.Add(std::make_unique<CHVButtonField>(F::kPlotButtons[i], handlers, &CIsothermFaceHandlers::OnPlotOptions));
+    if (plots[i] && button) plots[i]->EnableWhenChecked(button);
+  }
   for (int column = 0; column < 3; ++column)
     AddCheck(face, templateId, F::kTableColumnChecks[column], type.TableColumnData(column));
   CHVRadioField* basis = nullptr;

@@ -12,6 +12,8 @@ namespace NIsothermFaces {
 inline constexpr int kTabular = 11016;
 // The plot checks in the order of the type's plots 1 to 5.
 inline constexpr int kPlotChecks[CIsothermReportType::kPlotCount] = {11014, 11310, 11311, 11312, 11313};
+// The plot-option buttons of plots 1 to 5.
+inline constexpr int kPlotButtons[CIsothermReportType::kPlotCount] = {11300, 11301, 11302, 11303, 11304};
 inline constexpr int kAdsorption = 11200;
 inline constexpr int kDesorption = 11201;
 inline constexpr int kSharedOverlay = 11202;
@@ -23,7 +25,8 @@ inline constexpr int kSurfaceArea = 11325;
 inline constexpr int kSurfaceAreaUnit = 11326;
 }  // namespace NIsothermFaces
 
-// The template has no report pressures button.
+// The template has no report pressures button. Each plot check enables its plot-option button, which opens
+// the plot's options on template 5160.
 using SIsothermFaceKind = SOptionKind<CIsothermReportType>;
 template <>
 void SIsothermFaceKind::AddFields(CHVEditorBase& face, CIsothermReportType& type, uint32_t templateId);

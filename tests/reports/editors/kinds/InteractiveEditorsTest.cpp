@@ -170,6 +170,45 @@ TEST_F(InteractiveEditorsTest, LangmuirTPlotAndAlphaSKeepTheDraggedRangeAndFollo
   }
 }
 
+// The t-plot and alpha-s windows hold the options their report changes: a click of a thickness curve and a
+// keystroke in the reference area rerun the report and mark the window modified.
+TEST_F(InteractiveEditorsTest, TheTPlotAndAlphaSFormsRerunTheReportOnAnOptionChange) {
+  {
+    CKindInteractiveEditor* editor = Open(CTPlotReportType::kReportTypeId);
+    ASSERT_TRUE(editor);
+    for (int id : {11140, 11010, 11257, 11250, 11242}) EXPECT_TRUE(editor->FindFieldById(id)) << id;
+    EXPECT_FALSE(editor->FindFieldById(11244));  // the thickness range is dragged on the graph
+    EXPECT_FALSE(s.IsWindowEnabled(s.GetDlgItem(editor->GetSafeHwnd(), 11250)));
+    const std::string before = TableText(*editor);
+    ASSERT_EQ(before.find("Halsey"), std::string::npos);
+    s.Click(s.GetDlgItem(editor->GetSafeHwnd(), 11140));
+    EXPECT_EQ(Type<CTPlotReportType>().GetEquationType(), CThicknessFunction::kHalsey);
+    EXPECT_NE(TableText(*editor).find("Halsey"), std::string::npos) << TableText(*editor);
+    EXPECT_TRUE(editor->IsModified());
+    s.DestroyWindow(frame);
+  }
+  CKindInteractiveEditor* editor = Open(CAlphaSReportType::kReportTypeId);
+  ASSERT_TRUE(editor);
+  for (int id : {103, 104, 107}) EXPECT_TRUE(editor->FindFieldById(id)) << id;
+  EXPECT_FALSE(editor->FindFieldById(101));  // the alpha-s range is dragged on the graph
+  // A reference given behind the window's back shows in the table only once the report reruns.
+  std::vector<CHVPoint>& reference = Type<CAlphaSReportType>().GetReferencePoints();
+  reference.clear();
+  for (int i = 0; i < 40; ++i) {
+    const double x = 0.01 + 0.024 * i;
+    reference.push_back(CHVPoint{x, BETQuantity(x)});
+  }
+  const std::string before = TableText(*editor);
+  const Hwnd area = s.GetDlgItem(editor->GetSafeHwnd(), 107);
+  s.SetFocus(area);
+  s.SetWindowText(area, u"");
+  s.TypeText(u"3");
+  EXPECT_NEAR(Type<CAlphaSReportType>().GetReferenceAreaValue(), 3.0, 1e-12);
+  EXPECT_NE(TableText(*editor), before);
+  EXPECT_TRUE(editor->IsModified());
+  s.DestroyWindow(frame);
+}
+
 // Each window's result table starts at the top left corner of its page, wider than a sliver, when the window
 // opens and after a recalculation has filled the page again.
 TEST_F(InteractiveEditorsTest, TheResultTableStartsAtTheTopLeftOfItsPage) {

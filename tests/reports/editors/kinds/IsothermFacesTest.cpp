@@ -1,15 +1,21 @@
 // The isotherm options page and dialog on template 5159, headless: the plot checks' rule over the branch
-// and overlay checks, the one overlay check over five plot records, the entered-area field, the
-// dialog's Cancel, and the "RestrictUser" option.
+// and overlay checks and the plot-option buttons, the plot-option pages and dialogs of template 5160, the
+// one overlay check over five plot records, the entered-area field, the dialog's Cancel, and the
+// "RestrictUser" option.
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "common/InputScript.h"
+#include "foundation/numbers/UnitSelection.h"
 #include "platform/win/controls/ButtonControl.h"
+#include "reports/editors/common/PlotOptionDialogs.h"
 #include "reports/editors/kinds/IsothermEditors.h"
 #include "reports/editors/kinds/ReportFacesFixture.h"
+#include "reports/framework/options/PlotData.h"
 #include "ui/fields/NumericEditField.h"
 
 using namespace platform::win;
@@ -61,9 +67,114 @@ TEST_F(IsothermFacesTest, AnyPlotEnablesTheBranchAndOverlayChecks) {
     Set(plot, false);
     for (int id : dependents) EXPECT_FALSE(s.IsWindowEnabled(Item(id))) << plot << " cleared: " << id;
   }
-  // Checks of the template that make no field here: no report pressures button, no plot-option buttons.
-  for (int id : {kReportPressuresButton, 11300, 11301, 11302, 11303, 11304})
-    EXPECT_FALSE(page->FindFieldById(id)) << id;
+  EXPECT_FALSE(page->FindFieldById(kReportPressuresButton));
+}
+
+TEST_F(IsothermFacesTest, EachPlotButtonFollowsItsPlotAndOpensThatPlotsOptionsOnce) {
+  ASSERT_TRUE(Open());
+  for (int i = 0; i < T::kPlotCount; ++i) {
+    EXPECT_FALSE(s.IsWindowEnabled(Item(F::kPlotButtons[i]))) << i;
+    Set(F::kPlotChecks[i], true);
+    for (int k = 0; k < T::kPlotCount; ++k)
+      EXPECT_EQ(s.IsWindowEnabled(Item(F::kPlotButtons[k])), k == i) << "plot " << i << " button " << k;
+    Set(F::kPlotChecks[i], false);
+  }
+  // The log plot's button opens a page beside the option page, bound to the second plot record.
+  Set(F::kPlotChecks[1], true);
+  const Hwnd parent = s.GetParent(editor);
+  const auto pagesOf = [&] {
+    std::vector<Hwnd> pages;
+    for (Hwnd child = s.GetWindow(parent, GW_CHILD); child != kNoWindow; child = s.GetWindow(child, GW_HWNDNEXT))
+      if (child != editor && s.GetDlgItem(child, NPlotOptionFaces::kAutoX) != kNoWindow) pages.push_back(child);
+    return pages;
+  };
+  s.Click(Item(F::kPlotButtons[1]));
+  const std::vector<Hwnd> opened = pagesOf();
+  ASSERT_EQ(opened.size(), 1u);
+  windows.push_back(opened[0]);
+  s.Click(s.GetDlgItem(opened[0], NPlotOptionFaces::kAutoX));
+  EXPECT_EQ(type.GetPlotOptions(2).GetFlag(kPlotAutoX), 0);
+  EXPECT_EQ(type.GetPlotOptions(1).GetFlag(kPlotAutoX), 1);
+  s.Click(Item(F::kPlotButtons[1]));  // a second press shows the page already open
+  EXPECT_EQ(pagesOf(), opened);
+}
+
+TEST_F(IsothermFacesTest, ThePlotButtonOfTheDialogRunsThePlotDialogOverItsRecord) {
+  type.SetPart(T::kWeightPercentPlot, true);
+  testsupport::InputScript steps;
+  Hwnd outer = kNoWindow;
+  steps.Then([&](Hwnd dialog) {
+    outer = dialog;
+    ASSERT_TRUE(s.IsWindowEnabled(s.GetDlgItem(dialog, F::kPlotButtons[4])));
+    s.Click(s.GetDlgItem(dialog, F::kPlotButtons[4]));
+  });
+  steps.Then([&](Hwnd dialog) {
+    EXPECT_NE(dialog, outer);
+    s.Click(s.GetDlgItem(dialog, NPlotOptionFaces::kAutoY));
+    s.SetFocus(s.GetDlgItem(dialog, NPlotOptionFaces::kMaxY));
+    s.SetWindowText(s.GetDlgItem(dialog, NPlotOptionFaces::kMaxY), u"50");
+    s.SendMessage(dialog, WM_COMMAND, IDOK, 0);
+  });
+  steps.Then([&](Hwnd dialog) { s.SendMessage(dialog, WM_COMMAND, IDOK, 0); });
+  steps.Install();
+  EXPECT_TRUE(type.EditOptionsModal(nullptr));
+  EXPECT_TRUE(steps.Empty());
+  const CPlotData& plot = type.GetPlotOptions(T::kWeightPercentPlot);
+  EXPECT_EQ(plot.GetFlag(kPlotAutoY), 0);
+  EXPECT_EQ(plot.GetFlag(kPlotAutoX), 1);
+  EXPECT_NEAR(plot.GetPoint(kPlotMaximum).y, GetUT_GasPressure().ToInternal(50.0), 1e-9);
+  EXPECT_EQ(type.GetPlotOptions(1).GetFlag(kPlotAutoY), 1);
+}
+
+// Each plot's page over a fresh record: the auto-scale checks disable the range fields, which carry the
+// plot's own limits and units.
+TEST_F(IsothermFacesTest, ThePlotPagesDisableTheRangesWhileScalingAndKeepTheirOwnLimits) {
+  namespace P = NPlotOptionFaces;
+  struct SCase {
+    int plot;
+    uint32_t title;
+    double belowX, lowX, highX, aboveX;
+    bool xUnit;
+  };
+  const SCase cases[] = {
+      {1, 5080, -1e-6, 0.0, 1.0, 1.0 + 1e-6, true}, {2, 5081, 0.0, 1e-9, 1.0, 1.0 + 1e-6, true},
+      {3, 5082, -0.01, 0.0, 1000.0, 1000.01, true}, {4, 5083, 0.0, 1e-5, 1000.0, 1000.001, true},
+      {5, 5084, 1.99, 2.0, 120.0, 120.01, false},
+  };
+  for (const SCase& c : cases) {
+    CPlotData record;
+    record.SetDefaults();
+    CHVEditor* page = MakePlotOptionsEditor(c.plot, record, main, CFileSpec());
+    ASSERT_TRUE(page) << c.plot;
+    const Hwnd h = page->GetSafeHwnd();
+    windows.push_back(h);
+    EXPECT_EQ(page->GetTitle().ToUtf8(), CStr::CStrFromId(c.title).ToUtf8()) << c.plot;
+    for (const auto& [check, range] :
+         {std::pair{P::kAutoX, std::pair{P::kMinX, P::kMaxX}}, std::pair{P::kAutoY, std::pair{P::kMinY, P::kMaxY}}}) {
+      EXPECT_FALSE(s.IsWindowEnabled(s.GetDlgItem(h, range.first))) << c.plot << " " << check;
+      EXPECT_FALSE(s.IsWindowEnabled(s.GetDlgItem(h, range.second))) << c.plot << " " << check;
+      s.Click(s.GetDlgItem(h, check));
+      EXPECT_TRUE(s.IsWindowEnabled(s.GetDlgItem(h, range.first))) << c.plot << " " << check;
+      EXPECT_TRUE(s.IsWindowEnabled(s.GetDlgItem(h, range.second))) << c.plot << " " << check;
+    }
+    EXPECT_EQ(record.GetFlag(kPlotAutoX), 0);
+    EXPECT_EQ(record.GetFlag(kPlotAutoY), 0);
+    for (int id : {P::kMinX, P::kMaxX}) {
+      auto* field = dynamic_cast<CHVNumericEditField<double>*>(page->FindFieldById(id));
+      ASSERT_TRUE(field) << c.plot << " " << id;
+      EXPECT_FALSE(field->IsInRange(c.belowX)) << c.plot << " " << id;
+      EXPECT_TRUE(field->IsInRange(c.lowX)) << c.plot << " " << id;
+      EXPECT_TRUE(field->IsInRange(c.highX)) << c.plot << " " << id;
+      EXPECT_FALSE(field->IsInRange(c.aboveX)) << c.plot << " " << id;
+    }
+    EXPECT_EQ(!s.GetWindowText(s.GetDlgItem(h, 11353)).empty(), c.xUnit) << c.plot;
+    EXPECT_FALSE(s.GetWindowText(s.GetDlgItem(h, 11354)).empty()) << c.plot;
+    // The two curve checks bind flags 0 and 1.
+    s.Click(s.GetDlgItem(h, P::kFirstCurve));
+    s.Click(s.GetDlgItem(h, P::kSecondCurve));
+    EXPECT_EQ(record.GetFlag(kPlotCurve0), 0);
+    EXPECT_EQ(record.GetFlag(kPlotCurve1), 0);
+  }
 }
 
 TEST_F(IsothermFacesTest, TheOverlayCheckGovernsAllFivePlotRecords) {
@@ -127,7 +238,8 @@ TEST_F(IsothermFacesTest, ARestrictedUserGetsEveryFieldDisabled) {
   type.SetPart(1, true);
   IsothermEditor* page = Open();
   ASSERT_TRUE(page);
-  for (int id : {11016, 11014, 11310, 11311, 11312, 11313, 11200, 11201, 11202, 11203, 11204, 11205, 11330, 11325}) {
+  for (int id :
+       {11016, 11014, 11310, 11311, 11312, 11313, 11200, 11201, 11202, 11203, 11204, 11205, 11330, 11325, 11300}) {
     ASSERT_TRUE(page->FindFieldById(id)) << id;
     EXPECT_FALSE(s.IsWindowEnabled(Item(id))) << id;
   }
