@@ -11,6 +11,7 @@
 
 #include "instrument/link/CommPhysicalLocal.h"
 #include "instrument/link/CommStartupFE.h"
+#include "foundation/messages/UserMessage.h"
 #include "instrument/link/DeviceK614.h"
 #include "platform/win/WindowSystem.h"
 #include "scripts/ScrCommTransport.h"
@@ -97,6 +98,8 @@ struct LinkRig {
   RawChannel channels[3] = {
       {&local.GetInstrumentLink(), 0}, {&local.GetInstrumentLink(), 1}, {&local.GetInstrumentLink(), 2}};
   LinkRig() {
+    // The program's window loop takes the log's messages as they come; here each input starts with none.
+    ResetUserMessagesForTest();
     listener.Register();
     device.RequestStatus(&listener);
     device.SetReferencePressureListener(&listener);

@@ -164,14 +164,18 @@ bool CCommTransport::BeginMessage() {
   m_uiReceived = 0;
   m_buffer = nullptr;
   if (m_RcvHeader.uiSize > MaxMessageSize(m_RcvHeader.ubID)) {
-    // A size no message of the type has: waiting for it would swallow every later message.
-    LogMessage(FormatStr(CStr(u"Instrument message %1% of %2% bytes on channel %3% refused"),
-                         static_cast<int32_t>(m_RcvHeader.ubID), static_cast<int64_t>(m_RcvHeader.uiSize),
-                         static_cast<int32_t>(GetChannel())),
-               kSeverityNormal);
+    // A size no message of the type has: waiting for it would swallow every later message. The first of a
+    // run of such messages is logged.
+    if (!m_refusalLogged)
+      LogMessage(FormatStr(CStr(u"Instrument message %1% of %2% bytes on channel %3% refused"),
+                           static_cast<int32_t>(m_RcvHeader.ubID), static_cast<int64_t>(m_RcvHeader.uiSize),
+                           static_cast<int32_t>(GetChannel())),
+                 kSeverityNormal);
+    m_refusalLogged = true;
     m_fReceiving = false;
     return false;
   }
+  m_refusalLogged = false;
   m_buffer = m_RcvHeader.uiSize != 0 ? GetReceiveBuffer(m_RcvHeader.ubID, m_RcvHeader.uiSize) : nullptr;
   m_fReceiving = true;
   return true;

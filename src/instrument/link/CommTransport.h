@@ -79,6 +79,7 @@ class CCommTransport : public CCommDataLinkChannel, public CTCPTermFE::CObserver
   int m_uiNextQueueItem = 0;
   int m_uiCurrentItem = 0;
   bool m_fReceiving = false;
+  bool m_refusalLogged = false;  // the last message begun was refused and logged
   struct {
     uint8_t ubID = 0;
     uint32_t uiSize = 0;
