@@ -6,8 +6,6 @@ change), the contour box turns the contour map into the density map and the lege
 A new regularization is chosen and the sample saved: its record (read by a reader of the record's layout) holds
 the new regularization with the switches, model and exclusions as they were; the window's own choices are no
 part of it."""
-import time
-
 import journey  # first: it puts lib/ on the path
 import hysteresis_sample  # noqa: E402
 import sample_file
@@ -61,15 +59,9 @@ def run(j):
     distributions, isotherms = lower
 
     def settle():
-        """Two equal pictures in a row: the window has redrawn."""
-        last = None
-        for _ in range(40):
-            picture = screen(j)
-            if last is not None and differing(picture, last) == 0:
-                return picture
-            last = picture
-            time.sleep(0.25)
-        return last
+        """The screen once the program has drawn all it was asked to."""
+        j.wait_idle('the window redrawn')
+        return screen(j)
 
     first = settle()
     j.shot('interactive')

@@ -18,6 +18,8 @@
 #include <QScreen>
 #include <QStyleHints>
 #include <QTimer>
+#include <utility>
+#include <vector>
 
 #include "platform/desktop/KeyMap.h"
 #include "platform/desktop/Surface.h"
@@ -97,6 +99,9 @@ struct Presenter::Impl {
   std::unique_ptr<QTimer> tick;
   QElapsedTimer clock;
   int limitMs = 0;
+  InputCounts input;
+  bool waiting = false;             // a loop with nothing left to do waits for Qt's events
+  std::vector<bool> waitingBefore;  // of the events being handled
 
   bool Presents(Hwnd h) const {
     const std::vector<Hwnd> tops = system.TopLevelWindows();
@@ -308,7 +313,11 @@ void Presenter::DriveLoops(int limitMs) {
   Impl& d = *impl_;
   d.tick = std::make_unique<QTimer>();
   d.tick->setInterval(100);
-  QObject::connect(d.tick.get(), &QTimer::timeout, [&s = d.system] { s.Tick(); });
+  QObject::connect(d.tick.get(), &QTimer::timeout, [this, &s = d.system] {
+    EnterSurfaceEvent();
+    s.Tick();
+    LeaveSurfaceEvent();
+  });
   d.tick->start();
   d.clock.start();
   d.limitMs = limitMs;
@@ -320,8 +329,10 @@ void Presenter::DriveLoops(int limitMs) {
   d.system.SetInputDriver([&d] {
     if (d.inEvents == 0) d.gone.clear();
     if (d.limitMs > 0 && d.clock.elapsed() >= d.limitMs) return false;
+    const bool wasWaiting = std::exchange(d.waiting, !d.system.IsIdleWorkPending());
     QCoreApplication::processEvents(d.system.IsIdleWorkPending() ? QEventLoop::AllEvents
                                                                  : QEventLoop::WaitForMoreEvents);
+    d.waiting = wasWaiting;
     return true;
   });
 }
@@ -331,8 +342,16 @@ std::uintptr_t Presenter::NativeId(Hwnd h) const {
   return s ? static_cast<std::uintptr_t>(s->winId()) : 0;
 }
 
+Presenter::InputCounts Presenter::InputTaken() const { return impl_->input; }
+
+bool Presenter::Idle() const {
+  return impl_->waiting && std::none_of(impl_->surfaces.begin(), impl_->surfaces.end(),
+                                        [](const auto& entry) { return entry.second->PaintPending(); });
+}
+
 void Presenter::SurfaceKey(Hwnd h, bool down, int qtKey, int qtModifiers, char16_t typed) {
   win::WindowSystem& s = impl_->system;
+  if (down && !IsModifierKey(qtKey)) ++impl_->input.keys;
   if (!s.IsWindow(h)) return;
   const unsigned vk = VirtualKeyOf(qtKey);
   s.SetModifiers(ModifiersOf(qtModifiers));
@@ -350,6 +369,7 @@ void Presenter::SurfaceKey(Hwnd h, bool down, int qtKey, int qtModifiers, char16
 
 void Presenter::SurfaceMouse(Hwnd h, unsigned msg, Point local, unsigned buttons, int qtModifiers, int delta) {
   win::WindowSystem& s = impl_->system;
+  if (msg == win::WM_LBUTTONDOWN || msg == win::WM_LBUTTONDBLCLK || msg == win::WM_RBUTTONDOWN) ++impl_->input.presses;
   if (!s.IsWindow(h)) return;
   const Rect r = SurfaceRect(s, h);
   s.SetModifiers(ModifiersOf(qtModifiers));
@@ -374,9 +394,17 @@ void Presenter::SurfacePointerLeft(Hwnd h) {
   if (impl_->system.IsWindow(h)) win::mousetrack::PointerLeft(impl_->system);
 }
 
-void Presenter::EnterSurfaceEvent() { ++impl_->inEvents; }
+// An event is being handled: the loop it came from waits no longer until it is done.
+void Presenter::EnterSurfaceEvent() {
+  ++impl_->inEvents;
+  impl_->waitingBefore.push_back(std::exchange(impl_->waiting, false));
+}
 
-void Presenter::LeaveSurfaceEvent() { --impl_->inEvents; }
+void Presenter::LeaveSurfaceEvent() {
+  --impl_->inEvents;
+  impl_->waiting = impl_->waitingBefore.back();
+  impl_->waitingBefore.pop_back();
+}
 
 void Presenter::SurfaceActivated(Hwnd h) {
   win::WindowSystem& s = impl_->system;
@@ -418,7 +446,7 @@ void Presenter::OnWindowChange(const win::WindowChange& c) {
     case Kind::Text: d.SyncTitle(c.hwnd); break;
     case Kind::Invalidate:
     case Kind::ZOrder:  // the system's parts of child frames show the active one
-      if (Surface* s = d.Find(d.system.GetTopLevel(c.hwnd))) s->update();
+      if (Surface* s = d.Find(d.system.GetTopLevel(c.hwnd))) s->RequestPaint();
       break;
     case Kind::Activate:
       if (Surface* s = d.Find(c.hwnd); s && s->isVisible() && !s->Frameless()) s->requestActivate();
