@@ -104,7 +104,7 @@ def report_files_with_overlays(j, points):
     out = j.files / 'out'
     out.mkdir()
     run = subprocess.run([str(binary), str(source / 'resources'), str(sample), str(out)], capture_output=True,
-                         text=True, timeout=60)
+                         text=True, timeout=60 * journey.load_factor())
     assert run.returncode == 0, 'report-files answered %d: %s' % (run.returncode, run.stderr)
     text = subprocess.run(['pdftotext', '-layout', str(out / 'OVER.PDF'), '-'], capture_output=True, text=True,
                           check=True).stdout

@@ -251,14 +251,16 @@ class Journey:
     # ---- what the desktop shows ----
 
     def picture(self):
-        """The program's last picture of its windows (a dict), or None before the first."""
-        for _ in range(20):
+        """The program's last picture of its windows (a dict), or None before the first. The program renames each
+        picture into place whole; one that cannot be read is read again (and noted)."""
+        for attempt in range(20):
             try:
                 return json.loads(self.dump_file.read_text())
             except FileNotFoundError:
                 return None
-            except (ValueError, OSError):
-                time.sleep(0.01)
+            except (ValueError, OSError) as error:
+                self.note('the window picture could not be read (%s): read again' % error)
+                time.sleep(0.01 * (attempt + 1))
         return None
 
     def windows(self):

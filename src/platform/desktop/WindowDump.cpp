@@ -227,7 +227,8 @@ void UnshownWindows::OnWindowChange(const win::WindowChange& change) {
       if (!(system_.GetStyle(change.hwnd) & (win::WS_CHILD | win::WS_VISIBLE))) unshown_.insert(change.hwnd);
       break;
     case win::WindowChangeKind::Show:
-      if (change.flag) unshown_.erase(change.hwnd);
+    case win::WindowChangeKind::Style:  // WS_VISIBLE set with the style
+      if (system_.GetStyle(change.hwnd) & win::WS_VISIBLE) unshown_.erase(change.hwnd);
       break;
     case win::WindowChangeKind::Destroy: unshown_.erase(change.hwnd); break;
     default: break;

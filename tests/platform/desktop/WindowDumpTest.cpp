@@ -64,6 +64,8 @@ TEST_F(WindowDumpTest, AWindowLeavesTheListOnceShownOrDestroyed) {
   s.ShowWindow(shown, SW_SHOW);
   s.ShowWindow(shown, SW_HIDE);  // hidden again by the program: it has shown
   s.DestroyWindow(destroyed);
+  const Hwnd styled = Make(kDialogClass, WS_POPUP | WS_CAPTION, owner);
+  s.ModifyStyle(styled, 0, WS_VISIBLE);
   EXPECT_EQ(unshown.Json(), "[]");
   // Its owner hidden later, a hidden dialog is no longer listed; shown again, it is.
   const Hwnd waiting = Make(kDialogClass, WS_POPUP | WS_CAPTION, owner);
