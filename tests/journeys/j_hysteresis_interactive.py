@@ -74,7 +74,9 @@ def run(j):
         j.click(window, id=control_id)
         j.wait_for(lambda: [w for w in j.windows() if w.cls == 'ComboLBox'], 'the list of %d' % control_id)
         j.key(*(keys + ['Return']), window=window)
-        j.wait_for(lambda: not [w for w in j.windows() if w.cls == 'ComboLBox'], 'the list of %d closed' % control_id)
+        # Each new selection in the list draws the window anew (seconds each on a loaded machine).
+        j.wait_for(lambda: not [w for w in j.windows() if w.cls == 'ComboLBox'], 'the list of %d closed' % control_id,
+                   timeout=60)
         shown = j.wait_for(lambda: (t := j.refresh(window).control(id=control_id)['text']) == text and t or
                            (text is None and t != was) and t, 'the choice %r' % text)
         return shown

@@ -267,12 +267,8 @@ class Journey:
         """The windows of the first picture that shows the input sent so far taken."""
         picture = self.picture()
         if not self.taken(picture):
-            started = time.monotonic()
-            while not self.taken(picture := self.picture()):
-                if time.monotonic() - started > DEFAULT_TIMEOUT * load_factor():
-                    raise JourneyError('the program took %r of the keys and presses %r sent to it' %
-                                       (picture.get('input'), self.sent))
-                time.sleep(POLL)
+            self.wait_for(lambda: True, 'the program to take the input sent')
+            picture = self.picture()
         return [Window(w) for w in picture['windows']] if picture else []
 
     def find_window(self, title=None, cls=None, has=None):
@@ -342,9 +338,12 @@ class Journey:
 
     def wait_for(self, condition, what, timeout=DEFAULT_TIMEOUT, check_exit=True):
         """Waits until condition() answers a true value (and answers it), looking only at pictures that show the
-        input sent so far taken. The bound is timeout times the machine's load factor, taken anew at each look."""
-        started = time.monotonic()
+        input sent so far taken. The bound is timeout times the machine's load factor, taken anew at each look;
+        while the program is still taking the input sent (each key or press it takes), the bound counts from its
+        last one."""
+        started = since = time.monotonic()
         stretched = 1.0
+        progress = None
         while True:
             if check_exit and self.proc is not None and self.proc.poll() is not None:
                 raise JourneyError('the program ended (status %s) while waiting for %s\n%s' %
@@ -354,16 +353,25 @@ class Journey:
             if self.taken(picture):
                 value = condition()
                 if value:
-                    if stretched > 1.0 and time.monotonic() - started > timeout:
-                        self.note('waited %.1f s for %s (bound %.0f s stretched by the load, x%.1f)' %
-                                  (time.monotonic() - started, what, timeout, stretched))
+                    waited = time.monotonic() - started
+                    if waited > timeout:
+                        self.note('waited %.1f s for %s (bound %.0f s, x%.1f for the load%s)' %
+                                  (waited, what, timeout, stretched,
+                                   ', counted from the last input taken' if since > started else ''))
                     return value
+            else:
+                taken = tuple(picture['input'].values())
+                if taken != progress:
+                    if progress is not None:
+                        since = time.monotonic()
+                    progress = taken
             stretched = max(stretched, load_factor())
-            if time.monotonic() - started > timeout * stretched:
+            if time.monotonic() - since > timeout * stretched:
                 self.shot('timeout')
                 taken = picture.get('input') if picture else None
-                raise JourneyError('timed out after %.1f s waiting for %s; input sent %r, taken %r; windows: %s' %
-                                   (time.monotonic() - started, what, self.sent, taken, self.windows()))
+                raise JourneyError('timed out after %.1f s waiting for %s; input sent %r, taken %r; keyboard on %s; '
+                                   'windows: %s' % (time.monotonic() - started, what, self.sent, taken,
+                                                    self._keyboard_focus(), self.windows()))
             time.sleep(POLL)
 
     def wait_window(self, title=None, cls=None, has=None, timeout=DEFAULT_TIMEOUT):
@@ -436,6 +444,14 @@ class Journey:
                                                                         done.stderr.strip()))
             self.note('xdotool %s failed (%s), run again' % (' '.join(map(str, args)), done.stderr.strip()))
             self.wait_for(self._display_answers, 'the X server to answer')
+
+    def _keyboard_focus(self):
+        """The X window with the keyboard focus and the program's windows of that id (for a failure's account)."""
+        done = subprocess.run(['xdotool', 'getwindowfocus'], env=self.env, capture_output=True, text=True)
+        xid = done.stdout.strip()
+        picture = self.picture() or {}
+        mine = [w['title'] or w['class'] for w in picture.get('windows', []) if str(w.get('xid')) == xid]
+        return '%s %s' % (xid or '?', mine or '(no window of the program)')
 
     def _display_answers(self):
         return subprocess.run(['xdotool', 'getdisplaygeometry'], env=self.env, stdout=subprocess.DEVNULL,
