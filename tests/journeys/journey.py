@@ -443,7 +443,7 @@ class Journey:
                 raise JourneyError('xdotool %s failed (status %d): %s' % (' '.join(map(str, args)), done.returncode,
                                                                         done.stderr.strip()))
             self.note('xdotool %s failed (%s), run again' % (' '.join(map(str, args)), done.stderr.strip()))
-            self.wait_for(self._display_answers, 'the X server to answer')
+            self.wait_for(self._display_answers, 'the X server to answer', check_exit=False)
 
     def _keyboard_focus(self):
         """The X window with the keyboard focus and the program's windows of that id (for a failure's account)."""
