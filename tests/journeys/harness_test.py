@@ -1,9 +1,11 @@
 #!/usr/bin/python3
 """The harness itself: it counts the keys and presses as the program does (a wrong count would make every wait
 on the program's picture hang or act early), and it fails a journey in which the program made a window for the
-user and never showed it (the program plants one with ALDRANE_WINDOW_DUMP_HIDDEN_DIALOG).
+user and never showed it (the program plants one with ALDRANE_WINDOW_DUMP_HIDDEN_DIALOG). No journey or shared
+helper sleeps: each waits on a state through the harness.
 
 Run: /usr/bin/python3 tests/journeys/harness_test.py <program> <output folder>"""
+import re
 import sys
 
 import journey
@@ -25,6 +27,15 @@ def check_input_counts():
     ]
     for args, expected in cases:
         assert journey.input_of(args) == expected, '%r counted %r, not %r' % (args, journey.input_of(args), expected)
+
+
+def check_no_sleeps():
+    """A bare sleep in a journey or a helper is a wait on the clock alone."""
+    files = sorted(journey.HERE.glob('j_*.py')) + sorted((journey.HERE / 'lib').glob('*.py'))
+    found = ['%s:%d' % (path.name, number) for path in files
+             for number, line in enumerate(path.read_text().splitlines(), 1)
+             if re.search(r'\bsleep\s*\(', line.split('#')[0])]
+    assert files and not found, 'sleeps in place of waits on a state: %s' % ', '.join(found)
 
 
 def counts_agree(program, out):
@@ -70,6 +81,7 @@ if __name__ == '__main__':
         print('usage: %s <program> <output folder>' % sys.argv[0], file=sys.stderr)
         sys.exit(2)
     check_input_counts()
+    check_no_sleeps()
     counts_agree(sys.argv[1], sys.argv[2])
     hidden_dialog_fails(sys.argv[1], sys.argv[2])
     print('harness: counts agree; a dialog that never shows fails the journey')
