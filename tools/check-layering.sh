@@ -3,8 +3,22 @@
 # those of lower layers, and of higher layers only the seam headers listed below; Qt, ICU and the system's C and
 # POSIX headers are included by src/platform/ only. An include of a header of src/ counts whichever its form:
 # in angle brackets, relative to the including file, or with "." and ".." in its path (normalised first).
-# Prints file:line: message for each offending include and exits 1; exits 0 on a clean tree. Usage: tools/check-layering.sh [source folder, default: src/ of this tree]
+# Prints file:line: message for each offending include and exits 1; exits 0 on a clean tree.
+# That reading of the text is the quick check. With --compiled the includes are those the compiler resolved in
+# a build of the tree (tools/layering-includes.py: every unit of src/ that the build compiles, each header's
+# includes counted at that header; macro includes, line continuations, comments and digraphs in the
+# directive, #include_next and files of any name included), judged by the same table; a source of src/ that
+# no target compiles, or a build older than its sources, fails it too.
+# Usage: tools/check-layering.sh [source folder, default: src/ of this tree]
+#        tools/check-layering.sh --compiled <build folder> [source folder]
 set -euo pipefail
+tools=$(cd "$(dirname "$0")" && pwd)
+compiled=
+if [[ ${1:-} == --compiled ]]; then
+  [[ $# -ge 2 ]] || { echo "usage: $0 --compiled <build folder> [source folder]" >&2; exit 2; }
+  compiled=$(cd "$2" && pwd)
+  shift 2
+fi
 
 # The folders of src/, lowest layer first. A file belongs to the longest folder that starts its path; folders on
 # one layer do not include each other (number one of them higher when it must). Every folder of src/ has a row.
@@ -88,10 +102,18 @@ cd "$shown"
 # The headers of the tree, so that an include in angle brackets of one of them is told from a system header.
 headers=$(mktemp)
 trap 'rm -f "$headers"' EXIT
-find . -type f \( -name '*.h' -o -name '*.hpp' \) | sed 's|^\./||' >"$headers"
+# The compiler names resolved files, headers or not (a ".inc" too).
+if [[ -n $compiled ]]; then find . -type f; else find . -type f \( -name '*.h' -o -name '*.hpp' \); fi |
+  sed 's|^\./||' >"$headers"
 
-grep -rnE --include='*.h' --include='*.hpp' --include='*.cpp' --include='*.cc' '^[[:space:]]*#[[:space:]]*include' . |
-  LC_ALL=C awk -v prefix="${shown%/}/" -v headerList="$headers" -v layers="$LAYERS" -v topFiles="$TOP_FILES" -v seams="$SEAMS" -v systemHeaders="$SYSTEM_HEADERS" '
+includes() {
+  if [[ -n $compiled ]]; then
+    /usr/bin/python3 "$tools/layering-includes.py" "$compiled" . "${shown%/}/"
+  else
+    grep -rnE --include='*.h' --include='*.hpp' --include='*.cpp' --include='*.cc' '^[[:space:]]*#[[:space:]]*include' .
+  fi
+}
+includes | LC_ALL=C awk -v prefix="${shown%/}/" -v resolved="${compiled:+1}" -v headerList="$headers" -v layers="$LAYERS" -v topFiles="$TOP_FILES" -v seams="$SEAMS" -v systemHeaders="$SYSTEM_HEADERS" '
   BEGIN {
     n = split(layers, f, /[[:space:]]+/)
     for (i = 1; i < n; ++i) if (f[i] ~ /^[0-9]+$/) { layer[f[i + 1]] = f[i] + 0; ++i }
@@ -142,7 +164,7 @@ grep -rnE --include='*.h' --include='*.hpp' --include='*.cpp' --include='*.cc' '
     return best
   }
   function fail(file, line, message) {
-    printf "%s%s:%s: %s\n", prefix, file, line, message
+    printf "%s%s%s: %s\n", prefix, file, line == "" ? "" : ":" line, message
     ++failures
   }
   {
@@ -161,7 +183,8 @@ grep -rnE --include='*.h' --include='*.hpp' --include='*.cpp' --include='*.cc' '
     written = substr(spec, 1, 1) target substr(spec, length(spec), 1)
     # A header of the tree: beside the including file (quoted only), else from the top of src/.
     project = ""
-    if (!angle && dirOf(file) != "") {
+    # (Resolved includes name their file from the top of src/.)
+    if (!angle && dirOf(file) != "" && resolved == "") {
       beside = normalised(dirOf(file) "/" target)
       if (beside in header && index(target, "/") > 0) project = beside
     }

@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the program and its tests need. Safe to run again.
+# Installs the Debian 12 packages the program, its tests and its tools need: the build, the programs the tests
+# call (ip for the link tests' private networks, the readers of PDF, XLS and XML, Xvfb and xdotool for the
+# journeys, desktop-file-validate, update-mime-database and xdg-mime with its mimetype for the install
+# test), clang for tools/fuzz.sh and git for tools/format.sh and tools/tidy.sh. Safe to run again.
 set -euo pipefail
 
 packages=(
@@ -13,9 +16,11 @@ packages=(
   libqt6svg6 xdg-utils
   poppler-utils python3-xlrd python3-olefile python3-pil libreoffice-calc-nogui
   python3-numpy python3-scipy python3-matplotlib python3-contourpy locales
-  clang-format clang-tidy
+  clang-format clang-tidy clang libclang-rt-dev git
   libxml2-utils
   libemf2svg-dev
+  iproute2
+  desktop-file-utils shared-mime-info libfile-mimeinfo-perl
 )
 
 missing=()

@@ -4,7 +4,18 @@ word and a control word of acknowledge, sequence and channel), transport message
 address datagram on UDP, and faults on command. It speaks only when spoken to.
 
 {"cmd": "set", "silent": true} leaves the device requests of channel 1 unanswered from then on;
-{"cmd": "set", "port_running": 1} marks port 1 as running in the status record.
+{"cmd": "set", "port_running": 1} marks port 1 as running in the status record;
+{"cmd": "set", "status_fault": KIND} answers the next status request (request 0 on channel 1) with a fault
+instead: "close_mid" (half the answer's frame, then the connection closed), "rst" (the connection reset),
+"reset" (a link reset request), "oversize", "len0" and "len1" (a length word of 5000, 0 or 1), "huge" (a
+status chunk announcing 4 GiB) or "short" (a status record of 100 bytes).
+
+The frame log: every frame read is stamped with the peer's time ("at", in ms: the monotonic clock, or the
+test's clock as {"cmd": "time", "ms": N} last set it). {"cmd": "check"} reports ("check") the rules the host
+must keep, from the log: "poll_gaps" (with "polls", "poll_gap_min" and "poll_gap_max"), the ms from the frame
+before each poll to the poll; "host_closes" and "host_closes_without_reset", the connections the host closed
+and those of them on which no reset request came after the last data frame; "faults" and "faults_unanswered", the faults
+injected and those after which no status answer was sent.
 
 Control: one JSON object per line on stdin (commands), one per line on stdout (events). Every frame
 received is reported with its fields as read by struct; after the bytes of a read are handled (and the
@@ -30,6 +41,7 @@ import select
 import socket
 import struct
 import sys
+import time
 
 RESET_REQUEST, RESET_ACK, POLL = 0x03E0, 0x03FF, 0x03FE
 CHUNK = 1024
@@ -53,6 +65,8 @@ class Link:
         self.buffer = b""
         self.reset_state()
         self.reset_pending = False
+        self.last_at = None  # the time of the last frame read
+        self.reset_seen = False  # a reset request came on this connection after its last data frame
 
     def reset_state(self):
         self.expected = 0
@@ -108,8 +122,16 @@ class Link:
         declared, reserved, control = struct.unpack_from("<HHH", frame, 0)
         payload = frame[6:]
         seq, ack, chan = (control >> 5) & 0x1F, control & 0x1F, (control >> 10) & 0x1F
+        at = self.peer.now()
+        if control == POLL and self.last_at is not None:
+            self.peer.poll_gaps.append(at - self.last_at)
+        self.last_at = at
+        if control == RESET_REQUEST:
+            self.reset_seen = True
+        elif seq != 31:
+            self.reset_seen = False  # a reset request must come after the data it ends
         emit(ev="frame", length=declared, reserved=reserved, control=control, seq=seq, ack=ack, chan=chan,
-             ext=control >> 15, payload=len(payload))
+             ext=control >> 15, payload=len(payload), at=at)
         if seq == 31:
             if control == RESET_REQUEST:
                 self.reset_state()
@@ -173,6 +195,9 @@ class Peer:
         self.status_len = STATUS_SIZE
         self.silent = False  # channel 1 requests go unanswered
         self.port_running = 0  # the first byte of port 1's entry of the status record
+        self.next_fault = None  # the fault that answers the next status request
+        self.clock_ms = None  # the test's clock, when it gives one
+        self.poll_gaps, self.closes, self.faults = [], [], []
         # The analyzer's start-up side (--analyzer).
         self.loaded = False
         self.file_size = self.file_offset = self.crc = 0
@@ -201,11 +226,43 @@ class Peer:
         return bytes(block[:self.status_len]) if self.status_len <= STATUS_SIZE else bytes(block) + bytes(
             self.status_len - STATUS_SIZE)
 
+    def now(self):
+        return self.clock_ms if self.clock_ms is not None else int(time.monotonic() * 1000)
+
+    def status_fault(self, link, kind):
+        """Answers a status request with a fault; True when the connection went."""
+        self.faults.append({"kind": kind, "answered_after": False})
+        emit(ev="fault", kind=kind)
+        if kind == "close_mid":
+            frame = struct.pack("<HHH", 6 + 1 + STATUS_SIZE, 0, (1 << 10) | (link.next_send << 5) | 30)
+            link.send_raw(frame + bytes([100]) + self.status()[:STATUS_SIZE // 2])
+            self.drop(link, reset=False)
+            return True
+        if kind == "rst":
+            self.drop(link, reset=True)
+            return True
+        if kind == "reset":
+            link.reset_pending = True
+            link.send_frame(RESET_REQUEST)
+        elif kind in ("oversize", "len0", "len1"):
+            link.send_raw({"oversize": b"\x88\x13", "len0": b"\x00\x00", "len1": b"\x01\x00"}[kind])
+        elif kind == "huge":
+            link.send_message(1, 100, bytes(2048), announce=0xFFFFFFFF, chunks=1)
+        elif kind == "short":
+            link.send_message(1, 100, self.status()[:100])
+        return False
+
     def answer(self, link, chan, mtype, data):
         if chan == 1 and self.silent:
             return
+        if chan == 1 and mtype == 0 and self.next_fault:
+            kind, self.next_fault = self.next_fault, None
+            self.status_fault(link, kind)
+            return
         if chan == 1:
             if mtype == 0:
+                for fault in self.faults:
+                    fault["answered_after"] = True
                 link.send_message(1, 100, self.status())
             elif mtype in (14, 15):
                 link.send_message(1, 101, b"")
@@ -270,10 +327,20 @@ class Peer:
         link = self.link
         if name == "sync":
             pass
+        elif name == "time":
+            self.clock_ms = c["ms"]
+            return  # many of these: no answer
+        elif name == "check":
+            gaps = self.poll_gaps
+            emit(ev="check", polls=len(gaps), poll_gap_min=min(gaps, default=0), poll_gap_max=max(gaps, default=0),
+                 poll_gaps=" ".join(str(g) for g in gaps), host_closes=len(self.closes),
+                 host_closes_without_reset=sum(1 for c in self.closes if not c["reset_before"]),
+                 faults=len(self.faults), faults_unanswered=sum(1 for f in self.faults if not f["answered_after"]))
         elif name == "set":
             self.status_len = c.get("status_len", self.status_len)
             self.silent = c.get("silent", self.silent)
             self.port_running = c.get("port_running", self.port_running)
+            self.next_fault = c.get("status_fault", self.next_fault)
         elif link is None:
             emit(ev="done", cmd=name, connected=False)
             return
@@ -294,6 +361,25 @@ class Peer:
             if c.get("then_close"):
                 self.drop(link, reset=False)
         emit(ev="done", cmd=name, total=self.total)
+
+    def replace_link(self):
+        """A new connection while the old one is open: the host has left the old one. What it sent there
+        is read first, and its end counts as the host's close."""
+        old, self.link = self.link, None
+        old.conn.setblocking(False)
+        try:
+            while True:
+                data = old.conn.recv(65536)
+                if not data:
+                    break
+                self.total += len(data)
+                old.feed(data)
+        except OSError:
+            pass
+        self.closes.append({"by": "host", "reset_before": old.reset_seen})
+        old.conn.close()
+        emit(ev="closed", by="host")
+        emit(ev="rx", total=self.total)
 
     def drop(self, link, reset):
         if reset:
@@ -324,7 +410,7 @@ class Peer:
                     conn, _ = self.listener.accept()
                     conn.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
                     if self.link:
-                        self.link.conn.close()
+                        self.replace_link()
                     self.link = Link(self, conn)
                     emit(ev="connected")
                 elif s in self.terminal_listeners:
@@ -353,6 +439,7 @@ class Peer:
                     except OSError:
                         data = b""
                     if not data:
+                        self.closes.append({"by": "host", "reset_before": self.link.reset_seen})
                         self.link.conn.close()
                         self.link = None
                         emit(ev="closed", by="host")

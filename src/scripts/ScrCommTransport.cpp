@@ -72,12 +72,17 @@ void CScrCommTransport::OnMessageDropped(uint8_t type, const uint8_t*, uint32_t)
   if (type == 2) m_requestQueued = false;
 }
 
+uint32_t CScrCommTransport::MaxMessageSize(uint8_t type) const {
+  switch (type) {
+    case 11: return kRunStateHeader + 8u * 256u;
+    case 12: return kMaxLogItem;
+    case 13: return kMaxRecordsSize;
+    default: return 0;
+  }
+}
+
 uint8_t* CScrCommTransport::GetReceiveBuffer(uint8_t type, uint32_t size) {
-  uint32_t most = 0;
-  if (type == 11) most = kRunStateHeader + 8u * 256u;
-  if (type == 12) most = kMaxLogItem;
-  if (type == 13) most = kMaxRecordsSize;
-  if (size > most) return nullptr;
+  if (size > MaxMessageSize(type)) return nullptr;
   m_receive.assign(size, 0);
   return m_receive.data();
 }

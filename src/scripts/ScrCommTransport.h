@@ -80,6 +80,7 @@ class CScrCommTransport : public CScrCommTransportBase {
   void SetLogItemHook(std::function<void(const uint8_t*, uint32_t)> hook) { m_logHook = std::move(hook); }
 
  protected:
+  uint32_t MaxMessageSize(uint8_t type) const override;
   uint8_t* GetReceiveBuffer(uint8_t type, uint32_t size) override;
   void OnMessage(uint8_t type, uint8_t* buffer, uint32_t size) override;
   void OnMessageSent(uint8_t type, const uint8_t* data, uint32_t size) override;

@@ -1,4 +1,4 @@
-// The folder listing through the attribute cache for 1,000 and 10,000 files: warm (the cache made once,
+// The folder listing through the attribute cache for 1,000, 10,000 and 50,000 files: warm (the cache made once,
 // the folder listed again) and cold (no database yet, every file read and stored), beside a bare
 // readdir + stat of the same folder. Each file's attributes come from a reader that answers at once, so
 // the numbers are the cache's own.
@@ -76,7 +76,7 @@ void BM_ListFolderBare(benchmark::State& state) {
   }
   state.counters["files"] = static_cast<double>(files);
 }
-BENCHMARK(BM_ListFolderBare)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListFolderBare)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 void BM_ListFolderWarm(benchmark::State& state) {
   InstallReader();
@@ -87,7 +87,7 @@ void BM_ListFolderWarm(benchmark::State& state) {
   for (auto _ : state) cache.ListFolder(list, {}, {});
   state.counters["files"] = static_cast<double>(list.size());
 }
-BENCHMARK(BM_ListFolderWarm)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListFolderWarm)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 void BM_ListFolderCold(benchmark::State& state) {
   InstallReader();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "calc/KernelSystems.h"
 #include "calc/pores/NumNNLS.h"
 #include "calc/PythonReference.h"
 #include "common/RunProgram.h"
@@ -53,6 +54,39 @@ TEST(NumNNLSTest, EqualsScipyInBothStartModes) {
       const CDoubleArray& x = nnls.GetSolution();
       ASSERT_EQ(x.GetCount(), 8u);
       for (uint32_t j = 0; j < 8; ++j) EXPECT_NEAR(x[j], expected[j], 1e-9) << seed << " " << mode << " " << j;
+    }
+  }
+}
+
+// The DFT fits of the measured isotherms on the published kernel (ill-conditioned, many columns at zero), set
+// up as the fit sets the solver up, from either start.
+TEST(NumNNLSTest, KernelSystemsEqualScipy) {
+  CALC_REQUIRE_PYTHON("scipy");
+  const calctest::SDFTModelFile kernel = calctest::PublishedKernel(ALDRANE_SOURCE_DIR);
+  ASSERT_EQ(kernel.widths.size(), 77u);
+  for (const char* isotherm : calctest::kMeasuredIsotherms) {
+    for (double lambda : {0.0, 0.05}) {
+      const SDFTSystem system =
+          calctest::KernelSystem(kernel, calctest::AdsorptionBranch(ALDRANE_SOURCE_DIR, isotherm), lambda);
+      const std::vector<double> expected = ScipyNNLS({system.m_matrix, system.m_rhs});
+      const uint32_t n = system.m_matrix.GetColumnCount();
+      ASSERT_EQ(n, 77u) << isotherm;
+      ASSERT_EQ(expected.size(), n) << isotherm;
+      const double scale = *std::max_element(expected.begin(), expected.end());
+      double largest = 0;
+      for (uint32_t r = 0; r < system.m_rows.size(); ++r) largest = std::max(largest, system.m_rhs[r]);
+      for (int32_t mode : {CNumNNLS::kAllZero, CNumNNLS::kAllFree}) {
+        CNumNNLS nnls(&system.m_matrix, &system.m_rhs);
+        nnls.SetStartMode(mode);
+        nnls.SetTolerance(1e-7);
+        nnls.SetGradientThreshold(1e-5 * largest);
+        nnls.SetMaxIterations(100);
+        nnls.Run();
+        const CDoubleArray& x = nnls.GetSolution();
+        ASSERT_EQ(x.GetCount(), n);
+        for (uint32_t j = 0; j < n; ++j)
+          EXPECT_NEAR(x[j], expected[j], 1e-8 * scale) << isotherm << " λ " << lambda << " start " << mode << " " << j;
+      }
     }
   }
 }

@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """The house rules of src/: each folder holds at most 30 files, no source file runs past 900 lines, no two
 files share a name, every row of tools/check-layering.sh's layer table that is a folder and every folder of
-src/ are named in the README's "Folders" (a folder by its full path `src/a/b/` or by its tail below a named
-folder, `b/` or `a/b/`). Usage: house-test.py [top of tree]"""
+src/ are named in the "Folders" of docs/ARCHITECTURE.md (a folder by its full path `src/a/b/` or by its tail
+below a named folder, `b/` or `a/b/`). Usage: house-test.py [top of tree]"""
 import os
 import re
 import sys
@@ -29,9 +29,9 @@ for name, paths in sorted(names.items()):
     if len(paths) > 1:
         failures.append(f'{name} is the name of {len(paths)} files: ' + ', '.join(paths))
 
-with open(os.path.join(top, 'README.md'), encoding='utf-8') as f:
-    readme = f.read()
-section = readme.split('## Folders', 1)[1].split('\n## ', 1)[0]
+with open(os.path.join(top, 'docs', 'ARCHITECTURE.md'), encoding='utf-8') as f:
+    architecture = f.read()
+section = architecture.split('## Folders', 1)[1].split('\n## ', 1)[0]
 mentioned = set(re.findall(r'`([\w./-]+/)`', section))
 
 with open(os.path.join(top, 'tools', 'check-layering.sh'), encoding='utf-8') as f:
@@ -57,11 +57,11 @@ def named_full(rel):
 
 for row in rows:
     if os.path.isdir(os.path.join(src, row)) and f'src/{row}/' not in mentioned:
-        failures.append(f'the layer row {row} is not named in the README as `src/{row}/`')
+        failures.append(f'the layer row {row} is not named in docs/ARCHITECTURE.md as `src/{row}/`')
 for folder, dirs, files in os.walk(src):
     rel = os.path.relpath(folder, src)
     if rel != "." and files and not named(rel):
-        failures.append(f'src/{rel}/ is not named in the README\'s "Folders"')
+        failures.append(f'src/{rel}/ is not named in the "Folders" of docs/ARCHITECTURE.md')
 
 for line in failures:
     print(line)

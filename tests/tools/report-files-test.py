@@ -2,8 +2,8 @@
 """report-files on samples of the measured isotherms (MCM-41, NaY, silica) with the BET report selected and
 its fit range around pyGAPS's points (0-based adsorption points 5-16, 15-19, 3-14): the XML's data-set element
 gives the area, C, Qm and r of an independent numpy fit of the same points with the report's constants
-(1e-9); the XML parses, the PDF shows the BET page, the text (UTF-16 with its mark) converts with iconv. Arguments: the source and build
-folders."""
+(1e-9); the XML parses (also where the description holds a control character), the PDF shows the BET page,
+the text (UTF-16 with its mark) converts with iconv. Arguments: the source and build folders."""
 import struct
 import subprocess
 import sys
@@ -150,7 +150,9 @@ def main():
                                        for t, p in subsets] + [(311, bet_record(start, end))])
             stem = name.split('-')[0].upper()
             sample = Path(folder) / (stem + '.SMP')
-            sample.write_bytes(sample_file.sample_bytes([(p * PO_MMHG, q) for p, q in points], line1=stem,
+            # A control character in the description, which XML cannot hold, stays out of the data set's title.
+            line1 = stem + ('\x02' if stem == 'NAY' else '')
+            sample.write_bytes(sample_file.sample_bytes([(p * PO_MMHG, q) for p, q in points], line1=line1,
                                                         po=PO_MMHG, change=select))
             run = subprocess.run([str(BUILD / 'report-files'), str(SOURCE / 'resources'), str(sample), folder],
                                  capture_output=True, text=True)
@@ -159,7 +161,10 @@ def main():
                 continue
             xml = Path(folder) / (stem + '.XML')
             subprocess.run(['xmllint', '--noout', str(xml)], check=True)
-            bet = ElementTree.parse(xml).getroot().find('dataset/bet')
+            dataset = ElementTree.parse(xml).getroot().find('dataset')
+            if dataset.get('title') != '%s: %s' % (stem, stem):
+                failures.append('%s: the data set is titled %r' % (name, dataset.get('title')))
+            bet = dataset.find('bet')
             expected = numpy_bet(points[first:last + 1])
             for key, value in expected.items():
                 got = float(bet.get(key))

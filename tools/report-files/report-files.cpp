@@ -26,6 +26,7 @@
 #include "reports/isotherm/SurfaceAreaReportTypes.h"
 #include "reports/render/model/ReportModel.h"
 #include "reports/render/viewer/ReportModelView.h"
+#include "reports/render/viewer/ReportXmlExport.h"
 #include "sample/document/GasAdsSample.h"
 
 namespace {
@@ -69,7 +70,7 @@ std::string DataSetElements(CGasAdsSample& sample) {
   const bool ran = bet && bet->DoInitReport(list, bet->GetInstanceCount(list));
   for (uint32_t i = 0; i < list.GetCount(); ++i) {
     elements += "\t<dataset index=\"" + std::to_string(i) + "\" title=\"" +
-                Escaped(list.GetAt(i)->GetTitle().ToUtf8()) + "\">\r\n";
+                Escaped(XmlUtf8(list.GetAt(i)->GetTitle())) + "\">\r\n";
     if (ran) {
       const CNumBETCalculation& r = bet->GetResult(i);
       elements += "\t\t<bet area=\"" + Number(r.m_surfaceArea) + "\" c=\"" + Number(r.m_c) + "\" qm=\"" +

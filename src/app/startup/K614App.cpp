@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 
 #include "app/editors/GasMethodWizard.h"
 #include "app/FileTypeTable.h"
@@ -327,22 +328,24 @@ int CK614App::Main(int argc, char** argv) {
     return prefix.ToUtf8();
   });
 
-  // Desktop checks: a picture of the main frame after its first paint, and the start-up timing's end.
+  // Desktop checks: a mark file (its time is the first paint's) or a picture of the main frame after its first
+  // paint, and the start-up timing's end.
   const char* screenshot = std::getenv("ALDRANE_FIRST_PAINT_PNG");
+  const char* markFile = std::getenv("ALDRANE_FIRST_PAINT_MARK");
   const char* exitAfterPaint = std::getenv("ALDRANE_EXIT_AFTER_FIRST_PAINT");
   const std::string picture = screenshot ? screenshot : "";
+  const std::string mark = markFile ? markFile : "";
   const bool exitAfter = exitAfterPaint && *exitAfterPaint;
-  if (!picture.empty() || exitAfter) {
+  if (!picture.empty() || !mark.empty() || exitAfter) {
     // Once the paints of the first pass are done: the next idle pass.
-    CMainFrame::SetFirstPaintHook([&presenter, picture, exitAfter] {
+    CMainFrame::SetFirstPaintHook([&presenter, picture, mark, exitAfter] {
       static int token = 0;
-      token = platform::win::System().AddIdleHook([&presenter, picture, exitAfter](long) {
+      token = platform::win::System().AddIdleHook([&presenter, picture, mark, exitAfter](long) {
         platform::win::WindowSystem& s = platform::win::System();
         s.RemoveIdleHook(token);
-        if (!picture.empty()) {
-          presenter.PaintNow();
-          presenter.SaveScreenshot(s.GetMainWindow(), picture);
-        }
+        if (!picture.empty() || !mark.empty()) presenter.PaintNow();
+        if (!mark.empty()) std::ofstream(mark, std::ios::trunc).flush();
+        if (!picture.empty()) presenter.SaveScreenshot(s.GetMainWindow(), picture);
         if (exitAfter) s.PostQuitMessage(0);
         return false;
       });

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 
 namespace {
@@ -9,6 +10,85 @@ namespace {
 // A column whose part outside the others' span is below this share of the tolerance of the largest column
 // counts as dependent: the free set is then solved by pivoting.
 constexpr double kDependenceMargin = 10;
+
+// Pairs of doubles in vector registers (the compiler's vector extension: SSE2 on x86-64, NEON on arm64).
+using VPair = double __attribute__((vector_size(16)));
+
+inline VPair LoadPair(const double* p) {
+  VPair v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+inline void StorePair(double* p, VPair v) { std::memcpy(p, &v, sizeof v); }
+
+// Four partial sums in two vector registers.
+double Dot(const double* a, const double* b, uint32_t n) {
+  VPair s0 = {0, 0}, s1 = {0, 0};
+  uint32_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    s0 += LoadPair(a + i) * LoadPair(b + i);
+    s1 += LoadPair(a + i + 2) * LoadPair(b + i + 2);
+  }
+  double d = (s0[0] + s1[0]) + (s0[1] + s1[1]);
+  for (; i < n; ++i) d += a[i] * b[i];
+  return d;
+}
+
+// y += f·x.
+void Axpy(double f, const double* x, double* y, uint32_t n) {
+  const VPair ff = {f, f};
+  uint32_t i = 0;
+  for (; i + 2 <= n; i += 2) StorePair(y + i, LoadPair(y + i) + ff * LoadPair(x + i));
+  for (; i < n; ++i) y[i] += f * x[i];
+}
+
+// h = Qᵀv, then v −= Q·h (classical Gram-Schmidt; its second pass makes it as exact as the modified one),
+// four columns of Q (n values each) at a time so that v is read once for four.
+void ProjectOut(const double* q, size_t k, double* v, uint32_t n, double* h) {
+  size_t i = 0;
+  for (; i + 4 <= k; i += 4) {
+    const double* q0 = q + i * n;
+    const double* q1 = q0 + n;
+    const double* q2 = q1 + n;
+    const double* q3 = q2 + n;
+    VPair s0 = {0, 0}, s1 = {0, 0}, s2 = {0, 0}, s3 = {0, 0};
+    uint32_t t = 0;
+    for (; t + 2 <= n; t += 2) {
+      const VPair x = LoadPair(v + t);
+      s0 += LoadPair(q0 + t) * x;
+      s1 += LoadPair(q1 + t) * x;
+      s2 += LoadPair(q2 + t) * x;
+      s3 += LoadPair(q3 + t) * x;
+    }
+    double d0 = s0[0] + s0[1], d1 = s1[0] + s1[1], d2 = s2[0] + s2[1], d3 = s3[0] + s3[1];
+    for (; t < n; ++t) {
+      d0 += q0[t] * v[t];
+      d1 += q1[t] * v[t];
+      d2 += q2[t] * v[t];
+      d3 += q3[t] * v[t];
+    }
+    h[i] = d0;
+    h[i + 1] = d1;
+    h[i + 2] = d2;
+    h[i + 3] = d3;
+  }
+  for (; i < k; ++i) h[i] = Dot(q + i * n, v, n);
+  i = 0;
+  for (; i + 4 <= k; i += 4) {
+    const double* q0 = q + i * n;
+    const double* q1 = q0 + n;
+    const double* q2 = q1 + n;
+    const double* q3 = q2 + n;
+    const VPair f0 = {h[i], h[i]}, f1 = {h[i + 1], h[i + 1]}, f2 = {h[i + 2], h[i + 2]}, f3 = {h[i + 3], h[i + 3]};
+    uint32_t t = 0;
+    for (; t + 2 <= n; t += 2)
+      StorePair(v + t, LoadPair(v + t) - (f0 * LoadPair(q0 + t) + f1 * LoadPair(q1 + t)) -
+                           (f2 * LoadPair(q2 + t) + f3 * LoadPair(q3 + t)));
+    for (; t < n; ++t) v[t] -= (h[i] * q0[t] + h[i + 1] * q1[t]) + (h[i + 2] * q2[t] + h[i + 3] * q3[t]);
+  }
+  for (; i < k; ++i) Axpy(-h[i], q + i * n, v, n);
+}
 
 }  // namespace
 
@@ -56,6 +136,8 @@ void CNumNNLS::Setup() {
   m_r.assign(static_cast<size_t>(m_cols) * m_cols, 0.0);
   m_qtb.clear();
   m_h2.assign(m_cols, 0.0);
+  m_projection = m_rhs;
+  m_xIsSolution = true;
 }
 
 void CNumNNLS::Finish() {
@@ -97,26 +179,8 @@ void CNumNNLS::UpdateFactor() {
     if (m_freeSet[j] && !m_present[j]) AppendColumn(j);
 }
 
-namespace {
-
-// Four partial sums let the loop run in vector registers.
-double Dot(const double* a, const double* b, uint32_t n) {
-  double d0 = 0, d1 = 0, d2 = 0, d3 = 0;
-  uint32_t i = 0;
-  for (; i + 4 <= n; i += 4) {
-    d0 += a[i] * b[i];
-    d1 += a[i + 1] * b[i + 1];
-    d2 += a[i + 2] * b[i + 2];
-    d3 += a[i + 3] * b[i + 3];
-  }
-  for (; i < n; ++i) d0 += a[i] * b[i];
-  return (d0 + d1) + (d2 + d3);
-}
-
-}  // namespace
-
-// Gram-Schmidt against the factor's columns, a second time when the first removed most of the column
-// ("twice is enough"), keeps Q orthonormal to working precision.
+// Gram-Schmidt against the factor's columns, a second time when the first removed most of the column ("twice
+// is enough"), keeps Q orthonormal to working precision.
 bool CNumNNLS::AppendColumn(uint32_t column) {
   const size_t k = m_order.size();
   if (k >= m_rows) return false;
@@ -127,13 +191,8 @@ bool CNumNNLS::AppendColumn(uint32_t column) {
   double before = std::sqrt(m_columnNorms[column]);
   double norm = before;
   for (int pass = 0; pass < 2; ++pass) {
-    for (size_t i = 0; i < k; ++i) m_h2[i] = Dot(&m_q[i * m_rows], v, m_rows);
-    for (size_t i = 0; i < k; ++i) {
-      const double d = m_h2[i];
-      m_h[i] += d;
-      const double* q = &m_q[i * m_rows];
-      for (uint32_t t = 0; t < m_rows; ++t) v[t] -= d * q[t];
-    }
+    ProjectOut(m_q.data(), k, v, m_rows, m_h2.data());
+    for (size_t i = 0; i < k; ++i) m_h[i] += m_h2[i];
     norm = std::sqrt(Dot(v, v, m_rows));
     if (norm > 0.5 * before) break;
     before = norm;
@@ -146,6 +205,7 @@ bool CNumNNLS::AppendColumn(uint32_t column) {
   for (size_t i = 0; i < k; ++i) r[i] = m_h[i];
   r[k] = norm;
   m_qtb.push_back(Dot(v, m_rhs.data(), m_rows));
+  Axpy(-m_qtb.back(), v, m_projection.data(), m_rows);
   m_order.push_back(column);
   return true;
 }
@@ -185,22 +245,28 @@ void CNumNNLS::RemovePosition(uint32_t position) {
     m_qtb[i] = c * x + s * y;
     m_qtb[i + 1] = -s * x + c * y;
   }
+  // The direction rotated into the last column leaves the span: its part of b is residual again.
+  Axpy(m_qtb.back(), &m_q[(k - 1) * m_rows], m_projection.data(), m_rows);
   m_order.pop_back();
   m_qtb.pop_back();
 }
 
 std::vector<uint32_t> CNumNNLS::EnteringCandidates() {
-  std::vector<double> r = m_rhs;
-  for (uint32_t j = 0; j < m_cols; ++j) {
-    if (!m_freeSet[j] || m_x[j] == 0) continue;
-    const double* c = &m_columns[static_cast<size_t>(j) * m_rows];
-    for (uint32_t i = 0; i < m_rows; ++i) r[i] -= c[i] * m_x[j];
+  // At a solution of the free set the residual is b's part outside the factor's span, kept up to date by every
+  // change of the factor; otherwise it is made from x.
+  const double* r = m_projection.data();
+  if (!m_xIsSolution) {
+    m_residual = m_rhs;
+    for (uint32_t j = 0; j < m_cols; ++j)
+      if (m_freeSet[j] && m_x[j] != 0)
+        Axpy(-m_x[j], &m_columns[static_cast<size_t>(j) * m_rows], m_residual.data(), m_rows);
+    r = m_residual.data();
   }
   std::vector<std::pair<double, uint32_t>> scored;
   for (uint32_t j = 0; j < m_cols; ++j) {
     if (!m_zeroSet[j]) continue;
     const double* c = &m_columns[static_cast<size_t>(j) * m_rows];
-    const double g = std::inner_product(c, c + m_rows, r.begin(), 0.0);
+    const double g = Dot(c, r, m_rows);
     const double norm = m_columnNorms[j];
     double score = g;
     if (m_selectionRule == kWeighted)
@@ -272,6 +338,7 @@ bool CNumNNLS::OuterIteration() {
     // Without convergence within the cap x keeps its last feasible value.
     if (converged)
       for (uint32_t j = 0; j < m_cols; ++j) m_x[j] = m_freeSet[j] ? m_z[j] : 0;
+    m_xIsSolution = converged;
     return m_phase != kDone;
   }
   // Every candidate was rejected: nothing can enter.
@@ -307,6 +374,7 @@ bool CNumNNLS::Step() {
       }
       if (!moved) {
         for (uint32_t j = 0; j < m_cols; ++j) m_x[j] = m_z[j];
+        m_xIsSolution = true;
         m_phase = kMainLoop;
       }
       return true;

@@ -84,5 +84,9 @@ class CNumNNLS : public CNumLongFunction {
   std::vector<double> m_qtb;
   std::vector<double> m_h;
   std::vector<double> m_h2;
+  // b − Q·Qᵀb, the residual of the free set's solution; m_xIsSolution tells whether x is that solution.
+  std::vector<double> m_projection;
+  std::vector<double> m_residual;
+  bool m_xIsSolution = true;
   std::vector<uint8_t> m_present;
 };

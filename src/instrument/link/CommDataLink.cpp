@@ -174,6 +174,8 @@ void CCommDataLink::ReceiveFrame() {
     DiscardFrame();
     if (acknowledge) {
       ResetState(true);
+      // The link runs again: idle from here (a held link sends nothing else that would start the interval).
+      m_idleTimer.Start(kLinkIdleMs);
       if (m_monitor != nullptr) m_monitor->OnLinkReady();
     }
     return;
@@ -294,11 +296,17 @@ void CCommDataLink::SetHold(bool on) {
   }
 }
 
-void CCommDataLink::OnIdleTimer() {
-  if (m_physical == nullptr || !m_physical->IsUsable()) return;
-  SendControl(kPoll);
+void CCommDataLink::SendPoll() {
+  // The timers are set before the frame goes: a physical layer may report its completion from inside
+  // SendFrame, which stops the control timer and starts the idle interval again.
   m_idleTimer.Stop();
   m_controlTimer.Start(LinkReplyTimeout());
+  SendControl(kPoll);
+}
+
+void CCommDataLink::OnIdleTimer() {
+  if (m_physical == nullptr || !m_physical->IsUsable()) return;
+  SendPoll();
 }
 
 void CCommDataLink::OnControlTimer() {
@@ -314,9 +322,7 @@ void CCommDataLink::OnLinkTimer() {
     SendControl(kResetRequest);
     m_frameTimers[0]->Start(LinkReplyTimeout());
   } else if (m_lastWasControl) {
-    SendControl(kPoll);
-    m_idleTimer.Stop();
-    m_controlTimer.Start(LinkReplyTimeout());
+    SendPoll();
   } else {
     if (m_physical != nullptr) m_physical->AbortSend();
     m_transmitterBusy = false;

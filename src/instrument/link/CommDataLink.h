@@ -92,6 +92,8 @@ class CCommDataLink : public CCommPhysicalEvH {
   bool IsHeld() const { return m_hold; }
   bool IsResetPending() const { return m_resetPending; }
   bool IsTakenOver() const { return m_pumpRunning && m_monitorHolds; }
+  // Consecutive link time-outs since the last completed data frame.
+  uint32_t GetTimeoutCount() const { return m_timeouts; }
 
  private:
   friend class CCommDataLinkChannel;
@@ -112,6 +114,7 @@ class CCommDataLink : public CCommPhysicalEvH {
   bool TransmitNext();
   void SendDataFrame(int slot);
   void SendControl(uint16_t control);
+  void SendPoll();
   void SendReset(bool restartPhysical);
   void StopTimers();
   void OnLinkTimer();

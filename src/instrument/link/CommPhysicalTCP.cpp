@@ -340,7 +340,8 @@ void CCommPhysicalTCP::AbortSend() {
 }
 
 void CCommPhysicalTCP::SendPending() {
-  if (m_eState != kConnected) return;
+  // A restart still writes what was taken before it (the data link's reset request among it).
+  if (m_eState != kConnected && m_eState != kRestart) return;
   while (m_uiStart < m_sendBuffer.size()) {
     int error = 0;
     const long n = net::Send(m_socket, m_sendBuffer.data() + m_uiStart, m_sendBuffer.size() - m_uiStart, error);
@@ -369,6 +370,7 @@ void CCommPhysicalTCP::SendPending() {
 void CCommPhysicalTCP::OnResetRequested() {
   m_eState = kRestart;
   m_timer.Start(kRestartWaitMs);
+  SendPending();
 }
 
 void CCommPhysicalTCP::Close() {

@@ -120,6 +120,22 @@ void CCommStartupFE::OnMessageDropped(uint8_t type, const uint8_t* data, uint32_
   OnMessageSent(type, data, size);
 }
 
+uint32_t CCommStartupFE::MaxMessageSize(uint8_t type) const {
+  switch (type) {
+    case 1:
+    case 3: return kChunk;  // answers without data; whatever one chunk holds is ignored
+    case 5: return kBootInfoSize;
+    case 7: return 8;
+    case 9: return 4;
+    case 12: return kEventRecordSize;
+    case 14: return kApplicationInfoSize;
+    case 15: return 4;
+    case 16: return kBoardInfoRoom;
+    case 18: return 4;
+    default: return 0;
+  }
+}
+
 uint8_t* CCommStartupFE::GetReceiveBuffer(uint8_t type, uint32_t size) {
   // Each type has its buffer; what does not fit it gets none (fixed records must match exactly).
   switch (type) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/messages/UserMessage.h"
+#include "foundation/text/Format.h"
 
 namespace {
 int NextEntry(int i) { return (i + 1) % CCommTransport::kQueueEntries; }
@@ -125,7 +126,7 @@ void CCommTransport::OnData(const uint8_t* payload, uint16_t length) {
     } else {
       m_RcvHeader.uiSize = length;
     }
-    BeginMessage();
+    if (!BeginMessage()) return;
   }
   TakeData(payload, length);
 }
@@ -146,7 +147,7 @@ void CCommTransport::OnTerminalData(const uint8_t* data, uint32_t size) {
       m_RcvHeader.uiSize =
           static_cast<uint32_t>(m_streamHeader[1] | (m_streamHeader[2] << 8) | (m_streamHeader[3] << 16)) |
           (static_cast<uint32_t>(m_streamHeader[4]) << 24);
-      BeginMessage();
+      if (!BeginMessage()) continue;
       if (m_RcvHeader.uiSize == 0) {
         Deliver();
         continue;
@@ -159,10 +160,21 @@ void CCommTransport::OnTerminalData(const uint8_t* data, uint32_t size) {
   }
 }
 
-void CCommTransport::BeginMessage() {
-  m_buffer = m_RcvHeader.uiSize != 0 ? GetReceiveBuffer(m_RcvHeader.ubID, m_RcvHeader.uiSize) : nullptr;
+bool CCommTransport::BeginMessage() {
   m_uiReceived = 0;
+  m_buffer = nullptr;
+  if (m_RcvHeader.uiSize > MaxMessageSize(m_RcvHeader.ubID)) {
+    // A size no message of the type has: waiting for it would swallow every later message.
+    LogMessage(FormatStr(CStr(u"Instrument message %1% of %2% bytes on channel %3% refused"),
+                         static_cast<int32_t>(m_RcvHeader.ubID), static_cast<int64_t>(m_RcvHeader.uiSize),
+                         static_cast<int32_t>(GetChannel())),
+               kSeverityNormal);
+    m_fReceiving = false;
+    return false;
+  }
+  m_buffer = m_RcvHeader.uiSize != 0 ? GetReceiveBuffer(m_RcvHeader.ubID, m_RcvHeader.uiSize) : nullptr;
   m_fReceiving = true;
+  return true;
 }
 
 void CCommTransport::TakeData(const uint8_t* data, uint32_t length) {

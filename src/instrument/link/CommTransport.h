@@ -52,6 +52,9 @@ class CCommTransport : public CCommDataLinkChannel, public CTCPTermFE::CObserver
   virtual void OnMessage(uint8_t /*type*/, uint8_t* /*buffer*/, uint32_t /*size*/) {}
   virtual void OnReceiveAborted(uint8_t /*type*/, uint8_t* /*buffer*/, uint32_t /*size*/) {}
   virtual void OnUnbufferedData(uint8_t /*type*/, const uint8_t* /*data*/, uint32_t /*length*/) {}
+  // The largest message of the type the channel takes. A larger announced size ends that reception at
+  // once (logged): the next chunk, or on the terminal the next bytes, start a new message.
+  virtual uint32_t MaxMessageSize(uint8_t /*type*/) const { return 0xFFFFFFFFu; }
 
  private:
   struct SQueueItem {
@@ -63,7 +66,7 @@ class CCommTransport : public CCommDataLinkChannel, public CTCPTermFE::CObserver
     uint32_t inFlight = 0;
   };
   void Deliver();
-  void BeginMessage();
+  bool BeginMessage();
   void TakeData(const uint8_t* data, uint32_t length);
   void StartTerminal();
 

@@ -84,6 +84,7 @@ class CDeviceK614 : public CCommOperationBase {
   void OnReset() override;
   void OnMessageSent(uint8_t type, const uint8_t* data, uint32_t size) override;
   void OnMessageDropped(uint8_t type, const uint8_t* data, uint32_t size) override;
+  uint32_t MaxMessageSize(uint8_t type) const override { return MaxPayload(type); }
   uint8_t* GetReceiveBuffer(uint8_t type, uint32_t size) override;
   void OnMessage(uint8_t type, uint8_t* buffer, uint32_t size) override;
 

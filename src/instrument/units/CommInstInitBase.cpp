@@ -24,7 +24,11 @@ void CCommInstInitBase::ShowError(uint32_t stringId) {
   PopupMessage(FormatId(stringId, GetUnitName()), kSeverityNormal);
 }
 
-SMessageReply CCommInstInitBase::Ask(const CStr& text) { return AskYesNo(text, nullptr, kSeverityNormal); }
+SMessageReply CCommInstInitBase::Ask(const CStr& text) {
+  if (IsLeaving()) return SMessageReply::kNo;
+  const CQuestion question(*this);
+  return AskYesNo(text, nullptr, kSeverityNormal);
+}
 
 void CCommInstInitBase::OpenStatusDialog(const CStr& title) {
   ReleaseStatusDialog();

@@ -33,7 +33,8 @@ class CCommInstInitBase : public CInstrumentComBase, public CInstrumentOwner {
   // A pop-up message of the string formatted with the unit name, severity 2.
   virtual void ShowError(uint32_t stringId);
   virtual uint32_t GetUpdateQuestionId() const { return kTextUpdateQuestion; }
-  // A Yes/No question over the status dialog (or the main window).
+  // A Yes/No question over the status dialog (or the main window). No when the unit leaves meanwhile (the
+  // asker then goes no further: IsLeaving).
   virtual SMessageReply Ask(const CStr& text);
 
   // The modeless status dialog over the main window (none without one); closing it abandons.

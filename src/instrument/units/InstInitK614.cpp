@@ -34,7 +34,14 @@ constexpr int kPorts = 3;
 // Calibration words kept from the file's read-write binding.
 constexpr uint32_t kCopiedWords = 6;
 
+CInstInitK614*& StartingUnit() {
+  static CInstInitK614* unit = nullptr;
+  return unit;
+}
+
 }  // namespace
+
+CInstInitK614* CInstInitK614::GetStartingUnit() { return StartingUnit(); }
 
 int ConfiguredAnalyzerUnits() {
   const CDefaults* defaults = CDefaults::Get();
@@ -62,7 +69,7 @@ CInstInitInitK614::CInstInitInitK614(CCommDataLink* link, CDeviceK614* device, C
                                      CInstrumentSystemK614* system, std::shared_ptr<CInstConfigK614> config)
     : m_link(link), m_device(device), m_owner(owner), m_system(system), m_config(std::move(config)) {}
 
-CInstInitInitK614::~CInstInitInitK614() = default;
+CInstInitInitK614::~CInstInitInitK614() { m_retryTimer.Stop(); }
 
 void CInstInitInitK614::StartScriptChannel() {
   m_script = std::make_unique<CScrCommTransport>(m_link);
@@ -76,24 +83,69 @@ void CInstInitInitK614::OnInitItemDone(int32_t) {
   if (!file.FileExists()) {
     if (m_config->IsDemo()) {
       CCalData defaults(file);  // writes the default record into the file
-    } else if (!m_owner->Ask(FormatId(kTextNoCalibrationFile, m_owner->GetUnitName())).IsYesOrOk()) {
-      // The analyzer keeps its own calibration.
-      m_device->RequestStatus(this);
-      return;
+    } else {
+      const bool load = m_owner->Ask(FormatId(kTextNoCalibrationFile, m_owner->GetUnitName())).IsYesOrOk();
+      if (m_owner->IsLeaving()) return;
+      // No: the analyzer keeps its own calibration.
+      if (!load) return Await(kStatus);
     }
   }
   CCalData(file, kHVIAttributesOnly).GetRecord(m_calibration.data());
   const CCalData bound(file);
   std::copy_n(bound.GetRecordData(), 4 * kCopiedWords, m_calibration.begin());
-  m_device->RequestLoadCalibration(m_calibration.data(), this);
+  Await(kLoadCalibration);
 }
 
-void CInstInitInitK614::OnCalibrationAccepted() { m_device->RequestStatus(this); }
+void CInstInitInitK614::OnCalibrationAccepted() {
+  if (m_awaited != kLoadCalibration) return;
+  Answered();
+  Await(kStatus);
+}
+
+void CInstInitInitK614::Await(uint8_t request) {
+  m_awaited = request;
+  m_ticks = 0;
+  m_missed = 0;
+  SendAwaited();
+  m_retryTimer.SetCallback([this] { OnRetryTick(); });
+  m_retryTimer.Start(CInstrument::kPollMs);
+}
+
+void CInstInitInitK614::SendAwaited() {
+  m_outstanding = true;
+  if (m_awaited == kLoadCalibration)
+    m_device->RequestLoadCalibration(m_calibration.data(), this);
+  else
+    m_device->RequestStatus(this);
+}
+
+void CInstInitInitK614::OnRetryTick() {
+  if (m_awaited == kNoRequest) return;
+  if (!m_outstanding) SendAwaited();
+  if (++m_ticks >= CInstrument::kTicksPerMiss) {
+    ++m_missed;
+    m_ticks = 0;
+    SendAwaited();
+    if (m_owner->OnLinkTrouble(m_missed)) return;
+  }
+  m_retryTimer.Start(CInstrument::kPollMs);
+}
+
+void CInstInitInitK614::Answered() {
+  m_awaited = kNoRequest;
+  m_outstanding = false;
+  m_retryTimer.Stop();
+}
+
+void CInstInitInitK614::OnRequestDropped(uint8_t request, int) {
+  if (request == m_awaited) m_outstanding = false;
+}
 
 void CInstInitInitK614::OnStatusBlock(const uint8_t* block) {
   m_config->SetLowPressureTransducer(NAnalyzer::Get32(block + kStatusLowPressure) != 0);
   if (m_done) return;
   m_done = true;
+  Answered();
   CUnitRegistry::AddSystemAtBase(0, m_owner->GetUnitNumber() - 1, m_system);
   m_system->SetInstrument(
       std::make_unique<CInstrument>(m_owner, m_owner->TakeDevice(), block, std::move(m_script), m_config));
@@ -101,7 +153,9 @@ void CInstInitInitK614::OnStatusBlock(const uint8_t* block) {
   bool running = false;
   for (int port = 0; port < kPorts; ++port) running = running || block[kStatusPorts + kStatusPortSize * port] != 0;
   if (running && m_config->GetBusyWord() == 0) {
-    if (!m_owner->Ask(FormatId(kTextPortRunning, m_owner->GetUnitName())).IsYesOrOk()) return m_owner->Abandon();
+    const bool stop = m_owner->Ask(FormatId(kTextPortRunning, m_owner->GetUnitName())).IsYesOrOk();
+    if (m_owner->IsLeaving()) return;
+    if (!stop) return m_owner->Abandon();
     m_owner->SetStatusTextId(kStatusStoppingPorts);
     instrument->GetDevice()->RequestStopPorts(kStopPortsMask);
   }
@@ -111,6 +165,7 @@ void CInstInitInitK614::OnStatusBlock(const uint8_t* block) {
 
 CInstInitK614::CInstInitK614(uint16_t unitNumber)
     : m_system(new CInstrumentSystemK614(this, unitNumber)), m_unit(unitNumber) {
+  StartingUnit() = this;
   m_config = std::make_shared<CInstConfigK614>(unitNumber);
   // The unit's files (log, calibration) live in the hardware folder.
   const CStr hardware = m_config->GetDataFolder();
@@ -131,6 +186,7 @@ CInstInitK614::CInstInitK614(uint16_t unitNumber)
 }
 
 CInstInitK614::~CInstInitK614() {
+  if (StartingUnit() == this) StartingUnit() = nullptr;
   m_init.reset();
   m_startup.reset();
   m_device.reset();
@@ -164,7 +220,7 @@ void CInstInitK614::OnConnectFailed(CCommPhysicalTCP* link, int32_t) {
 }
 
 void CInstInitK614::Abandon() {
-  if (m_connection == kAbandoned) return;
+  if (m_connection == kAbandoned || IsLeaving()) return;
   ShowError(kTextAbandoned);
   m_connection = kAbandoned;
   m_timer.Start(10);
@@ -177,9 +233,21 @@ void CInstInitK614::OnConnectionTimer() {
   }
   if (m_connection != kAbandoned) return;
   // Deleting the system deletes this owner: the next unit starts from a posted task.
-  const uint16_t next = m_unit + 1;
   CUnitRegistry::RemoveSystem(m_system, false);
+  StartNextUnit();
+}
+
+void CInstInitK614::StartNextUnit() {
+  if (m_nextStarted) return;
+  m_nextStarted = true;
+  const uint16_t next = m_unit + 1;
   PostUnitTask([next] { StartUnit(next); });
+}
+
+bool CInstInitK614::OnLinkTrouble(uint32_t missed) {
+  if (!CCommInstInitBase::OnLinkTrouble(missed)) return false;
+  StartNextUnit();
+  return true;
 }
 
 void CInstInitK614::Finish(bool success) {
@@ -194,8 +262,8 @@ void CInstInitK614::CompleteStartup(bool success) {
   if (!success) return Abandon();
   m_system->StartScriptLogMonitor();
   m_started = true;
+  if (StartingUnit() == this) StartingUnit() = nullptr;
   ReleaseStatusDialog();
   if (auto log = m_system->GetInstLog()) log->LogSystemEvent(CDateTime(), FormatId(kTextStarted, GetUnitName()), false);
-  const uint16_t next = m_unit + 1;
-  PostUnitTask([next] { StartUnit(next); });
+  StartNextUnit();
 }

@@ -44,8 +44,21 @@ class CInstInitInitK614 : public CDeviceK614Notify, public CInitItemNotify {
   void OnInitItemDone(int32_t item) override;
   void OnCalibrationAccepted() override;
   void OnStatusBlock(const uint8_t* block) override;
+  // A request dropped with the link is asked again at the next tick.
+  void OnRequestDropped(uint8_t request, int port) override;
+  uint32_t GetMissedCount() const { return m_missed; }
 
  private:
+  static constexpr uint8_t kNoRequest = 0xFF;
+  static constexpr uint8_t kLoadCalibration = 14;
+  static constexpr uint8_t kStatus = 0;
+  // The request the start-up waits for, asked as the instrument's polling asks for the status: again at
+  // the tick after it was dropped and at every missed period, each miss offered to the owner.
+  void Await(uint8_t request);
+  void SendAwaited();
+  void OnRetryTick();
+  void Answered();
+
   CCommDataLink* m_link;
   CDeviceK614* m_device;
   CInstInitK614* m_owner;
@@ -55,6 +68,11 @@ class CInstInitInitK614 : public CDeviceK614Notify, public CInitItemNotify {
   std::array<uint8_t, NAnalyzer::kCalibrationSize> m_calibration{};
   int m_pending = 0;
   bool m_done = false;
+  uint8_t m_awaited = kNoRequest;
+  bool m_outstanding = false;
+  uint32_t m_ticks = 0;
+  uint32_t m_missed = 0;
+  CTickTimer m_retryTimer;
 };
 
 class CInstInitK614 : public CCommInstInitBase, public CCommPhysicalTCPNotify {
@@ -73,26 +91,34 @@ class CInstInitK614 : public CCommInstInitBase, public CCommPhysicalTCPNotify {
 
   void OnConnected(CCommPhysicalTCP* link) override;
   void OnConnectFailed(CCommPhysicalTCP* link, int32_t code) override;
+  // A unit given up shuts down; one still starting lets the next unit start.
+  bool OnLinkTrouble(uint32_t missed) override;
 
   // The last step of the start-up (true) or its failure.
   void CompleteStartup(bool success);
   // The instrument takes the device over.
   std::unique_ptr<CDeviceK614> TakeDevice() { return std::move(m_device); }
 
+  // The unit whose start-up runs now (units start one after another); none once it has started or gone.
+  static CInstInitK614* GetStartingUnit();
+
   uint16_t GetUnitNumber() const { return m_unit; }
   int GetConnectionState() const { return m_connection; }
   bool IsStarted() const { return m_started; }
   CInstrumentSystemK614* GetSystem() const { return m_system; }
   CInstInitStartup* GetStartup() const { return m_startup.get(); }
+  CCommDataLink* GetDataLink() const { return m_dataLink.get(); }
 
  private:
   void BeginProtocol();
   void OnConnectionTimer();
+  void StartNextUnit();
 
   int m_connection = kConnected;
   CTickTimer m_timer;
   bool m_started = false;
   bool m_finished = false;
+  bool m_nextStarted = false;
   CInstrumentSystemK614* m_system;
   uint16_t m_unit;
   std::shared_ptr<CInstConfigK614> m_config;

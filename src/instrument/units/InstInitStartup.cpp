@@ -234,6 +234,7 @@ void CInstInitStartup::ContinueByAction(uint8_t action) {
 
 void CInstInitStartup::AskUpdate() {
   const SMessageReply reply = m_owner->Ask(FormatId(m_owner->GetUpdateQuestionId(), m_owner->GetUnitName()));
+  if (m_owner->IsLeaving()) return;
   if (!reply.IsYesOrOk()) return m_owner->Finish(false);
   m_owner->SetStatusTextId(kStatusLoaderMode);
   RequestLoaderMode();

@@ -60,6 +60,19 @@ void CInstrumentComBase::ShutDownAllSystems() {
     if (system != nullptr) system->ShutDownUnit(false, true);
 }
 
+CInstrumentComBase::CQuestion::CQuestion(CInstrumentComBase& owner) : m_owner(owner) {
+  if (m_owner.m_questions++ == 0) m_owner.m_questionDepth = win::System().ModalWindows().size();
+}
+
+CInstrumentComBase::CQuestion::~CQuestion() { --m_owner.m_questions; }
+
+void CInstrumentComBase::EndQuestions() {
+  if (m_questions == 0) return;
+  win::WindowSystem& s = win::System();
+  const std::vector<win::Hwnd> modal = s.ModalWindows();
+  for (size_t i = m_questionDepth; i < modal.size(); ++i) s.EndModal(modal[i], win::IDNO);
+}
+
 bool CInstrumentComBase::HasSystems() const {
   for (const CInstrumentSystemBase* system : m_systems)
     if (system != nullptr) return true;

@@ -56,9 +56,30 @@ class CInstrumentComBase {
   void ShutDownAllSystems();
   bool HasSystems() const;
 
+  // Questions of the unit in modal loops. While one is open the unit is not deleted (its answer may touch
+  // anything of it); a unit that leaves meanwhile ends them with No, and the asker sees IsLeaving.
+  class CQuestion {
+   public:
+    explicit CQuestion(CInstrumentComBase& owner);
+    ~CQuestion();
+    CQuestion(const CQuestion&) = delete;
+    CQuestion& operator=(const CQuestion&) = delete;
+
+   private:
+    CInstrumentComBase& m_owner;
+  };
+  bool IsAsking() const { return m_questions > 0; }
+  void EndQuestions();
+  // One of its systems has left the registry: the unit is on its way out.
+  void SetLeaving() { m_leaving = true; }
+  bool IsLeaving() const { return m_leaving; }
+
  private:
   friend class CInstrumentSystemBase;
   std::array<CInstrumentSystemBase*, kMaxSystems> m_systems{};
+  int m_questions = 0;
+  size_t m_questionDepth = 0;  // the modal loops open before its outermost question
+  bool m_leaving = false;
 };
 
 class CInstrumentSystemBase {

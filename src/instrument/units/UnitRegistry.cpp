@@ -94,15 +94,36 @@ int CUnitRegistry::CountSystems(int typeIndex) {
   return count;
 }
 
+namespace {
+
+std::set<CInstrumentSystemBase*>& PendingRemovals() {
+  static std::set<CInstrumentSystemBase*> pending;
+  return pending;
+}
+
+// A question of the unit still open is ended first: the system goes once its modal loop has unwound.
+void DeleteWhenUnasked(CInstrumentSystemBase* system) {
+  CInstrumentComBase* owner = system->GetLinkOwner();
+  if (owner != nullptr && owner->IsAsking()) {
+    owner->EndQuestions();
+    PostUnitTask([system] { DeleteWhenUnasked(system); });
+    return;
+  }
+  PendingRemovals().erase(system);
+  delete system;
+}
+
+}  // namespace
+
 void CUnitRegistry::RemoveSystem(CInstrumentSystemBase* system, bool) {
   if (system == nullptr) return;
-  static std::set<CInstrumentSystemBase*> pending;
   Take(system);
-  if (!pending.insert(system).second) return;
-  PostUnitTask([system] {
-    pending.erase(system);
-    delete system;
-  });
+  if (CInstrumentComBase* owner = system->GetLinkOwner()) {
+    owner->SetLeaving();
+    owner->EndQuestions();
+  }
+  if (!PendingRemovals().insert(system).second) return;
+  PostUnitTask([system] { DeleteWhenUnasked(system); });
 }
 
 void CUnitRegistry::ShutDownAllUnits() {

@@ -306,8 +306,22 @@ bool CAttrCacheDb::IsForFolder(const CFileSpec& path) const { return path.GetFol
 CStr CAttrCacheDb::FilePath(const CStr& fileName) const { return m_folder + fileName; }
 
 const CAttrCacheDb::SEntry* CAttrCacheDb::FindEntry(const CStr& fileName) const {
-  auto it = m_entries.find(fileName);
-  return it == m_entries.end() ? nullptr : &it->second;
+  auto it = m_index.find(std::u16string_view(fileName.Text()));
+  return it == m_index.end() ? nullptr : it->second;
+}
+
+CAttrCacheDb::SEntry& CAttrCacheDb::EntryNamed(const CStr& name) {
+  auto found = m_index.find(std::u16string_view(name.Text()));
+  if (found != m_index.end()) return *found->second;
+  const auto it = m_entries.try_emplace(name).first;
+  m_index.emplace(std::u16string_view(it->first.Text()), &it->second);
+  return it->second;
+}
+
+void CAttrCacheDb::IndexEntries() {
+  m_index.clear();
+  m_index.reserve(m_entries.size());
+  for (auto& [name, entry] : m_entries) m_index.emplace(std::u16string_view(name.Text()), &entry);
 }
 
 // ---- database to memory ----
@@ -354,6 +368,7 @@ int CAttrCacheDb::Load() {
   flush();
 
   m_entries = std::move(loaded);
+  IndexEntries();
   for (const CStr& name : stale) DeleteFileRows(name);
   if (!stale.empty()) m_staleStatus = kStaleFiles;
   m_folderTime = stale.empty() ? stamp : 0;
@@ -466,7 +481,7 @@ bool CAttrCacheDb::StoreEntries(const std::vector<SEntry>& entries, bool restat)
       return finish(false);
   }
   if (!finish(true)) return false;
-  for (const SEntry& entry : entries) m_entries[entry.fileName] = entry;
+  for (const SEntry& entry : entries) EntryNamed(entry.fileName) = entry;
   return true;
 }
 
@@ -536,7 +551,7 @@ CStr CAttrCacheDb::GetAttributeText(const CFileSpec& path, uint16_t id) const {
 
 CAttrCacheDb::SEntry& CAttrCacheDb::EntryFor(const CFileSpec& path) {
   const CStr& name = path.GetFileName();
-  SEntry& entry = m_entries[name];
+  SEntry& entry = EntryNamed(name);
   if (entry.fileName.IsEmpty()) entry.fileName = name;
   return entry;
 }

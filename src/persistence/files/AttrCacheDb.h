@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/files/FileSpec.h"
@@ -95,7 +97,13 @@ class CAttrCacheDb : public CFileSpec {
   SEntry& EntryFor(const CFileSpec& path);
   CStr FilePath(const CStr& fileName) const;
 
-  std::map<CStr, SEntry, SNameLess> m_entries;
+  // Adds an entry of that name when there is none.
+  SEntry& EntryNamed(const CStr& name);
+  void IndexEntries();
+
+  std::map<CStr, SEntry, SNameLess> m_entries;  // in the listing's order
+  // The entries by their exact name, for the look-ups of a listing (the keys view the map's own keys).
+  std::unordered_map<std::u16string_view, SEntry*> m_index;
   CStr m_folder;
   int64_t m_folderTime = 0;
   bool m_usable = true;

@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
+#include <QSocketNotifier>
 #include <QStyleHints>
 #include <QTimer>
 #include <utility>
@@ -96,12 +97,46 @@ struct Presenter::Impl {
   std::map<Hwnd, std::unique_ptr<win::PainterDeviceContext>> canvases;
   std::map<Hwnd, std::uint32_t> icons;  // the icon id each surface shows
   int syncing = 0;                      // > 0 while the layer's state is being copied onto a surface
+  // The windows whose activation the layer asked of the platform, oldest first, until the platform answers.
+  std::vector<Hwnd> activations;
   std::unique_ptr<QTimer> tick;
   QElapsedTimer clock;
   int limitMs = 0;
   InputCounts input;
   bool waiting = false;             // a loop with nothing left to do waits for Qt's events
   std::vector<bool> waitingBefore;  // of the events being handled
+  // The layer's descriptors a wait also ends for: a notifier per descriptor and direction, enabled while
+  // the layer waits for that event (a notifier that fired stays off until the layer asks again).
+  struct SNotifiers {
+    std::unique_ptr<QSocketNotifier> read, write;
+  };
+  std::map<int, SNotifiers> notifiers;
+  std::vector<win::WindowSystem::WaitDescriptor> wanted;
+
+  void SyncNotifiers() {
+    system.WantedDescriptors(wanted);
+    for (auto it = notifiers.begin(); it != notifiers.end();) {
+      const bool kept =
+          std::any_of(wanted.begin(), wanted.end(), [fd = it->first](const auto& w) { return w.fd == fd; });
+      it = kept ? std::next(it) : notifiers.erase(it);
+    }
+    auto sync = [this](std::unique_ptr<QSocketNotifier>& n, int fd, QSocketNotifier::Type type, bool on) {
+      if (!n) {
+        if (!on) return;
+        n = std::make_unique<QSocketNotifier>(fd, type);
+        QObject::connect(n.get(), &QSocketNotifier::activated, [this, raw = n.get()] {
+          raw->setEnabled(false);
+          system.DescriptorsReady();
+        });
+      }
+      if (n->isEnabled() != on) n->setEnabled(on);
+    };
+    for (const auto& w : wanted) {
+      SNotifiers& n = notifiers[w.fd];
+      sync(n.read, w.fd, QSocketNotifier::Read, w.read);
+      sync(n.write, w.fd, QSocketNotifier::Write, w.write);
+    }
+  }
 
   bool Presents(Hwnd h) const {
     const std::vector<Hwnd> tops = system.TopLevelWindows();
@@ -305,6 +340,7 @@ Presenter::~Presenter() {
     s.SetInputDriver(nullptr);
     s.SetWakeUp(nullptr);
   }
+  impl_->notifiers.clear();
   win::clipboard::SetProvider({});
   win::SetFontMetricsModel(nullptr);
 }
@@ -329,6 +365,7 @@ void Presenter::DriveLoops(int limitMs) {
   d.system.SetInputDriver([&d] {
     if (d.inEvents == 0) d.gone.clear();
     if (d.limitMs > 0 && d.clock.elapsed() >= d.limitMs) return false;
+    d.SyncNotifiers();
     const bool wasWaiting = std::exchange(d.waiting, !d.system.IsIdleWorkPending());
     QCoreApplication::processEvents(d.system.IsIdleWorkPending() ? QEventLoop::AllEvents
                                                                  : QEventLoop::WaitForMoreEvents);
@@ -345,8 +382,10 @@ std::uintptr_t Presenter::NativeId(Hwnd h) const {
 Presenter::InputCounts Presenter::InputTaken() const { return impl_->input; }
 
 bool Presenter::Idle() const {
-  return impl_->waiting && std::none_of(impl_->surfaces.begin(), impl_->surfaces.end(),
-                                        [](const auto& entry) { return entry.second->PaintPending(); });
+  // A socket's or a timer's handler served from the wait may have queued messages for the loop.
+  return impl_->waiting && impl_->system.PendingMessages().empty() &&
+         std::none_of(impl_->surfaces.begin(), impl_->surfaces.end(),
+                      [](const auto& entry) { return entry.second->PaintPending(); });
 }
 
 void Presenter::SurfaceKey(Hwnd h, bool down, int qtKey, int qtModifiers, char16_t typed) {
@@ -407,6 +446,17 @@ void Presenter::LeaveSurfaceEvent() {
 }
 
 void Presenter::SurfaceActivated(Hwnd h) {
+  // The platform's answer to an activation the layer asked for before its latest is stale: followed, it
+  // would take the activation back, and the platform would answer that request in turn (two windows shown
+  // one after the other would pass the activation between them for ever, and with that stream of window
+  // events Qt would run no timer, the layer's tick included). An activation the layer did not ask for (the
+  // user's, the platform's own) is followed.
+  std::vector<Hwnd>& asked = impl_->activations;
+  if (const auto it = std::find(asked.begin(), asked.end(), h); it != asked.end()) {
+    const bool latest = it + 1 == asked.end();
+    asked.erase(asked.begin(), it + 1);
+    if (!latest) return;
+  }
   win::WindowSystem& s = impl_->system;
   if (!s.IsWindow(h) || s.GetActiveWindow() == h || !s.IsWindowEnabled(h)) return;
   if (s.GetExStyle(h) & win::WS_EX_NOACTIVATE) return;
@@ -435,6 +485,7 @@ void Presenter::OnWindowChange(const win::WindowChange& c) {
       }
       d.canvases.erase(c.hwnd);
       d.icons.erase(c.hwnd);
+      std::erase(d.activations, c.hwnd);
       break;
     case Kind::Show: d.SyncVisible(c.hwnd); break;
     case Kind::Move:
@@ -449,7 +500,10 @@ void Presenter::OnWindowChange(const win::WindowChange& c) {
       if (Surface* s = d.Find(d.system.GetTopLevel(c.hwnd))) s->RequestPaint();
       break;
     case Kind::Activate:
-      if (Surface* s = d.Find(c.hwnd); s && s->isVisible() && !s->Frameless()) s->requestActivate();
+      if (Surface* s = d.Find(c.hwnd); s && s->isVisible() && !s->Frameless()) {
+        d.activations.push_back(c.hwnd);
+        s->requestActivate();
+      }
       break;
     case Kind::Capture:
       // The capture keeps the mouse on its surface even outside it.

@@ -28,6 +28,9 @@ struct Selection {
   bool readArmed = true;
   bool writeArmed = false;
   bool closed = false;  // the close (or a failed connect) was posted: nothing more
+  // The last look found the socket ready with nothing to post (a hang-up while the read is not armed):
+  // not waited on until it is used again, so that a waiting loop does not spin on it.
+  bool quiet = false;
 };
 
 std::map<SocketId, Selection>& Selections() {
@@ -101,6 +104,7 @@ int Connect(SocketId s, uint32_t address, uint16_t port) {
   auto it = Selections().find(s);
   if (it != Selections().end()) {
     Selection& sel = it->second;
+    sel.quiet = false;
     if (error == EWOULDBLOCK) {
       sel.connecting = true;
     } else {
@@ -120,7 +124,10 @@ long Send(SocketId s, const void* data, size_t size, int& error, bool dontRoute)
   if (n < 0 && (error == EWOULDBLOCK || error == EAGAIN)) {
     error = EWOULDBLOCK;
     auto it = Selections().find(s);
-    if (it != Selections().end()) it->second.writeArmed = true;
+    if (it != Selections().end()) {
+      it->second.writeArmed = true;
+      it->second.quiet = false;
+    }
   }
   return n;
 }
@@ -130,7 +137,10 @@ long Recv(SocketId s, void* data, size_t size, int& error) {
   error = n < 0 ? errno : 0;
   if (error == EAGAIN) error = EWOULDBLOCK;
   auto it = Selections().find(s);
-  if (it != Selections().end()) it->second.readArmed = true;
+  if (it != Selections().end()) {
+    it->second.readArmed = true;
+    it->second.quiet = false;
+  }
   return n;
 }
 
@@ -166,19 +176,22 @@ uint32_t AsyncSelect(SocketId s, win::Hwnd window, unsigned message, unsigned ma
   return sel.token;
 }
 
+namespace {
+short WantedEvents(const Selection& sel) {
+  if (sel.closed) return 0;
+  if (sel.connecting) return POLLOUT;
+  short events = 0;
+  if (sel.readArmed) events |= POLLIN | POLLRDHUP;
+  if (sel.writeArmed) events |= POLLOUT;
+  return events;
+}
+
+}  // namespace
+
 int ServiceSockets(int timeoutMs) {
   std::vector<pollfd> fds;
-  for (const auto& [s, sel] : Selections()) {
-    if (sel.closed) continue;
-    short events = 0;
-    if (sel.connecting) {
-      events = POLLOUT;
-    } else {
-      if (sel.readArmed) events |= POLLIN | POLLRDHUP;
-      if (sel.writeArmed) events |= POLLOUT;
-    }
-    if (events != 0) fds.push_back(pollfd{s, events, 0});
-  }
+  for (const auto& [s, sel] : Selections())
+    if (const short events = WantedEvents(sel)) fds.push_back(pollfd{s, events, 0});
   if (fds.empty()) return 0;
   if (::poll(fds.data(), fds.size(), timeoutMs) <= 0) return 0;
   int posted = 0;
@@ -187,6 +200,8 @@ int ServiceSockets(int timeoutMs) {
     auto it = Selections().find(p.fd);
     if (it == Selections().end()) continue;
     Selection& sel = it->second;
+    const int before = posted;
+    sel.quiet = false;
     if (sel.connecting) {
       const int error = SocketError(p.fd);
       sel.connecting = false;
@@ -222,9 +237,19 @@ int ServiceSockets(int timeoutMs) {
       Post(sel, kEventWrite, 0);
       ++posted;
     }
+    sel.quiet = posted == before;
   }
   return posted;
 }
+
+namespace {
+void WantedDescriptors(std::vector<win::WindowSystem::WaitDescriptor>& out) {
+  for (const auto& [s, sel] : Selections()) {
+    const short events = sel.quiet ? 0 : WantedEvents(sel);
+    if (events != 0) out.push_back({s, (events & POLLIN) != 0, (events & POLLOUT) != 0});
+  }
+}
+}  // namespace
 
 uint64_t TotalBytesSent() { return g_bytesSent; }
 
@@ -237,6 +262,8 @@ void AttachToLoop(win::WindowSystem& system) {
     return false;
   });
   system.AddTickHook([] { ServiceSockets(0); });
+  // A loop that waits for input wakes when a socket has an event.
+  system.SetDescriptorSource(WantedDescriptors, [] { ServiceSockets(0); });
 }
 
 bool ParseIPv4(std::string_view text, uint32_t& address) {

@@ -233,6 +233,8 @@ class WindowSystem {
   void EndModal(Hwnd h, int result);
   bool IsInModalLoop(Hwnd h) const;
   Hwnd CurrentModalWindow() const { return modal_.empty() ? kNoWindow : modal_.back(); }
+  // The windows in modal loops, the outermost first.
+  const std::vector<Hwnd>& ModalWindows() const { return modal_; }
   // The application's loop: runs until WM_QUIT; answers its exit code (-1 when input ran out).
   int RunMessageLoop();
   // Called by a loop with nothing to do (queue empty, after each idle pass): it feeds input (or ends the
@@ -241,6 +243,25 @@ class WindowSystem {
   // True while the driver is called between the passes of an idle period that wants more: it must
   // take the input there is without waiting for more.
   bool IsIdleWorkPending() const { return idleWork_; }
+  // Descriptors the loop waits on besides its input (the sockets): the source's wanted lists those with an
+  // event to wait for, and its ready runs on this thread when one of them has it, so their events are
+  // served as they come. A driver that waits asks WantedDescriptors before each wait.
+  struct WaitDescriptor {
+    int fd = -1;
+    bool read = false;
+    bool write = false;
+  };
+  void SetDescriptorSource(std::function<void(std::vector<WaitDescriptor>&)> wanted, std::function<void()> ready) {
+    wantedDescriptors_ = std::move(wanted);
+    descriptorsReady_ = std::move(ready);
+  }
+  void WantedDescriptors(std::vector<WaitDescriptor>& out) const {
+    out.clear();
+    if (wantedDescriptors_) wantedDescriptors_(out);
+  }
+  void DescriptorsReady() {
+    if (descriptorsReady_) descriptorsReady_();
+  }
 
   // Idle passes: in each pass every idle hook runs with the pass count (0 first in each idle period;
   // the count starts again after a message); the period ends when no hook asks for more.
@@ -377,6 +398,8 @@ class WindowSystem {
   int quitCode_ = 0;
   std::function<bool()> driver_;
   bool idleWork_ = false;
+  std::function<void(std::vector<WaitDescriptor>&)> wantedDescriptors_;
+  std::function<void()> descriptorsReady_;
   std::vector<std::pair<int, IdleHook>> idleHooks_;
   std::vector<std::pair<int, std::function<void()>>> tickHooks_;
   int nextHook_ = 1;

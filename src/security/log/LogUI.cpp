@@ -533,9 +533,9 @@ bool CLogUI::LastSessionUnclosed() {
   if (!m_db && !Open()) return false;
   CStatement query(m_db, kLastMessage);
   if (!query.Prepared()) return false;
-  CStr last;
-  if (StepWithRetry(query.Get()) == SQLITE_ROW) last = ColumnText(query.Get(), 0);
-  return last != CStr::CStrFromId(kTextLogClosed);
+  // A new, empty log had no session before this one.
+  if (StepWithRetry(query.Get()) != SQLITE_ROW) return false;
+  return ColumnText(query.Get(), 0) != CStr::CStrFromId(kTextLogClosed);
 }
 
 std::vector<SMessageItem> CLogUI::Query(const CStr& file, int64_t start, int64_t end,

@@ -1,5 +1,6 @@
 #include "ui/fileselect/FileSelectorInfo.h"
 
+#include <array>
 #include <filesystem>
 #include <map>
 #include <system_error>
@@ -56,6 +57,7 @@ CFileSelectorInfo::CFileSelectorInfo(const CStr& name, const CStr& folder, const
 
 void CFileSelectorInfo::LoadSettings() {
   CFileSpec ini = IniFile();
+  const std::array<CStr, 4> stored = StoredTexts(ini);
   int32_t value = 0;
   ini.GetProfileInt(m_name, u"Status", value, 0);
   m_statusFilter = value;
@@ -68,23 +70,42 @@ void CFileSelectorInfo::LoadSettings() {
   CFileSpec folder;
   folder.SetFolder(ConvertStoredPath(directory));
   EnsureFolder(folder, m_messageId, m_subfolder);
-  Remember(folder);
+  // The record is written back only where the settings file lacks a key or holds another text.
+  if (TakeFolder(folder) && SettingTexts() != stored) SaveSettings();
+}
+
+namespace {
+constexpr const char16_t* kSettingKeys[] = {u"Status", u"SortColumn", u"SortAscending", u"Directory"};
+}  // namespace
+
+std::array<CStr, 4> CFileSelectorInfo::SettingTexts() const {
+  return {Decimal(static_cast<uint32_t>(m_statusFilter)), Decimal(static_cast<uint32_t>(m_sortColumn)),
+          Decimal(static_cast<uint32_t>(m_sortAscending)), GetFolder()};
+}
+
+std::array<CStr, 4> CFileSelectorInfo::StoredTexts(const CFileSpec& ini) const {
+  std::array<CStr, 4> texts;
+  for (size_t i = 0; i < texts.size(); ++i)
+    ini.GetProfileString(m_name, kSettingKeys[i], texts[i], kValueBuffer, CStr());
+  return texts;
 }
 
 void CFileSelectorInfo::SaveSettings() const {
   CFileSpec ini = IniFile();
   if (ini.IsEmpty() || m_name.IsEmpty()) return;
-  ini.WriteProfileString(m_name, u"Status", Decimal(static_cast<uint32_t>(m_statusFilter)));
-  ini.WriteProfileString(m_name, u"SortColumn", Decimal(static_cast<uint32_t>(m_sortColumn)));
-  ini.WriteProfileString(m_name, u"SortAscending", Decimal(static_cast<uint32_t>(m_sortAscending)));
-  ini.WriteProfileString(m_name, u"Directory", GetFolder());
+  const std::array<CStr, 4> texts = SettingTexts();
+  for (size_t i = 0; i < texts.size(); ++i) ini.WriteProfileString(m_name, kSettingKeys[i], texts[i]);
+}
+
+bool CFileSelectorInfo::TakeFolder(const CFileSpec& folder) {
+  if (IsSameInfo(GetDirectoryInfo(0))) return false;
+  if (IsLibrary()) return false;
+  m_location.SetFolder(folder.GetFolder());
+  return true;
 }
 
 void CFileSelectorInfo::Remember(const CFileSpec& folder) {
-  if (IsSameInfo(GetDirectoryInfo(0))) return;
-  if (IsLibrary()) return;
-  m_location.SetFolder(folder.GetFolder());
-  SaveSettings();
+  if (TakeFolder(folder)) SaveSettings();
 }
 
 bool CFileSelectorInfo::IsLibrary() const { return IsLibraryFileSpec(m_location); }

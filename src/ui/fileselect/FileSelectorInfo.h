@@ -3,6 +3,7 @@
 // checks of the selector.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 
@@ -51,6 +52,13 @@ class CFileSelectorInfo {
   void Reset() { *this = CFileSelectorInfo(); }
 
  private:
+  // The texts of the record's keys as it would write them, and as the settings file holds them (empty where
+  // missing).
+  std::array<CStr, 4> SettingTexts() const;
+  std::array<CStr, 4> StoredTexts(const CFileSpec& ini) const;
+  // The folder taken, unless the record is the default one or a library: false then.
+  bool TakeFolder(const CFileSpec& folder);
+
   CStr m_name;
   CFileSpec m_location;
   int32_t m_statusFilter = 0;

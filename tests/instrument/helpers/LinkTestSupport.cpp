@@ -244,38 +244,62 @@ void LinkDriver::Rebase() {
   base_ = platform::net::TotalBytesSent() - (peer_ != nullptr ? peer_->received : 0);
 }
 
-bool LinkDriver::RunUntil(const std::function<bool()>& done, uint32_t maxMs) {
+LinkDriver::EPass LinkDriver::Pass() {
   platform::win::WindowSystem& system = platform::win::System();
+  int events = platform::net::ServiceSockets(0);
+  if (poller_ && poller_()) ++events;
+  const size_t served = system.DispatchPending();
+  if (peer_ != nullptr) peer_->Poll(0);
+  if (events > 0 || served > 0) {
+    waitStart_ = std::chrono::steady_clock::now();
+    return EPass::kWork;
+  }
+  // A rebase may have counted bytes still on their way as lost: the peer's count corrects it.
+  if (peer_ != nullptr && platform::net::TotalBytesSent() - base_ < peer_->received)
+    base_ = platform::net::TotalBytesSent() - peer_->received;
+  if (peer_ != nullptr && platform::net::TotalBytesSent() - base_ != peer_->received) {
+    if (std::chrono::steady_clock::now() - waitStart_ > std::chrono::seconds(2)) {
+      ADD_FAILURE() << "the peer did not confirm the bytes sent: " << platform::net::TotalBytesSent() - base_
+                    << " sent, " << peer_->received << " confirmed";
+      failed_ = true;
+      return EPass::kFailed;
+    }
+    peer_->Poll(5);
+    platform::net::ServiceSockets(5);
+    return EPass::kWaiting;
+  }
+  return EPass::kIdle;
+}
+
+void LinkDriver::Advance() {
+  clock_.Advance(100);
+  if (peerClock_ && peer_ != nullptr)
+    peer_->Command(R"({"cmd":"time","ms":)" + std::to_string(clock_.TickCount()) + "}");
+  TickTimerService();
+  waitStart_ = std::chrono::steady_clock::now();
+}
+
+void LinkDriver::GivePeerTheClock() {
+  peerClock_ = true;
+  if (peer_ != nullptr) peer_->Command(R"({"cmd":"time","ms":)" + std::to_string(clock_.TickCount()) + "}");
+}
+
+bool LinkDriver::Step() {
+  const EPass pass = Pass();
+  if (pass == EPass::kIdle) Advance();
+  return pass != EPass::kFailed;
+}
+
+bool LinkDriver::RunUntil(const std::function<bool()>& done, uint32_t maxMs) {
   const uint32_t end = clock_.TickCount() + maxMs;
-  auto waitStart = std::chrono::steady_clock::now();
+  waitStart_ = std::chrono::steady_clock::now();
   while (true) {
-    int events = platform::net::ServiceSockets(0);
-    if (poller_ && poller_()) ++events;
-    const size_t served = system.DispatchPending();
-    if (peer_ != nullptr) peer_->Poll(0);
+    const EPass pass = Pass();
     if (done()) return true;
-    if (events > 0 || served > 0) {
-      waitStart = std::chrono::steady_clock::now();
-      continue;
-    }
-    // A rebase may have counted bytes still on their way as lost: the peer's count corrects it.
-    if (peer_ != nullptr && platform::net::TotalBytesSent() - base_ < peer_->received)
-      base_ = platform::net::TotalBytesSent() - peer_->received;
-    if (peer_ != nullptr && platform::net::TotalBytesSent() - base_ != peer_->received) {
-      if (std::chrono::steady_clock::now() - waitStart > std::chrono::seconds(2)) {
-        ADD_FAILURE() << "the peer did not confirm the bytes sent: " << platform::net::TotalBytesSent() - base_
-                      << " sent, " << peer_->received << " confirmed";
-        failed_ = true;
-        return false;
-      }
-      peer_->Poll(5);
-      platform::net::ServiceSockets(5);
-      continue;
-    }
+    if (pass == EPass::kFailed) return false;
+    if (pass != EPass::kIdle) continue;
     if (IsTickReached(end, clock_.TickCount())) return false;
-    clock_.Advance(100);
-    TickTimerService();
-    waitStart = std::chrono::steady_clock::now();
+    Advance();
   }
 }
 

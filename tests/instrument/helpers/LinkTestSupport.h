@@ -3,6 +3,7 @@
 // layer's loop on a fake clock, moving the clock only when nothing else can happen.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -89,13 +90,23 @@ class LinkDriver {
   bool Failed() const { return failed_; }
   // Called in every pass (a side of a link that is not on the loop); answers whether it did work.
   void SetPoller(std::function<bool()> poller) { poller_ = std::move(poller); }
+  // The peer stamps the frames it reads with the fake clock from here on.
+  void GivePeerTheClock();
+  // One pass of the loop as RunUntil makes it (the input driver of a modal loop); false when it failed.
+  bool Step();
 
  private:
+  enum class EPass { kWork, kWaiting, kIdle, kFailed };
+  EPass Pass();
+  void Advance();
+
   platform::clock::FakeClock& clock_;
   PeerProcess* peer_;
   uint64_t base_ = 0;
   bool failed_ = false;
   std::function<bool()> poller_;
+  bool peerClock_ = false;
+  std::chrono::steady_clock::time_point waitStart_;
 };
 
 }  // namespace testsupport

@@ -255,8 +255,20 @@ TEST(TcpLink, ReconnectDropsRequestsOnce) {
       EXPECT_EQ(2u, l.dropped.size());
       const auto frames = u.FramesFrom(mark);
       if (c.reconnects) {
-        ASSERT_FALSE(frames.empty());
-        EXPECT_EQ(0x03E0, frames[0].Int("control"));
+        // The new connection's first frame.
+        size_t connected = mark;
+        while (connected < u.peer.events.size() && u.peer.events[connected].Get("ev") != "connected") ++connected;
+        const auto fresh = u.FramesFrom(connected);
+        ASSERT_FALSE(fresh.empty());
+        EXPECT_EQ(0x03E0, fresh[0].Int("control"));
+      }
+      if (c.command == nullptr) {
+        // Our reset request reached the old connection before we closed it.
+        u.peer.Command(R"({"cmd":"check"})");
+        ASSERT_TRUE(u.peer.WaitFor("check"));
+        const PeerEvent check = u.peer.Events("check").back();
+        EXPECT_EQ(1, check.Int("host_closes"));
+        EXPECT_EQ(0, check.Int("host_closes_without_reset"));
       }
       EXPECT_TRUE(DataFrames(frames).empty());
       // The link carries on: a status request is answered.
@@ -292,16 +304,41 @@ TEST(TcpLink, PeerFaults) {
     u.Do(R"({"cmd":"frame","control":1182,"payload":"64"})");  // channel 1, sequence 4
     u.driver.Run(500);
     EXPECT_EQ(0, l.status);
-    // A message announcing 4 GiB: no buffer, its data dropped until the peer resets the link.
+    // A message announcing 4 GiB, more than any message of its type: that reception ends at once and the
+    // status answer after it reaches the listener still armed.
     u.device.RequestPoReadingList(0, &l);
     u.Do(R"({"cmd":"send","chan":1,"type":105,"zeros":2048,"announce":4294967295})");
-    u.driver.Run(500);
+    u.Do(R"({"cmd":"send","chan":1,"type":100,"zeros":524})");
+    EXPECT_TRUE(u.driver.RunUntil([&] { return l.status == 1; }, 500));
+    // A link reset by the peer drops the request still waiting, once.
     u.Do(R"({"cmd":"reset"})");
     u.driver.Run(500);
     EXPECT_EQ(1, (l.dropped[{19, 0}]));
-    EXPECT_EQ(1, (l.dropped[{0, -1}]));
+    EXPECT_EQ(0, (l.dropped[{0, -1}]));
     u.device.RequestStatus(&l);
-    EXPECT_TRUE(u.driver.RunUntil([&] { return l.status == 1; }, 2000));
+    EXPECT_TRUE(u.driver.RunUntil([&] { return l.status == 2; }, 2000));
+    EXPECT_TRUE(u.Ready());
+  });
+}
+
+// An idle link polls 5 s after its last completed send and counts no time-out, however long it stays idle.
+TEST(TcpLink, AnIdleLinkPollsEveryFiveSeconds) {
+  InNamespace([] {
+    Unit u;
+    ASSERT_TRUE(u.Connect());
+    u.driver.GivePeerTheClock();
+    DeviceListener l;
+    u.device.RequestStatus(&l);
+    ASSERT_TRUE(u.driver.RunUntil([&] { return l.status == 1; }, 1000));
+    u.driver.Run(180000);
+    u.peer.Command(R"({"cmd":"check"})");
+    ASSERT_TRUE(u.peer.WaitFor("check"));
+    const PeerEvent check = u.peer.Events("check").back();
+    EXPECT_GE(check.Int("polls"), 35) << check.Get("poll_gaps");
+    EXPECT_GE(check.Int("poll_gap_min"), 4800) << check.Get("poll_gaps");
+    EXPECT_LE(check.Int("poll_gap_max"), 5200) << check.Get("poll_gaps");
+    EXPECT_EQ(0u, u.link.GetTimeoutCount());
+    EXPECT_EQ(1, u.listener.connected);
     EXPECT_TRUE(u.Ready());
   });
 }

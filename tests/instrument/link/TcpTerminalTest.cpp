@@ -59,6 +59,11 @@ TEST(TcpTerminal, TheDeviceChannelMovesToItsTerminalWhenTheInstrumentAccepts) {
     unit.device->RequestStatus(&statuses);
     unit.driver.Run(200);
     EXPECT_EQ(ReadSome(conn, 5), (std::vector<uint8_t>{0, 0, 0, 0, 0}));
+    // A header announcing 4 GiB, more than a status has: refused at once, the bytes after it are the next
+    // message.
+    const uint8_t huge[] = {100, 0xFF, 0xFF, 0xFF, 0xFF};
+    ::send(conn, huge, sizeof huge, 0);
+    unit.driver.Run(200);
     // The answer in pieces, one ending inside the header.
     std::vector<uint8_t> answer = {100, 0x0C, 0x02, 0, 0};
     answer.resize(5 + 524, 7);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +25,9 @@
 #include "instrument/units/InstrumentSystemK614.h"
 #include "instrument/units/UnitRegistry.h"
 #include "persistence/files/FileManager.h"
+#include "platform/win/dialogs/MessageBox.h"
+#include "platform/win/WindowSystem.h"
+#include "security/LogUIInterface.h"
 
 namespace unittcp_test {
 
@@ -42,6 +46,50 @@ void WriteSettings(const fs::path& folder) {
   std::ofstream(folder / "Hardware" / "aldrane.BIN", std::ios::binary)
       .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
 }
+
+// One analyzer unit against the analyzer's side on the fake clock, in the settings of WriteSettings.
+struct StartRig {
+  testsupport::TempFolder folder{"unittcp"};
+  std::unique_ptr<testsupport::CTestDefaults> defaults;
+  platform::clock::FakeClock clock{1000, 1700000777};
+  std::unique_ptr<testsupport::PeerProcess> peer;
+  std::unique_ptr<testsupport::LinkDriver> driver;
+
+  explicit StartRig(std::vector<std::string> peerArgs = {}, bool calibrationFile = true) {
+    WriteSettings(folder.Path());
+    defaults = std::make_unique<testsupport::CTestDefaults>(folder.Path() / "aldrane.ini");
+    CreateFileManager(u"Aldrane K618");
+    if (calibrationFile) {
+      const CCalData calibration(CFileSpec(CStr::FromUtf8((folder.Path() / "Hardware" / "calSN01.dat").string())));
+    }
+    std::vector<std::string> args{"--tcp-port", "1040", "--udp-port", "7", "--analyzer"};
+    args.insert(args.end(), peerArgs.begin(), peerArgs.end());
+    peer = std::make_unique<testsupport::PeerProcess>(args);
+    driver = std::make_unique<testsupport::LinkDriver>(clock, peer.get());
+    ResetUserMessagesForTest();
+  }
+  ~StartRig() {
+    CUnitRegistry::ShutDownAllUnits();
+    DestroyFileManager();
+  }
+  static CInstrumentSystemK614* Unit() { return static_cast<CInstrumentSystemK614*>(CUnitRegistry::GetSystem(0, 0)); }
+  static bool Started() { return Unit() && Unit()->GetInstrument() && !IsInstrumentOperationActive(); }
+  void Do(const std::string& command) {
+    peer->Command(command);
+    EXPECT_TRUE(peer->WaitFor("done")) << command;
+  }
+  testsupport::PeerEvent Check() {
+    peer->Command(R"({"cmd": "check"})");
+    EXPECT_TRUE(peer->WaitFor("check"));
+    return peer->Events("check").back();
+  }
+  // Whether a user message of that text was given.
+  static bool Told(const std::string& text) {
+    for (const auto& item : GetQueuedMessages())
+      if (item.text.ToUtf8() == text) return true;
+    return false;
+  }
+};
 
 // The (channel, type) of each message the analyzer read, in order.
 std::vector<std::pair<long, long>> Messages(const testsupport::PeerProcess& peer) {
@@ -182,6 +230,174 @@ TEST(UnitTcpStart, MissingCalibrationFileIsAskedAndNoKeepsTheAnalyzers) {
     EXPECT_TRUE(asked);
     CUnitRegistry::ShutDownAllUnits();
     DestroyFileManager();
+  }));
+}
+
+// A fault where the analyzer should answer the start-up's first status request: the request is asked again
+// as the instrument's polling asks, and the unit starts within 10 s of the reconnect (or of the fault, when
+// the link stays); an analyzer that never answers shuts the unit down at the 12th miss, with its message,
+// and the start-up chain ends.
+TEST(UnitTcpStart, AFaultAtTheFirstStatusRequestEndsStartedOrShutDown) {
+  struct Case {
+    const char* fault;
+    bool starts;
+  };
+  const Case cases[] = {{"close_mid", true}, {"rst", true},  {"reset", true}, {"oversize", true}, {"len0", true},
+                        {"len1", true},      {"huge", true}, {"short", true}, {"silent", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    EXPECT_TRUE(testsupport::RunInNetNamespace([&c] {
+      StartRig rig;
+      if (std::string(c.fault) == "silent")
+        rig.Do(R"({"cmd": "set", "silent": true})");
+      else
+        rig.Do(std::string(R"({"cmd": "set", "status_fault": ")") + c.fault + "\"}");
+      StartAnalyzerUnits();
+      uint32_t from = 0;  // the fault, or the reconnect after it
+      size_t seen = 0;
+      auto follow = [&] {
+        for (; seen < rig.peer->events.size(); ++seen) {
+          const std::string ev = rig.peer->events[seen].Get("ev");
+          if (ev == "fault" || (ev == "connected" && from != 0)) from = rig.clock.TickCount();
+        }
+      };
+      bool asked = false;  // the status request (silent case)
+      ASSERT_TRUE(rig.driver->RunUntil(
+          [&] {
+            follow();
+            for (const auto& e : rig.peer->Events("message"))
+              asked = asked || (e.Int("chan") == 1 && e.Int("type") == 14);
+            return rig.Started() || (!IsInstrumentOperationActive() && rig.Unit() == nullptr);
+          },
+          90000));
+      EXPECT_EQ(c.starts, rig.Started());
+      if (c.starts) {
+        ASSERT_NE(0u, from);
+        EXPECT_LE(rig.clock.TickCount() - from, 10000u);
+        const testsupport::PeerEvent check = rig.Check();
+        EXPECT_EQ(1, check.Int("faults"));
+        EXPECT_EQ(0, check.Int("faults_unanswered"));
+      } else {
+        EXPECT_TRUE(asked);
+        rig.driver->Run(1000);
+        EXPECT_EQ(0, CUnitRegistry::CountSystems());
+        EXPECT_TRUE(StartRig::Told("The connection to Unit 1 (SN01) was lost; the unit was shut down."));
+      }
+      EXPECT_EQ(platform::win::kNoWindow, platform::win::System().CurrentModalWindow());
+      EXPECT_EQ(nullptr, CInstInitK614::GetStartingUnit());
+    }));
+  }
+}
+
+// On a started unit a status chunk announcing 4 GiB ends that reception: the next status answer is used and
+// the unit stays.
+TEST(UnitTcpStart, AFourGigabyteChunkLeavesTheNextStatusAnswerUsed) {
+  EXPECT_TRUE(testsupport::RunInNetNamespace([] {
+    StartRig rig;
+    StartAnalyzerUnits();
+    ASSERT_TRUE(rig.driver->RunUntil([] { return StartRig::Started(); }, 60000));
+    rig.Do(R"({"cmd": "set", "status_fault": "huge"})");
+    ASSERT_TRUE(rig.driver->RunUntil([&] { return !rig.peer->Events("fault").empty(); }, 2000));
+    const size_t answersBefore = rig.peer->Events("sent").size();
+    rig.driver->Run(CInstrument::kPollMs * CInstrument::kTicksPerMiss + 2000);
+    ASSERT_TRUE(StartRig::Unit() && StartRig::Unit()->GetInstrument());
+    EXPECT_EQ(0u, StartRig::Unit()->GetInstrument()->GetMissedCount());
+    EXPECT_GT(rig.peer->Events("sent").size(), answersBefore + 2);
+    EXPECT_EQ(0, rig.Check().Int("faults_unanswered"));
+    EXPECT_TRUE(StartRig::Told("Instrument message 100 of 4294967295 bytes on channel 1 refused"));
+  }));
+}
+
+// A started unit whose traffic has moved to its terminals leaves its link idle: for 3 minutes it polls every
+// 5 s, counts no time-out and the unit stays. The connection the start-up restarted got its reset request.
+TEST(UnitTcpStart, AnIdleStartedLinkPollsEveryFiveSecondsAndKeepsTheUnit) {
+  EXPECT_TRUE(testsupport::RunInNetNamespace([] {
+    StartRig rig({"--terminal-base", "51000"});
+    StartAnalyzerUnits();
+    ASSERT_TRUE(rig.driver->RunUntil([] { return StartRig::Started(); }, 60000));
+    CInstInitK614* owner = static_cast<CInstInitK614*>(StartRig::Unit()->GetLinkOwner());
+    ASSERT_TRUE(rig.driver->RunUntil([&] { return owner->GetDataLink()->IsHeld(); }, 5000));
+    rig.driver->GivePeerTheClock();
+    rig.driver->Run(180000);
+    const testsupport::PeerEvent check = rig.Check();
+    EXPECT_GE(check.Int("polls"), 35) << check.Get("poll_gaps");
+    EXPECT_GE(check.Int("poll_gap_min"), 4800) << check.Get("poll_gaps");
+    EXPECT_LE(check.Int("poll_gap_max"), 5200) << check.Get("poll_gaps");
+    EXPECT_EQ(0u, owner->GetDataLink()->GetTimeoutCount());
+    // The start-up's handshake restarted the connection: its reset request reached the old one first.
+    EXPECT_EQ(1, check.Int("host_closes"));
+    EXPECT_EQ(0, check.Int("host_closes_without_reset"));
+    ASSERT_TRUE(StartRig::Unit() && StartRig::Unit()->GetInstrument());
+    EXPECT_EQ(0u, StartRig::Unit()->GetInstrument()->GetMissedCount());
+  }));
+}
+
+// The log front end of the question test: a question is a modal message box of the window layer, whose
+// loop the link driver runs.
+struct BoxLog : CLogUIInterface {
+  std::vector<std::string> told;
+  std::vector<int> answers;
+  bool Init() override { return true; }
+  bool Open() override { return true; }
+  std::vector<SMessageItem> Query(const CStr&, int64_t, int64_t, const std::vector<int32_t>&) override { return {}; }
+  bool LastSessionUnclosed() override { return false; }
+  bool Add(const SMessageItem& item) override {
+    told.push_back(item.text.ToUtf8());
+    return true;
+  }
+  int32_t ShowBox(const SMessageItem& item, CWnd*) override {
+    told.push_back(item.text.ToUtf8());
+    const int answer =
+        platform::win::MessageBox(platform::win::kNoWindow, item.text.c_str(), u"Aldrane", platform::win::MB_YESNO);
+    answers.push_back(answer);
+    return answer == platform::win::IDYES ? SMessageReply::kYesOrOk : SMessageReply::kNo;
+  }
+  int32_t Reserved() override { return 0; }
+};
+
+// The missing-calibration question open while the unit is shut down: the unit ends the question (No) and
+// goes only once its modal loop has unwound; a user who answers after the shutdown touches nothing gone.
+TEST(UnitTcpStart, TheCalibrationQuestionEndsWithItsUnit) {
+  EXPECT_TRUE(testsupport::RunInNetNamespace([] {
+    StartRig rig({}, false);
+    auto owned = std::make_unique<BoxLog>();
+    BoxLog* log = owned.get();
+    InstallApplicationLog(std::move(owned));
+    platform::win::WindowSystem& system = platform::win::System();
+    uint32_t openedAt = 0;
+    bool shutDown = false, answered = false;
+    system.SetInputDriver([&] {
+      const platform::win::Hwnd box = system.CurrentModalWindow();
+      if (box != platform::win::kNoWindow && openedAt == 0) openedAt = rig.clock.TickCount();
+      if (openedAt != 0 && !shutDown && rig.clock.TickCount() - openedAt >= 1000) {
+        shutDown = true;
+        EXPECT_TRUE(CInstInitK614::GetStartingUnit()->OnLinkTrouble(CCommInstInitBase::kLinkTroubleLimit));
+      }
+      // Still open 2 s after the shutdown: the user answers Yes.
+      if (shutDown && !answered && box != platform::win::kNoWindow && rig.clock.TickCount() - openedAt >= 3000) {
+        answered = true;
+        system.EndModal(box, platform::win::IDYES);
+      }
+      return rig.driver->Step();
+    });
+    StartAnalyzerUnits();
+    EXPECT_TRUE(rig.driver->RunUntil([] { return !IsInstrumentOperationActive(); }, 60000));
+    rig.driver->Run(1000);
+    system.SetInputDriver(nullptr);
+    EXPECT_TRUE(shutDown);
+    EXPECT_FALSE(answered);
+    EXPECT_EQ(std::vector<int>{platform::win::IDNO}, log->answers);
+    EXPECT_EQ(platform::win::kNoWindow, system.CurrentModalWindow());
+    EXPECT_EQ(0, CUnitRegistry::CountSystems());
+    EXPECT_EQ(nullptr, CInstInitK614::GetStartingUnit());
+    const std::vector<std::string> told = log->told;
+    InstallApplicationLog(nullptr);
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(0u, told.front().rfind("Unit 1 (SN01) has no calibration file", 0));
+    EXPECT_NE(told.end(),
+              std::find(told.begin(), told.end(), "The connection to Unit 1 (SN01) was lost; the unit was shut down."));
+    // Nothing of the unit was asked of the analyzer after the question.
+    for (const auto& e : rig.peer->Events("message")) EXPECT_NE(1, e.Int("chan")) << e.Int("type");
   }));
 }
 

@@ -1,4 +1,6 @@
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -23,6 +25,27 @@ TEST(ProfileWrite, AWriteThatChangesNothingLeavesTheFileAlone) {
   EXPECT_TRUE(platform::profile::WriteString(file, u"private", u"Directory", u"/other/"));
   EXPECT_NE(InodeOf(file), before);
   EXPECT_EQ(platform::profile::GetString(file, u"private", u"Directory", u"", 100), u"/other/");
+}
+
+// Reads of a settled file are kept; a change in place of the same size by another writer is still seen, as
+// is the other file of two read in turn.
+TEST(ProfileWrite, KeptReadsSeeEveryChange) {
+  testsupport::TempFolder folder("profile");
+  const std::string file = (folder.Path() / "a.ini").string();
+  const std::string other = (folder.Path() / "b.ini").string();
+  std::ofstream(file) << "[private]\nValue=1\n";
+  std::ofstream(other) << "[private]\nValue=2\n";
+  std::this_thread::sleep_for(std::chrono::milliseconds(120));
+  EXPECT_EQ(platform::profile::GetInt(file, u"private", u"Value", 0), 1);
+  EXPECT_EQ(platform::profile::GetInt(file, u"private", u"Value", 0), 1);
+  EXPECT_EQ(platform::profile::GetInt(other, u"private", u"Value", 0), 2);
+  EXPECT_EQ(platform::profile::GetInt(file, u"private", u"Value", 0), 1);
+  {
+    std::fstream inPlace(file, std::ios::in | std::ios::out);
+    inPlace.seekp(16);
+    inPlace << '7';
+  }
+  EXPECT_EQ(platform::profile::GetInt(file, u"private", u"Value", 0), 7);
 }
 
 TEST(ProfileWrite, SectionNamesInFileOrder) {

@@ -140,7 +140,7 @@ TEST_F(CLogDatabase, ForeignFilesAreReadAsTheyAre) {
 
 TEST_F(CLogDatabase, LastSessionUnclosedUntilTheClosingEntry) {
   auto log = OpenLog();
-  EXPECT_TRUE(log->LastSessionUnclosed());
+  EXPECT_FALSE(log->LastSessionUnclosed()) << "a new log had no session before";
   ASSERT_TRUE(log->Add(LogItem(1, CStr::CStrFromId(10360), kSeveritySession)));
   EXPECT_FALSE(log->LastSessionUnclosed());
   ASSERT_TRUE(log->Add(LogItem(2, CStr(u"later"))));

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include "common/FileSelectTestFixture.h"
 #include "platform/resources/Resources.h"
 #include "platform/win/dialogs/CommonDialogs.h"
@@ -134,6 +136,37 @@ TEST_F(FileSelectTest, InfoSettingsRoundTripAndFallbacks) {
   // The fallback info remembers nothing.
   GetFallbackDirectoryInfo().Remember(Folder("data"));
   EXPECT_TRUE(GetDirectoryInfo(0).GetFolder().IsEmpty());
+}
+
+// Loading a record the settings file holds whole writes nothing; a missing key is written.
+TEST_F(FileSelectTest, LoadingWritesTheSettingsFileOnlyForMissingKeys) {
+  sfs::create_directories(m_dir / "settings/Samples");
+  const sfs::path ini = m_dir / "settings/aldrane.ini";
+  CFileSelectorInfo first(u"SampleDirectoryInfo", CStr(), u"*.SMP", 0, 0, u"Samples");
+  first.LoadSettings();
+  std::ifstream in(ini);
+  const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(written.find("SortAscending=0"), std::string::npos) << "the missing keys are written";
+
+  const auto inode = [&] {
+    struct stat st {};
+    ::stat(ini.c_str(), &st);
+    return st.st_ino;
+  };
+  const auto before = inode();
+  CFileSelectorInfo again(u"SampleDirectoryInfo", CStr(), u"*.SMP", 0, 0, u"Samples");
+  again.LoadSettings();
+  EXPECT_EQ(inode(), before) << "a whole record is not written again";
+
+  std::ofstream(ini, std::ios::trunc) << written.substr(0, written.find("SortAscending=0"))
+                                      << written.substr(written.find("SortAscending=0") + 16);
+  const auto cut = inode();
+  CFileSelectorInfo third(u"SampleDirectoryInfo", CStr(), u"*.SMP", 0, 0, u"Samples");
+  third.LoadSettings();
+  EXPECT_NE(inode(), cut);
+  std::ifstream back(ini);
+  const std::string restored((std::istreambuf_iterator<char>(back)), std::istreambuf_iterator<char>());
+  EXPECT_NE(restored.find("SortAscending=0"), std::string::npos);
 }
 
 TEST_F(FileSelectTest, SecuredFoldersAreComparedByWholeComponents) {

@@ -1,9 +1,12 @@
 #include "platform/os/files/Profile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
+#include <mutex>
 #include <optional>
 
 #include <fcntl.h>
@@ -142,16 +145,56 @@ bool WriteAll(int fd, const std::string& bytes) {
   return true;
 }
 
+// The last file decoded, kept while its identity, size and change time stay the same: a start-up reads one
+// settings file some hundred times.
+struct SLoaded {
+  std::string file;
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = -1;
+  timespec changed{};
+  timespec modified{};
+  Document doc;
+};
+
+bool SameState(const SLoaded& loaded, const std::string& file, const struct stat& st) {
+  return loaded.file == file && loaded.device == st.st_dev && loaded.inode == st.st_ino && loaded.size == st.st_size &&
+         loaded.changed.tv_sec == st.st_ctim.tv_sec && loaded.changed.tv_nsec == st.st_ctim.tv_nsec &&
+         loaded.modified.tv_sec == st.st_mtim.tv_sec && loaded.modified.tv_nsec == st.st_mtim.tv_nsec;
+}
+
 // The file as it is now; nothing when it is missing or cannot be read.
 std::optional<Document> Load(const std::string& file) {
   if (file.empty()) return std::nullopt;
   int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
+  static std::mutex mutex;
+  static SLoaded last;
+  struct stat st {};
+  const bool stated = ::fstat(fd, &st) == 0;
+  if (stated) {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (SameState(last, file, st)) {
+      ::close(fd);
+      return last.doc;
+    }
+  }
   std::string bytes;
   bool ok = ReadAll(fd, bytes);
   ::close(fd);
   if (!ok) return std::nullopt;
-  return Decode(bytes);
+  Document doc = Decode(bytes);
+  // A file changed within the last ticks of the file system's clock could change again unseen: not kept.
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  const auto ns = [](const timespec& t) { return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec; };
+  constexpr int64_t kSettledNs = 50 * 1000000;
+  const bool settled = ns(now) - std::max(ns(st.st_mtim), ns(st.st_ctim)) > kSettledNs;
+  if (stated && settled) {
+    std::lock_guard<std::mutex> lock(mutex);
+    last = SLoaded{file, st.st_dev, st.st_ino, st.st_size, st.st_ctim, st.st_mtim, doc};
+  }
+  return doc;
 }
 
 // The file that a write replaces: the target of a symbolic link, else the name itself.

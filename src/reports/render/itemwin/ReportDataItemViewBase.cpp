@@ -25,6 +25,10 @@ CReportDataItemViewBase::~CReportDataItemViewBase() {
   m_deferred.clear();
   m_placements.clear();
   // The neighbours must not keep links to a window that is gone.
+  UnlinkFromOthers();
+}
+
+void CReportDataItemViewBase::UnlinkFromOthers() {
   if (m_leftNeighbour && m_leftNeighbour->m_rightNeighbour == this) m_leftNeighbour->m_rightNeighbour = nullptr;
   if (m_rightNeighbour && m_rightNeighbour->m_leftNeighbour == this) m_rightNeighbour->m_leftNeighbour = nullptr;
   if (m_anchorAbove && m_anchorAbove->m_dependentBelow == this) m_anchorAbove->m_dependentBelow = nullptr;
@@ -198,12 +202,15 @@ void CReportDataItemViewBase::SetRectFromDevice(DeviceContext& dc, const Rect& d
 }
 
 void CReportDataItemViewBase::ResetAnchors() {
+  UnlinkFromOthers();
   m_leftNeighbour = m_rightNeighbour = m_anchorAbove = m_dependentBelow = nullptr;
   m_horzMode = m_vertMode = kLinkFree;
   m_layoutDirty = true;
 }
 
 void CReportDataItemViewBase::AnchorBelow(CReportDataItemViewBase& anchor) {
+  // The anchor left behind forgets this window, which may go before it.
+  if (m_anchorAbove && m_anchorAbove->m_dependentBelow == this) m_anchorAbove->m_dependentBelow = nullptr;
   m_anchorAbove = &anchor;
   m_vertMode = kLinkBelowAnchor;
   anchor.m_dependentBelow = this;
@@ -211,6 +218,7 @@ void CReportDataItemViewBase::AnchorBelow(CReportDataItemViewBase& anchor) {
 }
 
 void CReportDataItemViewBase::AnchorRightOf(CReportDataItemViewBase& neighbour) {
+  if (m_leftNeighbour && m_leftNeighbour->m_rightNeighbour == this) m_leftNeighbour->m_rightNeighbour = nullptr;
   m_leftNeighbour = &neighbour;
   m_horzMode = kLinkRightOfNeighbour;
   neighbour.m_rightNeighbour = this;

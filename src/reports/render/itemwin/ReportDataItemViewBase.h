@@ -164,6 +164,8 @@ class CReportDataItemViewBase : public TUpdateViewBase<CReportDataItemBase>,
   int32_t ChainMaxBottom(int direction) const;
   void CollectChain(int direction, std::vector<CReportDataItemViewBase*>& out);
   void ReadDeviceResolution(const platform::win::DeviceContext& dc);
+  // Clears the links of the neighbours and anchors that point back at this window.
+  void UnlinkFromOthers();
 
   int32_t m_ppiX = 0;
   int32_t m_ppiY = 0;

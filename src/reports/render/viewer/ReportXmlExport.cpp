@@ -25,8 +25,9 @@ bool AllowedInXml(char16_t c) { return c == u'\t' || c == u'\n' || c == u'\r' ||
 bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
-// The text as UTF-8 without the characters XML 1.0 forbids (other controls, unpaired surrogates).
-std::string Utf8(const CStr& text) {
+}  // namespace
+
+std::string XmlUtf8(const CStr& text) {
   const std::u16string& in = text.Text();
   std::u16string kept;
   kept.reserve(in.size());
@@ -44,8 +45,10 @@ std::string Utf8(const CStr& text) {
   return kept.size() == in.size() ? text.ToUtf8() : CStr(kept).ToUtf8();
 }
 
+namespace {
+
 void AddText(pugi::xml_node parent, const char* name, const CStr& text) {
-  parent.append_child(name).text().set(Utf8(text).c_str());
+  parent.append_child(name).text().set(XmlUtf8(text).c_str());
 }
 
 // The table number by a classic stream: six significant digits, a full stop.
@@ -106,8 +109,8 @@ void WriteOptionTableXml(const CReportTableData& table, pugi::xml_node parent) {
     CStr label = Trimmed(labels->GetCellText(i));
     if (!label.IsEmpty() && label.Text().back() == u':') label = label.Left(label.GetLength() - 1);
     pugi::xml_node parameter = node.append_child("parameter");
-    parameter.append_attribute("name").set_value(Utf8(label).c_str());
-    parameter.text().set(Utf8(Trimmed(values->GetCellText(i))).c_str());
+    parameter.append_attribute("name").set_value(XmlUtf8(label).c_str());
+    parameter.text().set(XmlUtf8(Trimmed(values->GetCellText(i))).c_str());
   }
 }
 
@@ -119,9 +122,9 @@ void WriteCurveXml(const SReportCurve& curve, pugi::xml_node parent, const SRepo
   pugi::xml_node node = parent.append_child("curve");
   AddText(node, "title", curve.GetNameText());
   pugi::xml_node xData = node.append_child("curvedata");
-  xData.append_attribute("axistitle").set_value(xAxis ? Utf8(xAxis->GetTitleText(true)).c_str() : "");
+  xData.append_attribute("axistitle").set_value(xAxis ? XmlUtf8(xAxis->GetTitleText(true)).c_str() : "");
   pugi::xml_node yData = node.append_child("curvedata");
-  yData.append_attribute("axistitle").set_value(yAxis ? Utf8(yAxis->GetTitleText(true)).c_str() : "");
+  yData.append_attribute("axistitle").set_value(yAxis ? XmlUtf8(yAxis->GetTitleText(true)).c_str() : "");
   const size_t m = std::min(x->GetNumbers().size(), y->GetNumbers().size());
   for (size_t i = 0; i < m; ++i) {
     const double xv = xAxis ? xAxis->ToDisplay(x->GetNumbers()[i]) : x->GetNumbers()[i];
@@ -154,7 +157,7 @@ void WriteItemXml(const CReportDataItemBase& item, pugi::xml_node parent) {
   } else if (const auto* image = dynamic_cast<const CReportImageData*>(&item)) {
     pugi::xml_node node = parent.append_child("image");
     node.append_attribute("type").set_value(image->IsBitmap() ? "bitmapdata" : "metafile");
-    node.text().set(Utf8(image->GetFileName()).c_str());
+    node.text().set(XmlUtf8(image->GetFileName()).c_str());
   }
 }
 
@@ -172,7 +175,7 @@ std::string ReportModelXml(const CReportModel& model) {
   AddText(root, "title", model.GetTitle());
   for (const auto& page : model) {
     pugi::xml_node node = root.append_child("reporttype");
-    node.append_attribute("name").set_value(Utf8(page->GetName()).c_str());
+    node.append_attribute("name").set_value(XmlUtf8(page->GetName()).c_str());
     for (const auto& item : *page) WriteItemXml(*item, node);
   }
   std::ostringstream out;

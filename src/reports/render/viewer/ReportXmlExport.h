@@ -12,5 +12,7 @@ class CReportModel;
 
 // The document's bytes.
 std::string ReportModelXml(const CReportModel& model);
+// The text as UTF-8 without the characters XML 1.0 forbids (other controls, unpaired surrogates).
+std::string XmlUtf8(const CStr& text);
 // The value by "%f" in the C library's current locale (the user's decimal separator).
 std::string FormatFixed(double value);

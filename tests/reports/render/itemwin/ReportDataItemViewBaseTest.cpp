@@ -162,6 +162,15 @@ TEST(ReportDataItemViewBaseTest, AnchoredItemFollowsTheLatestPlacementOfItsAncho
   below.AnchorBelow(shorter);
   EXPECT_EQ(below.Paginate(dc, page, body), 2);
   EXPECT_EQ(below.LastPlacement()->area.top, 972);
+  // The anchors left behind forget the windows, which go before them (their destructors look no further).
+  EXPECT_EQ(anchor.GetDependentBelow(), nullptr);
+  EXPECT_EQ(shorter.GetDependentBelow(), &below);
+  CPlacedView other;
+  beside.AnchorRightOf(other);
+  EXPECT_EQ(anchor.GetRightNeighbour(), nullptr);
+  EXPECT_EQ(other.GetRightNeighbour(), &beside);
+  beside.ResetAnchors();
+  EXPECT_EQ(other.GetRightNeighbour(), nullptr);
 }
 
 TEST(ReportDataItemViewBaseTest, FitToPageShrinksInsteadOfMoving) {
