@@ -11,5 +11,7 @@ CC=gcc CXX=g++ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDe
   -DCMAKE_EXE_LINKER_FLAGS="$flags" -DCMAKE_SHARED_LINKER_FLAGS="$flags" >/dev/null
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_stack_use_after_return=1:strict_init_order=1}
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+# The sanitized program runs slower: the journeys' waits stretch by this much more.
+export ALDRANE_JOURNEY_SLOWDOWN=${ALDRANE_JOURNEY_SLOWDOWN:-3}
 cmake --build "$build" "$@"
 ctest --test-dir "$build" -j"$(nproc)" --output-on-failure --timeout 600

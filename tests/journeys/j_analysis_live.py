@@ -5,7 +5,6 @@ growing in the graph of the running step; the graph's context menu opens the gra
 pressure and logarithmic scale change the axis and are kept in the unit's section of the profile; the review
 shows the finished isotherm."""
 import configparser
-import time
 
 import journey
 from analysis_window import (CLOSE, START, STOP, UNIT, answer_question, choose_sample, close_window, control,
@@ -85,14 +84,20 @@ def run(j):
     shots, seen = [], 0
     if not point_count(sample):
         shots.append((0, j.shot('running-no-points')))
-    deadline = time.monotonic() + 90
-    while time.monotonic() < deadline and control(j, frame, STOP) is not None:
+    def next_point():
+        """The point count once it has grown (and the program has drawn it), or 'done' once the run has ended."""
+        if control(j, frame, STOP) is None:
+            return 'done'
         count = point_count(sample)
-        if count and count > seen:
-            seen = count
-            time.sleep(0.4)
-            shots.append((count, j.shot('running-%d-points' % count)))
-        time.sleep(0.1)
+        return count if count and count > seen else None
+
+    while True:
+        count = j.wait_for(next_point, 'the next point or the end of the run', timeout=90)
+        if count == 'done':
+            break
+        j.wait_idle('the curve drawn with %d points' % count, after=j.serial())
+        seen = count
+        shots.append((count, j.shot('running-%d-points' % count)))
     grown = [(count, curve_pixels(png, rect)) for count, png in shots]
     print('curve pixels by points:', grown)
     assert len(grown) >= 2 and grown[-1][0] >= 3, grown
@@ -106,7 +111,7 @@ def run(j):
     points = len(stored['collected']['table']['points'])
     assert points >= 3, points
     rect = j.wait_for(lambda: graph_rect(j, frame), 'the graph of the review')
-    time.sleep(0.5)
+    j.wait_idle('the review drawn', after=j.serial())
     review = j.shot('review')
     finished = curve_pixels(review, rect)
     assert finished > 200 and finished >= grown[0][1], (finished, grown)
@@ -124,7 +129,7 @@ def run(j):
     j.click(options, id=LOGARITHMIC)
     j.click(options, 'OK')
     j.wait_gone(options)
-    time.sleep(0.5)
+    j.wait_idle('the graph drawn with the new options')
     after = j.shot('absolute-logarithmic')
     changed = changed_pixels(review, after, rect)
     assert changed > 300, changed

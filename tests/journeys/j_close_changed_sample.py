@@ -61,7 +61,7 @@ def run(j):
     j.click(box, '&Yes')
     j.wait_gone(box)
     j.wait_for(lambda: not j.refresh(j.main).control('Sample:'), 'the window to close')
-    after = sample_file.read_sample(str(path))
+    after = sample_file.read_sample(str(j.wait_file(path)))
     assert after['info']['lines'][0] == 'Changed and kept', after['info']['lines']
     j.menu('File', 'Exit')
     assert j.wait_exit() == 0

@@ -8,7 +8,6 @@ picks another smoothing value (the choice list shows it) and the result graph is
 marker dragged on the isotherm recalculates, and the saved sample keeps the new range (its DFT record read back
 by a reader of the record's layout)."""
 import struct
-import time
 
 import journey
 import sample_file
@@ -80,16 +79,9 @@ def run(j):
         drawn = count_colour(image, result['rect'], CURVE_COLORS[0])
         return (counts, drawn) if min(counts) > 40 and drawn > 40 else None
 
-    # The steps draw as they go: the fits are done when two looks a moment apart see the same curves.
-    last = [None]
-
+    # The steps draw as they go, one per idle pass: the fits are done when the program is idle.
     def settled():
-        now = complete()
-        done = now is not None and now == last[0]
-        last[0] = now
-        if not done:
-            time.sleep(0.3)
-        return now if done else None
+        return j.idle() and complete()
 
     counts, drawn = j.wait_for(settled, 'the goodness of fit and the result curves drawn in idle time')
     j.shot('dft-complete')
@@ -118,7 +110,7 @@ def run(j):
     drag(j, grab, left + (grab - left) * 9 // 10, (top + bottom) // 2)
     j.wait_for(lambda: (marker_columns(screen(j), isotherm['rect'], RANGE_BLUE) or [grab])[-1] < grab - 5 or None,
                'the upper range marker to move')
-    j.wait_for(complete, 'the goodness of fit and the result curves drawn again for the new range')
+    j.wait_for(settled, 'the goodness of fit and the result curves drawn again for the new range')
     j.shot('range-dragged')
 
     saved = save_and_read(j, window, sample)

@@ -13,7 +13,7 @@ import journey
 import sample_file
 from isotherm_points import NAY, adsorption_points
 import sample_records
-from sample_window import drag, graphs_beside_table, marker_columns, save_and_read, screen
+from sample_window import SAVE, drag, graphs_beside_table, marker_columns, save_and_read, screen
 
 PO_MMHG = 760.0
 STP_CM3_PER_MMOL = 22.414
@@ -86,11 +86,10 @@ def run(j):
     target = low_x + (high_x - low_x) // 2
     drag(j, high_x, target, (top + bottom) // 2)
 
-    def moved():
-        after = marker_columns(screen(j), transform['rect'])
-        return after if len(after) == 2 and after[1] < high_x - 5 else None
-
-    after = j.wait_for(moved, 'the low-pressure marker of the transform plot to move')
+    # The drop taken: the window holds a change to save, and has drawn the plot for the new range (whose axis may
+    # then end at the new marker).
+    j.wait_for(lambda: j.refresh(window).control(id=SAVE)['enabled'], 'the dragged range taken')
+    after = marker_columns(screen(j), transform['rect'])
     j.shot('range-dragged')
 
     saved = save_and_read(j, window, sample)

@@ -49,16 +49,9 @@ def expected_heats(isotherms, targets):
 
 
 def fill_checked(j, window, text, id, initial):
-    """Types into an edit once the dialog has put its initial text there, until the edit shows the text."""
+    """Types into an edit once the dialog has put its initial text there (fill waits until the edit shows it)."""
     j.wait_for(lambda: j.refresh(window).control(id=id)['text'] == initial, 'the initial text %r' % initial)
-    for _ in range(3):
-        j.fill(window, text, id=id)
-        try:
-            j.wait_for(lambda: j.refresh(window).control(id=id)['text'] == text, 'the text %r' % text, timeout=3)
-            return
-        except journey.JourneyError:
-            j.log.append('the edit %d showed %r for %r' % (id, j.refresh(window).control(id=id)['text'], text))
-    raise journey.JourneyError('the edit %d does not take %r' % (id, text))
+    j.fill(window, text, id=id)
 
 
 def report_heats(j, notebook, pdf):

@@ -6,8 +6,6 @@ change), the contour box turns the contour map into the density map and the lege
 A new regularization is chosen and the sample saved: its record (read by a reader of the record's layout) holds
 the new regularization with the switches, model and exclusions as they were; the window's own choices are no
 part of it."""
-import time
-
 import journey  # first: it puts lib/ on the path
 import hysteresis_sample  # noqa: E402
 import sample_file
@@ -61,15 +59,9 @@ def run(j):
     distributions, isotherms = lower
 
     def settle():
-        """Two equal pictures in a row: the window has redrawn."""
-        last = None
-        for _ in range(40):
-            picture = screen(j)
-            if last is not None and differing(picture, last) == 0:
-                return picture
-            last = picture
-            time.sleep(0.25)
-        return last
+        """The screen once the program has drawn all it was asked to."""
+        j.wait_idle('the window redrawn')
+        return screen(j)
 
     first = settle()
     j.shot('interactive')
@@ -82,7 +74,9 @@ def run(j):
         j.click(window, id=control_id)
         j.wait_for(lambda: [w for w in j.windows() if w.cls == 'ComboLBox'], 'the list of %d' % control_id)
         j.key(*(keys + ['Return']), window=window)
-        j.wait_for(lambda: not [w for w in j.windows() if w.cls == 'ComboLBox'], 'the list of %d closed' % control_id)
+        # Each new selection in the list draws the window anew (seconds each on a loaded machine).
+        j.wait_for(lambda: not [w for w in j.windows() if w.cls == 'ComboLBox'], 'the list of %d closed' % control_id,
+                   timeout=60)
         shown = j.wait_for(lambda: (t := j.refresh(window).control(id=control_id)['text']) == text and t or
                            (text is None and t != was) and t, 'the choice %r' % text)
         return shown

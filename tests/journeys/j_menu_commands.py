@@ -4,7 +4,6 @@ dialog or window opens (and is closed again), a document window opens in the fra
 its setting change (and are changed back), or the debug report reaches the program's output. A report window makes Close All Report Windows available, and that command closes it. File >
 Exit ends the program."""
 import re
-import time
 
 import journey
 
@@ -80,6 +79,7 @@ def switch(j, top, name):
     for expected in (not mark, mark):
         choose(j, top, name)
         j.wait_for(lambda: checked(j, top, name) == expected, '%s > %s checked %s' % (top, name, expected))
+        j.wait_idle()
         stored = private_setting(j, key)
         assert stored == ('1' if expected else '0'), '%s is %r with %s checked %s' % (key, stored, name, expected)
     return '%s (%s was %r)' % ('checked' if mark else 'unchecked', key, value)
@@ -90,19 +90,19 @@ def choose_user_type(j, top, name):
     choose(j, top, name)
     j.wait_for(lambda: all(checked(j, top, other) == (other == name) for other in USER_TYPES),
                'the user type %s checked' % name)
+    j.wait_idle()
     assert private_setting(j, 'UserType') == str(USER_TYPES[name]), private_setting(j, 'UserType')
     assert private_setting(j, 'RestrictUser') == '0', private_setting(j, 'RestrictUser')
     return 'checked, UserType %d' % USER_TYPES[name]
 
 
 def dismiss(j, window):
-    """Closes a dialog the way a user does: Escape, else its Cancel, Close or OK button."""
+    """Closes a dialog the way a user does: Escape, else (the program having answered the key) its Cancel, Close
+    or OK button."""
     j.key('Escape', window=window)
-    deadline = time.time() + 2
-    while time.time() < deadline:
-        if window.hwnd not in tops(j):
-            return
-        time.sleep(journey.POLL)
+    j.wait_for(lambda: window.hwnd not in tops(j) or j.idle(), 'the answer to Escape in %r' % window.title)
+    if window.hwnd not in tops(j):
+        return
     live = j.refresh(window)
     for caption in ('Cancel', 'Close', 'OK', 'No'):
         if live.control(caption):
@@ -114,13 +114,10 @@ def dismiss(j, window):
 
 def dismiss_new(j, before):
     """Closes every window that opened since the picture before, also those that a closed one opens in its
-    turn (a message, then a chooser), until none has come for a moment."""
+    turn (a message, then a chooser), until the program, done with what it was asked, shows no new one."""
     for _ in range(10):
-        quiet_until = time.time() + 0.4
-        new = []
-        while not new and time.time() < quiet_until:
-            new = [w for h, w in tops(j).items() if h not in before]
-            time.sleep(journey.POLL)
+        j.wait_idle()
+        new = [w for h, w in tops(j).items() if h not in before]
         if not new:
             return
         for window in new:

@@ -15,7 +15,7 @@ def run_program(j, extra):
     started = time.time()
     try:
         done = subprocess.run([str(j.program)], env=env, cwd=str(j.files), stdin=subprocess.DEVNULL,
-                              capture_output=True, timeout=20)
+                              capture_output=True, timeout=20 * journey.load_factor())
     except subprocess.TimeoutExpired:
         raise journey.JourneyError('the program with %s did not end' % (extra or 'no display'))
     return done, time.time() - started

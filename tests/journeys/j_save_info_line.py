@@ -26,7 +26,7 @@ def run(j):
     j.wait_for(lambda: not j.refresh(j.main).control(id=1422)['enabled'], 'the save to end')
     j.shot('saved')
 
-    after = sample_file.read_sample(str(path))
+    after = sample_file.read_sample(str(j.wait_file(path)))
     assert after['info']['lines'][0] == TYPED, after['info']['lines']
     assert after['info']['lines'][1:] == before['info']['lines'][1:], after['info']['lines']
     changed = sorted(name for name in before['raw'] if before['raw'][name] != after['raw'].get(name))

@@ -173,7 +173,7 @@ def report_files_text(j, sample):
     out = j.files / ('out-' + sample.stem)
     out.mkdir()
     run = subprocess.run([str(binary), str(source / 'resources'), str(sample), str(out)], capture_output=True,
-                         text=True, timeout=60)
+                         text=True, timeout=60 * journey.load_factor())
     assert run.returncode == 0, 'report-files answered %d: %s' % (run.returncode, run.stderr)
     return subprocess.run(['pdftotext', '-layout', str(out / (sample.stem + '.PDF')), '-'], capture_output=True,
                           text=True, check=True).stdout

@@ -65,11 +65,11 @@ def run(j):
     for save in saves:
         left, top, right, bottom = save['rect']
         j.click_at((left + right) // 2, (top + bottom) // 2)
-        try:
-            j.wait_for(lambda: path.stat().st_mtime_ns != before, 'the saved file', timeout=5)
+        # The program done with the click: either this button saved the file or it is not the sample's.
+        j.wait_for(lambda: path.stat().st_mtime_ns != before or j.idle(), 'the answer to the Save button')
+        if path.stat().st_mtime_ns != before:
             break
-        except journey.JourneyError:
-            continue
+    j.wait_file(path)
     j.shot('saved')
     flags = validation_flags(path)
     expected = [0] * FLAGS

@@ -1,7 +1,10 @@
 """The journeys' harness: the built program on its own Xvfb display, with a temporary HOME and XDG folders and
 the first-run settings, driven through xdotool as a user drives it. Windows are found through the picture of
 the desktop that the program writes when ALDRANE_WINDOW_DUMP names a file (titles, controls with their ids,
-captions and screen rectangles, menu items); the harness waits on that picture, never on the clock alone.
+captions and screen rectangles, menu items) and the program's own marks (the input it has taken, whether it is
+idle, the windows it made that have not shown); the harness waits on that picture, never on the clock alone.
+A wait's bound grows with the machine's load (load_factor), and a journey fails when a window the program made
+for the user stays hidden.
 
 A journey is a file j_<name>.py:
 
@@ -31,10 +34,51 @@ sys.path.insert(0, str(HERE / 'lib'))
 
 DEFAULT_TIMEOUT = 15.0
 POLL = 0.05
+# How long a window made for the user may stay hidden while the program is idle (times load_factor()).
+UNSHOWN_GRACE = 3.0
+# xdotool's key names of the modifiers (their presses are not counted as keys).
+MODIFIER_KEYS = {'ctrl', 'control', 'control_l', 'control_r', 'alt', 'alt_l', 'alt_r', 'shift', 'shift_l',
+                 'shift_r', 'super', 'super_l', 'super_r', 'meta', 'meta_l', 'meta_r', 'hyper_l', 'hyper_r'}
+# xdotool options that take a value.
+VALUED_OPTIONS = {'--delay', '--window', '--repeat', '--repeat-delay', '--terminator'}
 
 
 class JourneyError(AssertionError):
     pass
+
+
+def load_factor():
+    """How much longer than on an idle machine a step may take: the one-minute load per core (at least 1, at most
+    10), times ALDRANE_JOURNEY_SLOWDOWN (default 1) for a machine known to be slow (a sanitizer build)."""
+    try:
+        per_core = os.getloadavg()[0] / (os.cpu_count() or 1)
+    except OSError:
+        per_core = 1.0
+    return max(1.0, min(per_core, 10.0)) * float(os.environ.get('ALDRANE_JOURNEY_SLOWDOWN') or 1)
+
+
+def input_of(args):
+    """What an xdotool command sends the program: (key presses other than the modifiers', mouse presses of
+    the left and right buttons), as the program counts them in its picture's "input"."""
+    command, words, i = args[0], [], 1
+    repeat = 1
+    while i < len(args):
+        word = str(args[i])
+        if word in VALUED_OPTIONS:
+            if word == '--repeat':
+                repeat = int(args[i + 1])
+            i += 2
+            continue
+        if not word.startswith('--'):
+            words.append(word)
+        i += 1
+    if command in ('key', 'keydown'):
+        return sum(1 for w in words if w.split('+')[-1].lower() not in MODIFIER_KEYS) * repeat, 0
+    if command == 'type':
+        return sum(len(w) for w in words), 0
+    if command in ('click', 'mousedown'):
+        return 0, (repeat if words and words[0] in ('1', '3') else 0)
+    return 0, 0
 
 
 def label(text):
@@ -105,6 +149,8 @@ class Journey:
         self.xvfb = None
         self.shots = 0
         self.log = []
+        self.sent = [0, 0]  # keys, presses sent to the running program
+        self.unshown_since = {}  # hwnd -> when the picture first listed it unshown
         self.env = dict(os.environ)
         for var in ('WAYLAND_DISPLAY', 'QT_QPA_PLATFORM', 'SESSION_MANAGER'):
             self.env.pop(var, None)
@@ -123,11 +169,12 @@ class Journey:
 
     def _start_display(self):
         read, write = os.pipe()
-        self.xvfb = subprocess.Popen(['Xvfb', '-displayfd', str(write), '-screen', '0', '1280x1024x24',
+        # Without auto-repeat: a key held down while a loaded machine delays its release is pressed once.
+        self.xvfb = subprocess.Popen(['Xvfb', '-displayfd', str(write), '-screen', '0', '1280x1024x24', '-r',
                                       '-nolisten', 'tcp'], pass_fds=(write,), stderr=subprocess.DEVNULL)
         os.close(write)
         number = b''
-        deadline = time.time() + 10
+        deadline = time.time() + 10 * load_factor()
         while not number.endswith(b'\n') and time.time() < deadline:
             chunk = os.read(read, 16)
             if not chunk:
@@ -149,6 +196,8 @@ class Journey:
             run_env.update(env)
         if self.dump_file.exists():
             self.dump_file.unlink()
+        self.sent = [0, 0]
+        self.unshown_since = {}
         self.stdout = open(self.work / 'program.out', 'ab')
         self.proc = subprocess.Popen([str(self.program)] + [str(a) for a in args], env=run_env, cwd=str(self.files),
                                      stdout=self.stdout, stderr=subprocess.STDOUT)
@@ -173,10 +222,17 @@ class Journey:
 
     def wait_exit(self, timeout=DEFAULT_TIMEOUT):
         """Waits for the program to end; its exit status."""
+        bound = timeout * load_factor()
         try:
-            return self.proc.wait(timeout)
+            return self.proc.wait(bound)
         except subprocess.TimeoutExpired:
-            raise JourneyError('the program did not end within %.0f s' % timeout)
+            raise JourneyError('the program did not end within %.0f s' % bound)
+
+    def finish(self):
+        """The journey's last check: while the program runs, every window it made for the user shows (or goes)."""
+        if self.running():
+            self.wait_for(lambda: not (self.picture() or {}).get('unshown'), 'the windows made to show',
+                          timeout=3 * UNSHOWN_GRACE)
 
     def close(self):
         if self.proc is not None and self.proc.poll() is None:
@@ -188,21 +244,31 @@ class Journey:
         if not os.environ.get('ALDRANE_JOURNEY_KEEP'):
             shutil.rmtree(self.work, ignore_errors=True)
 
+    def note(self, text):
+        """A line of the journey's output at once (a step done again, a bound stretched by the load)."""
+        print('journey %s: %s' % (self.name, text), flush=True)
+
     # ---- what the desktop shows ----
 
     def picture(self):
-        """The program's last picture of its windows (a dict), or None before the first."""
-        for _ in range(20):
+        """The program's last picture of its windows (a dict), or None before the first. The program renames each
+        picture into place whole; one that cannot be read is read again (and noted)."""
+        for attempt in range(20):
             try:
                 return json.loads(self.dump_file.read_text())
             except FileNotFoundError:
                 return None
-            except (ValueError, OSError):
-                time.sleep(0.01)
+            except (ValueError, OSError) as error:
+                self.note('the window picture could not be read (%s): read again' % error)
+                time.sleep(0.01 * (attempt + 1))
         return None
 
     def windows(self):
+        """The windows of the first picture that shows the input sent so far taken."""
         picture = self.picture()
+        if not self.taken(picture):
+            self.wait_for(lambda: True, 'the program to take the input sent')
+            picture = self.picture()
         return [Window(w) for w in picture['windows']] if picture else []
 
     def find_window(self, title=None, cls=None, has=None):
@@ -220,18 +286,92 @@ class Journey:
             return w
         return None
 
+    def taken(self, picture=None):
+        """Whether the program's picture shows all the input sent to it taken (a picture without the marks, of a
+        program that has ended, counts as taken)."""
+        picture = picture if picture is not None else self.picture()
+        if not picture or 'input' not in picture or not self.running():
+            return True
+        return picture['input']['keys'] >= self.sent[0] and picture['input']['presses'] >= self.sent[1]
+
+    def idle(self):
+        """The latest picture shows the program idle (its loop waits for input with nothing queued, no idle work
+        and no paint left) after taking all the input sent to it: the answer to that input is on the screen."""
+        picture = self.picture()
+        return bool(picture) and self.taken(picture) and picture.get('idle', True)
+
+    def serial(self):
+        """The serial of the latest picture (0 before the first): a picture of a higher serial was written later
+        (the program writes one at least each second)."""
+        picture = self.picture()
+        return picture.get('serial', 0) if picture else 0
+
+    def wait_idle(self, what='the program to finish the step', timeout=DEFAULT_TIMEOUT, after=None):
+        """Waits until the program has done all it was asked (see idle); with after (a serial), in a picture
+        written after that one: for what the program does by itself (a point measured, a file it wrote)."""
+        def done():
+            picture = self.picture()
+            return self.idle() and (after is None or (picture or {}).get('serial', after + 1) > after)
+        self.wait_for(done, what, timeout)
+
+    def check_shown(self, picture=None):
+        """Fails when a window the program made for the user (a dialog or a captioned window, its picture's
+        "unshown") has stayed hidden for UNSHOWN_GRACE seconds while the program was idle."""
+        picture = picture if picture is not None else self.picture()
+        if not picture:
+            return
+        now = time.monotonic()
+        listed = {w['hwnd']: w for w in picture.get('unshown', [])}
+        for hwnd in list(self.unshown_since):
+            if hwnd not in listed:
+                del self.unshown_since[hwnd]
+        for hwnd in listed:
+            self.unshown_since.setdefault(hwnd, now)
+        if not picture.get('idle') or not self.taken(picture):
+            return
+        grace = UNSHOWN_GRACE * load_factor()
+        for hwnd, w in listed.items():
+            if now - self.unshown_since[hwnd] > grace:
+                raise JourneyError('the program made the window %r (class %s, owner %s) and never showed it (hidden '
+                                   'for %.1f s while idle)' % (w['title'], w['class'], w['owner'],
+                                                               now - self.unshown_since[hwnd]))
+
     def wait_for(self, condition, what, timeout=DEFAULT_TIMEOUT, check_exit=True):
-        deadline = time.time() + timeout
+        """Waits until condition() answers a true value (and answers it), looking only at pictures that show the
+        input sent so far taken. The bound is timeout times the machine's load factor, taken anew at each look;
+        while the program is still taking the input sent (each key or press it takes), the bound counts from its
+        last one."""
+        started = since = time.monotonic()
+        stretched = 1.0
+        progress = None
         while True:
             if check_exit and self.proc is not None and self.proc.poll() is not None:
                 raise JourneyError('the program ended (status %s) while waiting for %s\n%s' %
                                    (self.proc.returncode, what, self.program_output()[-3000:]))
-            value = condition()
-            if value:
-                return value
-            if time.time() > deadline:
+            picture = self.picture()
+            self.check_shown(picture)
+            if self.taken(picture):
+                value = condition()
+                if value:
+                    waited = time.monotonic() - started
+                    if waited > timeout:
+                        self.note('waited %.1f s for %s (bound %.0f s, x%.1f for the load%s)' %
+                                  (waited, what, timeout, stretched,
+                                   ', counted from the last input taken' if since > started else ''))
+                    return value
+            else:
+                taken = tuple(picture['input'].values())
+                if taken != progress:
+                    if progress is not None:
+                        since = time.monotonic()
+                    progress = taken
+            stretched = max(stretched, load_factor())
+            if time.monotonic() - since > timeout * stretched:
                 self.shot('timeout')
-                raise JourneyError('timed out waiting for %s; windows: %s' % (what, self.windows()))
+                taken = picture.get('input') if picture else None
+                raise JourneyError('timed out after %.1f s waiting for %s; input sent %r, taken %r; keyboard on %s; '
+                                   'windows: %s' % (time.monotonic() - started, what, self.sent, taken,
+                                                    self._keyboard_focus(), self.windows()))
             time.sleep(POLL)
 
     def wait_window(self, title=None, cls=None, has=None, timeout=DEFAULT_TIMEOUT):
@@ -255,8 +395,21 @@ class Journey:
                 return w
         raise JourneyError('the window %r is gone' % (window,))
 
+    def holds_open(self, path):
+        """Whether the running program has the file open."""
+        if not self.running():
+            return False
+        target = os.path.realpath(path)
+        fds = Path('/proc/%d/fd' % self.proc.pid)
+        try:
+            links = [os.readlink(fd) for fd in fds.iterdir()]
+        except OSError:
+            return False
+        return target in links
+
     def wait_file(self, path, timeout=DEFAULT_TIMEOUT):
-        """Waits until the file exists and its size holds still for a moment."""
+        """Waits until the file exists, is not empty and the program has closed it; a file it keeps open is
+        ready once the program is idle with it the same size as at the look before."""
         path = Path(path)
         last = -1
 
@@ -267,23 +420,42 @@ class Journey:
             size = path.stat().st_size
             steady = size == last and size > 0
             last = size
-            return steady
+            return size > 0 and not self.holds_open(path) or steady and self.idle()
         self.wait_for(ready, 'the file %s' % path, timeout)
         return path
 
     # ---- input ----
 
     def xdo(self, *args):
-        # A pointer move or a focus can fail while the X server is busy; both are safe to repeat.
-        tries = 3 if args and args[0] in ('mousemove', 'windowfocus') else 1
-        for attempt in range(tries):
-            try:
-                subprocess.run(['xdotool'] + list(args), env=self.env, check=True, stdout=subprocess.DEVNULL)
+        """Runs xdotool; the keys and presses it sends are counted (see taken). A pointer move or a focus that a
+        busy X server refuses, and a command that could not reach the display, are run again (and noted)."""
+        repeatable = args and args[0] in ('mousemove', 'windowfocus')
+        for attempt in range(3):
+            done = subprocess.run(['xdotool'] + [str(a) for a in args], env=self.env, stdout=subprocess.DEVNULL,
+                                  stderr=subprocess.PIPE, text=True)
+            if done.returncode == 0:
+                keys, presses = input_of(args)
+                self.sent[0] += keys
+                self.sent[1] += presses
                 return
-            except subprocess.CalledProcessError:
-                if attempt + 1 == tries:
-                    raise
-                time.sleep(0.2)
+            unreached = "Can't open display" in done.stderr
+            if attempt == 2 or not (repeatable or unreached):
+                raise JourneyError('xdotool %s failed (status %d): %s' % (' '.join(map(str, args)), done.returncode,
+                                                                        done.stderr.strip()))
+            self.note('xdotool %s failed (%s), run again' % (' '.join(map(str, args)), done.stderr.strip()))
+            self.wait_for(self._display_answers, 'the X server to answer', check_exit=False)
+
+    def _keyboard_focus(self):
+        """The X window with the keyboard focus and the program's windows of that id (for a failure's account)."""
+        done = subprocess.run(['xdotool', 'getwindowfocus'], env=self.env, capture_output=True, text=True)
+        xid = done.stdout.strip()
+        picture = self.picture() or {}
+        mine = [w['title'] or w['class'] for w in picture.get('windows', []) if str(w.get('xid')) == xid]
+        return '%s %s' % (xid or '?', mine or '(no window of the program)')
+
+    def _display_answers(self):
+        return subprocess.run(['xdotool', 'getdisplaygeometry'], env=self.env, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL).returncode == 0
 
     def _focus(self, window):
         if window is None:
@@ -320,18 +492,21 @@ class Journey:
 
     def fill(self, window, text, id=None, into=None):
         """Clicks an edit control (by id, or the one whose caption matches into) and replaces its text; waits
-        until the control shows it. A loaded display can lose a typed key: the text is typed again then."""
+        until the program has taken the keys and the control shows the text. Should it show another text, the
+        text is typed again (and that is noted)."""
         for attempt in range(3):
             control = self.click(window, text=into, id=id)
             self.key('ctrl+a', 'BackSpace', window=window)
             self.type(text, window=window)
-            try:
-                self.wait_for(lambda: self.refresh(window).control(id=control['id'])['text'] == text,
-                              'the typed text %r' % text, timeout=3 + 2 * attempt)
+            shown = self.wait_for(lambda: ((t := self.refresh(window).control(id=control['id'])['text']) == text or
+                                           self.idle()) and (t,), 'the typed text %r taken' % text)[0]
+            if shown == text:
                 return
-            except JourneyError:
-                if attempt == 2:
-                    raise
+            if attempt == 2:
+                raise JourneyError('the edit %d of %r shows %r after typing %r three times' %
+                                   (control['id'], window.title, shown, text))
+            self.note('the edit %d of %r showed %r after typing %r: typed again' % (control['id'], window.title,
+                                                                                   shown, text))
 
     def show_edit_view(self, window):
         """In a document window that opened on a named view (a report's interactive window), chooses the first
@@ -435,6 +610,7 @@ def main(run):
     j = Journey(name, sys.argv[1], sys.argv[2])
     try:
         run(j)
+        j.finish()
     except Exception as error:
         if j.xvfb is not None:
             j.shot('failure')

@@ -309,7 +309,7 @@ int CK614App::Main(int argc, char** argv) {
   platform::win::WindowSystem& system = platform::win::System();
   platform::desktop::Presenter presenter(system);
   presenter.DriveLoops();
-  platform::desktop::StartWindowDump(system, [&presenter](platform::win::Hwnd h) { return presenter.NativeId(h); });
+  platform::desktop::StartWindowDump(system, presenter);
   platform::desktop::InstallDesktopChoosers();
   InstallMessageBoxPresenter();
   InstallWindowListDialog();

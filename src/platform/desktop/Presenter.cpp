@@ -19,6 +19,8 @@
 #include <QSocketNotifier>
 #include <QStyleHints>
 #include <QTimer>
+#include <utility>
+#include <vector>
 
 #include "platform/desktop/KeyMap.h"
 #include "platform/desktop/Surface.h"
@@ -100,6 +102,9 @@ struct Presenter::Impl {
   std::unique_ptr<QTimer> tick;
   QElapsedTimer clock;
   int limitMs = 0;
+  InputCounts input;
+  bool waiting = false;             // a loop with nothing left to do waits for Qt's events
+  std::vector<bool> waitingBefore;  // of the events being handled
   // The layer's descriptors a wait also ends for: a notifier per descriptor and direction, enabled while
   // the layer waits for that event (a notifier that fired stays off until the layer asks again).
   struct SNotifiers {
@@ -344,7 +349,11 @@ void Presenter::DriveLoops(int limitMs) {
   Impl& d = *impl_;
   d.tick = std::make_unique<QTimer>();
   d.tick->setInterval(100);
-  QObject::connect(d.tick.get(), &QTimer::timeout, [&s = d.system] { s.Tick(); });
+  QObject::connect(d.tick.get(), &QTimer::timeout, [this, &s = d.system] {
+    EnterSurfaceEvent();
+    s.Tick();
+    LeaveSurfaceEvent();
+  });
   d.tick->start();
   d.clock.start();
   d.limitMs = limitMs;
@@ -357,8 +366,10 @@ void Presenter::DriveLoops(int limitMs) {
     if (d.inEvents == 0) d.gone.clear();
     if (d.limitMs > 0 && d.clock.elapsed() >= d.limitMs) return false;
     d.SyncNotifiers();
+    const bool wasWaiting = std::exchange(d.waiting, !d.system.IsIdleWorkPending());
     QCoreApplication::processEvents(d.system.IsIdleWorkPending() ? QEventLoop::AllEvents
                                                                  : QEventLoop::WaitForMoreEvents);
+    d.waiting = wasWaiting;
     return true;
   });
 }
@@ -368,8 +379,18 @@ std::uintptr_t Presenter::NativeId(Hwnd h) const {
   return s ? static_cast<std::uintptr_t>(s->winId()) : 0;
 }
 
+Presenter::InputCounts Presenter::InputTaken() const { return impl_->input; }
+
+bool Presenter::Idle() const {
+  // A socket's or a timer's handler served from the wait may have queued messages for the loop.
+  return impl_->waiting && impl_->system.PendingMessages().empty() &&
+         std::none_of(impl_->surfaces.begin(), impl_->surfaces.end(),
+                      [](const auto& entry) { return entry.second->PaintPending(); });
+}
+
 void Presenter::SurfaceKey(Hwnd h, bool down, int qtKey, int qtModifiers, char16_t typed) {
   win::WindowSystem& s = impl_->system;
+  if (down && !IsModifierKey(qtKey)) ++impl_->input.keys;
   if (!s.IsWindow(h)) return;
   const unsigned vk = VirtualKeyOf(qtKey);
   s.SetModifiers(ModifiersOf(qtModifiers));
@@ -387,6 +408,7 @@ void Presenter::SurfaceKey(Hwnd h, bool down, int qtKey, int qtModifiers, char16
 
 void Presenter::SurfaceMouse(Hwnd h, unsigned msg, Point local, unsigned buttons, int qtModifiers, int delta) {
   win::WindowSystem& s = impl_->system;
+  if (msg == win::WM_LBUTTONDOWN || msg == win::WM_LBUTTONDBLCLK || msg == win::WM_RBUTTONDOWN) ++impl_->input.presses;
   if (!s.IsWindow(h)) return;
   const Rect r = SurfaceRect(s, h);
   s.SetModifiers(ModifiersOf(qtModifiers));
@@ -411,9 +433,17 @@ void Presenter::SurfacePointerLeft(Hwnd h) {
   if (impl_->system.IsWindow(h)) win::mousetrack::PointerLeft(impl_->system);
 }
 
-void Presenter::EnterSurfaceEvent() { ++impl_->inEvents; }
+// An event is being handled: the loop it came from waits no longer until it is done.
+void Presenter::EnterSurfaceEvent() {
+  ++impl_->inEvents;
+  impl_->waitingBefore.push_back(std::exchange(impl_->waiting, false));
+}
 
-void Presenter::LeaveSurfaceEvent() { --impl_->inEvents; }
+void Presenter::LeaveSurfaceEvent() {
+  --impl_->inEvents;
+  impl_->waiting = impl_->waitingBefore.back();
+  impl_->waitingBefore.pop_back();
+}
 
 void Presenter::SurfaceActivated(Hwnd h) {
   // The platform's answer to an activation the layer asked for before its latest is stale: followed, it
@@ -467,7 +497,7 @@ void Presenter::OnWindowChange(const win::WindowChange& c) {
     case Kind::Text: d.SyncTitle(c.hwnd); break;
     case Kind::Invalidate:
     case Kind::ZOrder:  // the system's parts of child frames show the active one
-      if (Surface* s = d.Find(d.system.GetTopLevel(c.hwnd))) s->update();
+      if (Surface* s = d.Find(d.system.GetTopLevel(c.hwnd))) s->RequestPaint();
       break;
     case Kind::Activate:
       if (Surface* s = d.Find(c.hwnd); s && s->isVisible() && !s->Frameless()) {

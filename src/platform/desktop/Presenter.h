@@ -72,6 +72,16 @@ class Presenter : public win::WindowObserver {
   void DriveLoops(int limitMs = 0);
   // The native id of a layer window's surface (for desktop tools); 0 when it has none.
   std::uintptr_t NativeId(win::Hwnd h) const;
+  // The input the surfaces have taken from the desktop so far: presses of keys other than the modifiers,
+  // and mouse-button presses (counted as they arrive, before the layer handles them).
+  struct InputCounts {
+    std::uint64_t keys = 0;
+    std::uint64_t presses = 0;
+  };
+  InputCounts InputTaken() const;
+  // Whether the layer's loop waits for input with nothing left to do (no message, no idle work) and no shown
+  // surface waits for the paint of what its window drew.
+  bool Idle() const;
 
   // From the surfaces.
   void PaintSurface(win::Hwnd h, void* qpainter);

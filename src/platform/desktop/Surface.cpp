@@ -37,7 +37,13 @@ Surface::Surface(Presenter& presenter, win::Hwnd hwnd, bool frameless)
   if (frameless) setFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
 }
 
+void Surface::RequestPaint() {
+  paintPending_ = true;
+  update();
+}
+
 void Surface::paintEvent(QPaintEvent* /*event*/) {
+  paintPending_ = false;
   QPainter painter(this);
   presenter_.PaintSurface(hwnd_, &painter);
 }

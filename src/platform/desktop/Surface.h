@@ -18,6 +18,9 @@ class Surface : public QRasterWindow {
   Surface(Presenter& presenter, win::Hwnd hwnd, bool frameless);
   win::Hwnd Window() const { return hwnd_; }
   bool Frameless() const { return frameless_; }
+  // update(), remembering that a shown surface waits for its paint until paintEvent.
+  void RequestPaint();
+  bool PaintPending() const { return paintPending_ && isExposed(); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -45,6 +48,7 @@ class Surface : public QRasterWindow {
   quint64 lastPressTime_ = 0;
   QPointF lastPressAt_;
   bool lastWasDouble_ = false;
+  bool paintPending_ = false;
 };
 
 }  // namespace platform::desktop

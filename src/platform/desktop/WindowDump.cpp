@@ -7,9 +7,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/desktop/Presenter.h"
 #include "platform/win/controls/ButtonControl.h"
 #include "platform/win/controls/EditControl.h"
 #include "platform/win/controls/ListBoxControl.h"
+#include "platform/win/dialogs/Dialog.h"
 #include "platform/win/grid/GridCtrl.h"
 #include "platform/win/menus/Menus.h"
 #include "platform/win/menus/MenuTracking.h"
@@ -178,11 +180,11 @@ void Controls(std::string& out, win::WindowSystem& s, Hwnd parent, bool& first) 
 
 }  // namespace
 
-std::string DumpWindows(const win::WindowSystem& system, const NativeIdOf& nativeId) {
+std::string DumpWindows(const win::WindowSystem& system, const NativeIdOf& nativeId, const std::string& marks) {
   auto& s = const_cast<win::WindowSystem&>(system);
   std::string out = "{\"focus\":" + std::to_string(static_cast<unsigned long long>(s.GetFocus()));
   out += ",\"active\":" + std::to_string(static_cast<unsigned long long>(s.GetActiveWindow()));
-  out += ",\"windows\":[";
+  out += "," + marks + "\"windows\":[";
   bool firstWindow = true;
   const std::vector<Hwnd> popups = win::menu::OpenPopups();
   for (Hwnd h : s.TopLevelWindows()) {
@@ -219,23 +221,95 @@ std::string DumpWindows(const win::WindowSystem& system, const NativeIdOf& nativ
   return out;
 }
 
-void StartWindowDump(win::WindowSystem& system, NativeIdOf nativeId) {
+UnshownWindows::UnshownWindows(win::WindowSystem& system) : system_(system) { system_.AddObserver(this); }
+
+UnshownWindows::~UnshownWindows() { system_.RemoveObserver(this); }
+
+void UnshownWindows::OnWindowChange(const win::WindowChange& change) {
+  switch (change.kind) {
+    case win::WindowChangeKind::Create:
+      if (!(system_.GetStyle(change.hwnd) & (win::WS_CHILD | win::WS_VISIBLE))) unshown_.insert(change.hwnd);
+      break;
+    case win::WindowChangeKind::Show:
+    case win::WindowChangeKind::Style:  // WS_VISIBLE set with the style
+      if (system_.GetStyle(change.hwnd) & win::WS_VISIBLE) unshown_.erase(change.hwnd);
+      break;
+    case win::WindowChangeKind::Destroy: unshown_.erase(change.hwnd); break;
+    default: break;
+  }
+}
+
+bool UnshownWindows::MeantToShow(Hwnd h) const {
+  const std::vector<Hwnd> tops = system_.TopLevelWindows();
+  if (std::find(tops.begin(), tops.end(), h) == tops.end()) return false;  // message-only
+  if (system_.GetClassName(h) != win::kDialogClass && (system_.GetStyle(h) & win::WS_CAPTION) != win::WS_CAPTION)
+    return false;
+  const Hwnd owner = system_.GetOwner(h);
+  if (owner != win::kNoWindow && !system_.IsWindowVisible(owner)) return false;
+  return std::none_of(tops.begin(), tops.end(), [this, h](Hwnd other) { return system_.GetOwner(other) == h; });
+}
+
+std::string UnshownWindows::Json() const {
+  std::string out = "[";
+  for (Hwnd h : unshown_) {
+    if (!MeantToShow(h)) continue;
+    if (out.size() > 1) out += ",";
+    out += "{\"hwnd\":" + std::to_string(static_cast<unsigned long long>(h));
+    out += ",\"class\":";
+    Quoted(out, system_.GetClassName(h));
+    out += ",\"title\":";
+    Quoted(out, system_.GetWindowText(h));
+    out += ",\"owner\":" + std::to_string(static_cast<unsigned long long>(system_.GetOwner(h))) + "}";
+  }
+  return out + "]";
+}
+
+namespace {
+constexpr int kDumpHeartbeatTicks = 10;
+}  // namespace
+
+void StartWindowDump(win::WindowSystem& system, const Presenter& presenter) {
   const char* env = std::getenv("ALDRANE_WINDOW_DUMP");
   if (!env || !*env) return;
   const std::string path = env;
-  auto* timer = new QTimer();  // lives as long as the process
+  auto* unshown = new UnshownWindows(system);  // lives as long as the process, as the timer
+  auto* timer = new QTimer();
   timer->setInterval(100);
-  QObject::connect(timer, &QTimer::timeout,
-                   [&system, path, nativeId = std::move(nativeId), last = std::string()]() mutable {
-                     std::string now = DumpWindows(system, nativeId);
-                     if (now == last) return;
-                     const std::string temporary = path + ".new";
-                     if (std::FILE* f = std::fopen(temporary.c_str(), "wb")) {
-                       const bool whole = std::fwrite(now.data(), 1, now.size(), f) == now.size();
-                       if (std::fclose(f) == 0 && whole && std::rename(temporary.c_str(), path.c_str()) == 0)
-                         last = std::move(now);
-                     }
-                   });
+  const NativeIdOf nativeId = [&presenter](Hwnd h) { return presenter.NativeId(h); };
+  // For the tools' own tests: a dialog over the main window, never shown, once the main window shows.
+  const char* plant = std::getenv("ALDRANE_WINDOW_DUMP_HIDDEN_DIALOG");
+  bool planted = !plant || !*plant;
+  struct Written {
+    std::string picture;  // without its serial
+    unsigned long long serial = 0;
+    int ticksSince = 0;
+  };
+  QObject::connect(
+      timer, &QTimer::timeout, [&system, &presenter, unshown, path, nativeId, planted, last = Written()]() mutable {
+        if (const Hwnd main = system.GetMainWindow(); !planted && system.IsWindowVisible(main)) {
+          planted = true;
+          win::DialogTemplate hidden;
+          hidden.caption = u"Never shown";
+          hidden.rect = win::DluRect{20, 20, 120, 40};
+          win::CreateDialogIndirect(hidden, main, nullptr);
+        }
+        const Presenter::InputCounts input = presenter.InputTaken();
+        const std::string marks =
+            "\"input\":{\"keys\":" + std::to_string(input.keys) + ",\"presses\":" + std::to_string(input.presses) +
+            "},\"idle\":" + (presenter.Idle() ? "true" : "false") + ",\"unshown\":" + unshown->Json() + ",";
+        std::string now = DumpWindows(system, nativeId, marks);
+        // Unchanged, the picture is written again each second: a newer serial tells a reader
+        // that the state it shows is no older than the reader's last look.
+        if (now == last.picture && ++last.ticksSince < kDumpHeartbeatTicks) return;
+        const std::string serial = "{\"serial\":" + std::to_string(last.serial + 1) + ",";
+        const std::string temporary = path + ".new";
+        if (std::FILE* f = std::fopen(temporary.c_str(), "wb")) {
+          const bool whole = std::fwrite(serial.data(), 1, serial.size(), f) == serial.size() &&
+                             std::fwrite(now.data() + 1, 1, now.size() - 1, f) == now.size() - 1;
+          if (std::fclose(f) == 0 && whole && std::rename(temporary.c_str(), path.c_str()) == 0)
+            last = Written{std::move(now), last.serial + 1, 0};
+        }
+      });
   timer->start();
 }
 

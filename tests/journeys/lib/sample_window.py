@@ -8,7 +8,9 @@ SAVE = 1422
 
 
 def screen(j):
+    """The screen once the program has drawn all it was asked to (j.wait_idle)."""
     from PIL import ImageGrab
+    j.wait_idle('the program to draw')
     return ImageGrab.grab(xdisplay=j.display).convert('RGB')
 
 

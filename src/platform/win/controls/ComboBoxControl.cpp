@@ -212,12 +212,13 @@ LResult ComboProc(WindowSystem& s, const Message& m) {
       }
       if (!d || d->items.empty()) return 0;
       const int n = static_cast<int>(d->items.size());
-      if (m.wParam == VK_DOWN)
-        ComboUserSelect(m.hwnd, std::min(n - 1, d->cur + 1));
-      else if (m.wParam == VK_UP)
-        ComboUserSelect(m.hwnd, std::max(0, d->cur - 1));
-      else if (m.wParam == VK_F4)
+      // At the end of the list an arrow selects nothing new and tells nothing.
+      const int next = m.wParam == VK_DOWN ? std::min(n - 1, d->cur + 1) : std::max(0, d->cur - 1);
+      if (m.wParam == VK_DOWN || m.wParam == VK_UP) {
+        if (next != d->cur) ComboUserSelect(m.hwnd, next);
+      } else if (m.wParam == VK_F4) {
         combobox::ShowDropDown(m.hwnd, !d->dropped);
+      }
       return 0;
     }
     case WM_LBUTTONDOWN:

@@ -63,6 +63,7 @@ TEST_F(ComboBoxControlTest, TheDroppedListIsAPopupThatPicksOnReleaseAndCancelsOn
   s.PressKey(VK_F4);
   s.PressKey(VK_DOWN);
   EXPECT_EQ(s.GetWindowText(combo), u"three");
+  s.PressKey(VK_DOWN);  // the last already: no second selection change
   s.PressKey(VK_RETURN);
   s.PressKey(VK_F4);
   s.PressKey(VK_ESCAPE);
