@@ -7,7 +7,6 @@ A second run on a sample whose conditions ask for the tube seal: the seal prompt
 Continue lets the run go on, the header's Mark Failed marks the port failed and Acknowledge clears the mark (its
 log says both)."""
 import re
-import time
 
 from PIL import Image, ImageChops
 
@@ -183,7 +182,7 @@ def first_run(j, frame, first, second):
     assert len(points(port2)) == TARGETS and port2['attributes'][3] == '1', port2['attributes']
     assert any('has finished' in t and 'port 2' in t for t in log_texts(second)), log_texts(second)
     # The review names both samples: the Sample column holds its heading and two rows of text.
-    time.sleep(0.5)
+    j.wait_idle('the review drawn', after=j.serial())
     rows = sample_column_rows(j, frame, 'review')
     assert len(rows) == 3, ('the Sample column does not name both samples', rows)
 

@@ -9,7 +9,6 @@ adsorptive N2 (the shipped adsorptive chosen in the sample's window when the imp
 BJH and DFT sheets hold their pore tables; the DFT total pore volume is within 2 % of scipy's nnls of the
 shipped kernel's source table against the measured points."""
 import csv
-import time
 
 import numpy
 
@@ -57,11 +56,11 @@ def type_texts(j, dialog):
     """The file types of the import dialog, read while stepping down its opened type box from the first."""
     j.click(dialog, id=TYPES)
     j.key(*(['Up'] * 10), window=dialog)
-    time.sleep(0.5)
+    j.wait_idle('the first file type')
     texts = [j.refresh(dialog).control(id=TYPES)['text']]
     for _ in range(10):
         j.key('Down', window=dialog)
-        time.sleep(0.3)
+        j.wait_idle('the next file type')
         text = j.refresh(dialog).control(id=TYPES)['text']
         if text == texts[-1]:
             break
@@ -130,7 +129,9 @@ def tick(j, options, text_start, list_id=1221):
     row = next(item for item in j.refresh(options).control(id=list_id)['items'] if item['text'].startswith(text_start))
     left, top, _, bottom = row['rect']
     j.click_at(left + 6, (top + bottom) // 2)
-    time.sleep(0.8)
+    # The program's pictures while idle come once a second: after three, a later click is not a second one.
+    for _ in range(3):
+        j.wait_idle('the row ticked', after=j.serial())
 
 
 def report_options(j, sample):
@@ -224,7 +225,7 @@ def choose_shipped_n2(j, sample):
         j.wait_for(lambda: dropped(j), 'the adsorptives')
         j.key(*(['Home'] + ['Down'] * (steps - 1) + ['Return']), window=window)
         j.wait_for(lambda: not dropped(j), 'the adsorptives closed')
-        time.sleep(0.5)
+        j.wait_idle('the adsorptive chosen')
         chosen = j.refresh(window).control(id=ADSORPTIVE)['text']
         if is_nitrogen(chosen) or chosen.startswith('(new gas)'):
             break
