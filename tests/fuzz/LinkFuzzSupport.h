@@ -9,9 +9,9 @@
 #include <new>
 #include <vector>
 
+#include "foundation/messages/UserMessage.h"
 #include "instrument/link/CommPhysicalLocal.h"
 #include "instrument/link/CommStartupFE.h"
-#include "foundation/messages/UserMessage.h"
 #include "instrument/link/DeviceK614.h"
 #include "platform/win/WindowSystem.h"
 #include "scripts/ScrCommTransport.h"
