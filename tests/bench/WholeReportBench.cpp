@@ -1,5 +1,6 @@
-// The whole isotherm report of one sample on disk, alone and with 25 overlay files (1 and 26 data sets of
-// 50 points): the report run that builds the model, the layout of its pages for an A4 sheet, and the PDF.
+// The whole isotherm report of one sample on disk, alone and with 4, 9 and 25 overlay files (1, 5, 10 and 26
+// data sets of 50 points): the report run that builds the model, the layout of its pages for an A4 sheet, and the PDF.
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -53,6 +54,9 @@ struct SReportWorld {
     for (int i = 1; i <= CGasAdsReportGen::kOverlaySlots; ++i)
       overlays.push_back(MakeSample("O" + std::to_string(i), {}));
     alone = MakeSample("ALONE", {});
+    for (const ptrdiff_t count : {4, 9})
+      withSome.push_back(
+          MakeSample("S" + std::to_string(count), std::vector<CStr>(overlays.begin(), overlays.begin() + count)));
     withOverlays = MakeSample("S0", overlays);
   }
   // ALDRANE_BENCH_KEEP keeps the files (the samples and the last PDF) for a look.
@@ -89,12 +93,20 @@ struct SReportWorld {
     sample.SaveAsFile(CFileSpec());
     return path.GetFullPath();
   }
-  const CStr& SampleOf(int64_t dataSets) const { return dataSets > 1 ? withOverlays : alone; }
+  const CStr& SampleOf(int64_t dataSets) const {
+    switch (dataSets) {
+      case 1: return alone;
+      case 5: return withSome[0];
+      case 10: return withSome[1];
+      default: return withOverlays;
+    }
+  }
 
   CStandardKeys keys;
   fs::path folder;
   std::vector<CStr> overlays;
   CStr alone;
+  std::vector<CStr> withSome;  // 4 and 9 overlays
   CStr withOverlays;
 };
 
@@ -121,7 +133,7 @@ void BM_WholeReportBuild(benchmark::State& state) {
   for (auto _ : state) pages = BuildReport(path)->GetPageCount();
   state.counters["pages"] = static_cast<double>(pages);
 }
-BENCHMARK(BM_WholeReportBuild)->Arg(1)->Arg(26)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeReportBuild)->Arg(1)->Arg(5)->Arg(10)->Arg(26)->Unit(benchmark::kMillisecond);
 
 void BM_WholeReportLayout(benchmark::State& state) {
   platform::win::System().Reset();
@@ -136,7 +148,7 @@ void BM_WholeReportLayout(benchmark::State& state) {
   state.counters["sheets"] = sheets;
   platform::win::System().Reset();
 }
-BENCHMARK(BM_WholeReportLayout)->Arg(1)->Arg(26)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeReportLayout)->Arg(1)->Arg(5)->Arg(10)->Arg(26)->Unit(benchmark::kMillisecond);
 
 // The export of a built model: layout, drawing and the PDF file.
 void BM_WholeReportPdf(benchmark::State& state) {
@@ -148,6 +160,6 @@ void BM_WholeReportPdf(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(fs::file_size(World().folder / "report.pdf"));
   platform::win::System().Reset();
 }
-BENCHMARK(BM_WholeReportPdf)->Arg(1)->Arg(26)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeReportPdf)->Arg(1)->Arg(5)->Arg(10)->Arg(26)->Unit(benchmark::kMillisecond);
 
 }  // namespace

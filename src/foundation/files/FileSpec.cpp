@@ -5,6 +5,7 @@
 #include <istream>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <boost/filesystem/operations.hpp>
@@ -87,15 +88,55 @@ CStr JoinDirectories(const CStr& a, const CStr& b) {
 
 // ---- construction ----
 
-CFileSpec::CFileSpec(const CFileSpec& other) : CBaseDataContainer() { SetPath(other.m_fullPath); }
+CFileSpec::CFileSpec(const CFileSpec& other) : CBaseDataContainer() { CopyParts(other); }
+CFileSpec::CFileSpec(CFileSpec&& other) noexcept : CBaseDataContainer() { MoveParts(other); }
 CFileSpec::CFileSpec(const CStr& path) { SetPath(path); }
 CFileSpec::CFileSpec(const char16_t* path) {
   if (path) SetPath(CStr(path));
 }
 
 CFileSpec& CFileSpec::Assign(const CFileSpec& other) {
-  if (this != &other) SetPath(other.m_fullPath);
+  if (this != &other) CopyParts(other);
   return *this;
+}
+
+CFileSpec& CFileSpec::operator=(CFileSpec&& other) noexcept {
+  if (this != &other) MoveParts(other);
+  return *this;
+}
+
+void CFileSpec::CopyParts(const CFileSpec& other) {
+  if (!other.m_parsed) {
+    SetPath(other.m_fullPath);
+    return;
+  }
+  m_fullPath = other.m_fullPath;
+  m_root = other.m_root;
+  m_directory = other.m_directory;
+  m_name = other.m_name;
+  m_extension = other.m_extension;
+  m_folder = other.m_folder;
+  m_fileName = other.m_fileName;
+  m_networkPath = other.m_networkPath;
+  m_parsed = true;
+}
+
+// A value to be parsed again is parsed from the other's text (an allocation failure there ends the program).
+void CFileSpec::MoveParts(CFileSpec& other) noexcept {
+  if (!other.m_parsed) {
+    SetPath(other.m_fullPath);
+  } else {
+    m_fullPath = std::move(other.m_fullPath);
+    m_root = std::move(other.m_root);
+    m_directory = std::move(other.m_directory);
+    m_name = std::move(other.m_name);
+    m_extension = std::move(other.m_extension);
+    m_folder = std::move(other.m_folder);
+    m_fileName = std::move(other.m_fileName);
+    m_networkPath = other.m_networkPath;
+    m_parsed = true;
+  }
+  other.Clear();
 }
 
 CFileSpec& CFileSpec::Assign(const CStr& path) {
@@ -209,6 +250,9 @@ void CFileSpec::Recompose() {
     m_folder = m_root + CStr(u"/");
   }
   m_fullPath = (m_root.IsEqualText(u"/") ? m_folder : m_root + m_directory) + m_fileName;
+  // A part setter may leave parts that the full path would not parse to (SetNameFromPath("b.c") without an
+  // extension); SetPath marks its own result again.
+  m_parsed = false;
 }
 
 void CFileSpec::SetPath(const CStr& path) {
@@ -226,6 +270,7 @@ void CFileSpec::SetPath(const CStr& path) {
     SetFolderFromText(work);
   }
   Recompose();
+  m_parsed = true;
 }
 
 void CFileSpec::SetFolder(const CStr& folder) {
@@ -288,6 +333,7 @@ void CFileSpec::Clear() {
   m_folder.Empty();
   m_fileName.Empty();
   m_networkPath = 0;
+  m_parsed = true;
 }
 
 void CFileSpec::ResolveRelative(const CFileSpec& base) {

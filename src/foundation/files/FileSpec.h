@@ -20,8 +20,11 @@ struct STypeValue;
 class CFileSpec : public CBaseDataContainer {
  public:
   CFileSpec() = default;
-  // Copies parse the other value's full path (the network-path flag is worked out again).
+  // A copy takes the other value's parts when they are the ones its full path parses to; a value changed by
+  // a part setter is parsed again from its full path (the network-path flag worked out again). A moved-from
+  // value is empty.
   CFileSpec(const CFileSpec& other);
+  CFileSpec(CFileSpec&& other) noexcept;
   CFileSpec(const CStr& path);      // NOLINT: paths convert from texts
   CFileSpec(const char16_t* path);  // NOLINT; a null pointer gives the empty value
   ~CFileSpec() override = default;
@@ -29,6 +32,7 @@ class CFileSpec : public CBaseDataContainer {
   static CFileSpec CFileSpecFromCStr(const CStr& path) { return CFileSpec(path); }
 
   CFileSpec& operator=(const CFileSpec& other) { return Assign(other); }
+  CFileSpec& operator=(CFileSpec&& other) noexcept;
   CFileSpec& Assign(const CFileSpec& other);
   CFileSpec& Assign(const CStr& path);
   CFileSpec& Assign(const char16_t* path);
@@ -126,6 +130,8 @@ class CFileSpec : public CBaseDataContainer {
   void SetDirectoryFromText(const CStr& text);
   void SetFolderFromText(const CStr& text);
   void Recompose();
+  void CopyParts(const CFileSpec& other);
+  void MoveParts(CFileSpec& other) noexcept;
 
   CStr m_fullPath;
   CStr m_root;
@@ -135,6 +141,8 @@ class CFileSpec : public CBaseDataContainer {
   CStr m_folder;
   CStr m_fileName;
   int32_t m_networkPath = 0;
+  // The parts are those SetPath gives for m_fullPath: a copy can take them as they are.
+  bool m_parsed = true;
 };
 
 // The empty path, passed where an operation takes a path but no file is meant.

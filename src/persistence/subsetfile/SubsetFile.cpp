@@ -340,7 +340,10 @@ bool CSubsetFile::Reopen() {
   if (!HasStream()) return false;
   const bool writable = m_stream.IsWritable();
   // Only what was written since the last flush needs making durable; a stream that was only read is not synced.
-  if (m_stream.HasUnsyncedWrites()) m_stream.Flush();
+  if (m_stream.HasUnsyncedWrites())
+    m_stream.Flush();
+  else if (m_keepOpen > 0)
+    return true;
   m_stream.Close();
   int error = m_stream.Open(m_file.GetFullPath().ToUtf8(),
                             writable ? platform::File::Mode::ReadWrite : platform::File::Mode::Read);

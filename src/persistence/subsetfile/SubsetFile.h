@@ -114,7 +114,24 @@ class CSubsetFile : public CBaseHVI, public CSubsetFileErrorNotifyInterface {
   void ReportError(int error) override;
 
   bool CreateOnDisk();
+  // Opens the file on disk again (the stream then reads a file replaced meanwhile), after making what was
+  // written durable. While a keep-open scope is held, a stream without unsynced writes stays as it is.
   bool Reopen();
+  // Held by a document while its parts are read one after another from the file it has just reopened.
+  class CKeepOpenScope {
+   public:
+    explicit CKeepOpenScope(CSubsetFile* file) : m_file(file) {
+      if (m_file) ++m_file->m_keepOpen;
+    }
+    ~CKeepOpenScope() {
+      if (m_file) --m_file->m_keepOpen;
+    }
+    CKeepOpenScope(const CKeepOpenScope&) = delete;
+    CKeepOpenScope& operator=(const CKeepOpenScope&) = delete;
+
+   private:
+    CSubsetFile* m_file;
+  };
   bool RewindStream();
   bool ReadSubset(CFileHVI& subset, bool shared);
   bool ReadSubsetFromFile(CFileHVI& subset);
@@ -248,6 +265,7 @@ class CSubsetFile : public CBaseHVI, public CSubsetFileErrorNotifyInterface {
   std::set<uint16_t> m_pendingDeletes;  // deleted in memory since the last commit
   std::string m_tempPath;               // a new file's name until its first commit
   int m_lockDepth = 0;
+  int m_keepOpen = 0;
   std::string m_storedState;  // header and directory block as read or committed
   uint32_t m_storedEnd = 0;   // end of the used data of the stored state
 };

@@ -125,12 +125,26 @@ struct PainterDeviceContext::Impl {
   const State* state = nullptr;  // the owner's
   mutable FontHandle qfontOf;
   mutable QFont qfont;
-  // Widths of texts measured before, per font (held so that its address names it alone).
-  struct SWidths {
-    FontHandle font;
-    std::unordered_map<std::u16string, int> widths;
+  // Widths of texts measured before, per font description and resolution: every scope that selects a font
+  // makes a new handle for the same font.
+  struct SFontKey {
+    FontDesc desc;
+    int dpi = 0;
+    friend bool operator==(const SFontKey&, const SFontKey&) = default;
   };
-  mutable std::unordered_map<const Font*, SWidths> widthCache;
+  struct SFontKeyHash {
+    size_t operator()(const SFontKey& key) const {
+      const FontDesc& d = key.desc;
+      size_t h = std::hash<std::u16string>()(d.face);
+      for (const int v : {d.pointSize, d.pixelHeight, d.weight, int(d.italic), int(d.underline), int(d.strikeOut),
+                          d.escapement, d.charSet, key.dpi})
+        h = h * 1000003u ^ static_cast<size_t>(v);
+      return h;
+    }
+  };
+  mutable std::unordered_map<SFontKey, std::unordered_map<std::u16string, int>, SFontKeyHash> widthCache;
+  mutable FontHandle widthsOf;
+  mutable std::unordered_map<std::u16string, int>* widths = nullptr;
   static constexpr size_t kMostCachedWidths = 50000;
 
   ~Impl() {
@@ -168,13 +182,16 @@ struct PainterDeviceContext::Impl {
 
   // The advance of a text in the current font; the same labels and names are measured again and again.
   int Advance(const QFontMetrics& metrics, std::u16string_view text) const {
-    SWidths& cache = widthCache[state->font.get()];
-    if (!cache.font) cache.font = state->font;
-    const auto found = cache.widths.find(std::u16string(text));
-    if (found != cache.widths.end()) return found->second;
+    if (widthsOf != state->font) {
+      widths = &widthCache[SFontKey{state->font->desc, state->font->dpi}];
+      widthsOf = state->font;
+    }
+    std::u16string key(text);
+    const auto found = widths->find(key);
+    if (found != widths->end()) return found->second;
     const int width = metrics.horizontalAdvance(ToQString(text));
-    if (cache.widths.size() >= kMostCachedWidths) cache.widths.clear();
-    cache.widths.emplace(std::u16string(text), width);
+    if (widths->size() >= kMostCachedWidths) widths->clear();
+    widths->emplace(std::move(key), width);
     return width;
   }
 

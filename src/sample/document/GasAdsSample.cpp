@@ -123,6 +123,8 @@ CGasAdsSample::~CGasAdsSample() {
 void CGasAdsSample::CreateParts() {
   InitFromFile();
   AskHubOnCreate();
+  // The parts read the file the document has just opened again.
+  const CSubsetFile::CKeepOpenScope keepOpen(GetSubsetFile());
   // A part that cannot be loaded ends the chain: the later parts stay absent.
   m_info = std::make_unique<CGasAdsSmpInfo>(this);
   if (m_info->IsLoaded()) m_tube = std::make_unique<CSampleTube>(this);

@@ -133,6 +133,48 @@ TEST(FileSpecParts, SettersKeepTheOtherParts) {
   EXPECT_EQ(f.GetNetworkPathFlag(), 0);
 }
 
+// Every part of a value, to compare two values whole.
+std::vector<std::string> AllParts(const CFileSpec& f) {
+  return {SpecU8(f.GetFullPath()),  SpecU8(f.GetRoot()),
+          SpecU8(f.GetDirectory()), SpecU8(f.GetName()),
+          SpecU8(f.GetExtension()), SpecU8(f.GetFolder()),
+          SpecU8(f.GetFileName()),  std::to_string(f.GetNetworkPathFlag())};
+}
+
+// A copy or a move keeps the parts it is given; they equal a fresh parse of the full path, also where a part
+// setter left parts that the full path does not parse to.
+TEST(FileSpecParts, CopiesAndMovesEqualAFreshParse) {
+  std::vector<CFileSpec> values;
+  values.reserve(32);  // the setters' values below are kept as made, not copied
+  for (const char16_t* path : {u"/Data/Sample.SMP", u"  /data//x.smp \t", u"\\\\server\\share\\a.txt", u"\\\\\\a\\b.c",
+                               u"//", u"///", u"/p/a.b...", u"/p/....", u"/p/ .smp", u"/a*/b.smp", u"/Data/*.SMP",
+                               u"data\\x.smp", u"a/b/", u"/a/./b/../c.d", u"/x/\xD800y.smp", u"  ", u""})
+    values.emplace_back(CStr(path));
+  CFileSpec& named = values.emplace_back(u"/p/x");
+  named.SetNameFromPath(u"/a/b.c");  // name "b.c", no extension: "/p/b.c" parses to name "b", extension ".c"
+  values.emplace_back(u"/p/x.smp").SetFolder(u"\\\\srv\\vol\\");
+  for (const CFileSpec& value : values) {
+    SCOPED_TRACE(SpecU8(value.GetFullPath()));
+    const std::vector<std::string> parsed = AllParts(CFileSpec(value.GetFullPath()));
+    const CFileSpec copy(value);
+    EXPECT_EQ(AllParts(copy), parsed);
+    CFileSpec assigned(u"/other/o.txt");
+    assigned = value;
+    EXPECT_EQ(AllParts(assigned), parsed);
+    CFileSpec source(value);
+    const CFileSpec moved(std::move(source));
+    EXPECT_EQ(AllParts(moved), parsed);
+    EXPECT_TRUE(source.IsEmpty());  // NOLINT(bugprone-use-after-move): a moved-from value is empty
+    CFileSpec again(value);
+    assigned = std::move(again);
+    EXPECT_EQ(AllParts(assigned), parsed);
+    // A copy of the copy is the same again.
+    EXPECT_EQ(AllParts(CFileSpec(copy)), parsed);
+  }
+  EXPECT_EQ(SpecU8(named.GetName()), "b.c");
+  EXPECT_EQ(SpecU8(CFileSpec(named).GetName()), "b");
+}
+
 TEST(FileSpecParts, ResolvesRelativePaths) {
   const struct {
     const char16_t* path;

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -322,6 +323,30 @@ TEST_F(SubsetFileTest, ReadOnlyFileRefusesWrites) {
   CSubsetFile missing(Path("none.smp"), SHVIIdentity(), CSubsetFile::kModeReadWrite);
   EXPECT_FALSE(missing.IsOpened());
   EXPECT_EQ(missing.GetLastError(), kErrMissingFile);
+}
+
+// Inside a keep-open scope Reopen leaves a read stream as it is; outside, it reads the file that replaced the
+// old one.
+TEST_F(SubsetFileTest, AKeepOpenScopeKeepsAReadStreamOpen) {
+  for (const auto& [name, text] : {std::pair{"k.smp", "old"}, std::pair{"k2.smp", "new"}}) {
+    CSubsetFile made(Path(name), SHVIIdentity(), CSubsetFile::kModeCreate);
+    CTestRecord record(300, text);
+    ASSERT_TRUE(made.WriteSubset(record));
+  }
+  CSubsetFile file(Path("k.smp"), SHVIIdentity(), CSubsetFile::kModeRead);
+  ASSERT_TRUE(file.IsOpened());
+  fs::rename(dir / "k2.smp", dir / "k.smp");
+  const auto readBack = [&] {
+    CTestRecord record(300);
+    return file.ReadSubsetFromFile(record) ? record.data : "<failed>";
+  };
+  {
+    const CSubsetFile::CKeepOpenScope keepOpen(&file);
+    EXPECT_TRUE(file.Reopen());
+    EXPECT_EQ(readBack(), "old");
+  }
+  EXPECT_TRUE(file.Reopen());
+  EXPECT_EQ(readBack(), "new");
 }
 
 TEST_F(SubsetFileTest, OlderLayoutsRead) {

@@ -1,6 +1,8 @@
 #include "reports/render/graph/painters/GraphLegendPainter.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "reports/render/style/ReportFont.h"
 
@@ -36,18 +38,22 @@ platform::win::Point CGraphLegendPainter::GetOriginShift() const {
 
 void CGraphLegendPainter::CollectEntries() {
   m_entries.clear();
+  std::vector<CStr> names;  // of the entries, each formatted once
   for (CGraphCurvePainter* painter : m_curves) {
     if (static_cast<int>(m_entries.size()) >= m_maximum) break;
     if (!painter || painter->GetPointCount() == 0) continue;
     const SReportCurve& curve = painter->GetCurve();
-    const CStr name = curve.GetNameText();
+    CStr name = curve.GetNameText();
     if (name.IsEmpty()) continue;
-    const bool repeated = std::any_of(m_entries.begin(), m_entries.end(), [&](const CGraphCurvePainter* earlier) {
-      const SReportCurve& e = earlier->GetCurve();
-      return e.GetNameText() == name && e.drawStyle == curve.drawStyle && e.penStyle == curve.penStyle &&
-             e.lineColor == curve.lineColor && e.markerShape == curve.markerShape;
-    });
-    if (!repeated) m_entries.push_back(painter);
+    bool repeated = false;
+    for (size_t i = 0; i < m_entries.size() && !repeated; ++i) {
+      const SReportCurve& e = m_entries[i]->GetCurve();
+      repeated = e.drawStyle == curve.drawStyle && e.penStyle == curve.penStyle && e.lineColor == curve.lineColor &&
+                 e.markerShape == curve.markerShape && names[i] == name;
+    }
+    if (repeated) continue;
+    m_entries.push_back(painter);
+    names.push_back(std::move(name));
   }
 }
 
