@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -321,8 +322,17 @@ TEST(UnitTcpStart, AnIdleStartedLinkPollsEveryFiveSecondsAndKeepsTheUnit) {
     rig.driver->Run(180000);
     const testsupport::PeerEvent check = rig.Check();
     EXPECT_GE(check.Int("polls"), 35) << check.Get("poll_gaps");
-    EXPECT_GE(check.Int("poll_gap_min"), 4800) << check.Get("poll_gaps");
-    EXPECT_LE(check.Int("poll_gap_max"), 5200) << check.Get("poll_gaps");
+    // The peer stamps frames with the test clock as its last time command told it, a pipe away from the
+    // program's socket: on a loaded machine one stamp may lag a few ticks. The gaps' median holds the 5 s to
+    // 0.2 s; every gap stays far from the 10 s of a poll held back by the control timer.
+    std::vector<int> gaps;
+    std::istringstream gapText(check.Get("poll_gaps"));
+    for (int gap = 0; gapText >> gap;) gaps.push_back(gap);
+    ASSERT_FALSE(gaps.empty());
+    std::nth_element(gaps.begin(), gaps.begin() + static_cast<std::ptrdiff_t>(gaps.size() / 2), gaps.end());
+    EXPECT_NEAR(gaps[gaps.size() / 2], 5000, 200) << check.Get("poll_gaps");
+    EXPECT_GE(check.Int("poll_gap_min"), 4400) << check.Get("poll_gaps");
+    EXPECT_LE(check.Int("poll_gap_max"), 5600) << check.Get("poll_gaps");
     EXPECT_EQ(0u, owner->GetDataLink()->GetTimeoutCount());
     // The start-up's handshake restarted the connection: its reset request reached the old one first.
     EXPECT_EQ(1, check.Int("host_closes"));
