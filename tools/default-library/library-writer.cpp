@@ -21,6 +21,7 @@
 #include "app/settings/FeatureFlags.h"
 #include "app/settings/OptionKeyTable.h"
 #include "app/settings/ProductCapabilityTable.h"
+#include "app/startup/ReportTypesSetUp.h"
 #include "conditions/analysis/GasAdsAnalysisCond.h"
 #include "conditions/PoAndTDC.h"
 #include "conditions/pressure/PressureData.h"
@@ -249,16 +250,7 @@ int main(int argc, char** argv) {
   CreateFileManager(u"K618");
   RegisterProductCapabilities(CStr(u"K618"));
   RegisterGasAdsSubsetTypes();
-  InstallReportFramework();
-  InstallIsothermReportType();
-  InstallSurfaceAreaReportTypes();
-  InstallModelReportTypes();
-  InstallBJHReportTypes();
-  InstallHKReportType();
-  InstallMPReportType();
-  InstallDiffHysteresisReportType();
-  InstallDFTReportTypes();
-  InstallGeneralReportTypes();
+  InstallReportTypes();
   const fs::path lists = folder / "reportlists";
   fs::create_directories(lists, ec);
   BuildDefaultReportList(Spec(lists / ""), CStr(u"library-writer"));

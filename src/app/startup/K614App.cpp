@@ -21,6 +21,7 @@
 #include "app/startup/MessageBoxPresenter.h"
 #include "app/startup/NoviceSubEditors.h"
 #include "app/startup/PictureClipboard.h"
+#include "app/startup/ReportTypesSetUp.h"
 #include "app/StartupServices.h"
 #include "conditions/editors/poandt/PoAndTEditors.h"
 #include "conditions/editors/tables/GasAdsOptionEditors.h"
@@ -136,17 +137,8 @@ void CK614App::SetUpModel() {
   BuildSPCVariableTables();
   RegisterProductCapabilities(kProduct);
   RegisterGasAdsSubsetTypes();
-  InstallReportFramework();
-  InstallIsothermReportType();
-  InstallSurfaceAreaReportTypes();
-  InstallModelReportTypes();
-  InstallBJHReportTypes();
-  InstallHKReportType();
-  InstallMPReportType();
-  InstallDiffHysteresisReportType();
   InstallPythonWorker();
-  InstallDFTReportTypes();
-  InstallGeneralReportTypes();
+  InstallReportTypes();
   InstallReportEditorFaces();
   InstallReportPressuresDialogs();
   InstallImportedDataDialog();

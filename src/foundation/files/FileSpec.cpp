@@ -88,55 +88,46 @@ CStr JoinDirectories(const CStr& a, const CStr& b) {
 
 // ---- construction ----
 
-CFileSpec::CFileSpec(const CFileSpec& other) : CBaseDataContainer() { CopyParts(other); }
-CFileSpec::CFileSpec(CFileSpec&& other) noexcept : CBaseDataContainer() { MoveParts(other); }
+CFileSpec::CFileSpec(const CFileSpec& other) : CBaseDataContainer() { TakePieces(other); }
+CFileSpec::CFileSpec(CFileSpec&& other) noexcept : CBaseDataContainer() {
+  TakePieces(std::move(other));
+  other.Clear();
+}
 CFileSpec::CFileSpec(const CStr& path) { SetPath(path); }
 CFileSpec::CFileSpec(const char16_t* path) {
   if (path) SetPath(CStr(path));
 }
 
 CFileSpec& CFileSpec::Assign(const CFileSpec& other) {
-  if (this != &other) CopyParts(other);
+  if (this != &other) TakePieces(other);
   return *this;
 }
 
 CFileSpec& CFileSpec::operator=(CFileSpec&& other) noexcept {
-  if (this != &other) MoveParts(other);
+  if (this != &other) {
+    TakePieces(std::move(other));
+    other.Clear();
+  }
   return *this;
 }
 
-void CFileSpec::CopyParts(const CFileSpec& other) {
+// The other value's pieces as they are, or its full path parsed again when they are not what it parses to. A
+// moved value leaves its strings behind (a parse from its text allocates: a failure there ends the program).
+template <typename Other>
+void CFileSpec::TakePieces(Other&& other) {
   if (!other.m_parsed) {
     SetPath(other.m_fullPath);
     return;
   }
-  m_fullPath = other.m_fullPath;
-  m_root = other.m_root;
-  m_directory = other.m_directory;
-  m_name = other.m_name;
-  m_extension = other.m_extension;
-  m_folder = other.m_folder;
-  m_fileName = other.m_fileName;
+  m_fullPath = std::forward<Other>(other).m_fullPath;
+  m_root = std::forward<Other>(other).m_root;
+  m_directory = std::forward<Other>(other).m_directory;
+  m_name = std::forward<Other>(other).m_name;
+  m_extension = std::forward<Other>(other).m_extension;
+  m_folder = std::forward<Other>(other).m_folder;
+  m_fileName = std::forward<Other>(other).m_fileName;
   m_networkPath = other.m_networkPath;
   m_parsed = true;
-}
-
-// A value to be parsed again is parsed from the other's text (an allocation failure there ends the program).
-void CFileSpec::MoveParts(CFileSpec& other) noexcept {
-  if (!other.m_parsed) {
-    SetPath(other.m_fullPath);
-  } else {
-    m_fullPath = std::move(other.m_fullPath);
-    m_root = std::move(other.m_root);
-    m_directory = std::move(other.m_directory);
-    m_name = std::move(other.m_name);
-    m_extension = std::move(other.m_extension);
-    m_folder = std::move(other.m_folder);
-    m_fileName = std::move(other.m_fileName);
-    m_networkPath = other.m_networkPath;
-    m_parsed = true;
-  }
-  other.Clear();
 }
 
 CFileSpec& CFileSpec::Assign(const CStr& path) {
@@ -250,7 +241,7 @@ void CFileSpec::Recompose() {
     m_folder = m_root + CStr(u"/");
   }
   m_fullPath = (m_root.IsEqualText(u"/") ? m_folder : m_root + m_directory) + m_fileName;
-  // A part setter may leave parts that the full path would not parse to (SetNameFromPath("b.c") without an
+  // A piece's setter may leave pieces that the full path would not parse to (SetNameFromPath("b.c") without an
   // extension); SetPath marks its own result again.
   m_parsed = false;
 }

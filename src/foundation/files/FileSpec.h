@@ -20,8 +20,8 @@ struct STypeValue;
 class CFileSpec : public CBaseDataContainer {
  public:
   CFileSpec() = default;
-  // A copy takes the other value's parts when they are the ones its full path parses to; a value changed by
-  // a part setter is parsed again from its full path (the network-path flag worked out again). A moved-from
+  // A copy takes the other value's pieces when they are the ones its full path parses to; a value changed by
+  // a piece's setter is parsed again from its full path (the network-path flag worked out again). A moved-from
   // value is empty.
   CFileSpec(const CFileSpec& other);
   CFileSpec(CFileSpec&& other) noexcept;
@@ -130,8 +130,8 @@ class CFileSpec : public CBaseDataContainer {
   void SetDirectoryFromText(const CStr& text);
   void SetFolderFromText(const CStr& text);
   void Recompose();
-  void CopyParts(const CFileSpec& other);
-  void MoveParts(CFileSpec& other) noexcept;
+  template <typename Other>
+  void TakePieces(Other&& other);
 
   CStr m_fullPath;
   CStr m_root;
@@ -141,7 +141,7 @@ class CFileSpec : public CBaseDataContainer {
   CStr m_folder;
   CStr m_fileName;
   int32_t m_networkPath = 0;
-  // The parts are those SetPath gives for m_fullPath: a copy can take them as they are.
+  // The pieces are those SetPath gives for m_fullPath: a copy can take them as they are.
   bool m_parsed = true;
 };
 

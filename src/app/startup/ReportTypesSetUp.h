@@ -1,0 +1,4 @@
+// The report framework and every report type of the standard list, installed in the order their lists need.
+#pragma once
+
+void InstallReportTypes();
