@@ -1,0 +1,103 @@
+#include "python/results/PyRead.h"
+
+#include <limits>
+
+namespace NPyRead {
+
+namespace {
+
+[[noreturn]] void Raise(const std::string& text) { throw CPyReadError(text); }
+
+std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+}  // namespace
+
+const char* TypeName(const CPyValue& value) {
+  switch (value.Kind()) {
+    case EPyKind::None: return "NoneType";
+    case EPyKind::Bool: return "bool";
+    case EPyKind::Int: return "int";
+    case EPyKind::Float: return "float";
+    case EPyKind::Str: return "str";
+    case EPyKind::Bytes: return "bytes";
+    case EPyKind::List: return "list";
+    case EPyKind::Tuple: return "tuple";
+    case EPyKind::Dict: return "dict";
+  }
+  return "object";
+}
+
+bool Truth(const CPyValue& value) {
+  switch (value.Kind()) {
+    case EPyKind::None: return false;
+    case EPyKind::Bool: return value.AsBool();
+    case EPyKind::Int: return value.AsInt() != 0;
+    case EPyKind::Float: return value.AsFloat() != 0.0;
+    case EPyKind::Str:
+    case EPyKind::Bytes: return !value.Text().empty();
+    case EPyKind::List:
+    case EPyKind::Tuple: return !value.Items().empty();
+    case EPyKind::Dict: return !value.Entries().empty();
+  }
+  return false;
+}
+
+const CPyValue& Item(const CPyValue& value, std::string_view key) {
+  switch (value.Kind()) {
+    case EPyKind::Dict:
+      if (const CPyValue* found = value.Find(key)) return *found;
+      Raise("KeyError: " + Quoted(key));
+    case EPyKind::List:
+    case EPyKind::Tuple:
+      Raise(std::string("TypeError: ") + TypeName(value) + " indices must be integers or slices, not str");
+    case EPyKind::Str: Raise("TypeError: string indices must be integers, not 'str'");
+    case EPyKind::Bytes: Raise("TypeError: byte indices must be integers or slices, not str");
+    default: Raise(std::string("TypeError: '") + TypeName(value) + "' object is not subscriptable");
+  }
+}
+
+const CPyValue& Index(const CPyValue& value, size_t index) {
+  if (value.IsSequence()) {
+    if (index < value.Items().size()) return value.Items()[index];
+    Raise(std::string("IndexError: ") + TypeName(value) + " index out of range");
+  }
+  if (value.Kind() == EPyKind::Dict) Raise("KeyError: " + std::to_string(index));
+  Raise(std::string("TypeError: '") + TypeName(value) + "' object is not subscriptable");
+}
+
+const std::vector<CPyValue>& Sequence(const CPyValue& value) {
+  if (value.IsSequence()) return value.Items();
+  switch (value.Kind()) {
+    case EPyKind::Str:
+    case EPyKind::Bytes:
+    case EPyKind::Dict: Raise(std::string("TypeError: expected list, not ") + TypeName(value));
+    default: Raise(std::string("TypeError: '") + TypeName(value) + "' object is not iterable");
+  }
+}
+
+CStr Text(const CPyValue& value) {
+  if (value.Kind() != EPyKind::Str)
+    Raise(std::string("TypeError: expected str instance, ") + TypeName(value) + " found");
+  return CStr::FromUtf8(value.Text());
+}
+
+bool IsNumber(const CPyValue& value) { return value.Kind() == EPyKind::Int || value.Kind() == EPyKind::Float; }
+
+double Number(const CPyValue& value) {
+  double number = 0.0;
+  if (value.GetNumber(number)) return number;
+  if (value.Kind() == EPyKind::Bool) return value.AsBool() ? 1.0 : 0.0;
+  Raise(std::string("TypeError: must be real number, not ") + TypeName(value));
+}
+
+int32_t Int(const CPyValue& value) {
+  if (value.Kind() == EPyKind::Bool) return value.AsBool() ? 1 : 0;
+  if (value.Kind() != EPyKind::Int)
+    Raise(std::string("TypeError: '") + TypeName(value) + "' object cannot be interpreted as an integer");
+  const std::int64_t number = value.AsInt();
+  if (number < std::numeric_limits<int32_t>::min() || number > std::numeric_limits<int32_t>::max())
+    Raise("OverflowError: Python int too large to convert to C int");
+  return static_cast<int32_t>(number);
+}
+
+}  // namespace NPyRead
