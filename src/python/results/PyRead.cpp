@@ -1,5 +1,8 @@
 #include "python/results/PyRead.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace NPyRead {
@@ -9,6 +12,67 @@ namespace {
 [[noreturn]] void Raise(const std::string& text) { throw CPyReadError(text); }
 
 std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+// Python's repr of a float: the shortest digits that read back, fixed from 1e-4 to below 1e16.
+std::string FloatRepr(double x) {
+  if (std::isnan(x)) return "nan";
+  if (std::isinf(x)) return x < 0 ? "-inf" : "inf";
+  char buffer[64];
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific);
+  if (ec != std::errc()) return "0.0";
+  const std::string text(buffer, end);
+  const size_t e = text.find('e');
+  const bool negative = text[0] == '-';
+  std::string digits;
+  for (size_t i = negative ? 1 : 0; i < e; ++i)
+    if (text[i] != '.') digits += text[i];
+  const int exponent = std::stoi(text.substr(e + 1));
+  std::string out = negative ? "-" : "";
+  if (exponent >= -4 && exponent < 16) {
+    if (exponent < 0) {
+      out += "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
+    } else if (static_cast<size_t>(exponent) + 1 >= digits.size()) {
+      out += digits + std::string(static_cast<size_t>(exponent) + 1 - digits.size(), '0') + ".0";
+    } else {
+      out +=
+          digits.substr(0, static_cast<size_t>(exponent) + 1) + "." + digits.substr(static_cast<size_t>(exponent) + 1);
+    }
+    return out;
+  }
+  out += digits.substr(0, 1);
+  if (digits.size() > 1) out += "." + digits.substr(1);
+  char tail[16];
+  std::snprintf(tail, sizeof tail, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+  return out + tail;
+}
+
+std::string Repr(const CPyValue& value);
+
+std::string Joined(const std::vector<CPyValue>& items) {
+  std::string out;
+  for (size_t i = 0; i < items.size(); ++i) out += (i ? ", " : "") + Repr(items[i]);
+  return out;
+}
+
+std::string Repr(const CPyValue& value) {
+  switch (value.Kind()) {
+    case EPyKind::Str: {
+      std::string out = "'";
+      for (char c : value.Text()) out += c == '\\' ? "\\\\" : c == '\'' ? "\\'" : std::string(1, c);
+      return out + "'";
+    }
+    case EPyKind::Bytes: return "b" + Quoted(value.Text());
+    case EPyKind::List: return "[" + Joined(value.Items()) + "]";
+    case EPyKind::Tuple: return "(" + Joined(value.Items()) + (value.Items().size() == 1 ? ",)" : ")");
+    case EPyKind::Dict: {
+      std::string out = "{";
+      for (size_t i = 0; i < value.Entries().size(); ++i)
+        out += (i ? ", " : "") + Repr(value.Entries()[i].first) + ": " + Repr(value.Entries()[i].second);
+      return out + "}";
+    }
+    default: return Str(value);
+  }
+}
 
 }  // namespace
 
@@ -88,6 +152,17 @@ double Number(const CPyValue& value) {
   if (value.GetNumber(number)) return number;
   if (value.Kind() == EPyKind::Bool) return value.AsBool() ? 1.0 : 0.0;
   Raise(std::string("TypeError: must be real number, not ") + TypeName(value));
+}
+
+std::string Str(const CPyValue& value) {
+  switch (value.Kind()) {
+    case EPyKind::None: return "None";
+    case EPyKind::Bool: return value.AsBool() ? "True" : "False";
+    case EPyKind::Int: return std::to_string(value.AsInt());
+    case EPyKind::Float: return FloatRepr(value.AsFloat());
+    case EPyKind::Str: return value.Text();
+    default: return Repr(value);
+  }
 }
 
 int32_t Int(const CPyValue& value) {

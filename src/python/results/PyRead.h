@@ -37,5 +37,7 @@ double Number(const CPyValue& value);
 int32_t Int(const CPyValue& value);
 // Whether the value is an int or a float (what Number reads without raising).
 bool IsNumber(const CPyValue& value);
+// The value as Python's str() writes it (a float in its shortest repr, containers as their repr).
+std::string Str(const CPyValue& value);
 
 }  // namespace NPyRead
