@@ -57,9 +57,21 @@ std::string Joined(const std::vector<CPyValue>& items) {
 std::string Repr(const CPyValue& value) {
   switch (value.Kind()) {
     case EPyKind::Str: {
-      std::string out = "'";
-      for (char c : value.Text()) out += c == '\\' ? "\\\\" : c == '\'' ? "\\'" : std::string(1, c);
-      return out + "'";
+      const std::string& text = value.Text();
+      const char quote = text.find('\'') != std::string::npos && text.find('"') == std::string::npos ? '"' : '\'';
+      std::string out(1, quote);
+      for (char c : text) {
+        if (c == '\\' || c == quote) out += '\\';
+        if (c == '\n')
+          out += "\\n";
+        else if (c == '\t')
+          out += "\\t";
+        else if (c == '\r')
+          out += "\\r";
+        else
+          out += c;
+      }
+      return out + quote;
     }
     case EPyKind::Bytes: return "b" + Quoted(value.Text());
     case EPyKind::List: return "[" + Joined(value.Items()) + "]";

@@ -1,6 +1,7 @@
 #include "python/results/UDRResultEmit.h"
 
-#include <cmath>
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 
 #include "platform/win/WindowSystem.h"
@@ -54,8 +55,10 @@ CReportDataItemBase* EmitGraph(CReportPageData& page, const SUDRGraph& record, C
 
 CReportDataItemBase* EmitTables(CReportPageData& page, const SUDRTable& record, CReportDataItemBase* previous) {
   for (const SUDRTable::STable& table : record.tables) {
-    CReportColumnTable builder(&page, SUnitAwareText(table.name), static_cast<uint16_t>(table.columns.size()), kLeft,
-                               kRight);
+    // A column table has from 1 to 65535 columns; a record of none has nothing to show.
+    if (table.columns.empty()) continue;
+    const auto columns = static_cast<uint16_t>(std::min<size_t>(table.columns.size(), UINT16_MAX));
+    CReportColumnTable builder(&page, SUnitAwareText(table.name), columns, kLeft, kRight);
     previous = builder.PlaceAfter(previous);
     FillReportColumnTable(table, builder);
   }

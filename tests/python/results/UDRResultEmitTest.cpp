@@ -180,6 +180,15 @@ TEST_F(UDRResultEmit, TablesAndSummarySectionsFollowEachOther) {
   EXPECT_EQ(items[2]->GetTitleText(), CStr(u"s1"));
 }
 
+TEST_F(UDRResultEmit, ATableOfNoColumnsPlacesNothing) {
+  SUDRResultEntry table;
+  table.table = std::make_shared<SUDRTable>();
+  table.table->tables = {{CStr(u"empty"), {}}, {CStr(u"t"), {{CStr(u"H"), CStr(u"r"), CStr(u"1")}}}};
+  CReportDataItemBase* item = EmitUserReportResult(report, *page, table, nullptr);
+  ASSERT_EQ(page->GetItemCount(), 1u);
+  EXPECT_EQ(dynamic_cast<CReportTableData*>(item)->GetColumnCount(), 1u);
+}
+
 TEST_F(UDRResultEmit, OutputGoesToTheErrorListAndWithoutNumpyOnlyTheErrorItemIsPlaced) {
   SUDRResultEntry output;
   output.output = std::make_shared<SUDROutput>();
