@@ -9,8 +9,8 @@
 #include "common/RunProgram.h"
 #include "common/TempFolder.h"
 #include "platform/resources/Resources.h"
-#include "python/PyManager.h"
 #include "python/results/UDRResultEmit.h"
+#include "python/results/UDRTestDoubles.h"
 #include "reports/framework/run/Report.h"
 #include "reports/render/graph/ReportCurve.h"
 #include "reports/render/graph/ReportGraphAxis.h"
@@ -22,26 +22,10 @@
 #include "reports/render/tables/TableColumnInfo.h"
 #include "reports/render/viewer/ReportModelView.h"
 
+using pytest::CFakePyManager;
+using pytest::CTestReport;
+
 namespace {
-
-class CTestReport : public CReport {
- public:
-  CStr GetTypeKey() const override { return CStr(u"UDR"); }
-  CStr GetDisplayName() const override { return CStr(u"User Report"); }
-  uint16_t GetPartCount() const override { return 1; }
-};
-
-class CFakePyManager : public CPyManager {
- public:
-  explicit CFakePyManager(bool modules) : m_modules(modules) { Install(this); }
-  ~CFakePyManager() override { Uninstall(this); }
-  void Submit(std::shared_ptr<CSimplePyScript>) override {}
-  CStr Wait(const std::shared_ptr<CSimplePyScript>&) override { return CStr(); }
-  bool HasScipyAndNumpy() override { return m_modules; }
-
- private:
-  bool m_modules;
-};
 
 SUDRCurve Curve(const char16_t* name, std::vector<std::pair<double, double>> points, int32_t color = -1,
                 int marker = SUDRCurve::kAutomaticMarker, bool first = true) {
