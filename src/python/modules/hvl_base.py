@@ -159,8 +159,11 @@ class HvlException(Exception):
     def __init__(self, message):
         global _lastError
         stack = traceback.format_stack()
+        # The script's top-level line is the outermost frame of code run from a text; a runner's own
+        # frames may stand above it.
+        scripts = [entry for entry in stack if entry.startswith('  File "<string>"')]
         if stack:
-            self.value = stack[0] + str(message)
+            self.value = (scripts[0] if scripts else stack[0]) + str(message)
             _lastError = self.value
         else:
             self.value = str(message)

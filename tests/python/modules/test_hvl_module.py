@@ -200,6 +200,13 @@ class Descriptions(HvlTest):
         self.assertEqual(self.hvl._lastError, error.value)
         self.assertTrue(error.value.startswith('  File '))
 
+    def test_exception_names_the_scripts_top_level_line(self):
+        script = "import hvl\n\ndef draw():\n    hvl.graph.add('a', [1], [1])\n\ndraw()\n"
+        with self.assertRaises(self.hvl.HvlException) as caught:
+            exec(compile(script, '<string>', 'exec'), {'__builtins__': __builtins__})
+        self.assertTrue(caught.exception.value.startswith('  File "<string>", line 6, in <module>\nCould not access'),
+                        caught.exception.value)
+
 
 class DataFunctions(HvlTest):
     params = dict(HvlTest.params, SampleInfo=[{'sample mass': 0.5, 'molecular csa': 0.162,
