@@ -19,11 +19,6 @@ constexpr int32_t kPywFilter = 36;
 constexpr uint32_t kTextImportAction = 2432;
 constexpr int32_t kSeverityError = 2;
 
-bool HasScriptExtension(const CFileSpec& file) {
-  const CStr extension = file.GetExtension();
-  return extension.CompareNoCaseText(u".PY") == 0 || extension.CompareNoCaseText(u".PYW") == 0;
-}
-
 int32_t ReadScriptFile(const CFileSpec& file, CStr& text) {
   std::ifstream in(file.GetFullPath().ToUtf8(), std::ios::binary);
   if (!in) return kScriptImportUnreadable;
@@ -72,6 +67,11 @@ std::vector<uint32_t> AddRead(CUDRScripts& library, const ScriptFileList& files,
 
 }  // namespace
 
+bool IsScriptFile(const CFileSpec& file) {
+  const CStr& extension = file.GetExtension();
+  return extension.CompareNoCaseText(u".PY") == 0 || extension.CompareNoCaseText(u".PYW") == 0;
+}
+
 int32_t ReadScriptFiles(const std::vector<CStr>& paths, uint32_t maxFiles, ScriptFileList& out) {
   out.clear();
   int32_t code = kScriptImportDone;
@@ -79,7 +79,7 @@ int32_t ReadScriptFiles(const std::vector<CStr>& paths, uint32_t maxFiles, Scrip
     if (out.size() >= maxFiles) break;
     if (path.IsEmpty()) continue;
     const CFileSpec file(path);
-    if (!HasScriptExtension(file)) continue;
+    if (!IsScriptFile(file)) continue;
     CStr text;
     if (const int32_t result = ReadScriptFile(file, text); result != kScriptImportDone) {
       code = result;

@@ -21,6 +21,11 @@ enum EScriptImportCode : int32_t {
 // The longest script file accepted, in bytes.
 constexpr int64_t kMaxScriptFileBytes = 1048576;
 
+class CFileSpec;
+
+// Whether the file's extension is ".PY" or ".PYW" in any case.
+bool IsScriptFile(const CFileSpec& file);
+
 using ScriptFileList = std::vector<std::pair<CStr, CStr>>;  // (file name without folder and extension, text)
 
 // Reads at most maxFiles of the files, in order, into (name, text) pairs; texts of 8-bit files get CR LF line
