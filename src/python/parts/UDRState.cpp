@@ -3,9 +3,14 @@
 #include <utility>
 
 #include "foundation/text/Format.h"
+#include "platform/win/WindowSystem.h"
+#include "python/PyManager.h"
+#include "reports/framework/run/Report.h"
+#include "ui/dialogs/PostErrorDlg.h"
 
 namespace {
 
+constexpr uint16_t kNoScipyText = 1770;
 constexpr uint32_t kGraphKindText = 3041, kTableKindText = 2099, kSummaryKindText = 2667;
 // The kind of an empty entry in the listing.
 constexpr int kEmptyKind = 4;
@@ -40,6 +45,16 @@ void ForEachEntry(const SUDRStateBase& state, const Visit& visit) {
       for (const SUDRResultEntry& entry : part->Entries()) visit(global++, entry);
 }
 
+// Every part's failure in one window under the main window, without Cancel.
+void ShowPartErrors(const CStr& errors) {
+  const platform::win::Hwnd main = platform::win::System().GetMainWindow();
+  auto* dialog = new CHVPostErrorDlg(main, errors, true, false);
+  if (dialog->CreateModeless(main))
+    dialog->ShowCentredOver(main);
+  else
+    delete dialog;
+}
+
 }  // namespace
 
 size_t CUDRSubReport::CountGraphEntries() const {
@@ -66,6 +81,36 @@ SUDRStateBase::SUDRStateBase(uint32_t maxScripts) : library(std::make_shared<CUD
 CUserDefReportType::CUserDefReportType(std::shared_ptr<SUDRStateBase> state) : m_state(std::move(state)) {
   if (m_state)
     for (std::shared_ptr<CUDRSubReport>& part : m_state->results) part = std::make_shared<CUDRSubReport>();
+}
+
+bool RunUserReportParts(CUserDefReportType& type, CReport& report, bool interactiveOnly,
+                        const std::shared_ptr<CUserDefReportType::SCreateScript>& factory) {
+  CPyManager* manager = CPyManager::Instance();
+  if (!manager || !manager->HasScipyAndNumpy()) {
+    report.AddErrorFromId(kNoScipyText);
+    return false;
+  }
+  const std::shared_ptr<SUDRStateBase>& state = type.GetState();
+  if (!state || !factory) return true;
+  factory->PrepareData();
+  const UDRPartConfigs configs = state->GetPartConfigs();
+  CStr errors;
+  for (int part = 0; part < kUDRPartCount; ++part) {
+    const std::shared_ptr<SUDRConfigBase>& config = configs[static_cast<size_t>(part)];
+    const std::shared_ptr<CUDRSubReport>& results = state->results[static_cast<size_t>(part)];
+    if (!config || !results) continue;
+    if (interactiveOnly && config->shownInteractively == 0) continue;
+    results->ClearResultEntries();
+    if (config->selected == 0 || !state->library->HasScript(config->scriptId)) continue;
+    const std::shared_ptr<CPyScriptBase> job = factory->CreateScript(results, state->library, part);
+    if (!job) continue;
+    const CStr error = RunPythonJob(job);
+    if (error.IsEmpty()) continue;
+    report.AddError(error);
+    errors.Append(error);
+  }
+  if (!errors.IsEmpty()) ShowPartErrors(errors);
+  return true;
 }
 
 CStr GetPartTitle(const SUDRStateBase& state, int index) {

@@ -44,8 +44,19 @@ struct SUDRStateBase : public NMeta::IsDataContainer {
   std::shared_ptr<CUDRScripts> library;
 };
 
+class CPyScriptBase;
+class CReport;
+
 class CUserDefReportType : public NMeta::IsDataContainer {
  public:
+  // Makes the jobs of one run: the job of a part, and the data the scripts may ask for, prepared once first.
+  struct SCreateScript {
+    virtual ~SCreateScript() = default;
+    virtual std::shared_ptr<CPyScriptBase> CreateScript(const std::shared_ptr<CUDRSubReport>& results,
+                                                        const std::shared_ptr<CUDRScripts>& library, int part) = 0;
+    virtual void PrepareData() = 0;
+  };
+
   // Gives each of the state's five result slots a new, empty list.
   explicit CUserDefReportType(std::shared_ptr<SUDRStateBase> state);
   virtual ~CUserDefReportType() = default;
@@ -55,6 +66,12 @@ class CUserDefReportType : public NMeta::IsDataContainer {
  private:
   std::shared_ptr<SUDRStateBase> m_state;
 };
+
+// Runs the five parts (with interactiveOnly, the parts an interactive window shows): each part's results
+// emptied, its script's job run on the worker; every part's error text goes to the report's error list and
+// into one window. False when the Python home lacks SciPy or NumPy.
+bool RunUserReportParts(CUserDefReportType& type, CReport& report, bool interactiveOnly,
+                        const std::shared_ptr<CUserDefReportType::SCreateScript>& factory);
 
 // The title of part index (0-4); the default title for any other index.
 CStr GetPartTitle(const SUDRStateBase& state, int index);
