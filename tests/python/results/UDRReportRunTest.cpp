@@ -31,7 +31,7 @@ class CReportJob : public CPyScriptBase {
       m_error = FormatPythonTraceback(answer.traceback.value_or(""), CStr(u"  Script"));
       return false;
     }
-    return TakeUserReportAnswer(answer, CStr(u"Part 1: "), results, first, second, m_error);
+    return TakeUserReportAnswer(answer, CStr(u"Report 1: "), results, first, second, m_error);
   }
   void TakeFailure(const CStr& text) override { m_error = text; }
   CStr GetErrorText() const override { return m_error; }
@@ -78,7 +78,7 @@ print('only printed')
   ASSERT_EQ(error, "");
   ASSERT_EQ(job->results.size(), 3u);
   const SUDRGraph& graph = *job->results[0].graph;
-  EXPECT_EQ(graph.title, CStr(u"Part 1: Isotherm"));
+  EXPECT_EQ(graph.title, CStr(u"Report 1: Isotherm"));
   ASSERT_EQ(graph.curves.size(), 2u);
   EXPECT_EQ(graph.curves[0].name, CStr(u"Data Set 1"));
   EXPECT_EQ(graph.curves[0].color, 65 + 256 * 105 + 65536 * 225);
