@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "python/controls/UDRControlRead.h"
+#include "python/results/PyRead.h"
 #include "python/results/UDRResultReader.h"
 
 namespace {
@@ -26,4 +27,23 @@ bool TakeUserReportAnswer(const SUDRScriptAnswer& answer, const CStr& titlePrefi
   }
   return ReadUserReportResults(answer.graphs, answer.tables, answer.summaries, titlePrefix, results, error) &&
          ReadUserReportControls(answer.controls, firstControls, secondControls, error);
+}
+
+bool TakeUserReportAnswer(const SPyJobAnswer& answer, const CStr& titlePrefix, TUDRResultList& results,
+                          CUDRControlSet& firstControls, CUDRControlSet& secondControls, CStr& error) {
+  SUDRScriptAnswer lists;
+  lists.standardOutput = CStr::FromUtf8(answer.standardOutput);
+  lists.standardError = CStr::FromUtf8(answer.standardError);
+  if (lists.standardError.IsEmpty()) {
+    try {
+      lists.graphs = NPyRead::Index(answer.output, 0);
+      lists.tables = NPyRead::Index(answer.output, 1);
+      lists.summaries = NPyRead::Index(answer.output, 2);
+      lists.controls = NPyRead::Index(answer.output, 3);
+    } catch (const CPyReadError& failure) {
+      error = CStr::FromUtf8(failure.what());
+      return false;
+    }
+  }
+  return TakeUserReportAnswer(lists, titlePrefix, results, firstControls, secondControls, error);
 }

@@ -5,6 +5,7 @@
 #include "foundation/text/Str.h"
 #include "python/controls/UDRControls.h"
 #include "python/engine/PyValue.h"
+#include "python/PyManager.h"
 #include "python/results/UDRResults.h"
 
 struct SUDRScriptAnswer {
@@ -20,4 +21,10 @@ struct SUDRScriptAnswer {
 // stream appends one output entry (titled with the prefix and text 3070) and nothing else is read; a
 // description that cannot be read leaves Python's wording of the error in error.
 bool TakeUserReportAnswer(const SUDRScriptAnswer& answer, const CStr& titlePrefix, TUDRResultList& results,
+                          CUDRControlSet& firstControls, CUDRControlSet& secondControls, CStr& error);
+
+// The same for the worker's answer of a "report" job that ran to its end: its streams, and its output the
+// tuple of the four lists (graphs, tables, summaries, controls); an output of another shape fails with
+// Python's wording.
+bool TakeUserReportAnswer(const SPyJobAnswer& answer, const CStr& titlePrefix, TUDRResultList& results,
                           CUDRControlSet& firstControls, CUDRControlSet& secondControls, CStr& error);

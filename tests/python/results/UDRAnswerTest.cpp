@@ -60,3 +60,23 @@ TEST_F(UDRAnswer, AControlThatCannotBeReadFailsAfterTheResults) {
   EXPECT_EQ(error, CStr(u"KeyError: 'id'"));
   EXPECT_EQ(results.size(), 1u);
 }
+
+TEST_F(UDRAnswer, TheWorkersAnswerHoldsTheFourListsInATuple) {
+  const SUDRScriptAnswer lists = Answer();
+  SPyJobAnswer answer;
+  answer.ran = true;
+  answer.standardOutput = "printed\n";
+  answer.output = CPyValue::Tuple({lists.graphs, lists.tables, lists.summaries, lists.controls});
+  ASSERT_TRUE(TakeUserReportAnswer(answer, CStr(), results, first, second, error)) << error.ToUtf8();
+  EXPECT_EQ(results.size(), 1u);
+  EXPECT_EQ(first.checkBoxes.size(), 1u);
+
+  answer.output = CPyValue::Tuple({lists.graphs, lists.tables});
+  EXPECT_FALSE(TakeUserReportAnswer(answer, CStr(), results, first, second, error));
+  EXPECT_EQ(error, CStr(u"IndexError: tuple index out of range"));
+  answer.standardError = "warning\n";
+  results.clear();
+  EXPECT_FALSE(TakeUserReportAnswer(answer, CStr(), results, first, second, error));
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_EQ(results[0].output->standardError, CStr(u"warning\n"));
+}

@@ -40,7 +40,7 @@ std::string GraphWith(const std::string& key, const std::string& json) {
 TUDRResultList Read(const CPyValue& graphs, const CPyValue& tables = kEmpty, const CPyValue& summaries = kEmpty) {
   TUDRResultList results;
   CStr error;
-  EXPECT_TRUE(ReadUserReportResults(graphs, tables, summaries, CStr(u"Part: "), results, error)) << error.ToUtf8();
+  EXPECT_TRUE(ReadUserReportResults(graphs, tables, summaries, CStr(u"Report: "), results, error)) << error.ToUtf8();
   return results;
 }
 
@@ -60,7 +60,7 @@ TEST(UDRResultReader, AGraphWithItsAxesAndACurveCutToTheShorterList) {
   ASSERT_EQ(results.size(), 1u);
   ASSERT_EQ(results[0].GetKind(), SUDRResultEntry::kGraph);
   const SUDRGraph& graph = *results[0].graph;
-  EXPECT_EQ(graph.title, CStr(u"Part: G"));
+  EXPECT_EQ(graph.title, CStr(u"Report: G"));
   EXPECT_EQ(graph.xbarId, CStr(u"bars"));
   EXPECT_FALSE(graph.yLinear);
   EXPECT_TRUE(graph.yInverted);
@@ -132,7 +132,7 @@ TEST(UDRResultReader, IncompleteDescriptionsAreDropped) {
   ASSERT_EQ(kept.size(), 3u);
   EXPECT_EQ(kept[0].graph->curves.size(), 1u);
   EXPECT_EQ(kept[1].GetKind(), SUDRResultEntry::kTable);
-  EXPECT_EQ(kept[2].summary->title, CStr(u"Part: S"));
+  EXPECT_EQ(kept[2].summary->title, CStr(u"Report: S"));
 }
 
 TEST(UDRResultReader, TableColumnsAndSummaryRows) {

@@ -20,8 +20,9 @@ class CFakePyManager : public CPyManager {
  public:
   explicit CFakePyManager(bool modules) : m_modules(modules) { Install(this); }
   ~CFakePyManager() override { Uninstall(this); }
-  void Submit(std::shared_ptr<CSimplePyScript>) override {}
-  CStr Wait(const std::shared_ptr<CSimplePyScript>&) override { return CStr(); }
+  void Submit(std::shared_ptr<CPyScriptBase>) override {}
+  CStr Wait(const std::shared_ptr<CPyScriptBase>&) override { return CStr(); }
+  void Cancel(const std::shared_ptr<CPyScriptBase>&) override {}
   bool HasScipyAndNumpy() override { return m_modules; }
 
  private:
