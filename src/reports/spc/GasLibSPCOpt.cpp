@@ -31,7 +31,7 @@ CGasLibSPCOpt::CGasLibSPCOpt(const CFileSpec& path, int hubMode, const CReportLi
   bool ok = true;
   CSubsetFile* file = GetSubsetFile();
   if (IsLoaded() && file && file->HasStream()) ReadTypes(file, ok);
-  RebuildChartSets();
+  RenumberChartSets();
   m_overlays.SetColumnMode(kOverlayColumnMode);
   m_overlays.SetSelectorFlags(kOverlaySelectorFlags);
 }

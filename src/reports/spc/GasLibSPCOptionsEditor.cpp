@@ -168,7 +168,7 @@ CGasLibSPCOptEditor::CGasLibSPCOptEditor(uint32_t templateId, CGasLibSPCOpt* opt
 }
 
 void CGasLibSPCOptEditor::Refresh() {
-  GetSPCOptions()->RebuildChartSets();
+  GetSPCOptions()->RenumberChartSets();
   RefreshSpcFileList();
 }
 

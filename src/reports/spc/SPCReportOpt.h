@@ -49,6 +49,8 @@ class CSPCReportOpt : public CReportOptionsBase {
   // Collects the chart sets of the report list again, in list order.
   void RebuildChartSets();
   const std::vector<CSPCGraphSet*>& GetChartSets() const { return m_chartSets; }
+  // Numbers the chart sets of equal settings 1, 2, ... in list order; a set without an equal gets 0.
+  void RenumberChartSets();
 
   CBaseSPCVarList* GetVariableList() const { return m_variables.get(); }
   CSPCSampleList& GetSampleList() { return m_samples; }

@@ -1,8 +1,7 @@
 #include "reports/spc/SPCReports.h"
 
-#include <iterator>
-
 #include "app/settings/Defaults.h"
+#include "reports/spc/SPCReportOpt.h"
 #include "ui/lists/FileSelectComboField.h"
 
 namespace {
@@ -31,28 +30,21 @@ CSPCReport::CSPCReport(const CFileSpec& path, int hubMode, int kind)
 
 CSPCReport::CSPCReport(CCoordSubset* owner, int kind) : CReportTypeBase(owner, kFeatureFlag), m_kind(kind) {}
 
-void CSPCReport::SetDefaults() {
-  m_storedVersion = 1;
-  m_body.clear();
+CStr CSPCReport::GetPartName(uint16_t /*part*/) const { return GetDisplayName(); }
+
+CSPCReportOpt* CSPCReport::GetOptions() const { return dynamic_cast<CSPCReportOpt*>(GetOwner()); }
+
+const CBaseSPCVariable* CSPCReport::FindVariable(uint16_t id) const {
+  CSPCReportOpt* options = GetOptions();
+  if (id == 0 || !options || !options->GetVariableList()) return nullptr;
+  return options->GetVariableList()->Find(id);
 }
 
-void CSPCReport::SerializeMembers(CDataArchive& archive, uint8_t version) {
-  if (archive.IsStoring()) {
-    if (!m_body.empty()) archive.Transfer(m_body.data(), m_body.size());
-    return;
-  }
-  if (!archive.IsGood()) return;
-  std::istream& in = archive.GetInput();
-  m_body.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  m_storedVersion = version;
-  // Reading to the end sets the end flag; the record itself was read whole.
-  in.clear(in.rdstate() & ~(std::ios::eofbit | std::ios::failbit));
+CStr CSPCReport::GetVariableName(uint16_t id, int form) const {
+  CSPCReportOpt* options = GetOptions();
+  const CBaseSPCVarList* list = options ? options->GetVariableList() : nullptr;
+  if (!list) return CStr();
+  const CBaseSPCVariable* variable = list->Find(id);
+  if (!variable) variable = list->Find(0);
+  return variable ? variable->GetLabel(form) : CStr();
 }
-
-CSPCGraphSet::CSPCGraphSet(const CFileSpec& path, int hubMode, int kind, uint16_t subsetType)
-    : CSPCReport(path, hubMode, kind), m_subsetType(subsetType) {
-  InitFromFile();
-}
-
-CSPCGraphSet::CSPCGraphSet(CCoordSubset* owner, int kind, uint16_t subsetType)
-    : CSPCReport(owner, kind), m_subsetType(subsetType) {}

@@ -171,12 +171,13 @@ TEST_F(SPCOptionsTest, AFileKeepsItsAttributesChartSetRecordsAndDropsRecollected
     ASSERT_EQ(options->GetReportList()->GetCount(), 13);
     EXPECT_EQ(options->GetChartSets().size(), 12u);
     ASSERT_TRUE(ReadRecord(*options, ReadFixture("spcopt_v4.bin")));
-    // A chart set's stored options are kept as they were read.
-    CReportTypeBase* chart = options->GetReportList()->FindTypeById(3005);
+    // A chart set's settings are stored with the options.
+    auto* chart = dynamic_cast<CSPCGraphSet*>(options->GetReportList()->FindTypeById(3005));
     ASSERT_TRUE(chart);
-    ASSERT_TRUE(ReadRecord(*chart, std::string("\x03"
-                                               "abc",
-                                               4)));
+    chart->chartKind = CSPCGraphSet::kControl;
+    chart->yVariables = {108, 0, 135};
+    chart->control[2].limitKind = CSPCControlData::kStoredLimits;
+    chart->control[2].upper = DGeneric(12.5);
     ASSERT_TRUE(options->SaveAsFile(CFileSpec()));
   }
   std::unique_ptr<CCoordSubset> opened = CreateSubsetByType(580, path, kHVIEditing, false);
@@ -185,10 +186,12 @@ TEST_F(SPCOptionsTest, AFileKeepsItsAttributesChartSetRecordsAndDropsRecollected
   ASSERT_TRUE(options->IsLoaded());
   EXPECT_EQ(options->GetCollectedData().GetCount(), 2);
   EXPECT_EQ(options->GetVariableList()->GetIds(), (std::vector<uint16_t>{0, 108, 135}));
-  auto* chart = dynamic_cast<CSPCReport*>(options->GetReportList()->FindTypeById(3005));
+  auto* chart = dynamic_cast<CSPCGraphSet*>(options->GetReportList()->FindTypeById(3005));
   ASSERT_TRUE(chart);
-  EXPECT_EQ(chart->GetStoredVersion(), 3);
-  EXPECT_EQ(chart->GetStoredBody(), "abc");
+  EXPECT_EQ(chart->chartKind, CSPCGraphSet::kControl);
+  EXPECT_EQ(chart->yVariables, (std::array<uint16_t, 3>{108, 0, 135}));
+  EXPECT_EQ(chart->control[2].limitKind, CSPCControlData::kStoredLimits);
+  EXPECT_EQ(chart->control[2].upper.GetValue(), 12.5);
   {
     std::ifstream in(path.GetFullPath().ToUtf8(), std::ios::binary);
     ReadSubsetFileAttributes attributes(in);
@@ -234,7 +237,7 @@ TEST_F(SPCOptionsTest, TheDefaultListHoldsTheTabularReportAndTwelveChartSetsOfTh
     EXPECT_EQ(type->GetSubsetType(), 582 + i);
     EXPECT_EQ(type->GetReportTypeId(), 3000 + i);
     EXPECT_EQ(type->GetOptionKey(), 13);
-    EXPECT_EQ(type->GetDisplayName(), CStr::CStrFromId(i == 0 ? 2323 : 2298));
+    EXPECT_EQ(type->GetDisplayName(), CStr::CStrFromId(i == 0 ? 2323 : 2324));
   }
   EXPECT_TRUE(record->boxes.empty());
 
