@@ -1,8 +1,11 @@
-// The chart sets of an SPC file: their statistics against numpy and scipy values, the layout of control and
-// regression charts with their lines and statistics rows, their errors, names and duplicate numbers.
+// The report types of an SPC file: the chart sets' statistics against numpy and scipy values, the layout of
+// control and regression charts with their lines and statistics rows, their errors, names and duplicate
+// numbers; the tabular report's parts, columns and record.
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -347,6 +350,122 @@ TEST_F(SPCChartsTest, DisplayNamesAndDuplicateNumbers) {
   // The six sets left at their defaults are equal among themselves: 1 to 6.
   EXPECT_EQ(Set(3007).GetDisplayName(), CStr::CStrFromId(2324) + u" 1");
   EXPECT_EQ(Set(3012).GetDisplayName(), CStr::CStrFromId(2324) + u" 6");
+}
+
+TEST_F(SPCChartsTest, TabularPartsOfFourVariablesOrOneForAWorkbook) {
+  for (uint16_t id : {101, 109}) options->GetVariableList()->Append(id, 0, 0);
+  AddRecord("B", kFirst + kDay, {{100, 2.5}, {109, 7}});
+  AddRecord("A", kFirst + 2 * kDay, {{100, 1.5}});
+  AddRecord("C", 0, {{100, 3.5}});
+  auto& table = dynamic_cast<CSPCTabularReport&>(*options->GetReportList()->FindTypeById(3000));
+  // 150 is not listed: it makes no column and does not count.
+  table.SelectedIds() = {150, 114, 109, 108, 101, 100};
+  ASSERT_EQ(table.GetPartCount(), 2);
+  EXPECT_EQ(table.GetPartName(0), FormatStr(CStr(u"%1% - %2%"), CStr::CStrFromId(2323), 1));
+  EXPECT_EQ(table.GetPartName(1), FormatStr(CStr(u"%1% - %2%"), CStr::CStrFromId(2323), 2));
+  const auto headings = [](const CReportTableData& t) {
+    std::vector<CStr> out;
+    for (const auto& column : t.GetColumns()) out.push_back(column->GetHeadingText(false));
+    return out;
+  };
+  const std::vector<CStr> fixed = {CStr::CStrFromId(2326), CStr::CStrFromId(2325), CStr::CStrFromId(2290),
+                                   CStr::CStrFromId(2291), CStr::CStrFromId(2292)};
+  const auto label = [](uint16_t id) { return NGasLibSPC::GetVariableLabel(id, 0); };
+  {
+    CReportPageData page(u"p");
+    table.EmitPart(1, options->GetCollectedData(), options->GetSampleList(), page);
+    ASSERT_EQ(page.GetItemCount(), 1u);
+    const auto& t = dynamic_cast<const CReportTableData&>(*page.GetItems()[0]);
+    std::vector<CStr> expected = fixed;
+    expected.push_back(label(114));
+    EXPECT_EQ(headings(t), expected);
+  }
+  CReportPageData page(u"p");
+  table.EmitPart(0, options->GetCollectedData(), options->GetSampleList(), page);
+  const auto& t = dynamic_cast<const CReportTableData&>(*page.GetItems()[0]);
+  EXPECT_EQ(t.GetRect(), (SItemRect{30, 0, 775, 14}));
+  EXPECT_EQ(headings(t), (std::vector<CStr>{fixed[0], fixed[1], fixed[2], fixed[3], fixed[4], label(100), label(101),
+                                            label(108), label(109)}));
+  // Rows by date; the by-name numbers beside them; no time shows 2293; a missing value is NaN.
+  const auto cells = [&](size_t column) {
+    std::vector<CStr> out;
+    for (size_t row = 0; row < 3; ++row) out.push_back(t.GetColumn(column)->GetCellText(row));
+    return out;
+  };
+  EXPECT_EQ(cells(0), (std::vector<CStr>{u"1", u"2", u"3"}));
+  EXPECT_EQ(cells(1), (std::vector<CStr>{u"3", u"2", u"1"}));
+  EXPECT_EQ(cells(2), (std::vector<CStr>{u"C.SMP", u"B.SMP", u"A.SMP"}));
+  EXPECT_EQ(t.GetColumn(4)->GetCellText(0), CStr::CStrFromId(2293));
+  EXPECT_NE(t.GetColumn(4)->GetCellText(1), CStr::CStrFromId(2293));
+  EXPECT_DOUBLE_EQ(t.GetColumn(5)->GetCellNumber(1), 2.5);
+  EXPECT_TRUE(std::isnan(t.GetColumn(8)->GetCellNumber(0)));
+  EXPECT_DOUBLE_EQ(t.GetColumn(8)->GetCellNumber(1), 7.0);
+  // File names of 5, descriptions of 5 characters: 184 / 100.
+  EXPECT_EQ(t.GetColumn(2)->width, 184);
+  EXPECT_EQ(t.GetColumn(3)->width, 100);
+
+  // To a workbook file: one part of every shown variable.
+  options->GetReportDest().SetKind(kDestFile);
+  options->GetReportDest().SetFileType(kExportXls);
+  EXPECT_EQ(table.GetPartCount(), 1);
+  EXPECT_EQ(table.GetPartName(0), CStr::CStrFromId(2323));
+  CReportPageData book(u"b");
+  table.EmitPart(0, options->GetCollectedData(), options->GetSampleList(), book);
+  EXPECT_EQ(dynamic_cast<const CReportTableData&>(*book.GetItems()[0]).GetColumnCount(), 10u);
+  // No shown variable: no part.
+  options->GetReportDest().SetKind(kDestPreview);
+  table.SelectedIds() = {150};
+  EXPECT_EQ(table.GetPartCount(), 0);
+}
+
+TEST_F(SPCChartsTest, TabularNameAndDescriptionWidths) {
+  struct SCase {
+    const char* file;
+    const char* description;
+    int32_t fileWidth, descriptionWidth;
+  };
+  const SCase cases[] = {
+      {"A", "a long description", 100, 184},
+      {"long-file-name", "short", 184, 100},
+      {"long-file-name", "twelve chars", 142, 142},
+  };
+  auto& table = dynamic_cast<CSPCTabularReport&>(*options->GetReportList()->FindTypeById(3000));
+  table.SelectedIds() = {100};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.file);
+    options->GetCollectedData().SetDefaults();
+    auto record = std::make_shared<CSPCData>(CFileSpec(CStr::FromUtf8(std::string("/d/") + c.file + ".SMP")));
+    record->text = CStr::FromUtf8(c.description);
+    options->GetCollectedData().Insert(record);
+    options->GetCollectedData().SortByTime();
+    CReportPageData page(u"p");
+    table.EmitPart(0, options->GetCollectedData(), options->GetSampleList(), page);
+    const auto& t = dynamic_cast<const CReportTableData&>(*page.GetItems()[0]);
+    EXPECT_EQ(t.GetColumn(2)->width, c.fileWidth);
+    EXPECT_EQ(t.GetColumn(3)->width, c.descriptionWidth);
+  }
+}
+
+TEST(SPCTabularRecord, IdsCollapseAndACountBeyondTheBytesFails) {
+  // u16 row order 1, u32 count 3, ids 108, 100, 108.
+  const std::string body("\x01\x01\x00\x03\x00\x00\x00\x6c\x00\x64\x00\x6c\x00", 13);
+  CSPCTabularReport table(nullptr, 2);
+  std::istringstream in(body, std::ios::binary);
+  ASSERT_TRUE(table.Read(in));
+  EXPECT_EQ(table.GetRowOrder(), 1);
+  EXPECT_EQ(table.GetSelectedIds(), (std::set<uint16_t>{100, 108}));
+  std::ostringstream out(std::ios::binary);
+  table.Write(out);
+  EXPECT_EQ(out.str(), std::string("\x01\x01\x00\x02\x00\x00\x00\x64\x00\x6c\x00", 11));
+  // A count of ids that the bytes cannot hold, and one past 10,000,000: the defaults.
+  for (const std::string& bad : {std::string("\x01\x00\x00\x09\x00\x00\x00\x64\x00", 9),
+                                 std::string("\x01\x00\x00\x81\x96\x98\x00\x64\x00", 9)}) {
+    CSPCTabularReport other(nullptr, 2);
+    other.SelectedIds() = {5};
+    std::istringstream bytes(bad, std::ios::binary);
+    EXPECT_FALSE(other.Read(bytes));
+    EXPECT_TRUE(other.GetSelectedIds().empty());
+  }
 }
 
 }  // namespace
