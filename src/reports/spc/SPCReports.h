@@ -8,7 +8,7 @@
 
 #include "reports/framework/types/ReportTypeBase.h"
 #include "reports/render/graph/GraphAxisOptions.h"
-#include "reports/spc/charts/SPCControlData.h"
+#include "reports/spc/SPCControlData.h"
 
 class CBaseSPCVariable;
 class CReportPageData;
@@ -81,11 +81,14 @@ class CSPCTabularReport : public CSPCReport {
 
   // The selected ids that the options' variable list holds, ascending.
   std::vector<uint16_t> GetShownIds() const;
-  std::set<uint16_t>& SelectedIds() { return m_selected; }
-  const std::set<uint16_t>& GetSelectedIds() const { return m_selected; }
   // 1: rows by sample file name; 0: by analysis date.
-  uint16_t& RowOrder() { return m_rowOrder; }
   uint16_t GetRowOrder() const { return m_rowOrder; }
+  void SetRowOrder(uint16_t order) { m_rowOrder = order; }
+  uint16_t& RowOrder() { return m_rowOrder; }
+  // The variables shown as columns, ascending.
+  const std::set<uint16_t>& GetSelectedIds() const { return m_selected; }
+  void SelectId(uint16_t id) { m_selected.insert(id); }
+  void UnselectId(uint16_t id) { m_selected.erase(id); }
 
  private:
   uint16_t m_rowOrder = 0;
@@ -99,7 +102,7 @@ class CSPCGraphSet : public CSPCReport {
   static constexpr int kFirstReportTypeId = 3001;
   static constexpr uint32_t kNameId = 2298;
   static constexpr uint32_t kEditorTemplateId = 1140;
-  static constexpr size_t kCharts = 3;
+  static constexpr size_t kYCount = 3;
 
   enum ECalcType : uint16_t { kRegression = 0, kControl = 1 };
 
@@ -128,17 +131,33 @@ class CSPCGraphSet : public CSPCReport {
 
   // Same object, or the same y variables and either this a control set or the same x variable.
   bool IsEquivalent(const CSPCGraphSet& other) const;
+
+  uint16_t GetChartKind() const { return m_chartKind; }
+  void SetChartKind(uint16_t kind) { m_chartKind = kind; }
+  bool IsControlChart() const { return m_chartKind == kControl; }
+  // An x kind of NSPC::ESort.
+  uint16_t GetXKind() const { return m_xKind; }
+  void SetXKind(uint16_t kind) { m_xKind = kind; }
+  uint16_t GetXVariable() const { return m_xVariable; }
+  void SetXVariable(uint16_t id) { m_xVariable = id; }
+  // Slot i of 0 to 2; 0 leaves the slot empty.
+  uint16_t GetYVariable(size_t i) const { return m_yVariables[i]; }
+  void SetYVariable(size_t i, uint16_t id) { m_yVariables[i] = id; }
+  bool HasYVariable() const { return m_yVariables[0] != 0 || m_yVariables[1] != 0 || m_yVariables[2] != 0; }
+  CGraphAxisOptions& GetXAxis() { return m_xAxis; }
+  const CGraphAxisOptions& GetXAxis() const { return m_xAxis; }
+  CGraphAxisOptions& GetYAxis(size_t i) { return m_yAxes[i]; }
+  const CGraphAxisOptions& GetYAxis(size_t i) const { return m_yAxes[i]; }
+  CSPCControlData& GetControlData(size_t i) { return m_control[i]; }
+  const CSPCControlData& GetControlData(size_t i) const { return m_control[i]; }
+  // The editors bind these.
+  uint16_t& ChartKind() { return m_chartKind; }
+  uint16_t& XKind() { return m_xKind; }
+  uint16_t& XVariable() { return m_xVariable; }
+  uint16_t& YVariable(size_t i) { return m_yVariables[i]; }
+  // 0 when no other chart set of the options has equal settings, else its rank among them; not stored.
   uint16_t GetDuplicateNumber() const { return m_duplicate; }
   void SetDuplicateNumber(uint16_t number) { m_duplicate = number; }
-
-  // The settings, edited in place by the editors.
-  uint16_t chartKind = kRegression;
-  uint16_t xKind = 1;
-  uint16_t xVariable = 0;
-  CGraphAxisOptions xAxis;
-  std::array<uint16_t, kCharts> yVariables{};
-  std::array<CGraphAxisOptions, kCharts> yAxes;
-  std::array<CSPCControlData, kCharts> control;
 
  private:
   void EmitControlCharts(const CSPCAllData& data, CReportPageData& page);
@@ -148,5 +167,13 @@ class CSPCGraphSet : public CSPCReport {
   void EmitErrors(CReportPageData& page);
 
   uint16_t m_subsetType;
+  uint16_t m_chartKind = kRegression;
+  uint16_t m_xKind = 1;
+  uint16_t m_xVariable = 0;
+  CGraphAxisOptions m_xAxis{DGeneric()};
+  std::array<uint16_t, kYCount> m_yVariables{};
+  std::array<CGraphAxisOptions, kYCount> m_yAxes{CGraphAxisOptions(DGeneric()), CGraphAxisOptions(DGeneric()),
+                                                 CGraphAxisOptions(DGeneric())};
+  std::array<CSPCControlData, kYCount> m_control{};
   uint16_t m_duplicate = 0;
 };

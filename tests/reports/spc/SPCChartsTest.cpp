@@ -141,6 +141,9 @@ class SPCChartsTest : public ::testing::Test {
     for (const auto& column : table.GetColumns()) cells.emplace_back(column->GetCellText(0), column->width);
     return cells;
   }
+  static void SetY(CSPCGraphSet& set, const std::array<uint16_t, 3>& ids) {
+    for (size_t i = 0; i < 3; ++i) set.SetYVariable(i, ids[i]);
+  }
   static CStr Texts(uint32_t id, const CStr& value) { return FormatId(id, value); }
 
   testsupport::TempFolder tmp{"spccharts-", "/tmp"};
@@ -160,17 +163,15 @@ TEST_F(SPCChartsTest, ControlChartsOfThreeVariablesWithTheirLinesAndStatistics) 
     AddRecord(("S" + std::to_string(5 - i)).c_str(), kFirst + i * kDay, values);
   }
   CSPCGraphSet& set = Set(3001);
-  set.chartKind = CSPCGraphSet::kControl;
-  set.xKind = 4;
-  set.yVariables = {100, 108, 114};
-  set.control[0].centerKind = CSPCControlData::kMeanCenter;
-  set.control[0].limitKind = CSPCControlData::kNSigma;
-  set.control[0].n = DNSigma(3.0);
-  set.control[1].centerKind = CSPCControlData::kStoredCenter;
-  set.control[1].center = DGeneric(100.0);
-  set.control[1].limitKind = CSPCControlData::kStoredLimits;
-  set.control[1].upper = DGeneric(140.0);
-  set.control[1].lower = DGeneric(60.0);
+  set.SetChartKind(CSPCGraphSet::kControl);
+  set.SetXKind(4);
+  SetY(set, {100, 108, 114});
+  set.GetControlData(0).SetCenterKind(CSPCControlData::kMeanCenter);
+  set.GetControlData(0).SetLimitKind(CSPCControlData::kSigmaLimits);
+  set.GetControlData(0).SetValues(0, 3.0, 0, 0);
+  set.GetControlData(1).SetCenterKind(CSPCControlData::kStoredCenter);
+  set.GetControlData(1).SetLimitKind(CSPCControlData::kStoredLimits);
+  set.GetControlData(1).SetValues(100.0, 0, 140.0, 60.0);
   CReportPageData page(u"p");
   set.EmitPart(0, options->GetCollectedData(), options->GetSampleList(), page);
   ASSERT_TRUE(set.GetErrors().empty());
@@ -256,9 +257,9 @@ TEST_F(SPCChartsTest, RegressionChartsSkipMissingPairsAndLabelEveryRecord) {
   AddRecord("E", kFirst + 4, {{100, 4}, {108, 4}});
   AddRecord("F", kFirst + 5, {{100, 5}, {108, 5}});
   CSPCGraphSet& set = Set(3002);
-  set.xKind = 0;
-  set.xVariable = 100;
-  set.yVariables = {108, 0, 0};
+  set.SetXKind(0);
+  set.SetXVariable(100);
+  SetY(set, {108, 0, 0});
   CReportPageData page(u"p");
   set.EmitPart(0, options->GetCollectedData(), options->GetSampleList(), page);
   ASSERT_EQ(page.GetItemCount(), 2u);
@@ -307,9 +308,9 @@ TEST_F(SPCChartsTest, NothingToChartGivesTheErrorItem) {
     SCOPED_TRACE(c.name);
     CSPCGraphSet& set = Set(3003);
     set.ClearErrors();
-    set.chartKind = c.kind;
-    set.xVariable = c.x;
-    set.yVariables = c.y;
+    set.SetChartKind(c.kind);
+    set.SetXVariable(c.x);
+    SetY(set, c.y);
     CReportPageData page(u"p");
     set.EmitPart(0, options->GetCollectedData(), options->GetSampleList(), page);
     EXPECT_EQ(set.GetErrors(), c.errors);
@@ -341,9 +342,9 @@ TEST_F(SPCChartsTest, DisplayNamesAndDuplicateNumbers) {
   };
   for (const SSet& s : sets) {
     CSPCGraphSet& set = Set(s.id);
-    set.chartKind = s.kind;
-    set.xVariable = s.x;
-    set.yVariables = s.y;
+    set.SetChartKind(s.kind);
+    set.SetXVariable(s.x);
+    SetY(set, s.y);
   }
   options->RenumberChartSets();
   for (const SSet& s : sets) EXPECT_EQ(Set(s.id).GetDisplayName(), s.name) << s.id;
@@ -359,7 +360,7 @@ TEST_F(SPCChartsTest, TabularPartsOfFourVariablesOrOneForAWorkbook) {
   AddRecord("C", 0, {{100, 3.5}});
   auto& table = dynamic_cast<CSPCTabularReport&>(*options->GetReportList()->FindTypeById(3000));
   // 150 is not listed: it makes no column and does not count.
-  table.SelectedIds() = {150, 114, 109, 108, 101, 100};
+  for (uint16_t id : {150, 114, 109, 108, 101, 100}) table.SelectId(id);
   ASSERT_EQ(table.GetPartCount(), 2);
   EXPECT_EQ(table.GetPartName(0), FormatStr(CStr(u"%1% - %2%"), CStr::CStrFromId(2323), 1));
   EXPECT_EQ(table.GetPartName(1), FormatStr(CStr(u"%1% - %2%"), CStr::CStrFromId(2323), 2));
@@ -414,7 +415,7 @@ TEST_F(SPCChartsTest, TabularPartsOfFourVariablesOrOneForAWorkbook) {
   EXPECT_EQ(dynamic_cast<const CReportTableData&>(*book.GetItems()[0]).GetColumnCount(), 10u);
   // No shown variable: no part.
   options->GetReportDest().SetKind(kDestPreview);
-  table.SelectedIds() = {150};
+  for (uint16_t id : {100, 101, 108, 109, 114}) table.UnselectId(id);
   EXPECT_EQ(table.GetPartCount(), 0);
 }
 
@@ -430,7 +431,7 @@ TEST_F(SPCChartsTest, TabularNameAndDescriptionWidths) {
       {"long-file-name", "twelve chars", 142, 142},
   };
   auto& table = dynamic_cast<CSPCTabularReport&>(*options->GetReportList()->FindTypeById(3000));
-  table.SelectedIds() = {100};
+  table.SelectId(100);
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.file);
     options->GetCollectedData().SetDefaults();
@@ -461,7 +462,7 @@ TEST(SPCTabularRecord, IdsCollapseAndACountBeyondTheBytesFails) {
   for (const std::string& bad : {std::string("\x01\x00\x00\x09\x00\x00\x00\x64\x00", 9),
                                  std::string("\x01\x00\x00\x81\x96\x98\x00\x64\x00", 9)}) {
     CSPCTabularReport other(nullptr, 2);
-    other.SelectedIds() = {5};
+    other.SelectId(5);
     std::istringstream bytes(bad, std::ios::binary);
     EXPECT_FALSE(other.Read(bytes));
     EXPECT_TRUE(other.GetSelectedIds().empty());

@@ -174,10 +174,11 @@ TEST_F(SPCOptionsTest, AFileKeepsItsAttributesChartSetRecordsAndDropsRecollected
     // A chart set's settings are stored with the options.
     auto* chart = dynamic_cast<CSPCGraphSet*>(options->GetReportList()->FindTypeById(3005));
     ASSERT_TRUE(chart);
-    chart->chartKind = CSPCGraphSet::kControl;
-    chart->yVariables = {108, 0, 135};
-    chart->control[2].limitKind = CSPCControlData::kStoredLimits;
-    chart->control[2].upper = DGeneric(12.5);
+    chart->SetChartKind(CSPCGraphSet::kControl);
+    chart->SetYVariable(0, 108);
+    chart->SetYVariable(2, 135);
+    chart->GetControlData(2).SetLimitKind(CSPCControlData::kStoredLimits);
+    chart->GetControlData(2).SetValues(0, 0, 12.5, 0);
     ASSERT_TRUE(options->SaveAsFile(CFileSpec()));
   }
   std::unique_ptr<CCoordSubset> opened = CreateSubsetByType(580, path, kHVIEditing, false);
@@ -188,10 +189,11 @@ TEST_F(SPCOptionsTest, AFileKeepsItsAttributesChartSetRecordsAndDropsRecollected
   EXPECT_EQ(options->GetVariableList()->GetIds(), (std::vector<uint16_t>{0, 108, 135}));
   auto* chart = dynamic_cast<CSPCGraphSet*>(options->GetReportList()->FindTypeById(3005));
   ASSERT_TRUE(chart);
-  EXPECT_EQ(chart->chartKind, CSPCGraphSet::kControl);
-  EXPECT_EQ(chart->yVariables, (std::array<uint16_t, 3>{108, 0, 135}));
-  EXPECT_EQ(chart->control[2].limitKind, CSPCControlData::kStoredLimits);
-  EXPECT_EQ(chart->control[2].upper.GetValue(), 12.5);
+  EXPECT_EQ(chart->GetChartKind(), CSPCGraphSet::kControl);
+  EXPECT_EQ(chart->GetYVariable(0), 108);
+  EXPECT_EQ(chart->GetYVariable(2), 135);
+  EXPECT_EQ(chart->GetControlData(2).GetLimitKind(), CSPCControlData::kStoredLimits);
+  EXPECT_EQ(chart->GetControlData(2).GetUpperLimit(), 12.5);
   {
     std::ifstream in(path.GetFullPath().ToUtf8(), std::ios::binary);
     ReadSubsetFileAttributes attributes(in);

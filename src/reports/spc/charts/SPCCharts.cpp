@@ -19,7 +19,7 @@ constexpr platform::win::ColorRef kRed = 0x0000FF;
 constexpr platform::win::ColorRef kBlue = 0xFF0000;
 constexpr int32_t kLeft = 75;
 constexpr int32_t kRight = 775;
-constexpr int32_t kChartsHeight = 650;
+constexpr int32_t kYCountHeight = 650;
 constexpr int32_t kStatsHeight = 14;
 constexpr int kXAxis = 1;
 constexpr int kYAxis = 2;
@@ -92,9 +92,9 @@ CReportTableData* AddStatsRow(CReportPageData& page, CReportDataItemBase* after,
 
 std::vector<size_t> CSPCGraphSet::TakeChartedSlots() {
   std::vector<size_t> slots;
-  for (size_t i = 0; i < kCharts; ++i) {
-    if (yVariables[i] == 0) continue;
-    if (FindVariable(yVariables[i]))
+  for (size_t i = 0; i < kYCount; ++i) {
+    if (m_yVariables[i] == 0) continue;
+    if (FindVariable(m_yVariables[i]))
       slots.push_back(i);
     else
       AddErrorFromId(kMissingVariable);
@@ -109,7 +109,7 @@ void CSPCGraphSet::EmitErrors(CReportPageData& page) {
 
 void CSPCGraphSet::EmitPart(uint16_t /*part*/, const CSPCAllData& data, const CSPCSampleList& /*samples*/,
                             CReportPageData& page) {
-  if (chartKind == kControl)
+  if (m_chartKind == kControl)
     EmitControlCharts(data, page);
   else
     EmitRegressionCharts(data, page);
@@ -122,12 +122,12 @@ void CSPCGraphSet::EmitControlCharts(const CSPCAllData& data, CReportPageData& p
     return;
   }
   static constexpr uint32_t kXTitles[] = {2300, 2301, 2318, 2319, 2320};
-  const CStr xTitle = xKind < std::size(kXTitles) ? Text(kXTitles[xKind]) : CStr();
-  const int32_t height = kChartsHeight / static_cast<int32_t>(slots.size());
+  const CStr xTitle = m_xKind < std::size(kXTitles) ? Text(kXTitles[m_xKind]) : CStr();
+  const int32_t height = kYCountHeight / static_cast<int32_t>(slots.size());
   const size_t count = data.GetCount();
   CReportDataItemBase* previous = nullptr;
   for (size_t i : slots) {
-    const CBaseSPCVariable& variable = *FindVariable(yVariables[i]);
+    const CBaseSPCVariable& variable = *FindVariable(m_yVariables[i]);
     CReportGraphData* graph = page.AddGraphItem(previous, kLeft, kRight);
     graph->SetRect(SItemRect{kLeft, 0, kRight, height}, false);
     graph->SetTitle(SUnitAwareText(FormatId(2299, variable.GetLabel(2), xTitle)));
@@ -136,35 +136,35 @@ void CSPCGraphSet::EmitControlCharts(const CSPCAllData& data, CReportPageData& p
     std::vector<double> ys;
     for (size_t j = 0; j < count; ++j) {
       double y = 0.0;
-      if (!DisplayValue(data.GetEntry(j, OrderOfXKind(xKind)), variable, y)) continue;
-      xs.push_back(XValue(data, j, xKind));
+      if (!DisplayValue(data.GetEntry(j, OrderOfXKind(m_xKind)), variable, y)) continue;
+      xs.push_back(XValue(data, j, m_xKind));
       ys.push_back(y);
     }
     if (ys.empty()) continue;
     SReportGraphAxis* x = graph->AddAxisText(SReportGraphAxis::kBottom, kXAxis, SUnitAwareText(xTitle));
-    if (xKind <= 1) {
+    if (m_xKind <= 1) {
       x->SetAutoRange(false, false);
       x->SetRange(0.0, static_cast<double>(count + 1));
     } else {
       x->SetAutoRange(true, true);
     }
     SReportGraphAxis* y = graph->AddAxisText(SReportGraphAxis::kLeft, kYAxis, SUnitAwareText(variable.GetLabel(3)));
-    ApplyAxisOptions(*y, yAxes[i]);
+    ApplyAxisOptions(*y, m_yAxes[i]);
     const SSPCControlStats stats = ComputeControlStats(ys);
-    const CSPCControlData& settings = control[i];
+    const CSPCControlData& settings = m_control[i];
     const auto horizontal = [&](double at, int pen) {
       SReportGraphLine* line = graph->AddLine(0.0, at, kXAxis, kYAxis);
       line->color = kRed;
       line->penStyle = pen;
     };
-    if (settings.centerKind == CSPCControlData::kMeanCenter) horizontal(stats.mean, 0);
-    if (settings.centerKind == CSPCControlData::kStoredCenter) horizontal(settings.center.GetValue(), 0);
-    if (settings.limitKind == CSPCControlData::kNSigma) {
-      horizontal(stats.mean + settings.n.GetValue() * stats.s, 1);
-      horizontal(stats.mean - settings.n.GetValue() * stats.s, 1);
-    } else if (settings.limitKind == CSPCControlData::kStoredLimits) {
-      horizontal(settings.upper.GetValue(), 1);
-      horizontal(settings.lower.GetValue(), 1);
+    if (settings.GetCenterKind() == CSPCControlData::kMeanCenter) horizontal(stats.mean, 0);
+    if (settings.GetCenterKind() == CSPCControlData::kStoredCenter) horizontal(settings.GetCenter(), 0);
+    if (settings.GetLimitKind() == CSPCControlData::kSigmaLimits) {
+      horizontal(stats.mean + settings.GetSigmaFactor() * stats.s, 1);
+      horizontal(stats.mean - settings.GetSigmaFactor() * stats.s, 1);
+    } else if (settings.GetLimitKind() == CSPCControlData::kStoredLimits) {
+      horizontal(settings.GetUpperLimit(), 1);
+      horizontal(settings.GetLowerLimit(), 1);
     }
     const auto index = static_cast<int>(i);
     SReportCurve* curve = graph->AddCurveText(SUnitAwareText(variable.GetLabel(2)), kXAxis, kYAxis);
@@ -183,8 +183,8 @@ void CSPCGraphSet::EmitControlCharts(const CSPCAllData& data, CReportPageData& p
 }
 
 void CSPCGraphSet::EmitRegressionCharts(const CSPCAllData& data, CReportPageData& page) {
-  const CBaseSPCVariable* xVar = xVariable != 0 ? FindVariable(xVariable) : nullptr;
-  if (xVariable != 0 && !xVar) AddErrorFromId(kMissingVariable);
+  const CBaseSPCVariable* xVar = m_xVariable != 0 ? FindVariable(m_xVariable) : nullptr;
+  if (m_xVariable != 0 && !xVar) AddErrorFromId(kMissingVariable);
   const std::vector<size_t> slots = xVar ? TakeChartedSlots() : std::vector<size_t>();
   if (!xVar || slots.empty()) {
     EmitErrors(page);
@@ -192,12 +192,12 @@ void CSPCGraphSet::EmitRegressionCharts(const CSPCAllData& data, CReportPageData
   }
   CSPCReportOpt* options = GetOptions();
   const bool labelPoints = options && options->IsLabelPoints();
-  const int32_t height = kChartsHeight / static_cast<int32_t>(slots.size());
+  const int32_t height = kYCountHeight / static_cast<int32_t>(slots.size());
   const size_t count = data.GetCount();
-  const int order = OrderOfXKind(xKind);
+  const int order = OrderOfXKind(m_xKind);
   CReportDataItemBase* previous = nullptr;
   for (size_t i : slots) {
-    const CBaseSPCVariable& variable = *FindVariable(yVariables[i]);
+    const CBaseSPCVariable& variable = *FindVariable(m_yVariables[i]);
     CReportGraphData* graph = page.AddGraphItem(previous, kLeft, kRight);
     graph->SetRect(SItemRect{kLeft, 0, kRight, height}, false);
     graph->SetTitle(SUnitAwareText(FormatId(2310, variable.GetLabel(2), xVar->GetLabel(2))));
@@ -216,9 +216,9 @@ void CSPCGraphSet::EmitRegressionCharts(const CSPCAllData& data, CReportPageData
     }
     if (xs.empty()) continue;
     SReportGraphAxis* x = graph->AddAxisText(SReportGraphAxis::kBottom, kXAxis, SUnitAwareText(xVar->GetLabel(3)));
-    ApplyAxisOptions(*x, xAxis);
+    ApplyAxisOptions(*x, m_xAxis);
     SReportGraphAxis* y = graph->AddAxisText(SReportGraphAxis::kLeft, kYAxis, SUnitAwareText(variable.GetLabel(3)));
-    ApplyAxisOptions(*y, yAxes[i]);
+    ApplyAxisOptions(*y, m_yAxes[i]);
     const SSPCRegressionStats stats = ComputeRegressionStats(xs, ys);
     SReportCurve* curve = graph->AddCurveText(SUnitAwareText(variable.GetLabel(2)), kXAxis, kYAxis);
     curve->SetPoints(xs, ys);

@@ -22,27 +22,23 @@ CSPCGraphSet::CSPCGraphSet(CCoordSubset* owner, int kind, uint16_t subsetType)
 }
 
 void CSPCGraphSet::SetDefaults() {
-  chartKind = kRegression;
-  xKind = 1;
-  xVariable = 0;
-  xAxis = CGraphAxisOptions(DGeneric());
-  xAxis.SetDefaults();
-  yVariables = {};
-  for (CGraphAxisOptions& axis : yAxes) {
-    axis = CGraphAxisOptions(DGeneric());
-    axis.SetDefaults();
-  }
-  for (CSPCControlData& settings : control) settings.SetDefaults();
+  m_chartKind = kRegression;
+  m_xKind = 1;
+  m_xVariable = 0;
+  m_xAxis.SetDefaults();
+  m_yVariables.fill(0);
+  for (CGraphAxisOptions& axis : m_yAxes) axis.SetDefaults();
+  for (CSPCControlData& control : m_control) control.SetDefaults();
 }
 
 void CSPCGraphSet::SerializeMembers(CDataArchive& archive, uint8_t /*version*/) {
-  archive.Transfer(chartKind);
-  archive.Transfer(xKind);
-  archive.Transfer(xVariable);
-  archive.Transfer(xAxis);
-  for (uint16_t& id : yVariables) archive.Transfer(id);
-  for (CGraphAxisOptions& axis : yAxes) archive.Transfer(axis);
-  for (CSPCControlData& settings : control) archive.Transfer(settings);
+  archive.Transfer(m_chartKind);
+  archive.Transfer(m_xKind);
+  archive.Transfer(m_xVariable);
+  archive.Transfer(m_xAxis);
+  for (uint16_t& id : m_yVariables) archive.Transfer(id);
+  for (CGraphAxisOptions& axis : m_yAxes) archive.Transfer(axis);
+  for (CSPCControlData& control : m_control) archive.Transfer(control);
 }
 
 int CSPCGraphSet::GetReportTypeId() const {
@@ -57,26 +53,26 @@ int CSPCGraphSet::GetOrdinal() const {
 
 CStr CSPCGraphSet::GetDisplayName() const {
   CStr title;
-  for (uint16_t id : yVariables)
+  for (uint16_t id : m_yVariables)
     if (id != 0) {
       title = GetVariableName(id, 1);
       break;
     }
-  if (yVariables[0] == 0 && yVariables[1] == 0 && yVariables[2] == 0) title = CStr::CStrFromId(kNoChartText);
-  for (size_t i = 1; i < kCharts; ++i) {
-    if (yVariables[i] == 0) continue;
-    const CStr name = GetVariableName(yVariables[i], 1);
+  if (m_yVariables[0] == 0 && m_yVariables[1] == 0 && m_yVariables[2] == 0) title = CStr::CStrFromId(kNoChartText);
+  for (size_t i = 1; i < kYCount; ++i) {
+    if (m_yVariables[i] == 0) continue;
+    const CStr name = GetVariableName(m_yVariables[i], 1);
     if (name != title) title = title.Concat(CStr(u", ")).Concat(name);
   }
-  if (chartKind != kControl && title != CStr::CStrFromId(kNoChartText))
-    title = title.Concat(CStr(u" vs. ")).Concat(GetVariableName(xVariable, 1));
+  if (m_chartKind != kControl && title != CStr::CStrFromId(kNoChartText))
+    title = title.Concat(CStr(u" vs. ")).Concat(GetVariableName(m_xVariable, 1));
   if (m_duplicate != 0) title = title.Concat(CStr(u" ")).Concat(CStr::FromUtf8(std::to_string(m_duplicate)));
   return title;
 }
 
 bool CSPCGraphSet::IsEquivalent(const CSPCGraphSet& other) const {
   if (this == &other) return true;
-  return yVariables == other.yVariables && (chartKind == kControl || xVariable == other.xVariable);
+  return m_yVariables == other.m_yVariables && (m_chartKind == kControl || m_xVariable == other.m_xVariable);
 }
 
 void CSPCReportOpt::RenumberChartSets() {
