@@ -15,6 +15,8 @@
 #include "reports/spc/SPCSampleList.h"
 #include "reports/spc/SPCVariableBase.h"
 
+class CReportHeaderData;
+class CReportModel;
 class CSPCGraphSet;
 
 class CSPCReportOpt : public CReportOptionsBase {
@@ -51,6 +53,14 @@ class CSPCReportOpt : public CReportOptionsBase {
   const std::vector<CSPCGraphSet*>& GetChartSets() const { return m_chartSets; }
   // Numbers the chart sets of equal settings 1, 2, ... in list order; a set without an equal gets 0.
   void RenumberChartSets();
+
+  // The pages of every selected SPC report type, collected afresh when the options recollect or hold no
+  // records; false (after message 2644) without records, or when a page gets no header.
+  bool BuildReport(CReportModel& model);
+  // The application, then the first and last analysis time (2293 for none) and the time now.
+  void FillPageHeader(CReportHeaderData& header, int64_t firstTime, int64_t lastTime);
+  // Builds the report of the options' sample files under the wait cursor and opens its window.
+  void GenerateReport();
 
   CBaseSPCVarList* GetVariableList() const { return m_variables.get(); }
   CSPCSampleList& GetSampleList() { return m_samples; }

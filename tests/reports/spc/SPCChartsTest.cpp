@@ -11,10 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include "app/settings/OptionKeyTable.h"
+#include "common/FakeLogUI.h"
 #include "common/TempFolder.h"
 #include "common/TestDefaults.h"
 #include "common/WindowTestSupport.h"
 #include "foundation/messages/UserMessage.h"
+#include "foundation/runtime/DateTime.h"
 #include "foundation/text/Format.h"
 #include "persistence/files/FileManager.h"
 #include "persistence/subsets/SubsetRegistry.h"
@@ -23,9 +26,11 @@
 #include "platform/win/WindowSystem.h"
 #include "reports/render/graph/ReportGraphData.h"
 #include "reports/render/graphwin/ReportGraphWin.h"
+#include "reports/render/model/ReportModel.h"
 #include "reports/render/model/ReportPageData.h"
 #include "reports/render/tables/ReportTableData.h"
 #include "reports/render/tables/TableColumnInfo.h"
+#include "reports/render/text/ReportHeaderData.h"
 #include "reports/spc/charts/SPCStatistics.h"
 #include "reports/spc/GasLibSPCOpt.h"
 #include "reports/spc/SPCReports.h"
@@ -467,6 +472,55 @@ TEST(SPCTabularRecord, IdsCollapseAndACountBeyondTheBytesFails) {
     EXPECT_FALSE(other.Read(bytes));
     EXPECT_TRUE(other.GetSelectedIds().empty());
   }
+}
+
+TEST_F(SPCChartsTest, TheRunUsesStoredRecordsAndGivesAnErrorPageToATypeWithoutParts) {
+  std::shared_ptr<SFakeLogRecord> log;
+  InstallFakeLog(log);
+  options->SetRecollect(false);
+  // The sample files do not exist: the stored records are reported.
+  AddRecord("A", kFirst, {{100, 1}});
+  AddRecord("B", kFirst + kDay, {{100, 2}});
+  CSPCGraphSet& set = Set(3004);
+  set.SetChartKind(CSPCGraphSet::kControl);
+  SetY(set, {100, 0, 0});
+  options->SelectReport(3004);
+  options->SelectReport(3000);
+  COptionKeyTable flags;
+  COptionKeyNotify::SetOptionKey(CSPCReport::kFeatureFlag);
+  CReportModel model;
+  ASSERT_TRUE(options->BuildReport(model));
+  ASSERT_EQ(model.GetPageCount(), 2u);
+  // List order: the tabular report first, without a variable and so without parts.
+  const CReportPageData& error = **model.begin();
+  EXPECT_EQ(error.GetName(), CStr::CStrFromId(2323) + u" : " + CStr::CStrFromId(3111));
+  ASSERT_EQ(error.GetItemCount(), 2u);
+  const auto& errors = dynamic_cast<const CReportTableData&>(*error.GetItems()[1]);
+  EXPECT_EQ(errors.GetColumn(0)->GetCellText(0), CStr::CStrFromId(3075));
+  const CReportPageData& chart = **std::next(model.begin());
+  EXPECT_EQ(chart.GetName(), set.GetDisplayName());
+  ASSERT_TRUE(chart.GetHeaderItem());
+  const CReportTableData& info = chart.GetHeaderItem()->GetInfoTable();
+  // The label and value cells row by row: first and last analysis, then the report time.
+  std::vector<CStr> cells;
+  for (size_t row = 0; row < 2; ++row)
+    for (size_t column = 0; column < info.GetColumnCount(); ++column)
+      cells.push_back(info.GetColumn(column)->GetCellText(row));
+  ASSERT_GE(cells.size(), 6u);
+  EXPECT_EQ(std::vector<CStr>(cells.begin(), cells.begin() + 4),
+            (std::vector<CStr>{CStr::CStrFromId(2294), CDateTime(kFirst).FormatLocal(), CStr::CStrFromId(2295),
+                               CDateTime(kFirst + kDay).FormatLocal()}));
+  EXPECT_EQ(cells[info.GetColumnCount()], CStr::CStrFromId(2296));
+  EXPECT_TRUE(dynamic_cast<const CReportGraphData*>(chart.GetItems()[1].get()));
+  EXPECT_TRUE(log->boxes.empty());
+
+  // Nothing collected and nothing to collect: 2644 and no report.
+  options->GetCollectedData().SetDefaults();
+  CReportModel none;
+  EXPECT_FALSE(options->BuildReport(none));
+  EXPECT_TRUE(none.IsEmpty());
+  ASSERT_EQ(log->boxes.size(), 1u);
+  EXPECT_EQ(log->boxes[0].text, CStr::CStrFromId(2644));
 }
 
 }  // namespace
