@@ -44,7 +44,6 @@ LAYERS='
 14  instrument
 15  degas
 15  python
-15  spc
 16  app
 '
 # Files directly in src/ that belong to a folder of the table.

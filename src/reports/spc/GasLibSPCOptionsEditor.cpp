@@ -70,7 +70,7 @@ bool CGLSPCMoreOptionsEditor::OnInitDialog(const MessageCall& call) {
 CGLSPCOptionsEditor::CGLSPCOptionsEditor(Hwnd parent, CGasLibSPCVarList& list)
     : CMessageFormDlg(parent, kSPCVariablesTemplateId), m_list(list), m_title(list.Title()) {
   const auto& order = NGasLibSPC::DialogOrder();
-  for (size_t i = 0; i < order.size(); ++i) m_flags[i] = list.Find(order[i]) ? 1 : 0;
+  for (size_t i = 0; i < order.size(); ++i) m_flags[i] = list.FindVariable(order[i]) ? 1 : 0;
   const CGasAdsSmpInfo* info = NGasLibSPC::DefaultSampleInformation();
   for (uint16_t k = 0; k < CUserParameterList::kCount; ++k)
     if (!info || info->GetUserParameters().GetAt(k).flag == 0) m_flags[kFirstUserParameter + k] = 0;

@@ -1,6 +1,16 @@
 #include "reports/spc/SPCControlData.h"
 
-#include "conditions/NumberTransfer.h"
+namespace {
+
+// The stored value as it was, without the range snap of SetValue.
+template <typename D>
+void TransferValue(CDataArchive& archive, D& number) {
+  double value = number.GetValue();
+  archive.Transfer(value);
+  if (archive.IsLoadingAndGood()) number = D(value);
+}
+
+}  // namespace
 
 void CSPCControlData::SetDefaults() {
   m_limitKind = kNoLimits;
@@ -14,10 +24,16 @@ void CSPCControlData::SetDefaults() {
 void CSPCControlData::SerializeMembers(CDataArchive& archive, uint8_t /*version*/) {
   archive.Transfer(m_limitKind);
   archive.Transfer(m_centerKind);
-  TransferNumber(archive, m_center);
-  TransferNumber(archive, m_sigma);
-  TransferNumber(archive, m_upper);
-  TransferNumber(archive, m_lower);
+  TransferValue(archive, m_center);
+  TransferValue(archive, m_sigma);
+  TransferValue(archive, m_upper);
+  TransferValue(archive, m_lower);
+}
+
+bool CSPCControlData::operator==(const CSPCControlData& other) const {
+  return m_limitKind == other.m_limitKind && m_centerKind == other.m_centerKind && GetCenter() == other.GetCenter() &&
+         GetSigmaFactor() == other.GetSigmaFactor() && GetUpperLimit() == other.GetUpperLimit() &&
+         GetLowerLimit() == other.GetLowerLimit();
 }
 
 void CSPCControlData::SetValues(double center, double sigma, double upper, double lower) {

@@ -12,8 +12,11 @@ class CSPCControlData : public CDataContainer {
   enum ELimit : uint16_t { kNoLimits = 0, kSigmaLimits = 1, kStoredLimits = 2 };
   enum ECenter : uint16_t { kNoCenter = 0, kMeanCenter = 1, kStoredCenter = 2 };
 
+  static constexpr uint64_t kBodyBytes = 2 + 2 + 4 * 8;
+
   void SetDefaults() override;
   void SerializeMembers(CDataArchive& archive, uint8_t version) override;
+  bool operator==(const CSPCControlData& other) const;
 
   uint16_t GetLimitKind() const { return m_limitKind; }
   uint16_t GetCenterKind() const { return m_centerKind; }

@@ -17,7 +17,8 @@ CSPCReportOpt::CSPCReportOpt(const CFileSpec& path, int hubMode, std::unique_ptr
     : CReportOptionsBase(path, hubMode),
       m_variables(std::move(variables)),
       m_samples(m_variables->GetSPCKind()),
-      m_dest(std::make_unique<CReportDest>()) {}
+      m_dest(std::make_unique<CReportDest>()),
+      m_data(this) {}
 
 void CSPCReportOpt::SetDefaults() {
   CReportOptionsBase::SetDefaults();
@@ -106,15 +107,7 @@ void CSPCReportOpt::SetSampleFiles(const std::vector<CFileSpec>& files) {
 size_t CSPCReportOpt::ProcessSampleFiles() {
   platform::win::WindowSystem& system = platform::win::System();
   const int cursor = system.SetCursor(platform::win::kWaitCursor);
-  const std::vector<uint16_t> variables = m_variables ? m_variables->GetIds() : std::vector<uint16_t>();
-  size_t taken = 0;
-  for (const CFileSpec& file : m_samples.GetEntries())
-    for (const std::shared_ptr<CSPCData>& record : CollectFile(file, variables))
-      if (record) {
-        m_data.Insert(record);
-        ++taken;
-      }
-  m_data.SortByTime();
+  m_data.Collect();
   system.SetCursor(cursor);
-  return taken;
+  return m_data.GetCount();
 }

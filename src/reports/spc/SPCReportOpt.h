@@ -65,6 +65,7 @@ class CSPCReportOpt : public CReportOptionsBase {
   CBaseSPCVarList* GetVariableList() const { return m_variables.get(); }
   CSPCSampleList& GetSampleList() { return m_samples; }
   CSPCAllData& GetCollectedData() { return m_data; }
+  const CSPCAllData& GetCollectedData() const { return m_data; }
   bool IsRecollect() const { return m_recollect != 0; }
   // The two flags as the option editor binds them.
   uint16_t* RecollectData() { return &m_recollect; }

@@ -1,5 +1,7 @@
 #include "reports/spc/SPCReports.h"
 
+#include <optional>
+
 #include "app/settings/Defaults.h"
 #include "reports/spc/SPCReportOpt.h"
 #include "ui/lists/FileSelectComboField.h"
@@ -37,14 +39,81 @@ CSPCReportOpt* CSPCReport::GetOptions() const { return dynamic_cast<CSPCReportOp
 const CBaseSPCVariable* CSPCReport::FindVariable(uint16_t id) const {
   CSPCReportOpt* options = GetOptions();
   if (id == 0 || !options || !options->GetVariableList()) return nullptr;
-  return options->GetVariableList()->Find(id);
+  return options->GetVariableList()->FindVariable(id);
 }
 
 CStr CSPCReport::GetVariableName(uint16_t id, int form) const {
   CSPCReportOpt* options = GetOptions();
   const CBaseSPCVarList* list = options ? options->GetVariableList() : nullptr;
   if (!list) return CStr();
-  const CBaseSPCVariable* variable = list->Find(id);
-  if (!variable) variable = list->Find(0);
+  const CBaseSPCVariable* variable = list->FindVariable(id);
+  if (!variable) variable = list->FindVariable(0);
   return variable ? variable->GetLabel(form) : CStr();
+}
+
+bool CSPCReport::ReadAsBodylessRecord(CDataArchive& archive, uint8_t version) {
+  if (!archive.IsLoadingAndGood() || version != 1) return false;
+  const std::optional<uint64_t> left = StreamRemaining(archive.GetInput());
+  if (!left || *left != 0) return false;
+  SetDefaults();
+  return true;
+}
+
+void CSPCTabularReport::SetDefaults() {
+  m_rowOrder = 0;
+  m_selected.clear();
+}
+
+void CSPCTabularReport::SerializeMembers(CDataArchive& archive, uint8_t version) {
+  if (ReadAsBodylessRecord(archive, version)) return;
+  archive.Transfer(m_rowOrder);
+  if (archive.IsStoring()) {
+    auto count = static_cast<uint32_t>(m_selected.size());
+    archive.Transfer(count);
+    for (uint16_t id : m_selected) archive.Transfer(id);
+    return;
+  }
+  m_selected.clear();
+  uint32_t count = 0;
+  archive.Transfer(count);
+  if (!archive.IsGood()) return;
+  if (count > kMaxStoredIds) {
+    archive.SetFail();
+    return;
+  }
+  if (!archive.CheckCount(count, sizeof(uint16_t))) return;
+  for (uint32_t i = 0; i < count && archive.IsGood(); ++i) {
+    uint16_t id = 0;
+    archive.Transfer(id);
+    if (archive.IsGood()) m_selected.insert(id);
+  }
+}
+
+CSPCGraphSet::CSPCGraphSet(const CFileSpec& path, int hubMode, int kind, uint16_t subsetType)
+    : CSPCReport(path, hubMode, kind), m_subsetType(subsetType) {
+  InitFromFile();
+}
+
+CSPCGraphSet::CSPCGraphSet(CCoordSubset* owner, int kind, uint16_t subsetType)
+    : CSPCReport(owner, kind), m_subsetType(subsetType) {}
+
+void CSPCGraphSet::SetDefaults() {
+  m_chartKind = kRegression;
+  m_xKind = 1;
+  m_xVariable = 0;
+  m_xAxis.SetDefaults();
+  m_yVariables.fill(0);
+  for (CGraphAxisOptions& axis : m_yAxes) axis.SetDefaults();
+  for (CSPCControlData& control : m_control) control.SetDefaults();
+}
+
+void CSPCGraphSet::SerializeMembers(CDataArchive& archive, uint8_t version) {
+  if (ReadAsBodylessRecord(archive, version)) return;
+  archive.Transfer(m_chartKind);
+  archive.Transfer(m_xKind);
+  archive.Transfer(m_xVariable);
+  archive.Transfer(m_xAxis);
+  for (uint16_t& id : m_yVariables) archive.Transfer(id);
+  for (CGraphAxisOptions& axis : m_yAxes) archive.Transfer(axis);
+  for (CSPCControlData& control : m_control) archive.Transfer(control);
 }

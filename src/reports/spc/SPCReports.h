@@ -45,10 +45,17 @@ class CSPCReport : public CReportTypeBase {
   // The name in a form of the listed variable of the id, else that of id 0, else empty.
   CStr GetVariableName(uint16_t id, int form) const;
 
+ protected:
+  // A record of version 1 without a body (as the first releases of these types wrote it) reads as the
+  // defaults; true when the archive held such a record.
+  bool ReadAsBodylessRecord(CDataArchive& archive, uint8_t version);
+
  private:
   int m_kind;
 };
 
+// Record version 1: u16 row order, u32 id count, the ids ascending. A count above 10,000,000 or beyond
+// the bytes left fails; repeated ids collapse.
 class CSPCTabularReport : public CSPCReport {
  public:
   static constexpr uint16_t kSubsetType = 582;
@@ -56,14 +63,13 @@ class CSPCTabularReport : public CSPCReport {
   static constexpr uint32_t kNameId = 2323;
   static constexpr uint32_t kEditorTemplateId = 1141;
   // Ids read beyond this count fail the record.
-  static constexpr uint32_t kMaxStoredIds = 10'000'000;
+  static constexpr uint32_t kMaxStoredIds = 10000000;
   static constexpr size_t kVariablesPerPart = 4;
 
   CSPCTabularReport(const CFileSpec& path, int hubMode, int kind) : CSPCReport(path, hubMode, kind) { InitFromFile(); }
   CSPCTabularReport(CCoordSubset* owner, int kind) : CSPCReport(owner, kind) {}
 
   void SetDefaults() override;
-  // u16 row order, u32 id count and the ids in ascending order.
   void SerializeMembers(CDataArchive& archive, uint8_t version) override;
 
   uint16_t GetSubsetType() const override { return kSubsetType; }
@@ -95,6 +101,8 @@ class CSPCTabularReport : public CSPCReport {
   std::set<uint16_t> m_selected;
 };
 
+// Record version 1: u16 chart kind, u16 x kind, u16 x variable, the x-axis options record, 3 x u16 y
+// variables, the three y-axis options records, the three control-settings records.
 class CSPCGraphSet : public CSPCReport {
  public:
   static constexpr uint16_t kFirstSubsetType = 583;
@@ -111,8 +119,6 @@ class CSPCGraphSet : public CSPCReport {
   CSPCGraphSet(CCoordSubset* owner, int kind, uint16_t subsetType);
 
   void SetDefaults() override;
-  // u16 chart kind, u16 x kind, u16 x variable, the x-axis options, 3 x u16 y variables, the three
-  // y-axis options and the three control settings.
   void SerializeMembers(CDataArchive& archive, uint8_t version) override;
 
   uint16_t GetSubsetType() const override { return m_subsetType; }

@@ -2,6 +2,9 @@
 
 #include <limits>
 
+#include "persistence/files/AttrCacheDb.h"
+#include "persistence/files/FileManager.h"
+
 namespace {
 
 // The shortest stored file spec: one narrow byte is never shorter than that.
@@ -52,4 +55,27 @@ void CSPCSampleList::SerializeMembers(CDataArchive& archive, uint8_t version) {
     if (!ReadSpec(archive, file)) return;
     m_files.push_back(file);
   }
+}
+
+std::vector<CFileSpec> ListSampleFolder(const CFileSpec& folder, int32_t /*programFamily*/) {
+  std::vector<CFileSpec> files;
+  CFileManager* manager = GetFileManager();
+  if (!manager || folder.GetFolder().IsEmpty() || !folder.FolderExists()) return files;
+  CFileSpec pattern;
+  pattern.SetFolder(folder.GetFolder());
+  pattern.SetFileName(CStr(u"*.SMP"));
+  std::vector<SFileListEntry> rows;
+  manager->ListFolder(pattern, rows, {}, {});
+  for (const SFileListEntry& row : rows) {
+    CFileSpec file;
+    file.SetFolder(row.folder);
+    file.SetFileName(row.fileName);
+    if (file.GetExtensionWithoutDot().CompareNoCase(CStr(u"SMP")) == 0) files.push_back(file);
+  }
+  return files;
+}
+
+std::vector<CFileSpec> CSPCSampleList::GetFiles() const {
+  if (m_folderFlag != 0 && !m_files.empty()) return ListSampleFolder(m_files.front(), m_family);
+  return m_files;
 }

@@ -20,44 +20,7 @@ constexpr uint32_t kNoTimeText = 2293;
 
 CStr Number(size_t value) { return CStr::FromUtf8(std::to_string(value)); }
 
-// The position in the other order of the record at an index; 0 when not found or for fewer than two.
-size_t MapIndex(const CSPCAllData& data, size_t index, int order, int other) {
-  if (order == other) return index;
-  const CSPCData* record = &data.GetEntry(index, order);
-  for (size_t j = 0; data.GetCount() >= 2 && j < data.GetCount(); ++j)
-    if (&data.GetEntry(j, other) == record) return j;
-  return 0;
-}
-
 }  // namespace
-
-void CSPCTabularReport::SetDefaults() {
-  m_rowOrder = 0;
-  m_selected.clear();
-}
-
-void CSPCTabularReport::SerializeMembers(CDataArchive& archive, uint8_t /*version*/) {
-  archive.Transfer(m_rowOrder);
-  if (archive.IsStoring()) {
-    auto count = static_cast<uint32_t>(m_selected.size());
-    archive.Transfer(count);
-    for (uint16_t id : m_selected) archive.Transfer(id);
-    return;
-  }
-  m_selected.clear();
-  uint32_t count = 0;
-  archive.Transfer(count);
-  if (!archive.IsGood()) return;
-  if (count > kMaxStoredIds || !archive.CheckCount(count, sizeof(uint16_t))) {
-    archive.SetFail();
-    return;
-  }
-  for (uint32_t i = 0; i < count && archive.IsGood(); ++i) {
-    uint16_t id = 0;
-    archive.Transfer(id);
-    if (archive.IsGood()) m_selected.insert(id);
-  }
-}
 
 std::vector<uint16_t> CSPCTabularReport::GetShownIds() const {
   std::vector<uint16_t> ids;
@@ -109,7 +72,7 @@ void CSPCTabularReport::EmitPart(uint16_t part, const CSPCAllData& data, const C
   for (size_t i = 0; i < count; ++i) {
     const CSPCData& record = data.GetEntry(i, order);
     numbers->AppendText(Number(i + 1));
-    others->AppendText(Number(MapIndex(data, i, order, other) + 1u));
+    others->AppendText(Number(data.MapIndex(i, order, other) + 1u));
     const CStr file = record.file.GetFileName();
     files->AppendText(file);
     descriptions->AppendText(record.text);
@@ -145,9 +108,8 @@ void CSPCTabularReport::EmitPart(uint16_t part, const CSPCAllData& data, const C
     const CBaseSPCVariable& variable = *FindVariable(shown[k]);
     auto values = CDataSetColumn::Create();
     for (size_t i = 0; i < count; ++i) {
-      const CSPCData& record = data.GetEntry(i, order);
-      const auto it = record.values.find(variable.GetId());
-      values->AppendNumber(it != record.values.end() ? it->second : std::numeric_limits<double>::quiet_NaN());
+      values->AppendNumber(data.HasValue(i, &variable, order) ? data.GetValue(i, &variable, order).GetValue()
+                                                              : std::numeric_limits<double>::quiet_NaN());
     }
     auto info = addColumn(variable.GetLabel(0), values, 86, 2);
     info->SetNumberDefinition(variable.GetNumeric(0.0).GetDefinition());

@@ -19,32 +19,19 @@
 #include "platform/resources/Resources.h"
 #include "reports/spc/GasLibSPCOpt.h"
 #include "reports/spc/GasLibSPCVariable.h"
+#include "reports/spc/SPCRecordIO.h"
 #include "reports/spc/SPCReports.h"
 #include "ui/fileselect/FileSelectorInfo.h"
 #include "ui/lists/FileSelectComboField.h"
 
 namespace {
 
+using spctest::ReadFixture;
+using spctest::ReadRecord;
+using spctest::WriteRecord;
+
 constexpr int64_t kMarch = 1709634030;    // 2024-03-05 10:20:30 UTC
 constexpr int64_t kJanuary = 1704873600;  // 2024-01-10 08:00:00 UTC
-
-std::string ReadFixture(const std::string& name) {
-  std::ifstream in(ALDRANE_SOURCE_DIR "/tests/reports/spc/data/" + name, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-bool ReadRecord(CDataContainer& record, const std::string& bytes) {
-  std::istringstream in(bytes, std::ios::binary);
-  return record.Read(in);
-}
-
-std::string WriteRecord(CDataContainer& record) {
-  std::ostringstream out(std::ios::binary);
-  record.Write(out);
-  return out.str();
-}
 
 std::unique_ptr<CReportListBase> SpcTypes() {
   auto list = std::make_unique<CReportListBase>();
@@ -104,7 +91,7 @@ TEST_F(SPCOptionsTest, TheRecordReadsEveryFieldAndWritesTheFixtureAgain) {
     ASSERT_EQ(options->GetSampleList().GetEntries().size(), 2u);
     EXPECT_EQ(options->GetSampleList().GetEntries()[1].GetFullPath(), CStr(u"/data/b.SMP"));
     EXPECT_EQ(options->GetVariableList()->GetIds(), (std::vector<uint16_t>{0, 108, 135}));
-    EXPECT_EQ(options->GetVariableList()->Find(135)->GetFirst(), 760.0);
+    EXPECT_EQ(options->GetVariableList()->FindVariable(135)->GetFirst(), 760.0);
     EXPECT_EQ(options->GetReportDest().GetKind(), 2);
     EXPECT_EQ(options->GetReportDest().GetFileSpec().GetFullPath(), CStr(u"/data/out/*.PDF"));
     const CSPCAllData& data = options->GetCollectedData();
@@ -171,14 +158,10 @@ TEST_F(SPCOptionsTest, AFileKeepsItsAttributesChartSetRecordsAndDropsRecollected
     ASSERT_EQ(options->GetReportList()->GetCount(), 13);
     EXPECT_EQ(options->GetChartSets().size(), 12u);
     ASSERT_TRUE(ReadRecord(*options, ReadFixture("spcopt_v4.bin")));
-    // A chart set's settings are stored with the options.
-    auto* chart = dynamic_cast<CSPCGraphSet*>(options->GetReportList()->FindTypeById(3005));
+    // A chart set's record is stored with the options.
+    CReportTypeBase* chart = options->GetReportList()->FindTypeById(3005);
     ASSERT_TRUE(chart);
-    chart->SetChartKind(CSPCGraphSet::kControl);
-    chart->SetYVariable(0, 108);
-    chart->SetYVariable(2, 135);
-    chart->GetControlData(2).SetLimitKind(CSPCControlData::kStoredLimits);
-    chart->GetControlData(2).SetValues(0, 0, 12.5, 0);
+    ASSERT_TRUE(ReadRecord(*chart, ReadFixture("graphset.bin")));
     ASSERT_TRUE(options->SaveAsFile(CFileSpec()));
   }
   std::unique_ptr<CCoordSubset> opened = CreateSubsetByType(580, path, kHVIEditing, false);
@@ -189,11 +172,7 @@ TEST_F(SPCOptionsTest, AFileKeepsItsAttributesChartSetRecordsAndDropsRecollected
   EXPECT_EQ(options->GetVariableList()->GetIds(), (std::vector<uint16_t>{0, 108, 135}));
   auto* chart = dynamic_cast<CSPCGraphSet*>(options->GetReportList()->FindTypeById(3005));
   ASSERT_TRUE(chart);
-  EXPECT_EQ(chart->GetChartKind(), CSPCGraphSet::kControl);
-  EXPECT_EQ(chart->GetYVariable(0), 108);
-  EXPECT_EQ(chart->GetYVariable(2), 135);
-  EXPECT_EQ(chart->GetControlData(2).GetLimitKind(), CSPCControlData::kStoredLimits);
-  EXPECT_EQ(chart->GetControlData(2).GetUpperLimit(), 12.5);
+  EXPECT_EQ(WriteRecord(*chart), ReadFixture("graphset.bin"));
   {
     std::ifstream in(path.GetFullPath().ToUtf8(), std::ios::binary);
     ReadSubsetFileAttributes attributes(in);

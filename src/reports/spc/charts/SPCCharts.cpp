@@ -35,11 +35,10 @@ CStr NumberText(double value) {
   return CStr::FromUtf8(buffer);
 }
 
-// The stored value of a variable converted for display; false when the record has none.
-bool DisplayValue(const CSPCData& record, const CBaseSPCVariable& variable, double& value) {
-  const auto it = record.values.find(variable.GetId());
-  if (it == record.values.end()) return false;
-  const TFormattedNumeric<double> number = variable.GetNumeric(it->second);
+// The value of a variable in the record at an index, converted for display; false when it has none.
+bool DisplayValue(const CSPCAllData& data, size_t index, const CBaseSPCVariable& variable, int order, double& value) {
+  if (!data.HasValue(index, &variable, order)) return false;
+  const TFormattedNumeric<double> number = data.GetValue(index, &variable, order);
   value = number.GetDefinition().units.ToDisplay(number.GetValue());
   return true;
 }
@@ -54,20 +53,7 @@ void ApplyAxisOptions(SReportGraphAxis& axis, const CGraphAxisOptions& options) 
   }
 }
 
-int OrderOfXKind(uint16_t xKind) { return xKind == 1 ? CSPCAllData::kByName : CSPCAllData::kByDate; }
-
-// The x value of the record at an index in the x kind's order.
-double XValue(const CSPCAllData& data, size_t index, uint16_t xKind) {
-  const int64_t t = data.GetEntry(index, OrderOfXKind(xKind)).time;
-  switch (xKind) {
-    case 0:
-    case 1: return static_cast<double>(index + 1);
-    case 2: return static_cast<double>(t - 63'072'000) / 86'400.0 / 365.25 + 1972.0;
-    case 3: return static_cast<double>(t - data.GetFirstTime()) / 60.0 + 1.0;
-    case 4: return static_cast<double>(t - data.GetFirstTime()) / 86'400.0 + 1.0;
-    default: return 0.0;
-  }
-}
+int OrderOfXKind(uint16_t xKind) { return xKind == NSPC::kNumberByName ? CSPCAllData::kByName : CSPCAllData::kByDate; }
 
 // The one-row statistics table below a chart: each cell a text with its value.
 CReportTableData* AddStatsRow(CReportPageData& page, CReportDataItemBase* after, const SUnitAwareText& title,
@@ -136,8 +122,8 @@ void CSPCGraphSet::EmitControlCharts(const CSPCAllData& data, CReportPageData& p
     std::vector<double> ys;
     for (size_t j = 0; j < count; ++j) {
       double y = 0.0;
-      if (!DisplayValue(data.GetEntry(j, OrderOfXKind(m_xKind)), variable, y)) continue;
-      xs.push_back(XValue(data, j, m_xKind));
+      if (!DisplayValue(data, j, variable, OrderOfXKind(m_xKind), y)) continue;
+      xs.push_back(data.GetXValue(j, m_xKind));
       ys.push_back(y);
     }
     if (ys.empty()) continue;
@@ -206,10 +192,9 @@ void CSPCGraphSet::EmitRegressionCharts(const CSPCAllData& data, CReportPageData
     std::vector<double> ys;
     auto labels = CDataSetColumn::Create();
     for (size_t j = 0; j < count; ++j) {
-      const CSPCData& record = data.GetEntry(j, order);
       double x = 0.0;
       double y = 0.0;
-      if (!DisplayValue(record, *xVar, x) || !DisplayValue(record, variable, y)) continue;
+      if (!DisplayValue(data, j, *xVar, order, x) || !DisplayValue(data, j, variable, order, y)) continue;
       xs.push_back(x);
       ys.push_back(y);
       if (labelPoints) labels->AppendText(CStr::FromUtf8(std::to_string(j + 1)));

@@ -10,37 +10,6 @@ constexpr uint32_t kNoChartText = 2324;
 
 }  // namespace
 
-CSPCGraphSet::CSPCGraphSet(const CFileSpec& path, int hubMode, int kind, uint16_t subsetType)
-    : CSPCReport(path, hubMode, kind), m_subsetType(subsetType) {
-  CSPCGraphSet::SetDefaults();
-  InitFromFile();
-}
-
-CSPCGraphSet::CSPCGraphSet(CCoordSubset* owner, int kind, uint16_t subsetType)
-    : CSPCReport(owner, kind), m_subsetType(subsetType) {
-  CSPCGraphSet::SetDefaults();
-}
-
-void CSPCGraphSet::SetDefaults() {
-  m_chartKind = kRegression;
-  m_xKind = 1;
-  m_xVariable = 0;
-  m_xAxis.SetDefaults();
-  m_yVariables.fill(0);
-  for (CGraphAxisOptions& axis : m_yAxes) axis.SetDefaults();
-  for (CSPCControlData& control : m_control) control.SetDefaults();
-}
-
-void CSPCGraphSet::SerializeMembers(CDataArchive& archive, uint8_t /*version*/) {
-  archive.Transfer(m_chartKind);
-  archive.Transfer(m_xKind);
-  archive.Transfer(m_xVariable);
-  archive.Transfer(m_xAxis);
-  for (uint16_t& id : m_yVariables) archive.Transfer(id);
-  for (CGraphAxisOptions& axis : m_yAxes) archive.Transfer(axis);
-  for (CSPCControlData& control : m_control) archive.Transfer(control);
-}
-
 int CSPCGraphSet::GetReportTypeId() const {
   if (m_subsetType < kFirstSubsetType || m_subsetType > kLastSubsetType) return kFirstReportTypeId;
   return kFirstReportTypeId + (m_subsetType - kFirstSubsetType);

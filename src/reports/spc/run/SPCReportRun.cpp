@@ -43,10 +43,7 @@ void CSPCReportOpt::FillPageHeader(CReportHeaderData& header, int64_t firstTime,
 }
 
 bool CSPCReportOpt::BuildReport(CReportModel& model) {
-  if (m_recollect != 0 || m_data.GetCount() == 0) {
-    m_data.SetDefaults();
-    ProcessSampleFiles();
-  }
+  if (m_recollect != 0 || m_data.GetCount() == 0) m_data.Collect();
   if (m_data.GetCount() == 0) {
     ShowMessageBoxId(kNoSamples, nullptr, kWarning);
     return false;
@@ -80,7 +77,7 @@ bool CSPCReportOpt::BuildReport(CReportModel& model) {
 void CSPCReportOpt::GenerateReport() {
   platform::win::WindowSystem& system = platform::win::System();
   const int cursor = system.SetCursor(platform::win::kWaitCursor);
-  const std::vector<CFileSpec> files = m_samples.GetEntries();
+  const std::vector<CFileSpec> files = m_samples.GetFiles();
   if (files.empty()) {
     ShowMessageBoxId(kNoSamples, nullptr, kWarning);
     system.SetCursor(cursor);
