@@ -256,7 +256,7 @@ void CK614App::SetUpFrame(CMainFrame& frame) {
   SetUpUnits(GetMainMenu());
   BindHeatOfAdsorption(frame);
   InstallSampleWindowHooks(&frame);
-  BindSPCCommand();
+  BindSPCCommand(GetMainMenu());
   frame.RegisterBatchReportHandler(kBatchReportFamily, kBatchReportNumber);
   if (CHVMenu* menu = GetMainMenu()) BindBalanceDialogCommand(*menu);
   // Each unit's configuration binds its information command on the main menu.

@@ -8,7 +8,8 @@ class CSPCStartupService : public CSPCStartup {
  public:
   // The capability tables of the products (ids 0x2000 to 0x2019).
   void BuildSPCVariableTables() override;
-  void BindSPCCommand() override;
+  // Command 1085 of the main menu opens SPC files.
+  void BindSPCCommand(CHVMenu& menu) override;
 };
 
 // Installs the service for the life of the process.
