@@ -18,6 +18,8 @@
 class CReportHeaderData;
 class CReportModel;
 class CSPCGraphSet;
+struct SOldChartRecord;
+struct SOldSPCHeader;
 
 class CSPCReportOpt : public CReportOptionsBase {
  public:
@@ -47,6 +49,8 @@ class CSPCReportOpt : public CReportOptionsBase {
   std::vector<std::shared_ptr<CSPCData>> CollectFile(const CFileSpec& file, const std::vector<uint16_t>& variables);
   // Fills the options from the old SPC data file: 0 the regression, 1 the control-chart variant.
   virtual bool ImportOldData(int kind) = 0;
+  // The flags, and (variants 0 and 1) chart set 3001 and the tabular report, from old settings.
+  void ApplyOldSettings(int variant, const SOldSPCHeader& header, const SOldChartRecord& record);
 
   // Collects the chart sets of the report list again, in list order.
   void RebuildChartSets();

@@ -28,17 +28,11 @@ namespace {
 
 using spctest::ReadFixture;
 using spctest::ReadRecord;
+using spctest::SpcTypes;
 using spctest::WriteRecord;
 
 constexpr int64_t kMarch = 1709634030;    // 2024-03-05 10:20:30 UTC
 constexpr int64_t kJanuary = 1704873600;  // 2024-01-10 08:00:00 UTC
-
-std::unique_ptr<CReportListBase> SpcTypes() {
-  auto list = std::make_unique<CReportListBase>();
-  list->Add(new CSPCTabularReport(nullptr, 2));
-  for (uint16_t type = 583; type <= 594; ++type) list->Add(new CSPCGraphSet(nullptr, 2, type));
-  return list;
-}
 
 class SPCOptionsTest : public ::testing::Test {
  protected:

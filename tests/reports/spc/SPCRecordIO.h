@@ -1,11 +1,15 @@
-// Reading and writing records of the SPC tests through memory, and the fixtures of data/.
+// Reading and writing records of the SPC tests through memory, the fixtures of data/, and the report
+// list of an SPC options file.
 #pragma once
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
 #include "persistence/containers/DataContainer.h"
+#include "reports/framework/types/ReportListBase.h"
+#include "reports/spc/SPCReports.h"
 
 namespace spctest {
 
@@ -25,6 +29,14 @@ inline std::string WriteRecord(CDataContainer& record) {
   std::ostringstream out(std::ios::binary);
   record.Write(out);
   return out.str();
+}
+
+// The tabular report and the twelve chart sets.
+inline std::unique_ptr<CReportListBase> SpcTypes() {
+  auto list = std::make_unique<CReportListBase>();
+  list->Add(new CSPCTabularReport(nullptr, 2));
+  for (uint16_t type = 583; type <= 594; ++type) list->Add(new CSPCGraphSet(nullptr, 2, type));
+  return list;
 }
 
 }  // namespace spctest
