@@ -7,6 +7,7 @@
 #include "app/MainFrameBase.h"
 #include "persistence/files/FileManager.h"
 #include "platform/win/menus/Menus.h"
+#include "reports/spc/old/OldSPCData.h"
 #include "ui/fields/Menu.h"
 #include "ui/fileselect/FileSelector.h"
 #include "ui/lists/FileSelectComboField.h"
@@ -51,6 +52,12 @@ void UpdateSpcCommand(platform::win::Hmenu menu) {
 bool OpenSpcFilesCommand() {
   const std::set<int> families = RegisteredFamilies();
   if (families.empty()) return true;
+  if (families.count(2) != 0)
+    for (int variant : {0, 1}) ConvertOldSpcData(580, variant);
+  if (families.count(4) != 0)
+    for (int variant : {0, 1, 2}) ConvertOldSpcData(581, variant);
+  if (families.count(6) != 0)
+    for (int variant : {0, 1, 2}) ConvertOldSpcData(598, variant);
   SFileSelectMode mode = GetFileSelectMode(1);
   mode.SetTitleId(kCaption);
   mode.SetFilterText(CStr(u"*.SPC"));
