@@ -115,5 +115,3 @@ void CSPCTabularReport::EmitPart(uint16_t part, const CSPCAllData& data, const C
     info->SetNumberDefinition(variable.GetNumeric(0.0).GetDefinition());
   }
 }
-
-CHVEditor* CSPCTabularReport::MakeOptionsEditor(platform::win::Hwnd /*parent*/) { return nullptr; }

@@ -57,5 +57,3 @@ void CSPCReportOpt::RenumberChartSets() {
     m_chartSets[i]->SetDuplicateNumber(equal == 1 ? 0 : static_cast<uint16_t>(atOrBefore));
   }
 }
-
-CHVEditor* CSPCGraphSet::MakeOptionsEditor(platform::win::Hwnd /*parent*/) { return nullptr; }
