@@ -154,7 +154,10 @@ void CSPCReportOptEditor::TakeSampleFiles(const std::vector<CFileSpec>& files) {
 }
 
 bool CSPCReportOptEditor::OnProcessSamples(zEvent*) {
-  if (m_spcOptions->ProcessSampleFiles() > 0) SetModified(true);
+  const size_t before = m_spcOptions->GetCollectedData().GetCount();
+  m_spcOptions->GenerateReport();
+  // Records kept by the options are part of the file.
+  if (!m_spcOptions->IsRecollect() && m_spcOptions->GetCollectedData().GetCount() != before) SetModified(true);
   return true;
 }
 

@@ -16,6 +16,7 @@
 #include "reports/spc/SPCVariableBase.h"
 
 class CReportHeaderData;
+class CReportLabelValueTable;
 class CReportModel;
 class CSPCGraphSet;
 struct SOldChartRecord;
@@ -65,6 +66,8 @@ class CSPCReportOpt : public CReportOptionsBase {
   void FillPageHeader(CReportHeaderData& header, int64_t firstTime, int64_t lastTime);
   // Builds the report of the options' sample files under the wait cursor and opens its window.
   void GenerateReport();
+  // The options report's rows: the sample files, the variables (but id 0) and the two switches.
+  void AddOptionRows(CReportLabelValueTable& table) override;
 
   CBaseSPCVarList* GetVariableList() const { return m_variables.get(); }
   CSPCSampleList& GetSampleList() { return m_samples; }
