@@ -22,6 +22,8 @@ class CGasLibSPCOpt : public CSPCReportOpt {
   uint8_t GetVersion() const override { return 4; }
   // The editor window on template 1384 over the parent; false when the template is missing.
   virtual bool CreateEditorWindow(platform::win::Hwnd parent);
+  // The editor as the page of the options' document window; 0 without the template.
+  int CreateEditPages(CContainer* container) override;
   int GetFileKind() const override;
   std::shared_ptr<CSPCData> CollectFileRecords(const CFileSpec& file, const std::vector<uint16_t>& variables) override;
   std::shared_ptr<CSPCData> CollectSampleData(const CFileSpec& file, const std::vector<uint16_t>& variables) {

@@ -9,6 +9,7 @@
 #include "platform/win/WindowSystem.h"
 #include "reports/spc/GasLibSPCOpt.h"
 #include "sample/info/GasAdsSmpInfo.h"
+#include "ui/container/Container.h"
 #include "ui/dialogs/DialogFont.h"
 #include "ui/fields/ButtonField.h"
 #include "ui/fields/CheckField.h"
@@ -181,6 +182,11 @@ bool CGasLibSPCOptEditor::OnVariables(zEvent*) {
   Refresh();
   SetModified(true);
   return true;
+}
+
+int CGasLibSPCOpt::CreateEditPages(CContainer* container) {
+  if (!container || container->GetSafeHwnd() == kNoWindow) return 0;
+  return CreateEditorWindow(container->GetSafeHwnd()) ? 1 : 0;
 }
 
 bool CGasLibSPCOpt::CreateEditorWindow(Hwnd parent) {

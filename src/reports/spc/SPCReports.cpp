@@ -4,13 +4,20 @@
 
 #include "app/settings/Defaults.h"
 #include "reports/spc/SPCReportOpt.h"
-#include "ui/lists/FileSelectComboField.h"
+#include "ui/fileselect/FileSelectorInfo.h"
+#include "ui/fileselect/LibraryFile.h"
 
 namespace {
 
 constexpr int32_t kSpcDirectoryKind = 21;
 
 }  // namespace
+
+CFileSpec GetSpcFolder() {
+  CFileSpec folder;
+  folder.SetFolder(ResolveLinkedFileSpec(GetDirectoryInfo(kSpcDirectoryKind)));
+  return folder;
+}
 
 CFileSpec GetSpcFileSpec(int programFamily) {
   CStr name;
@@ -22,7 +29,7 @@ CFileSpec GetSpcFileSpec(int programFamily) {
   if (programFamily == 6) suffix = 2921;
   if (suffix != 0) name = name.Concat(CStr(u"_")).Concat(CStr::CStrFromId(suffix));
   CFileSpec spec;
-  spec.SetFolder(GetKindFolder(kSpcDirectoryKind).GetFolder());
+  spec.SetFolder(GetSpcFolder().GetFolder());
   spec.SetNameAndExtension(name, CStr(u"SPC"));
   return spec;
 }

@@ -16,6 +16,8 @@ class CSPCAllData;
 class CSPCReportOpt;
 class CSPCSampleList;
 
+// The folder of directory record 21, where SPC files are kept.
+CFileSpec GetSpcFolder();
 // The SPC data file of a program family: the program file's name, "SPC" (for families 4, 7 and 6 also
 // "_" and the family's text) and ".SPC", in the folder of directory kind 21.
 CFileSpec GetSpcFileSpec(int programFamily);

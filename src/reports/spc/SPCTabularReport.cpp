@@ -112,6 +112,7 @@ void CSPCTabularReport::EmitPart(uint16_t part, const CSPCAllData& data, const C
                                                               : std::numeric_limits<double>::quiet_NaN());
     }
     auto info = addColumn(variable.GetLabel(0), values, 86, 2);
-    info->SetNumberDefinition(variable.GetNumeric(0.0).GetDefinition());
+    // The heading (the name in form 0) names the unit already.
+    info->SetDisplayDefinition(variable.GetNumeric(0.0).GetDefinition());
   }
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/settings/OptionKeyTable.h"
+#include "common/FakeLogUI.h"
 #include "common/InputScript.h"
 #include "common/MainWindowTest.h"
 #include "common/TempFolder.h"
@@ -13,6 +14,7 @@
 #include "platform/win/controls/ComboBoxControl.h"
 #include "reports/spc/charts/SPCChartEditors.h"
 #include "reports/spc/GasLibSPCOpt.h"
+#include "reports/spc/GasLibSPCOptionsEditor.h"
 #include "reports/spc/GasLibSPCVariable.h"
 #include "reports/spc/SPCReports.h"
 #include "ui/lists/CheckListBoxField.h"
@@ -132,6 +134,17 @@ TEST_F(SPCChartEditorsTest, TheTabularPageChecksTheShownVariablesAndTheRowOrder)
   EXPECT_TRUE(editor->IsModified());
   s.Click(Ctl(page, CSPCTabularEditor::kByName));
   EXPECT_EQ(table.GetRowOrder(), 1);
+}
+
+TEST_F(SPCChartEditorsTest, ProcessReportsTheSampleFilesAndSaysWhenNoneGivesValues) {
+  std::shared_ptr<SFakeLogRecord> log;
+  InstallFakeLog(log);
+  options->SetSampleFiles({CFileSpec(CStr::FromUtf8((tmp.Path() / "gone.SMP").string()))});
+  auto* editor = new CGasLibSPCOptEditor(CGasLibSPCOpt::kEditorTemplateId, options.get(), main);
+  page = editor->GetSafeHwnd();
+  s.Click(Ctl(page, CSPCReportOptEditor::kProcessSamples));
+  ASSERT_EQ(log->boxes.size(), 1u);
+  EXPECT_EQ(log->boxes[0].text, CStr::CStrFromId(2644));
 }
 
 }  // namespace

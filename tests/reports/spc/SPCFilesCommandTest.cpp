@@ -88,7 +88,7 @@ class SPCFilesCommandTest : public ::testing::Test {
     platform::resources::LoadFolder(ALDRANE_SOURCE_DIR "/resources");
     ResetUserMessagesForTest();
     CreateFileManager(u"Aldrane K618");
-    GetDirectoryInfoByType(21).SetLocation(CFileSpec(CStr::FromUtf8((tmp.Path() / "*.SPC").string())));
+    GetDirectoryInfo(21).SetLocation(CFileSpec(CStr::FromUtf8((tmp.Path() / "*.SPC").string())));
     for (const char* name : {"a.SPC", "b.SPC", "c.SMP"}) std::ofstream(tmp.Path() / name) << "x";
     SetFileSelectFaceFactory([this](CFileSelector&) {
       auto face = std::make_unique<CForwardingFace>();

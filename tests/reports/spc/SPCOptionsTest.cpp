@@ -199,7 +199,7 @@ TEST_F(SPCOptionsTest, ImportingOldDataResetsTheOptions) {
 TEST_F(SPCOptionsTest, TheDefaultListHoldsTheTabularReportAndTwelveChartSetsOfTheSpcFile) {
   std::shared_ptr<SFakeLogRecord> record;
   InstallFakeLog(record);
-  GetDirectoryInfoByType(21).SetLocation(CFileSpec(CStr::FromUtf8((tmp.Path() / "*.SPC").string())));
+  GetDirectoryInfo(21).SetLocation(CFileSpec(CStr::FromUtf8((tmp.Path() / "*.SPC").string())));
   const CFileSpec spec = GetSpcFileSpec(2);
   EXPECT_EQ(spec.GetFileName(), CStr(u"aldraneSPC.SPC"));
   EXPECT_EQ(spec.GetFolder(), CStr::FromUtf8(tmp.Path().string() + "/"));
@@ -217,11 +217,11 @@ TEST_F(SPCOptionsTest, TheDefaultListHoldsTheTabularReportAndTwelveChartSetsOfTh
   EXPECT_TRUE(record->boxes.empty());
 
   // A missing SPC folder is made; one that cannot be made leaves the tabular report unloaded: 1560 and false.
-  GetDirectoryInfoByType(21).SetLocation(CFileSpec(CStr::FromUtf8((tmp.Path() / "new" / "*.SPC").string())));
+  GetDirectoryInfo(21).SetLocation(CFileSpec(CStr::FromUtf8((tmp.Path() / "new" / "*.SPC").string())));
   EXPECT_TRUE(InstallSPCReportList());
   EXPECT_TRUE(std::filesystem::is_directory(tmp.Path() / "new"));
   std::ofstream(tmp.Path() / "plain") << "x";
-  GetDirectoryInfoByType(21).SetLocation(CFileSpec(CStr::FromUtf8((tmp.Path() / "plain" / "gone" / "*.SPC").string())));
+  GetDirectoryInfo(21).SetLocation(CFileSpec(CStr::FromUtf8((tmp.Path() / "plain" / "gone" / "*.SPC").string())));
   EXPECT_FALSE(InstallSPCReportList());
   ASSERT_EQ(record->boxes.size(), 1u);
   EXPECT_EQ(record->boxes[0].text, FormatId(1560, CStr::CStrFromId(2323)));

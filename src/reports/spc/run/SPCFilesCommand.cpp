@@ -8,9 +8,10 @@
 #include "persistence/files/FileManager.h"
 #include "platform/win/menus/Menus.h"
 #include "reports/spc/old/OldSPCData.h"
+#include "reports/spc/SPCReports.h"
 #include "ui/fields/Menu.h"
 #include "ui/fileselect/FileSelector.h"
-#include "ui/lists/FileSelectComboField.h"
+#include "ui/fileselect/FileSelectorInfo.h"
 
 namespace {
 
@@ -64,9 +65,9 @@ bool OpenSpcFilesCommand() {
   mode.SetListFlag(false);
   mode.SetOptionFlag(false);
   CFileSpec start;
-  start.SetFolder(GetKindFolder(kSpcDirectoryKind).GetFolder());
+  start.SetFolder(GetSpcFolder().GetFolder());
   start.SetFileName(CStr(u"*.SPC"));
-  std::unique_ptr<CFileSelector> selector = MakeFileSelector(mode, start, &GetDirectoryInfoByType(kSpcDirectoryKind));
+  std::unique_ptr<CFileSelector> selector = MakeFileSelector(mode, start, &GetDirectoryInfo(kSpcDirectoryKind));
   for (int family : {2, 4, 5, 7, 6})
     if (families.count(family) == 0) selector->AddAttributeColumnsOfKind(family);
   if (!selector->RunSelection()) return false;
