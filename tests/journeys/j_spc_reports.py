@@ -63,6 +63,24 @@ def print_to_pdf(j, pdf):
     j.wait_file(pdf)
 
 
+def report_text(j, selector, spc, folder, names, pdf):
+    """The SPC file chosen in the command's selector opens in its options window; Samples... takes the samples,
+    Process shows the report, which is printed to the PDF; answers the PDF's text."""
+    j.choose_file(spc, selector)
+    j.wait_gone(selector)
+    options = j.wait_window(has='Samples...')
+    j.shot(spc.stem)
+    j.click(options, id=SAMPLES_BUTTON)
+    chooser = j.wait_window(has='File name:')
+    report_choice.pick_files(j, chooser, folder, names)
+    j.wait_gone(chooser)
+    j.wait_for(lambda: j.refresh(options).control(id=PROCESS_BUTTON)['enabled'], 'Process enabled')
+    j.click(options, id=PROCESS_BUTTON)
+    print_to_pdf(j, pdf)
+    j.shot(pdf.stem)
+    return subprocess.run(['pdftotext', '-layout', str(pdf), '-'], capture_output=True, text=True, check=True).stdout
+
+
 def run(j):
     (j.settings / 'SPC_DATA.dat').write_bytes(old_spc_data())
     folder = j.files / 'lots'
@@ -86,23 +104,8 @@ def run(j):
         j.click_at(listing[0] + 30, listing[1] + 29 + row * 17)
         j.wait_for(lambda: path.name in j.refresh(selector).control(id=1152)['text'], 'the row of %s' % path.name)
     j.shot('selector')
-    j.choose_file(control, selector)
-    j.wait_gone(selector)
-    options = j.wait_window(has='Samples...')
-    j.shot('options')
-
-    j.click(options, id=SAMPLES_BUTTON)
-    chooser = j.wait_window(has='File name:')
-    report_choice.pick_files(j, chooser, folder, names)
-    j.wait_gone(chooser)
-    j.wait_for(lambda: j.refresh(options).control(id=PROCESS_BUTTON)['enabled'], 'Process enabled')
-    j.shot('samples')
-    j.click(options, id=PROCESS_BUTTON)
-    pdf = j.files / 'spc report.pdf'
-    print_to_pdf(j, pdf)
-    j.shot('printed')
-
-    text = subprocess.run(['pdftotext', '-layout', str(pdf), '-'], capture_output=True, text=True, check=True).stdout
+    converted = {path: path.stat().st_mtime_ns for path in (regress, control)}
+    text = report_text(j, selector, control, folder, names, j.files / 'control report.pdf')
     masses = numpy.array(MASSES)
     mean, s = masses.mean(), masses.std(ddof=1)
     for label, value in (('Mean', mean), ('Standard deviation', s), ('CV', s / mean)):
@@ -112,16 +115,32 @@ def run(j):
     assert re.search(r'\bn: 5\b', text), text[:3000]
     for name in names:
         assert name in text, '%s not on the tabular page' % name
+    # The page header's first and last analysis: the samples' own time, which the tabular rows show too.
+    first = re.search(r'First analysis: (\S+ \S+ [AP]M)', text)
+    last = re.search(r'Last analysis: (\S+ \S+ [AP]M)', text)
+    assert first and last and first.group(1).split()[0] in text.split('Analysis')[-1], text[:1500]
 
     # The chart page (the second): its drawing has red dashed pieces (the two limits) and red solid ones (the
     # centre line) besides the blue curve.
     svg = j.files / 'spc.svg'
-    subprocess.run(['pdftocairo', '-svg', '-f', '2', '-l', '2', str(pdf), str(svg)], check=True)
+    subprocess.run(['pdftocairo', '-svg', '-f', '2', '-l', '2', str(j.files / 'control report.pdf'), str(svg)],
+                   check=True)
     styles = re.findall(r'style="([^"]*)"', svg.read_text())
     red = [style for style in styles if 'stroke:rgb(100%,0%,0%)' in style]
     dashed = [style for style in red if 'stroke-dasharray' in style]
     blue = [style for style in styles if 'stroke:rgb(0%,0%,100%)' in style]
     assert dashed and len(red) > len(dashed) and blue, (len(red), len(dashed), len(blue))
+    # The regression file: the mass against itself, slope and r 1 over five pairs; the conversion is not
+    # done again.
+    j.menu('File', 'SPC Reports...')
+    selector = j.wait_window(has='File name:')
+    assert {path: path.stat().st_mtime_ns for path in (regress, control)} == converted, 'converted again'
+    text = report_text(j, selector, regress, folder, names, j.files / 'regression report.pdf')
+    # pdftotext keeps the font's ligature of "ffi".
+    for label, value in (('Slope', 1.0), ('Intercept', 0.0), (r'Correlation \S+ r', 1.0)):
+        found = re.search(r'%s: ([-0-9.e+]+)' % label, text)
+        assert found and abs(float(found.group(1)) - value) <= 1e-5, (label, found and found.group(1))
+    assert re.search(r'\bn: 5\b', text), text[:3000]
     print('mean %g, s %g; %d red pieces, %d dashed' % (mean, s, len(red), len(dashed)))
 
 
