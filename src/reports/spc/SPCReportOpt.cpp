@@ -1,5 +1,11 @@
 #include "reports/spc/SPCReportOpt.h"
 
+#include <algorithm>
+#include <string>
+
+#include "app/settings/Defaults.h"
+#include "foundation/messages/UserMessage.h"
+#include "foundation/text/Format.h"
 #include "persistence/files/FileManager.h"
 #include "persistence/subsetfile/FAttrTable.h"
 #include "persistence/subsetfile/SubsetFile.h"
@@ -10,6 +16,10 @@ namespace {
 
 // The base body as it is always written: with its sub-version.
 constexpr uint8_t kBaseBodyLayout = 3;
+constexpr uint32_t kTooManyToStoreId = 3747;
+const CStr kSettingsSection(u"public");
+const CStr kAskKey(u"AskAboutSPCWrite");
+const CStr kKeepKey(u"WriteSPCRecalc");
 
 }  // namespace
 
@@ -59,8 +69,39 @@ bool CSPCReportOpt::WriteToFile(CSubsetFile* file) {
   return ok;
 }
 
+CSPCSaveMessageBox::CSPCSaveMessageBox(platform::win::Hwnd parent) : CHVFormDialog(parent, kTemplateId) {}
+
+bool CSPCSaveMessageBox::OnInitDialog(const platform::win::MessageCall& call) {
+  CHVFormDialog::OnInitDialog(call);
+  AddCheckField(&m_doNotAsk, kDoNotAskId);
+  AttachFields();
+  return true;
+}
+
+bool CSPCReportOpt::KeepCollectedData() const {
+  CDefaults* defaults = GetDefaults();
+  if (!defaults) return true;
+  const CFileSpec& settings = defaults->GetIniFileSpec();
+  int32_t ask = 1;
+  int32_t keep = 1;
+  settings.GetProfileInt(kSettingsSection, kAskKey, ask, 1);
+  settings.GetProfileInt(kSettingsSection, kKeepKey, keep, 1);
+  if (ask != 1) return keep == 1;
+  CSPCSaveMessageBox box(platform::win::System().GetMainWindow());
+  const bool confirmed = box.RunModal();
+  settings.WriteProfileInt(kSettingsSection, kAskKey, box.IsDoNotAsk() ? 0 : 1);
+  settings.WriteProfileInt(kSettingsSection, kKeepKey, confirmed ? 1 : 0);
+  return confirmed;
+}
+
 bool CSPCReportOpt::SaveAsFile(const CFileSpec& path) {
-  if (m_recollect != 0) m_data.SetDefaults();
+  if (m_recollect != 0 || (m_data.GetCount() > 0 && !KeepCollectedData())) m_data.SetDefaults();
+  const size_t files = m_samples.GetEntries().size();
+  if (!m_data.IsStorable() || files > CSPCAllData::kMaxStoredRecords) {
+    const size_t count = std::max(files, m_data.GetCount());
+    ShowMessageBox(FormatId(kTooManyToStoreId, CStr::FromUtf8(std::to_string(count))), nullptr, kSeverityNormal);
+    return false;
+  }
   return CReportOptionsBase::SaveAsFile(path);
 }
 

@@ -14,10 +14,25 @@
 #include "reports/spc/SPCAllData.h"
 #include "reports/spc/SPCSampleList.h"
 #include "reports/spc/SPCVariableBase.h"
+#include "ui/dialogs/FormDialog.h"
 
 class CSPCGraphSet;
 struct SOldChartRecord;
 struct SOldSPCHeader;
+
+// The question whether a save keeps the collected values, with a do-not-ask-again box.
+class CSPCSaveMessageBox : public CHVFormDialog {
+ public:
+  static constexpr uint32_t kTemplateId = 1260;
+  static constexpr int kDoNotAskId = 1023;
+
+  explicit CSPCSaveMessageBox(platform::win::Hwnd parent);
+  bool OnInitDialog(const platform::win::MessageCall& call) override;
+  bool IsDoNotAsk() const { return m_doNotAsk != 0; }
+
+ private:
+  uint16_t m_doNotAsk = 0;
+};
 
 class CSPCReportOpt : public CReportOptionsBase {
  public:
@@ -34,7 +49,10 @@ class CSPCReportOpt : public CReportOptionsBase {
   // The options and their report types, then (as the root record of the file) attributes 0 (family),
   // 1 "V01.00", 2 "SPCOpts" and 4 (the name), written whether or not the base write succeeded.
   bool WriteToFile(CSubsetFile* file) override;
-  // With the recollect switch on, the collected records are dropped before the save.
+  // The store prompt, then the save. With the recollect switch on the collected records are dropped;
+  // else, while settings key "AskAboutSPCWrite" is 1, the user is asked whether to keep them (the
+  // answer stored in it and "WriteSPCRecalc"), otherwise "WriteSPCRecalc" decides. More records or
+  // sample files than a file holds refuse the save with a message and keep everything.
   bool SaveAsFile(const CFileSpec& path) override;
   CStr GetTypeName() const override { return GetKindName(); }
   CStr GetKindName() const { return CStr::CStrFromId(kKindNameId); }
@@ -79,6 +97,8 @@ class CSPCReportOpt : public CReportOptionsBase {
 
  private:
   void StampAttributes(CSubsetFile& file);
+  // Whether the collected records go into the file (asking the user when the settings say so).
+  bool KeepCollectedData() const;
 
   std::unique_ptr<CBaseSPCVarList> m_variables;
   uint16_t m_recollect = 1;

@@ -146,6 +146,8 @@ TEST_F(SPCOptionsTest, OlderSampleListsAndVariableTablesRead) {
 
 TEST_F(SPCOptionsTest, AFileKeepsItsAttributesChartSetRecordsAndDropsRecollectedData) {
   const CFileSpec path = Path("line.SPC");
+  // The settings keep collected records without asking.
+  std::ofstream(tmp.Path() / "aldrane.ini") << "[public]\nAskAboutSPCWrite=0\nWriteSPCRecalc=1\n";
   {
     auto options = Options("line.SPC");
     ASSERT_TRUE(options->IsLoaded());
