@@ -10,13 +10,20 @@
 #include "persistence/subsetfile/FAttrTable.h"
 #include "persistence/subsetfile/SubsetFile.h"
 #include "platform/win/WindowSystem.h"
+#include "reports/framework/selection/FileListSelector.h"
 #include "reports/spc/SPCReports.h"
+#include "ui/fileselect/FileSelectorInfo.h"
 
 namespace {
 
 // The base body as it is always written: with its sub-version.
 constexpr uint8_t kBaseBodyLayout = 3;
 constexpr uint32_t kTooManyToStoreId = 3747;
+constexpr int32_t kSampleSelectMode = 11;
+constexpr uint16_t kSampleDefaultType = 300;
+constexpr int32_t kSampleDirectoryKind = 1;
+constexpr int32_t kFirstFamily = 1;
+constexpr int32_t kLastFamily = 8;
 const CStr kSettingsSection(u"public");
 const CStr kAskKey(u"AskAboutSPCWrite");
 const CStr kKeepKey(u"WriteSPCRecalc");
@@ -151,4 +158,34 @@ size_t CSPCReportOpt::ProcessSampleFiles() {
   m_data.Collect();
   system.SetCursor(cursor);
   return m_data.GetCount();
+}
+
+bool CSPCReportOpt::ChooseSamples(const CStr& title) {
+  SFileSelectMode mode = GetFileSelectMode(kSampleSelectMode);
+  mode.caption = title;
+  mode.actionText.Empty();
+  if (const CDefaults* defaults = GetDefaults())
+    mode.SetFilterText(defaults->GetDefaultFileForType(kSampleDefaultType));
+  mode.SetOptionFlag(false);
+  CFileSelectorInfo& info = GetDirectoryInfoOfKind(kSampleDirectoryKind);
+  CFileSpec start;
+  start.SetFolder(info.GetFolder());
+  start.SetFileName(u"*.SMP");
+  std::vector<CStr> chosen;
+  for (const CFileSpec& file : m_samples.GetEntries()) chosen.push_back(file.GetFullPath());
+  int16_t folderMode = m_samples.IsFolderMode() ? 1 : 0;
+  CFileListSelector selector(mode, chosen, &folderMode, 0, start, &info, -1);
+  for (int32_t family = kFirstFamily; family <= kLastFamily; ++family)
+    if (family != m_samples.GetProgramFamily()) selector.AddAttributeColumnsOfKind(family);
+  if (!selector.RunSelection()) return false;
+  m_samples.SetDefaults();
+  m_samples.SetFolderMode(folderMode != 0);
+  if (folderMode != 0) {
+    CFileSpec folder;
+    folder.SetFolder(GetDirectoryInfoOfKind(kSampleDirectoryKind).GetFolder());
+    for (const CFileSpec& file : ListSampleFolder(folder, m_samples.GetProgramFamily())) m_samples.Add(file);
+  } else {
+    for (const CStr& path : chosen) m_samples.Add(CFileSpec(path));
+  }
+  return true;
 }

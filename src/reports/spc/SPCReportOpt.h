@@ -82,6 +82,10 @@ class CSPCReportOpt : public CReportOptionsBase {
   uint16_t* LabelPointsData() { return &m_labelPoints; }
   // Replaces the sample files by the chosen ones.
   void SetSampleFiles(const std::vector<CFileSpec>& files);
+  // The file-list selector titled with the text over the sample folder, starting from the listed files;
+  // when confirmed the list takes the chosen files, or in folder mode the sample files of the sample
+  // folder as it is then. False (the list kept) when cancelled.
+  bool ChooseSamples(const CStr& title);
   // Collects the values of every listed sample file into the collected data (under the wait cursor);
   // answers how many records were taken.
   size_t ProcessSampleFiles();
