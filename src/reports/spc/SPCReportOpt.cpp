@@ -11,6 +11,7 @@
 #include "persistence/subsetfile/SubsetFile.h"
 #include "platform/win/WindowSystem.h"
 #include "reports/framework/selection/FileListSelector.h"
+#include "reports/render/tables/ReportLabelValueTable.h"
 #include "reports/spc/SPCReports.h"
 #include "ui/fileselect/FileSelectorInfo.h"
 
@@ -19,6 +20,11 @@ namespace {
 // The base body as it is always written: with its sub-version.
 constexpr uint8_t kBaseBodyLayout = 3;
 constexpr uint32_t kTooManyToStoreId = 3747;
+constexpr uint32_t kVariablesHeadingId = 3741;
+constexpr uint32_t kSamplesHeadingId = 3742;
+constexpr uint32_t kRecollectLabelId = 3743;
+constexpr uint32_t kLabelPointsLabelId = 3744;
+constexpr int kListNameForm = 1;
 constexpr int32_t kSampleSelectMode = 11;
 constexpr uint16_t kSampleDefaultType = 300;
 constexpr int32_t kSampleDirectoryKind = 1;
@@ -62,6 +68,19 @@ void CSPCReportOpt::SerializeMembers(CDataArchive& archive, uint8_t /*version*/)
   archive.Transfer(*m_dest);
   if (!archive.IsGood()) return;
   archive.Transfer(m_data);
+}
+
+void CSPCReportOpt::AddOptionRows(CReportLabelValueTable& table) {
+  table.AddBlankRow();
+  table.AddTextRowById(kSamplesHeadingId, CStr());
+  for (const CFileSpec& file : m_samples.GetFiles()) table.AddTextRow(CStr(), file.GetFullPath());
+  table.AddBlankRow();
+  table.AddTextRowById(kVariablesHeadingId, CStr());
+  for (const auto& variable : m_variables->GetVariables())
+    if (variable->GetId() != 0) table.AddTextRow(CStr(), variable->GetLabel(kListNameForm));
+  table.AddBlankRow();
+  table.AddYesNoRow(kRecollectLabelId, m_recollect != 0);
+  table.AddYesNoRow(kLabelPointsLabelId, m_labelPoints != 0);
 }
 
 bool CSPCReportOpt::ReadFromFile(CSubsetFile* file) { return CReportOptionsBase::ReadFromFile(file) && IsLoaded(); }

@@ -55,6 +55,9 @@ class CSPCReportOpt : public CReportOptionsBase {
   // sample files than a file holds refuse the save with a message and keep everything.
   bool SaveAsFile(const CFileSpec& path) override;
   CStr GetTypeName() const override { return GetKindName(); }
+  // The options rows of the options report: the sample files, the variables (id 0 left out) by their
+  // list names and the two switches.
+  void AddOptionRows(CReportLabelValueTable& table) override;
   CStr GetKindName() const { return CStr::CStrFromId(kKindNameId); }
 
   // The program family of the options.
