@@ -203,6 +203,7 @@ TEST_F(SPCOptionsTest, TheOptionsRowsListTheSamplesTheVariablesAndTheSwitches) {
   for (size_t row = 0; row < table->GetColumn(0)->GetData()->GetCount(); ++row)
     rows.emplace_back(table->GetColumn(0)->GetCellText(row).ToUtf8(), table->GetColumn(1)->GetCellText(row).ToUtf8());
   auto text = [](uint32_t id) { return CStr::CStrFromId(id).ToUtf8(); };
+  // A blank row holds two blanks in each cell.
   const std::vector<std::pair<std::string, std::string>> expected = {{text(3740), "Line A"},
                                                                      {"  ", "  "},
                                                                      {text(3742), ""},
