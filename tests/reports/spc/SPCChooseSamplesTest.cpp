@@ -21,7 +21,11 @@ class SPCChooseSamplesTest : public FileDialogTest {
  protected:
   void SetUp() override {
     FileDialogTest::SetUp();
-    for (const char* name : {"data/b.smp", "data/c.smp"}) WriteDocument(name, "K618", "8");
+    for (const char* name : {"data/b.smp", "data/c.smp"}) WriteDocument(name, "K618", "4");
+    // A new sample and a file of another family.
+    WriteDocument("data/new.smp", "K618", "8");
+    WriteDocument("data/other.smp", "Kestrova", "4");
+    GetFileManager()->SetListingFilter({{kAttrProduct, U16("K618"), 2}, {kAttrProduct, U16("Kestrova"), 5}});
     WriteText("data/notes.TXT", "x");
     m_samples = CFileSelectorInfo(u"SampleDirectoryInfo", U16(Str("data") + "/"), u"*.SMP", 0, 0, CStr());
     m_samples.SetSort(1, 1);
@@ -85,7 +89,7 @@ TEST_F(SPCChooseSamplesTest, TheFolderSwitchListsTheSampleFolder) {
   std::sort(listed.begin(), listed.end());
   EXPECT_EQ(listed, (std::vector<std::string>{Str("data/a.smp"), Str("data/b.smp"), Str("data/c.smp")}));
   // The files the list stands for follow the folder.
-  WriteDocument("data/d.smp", "K618", "8");
+  WriteDocument("data/d.smp", "K618", "4");
   EXPECT_EQ(options->GetSampleList().GetFiles().size(), 4u);
 }
 
