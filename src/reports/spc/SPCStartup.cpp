@@ -4,6 +4,7 @@
 
 void CSPCStartupService::BuildSPCVariableTables() { BuildProductCapabilityTables(); }
 
+// Command 1085 stays greyed until the SPC files command is bound here.
 void CSPCStartupService::BindSPCCommand() {}
 
 void InstallSPCStartup() {
