@@ -1,5 +1,4 @@
-// SPC reports: the report of twelve chart sets and the tabular report over 2,000 collected records, and the
-// collection of 200 sample files.
+// SPC reports: the report of twelve chart sets and the tabular report over 2,000 collected records.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -9,12 +8,9 @@
 
 #include "app/settings/OptionKeyNotify.h"
 #include "persistence/files/FileManager.h"
-#include "persistence/subsets/SubsetRegistry.h"
 #include "reports/render/model/ReportModel.h"
 #include "reports/spc/GasLibSPCOpt.h"
 #include "reports/spc/SPCReports.h"
-#include "sample/document/GasAdsSample.h"
-#include "sample/info/GasAdsSmpInfo.h"
 
 namespace {
 
@@ -98,26 +94,5 @@ void BM_SPCReport2000Records(benchmark::State& state) {
   if (pages != 13) state.SkipWithError("the report has not 13 pages");
 }
 BENCHMARK(BM_SPCReport2000Records)->Unit(benchmark::kMillisecond);
-
-void BM_SPCCollect200Samples(benchmark::State& state) {
-  SSPCBenchOptions bench;
-  ClearSubsetTypeRegistry();
-  RegisterGasAdsSubsetTypes();
-  std::vector<CFileSpec> files;
-  for (int i = 0; i < 200; ++i) {
-    files.emplace_back(CStr::FromUtf8(bench.folder + "/S" + std::to_string(i) + ".SMP"));
-    CGasAdsSample sample(files.back(), kHVIEditing);
-    sample.GetGasAdsSmpInfo()->SetLineText(1, CStr::FromUtf8("Lot " + std::to_string(i)));
-    sample.GetGasAdsSmpInfo()->GetMass().sampleMass.SetValue(0.1 + i * 0.001);
-    sample.SaveAsFile(CFileSpec());
-  }
-  bench.options->SetSampleFiles(files);
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(bench.options->GetCollectedData().Collect());
-  }
-  if (bench.options->GetCollectedData().GetCount() != 200) state.SkipWithError("not every sample was collected");
-  ClearSubsetTypeRegistry();
-}
-BENCHMARK(BM_SPCCollect200Samples)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,10 +1,11 @@
 #!/usr/bin/python3
 """File > SPC Reports with the old "SPC_DATA.dat" of an earlier program in the settings folder: the command
 converts it into a "_Regress" and a "_Control" SPC file in the "spc" folder, and its selector lists both. The
-"_Control" file opens in its options window; Samples... takes five samples of masses 10, 12, 11, 13 and 9 g,
-Process makes their report and it is printed to a PDF file. pdftotext shows the control chart's mean, s, cv and n
-as numpy gives them and the tabular page lists the five samples; pdftocairo's drawing has two red dashed limit
-lines and a red centre line."""
+"_Control" file opens in its options window; Samples... takes the five samples of the data folder (masses 10,
+12, 11, 13 and 9 g), Process makes their report and it is printed to a PDF file. pdftotext shows the control
+chart's mean, s, cv and n as numpy gives them, the analysis times and the five samples of the tabular page;
+pdftocairo's drawing has the red dashed limit lines, the red centre line and the blue curve. The "_Regress" file
+charts the mass against itself: slope 1, intercept 0, r 1."""
 import re
 import subprocess
 import sys
@@ -12,7 +13,6 @@ import sys
 import numpy
 
 import journey
-import report_choice
 import sample_file
 from subset_file import cstr, write_container
 
@@ -63,7 +63,7 @@ def print_to_pdf(j, pdf):
     j.wait_file(pdf)
 
 
-def report_text(j, selector, spc, folder, names, pdf):
+def report_text(j, selector, spc, names, pdf):
     """The SPC file chosen in the command's selector opens in its options window; Samples... takes the samples,
     Process shows the report, which is printed to the PDF; answers the PDF's text."""
     j.choose_file(spc, selector)
@@ -71,9 +71,15 @@ def report_text(j, selector, spc, folder, names, pdf):
     options = j.wait_window(has='Samples...')
     j.shot(spc.stem)
     j.click(options, id=SAMPLES_BUTTON)
-    chooser = j.wait_window(has='File name:')
-    report_choice.pick_files(j, chooser, folder, names)
-    j.wait_gone(chooser)
+    choose = j.wait_window('Sample Files for SPC Options', has='Add >>')
+    rows = choose.control(id=1435)
+    header = next(c for c in choose.controls if c['class'] == 'SysHeader32')
+    for _ in names:  # each added row leaves the folder's list: the first row is the next sample
+        j.click_at(rows['rect'][0] + 40, header['rect'][3] + 8)
+        j.click(choose, 'Add >>')
+    j.shot(spc.stem + '-samples')
+    j.click(choose, 'OK')
+    j.wait_gone(choose)
     j.wait_for(lambda: j.refresh(options).control(id=PROCESS_BUTTON)['enabled'], 'Process enabled')
     j.click(options, id=PROCESS_BUTTON)
     print_to_pdf(j, pdf)
@@ -83,13 +89,11 @@ def report_text(j, selector, spc, folder, names, pdf):
 
 def run(j):
     (j.settings / 'SPC_DATA.dat').write_bytes(old_spc_data())
-    folder = j.files / 'lots'
-    folder.mkdir()
     names = []
     for i, mass in enumerate(MASSES):
         name = 'LOT%d.SMP' % (i + 1)
         points, adsorption = sample_file.demo_points(8)
-        sample_file.write_sample(str(folder / name), points, adsorption, mass=mass, line1='Lot %d' % (i + 1))
+        sample_file.write_sample(str(j.data / name), points, adsorption, mass=mass, line1='Lot %d' % (i + 1))
         names.append(name)
 
     j.start()
@@ -105,7 +109,7 @@ def run(j):
         j.wait_for(lambda: path.name in j.refresh(selector).control(id=1152)['text'], 'the row of %s' % path.name)
     j.shot('selector')
     converted = {path: path.stat().st_mtime_ns for path in (regress, control)}
-    text = report_text(j, selector, control, folder, names, j.files / 'control report.pdf')
+    text = report_text(j, selector, control, names, j.files / 'control report.pdf')
     masses = numpy.array(MASSES)
     mean, s = masses.mean(), masses.std(ddof=1)
     for label, value in (('Mean', mean), ('Standard deviation', s), ('CV', s / mean)):
@@ -135,7 +139,7 @@ def run(j):
     j.menu('File', 'SPC Reports...')
     selector = j.wait_window(has='File name:')
     assert {path: path.stat().st_mtime_ns for path in (regress, control)} == converted, 'converted again'
-    text = report_text(j, selector, regress, folder, names, j.files / 'regression report.pdf')
+    text = report_text(j, selector, regress, names, j.files / 'regression report.pdf')
     # pdftotext keeps the font's ligature of "ffi".
     for label, value in (('Slope', 1.0), ('Intercept', 0.0), (r'Correlation \S+ r', 1.0)):
         found = re.search(r'%s: ([-0-9.e+]+)' % label, text)

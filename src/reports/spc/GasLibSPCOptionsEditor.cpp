@@ -13,7 +13,6 @@
 #include "ui/dialogs/DialogFont.h"
 #include "ui/fields/ButtonField.h"
 #include "ui/fields/CheckField.h"
-#include "ui/fileselect/FileSelector.h"
 
 using namespace platform::win;
 
@@ -22,8 +21,6 @@ namespace {
 constexpr size_t kFirstUserParameter = 43;  // flags 43 to 45: ids 143 to 145
 constexpr int kPoreSizeBoxes[] = {1825, 1826, 1851, 1852};
 constexpr uint32_t kFirstPoreSizeLabel = 7824;
-constexpr int32_t kSampleSelectMode = 3;
-constexpr int32_t kSampleFileKind = 1;
 
 // A check field for every box 1800 to 1857 of the template, bound to its flag.
 void BindBoxes(CHVFormDialog& dialog, uint32_t templateId, TSPCVariableFlags& flags) {
@@ -137,12 +134,7 @@ void CSPCReportOptEditor::UpdateProcessButton() {
 }
 
 bool CSPCReportOptEditor::OnChooseSamples(zEvent*) {
-  SFileSelectMode mode = GetFileSelectMode(kSampleSelectMode);
-  mode.SetListFlag(true);
-  CFileSelector selector(mode, CFileSpec(u"*.SMP"), nullptr, 0, FormatId(kChooseTitle, m_spcOptions->GetKindName()),
-                         nullptr);
-  selector.SetFilterKinds({kSampleFileKind}, CStr());
-  if (selector.RunSelection()) TakeSampleFiles(selector.GetSelectedFiles());
+  if (m_spcOptions->ChooseSamples(FormatId(kChooseTitle, m_spcOptions->GetKindName()))) SetModified(true);
   UpdateProcessButton();
   return true;
 }

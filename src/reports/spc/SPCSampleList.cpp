@@ -4,11 +4,14 @@
 
 #include "persistence/files/AttrCacheDb.h"
 #include "persistence/files/FileManager.h"
+#include "persistence/subsetfile/FAttrTable.h"
 
 namespace {
 
 // The shortest stored file spec: one narrow byte is never shorter than that.
 constexpr uint64_t kMinFileSpecBytes = 1;
+constexpr int32_t kFirstFamily = 1;
+constexpr int32_t kLastFamily = 8;
 
 bool ReadSpec(CDataArchive& archive, CFileSpec& spec) {
   if (!archive.IsGood()) return false;
@@ -57,15 +60,20 @@ void CSPCSampleList::SerializeMembers(CDataArchive& archive, uint8_t version) {
   }
 }
 
-std::vector<CFileSpec> ListSampleFolder(const CFileSpec& folder, int32_t /*programFamily*/) {
+std::vector<CFileSpec> ListSampleFolder(const CFileSpec& folder, int32_t programFamily) {
   std::vector<CFileSpec> files;
   CFileManager* manager = GetFileManager();
   if (!manager || folder.GetFolder().IsEmpty() || !folder.FolderExists()) return files;
   CFileSpec pattern;
   pattern.SetFolder(folder.GetFolder());
   pattern.SetFileName(CStr(u"*.SMP"));
+  // Left out: new samples (record version 8) and the files of the other program families.
+  std::vector<SFAttrEntry> exclusion = {{kAttrRecordVersion, CStr(u"8"), 0}};
+  for (const SFAttrEntry& entry : manager->GetListingFilter())
+    if (entry.value >= kFirstFamily && entry.value <= kLastFamily && entry.value != programFamily)
+      exclusion.push_back(entry);
   std::vector<SFileListEntry> rows;
-  manager->ListFolder(pattern, rows, {}, {});
+  manager->ListFolder(pattern, rows, {}, exclusion);
   for (const SFileListEntry& row : rows) {
     CFileSpec file;
     file.SetFolder(row.folder);

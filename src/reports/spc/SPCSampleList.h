@@ -9,7 +9,8 @@
 #include "foundation/files/FileSpec.h"
 #include "persistence/containers/DataContainer.h"
 
-// The "*.SMP" files of a folder in the file manager's listing order; none when the folder is missing.
+// The "*.SMP" files of a folder in the file manager's listing order, new samples and the files of other
+// program families left out; none when the folder is missing.
 std::vector<CFileSpec> ListSampleFolder(const CFileSpec& folder, int32_t programFamily);
 
 class CSPCSampleList : public CDataContainer {

@@ -8,13 +8,6 @@ def choose_samples(j, folder, names):
     and confirms; answers the destination dialog that follows."""
     j.menu('File', 'Reports from Sample Files...')
     selector = j.wait_window('Print Sample Files')
-    pick_files(j, selector, folder, names)
-    return j.wait_window('Report Destination')
-
-
-def pick_files(j, selector, folder, names):
-    """In a sample file selector: moves to the folder, picks the files (ctrl-click for the others) and
-    confirms."""
     j.fill(selector, '%s/*.SMP' % folder, id=1152)
     j.key('Return', window=selector)
     j.wait_for(lambda: j.refresh(selector).control(id=1137)['text'].rstrip('/') == str(folder), 'the sample folder')
@@ -33,6 +26,7 @@ def pick_files(j, selector, folder, names):
                         'the files %s chosen' % (names,))
     assert chosen
     j.click(selector, id=1)
+    return j.wait_window('Report Destination')
 
 
 def choose_type(j, dialog, caption_start):

@@ -28,7 +28,6 @@
 #include "reports/render/graphwin/ReportGraphWin.h"
 #include "reports/render/model/ReportModel.h"
 #include "reports/render/model/ReportPageData.h"
-#include "reports/render/tables/ReportLabelValueTable.h"
 #include "reports/render/tables/ReportTableData.h"
 #include "reports/render/tables/TableColumnInfo.h"
 #include "reports/render/text/ReportHeaderData.h"
@@ -522,39 +521,6 @@ TEST_F(SPCChartsTest, TheRunUsesStoredRecordsAndGivesAnErrorPageToATypeWithoutPa
   EXPECT_TRUE(none.IsEmpty());
   ASSERT_EQ(log->boxes.size(), 1u);
   EXPECT_EQ(log->boxes[0].text, CStr::CStrFromId(2644));
-}
-
-TEST_F(SPCChartsTest, TheOptionsSummaryListsFilesVariablesAndSwitches) {
-  options->SetSampleFiles({CFileSpec(CStr(u"/data/a.SMP")), CFileSpec(CStr(u"/data/b.SMP"))});
-  options->SetRecollect(false);
-  CReportPageData page(u"o");
-  CReportLabelValueTable table(&page, SUnitAwareText(CStr(u"t")), 75, 775);
-  options->AddOptionRows(table);
-  const CReportTableData& item = *table.GetTable();
-  // Blank cells hold blanks.
-  const auto trimmed = [](const CStr& text) {
-    std::string out = text.ToUtf8();
-    out.erase(out.find_last_not_of(' ') + 1);
-    return out;
-  };
-  std::vector<std::pair<std::string, std::string>> rows;
-  for (size_t row = 0; row < item.GetColumn(0)->GetData()->GetCount(); ++row)
-    rows.emplace_back(trimmed(item.GetColumn(0)->GetCellText(row)), trimmed(item.GetColumn(1)->GetCellText(row)));
-  const auto text = [](uint32_t id) { return CStr::CStrFromId(id).ToUtf8(); };
-  const auto name = [](uint16_t id) { return NGasLibSPC::GetVariableLabel(id, 1).ToUtf8(); };
-  const std::string no = YesNoText(false).ToUtf8();
-  EXPECT_EQ(rows, (std::vector<std::pair<std::string, std::string>>{{"", ""},
-                                                                    {text(3742), ""},
-                                                                    {"", "/data/a.SMP"},
-                                                                    {"", "/data/b.SMP"},
-                                                                    {"", ""},
-                                                                    {text(3741), ""},
-                                                                    {"", name(100)},
-                                                                    {"", name(108)},
-                                                                    {"", name(114)},
-                                                                    {"", ""},
-                                                                    {text(3743), no},
-                                                                    {text(3744), no}}));
 }
 
 }  // namespace

@@ -15,8 +15,11 @@
 #include "foundation/text/Format.h"
 #include "persistence/files/FileManager.h"
 #include "persistence/subsetfile/SubsetFile.h"
+#include "persistence/subsets/ExportOptions.h"
 #include "persistence/subsets/SubsetRegistry.h"
 #include "platform/resources/Resources.h"
+#include "reports/render/model/ReportPageData.h"
+#include "reports/render/tables/ReportTableData.h"
 #include "reports/spc/GasLibSPCOpt.h"
 #include "reports/spc/GasLibSPCVariable.h"
 #include "reports/spc/SPCRecordIO.h"
@@ -146,6 +149,8 @@ TEST_F(SPCOptionsTest, OlderSampleListsAndVariableTablesRead) {
 
 TEST_F(SPCOptionsTest, AFileKeepsItsAttributesChartSetRecordsAndDropsRecollectedData) {
   const CFileSpec path = Path("line.SPC");
+  // The settings keep collected records without asking.
+  std::ofstream(tmp.Path() / "aldrane.ini") << "[public]\nAskAboutSPCWrite=0\nWriteSPCRecalc=1\n";
   {
     auto options = Options("line.SPC");
     ASSERT_TRUE(options->IsLoaded());
@@ -183,6 +188,35 @@ TEST_F(SPCOptionsTest, AFileKeepsItsAttributesChartSetRecordsAndDropsRecollected
   EXPECT_TRUE(reopened->IsRecollect());
   EXPECT_EQ(reopened->GetCollectedData().GetCount(), 0);
   EXPECT_EQ(reopened->GetKindName(), CStr::CStrFromId(3740));
+}
+
+TEST_F(SPCOptionsTest, TheOptionsRowsListTheSamplesTheVariablesAndTheSwitches) {
+  auto options = Options("a.SPC");
+  ASSERT_TRUE(ReadRecord(*options, ReadFixture("spcopt_v4.bin")));
+  CReportPageData page{u"page"};
+  CExportOptions exportOptions;
+  options->ExportToReport(page, exportOptions, nullptr);
+  ASSERT_FALSE(page.begin() == page.end());
+  const auto* table = dynamic_cast<const CReportTableData*>(page.begin()->get());
+  ASSERT_TRUE(table);
+  std::vector<std::pair<std::string, std::string>> rows;
+  for (size_t row = 0; row < table->GetColumn(0)->GetData()->GetCount(); ++row)
+    rows.emplace_back(table->GetColumn(0)->GetCellText(row).ToUtf8(), table->GetColumn(1)->GetCellText(row).ToUtf8());
+  auto text = [](uint32_t id) { return CStr::CStrFromId(id).ToUtf8(); };
+  // A blank row holds two blanks in each cell.
+  const std::vector<std::pair<std::string, std::string>> expected = {{text(3740), "Line A"},
+                                                                     {"  ", "  "},
+                                                                     {text(3742), ""},
+                                                                     {"", "/data/a.SMP"},
+                                                                     {"", "/data/b.SMP"},
+                                                                     {"  ", "  "},
+                                                                     {text(3741), ""},
+                                                                     {"", GetVariableLabel(108, 1).ToUtf8()},
+                                                                     {"", GetVariableLabel(135, 1).ToUtf8()},
+                                                                     {"  ", "  "},
+                                                                     {text(3743), text(10349)},
+                                                                     {text(3744), text(10348)}};
+  EXPECT_EQ(rows, expected);
 }
 
 TEST_F(SPCOptionsTest, ImportingOldDataResetsTheOptions) {

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "common/RunProgram.h"
+#include "common/TempFolder.h"
+#include "persistence/files/FileManager.h"
 #include "reports/spc/GasLibSPCVariable.h"
 #include "reports/spc/SPCAllData.h"
 #include "reports/spc/SPCRecordIO.h"
@@ -82,6 +85,31 @@ TEST(SPCRecordsTest, TheTabularReportCollapsesRepeatedIdsAndChecksItsCount) {
     EXPECT_TRUE(report.GetSelectedIds().empty());
     EXPECT_EQ(report.GetRowOrder(), 0);
   }
+}
+
+TEST(SPCRecordsTest, ABodylessRecordInAFileReadsAsTheDefaults) {
+  // A file whose chart set 583 and tabular report 582 are their version bytes alone.
+  testsupport::TempFolder tmp{"spcrecords-", "/tmp"};
+  const std::string path = (tmp.Path() / "old.SPC").string();
+  const std::string script =
+      "import sys\n"
+      "sys.path.insert(0, sys.argv[1])\n"
+      "from subset_file import write_container\n"
+      "open(sys.argv[2], 'wb').write(write_container([(582, b'\\x01'), (583, b'\\x01')], [(0, 'Aldrane K618')]))\n";
+  const auto made = testsupport::RunProgram(
+      {testsupport::kSystemPython, "-c", script, ALDRANE_SOURCE_DIR "/tests/journeys/lib", path});
+  ASSERT_EQ(made.exitCode, 0) << made.output;
+  CreateFileManager(u"Aldrane K618");
+  {
+    CSPCGraphSet set(CFileSpec(CStr::FromUtf8(path)), kHVIReading, 2, 583);
+    EXPECT_TRUE(set.IsLoaded());
+    EXPECT_FALSE(set.IsDamaged());
+    EXPECT_EQ(set.GetXKind(), 1);
+    CSPCTabularReport table(CFileSpec(CStr::FromUtf8(path)), kHVIReading, 2);
+    EXPECT_FALSE(table.IsDamaged());
+    EXPECT_TRUE(table.GetSelectedIds().empty());
+  }
+  DestroyFileManager();
 }
 
 TEST(SPCRecordsTest, ABodylessVersionOneRecordReadsAsTheDefaults) {

@@ -5,6 +5,7 @@
 #include "platform/win/WindowSystem.h"
 #include "reports/spc/SPCReportOpt.h"
 #include "reports/spc/SPCReports.h"
+#include "reports/spc/SPCVarComboBox.h"
 #include "reports/spc/SPCVariableBase.h"
 #include "ui/container/Container.h"
 #include "ui/dialogs/DialogFont.h"
@@ -42,22 +43,6 @@ void AddAxisFields(CHVEditor& editor, CGraphAxisOptions& axis, int minimumId, in
 }
 
 }  // namespace
-
-// ---- CSPCVarComboBox ----
-
-CSPCVarComboBox::CSPCVarComboBox(const CBaseSPCVarList& list, int controlId, uint16_t* id)
-    : CHVComboBoxTypedField<uint16_t>(controlId, id), m_id(id) {
-  for (const auto& variable : list.GetVariables())
-    SetChoice(variable->GetId(), variable->GetLabel(1), id && variable->GetId() == *id);
-}
-
-bool CSPCVarComboBox::CommitChange() {
-  if (GetSelection() >= 0) return CHVComboBoxTypedField<uint16_t>::CommitChange();
-  if (GetItemCount() == 0 || !m_id) return false;
-  *m_id = static_cast<uint16_t>(GetItemValue(0));
-  RaiseChanged(0);
-  return true;
-}
 
 // ---- CSPCGraphSetEditor ----
 

@@ -8,25 +8,12 @@
 #include "reports/spc/SPCControlData.h"
 #include "ui/dialogs/MessageFormDlg.h"
 #include "ui/editors/Editor.h"
-#include "ui/lists/ComboBoxField.h"
 
 class CBaseSPCVarList;
 class CHVCheckListBoxField;
 class CHVRadioField;
 class CSPCGraphSet;
 class CSPCTabularReport;
-
-// The variables of a list in table order by their names in form 1, bound to a variable id: the entry of
-// the bound id comes up selected; committing writes the selected entry's id (no selection: the first).
-class CSPCVarComboBox : public CHVComboBoxTypedField<uint16_t> {
- public:
-  CSPCVarComboBox(const CBaseSPCVarList& list, int controlId, uint16_t* id);
-
-  bool CommitChange() override;
-
- private:
-  uint16_t* m_id;
-};
 
 class CSPCGraphSetEditor : public CHVEditor {
  public:

@@ -9,7 +9,6 @@
 #include "platform/win/WindowSystem.h"
 #include "reports/framework/run/ReportModelFrame.h"
 #include "reports/render/model/ReportModel.h"
-#include "reports/render/tables/ReportLabelValueTable.h"
 #include "reports/render/text/ReportHeaderData.h"
 #include "reports/spc/SPCReportOpt.h"
 #include "reports/spc/SPCReports.h"
@@ -95,18 +94,4 @@ void CSPCReportOpt::GenerateReport() {
       CReportModelFrame::OpenReportWindow(GetFileKind(), model, GetReportDest(), pdf);
   }
   system.SetCursor(cursor);
-}
-
-void CSPCReportOpt::AddOptionRows(CReportLabelValueTable& table) {
-  table.AddBlankRow();
-  table.AddTextRowById(3742, CStr());
-  for (const CFileSpec& file : m_samples.GetFiles()) table.AddTextRow(CStr(), file.GetFullPath());
-  table.AddBlankRow();
-  table.AddTextRowById(3741, CStr());
-  if (m_variables)
-    for (const auto& variable : m_variables->GetVariables())
-      if (variable->GetId() != 0) table.AddTextRow(CStr(), variable->GetLabel(1));
-  table.AddBlankRow();
-  table.AddYesNoRow(3743, m_recollect != 0);
-  table.AddYesNoRow(3744, m_labelPoints != 0);
 }
