@@ -19,7 +19,7 @@ constexpr platform::win::ColorRef kRed = 0x0000FF;
 constexpr platform::win::ColorRef kBlue = 0xFF0000;
 constexpr int32_t kLeft = 75;
 constexpr int32_t kRight = 775;
-constexpr int32_t kYCountHeight = 650;
+constexpr int32_t kChartsHeight = 650;
 constexpr int32_t kStatsHeight = 14;
 constexpr int kXAxis = 1;
 constexpr int kYAxis = 2;
@@ -109,7 +109,7 @@ void CSPCGraphSet::EmitControlCharts(const CSPCAllData& data, CReportPageData& p
   }
   static constexpr uint32_t kXTitles[] = {2300, 2301, 2318, 2319, 2320};
   const CStr xTitle = m_xKind < std::size(kXTitles) ? Text(kXTitles[m_xKind]) : CStr();
-  const int32_t height = kYCountHeight / static_cast<int32_t>(slots.size());
+  const int32_t height = kChartsHeight / static_cast<int32_t>(slots.size());
   const size_t count = data.GetCount();
   CReportDataItemBase* previous = nullptr;
   for (size_t i : slots) {
@@ -178,7 +178,7 @@ void CSPCGraphSet::EmitRegressionCharts(const CSPCAllData& data, CReportPageData
   }
   CSPCReportOpt* options = GetOptions();
   const bool labelPoints = options && options->IsLabelPoints();
-  const int32_t height = kYCountHeight / static_cast<int32_t>(slots.size());
+  const int32_t height = kChartsHeight / static_cast<int32_t>(slots.size());
   const size_t count = data.GetCount();
   const int order = OrderOfXKind(m_xKind);
   CReportDataItemBase* previous = nullptr;

@@ -1,4 +1,4 @@
-#include <cstdio>
+#include <string>
 
 #include "foundation/text/Format.h"
 #include "reports/spc/SPCReportOpt.h"
