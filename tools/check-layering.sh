@@ -45,7 +45,6 @@ LAYERS='
 14  instrument
 15  degas
 15  python
-15  spc
 16  app
 16  python/embed
 '

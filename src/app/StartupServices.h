@@ -15,6 +15,7 @@
 
 class CCoordSubset;
 class CFileSubsystem;
+class CHVMenu;
 
 // The notebook report list and file.
 class CNotebookStartup : public TServiceSlot<CNotebookStartup> {
@@ -144,7 +145,7 @@ class CSPCStartup : public TServiceSlot<CSPCStartup> {
   // Builds the four process-wide variable tables.
   virtual void BuildSPCVariableTables() = 0;
   // Binds command 1085 of the main menu (and its update handler).
-  virtual void BindSPCCommand() = 0;
+  virtual void BindSPCCommand(CHVMenu& menu) = 0;
 
  protected:
   CSPCStartup() = default;
@@ -154,6 +155,7 @@ class CSPCStartup : public TServiceSlot<CSPCStartup> {
 inline void BuildSPCVariableTables() {
   if (CSPCStartup* s = CSPCStartup::Get()) s->BuildSPCVariableTables();
 }
-inline void BindSPCCommand() {
-  if (CSPCStartup* s = CSPCStartup::Get()) s->BindSPCCommand();
+inline void BindSPCCommand(CHVMenu* menu) {
+  CSPCStartup* s = CSPCStartup::Get();
+  if (s && menu) s->BindSPCCommand(*menu);
 }

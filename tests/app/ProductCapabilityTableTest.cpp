@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "app/settings/ProductCapabilityTable.h"
+#include "app/StartupServices.h"
 #include "persistence/subsets/ProductCaps.h"
+#include "reports/spc/SPCStartup.h"
 
 namespace {
 
@@ -92,3 +94,19 @@ TEST_F(ProductCapabilityTableTest, TheBuiltSetsFollowTheColumnsAndAreFreshEachTi
 }
 
 }  // namespace
+
+// The model hook builds the SPC service's tables before the program's own: the current product holds both.
+TEST(ProductCapabilityStartupTest, TheSpcTablesComeFirstAndTheCurrentProductHoldsBoth) {
+  ClearProductCaps();
+  InstallSPCStartup();
+  BuildSPCVariableTables();
+  RegisterProductCapabilities(u"K618");
+  const auto& current = GetCurrentProductCaps();
+  ASSERT_TRUE(current);
+  EXPECT_EQ(current->HasCapability(0x2013), 0);
+  EXPECT_EQ(current->HasCapability(0x2011), 1);
+  EXPECT_EQ(current->HasCapability(0x2004), 1);
+  EXPECT_EQ(current->HasCapability(0x40E), 1);
+  EXPECT_TRUE(current->HasEntry(0x2019));
+  ClearProductCaps();
+}

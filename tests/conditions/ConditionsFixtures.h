@@ -16,8 +16,8 @@ namespace conditionstest {
 
 // The capabilities of the K614 and K618 models that these records ask.
 inline std::initializer_list<uint32_t> K618Capabilities() {
-  static const std::initializer_list<uint32_t> kCaps = {0x400, 0x401, 0x403, 0x404, 0x409, 0x40B, 0x40C, 0x40D,
-                                                        0x40E, 0x410, 0x414, 0x415, 0x421, 0xC00, 0x2004};
+  static const std::initializer_list<uint32_t> kCaps = {0x400, 0x401, 0x403, 0x404, 0x409, 0x40B,  0x40C,  0x40D, 0x40E,
+                                                        0x410, 0x414, 0x415, 0x421, 0xC00, 0x2004, 0x2007, 0x2011};
   return kCaps;
 }
 

@@ -11,7 +11,7 @@ MENUS = ('File', 'Options', 'Window', 'Help')
 # Greyed in this build with no document, report window, web address or instrument: nothing to act on, or nothing
 # built that answers them.
 GREYED = {
-    'File': {'Save', 'Save As...', 'Save All', 'Close', 'Close All', 'SPC Reports...', 'Close All Report Windows'},
+    'File': {'Save', 'Save As...', 'Save All', 'Close', 'Close All', 'Close All Report Windows'},
     'Window': {'Cascade', 'Tile', 'Arrange Icons'},
     'Help': {'On the Web'},
 }
@@ -19,7 +19,7 @@ GREYED = {
 ENABLED = {
     'File': {'New Sample...', 'Open...', 'New Method Wizard...', 'Create Folder...', 'Import Data Files...',
              'Open Default Sample', 'List Files...', 'Reports for a List of Files...', 'Log and Audit Trail Report...',
-             'Application Log', 'Exit'},
+             'Application Log', 'SPC Reports...', 'Exit'},
     'Options': {'Balance Port...', 'Report Style...', 'Show Splash Screen', 'Show Degas Conditions',
                 'Warn If No Shield', 'Always Open Edit View', 'Restricted User', 'Basic User', 'Advanced User',
                 'Service Mode...'},

@@ -66,6 +66,7 @@
 #include "reports/pore/hysteresis/DiffHysteresisReport.h"
 #include "reports/pore/mp/MPReportType.h"
 #include "reports/spc/GasLibSPCOpt.h"
+#include "reports/spc/SPCStartup.h"
 #include "sample/document/GasAdsSample.h"
 #include "sample/editors/GasAdsSimpleSampleEditor.h"
 #include "sample/editors/NoviceSubEditorFactories.h"
@@ -134,6 +135,7 @@ std::unique_ptr<CCoordSubset> CK614App::CreateDefaultSample(const CFileSpec& fil
 }
 
 void CK614App::SetUpModel() {
+  InstallSPCStartup();
   BuildSPCVariableTables();
   RegisterProductCapabilities(kProduct);
   RegisterGasAdsSubsetTypes();
@@ -254,7 +256,7 @@ void CK614App::SetUpFrame(CMainFrame& frame) {
   SetUpUnits(GetMainMenu());
   BindHeatOfAdsorption(frame);
   InstallSampleWindowHooks(&frame);
-  BindSPCCommand();
+  BindSPCCommand(GetMainMenu());
   frame.RegisterBatchReportHandler(kBatchReportFamily, kBatchReportNumber);
   if (CHVMenu* menu = GetMainMenu()) BindBalanceDialogCommand(*menu);
   // Each unit's configuration binds its information command on the main menu.

@@ -6,12 +6,15 @@
 #include "persistence/subsets/SubsetRegistry.h"
 #include "reports/spc/GasLibSPCCollection.h"
 #include "reports/spc/GasLibSPCVariable.h"
+#include "reports/spc/old/OldSPCData.h"
 #include "reports/spc/SPCReports.h"
 #include "ui/dialogs/DialogFont.h"
 
 namespace {
 
 constexpr uint32_t kCannotMakeReportId = 1560;
+constexpr uint32_t kRegressionNameId = 2287;
+constexpr uint32_t kControlNameId = 2288;
 constexpr int kDefaultReportHubMode = 2;
 constexpr int kOverlayColumnMode = 2;
 constexpr int kOverlaySelectorFlags = 5;
@@ -31,7 +34,7 @@ CGasLibSPCOpt::CGasLibSPCOpt(const CFileSpec& path, int hubMode, const CReportLi
   bool ok = true;
   CSubsetFile* file = GetSubsetFile();
   if (IsLoaded() && file && file->HasStream()) ReadTypes(file, ok);
-  RebuildChartSets();
+  RenumberChartSets();
   m_overlays.SetColumnMode(kOverlayColumnMode);
   m_overlays.SetSelectorFlags(kOverlaySelectorFlags);
 }
@@ -47,9 +50,22 @@ std::shared_ptr<CSPCData> CGasLibSPCOpt::CollectFileRecords(const CFileSpec& fil
   return CollectGasLibSPCData(file, variables);
 }
 
-bool CGasLibSPCOpt::ImportOldData(int /*kind*/) {
-  SetDefaults();
-  return false;
+bool CGasLibSPCOpt::ImportOldData(int kind) {
+  for (uint16_t id : ReadOldVariableIds(NGasLibSPC::kSPCKind)) GetVariableList()->Append(id, 0.0, 0.0);
+  SOldSPCHeader header;
+  header.samples = &GetSampleList();
+  header.dest = &GetReportDest();
+  SOldChartRecord record;
+  bool read = false;
+  if (kind == 0) read = ReadOldRegression(NGasLibSPC::kSPCKind, header, record);
+  if (kind == 1) read = ReadOldControl(NGasLibSPC::kSPCKind, header, record);
+  if (!read) {
+    SetDefaults();
+    return false;
+  }
+  SetName(CStr::CStrFromId(kind == 0 ? kRegressionNameId : kControlNameId));
+  ApplyOldSettings(kind, header, record);
+  return true;
 }
 
 CReportListBase* GetSPCDefaultReportList() { return DefaultList().get(); }

@@ -22,13 +22,16 @@ class CGasLibSPCOpt : public CSPCReportOpt {
   uint8_t GetVersion() const override { return 4; }
   // The editor window on template 1384 over the parent; false when the template is missing.
   virtual bool CreateEditorWindow(platform::win::Hwnd parent);
+  // The editor as the page of the options' document window; 0 without the template.
+  int CreateEditPages(CContainer* container) override;
   int GetFileKind() const override;
   std::shared_ptr<CSPCData> CollectFileRecords(const CFileSpec& file, const std::vector<uint16_t>& variables) override;
   std::shared_ptr<CSPCData> CollectSampleData(const CFileSpec& file, const std::vector<uint16_t>& variables) {
     return CollectFileRecords(file, variables);
   }
-  // Kinds 0 and 1 import the old SPC data file; with no reader of that file here the import fails
-  // and, as for any other kind, the options get their defaults. Answers whether it imported.
+  // Kinds 0 (regression) and 1 (control chart) import the variables and settings of the old SPC data
+  // file and name the options after the kind; a failed read, like any other kind, leaves the defaults.
+  // Answers whether it imported.
   bool ImportOldData(int kind) override;
 
   CGasLibSPCVarList* GetGasLibVariableList() const;

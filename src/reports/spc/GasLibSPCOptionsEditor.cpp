@@ -9,10 +9,10 @@
 #include "platform/win/WindowSystem.h"
 #include "reports/spc/GasLibSPCOpt.h"
 #include "sample/info/GasAdsSmpInfo.h"
+#include "ui/container/Container.h"
 #include "ui/dialogs/DialogFont.h"
 #include "ui/fields/ButtonField.h"
 #include "ui/fields/CheckField.h"
-#include "ui/fileselect/FileSelector.h"
 
 using namespace platform::win;
 
@@ -21,8 +21,6 @@ namespace {
 constexpr size_t kFirstUserParameter = 43;  // flags 43 to 45: ids 143 to 145
 constexpr int kPoreSizeBoxes[] = {1825, 1826, 1851, 1852};
 constexpr uint32_t kFirstPoreSizeLabel = 7824;
-constexpr int32_t kSampleSelectMode = 3;
-constexpr int32_t kSampleFileKind = 1;
 
 // A check field for every box 1800 to 1857 of the template, bound to its flag.
 void BindBoxes(CHVFormDialog& dialog, uint32_t templateId, TSPCVariableFlags& flags) {
@@ -70,7 +68,7 @@ bool CGLSPCMoreOptionsEditor::OnInitDialog(const MessageCall& call) {
 CGLSPCOptionsEditor::CGLSPCOptionsEditor(Hwnd parent, CGasLibSPCVarList& list)
     : CMessageFormDlg(parent, kSPCVariablesTemplateId), m_list(list), m_title(list.Title()) {
   const auto& order = NGasLibSPC::DialogOrder();
-  for (size_t i = 0; i < order.size(); ++i) m_flags[i] = list.Find(order[i]) ? 1 : 0;
+  for (size_t i = 0; i < order.size(); ++i) m_flags[i] = list.FindVariable(order[i]) ? 1 : 0;
   const CGasAdsSmpInfo* info = NGasLibSPC::DefaultSampleInformation();
   for (uint16_t k = 0; k < CUserParameterList::kCount; ++k)
     if (!info || info->GetUserParameters().GetAt(k).flag == 0) m_flags[kFirstUserParameter + k] = 0;
@@ -136,12 +134,7 @@ void CSPCReportOptEditor::UpdateProcessButton() {
 }
 
 bool CSPCReportOptEditor::OnChooseSamples(zEvent*) {
-  SFileSelectMode mode = GetFileSelectMode(kSampleSelectMode);
-  mode.SetListFlag(true);
-  CFileSelector selector(mode, CFileSpec(u"*.SMP"), nullptr, 0, FormatId(kChooseTitle, m_spcOptions->GetKindName()),
-                         nullptr);
-  selector.SetFilterKinds({kSampleFileKind}, CStr());
-  if (selector.RunSelection()) TakeSampleFiles(selector.GetSelectedFiles());
+  if (m_spcOptions->ChooseSamples(FormatId(kChooseTitle, m_spcOptions->GetKindName()))) SetModified(true);
   UpdateProcessButton();
   return true;
 }
@@ -154,7 +147,10 @@ void CSPCReportOptEditor::TakeSampleFiles(const std::vector<CFileSpec>& files) {
 }
 
 bool CSPCReportOptEditor::OnProcessSamples(zEvent*) {
-  if (m_spcOptions->ProcessSampleFiles() > 0) SetModified(true);
+  const size_t before = m_spcOptions->GetCollectedData().GetCount();
+  m_spcOptions->GenerateReport();
+  // Records kept by the options are part of the file.
+  if (!m_spcOptions->IsRecollect() && m_spcOptions->GetCollectedData().GetCount() != before) SetModified(true);
   return true;
 }
 
@@ -168,7 +164,7 @@ CGasLibSPCOptEditor::CGasLibSPCOptEditor(uint32_t templateId, CGasLibSPCOpt* opt
 }
 
 void CGasLibSPCOptEditor::Refresh() {
-  GetSPCOptions()->RebuildChartSets();
+  GetSPCOptions()->RenumberChartSets();
   RefreshSpcFileList();
 }
 
@@ -178,6 +174,11 @@ bool CGasLibSPCOptEditor::OnVariables(zEvent*) {
   Refresh();
   SetModified(true);
   return true;
+}
+
+int CGasLibSPCOpt::CreateEditPages(CContainer* container) {
+  if (!container || container->GetSafeHwnd() == kNoWindow) return 0;
+  return CreateEditorWindow(container->GetSafeHwnd()) ? 1 : 0;
 }
 
 bool CGasLibSPCOpt::CreateEditorWindow(Hwnd parent) {

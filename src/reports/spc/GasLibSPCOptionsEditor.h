@@ -77,6 +77,7 @@ class CSPCReportOptEditor : public CROBaseEditor {
   bool OnChooseSamples(zEvent* e);
   // The files as the choice gives them; an empty choice changes nothing. Button 1343 follows the list.
   void TakeSampleFiles(const std::vector<CFileSpec>& files);
+  // Button 1343: the SPC report of the sample files in its window.
   bool OnProcessSamples(zEvent* e);
 
  protected:

@@ -1,15 +1,23 @@
 #include "reports/spc/SPCReports.h"
 
-#include <iterator>
+#include <optional>
 
 #include "app/settings/Defaults.h"
-#include "ui/lists/FileSelectComboField.h"
+#include "reports/spc/SPCReportOpt.h"
+#include "ui/fileselect/FileSelectorInfo.h"
+#include "ui/fileselect/LibraryFile.h"
 
 namespace {
 
 constexpr int32_t kSpcDirectoryKind = 21;
 
 }  // namespace
+
+CFileSpec GetSpcFolder() {
+  CFileSpec folder;
+  folder.SetFolder(ResolveLinkedFileSpec(GetDirectoryInfo(kSpcDirectoryKind)));
+  return folder;
+}
 
 CFileSpec GetSpcFileSpec(int programFamily) {
   CStr name;
@@ -21,7 +29,7 @@ CFileSpec GetSpcFileSpec(int programFamily) {
   if (programFamily == 6) suffix = 2921;
   if (suffix != 0) name = name.Concat(CStr(u"_")).Concat(CStr::CStrFromId(suffix));
   CFileSpec spec;
-  spec.SetFolder(GetKindFolder(kSpcDirectoryKind).GetFolder());
+  spec.SetFolder(GetSpcFolder().GetFolder());
   spec.SetNameAndExtension(name, CStr(u"SPC"));
   return spec;
 }
@@ -31,22 +39,61 @@ CSPCReport::CSPCReport(const CFileSpec& path, int hubMode, int kind)
 
 CSPCReport::CSPCReport(CCoordSubset* owner, int kind) : CReportTypeBase(owner, kFeatureFlag), m_kind(kind) {}
 
-void CSPCReport::SetDefaults() {
-  m_storedVersion = 1;
-  m_body.clear();
+CStr CSPCReport::GetPartName(uint16_t /*part*/) const { return GetDisplayName(); }
+
+CSPCReportOpt* CSPCReport::GetOptions() const { return dynamic_cast<CSPCReportOpt*>(GetOwner()); }
+
+const CBaseSPCVariable* CSPCReport::FindVariable(uint16_t id) const {
+  CSPCReportOpt* options = GetOptions();
+  if (id == 0 || !options || !options->GetVariableList()) return nullptr;
+  return options->GetVariableList()->FindVariable(id);
 }
 
-void CSPCReport::SerializeMembers(CDataArchive& archive, uint8_t version) {
+CStr CSPCReport::GetVariableName(uint16_t id, int form) const {
+  CSPCReportOpt* options = GetOptions();
+  const CBaseSPCVarList* list = options ? options->GetVariableList() : nullptr;
+  if (!list) return CStr();
+  const CBaseSPCVariable* variable = list->FindVariable(id);
+  if (!variable) variable = list->FindVariable(0);
+  return variable ? variable->GetLabel(form) : CStr();
+}
+
+bool CSPCReport::ReadAsBodylessRecord(CDataArchive& archive, uint8_t version) {
+  if (!archive.IsLoadingAndGood() || version != 1) return false;
+  const std::optional<uint64_t> left = StreamRemaining(archive.GetInput());
+  if (!left || *left != 0) return false;
+  SetDefaults();
+  return true;
+}
+
+void CSPCTabularReport::SetDefaults() {
+  m_rowOrder = 0;
+  m_selected.clear();
+}
+
+void CSPCTabularReport::SerializeMembers(CDataArchive& archive, uint8_t version) {
+  if (ReadAsBodylessRecord(archive, version)) return;
+  archive.Transfer(m_rowOrder);
   if (archive.IsStoring()) {
-    if (!m_body.empty()) archive.Transfer(m_body.data(), m_body.size());
+    auto count = static_cast<uint32_t>(m_selected.size());
+    archive.Transfer(count);
+    for (uint16_t id : m_selected) archive.Transfer(id);
     return;
   }
+  m_selected.clear();
+  uint32_t count = 0;
+  archive.Transfer(count);
   if (!archive.IsGood()) return;
-  std::istream& in = archive.GetInput();
-  m_body.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  m_storedVersion = version;
-  // Reading to the end sets the end flag; the record itself was read whole.
-  in.clear(in.rdstate() & ~(std::ios::eofbit | std::ios::failbit));
+  if (count > kMaxStoredIds) {
+    archive.SetFail();
+    return;
+  }
+  if (!archive.CheckCount(count, sizeof(uint16_t))) return;
+  for (uint32_t i = 0; i < count && archive.IsGood(); ++i) {
+    uint16_t id = 0;
+    archive.Transfer(id);
+    if (archive.IsGood()) m_selected.insert(id);
+  }
 }
 
 CSPCGraphSet::CSPCGraphSet(const CFileSpec& path, int hubMode, int kind, uint16_t subsetType)
@@ -56,3 +103,24 @@ CSPCGraphSet::CSPCGraphSet(const CFileSpec& path, int hubMode, int kind, uint16_
 
 CSPCGraphSet::CSPCGraphSet(CCoordSubset* owner, int kind, uint16_t subsetType)
     : CSPCReport(owner, kind), m_subsetType(subsetType) {}
+
+void CSPCGraphSet::SetDefaults() {
+  m_chartKind = kRegression;
+  m_xKind = 1;
+  m_xVariable = 0;
+  m_xAxis.SetDefaults();
+  m_yVariables.fill(0);
+  for (CGraphAxisOptions& axis : m_yAxes) axis.SetDefaults();
+  for (CSPCControlData& control : m_control) control.SetDefaults();
+}
+
+void CSPCGraphSet::SerializeMembers(CDataArchive& archive, uint8_t version) {
+  if (ReadAsBodylessRecord(archive, version)) return;
+  archive.Transfer(m_chartKind);
+  archive.Transfer(m_xKind);
+  archive.Transfer(m_xVariable);
+  archive.Transfer(m_xAxis);
+  for (uint16_t& id : m_yVariables) archive.Transfer(id);
+  for (CGraphAxisOptions& axis : m_yAxes) archive.Transfer(axis);
+  for (CSPCControlData& control : m_control) archive.Transfer(control);
+}

@@ -2,10 +2,16 @@
 
 #include <limits>
 
+#include "persistence/files/AttrCacheDb.h"
+#include "persistence/files/FileManager.h"
+#include "persistence/subsetfile/FAttrTable.h"
+
 namespace {
 
 // The shortest stored file spec: one narrow byte is never shorter than that.
 constexpr uint64_t kMinFileSpecBytes = 1;
+constexpr int32_t kFirstFamily = 1;
+constexpr int32_t kLastFamily = 8;
 
 bool ReadSpec(CDataArchive& archive, CFileSpec& spec) {
   if (!archive.IsGood()) return false;
@@ -52,4 +58,32 @@ void CSPCSampleList::SerializeMembers(CDataArchive& archive, uint8_t version) {
     if (!ReadSpec(archive, file)) return;
     m_files.push_back(file);
   }
+}
+
+std::vector<CFileSpec> ListSampleFolder(const CFileSpec& folder, int32_t programFamily) {
+  std::vector<CFileSpec> files;
+  CFileManager* manager = GetFileManager();
+  if (!manager || folder.GetFolder().IsEmpty() || !folder.FolderExists()) return files;
+  CFileSpec pattern;
+  pattern.SetFolder(folder.GetFolder());
+  pattern.SetFileName(CStr(u"*.SMP"));
+  // Left out: new samples (record version 8) and the files of the other program families.
+  std::vector<SFAttrEntry> exclusion = {{kAttrRecordVersion, CStr(u"8"), 0}};
+  for (const SFAttrEntry& entry : manager->GetListingFilter())
+    if (entry.value >= kFirstFamily && entry.value <= kLastFamily && entry.value != programFamily)
+      exclusion.push_back(entry);
+  std::vector<SFileListEntry> rows;
+  manager->ListFolder(pattern, rows, {}, exclusion);
+  for (const SFileListEntry& row : rows) {
+    CFileSpec file;
+    file.SetFolder(row.folder);
+    file.SetFileName(row.fileName);
+    if (file.GetExtensionWithoutDot().CompareNoCase(CStr(u"SMP")) == 0) files.push_back(file);
+  }
+  return files;
+}
+
+std::vector<CFileSpec> CSPCSampleList::GetFiles() const {
+  if (m_folderFlag != 0 && !m_files.empty()) return ListSampleFolder(m_files.front(), m_family);
+  return m_files;
 }

@@ -9,6 +9,10 @@
 #include "foundation/files/FileSpec.h"
 #include "persistence/containers/DataContainer.h"
 
+// The "*.SMP" files of a folder in the file manager's listing order, new samples and the files of other
+// program families left out; none when the folder is missing.
+std::vector<CFileSpec> ListSampleFolder(const CFileSpec& folder, int32_t programFamily);
+
 class CSPCSampleList : public CDataContainer {
  public:
   explicit CSPCSampleList(int32_t programFamily) : m_family(programFamily) {}
@@ -25,6 +29,9 @@ class CSPCSampleList : public CDataContainer {
   bool IsFolderMode() const { return m_folderFlag != 0; }
   void SetFolderMode(bool on) { m_folderFlag = on ? 1 : 0; }
   const std::vector<CFileSpec>& GetEntries() const { return m_files; }
+  // In folder mode with a listed file, the sample files of that file's folder as listed now; else
+  // the listed files.
+  std::vector<CFileSpec> GetFiles() const;
   void Add(const CFileSpec& file) { m_files.push_back(file); }
 
  private:

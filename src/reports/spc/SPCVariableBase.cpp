@@ -18,7 +18,7 @@ void CBaseSPCVariable::TransferBinary(CDataArchive& archive) {
 
 void CSPCVarTable::SetDefaults() {
   m_entries.clear();
-  std::unique_ptr<CBaseSPCVariable> none = m_prototype->Clone();
+  std::shared_ptr<CBaseSPCVariable> none = m_prototype->Clone();
   none->SetId(0);
   none->SetValues(0.0, 0.0);
   m_entries.push_back(std::move(none));
@@ -35,7 +35,7 @@ void CSPCVarTable::SerializeMembers(CDataArchive& archive, uint8_t version) {
   if (archive.IsStoring()) {
     auto count = static_cast<uint32_t>(m_entries.size());
     archive.Transfer(count);
-    for (const auto& entry : m_entries) entry->TransferBinary(archive);
+    for (const auto& entry : m_entries) entry->Clone()->TransferBinary(archive);
     return;
   }
   m_entries.clear();
@@ -66,7 +66,7 @@ void CSPCVarTable::SerializeMembers(CDataArchive& archive, uint8_t version) {
 
 void CBaseSPCVarList::SerializeMembers(CDataArchive& archive, uint8_t /*version*/) { archive.Transfer(m_table); }
 
-const CBaseSPCVariable* CBaseSPCVarList::Find(uint16_t id) const {
+const CBaseSPCVariable* CBaseSPCVarList::FindVariable(uint16_t id) const {
   for (size_t i = 0; i < m_table.GetCount(); ++i)
     if (m_table.GetAt(i)->GetId() == id) return m_table.GetAt(i);
   return nullptr;

@@ -64,13 +64,14 @@ class CSPCVarTable : public CDataContainer {
   const CBaseSPCVariable& GetPrototype() const { return *m_prototype; }
   size_t GetCount() const { return m_entries.size(); }
   const CBaseSPCVariable* GetAt(size_t i) const { return i < m_entries.size() ? m_entries[i].get() : nullptr; }
+  const std::vector<std::shared_ptr<const CBaseSPCVariable>>& GetEntries() const { return m_entries; }
   // A clone of the variable, unless its id is listed or the prototype refuses the id.
   void AddVariable(const CBaseSPCVariable& variable);
   void Clear() { m_entries.clear(); }
 
  private:
   std::unique_ptr<CBaseSPCVariable> m_prototype;
-  std::vector<std::unique_ptr<CBaseSPCVariable>> m_entries;
+  std::vector<std::shared_ptr<const CBaseSPCVariable>> m_entries;
 };
 
 // Record version 1: the table's record.
@@ -90,12 +91,14 @@ class CBaseSPCVarList : public CDataContainer {
   // Back to the defaults: the none variable alone.
   void ResetToDefaults() { SetDefaults(); }
   // The entry of the id; none when the list lacks it.
-  const CBaseSPCVariable* Find(uint16_t id) const;
+  const CBaseSPCVariable* FindVariable(uint16_t id) const;
   // A copy of the prototype with the id and values, unless the id is listed or not valid.
   void Append(uint16_t id, double first, double second);
   void AddVariable(const CBaseSPCVariable& variable) { m_table.AddVariable(variable); }
   // The ids in table order (id 0 included).
   std::vector<uint16_t> GetIds() const;
+  // The variables in table order, shared with the table.
+  std::vector<std::shared_ptr<const CBaseSPCVariable>> GetVariables() const { return m_table.GetEntries(); }
   const CSPCVarTable& GetTable() const { return m_table; }
 
  private:

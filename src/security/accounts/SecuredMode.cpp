@@ -55,7 +55,7 @@ enum : uint32_t {
   kStoreFailed = 3718,
   kRenewStoreFailed = 3719,
   kDailyDecryptFailed = 3720,
-  kNoGroups = 3725,
+  kNoGroups = 3733,
   kLogRefused = 3763,
 };
 constexpr uint32_t kProblemTexts[] = {3691, 3692, 3693, 3694, 3709};

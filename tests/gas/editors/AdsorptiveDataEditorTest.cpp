@@ -25,6 +25,7 @@
 #include "gas/fpi/FpiDigest.h"
 #include "persistence/files/FileManager.h"
 #include "persistence/subsetfile/FAttrTable.h"
+#include "persistence/subsets/BuiltInProductCaps.h"
 #include "persistence/subsets/ProductCaps.h"
 #include "persistence/subsets/SubsetOptions.h"
 #include "persistence/subsets/SubsetRegistry.h"
@@ -43,12 +44,6 @@ namespace {
 namespace win = platform::win;
 namespace sfs = std::filesystem;
 
-// The capability flags of the adsorptive editor as the K614 and K618 analyzers have them.
-const std::map<uint32_t, uint8_t> kAnalyzerFlags = {
-    {0x2000, 0}, {0x2001, 0}, {0x2002, 1}, {0x2003, 0}, {0x2004, 1}, {0x2006, 1}, {0x2007, 1}, {0x2008, 1},
-    {0x2009, 0}, {0x200A, 0}, {0x200B, 0}, {0x200C, 1}, {0x200D, 0}, {0x200E, 0}, {0x200F, 0}, {0x2010, 0},
-    {0x2011, 1}, {0x2012, 1}, {0x2013, 0}, {0x2015, 1}, {0x2016, 0}, {0x2017, 0}};
-
 const std::string kPrefix = "abcdefghij0123456789";
 
 class AdsorptiveDataEditorTest : public testsupport::MainWindowTest {
@@ -62,6 +57,7 @@ class AdsorptiveDataEditorTest : public testsupport::MainWindowTest {
     RegisterSubsetType(
         320, [](const CFileSpec& path, EHVIState mode) { return MakeGasAdsAdsorptiveSubset(path, mode); }, 1);
     ClearProductCaps();
+    BuildProductCapabilityTables();
   }
   void TearDown() override {
     if (editor) s.DestroyWindow(editor->GetSafeHwnd());  // deletes the editor
@@ -79,8 +75,9 @@ class AdsorptiveDataEditorTest : public testsupport::MainWindowTest {
   // Opens the editor on a new adsorptive document of a product with the analyzers' flags and the changes.
   // With byDocument the document makes the editor on the template its capabilities choose.
   void Open(const std::map<uint32_t, uint8_t>& changes = {}, uint16_t dosingMode = 0, bool byDocument = false) {
+    // The flags of the K618 analyzer as the built-in tables give them.
     auto caps = std::make_shared<CSubsetOptions>();
-    for (auto [id, flag] : kAnalyzerFlags) caps->SetFlag(id, flag);
+    for (auto [id, flag] : FindProductCaps(CStr(u"K618"))->GetFlags()) caps->SetFlag(id, flag);
     for (auto [id, flag] : changes) caps->SetFlag(id, flag);
     const CStr product(u"K618 test " + std::u16string(1, static_cast<char16_t>(u'a' + m_products++)));
     RegisterProductCaps(product, caps);

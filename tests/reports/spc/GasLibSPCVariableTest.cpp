@@ -115,15 +115,15 @@ TEST(SPCVarListTest, AppendsCopiesOfThePrototypeOncePerValidId) {
   EXPECT_EQ(list.GetTable().GetCount(), 0u);
   list.Append(135, 760.0, 0.0);
   list.Append(108, 760.0, 0.0);
-  ASSERT_TRUE(list.Find(108));
-  EXPECT_EQ(list.Find(108)->GetLabel(0), GetVariableLabel(108, 0));
-  EXPECT_EQ(list.Find(135)->GetFirst(), 760.0);
-  EXPECT_FALSE(list.Find(109));
+  ASSERT_TRUE(list.FindVariable(108));
+  EXPECT_EQ(list.FindVariable(108)->GetLabel(0), GetVariableLabel(108, 0));
+  EXPECT_EQ(list.FindVariable(135)->GetFirst(), 760.0);
+  EXPECT_FALSE(list.FindVariable(109));
   // A listed id, also with other values, and an id outside the catalogue change nothing.
   list.Append(108, 1.0, 2.0);
   list.Append(170, 760.0, 0.0);
   EXPECT_EQ(list.GetIds(), (std::vector<uint16_t>{135, 108}));
-  EXPECT_EQ(list.Find(108)->GetFirst(), 760.0);
+  EXPECT_EQ(list.FindVariable(108)->GetFirst(), 760.0);
   // The defaults hold the none variable alone.
   list.ResetToDefaults();
   EXPECT_EQ(list.GetIds(), std::vector<uint16_t>{0});

@@ -15,43 +15,27 @@
 #include "foundation/text/Format.h"
 #include "persistence/files/FileManager.h"
 #include "persistence/subsetfile/SubsetFile.h"
+#include "persistence/subsets/ExportOptions.h"
 #include "persistence/subsets/SubsetRegistry.h"
 #include "platform/resources/Resources.h"
+#include "reports/render/model/ReportPageData.h"
+#include "reports/render/tables/ReportTableData.h"
 #include "reports/spc/GasLibSPCOpt.h"
 #include "reports/spc/GasLibSPCVariable.h"
+#include "reports/spc/SPCRecordIO.h"
 #include "reports/spc/SPCReports.h"
 #include "ui/fileselect/FileSelectorInfo.h"
 #include "ui/lists/FileSelectComboField.h"
 
 namespace {
 
+using spctest::ReadFixture;
+using spctest::ReadRecord;
+using spctest::SpcTypes;
+using spctest::WriteRecord;
+
 constexpr int64_t kMarch = 1709634030;    // 2024-03-05 10:20:30 UTC
 constexpr int64_t kJanuary = 1704873600;  // 2024-01-10 08:00:00 UTC
-
-std::string ReadFixture(const std::string& name) {
-  std::ifstream in(ALDRANE_SOURCE_DIR "/tests/reports/spc/data/" + name, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-bool ReadRecord(CDataContainer& record, const std::string& bytes) {
-  std::istringstream in(bytes, std::ios::binary);
-  return record.Read(in);
-}
-
-std::string WriteRecord(CDataContainer& record) {
-  std::ostringstream out(std::ios::binary);
-  record.Write(out);
-  return out.str();
-}
-
-std::unique_ptr<CReportListBase> SpcTypes() {
-  auto list = std::make_unique<CReportListBase>();
-  list->Add(new CSPCTabularReport(nullptr, 2));
-  for (uint16_t type = 583; type <= 594; ++type) list->Add(new CSPCGraphSet(nullptr, 2, type));
-  return list;
-}
 
 class SPCOptionsTest : public ::testing::Test {
  protected:
@@ -104,7 +88,7 @@ TEST_F(SPCOptionsTest, TheRecordReadsEveryFieldAndWritesTheFixtureAgain) {
     ASSERT_EQ(options->GetSampleList().GetEntries().size(), 2u);
     EXPECT_EQ(options->GetSampleList().GetEntries()[1].GetFullPath(), CStr(u"/data/b.SMP"));
     EXPECT_EQ(options->GetVariableList()->GetIds(), (std::vector<uint16_t>{0, 108, 135}));
-    EXPECT_EQ(options->GetVariableList()->Find(135)->GetFirst(), 760.0);
+    EXPECT_EQ(options->GetVariableList()->FindVariable(135)->GetFirst(), 760.0);
     EXPECT_EQ(options->GetReportDest().GetKind(), 2);
     EXPECT_EQ(options->GetReportDest().GetFileSpec().GetFullPath(), CStr(u"/data/out/*.PDF"));
     const CSPCAllData& data = options->GetCollectedData();
@@ -165,18 +149,18 @@ TEST_F(SPCOptionsTest, OlderSampleListsAndVariableTablesRead) {
 
 TEST_F(SPCOptionsTest, AFileKeepsItsAttributesChartSetRecordsAndDropsRecollectedData) {
   const CFileSpec path = Path("line.SPC");
+  // The settings keep collected records without asking.
+  std::ofstream(tmp.Path() / "aldrane.ini") << "[public]\nAskAboutSPCWrite=0\nWriteSPCRecalc=1\n";
   {
     auto options = Options("line.SPC");
     ASSERT_TRUE(options->IsLoaded());
     ASSERT_EQ(options->GetReportList()->GetCount(), 13);
     EXPECT_EQ(options->GetChartSets().size(), 12u);
     ASSERT_TRUE(ReadRecord(*options, ReadFixture("spcopt_v4.bin")));
-    // A chart set's stored options are kept as they were read.
+    // A chart set's record is stored with the options.
     CReportTypeBase* chart = options->GetReportList()->FindTypeById(3005);
     ASSERT_TRUE(chart);
-    ASSERT_TRUE(ReadRecord(*chart, std::string("\x03"
-                                               "abc",
-                                               4)));
+    ASSERT_TRUE(ReadRecord(*chart, ReadFixture("graphset.bin")));
     ASSERT_TRUE(options->SaveAsFile(CFileSpec()));
   }
   std::unique_ptr<CCoordSubset> opened = CreateSubsetByType(580, path, kHVIEditing, false);
@@ -185,10 +169,9 @@ TEST_F(SPCOptionsTest, AFileKeepsItsAttributesChartSetRecordsAndDropsRecollected
   ASSERT_TRUE(options->IsLoaded());
   EXPECT_EQ(options->GetCollectedData().GetCount(), 2);
   EXPECT_EQ(options->GetVariableList()->GetIds(), (std::vector<uint16_t>{0, 108, 135}));
-  auto* chart = dynamic_cast<CSPCReport*>(options->GetReportList()->FindTypeById(3005));
+  auto* chart = dynamic_cast<CSPCGraphSet*>(options->GetReportList()->FindTypeById(3005));
   ASSERT_TRUE(chart);
-  EXPECT_EQ(chart->GetStoredVersion(), 3);
-  EXPECT_EQ(chart->GetStoredBody(), "abc");
+  EXPECT_EQ(WriteRecord(*chart), ReadFixture("graphset.bin"));
   {
     std::ifstream in(path.GetFullPath().ToUtf8(), std::ios::binary);
     ReadSubsetFileAttributes attributes(in);
@@ -207,6 +190,35 @@ TEST_F(SPCOptionsTest, AFileKeepsItsAttributesChartSetRecordsAndDropsRecollected
   EXPECT_EQ(reopened->GetKindName(), CStr::CStrFromId(3740));
 }
 
+TEST_F(SPCOptionsTest, TheOptionsRowsListTheSamplesTheVariablesAndTheSwitches) {
+  auto options = Options("a.SPC");
+  ASSERT_TRUE(ReadRecord(*options, ReadFixture("spcopt_v4.bin")));
+  CReportPageData page{u"page"};
+  CExportOptions exportOptions;
+  options->ExportToReport(page, exportOptions, nullptr);
+  ASSERT_FALSE(page.begin() == page.end());
+  const auto* table = dynamic_cast<const CReportTableData*>(page.begin()->get());
+  ASSERT_TRUE(table);
+  std::vector<std::pair<std::string, std::string>> rows;
+  for (size_t row = 0; row < table->GetColumn(0)->GetData()->GetCount(); ++row)
+    rows.emplace_back(table->GetColumn(0)->GetCellText(row).ToUtf8(), table->GetColumn(1)->GetCellText(row).ToUtf8());
+  auto text = [](uint32_t id) { return CStr::CStrFromId(id).ToUtf8(); };
+  // A blank row holds two blanks in each cell.
+  const std::vector<std::pair<std::string, std::string>> expected = {{text(3740), "Line A"},
+                                                                     {"  ", "  "},
+                                                                     {text(3742), ""},
+                                                                     {"", "/data/a.SMP"},
+                                                                     {"", "/data/b.SMP"},
+                                                                     {"  ", "  "},
+                                                                     {text(3741), ""},
+                                                                     {"", GetVariableLabel(108, 1).ToUtf8()},
+                                                                     {"", GetVariableLabel(135, 1).ToUtf8()},
+                                                                     {"  ", "  "},
+                                                                     {text(3743), text(10349)},
+                                                                     {text(3744), text(10348)}};
+  EXPECT_EQ(rows, expected);
+}
+
 TEST_F(SPCOptionsTest, ImportingOldDataResetsTheOptions) {
   for (int kind : {0, 1, 2}) {
     auto options = Options("old.SPC");
@@ -221,7 +233,7 @@ TEST_F(SPCOptionsTest, ImportingOldDataResetsTheOptions) {
 TEST_F(SPCOptionsTest, TheDefaultListHoldsTheTabularReportAndTwelveChartSetsOfTheSpcFile) {
   std::shared_ptr<SFakeLogRecord> record;
   InstallFakeLog(record);
-  GetDirectoryInfoByType(21).SetLocation(CFileSpec(CStr::FromUtf8((tmp.Path() / "*.SPC").string())));
+  GetDirectoryInfo(21).SetLocation(CFileSpec(CStr::FromUtf8((tmp.Path() / "*.SPC").string())));
   const CFileSpec spec = GetSpcFileSpec(2);
   EXPECT_EQ(spec.GetFileName(), CStr(u"aldraneSPC.SPC"));
   EXPECT_EQ(spec.GetFolder(), CStr::FromUtf8(tmp.Path().string() + "/"));
@@ -234,16 +246,16 @@ TEST_F(SPCOptionsTest, TheDefaultListHoldsTheTabularReportAndTwelveChartSetsOfTh
     EXPECT_EQ(type->GetSubsetType(), 582 + i);
     EXPECT_EQ(type->GetReportTypeId(), 3000 + i);
     EXPECT_EQ(type->GetOptionKey(), 13);
-    EXPECT_EQ(type->GetDisplayName(), CStr::CStrFromId(i == 0 ? 2323 : 2298));
+    EXPECT_EQ(type->GetDisplayName(), CStr::CStrFromId(i == 0 ? 2323 : 2324));
   }
   EXPECT_TRUE(record->boxes.empty());
 
   // A missing SPC folder is made; one that cannot be made leaves the tabular report unloaded: 1560 and false.
-  GetDirectoryInfoByType(21).SetLocation(CFileSpec(CStr::FromUtf8((tmp.Path() / "new" / "*.SPC").string())));
+  GetDirectoryInfo(21).SetLocation(CFileSpec(CStr::FromUtf8((tmp.Path() / "new" / "*.SPC").string())));
   EXPECT_TRUE(InstallSPCReportList());
   EXPECT_TRUE(std::filesystem::is_directory(tmp.Path() / "new"));
   std::ofstream(tmp.Path() / "plain") << "x";
-  GetDirectoryInfoByType(21).SetLocation(CFileSpec(CStr::FromUtf8((tmp.Path() / "plain" / "gone" / "*.SPC").string())));
+  GetDirectoryInfo(21).SetLocation(CFileSpec(CStr::FromUtf8((tmp.Path() / "plain" / "gone" / "*.SPC").string())));
   EXPECT_FALSE(InstallSPCReportList());
   ASSERT_EQ(record->boxes.size(), 1u);
   EXPECT_EQ(record->boxes[0].text, FormatId(1560, CStr::CStrFromId(2323)));

@@ -109,8 +109,8 @@ TEST_F(SPCVariablesDialogTest, FlagsUserParametersFurtherVariablesAndOk) {
   steps.Then([&](Hwnd d) { s.Click(Ctl(d, IDOK)); });
   ASSERT_TRUE(list.Edit(main));
   EXPECT_EQ(list.GetIds(), (std::vector<uint16_t>{0, 108, 134, 150}));
-  EXPECT_EQ(list.Find(134)->GetFirst(), DPressureAbs::Definition().defaultValue);
-  EXPECT_EQ(list.Find(134)->GetSecond(), 0.0);
+  EXPECT_EQ(list.FindVariable(134)->GetFirst(), DPressureAbs::Definition().defaultValue);
+  EXPECT_EQ(list.FindVariable(134)->GetSecond(), 0.0);
   EXPECT_TRUE(steps.Empty());
 }
 

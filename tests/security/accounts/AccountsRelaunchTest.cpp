@@ -91,7 +91,7 @@ TEST_F(AccountsRelaunch, FatalPathsEndTheProcessWithCodeOne) {
   } cases[] = {
       {"refused logon answered No", "wrong", "developers", 0, 0},
       {"no privileged start", "Acct-Pass1", "developers", EPERM, 3688},
-      {"no group names", "Acct-Pass1", "", 0, 3725},
+      {"no group names", "Acct-Pass1", "", 0, 3733},
   };
   for (const auto& c : cases) {
     m_exits.clear();

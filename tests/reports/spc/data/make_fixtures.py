@@ -68,3 +68,23 @@ write('samplelist_v2.bin', bytes([2]) + struct.pack('<H', 0) + bytes([7]) + stru
 write('vartable_v1.bin', bytes([1]) + struct.pack('<H', 5) + struct.pack('<H', 0) + variable(110, 5.0) +
       struct.pack('<H', 1) + struct.pack('<H', 1) + struct.pack('<H', 0) + variable(0x8000 | 120, 1.0) +
       struct.pack('<H', 0) + variable(109, 2.0, 3.0))
+
+# A chart set (subsets 583 to 594): chart kind, x kind, x variable, the x-axis options (version 2:
+# automatic, minimum, maximum, scale), the three y variables, their axis options and three control
+# settings (version 1: limit kind, centre kind, centre, n, upper, lower).
+def axis(automatic, low, high, scale=0):
+    return bytes([2]) + struct.pack('<HddH', automatic, low, high, scale)
+
+
+def control(limit, centre, values):
+    return bytes([1]) + struct.pack('<HH4d', limit, centre, *values)
+
+
+chart = struct.pack('<HHH', 1, 3, 108) + axis(0, 1.5, 9.5) + struct.pack('<3H', 108, 0, 135)
+chart += axis(1, 0.0, 1.0) + axis(0, 10.0, 20.0, 1) + axis(1, 0.0, 1.0)
+chart += control(1, 1, (0.0, 3.0, 0.0, 0.0)) + control(0, 0, (0.0, 0.0, 0.0, 0.0))
+chart += control(2, 2, (11.0, 2.5, 15.75, 6.25))
+write('graphset.bin', bytes([1]) + chart)
+
+# The tabular report (subset 582): row order, u32 id count and the ids; repeated ids collapse.
+write('tabular.bin', bytes([1]) + struct.pack('<HI4H', 1, 4, 135, 108, 135, 110))
