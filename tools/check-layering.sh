@@ -79,6 +79,7 @@ reports/editors/kinds/dft/DFTEditorMaker.h
 python/UDRType.h
 python/UDRReportRunner.h
 python/PyManager.h
+degas/PrepUnitChain.h
 '
 
 # Headers that only src/platform/ includes: the C and POSIX headers of the system (by name and by folder).

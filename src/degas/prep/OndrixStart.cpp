@@ -1,0 +1,3 @@
+#include "degas/prep/Ondrix.h"
+
+void COndrix::StartRun() {}
