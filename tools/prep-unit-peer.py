@@ -15,7 +15,7 @@ messages stay until "CLR". The clock is the monotonic clock, or the test's as {"
 last set it; --minute-ms sets how many of its ms make one of the unit's minutes.
 
 Control: one JSON object per line on stdin, one per line on stdout. Events: "ready" (with "pty", the
-device to open, in --pty mode); "frame" for every request read ("text", "at"); "rx" with the total of
+device to open, in --pty mode); "connected" for every TCP connection; "frame" for every request read ("text", "at"); "rx" with the total of
 bytes received, after the replies to a read were sent; "done" (total) after {"cmd": "sync"}.
 Commands: {"cmd": "set", KEY: VALUE, ...} with "serial" (the GSN text after the digit), "model",
 "model_after_exe" (the model shows only after "EXE"), "first", "fault" (one of "silent", "close",
@@ -284,6 +284,7 @@ def main():
             if fd is listener:
                 conn, _ = listener.accept()
                 conns[conn] = Stream(unit, conn.sendall)
+                emit({"ev": "connected"})
             elif fd == stdin:
                 data = os.read(stdin, 65536)
                 if not data:

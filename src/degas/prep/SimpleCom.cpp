@@ -47,6 +47,7 @@ void CSimpleCom::DiscardInput() {
 void CSimpleCom::SendCommand(int32_t channel, const std::string& text, int32_t delay) {
   DiscardInput();
   WriteAll(text);
+  m_bytesWritten += text.size();
   m_current = channel;
   m_delay = delay;
   m_state = kCommandSent;
@@ -56,6 +57,7 @@ void CSimpleCom::SendCommand(int32_t channel, const std::string& text, int32_t d
 void CSimpleCom::SendQuery(int32_t channel, const std::string& text, int32_t timeout) {
   DiscardInput();
   WriteAll(text);
+  m_bytesWritten += text.size();
   m_current = channel;
   m_state = kQuerySent;
   m_pollTimer.Start(kPollMs);

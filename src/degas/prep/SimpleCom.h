@@ -42,6 +42,8 @@ class CSimpleCom {
   // Serves the channels' oldest requests round robin; never re-entered.
   void Dispatch();
   int32_t GetState() const { return m_state; }
+  // Bytes handed to the transport since construction.
+  uint64_t GetBytesWritten() const { return m_bytesWritten; }
   // Shows 8357 or 8359 for a link that could not be opened or configured.
   void ReportOpenError() const;
 
@@ -74,6 +76,7 @@ class CSimpleCom {
   char m_reply[kReplyCapacity + 1] = {};
   size_t m_write = 0;
   bool m_polling = false;
+  uint64_t m_bytesWritten = 0;
   CTickTimer m_pollTimer;
   CTickTimer m_replyTimer;
 };
