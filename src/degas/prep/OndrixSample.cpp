@@ -22,6 +22,7 @@ constexpr int kOpenForRun = 4;
 constexpr int kCreateState = 5;
 
 std::unique_ptr<CSampleDocument> OpenDocument(const CFileSpec& file) {
+  if (!file.FileExists()) return nullptr;
   std::unique_ptr<CCoordSubset> made = NewGasAdsSample(file, static_cast<EHVIState>(kOpenForRun));
   auto* sample = dynamic_cast<CSampleDocument*>(made.get());
   if (sample == nullptr || !sample->IsLoaded()) return nullptr;
