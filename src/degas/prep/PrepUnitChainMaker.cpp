@@ -1,6 +1,7 @@
 #include "degas/prep/PrepUnitChainMaker.h"
 
 #include "degas/prep/OndrixChain.h"
+#include "degas/prep/OndrixStatus.h"
 #include "degas/PrepUnitChain.h"
 
 namespace {
@@ -16,4 +17,5 @@ class CGasAdsOndrixChainMaker : public CPrepUnitChainMaker {
 void InstallPrepUnitChainMaker() {
   static CGasAdsOndrixChainMaker maker;
   CPrepUnitChainMaker::Install(&maker);
+  InstallOndrixStatusWindow();
 }
