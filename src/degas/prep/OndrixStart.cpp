@@ -30,11 +30,6 @@ COndrixStart::FileChooser& Chooser() {
   return chooser;
 }
 
-COndrixStart::Runner& TheRunner() {
-  static COndrixStart::Runner runner;
-  return runner;
-}
-
 std::vector<CFileSpec> BrowseSampleFiles(bool multiple) {
   SFileSelectMode mode = GetFileSelectMode(kSelectMode);
   mode.SetTitleId(kStrSelectTitle);
@@ -57,8 +52,6 @@ CStr ShownPath(const COndrixSample& sample) {
 }  // namespace
 
 void COndrixStart::SetFileChooser(FileChooser chooser) { Chooser() = std::move(chooser); }
-void COndrixStart::SetRunner(Runner runner) { TheRunner() = std::move(runner); }
-const COndrixStart::Runner& COndrixStart::GetRunner() { return TheRunner(); }
 
 COndrixStart::COndrixStart(win::Hwnd parent, const OndrixStartEntries& entries, const CStr& title)
     : CMessageFormDlg(parent, kTemplateId), m_entries(entries), m_title(title) {
@@ -187,7 +180,7 @@ void COndrix::StartRun() {
   }
   const win::Hwnd parent = win::System().GetMainWindow();
   COndrixStart dialog(parent, entries, FormatId(kStrStartTitle, m_unitNumber, m_serial));
-  const bool ok = COndrixStart::GetRunner() ? COndrixStart::GetRunner()(dialog) : dialog.RunModal();
+  const bool ok = dialog.RunModal();
   for (int i = 0; i < kPorts; ++i) {
     const SOndrixStartEntry& e = dialog.GetEntry(i);
     int32_t& state = m_startState[static_cast<size_t>(i)];

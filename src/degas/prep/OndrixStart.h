@@ -50,10 +50,6 @@ class COndrixStart : public CMessageFormDlg {
   // The file selector of a browse (the real one, or a test's).
   using FileChooser = std::function<std::vector<CFileSpec>(int row, bool multiple)>;
   static void SetFileChooser(FileChooser chooser);
-  // Runs the dialog in place of the modal loop (tests).
-  using Runner = std::function<bool(COndrixStart& dialog)>;
-  static void SetRunner(Runner runner);
-  static const Runner& GetRunner();
 
  private:
   void Enable(int id, bool on);

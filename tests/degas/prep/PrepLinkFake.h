@@ -21,6 +21,8 @@ class CPrepFakeLink : public CSimpleCom {
   bool outputPending = false;
   // Bytes put in the input as soon as the next frame is written (the peer's answer).
   std::deque<std::string> answers;
+  // The answer to every status query when no other is queued (none when empty).
+  std::string statusReply;
 
  protected:
   void WriteAll(const std::string& bytes) override {
@@ -29,6 +31,8 @@ class CPrepFakeLink : public CSimpleCom {
     if (!answers.empty()) {
       input += answers.front();
       answers.pop_front();
+    } else if (bytes == ";0STT;" && !statusReply.empty()) {
+      input += statusReply;
     }
   }
   size_t ReadSome(char* buffer, size_t size) override {
