@@ -10,7 +10,7 @@ Requests: "GSN" (serial number), "QRY" (two items key=value:, the first field an
 
 A port that gets a degas table ramps at the step's rate (degrees per minute) to the step's temperature,
 soaks there for the step's time (minutes), then takes the next step; after the last it is complete, and
-a minute later idle. The start of every step raises message "S" (step, minute), the end message "F";
+a minute later (--complete-minutes) idle. The start of every step raises message "S" (step, minute), the end message "F";
 messages stay until "CLR". The clock is the monotonic clock, or the test's as {"cmd": "time", "ms": N}
 last set it; --minute-ms sets how many of its ms make one of the unit's minutes.
 
@@ -25,7 +25,7 @@ Commands: {"cmd": "set", KEY: VALUE, ...} with "serial" (the GSN text after the 
 request to a file as well, one line "at text".
 
 Usage: prep-unit-peer.py [--address 127.0.0.1] [--port 52000] [--pty] [--channels 0] [--minute-ms 60000]
-                         [--log PATH]
+                         [--complete-minutes 1] [--log PATH]
 """
 import argparse
 import json
@@ -37,6 +37,7 @@ import time
 import tty
 
 AMBIENT = 25
+COMPLETE_MINUTES = [1]
 
 
 class Port:
@@ -86,7 +87,7 @@ class Port:
             if now - self.phase_start >= self.steps[self.step][2]:
                 self.next_step(now)
         elif self.phase == "C":
-            if now - self.phase_start >= 1:
+            if now - self.phase_start >= COMPLETE_MINUTES[0]:
                 self.phase = "I"
                 self.steps = []
         if self.phase == "I" and self.level > AMBIENT:
@@ -252,8 +253,10 @@ def main():
     parser.add_argument("--pty", action="store_true")
     parser.add_argument("--channels", default="0")
     parser.add_argument("--minute-ms", type=int, default=60000)
+    parser.add_argument("--complete-minutes", type=float, default=1)
     parser.add_argument("--log")
     args = parser.parse_args()
+    COMPLETE_MINUTES[0] = args.complete_minutes
     args.channels = [int(c) for c in args.channels.split(",")]
     unit = Unit(args)
     total = 0
