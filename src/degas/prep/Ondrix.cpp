@@ -298,6 +298,7 @@ void COndrix::OnPortUpdateEnd(uint16_t port) {
     RemoveSample(port);
   } else if (m_startState[port] == kStartSent && p.phase != ondrix::kPhaseIdle) {
     m_startState[port] = kStartNone;
+    m_startConditions[port].reset();
   }
   if (m_startState[port] == kStartSent && ++m_resend[port] > kResendAfter) SendPortDegasTable(port);
   // A run the host does not follow: cancelled, unless the unit file could not be read (which ports
@@ -344,6 +345,7 @@ void COndrix::SendPortDegasTable(int port) {
   if (port < 0 || port >= kPorts || !m_channel) return;
   const std::shared_ptr<COndrixSample> sample = Sample(port);
   const CDegasCond* cond = sample ? sample->GetDegasCond() : nullptr;
+  if (cond == nullptr && sample) cond = m_startConditions[static_cast<size_t>(port)].get();
   if (cond == nullptr) return;
   const CDegasTable& table = cond->GetDegasTable();
   ondrix::SDegasStep steps[kMaxSentSteps];
@@ -365,6 +367,10 @@ void COndrix::SendPortDegasTable(int port) {
   }
   m_channel->SendDegasTable(port, steps, count);
   m_resend[static_cast<size_t>(port)] = 0;
+}
+
+void COndrix::SetStartConditions(int port, std::shared_ptr<CDegasCond> conditions) {
+  if (port >= 0 && port < kPorts) m_startConditions[static_cast<size_t>(port)] = std::move(conditions);
 }
 
 void COndrix::RemoveSample(int port) {

@@ -13,6 +13,7 @@
 #include "foundation/files/FileSpec.h"
 #include "foundation/runtime/TickTimer.h"
 
+class CDegasCond;
 class COndrixChain;
 class COndrixSample;
 class COndrixSampleArray;
@@ -99,6 +100,8 @@ class COndrix : public COndrixSnk {
   void LogToSample(int port, const CStr& text);
   SOndrixPortInfo GetPortInfo(int port) const;
   void SendPortDegasTable(int port);
+  // The conditions a start sent, for a port whose sample could not be opened again (resent from them).
+  void SetStartConditions(int port, std::shared_ptr<CDegasCond> conditions);
   void RemoveSample(int port);
 
   void ShowStatusWindow();
@@ -156,6 +159,7 @@ class COndrix : public COndrixSnk {
   std::array<SPort, kPorts> m_ports;
   std::array<int32_t, kPorts> m_startState{};
   std::array<uint16_t, kPorts> m_resend{};
+  std::array<std::shared_ptr<CDegasCond>, kPorts> m_startConditions;
   // A run of a port the host does not follow was cancelled and logged (once per run).
   std::array<bool, kPorts> m_cancelLogged{};
   bool m_identifiedOnce = false;

@@ -196,8 +196,11 @@ void COndrix::StartRun() {
     m_samples->SetPortSample(i, e.sample);
     CFileSpec file;
     e.sample->GetFileSpec(file);
-    if (!e.sample->BeginRun(*e.conditions))
+    // A sample that cannot be opened again keeps its port: the unit runs it with the chosen conditions.
+    if (!e.sample->BeginRun(*e.conditions)) {
+      SetStartConditions(i, e.conditions);
       ShowMessageBox(FormatId(kStrNotReopened, file.GetFullPath(), i + 1), nullptr, kSeverityNormal);
+    }
     if (m_window) m_window->ShowPortSampleText(i, file.GetCompactPath(kShownPathChars));
     state = kStartSent;
     SendPortDegasTable(i);

@@ -196,3 +196,47 @@ TEST_F(OndrixStartTest, StatusWindowButtonsSendAndLogOnlyWhatWentOut) {
   EXPECT_GE(logged, 2u);
   CShowOndrixStatusDlg::SetSetPointChooser(nullptr);
 }
+
+TEST_F(OndrixStartTest, SampleThatCannotBeOpenedAgainKeepsItsRunWithOneMessage) {
+  MakeSample("ro.SMP", 8);
+  COndrixStart::SetFileChooser([this](int, bool) { return std::vector<CFileSpec>{Spec("ro.SMP")}; });
+  steps.Then(
+      [&](win::Hwnd dialog) { s.Click(s.GetDlgItem(dialog, COndrixStart::ControlId(0, COndrixStart::kBrowse))); });
+  steps.Then([&](win::Hwnd dialog) {
+    // Taken away by someone else before the run begins: a folder of its name stands in its place.
+    std::filesystem::remove(Path("ro.SMP"));
+    std::filesystem::create_directory(Path("ro.SMP"));
+    s.Click(s.GetDlgItem(dialog, win::IDOK));
+  });
+  unit->StartRun();
+  const auto told = [this] {
+    return std::count_if(log->added.begin(), log->added.end(),
+                         [](const SMessageItem& m) { return m.text.ToUtf8().find("ro.SMP") != std::string::npos; });
+  };
+  EXPECT_EQ(told(), 1);
+  // The unit runs the port: the host keeps following it (no cancel), without writing into the file.
+  ASSERT_TRUE(unit->GetSamples().GetPortSample(0));
+  EXPECT_FALSE(unit->GetSamples().GetPortSample(0)->HasSample());
+  EXPECT_EQ(unit->GetStartState(0), COndrix::kStartSent);
+  link.statusReply = "025 300CD0RMS0 0:25 0CD0RM0:25 0CIM0:25 0CD0RM0:25 0CIM0:25 0CIM0:;";
+  RunPrepClock(clock, 14000);
+  EXPECT_EQ(Frames(";0DEG0").size(), 1u);
+  EXPECT_TRUE(Frames(";0CAN0").empty());
+  EXPECT_EQ(told(), 1);
+}
+
+TEST_F(OndrixStartTest, StoredPortReopensTheStatusWindowAtTheFirstIdentification) {
+  Busy(2, "kept.SMP");
+  ASSERT_TRUE(unit->GetSamples().Store());
+  unit.reset();
+  unit = std::make_unique<COndrix>(&chain, 4016, 1, 0, Spec("Hardware/OndrixUnit2.OX"));
+  EXPECT_EQ(View(), nullptr);
+  CPrepFakeLink again;
+  again.answers = {"0123;", "0ID=A:MDL=Q43:;"};
+  unit->AttachChannel(&again, true);
+  RunPrepClock(clock, 1500);
+  ASSERT_NE(View(), nullptr);
+  EXPECT_NE(View()->GetControlText(CShowOndrixStatusDlg::kSampleText + 2).ToUtf8().find("kept.SMP"), std::string::npos);
+  EXPECT_EQ(StatusOf("kept.SMP"), 2);
+  unit.reset();
+}

@@ -1,3 +1,5 @@
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include "common/FakeLogUI.h"
@@ -263,4 +265,15 @@ TEST_F(OndrixUnitFixture, RefusedModelsAreSilentBeforeTheFirstIdentification) {
   RunPrepClock(clock, 1500);
   ASSERT_EQ(log->boxes.size(), 1u);
   EXPECT_NE(log->boxes[0].text.ToUtf8().find("123"), std::string::npos);
+}
+
+TEST_F(OndrixUnitFixture, UnreadableUnitFileCancelsNothing) {
+  unit.reset();
+  const std::string file = (folder.Path() / "Damaged.OX").string();
+  std::ofstream(file, std::ios::binary) << "not a unit file at all";
+  unit = std::make_unique<COndrix>(&chain, 4016, 1, 0, CFileSpec(CStr::FromUtf8(file)));
+  EXPECT_TRUE(unit->GetSamples().ReadFailed());
+  Identify();
+  Reply({WithPort(4, "25 0CD0RM0"), WithPort(4, "25 0CD0RM0")});
+  EXPECT_TRUE(Frames(";0CAN").empty());
 }
