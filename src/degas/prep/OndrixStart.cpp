@@ -94,6 +94,7 @@ bool COndrixStart::AttachFields() {
     if (e.busy && e.sample) SetControlText(ControlId(row, kSampleText), ShownPath(*e.sample));
   }
   UpdateOk();
+  ShowCentredOver(win::System().GetMainWindow(), true);
   return attached;
 }
 
