@@ -81,6 +81,7 @@ python/UDRType.h
 python/UDRReportRunner.h
 python/PyManager.h
 python/engine/PyValue.h
+degas/PrepUnitChain.h
 '
 
 # Headers that only src/platform/ includes: the C and POSIX headers of the system (by name and by folder).

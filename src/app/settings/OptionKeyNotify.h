@@ -18,7 +18,8 @@ class COptionKeyNotify : public TServiceSlot<COptionKeyNotify> {
     kPressureGridMode = 3,  // a mode of the report pressure-table grid
     kServiceMode = 6,
     kSecuredMode = 7,
-    kUnitAddressCheck = 11,  // the check of a unit's network address against its settings
+    kUnitAddressCheck = 11,   // the check of a unit's network address against its settings
+    kPrepUnitsAttached = 11,  // the analyzers' preparation units (the same flag)
     kSpcReports = 13,
     kShowCupProperties = 14,
     kShowAsphaltOption = 15,

@@ -25,6 +25,7 @@
 #include "app/StartupServices.h"
 #include "conditions/editors/poandt/PoAndTEditors.h"
 #include "conditions/editors/tables/GasAdsOptionEditors.h"
+#include "degas/prep/PrepUnitChainMaker.h"
 #include "gas/fpi/FpiDigest.h"
 #include "instrument/analysis/AnalysisFrame.h"
 #include "instrument/model/InstConfigBase.h"
@@ -317,6 +318,7 @@ int CK614App::Main(int argc, char** argv) {
   InstallNotebookStartup();
   InstallUnitStartupTypes();
   InstallAnalysisControllerFactory();
+  InstallPrepUnitChainMaker();
   SetFpiDigestPrefixSource([]() -> std::optional<std::string> {
     CDefaults* defaults = GetDefaults();
     if (!defaults || !defaults->IsValid()) return std::nullopt;

@@ -1,6 +1,8 @@
 #include "instrument/units/InstrumentSystemK614.h"
 
 #include "app/settings/Defaults.h"
+#include "app/settings/OptionKeyNotify.h"
+#include "degas/PrepUnitChain.h"
 #include "foundation/messages/UserMessage.h"
 #include "foundation/text/Format.h"
 #include "instrument/calib/CalSystem.h"
@@ -31,6 +33,7 @@ const SStatusButtonEntry kButtons[CInstrumentSystemK614::kStatusButtons] = {
 constexpr uint32_t kCmdServiceOnly = 47;
 constexpr uint32_t kCmdKrypton = 32;
 constexpr uint32_t kCmdFirstPrepUnit = 16;
+constexpr uint16_t kPrepUnitPort = 52000;
 
 }  // namespace
 
@@ -44,6 +47,7 @@ CInstrumentSystemK614::~CInstrumentSystemK614() {
   m_logMonitor.reset();
   m_calSystem.reset();
   m_instrument.reset();
+  m_prepUnits.reset();
 }
 
 CInstrumentSystemK614* CInstrumentSystemK614::GetAnalyzerSystem(int index) {
@@ -113,6 +117,13 @@ void CInstrumentSystemK614::SetInstrument(std::unique_ptr<CInstrument> instrumen
   // A unit started without its calibration file keeps its own calibration: the file is not made with the
   // defaults before a calibration command needs it.
   if (m_modelConfig->GetCalibrationFile().FileExists()) EnsureCalSystem();
+  CPrepUnitChainMaker* prepUnits = CPrepUnitChainMaker::Get();
+  if (!m_prepUnits && prepUnits && !m_modelConfig->IsDemo() &&
+      COptionKeyNotify::GetOptionKey(COptionKeyNotify::kPrepUnitsAttached) != 0) {
+    const CStr address = m_modelConfig->GetUnitSetting(CStr(u"TCPAddr"), CStr(u"192.168.77.101"));
+    m_prepUnits = prepUnits->MakeGasAdsOndrixChain(static_cast<int32_t>(first + kCmdFirstPrepUnit), m_unitNumber,
+                                                   kPrepUnitPort, address);
+  }
   if (CAnalysisControllerFactory* factory = CAnalysisControllerFactory::Get())
     factory->CreateAnalysisControllers(*this);
 }

@@ -13,6 +13,7 @@ class CInstConfigK614;
 class CInstrument;
 class CScrLogMonitor;
 class CCalSystem;
+class CGasAdsOndrixChain;
 
 class CInstrumentSystemK614 : public CInstrumentSystemBase {
  public:
@@ -33,6 +34,8 @@ class CInstrumentSystemK614 : public CInstrumentSystemBase {
   uint16_t GetUnitNumber() const { return m_unitNumber; }
   CScrLogMonitor* GetLogMonitor() const { return m_logMonitor.get(); }
   CCalSystem* GetCalSystem() const { return m_calSystem.get(); }
+  // The chain of the preparation unit attached through the analyzer (flag 11, not in demonstration mode).
+  const std::shared_ptr<CGasAdsOndrixChain>& GetPrepUnitChain() const { return m_prepUnits; }
   // The calibration system, made when first needed.
   CCalSystem* EnsureCalSystem();
   // The analyzer's log items from then on: notified (flag 0x08) and written to the instrument log (0x10).
@@ -52,4 +55,5 @@ class CInstrumentSystemK614 : public CInstrumentSystemBase {
   std::unique_ptr<CInstrument> m_instrument;
   std::unique_ptr<CScrLogMonitor> m_logMonitor;
   std::unique_ptr<CCalSystem> m_calSystem;
+  std::shared_ptr<CGasAdsOndrixChain> m_prepUnits;
 };

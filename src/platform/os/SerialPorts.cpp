@@ -1,10 +1,16 @@
 #include "platform/os/SerialPorts.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <tuple>
 
 #include <boost/filesystem.hpp>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
 
 namespace fs = boost::filesystem;
 
@@ -70,6 +76,72 @@ std::string DeviceForPortName(std::string_view name, const std::string& devFolde
   }
   if (name.find('/') == std::string_view::npos) return Join(devFolder, name);
   return std::string(name);
+}
+
+SerialHandle OpenSerialDevice(const std::string& path, int& error) {
+  const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    error = errno;
+    return kNoSerial;
+  }
+  // Exclusive use: TIOCEXCL refuses later opens by others, the lock refuses a second open of ours.
+  if (::ioctl(fd, TIOCEXCL) != 0 && errno != ENOTTY) {
+    error = errno;
+    ::close(fd);
+    return kNoSerial;
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    error = errno == EWOULDBLOCK ? EBUSY : errno;
+    ::close(fd);
+    return kNoSerial;
+  }
+  error = 0;
+  return fd;
+}
+
+int ConfigureSerialDevice(SerialHandle h) {
+  termios t{};
+  if (::tcgetattr(h, &t) != 0) return errno;
+  ::cfmakeraw(&t);
+  t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | CSTOPB | PARENB | CRTSCTS | HUPCL);
+  t.c_cflag |= CS8 | CLOCAL | CREAD;
+  t.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY | INPCK | IGNBRK | BRKINT | PARMRK | ISTRIP);
+  t.c_cc[VMIN] = 0;
+  t.c_cc[VTIME] = 0;
+  if (::cfsetispeed(&t, B19200) != 0 || ::cfsetospeed(&t, B19200) != 0) return errno;
+  if (::tcsetattr(h, TCSANOW, &t) != 0) return errno;
+  int lines = TIOCM_DTR | TIOCM_RTS;
+  if (::ioctl(h, TIOCMBIC, &lines) != 0 && errno != ENOTTY && errno != EINVAL) return errno;
+  return 0;
+}
+
+bool SerialQueues(SerialHandle h, uint32_t& input, uint32_t& output) {
+  int in = 0, out = 0;
+  if (::ioctl(h, FIONREAD, &in) != 0) return false;
+  if (::ioctl(h, TIOCOUTQ, &out) != 0) out = 0;
+  input = in > 0 ? static_cast<uint32_t>(in) : 0;
+  output = out > 0 ? static_cast<uint32_t>(out) : 0;
+  return true;
+}
+
+long WriteSerial(SerialHandle h, const void* data, size_t size, int& error) {
+  const long n = ::write(h, data, size);
+  error = n < 0 ? errno : 0;
+  if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return 0;
+  return n;
+}
+
+long ReadSerial(SerialHandle h, void* data, size_t size, int& error) {
+  const long n = ::read(h, data, size);
+  error = n < 0 ? errno : 0;
+  if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return 0;
+  return n;
+}
+
+void CloseSerialDevice(SerialHandle h) {
+  if (h == kNoSerial) return;
+  ::tcflush(h, TCIOFLUSH);
+  ::close(h);
 }
 
 }  // namespace platform::serial

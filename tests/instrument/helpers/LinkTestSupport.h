@@ -52,7 +52,7 @@ struct PeerEvent {
 
 class PeerProcess {
  public:
-  explicit PeerProcess(std::vector<std::string> args = {});
+  explicit PeerProcess(std::vector<std::string> args = {}, const std::string& script = "tools/instrument-peer.py");
   ~PeerProcess();
   PeerProcess(const PeerProcess&) = delete;
   PeerProcess& operator=(const PeerProcess&) = delete;

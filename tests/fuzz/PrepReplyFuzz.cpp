@@ -1,0 +1,16 @@
+// The preparation unit's replies: serial number, identity and status of the six ports.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "degas/prep/OndrixReply.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string reply(reinterpret_cast<const char*>(data), size);
+  std::string serial, first, model;
+  ondrix::ParseSerialReply(reply, 0, serial);
+  ondrix::ParseIdentityReply(reply, first, model);
+  ondrix::StatusTable table;
+  ondrix::ParseStatusReply(reply, table);
+  return 0;
+}
