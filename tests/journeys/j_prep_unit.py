@@ -137,9 +137,9 @@ def run(j):
         j.click(start, id=1)
         j.wait_gone(start)
         deg = j.wait_for(lambda: next((f for f in frames(frame_log) if f.startswith(';0DEG0')), None), 'the table')
-        # One step: the method's 300 degrees (its soak temperature cut to whole degrees), 10 degrees a minute, 60 min.
+        # One step: the method's 300 degrees, 10 degrees a minute, 60 min.
         step = re.fullmatch(r';0DEG01(\d+) 10 60 ;', deg)
-        assert step and 299 <= int(step.group(1)) <= 300, deg
+        assert step and int(step.group(1)) == 300, deg
         assert read_sample(sample)['attributes'][3] == '32'
 
         # The status window (first + 16) follows the run: ramp, soak, end.

@@ -26,6 +26,7 @@
 #include "conditions/PoAndTDC.h"
 #include "conditions/pressure/PressureData.h"
 #include "conditions/pressure/PressureTable.h"
+#include "foundation/numbers/UnitSelection.h"
 #include "gas/adsorptive/AdsorptiveDataSubset.h"
 #include "gas/editors/AdsorptiveFileChooser.h"
 #include "persistence/files/FileManager.h"
@@ -58,6 +59,7 @@ constexpr double kKPaPerMmHg = 0.1333224;
 constexpr double kStandardMolarVolume = 22414.0;
 constexpr int kBjhAdsorptionReport = 106;
 constexpr int kBjhDesorptionReport = 107;
+constexpr int32_t kCelsiusUnitId = 53;  // of the temperature unit selection
 // The pressure of the slope of Z that gives the non-ideality factor, mmHg.
 constexpr double kSlopePressure = 1.0;
 
@@ -238,6 +240,8 @@ int main(int argc, char** argv) {
   if (!platform::resources::LoadFolder(argv[3])) return Fail(std::string("no resources in ") + argv[3]);
   std::error_code ec;
   fs::create_directories(folder, ec);
+  // The methods' degas temperatures are whole degrees Celsius: the wizard cuts them in the display unit.
+  GetUnitSelection_AbsTemp()->Select(kCelsiusUnitId);
 
   platform::win::CreateParams main;
   main.className = platform::win::kPlainWindowClass;

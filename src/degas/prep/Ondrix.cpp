@@ -362,7 +362,8 @@ void COndrix::SendPortDegasTable(int port) {
     ondrix::SDegasStep& s = steps[count++];
     s.rate = static_cast<int32_t>(DOXRampRate::Definition().units.ToDisplay(limited.GetValue()));
     const double soak = entry->m_soakTemperature.GetValue();
-    s.temperature = soak > 0 ? static_cast<uint32_t>(soak) : 0;
+    // Cut to whole degrees; a value stored a hair below a whole degree (300 as 299.99999...) stays that degree.
+    s.temperature = soak > 0 ? static_cast<uint32_t>(soak + 1e-6) : 0;
     s.time = entry->m_soakTime.GetValue();
   }
   m_channel->SendDegasTable(port, steps, count);
