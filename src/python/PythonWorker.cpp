@@ -3,6 +3,7 @@
 #include "app/settings/Defaults.h"
 #include "app/StartupServices.h"
 #include "foundation/files/FileSpec.h"
+#include "platform/os/process/Crash.h"
 #include "python/engine/PyEngine.h"
 
 namespace {
@@ -24,6 +25,9 @@ class CPythonHomeStartup : public CPythonStartup {
 }  // namespace
 
 void InstallPythonWorker() {
+  // Scripts run with the user's rights: no process of the user may read or trace the program's memory
+  // (the crash handler allows its dump writer again).
+  platform::crash::SetProcessReadable(false);
   static CPythonHomeStartup startup;
   CPythonStartup::Install(&startup);
   SPyEngineOptions options;
