@@ -3,8 +3,10 @@
 #include "app/settings/Defaults.h"
 #include "app/StartupServices.h"
 #include "foundation/files/FileSpec.h"
+#include "foundation/text/Format.h"
 #include "platform/os/process/Crash.h"
 #include "python/engine/PyEngine.h"
+#include "ui/dialogs/WorkWaitDlg.h"
 
 namespace {
 
@@ -33,6 +35,10 @@ void InstallPythonWorker() {
   SPyEngineOptions options;
   options.memoryLimitMB = static_cast<std::uint64_t>(SettingOf(u"PythonMemoryLimitMB", 4096));
   options.timeLimitSeconds = [] { return SettingOf(u"PythonScriptTimeLimit", 300); };
+  // The program paints while a job runs; after a second the user may cancel it.
+  options.wait = [](const CStr& name, const std::function<bool(int)>& ended, const std::function<void()>& cancel) {
+    CWorkWaitDlg::Wait(FormatStr(CStr(u"%1% is running."), name), ended, cancel);
+  };
   // Lives to the process's end, which ends its worker too.
   static CPyEngine* engine = new CPyEngine(std::move(options));
   CPyManager::Install(engine);

@@ -112,6 +112,18 @@ CStr CPyEngine::Wait(const std::shared_ptr<CPyScriptBase>& job) {
   auto found = m_ends.find(job.get());
   if (found == m_ends.end()) return CStr(u"Error: ").Concat(job->GetName());
   ++m_waiters;
+  if (m_options.wait) {
+    lock.unlock();
+    m_options.wait(
+        job->GetName(),
+        [&](int ms) {
+          std::unique_lock<std::mutex> inner(m_mutex);
+          return m_changed.wait_for(inner, std::chrono::milliseconds(ms),
+                                    [&] { return found->second.error.has_value(); });
+        },
+        [&] { Cancel(job); });
+    lock.lock();
+  }
   m_changed.wait(lock, [&] { return found->second.error.has_value(); });
   CStr error = *found->second.error;
   m_ends.erase(found);

@@ -39,6 +39,10 @@ struct SPyEngineOptions {
   int cancelGraceMs = 5000;
   // Milliseconds between looks at Cancel and the clock while a job runs.
   int pollMs = 20;
+  // How Wait waits (none: blocked until the end): given the job's name, ended(ms), which waits at most ms
+  // and is true once the job has ended, and cancel, which cancels the job.
+  std::function<void(const CStr& name, const std::function<bool(int)>& ended, const std::function<void()>& cancel)>
+      wait;
 };
 
 class CPyEngine : public CPyManager {

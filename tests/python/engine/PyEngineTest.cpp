@@ -215,6 +215,20 @@ TEST_F(PyEngineTest, AnEndlessLoopEndsByCancelAndByTheTimeLimit) {
   EXPECT_EQ(engine.WorkerStarts(), 1);
 }
 
+TEST_F(PyEngineTest, TheWaitOfTheWindowLayerCanCancel) {
+  SPyEngineOptions options = Options();
+  int looks = 0;
+  options.wait = [&](const CStr& name, const std::function<bool(int)>& ended, const std::function<void()>& cancel) {
+    EXPECT_EQ(name.ToUtf8(), "Test job");
+    while (!ended(50))
+      if (++looks == 10) cancel();
+  };
+  CPyEngine engine(options);
+  EXPECT_EQ(Run(engine, Job("while True:\n    pass\n")), "Test job was cancelled.");
+  EXPECT_GE(looks, 10);
+  ExpectGoodRun(engine, "the wait's cancel");
+}
+
 TEST_F(PyEngineTest, ADeadWorkerIsReplacedAndAMissingOneNamed) {
   CPyEngine engine(Options());
   ExpectGoodRun(engine, "first");
@@ -253,12 +267,18 @@ TEST_F(PyEngineTest, RunsLeaveNothingForTheNext) {
   auto reading =
       Job("import numpy, matplotlib, hvlSimple\nout = hvlSimple._outData\nout['mean'] = numpy.mean([1, 2, 3])\n"
           "out['width'] = matplotlib.rcParams['lines.linewidth']\nout['keys'] = sorted(hvlSimple._inData)\n"
-          "out['backend'] = matplotlib.get_backend()\n");
+          "out['backend'] = matplotlib.get_backend()\n"
+          "out['numpy'] = (numpy.arange(3), numpy.float64(0.5), numpy.int32(7), numpy.bool_(True), b'\\x00')\n");
   EXPECT_EQ(Run(engine, reading), "");
   EXPECT_EQ(reading->output.Find("mean")->AsFloat(), 2.0);
   EXPECT_EQ(reading->output.Find("width")->AsFloat(), 1.5);
   EXPECT_EQ(reading->output.Find("keys")->Items().size(), 2u);
   EXPECT_EQ(reading->output.Find("backend")->Text(), "agg");
+  // NumPy's values come back as the plain ones they stand for.
+  EXPECT_EQ(
+      *reading->output.Find("numpy"),
+      CPyValue::Tuple({CPyValue::List({CPyValue::Int(0), CPyValue::Int(1), CPyValue::Int(2)}), CPyValue::Float(0.5),
+                       CPyValue::Int(7), CPyValue::Bool(true), CPyValue::Bytes(std::string(1, '\0'))}));
   // A syntax error names the job in place of the program's location.
   const std::string error = Run(engine, Job("def (:\n"));
   EXPECT_NE(error.find("Test job, line 1\r\n"), std::string::npos) << error;
