@@ -50,7 +50,8 @@ BENCHMARK(BM_PyWorkerStartAndFirstJob)->Unit(benchmark::kMillisecond)->Iteration
 
 void BM_PyWorkerWarmJob(benchmark::State& state) {
   CPyEngine engine(testsupport::PythonWorkerOptions());
-  if (!testsupport::RunPythonJobOn(engine, std::make_shared<CCurvesJob>())) state.SkipWithError("the worker did not start");
+  if (!testsupport::RunPythonJobOn(engine, std::make_shared<CCurvesJob>()))
+    state.SkipWithError("the worker did not start");
   size_t points = 0;
   for (auto _ : state) {
     auto job = std::make_shared<CCurvesJob>();
@@ -71,7 +72,8 @@ void BM_PyWorkerContour100x100(benchmark::State& state) {
     z.push_back(std::move(row));
   }
   CPyEngine engine(testsupport::PythonWorkerOptions());
-  if (!testsupport::RunPythonJobOn(engine, std::make_shared<CCurvesJob>())) state.SkipWithError("the worker did not start");
+  if (!testsupport::RunPythonJobOn(engine, std::make_shared<CCurvesJob>()))
+    state.SkipWithError("the worker did not start");
   size_t polygons = 0;
   for (auto _ : state) {
     auto job = std::make_shared<CContourCalc>(x, x, z);
