@@ -14,6 +14,7 @@
 namespace {
 
 constexpr int kDefaultTimeLimitSeconds = 300;
+constexpr int kLoggedLines = 100;
 constexpr char kSystemHome[] = "/usr/";
 
 std::mutex g_homeMutex;
@@ -250,6 +251,7 @@ CStr CPyEngine::RunOne(CPyScriptBase& job) {
   };
   if (bytes.size() > pyworker::kRequestLimit)
     return fail(FormatStr(CStr(u"%1%: its data are too large for the Python worker."), job.GetName()));
+  m_loggedLines = 0;
   CStr reason;
   std::string endBytes;
   // A worker that ended while idle is found when it does not take the job: a new one gets it.
@@ -449,18 +451,27 @@ void CPyEngine::StopWorker() {
 
 void CPyEngine::LogWorkerOutput(bool all) {
   if (!m_worker || m_worker->OutputStream() < 0) return;
-  // What the worker (and a job's process) wrote on its own streams, a log entry per line.
-  while (platform::os::WaitReadable(m_worker->OutputStream(), 0) == platform::os::EWaitResult::Readable) {
-    if (!platform::os::ReadAvailable(m_worker->OutputStream(), m_workerOutput)) break;
-    if (m_workerOutput.size() > (1u << 20)) m_workerOutput.erase(0, m_workerOutput.size() - (1u << 20));
+  // What the worker (and a job's process) wrote on its own streams, a log entry per line, at most
+  // kLoggedLines of a job: a script that floods them neither fills the log nor holds up Cancel.
+  for (int reads = 0; reads < 16; ++reads) {
+    if (platform::os::WaitReadable(m_worker->OutputStream(), 0) != platform::os::EWaitResult::Readable ||
+        !platform::os::ReadAvailable(m_worker->OutputStream(), m_workerOutput))
+      break;
   }
+  auto log = [&](const std::string& line) {
+    if (m_loggedLines < kLoggedLines)
+      LogMessage(CStr(u"Python worker: ").Concat(Utf8(line)), kSeverityMinor);
+    else if (m_loggedLines == kLoggedLines)
+      LogMessage(CStr(u"Python worker: further lines of this job are not logged."), kSeverityMinor);
+    ++m_loggedLines;
+  };
   std::size_t end = 0;
   while ((end = m_workerOutput.find('\n')) != std::string::npos) {
-    LogMessage(CStr(u"Python worker: ").Concat(Utf8(m_workerOutput.substr(0, end))), kSeverityMinor);
+    log(m_workerOutput.substr(0, end));
     m_workerOutput.erase(0, end + 1);
   }
-  if (all && !m_workerOutput.empty()) {
-    LogMessage(CStr(u"Python worker: ").Concat(Utf8(m_workerOutput)), kSeverityMinor);
+  if (m_workerOutput.size() > 4096 || (all && !m_workerOutput.empty())) {
+    log(m_workerOutput.substr(0, 4096));
     m_workerOutput.clear();
   }
 }

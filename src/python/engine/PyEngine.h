@@ -97,6 +97,7 @@ class CPyEngine : public CPyManager {
   std::unique_ptr<platform::os::CServiceProcess> m_worker;
   std::string m_configFolder;
   std::string m_workerOutput;
+  int m_loggedLines = 0;
   std::thread m_thread;
 };
 

@@ -211,6 +211,14 @@ TEST_F(PyEngineTest, AnEndlessLoopEndsByCancelAndByTheTimeLimit) {
   m_seconds += 6;
   EXPECT_EQ(engine.Wait(limited).ToUtf8(), "Test job did not finish within 5 seconds and was stopped.");
   ExpectGoodRun(engine, "time limit");
+
+  // A job flooding its process's own error stream (which goes to the log) is cancelled too.
+  auto flooding = Job("import os\nwhile True:\n    os.write(2, b'x' * 65536 + b'\\n')\n");
+  engine.Submit(flooding);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  engine.Cancel(flooding);
+  EXPECT_EQ(engine.Wait(flooding).ToUtf8(), "Test job was cancelled.");
+  ExpectGoodRun(engine, "flooding");
   // The job's process went, the worker stayed.
   EXPECT_EQ(engine.WorkerStarts(), 1);
 }
