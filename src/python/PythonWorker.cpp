@@ -21,7 +21,7 @@ int SettingOf(const char16_t* key, int fallback) {
 
 class CPythonHomeStartup : public CPythonStartup {
  public:
-  void SetDefaultPythonHome(const CStr& home) override { SettlePythonHome(home.ToUtf8()); }
+  void SetDefaultPythonHome(const CStr& home) override { CPyManager::GetPythonHome(home.ToUtf8()); }
 };
 
 }  // namespace

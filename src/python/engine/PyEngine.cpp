@@ -61,7 +61,7 @@ bool ReadAnswer(const std::string& bytes, SPyJobAnswer& answer, std::string& rea
 
 }  // namespace
 
-std::string SettlePythonHome(const std::string& configured) {
+std::string CPyManager::GetPythonHome(const std::string& configured) {
   std::lock_guard<std::mutex> lock(g_homeMutex);
   if (!g_home) g_home = configured.empty() ? std::string(kSystemHome) : configured;
   return *g_home;

@@ -101,8 +101,5 @@ class CPyEngine : public CPyManager {
   std::thread m_thread;
 };
 
-// The Python home of the process: settled by the first call (the configured folder when not empty, else
-// the system's, "/usr/"), unchanged by later ones; answers it.
-std::string SettlePythonHome(const std::string& configured);
-// The settled home; the system's when none was settled.
+// The Python home that CPyManager::GetPythonHome settled; the system's when none was settled.
 std::string PythonHome();

@@ -309,8 +309,8 @@ TEST_F(PyEngineTest, StoppingEndsTheRunningJobAndTheQueue) {
 }
 
 TEST(PyEngineHome, TheFirstHomeStaysAndTheModulesAreLookedForInIt) {
-  EXPECT_EQ(SettlePythonHome(""), "/usr/");
-  EXPECT_EQ(SettlePythonHome("/elsewhere/"), "/usr/");
+  EXPECT_EQ(CPyManager::GetPythonHome(""), "/usr/");
+  EXPECT_EQ(CPyManager::GetPythonHome("/elsewhere/"), "/usr/");
   EXPECT_EQ(PythonHome(), "/usr/");
   testsupport::TempFolder home{"pyhome-", "/tmp"};
   const std::filesystem::path packages = home.Path() / "lib" / "python3" / "dist-packages";
