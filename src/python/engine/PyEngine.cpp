@@ -258,6 +258,7 @@ CStr CPyEngine::RunOne(CPyScriptBase& job) {
   for (int attempt = 0;; ++attempt) {
     if (!EnsureWorker(reason)) return fail(reason);
     bool accepted = platform::os::WriteFrame(m_worker->Socket(), bytes);
+    if (!accepted) reason = FormatStr(CStr(u"The Python worker ended before %1% ran."), job.GetName());
     if (accepted && AwaitEnd(job, endBytes, accepted, reason)) break;
     if (accepted || attempt > 0) return fail(reason);
     StopWorker();
