@@ -1,5 +1,7 @@
 #include "python/PythonWorker.h"
 
+#include <memory>
+
 #include "app/settings/Defaults.h"
 #include "app/StartupServices.h"
 #include "foundation/files/FileSpec.h"
@@ -17,6 +19,11 @@ int SettingOf(const char16_t* key, int fallback) {
   if (CDefaults* defaults = GetDefaults())
     defaults->GetIniFileSpec().GetProfileIntBySection(kPrivateSection, CStr(key), value, fallback);
   return value > 0 ? value : fallback;
+}
+
+std::unique_ptr<CPyEngine>& Engine() {
+  static std::unique_ptr<CPyEngine> engine;
+  return engine;
 }
 
 class CPythonHomeStartup : public CPythonStartup {
@@ -39,7 +46,9 @@ void InstallPythonWorker() {
   options.wait = [](const CStr& name, const std::function<bool(int)>& ended, const std::function<void()>& cancel) {
     CWorkWaitDlg::Wait(FormatStr(CStr(u"%1% is running."), name), ended, cancel);
   };
-  // Lives to the process's end, which ends its worker too.
-  static CPyEngine* engine = new CPyEngine(std::move(options));
-  CPyManager::Install(engine);
+  Engine().reset();
+  Engine() = std::make_unique<CPyEngine>(std::move(options));
+  CPyManager::Install(Engine().get());
 }
+
+void StopPythonWorker() { Engine().reset(); }
