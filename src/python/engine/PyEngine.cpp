@@ -48,14 +48,14 @@ bool ReadAnswer(const std::string& bytes, SPyJobAnswer& answer, std::string& rea
     out = v->Text();
     return true;
   };
-  if (!flag(pyworker::kAnswerRan, answer.ran) || !flag(pyworker::kAnswerPythonError, answer.pythonError) ||
-      !text(pyworker::kAnswerStdout, answer.standardOutput) || !text(pyworker::kAnswerStderr, answer.standardError)) {
+  if (!flag(NPyWorker::kAnswerRan, answer.ran) || !flag(NPyWorker::kAnswerPythonError, answer.pythonError) ||
+      !text(NPyWorker::kAnswerStdout, answer.standardOutput) || !text(NPyWorker::kAnswerStderr, answer.standardError)) {
     reason = "a key missing or of another type";
     return false;
   }
-  const CPyValue* error = value->Find(pyworker::kAnswerError);
+  const CPyValue* error = value->Find(NPyWorker::kAnswerError);
   if (error && error->Kind() == EPyKind::Str) answer.traceback = error->Text();
-  if (const CPyValue* output = value->Find(pyworker::kAnswerOutput)) answer.output = std::move(*output);
+  if (const CPyValue* output = value->Find(NPyWorker::kAnswerOutput)) answer.output = std::move(*output);
   return true;
 }
 
@@ -239,17 +239,17 @@ CStr CPyEngine::RunOne(CPyScriptBase& job) {
     return job.GetErrorText();
   }
   CPyValue frame = CPyValue::Dict();
-  frame.Set(pyworker::kRequestKind, CPyValue::Str(request.kind));
-  frame.Set(pyworker::kRequestModuleName, CPyValue::Str(request.moduleName));
-  frame.Set(pyworker::kRequestModule, CPyValue::Str(request.moduleSource));
-  frame.Set(pyworker::kRequestProgram, CPyValue::Str(request.program));
-  frame.Set(pyworker::kRequestInput, std::move(request.input));
+  frame.Set(NPyWorker::kRequestKind, CPyValue::Str(request.kind));
+  frame.Set(NPyWorker::kRequestModuleName, CPyValue::Str(request.moduleName));
+  frame.Set(NPyWorker::kRequestModule, CPyValue::Str(request.moduleSource));
+  frame.Set(NPyWorker::kRequestProgram, CPyValue::Str(request.program));
+  frame.Set(NPyWorker::kRequestInput, std::move(request.input));
   const std::string bytes = frame.Encode();
   auto fail = [&](const CStr& text) {
     job.TakeFailure(text);
     return text;
   };
-  if (bytes.size() > pyworker::kRequestLimit)
+  if (bytes.size() > NPyWorker::kRequestLimit)
     return fail(FormatStr(CStr(u"%1%: its data are too large for the Python worker."), job.GetName()));
   m_loggedLines = 0;
   CStr reason;
@@ -277,16 +277,16 @@ CStr CPyEngine::RunOne(CPyScriptBase& job) {
 CStr CPyEngine::ReadEndFrame(const std::string& frame, const CStr& name, SPyJobAnswer& answer, bool& outOfStep) {
   std::string why;
   const std::optional<CPyValue> end = CPyValue::Decode(frame, &why);
-  const CPyValue* exit = end ? end->Find(pyworker::kEndExit) : nullptr;
-  const CPyValue* signal = end ? end->Find(pyworker::kEndSignal) : nullptr;
-  const CPyValue* cut = end ? end->Find(pyworker::kEndCut) : nullptr;
-  const CPyValue* answerBytes = end ? end->Find(pyworker::kEndAnswer) : nullptr;
+  const CPyValue* exit = end ? end->Find(NPyWorker::kEndExit) : nullptr;
+  const CPyValue* signal = end ? end->Find(NPyWorker::kEndSignal) : nullptr;
+  const CPyValue* cut = end ? end->Find(NPyWorker::kEndCut) : nullptr;
+  const CPyValue* answerBytes = end ? end->Find(NPyWorker::kEndAnswer) : nullptr;
   outOfStep = !exit || exit->Kind() != EPyKind::Int || !signal || signal->Kind() != EPyKind::Int || !answerBytes ||
               answerBytes->Kind() != EPyKind::Bytes || !cut || cut->Kind() != EPyKind::Bool;
   if (outOfStep) return FormatStr(CStr(u"The Python worker's answer to %1% could not be read."), name);
   if (cut->AsBool())
     return FormatStr(CStr(u"%1% gave an answer larger than %2% MB."), name,
-                     static_cast<int>(pyworker::kAnswerLimit >> 20));
+                     static_cast<int>(NPyWorker::kAnswerLimit >> 20));
   if (answerBytes->Text().empty() || exit->AsInt() != 0) {
     if (signal->AsInt() != 0)
       return FormatStr(CStr(u"%1% ended without an answer (signal %2%)."), name, static_cast<int>(signal->AsInt()));
@@ -303,7 +303,7 @@ bool CPyEngine::AwaitEnd(CPyScriptBase& job, std::string& frame, bool& accepted,
     return seconds > 0 ? seconds : kDefaultTimeLimitSeconds;
   }();
   const auto deadline = m_options.clock() + std::chrono::seconds(limitSeconds);
-  platform::os::CFrameReader reader(pyworker::kEndFrameLimit);
+  platform::os::CFrameReader reader(NPyWorker::kEndFrameLimit);
   std::optional<std::chrono::steady_clock::time_point> killAt;
   bool cancelled = false;
   bool timedOut = false;
@@ -311,7 +311,7 @@ bool CPyEngine::AwaitEnd(CPyScriptBase& job, std::string& frame, bool& accepted,
   for (;;) {
     if (!accepted && reader.Next(frame)) {
       const std::optional<CPyValue> first = CPyValue::Decode(frame);
-      const CPyValue* yes = first ? first->Find(pyworker::kAccepted) : nullptr;
+      const CPyValue* yes = first ? first->Find(NPyWorker::kAccepted) : nullptr;
       if (!yes || !yes->AsBool()) {
         StopWorker();
         reason = FormatStr(CStr(u"The Python worker's answer to %1% could not be read."), job.GetName());
@@ -336,7 +336,7 @@ bool CPyEngine::AwaitEnd(CPyScriptBase& job, std::string& frame, bool& accepted,
       if (cancel || timedOut) {
         cancelled = cancel;
         CPyValue request = CPyValue::Dict();
-        request.Set(pyworker::kCancel, CPyValue::Bool(true));
+        request.Set(NPyWorker::kCancel, CPyValue::Bool(true));
         platform::os::WriteFrame(m_worker->Socket(), request.Encode());
         killAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_options.cancelGraceMs);
       }
@@ -419,8 +419,8 @@ bool CPyEngine::EnsureWorker(CStr& reason) {
     }
   }
   const std::optional<CPyValue> ready = CPyValue::Decode(frame);
-  const CPyValue* refused = ready ? ready->Find(pyworker::kReadyError) : nullptr;
-  const CPyValue* yes = ready ? ready->Find(pyworker::kReady) : nullptr;
+  const CPyValue* refused = ready ? ready->Find(NPyWorker::kReadyError) : nullptr;
+  const CPyValue* yes = ready ? ready->Find(NPyWorker::kReady) : nullptr;
   if (!yes || !yes->AsBool()) {
     reason = cannot.Concat(refused && refused->Kind() == EPyKind::Str ? Utf8(refused->Text())
                                                                       : CStr(u"its first answer could not be read."));

@@ -16,11 +16,8 @@
 #include <string>
 #include <thread>
 
+#include "platform/os/process/ServiceProcess.h"
 #include "python/PyManager.h"
-
-namespace platform::os {
-class CServiceProcess;
-}
 
 struct SPyEngineOptions {
   using Clock = std::chrono::steady_clock;
