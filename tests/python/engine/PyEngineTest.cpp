@@ -308,6 +308,47 @@ TEST_F(PyEngineTest, StoppingEndsTheRunningJobAndTheQueue) {
   EXPECT_EQ(queuedError, "The Python worker was stopped.");
 }
 
+// A job of the report kind: its module's _Initialize takes the four output lists and the parameters.
+class CReportJob : public CPyScriptBase {
+ public:
+  CStr GetName() const override { return u"Report job"; }
+  bool BuildRequest(SPyJobRequest& request) override {
+    request.kind = "report";
+    request.moduleName = "hvl";
+    request.moduleSource =
+        "import sys, io\n_stdout = io.StringIO()\n_stderr = io.StringIO()\n"
+        "def _Initialize(g, t, s, c, p):\n"
+        "    global _graph, _param\n    _graph, _param = g, dict(p)\n"
+        "    sys.stdout, sys.stderr = _stdout, _stderr\n";
+    request.program = "import hvl\nhvl._graph.append({'title': hvl._param['DataType']})\nprint('x')\n";
+    request.input.Set("DataType", CPyValue::Str("Physisorption"));
+    return true;
+  }
+  bool TakeAnswer(const SPyJobAnswer& answer) override {
+    taken = answer;
+    return true;
+  }
+  void TakeFailure(const CStr& text) override { m_error = text; }
+  CStr GetErrorText() const override { return m_error; }
+
+  SPyJobAnswer taken;
+
+ private:
+  CStr m_error;
+};
+
+TEST_F(PyEngineTest, AReportJobGetsItsFourOutputListsBack) {
+  CPyEngine engine(Options());
+  auto job = std::make_shared<CReportJob>();
+  engine.Submit(job);
+  EXPECT_EQ(engine.Wait(job).ToUtf8(), "");
+  EXPECT_TRUE(job->taken.ran);
+  EXPECT_EQ(job->taken.standardOutput, "x\n");
+  const CPyValue graph = CPyValue::Dict({{CPyValue::Str("title"), CPyValue::Str("Physisorption")}});
+  EXPECT_EQ(job->taken.output,
+            CPyValue::Tuple({CPyValue::List({graph}), CPyValue::List(), CPyValue::List(), CPyValue::List()}));
+}
+
 TEST(PyEngineHome, TheFirstHomeStaysAndTheModulesAreLookedForInIt) {
   EXPECT_EQ(CPyManager::GetPythonHome(""), "/usr/");
   EXPECT_EQ(CPyManager::GetPythonHome("/elsewhere/"), "/usr/");
