@@ -207,9 +207,17 @@ TEST_F(PyEngineTest, AnEndlessLoopEndsByCancelAndByTheTimeLimit) {
 
   auto limited = Job("while True:\n    pass\n");
   engine.Submit(limited);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  m_seconds += 6;
+  // The test clock goes on by 6 s a step until the job has ended, whenever its run began.
+  std::atomic<bool> ended{false};
+  std::thread clock([&] {
+    while (!ended) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      m_seconds += 6;
+    }
+  });
   EXPECT_EQ(engine.Wait(limited).ToUtf8(), "Test job did not finish within 5 seconds and was stopped.");
+  ended = true;
+  clock.join();
   ExpectGoodRun(engine, "time limit");
 
   // A job flooding its process's own error stream (which goes to the log) is cancelled too.
