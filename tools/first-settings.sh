@@ -57,7 +57,8 @@ demo_unit "$settings/aldrane.ini"
 lay_fluids "$settings"
 if [[ -f $store ]] && grep -qF "$section" "$store"; then
   tmp=$(mktemp "$store.XXXXXX")
-  awk -v s="$section" -v line="$program/=$settings/" '{ print } $0 == s { print line }' "$store" > "$tmp"
+  # Through the environment: awk -v would read the section's backslashes as escapes.
+  s="$section" line="$program/=$settings/" awk '{ print } $0 == ENVIRON["s"] { print ENVIRON["line"] }' "$store" > "$tmp"
   mv "$tmp" "$store"
 else
   printf '%s\n%s\n' "$section" "$program/=$settings/" >> "$store"

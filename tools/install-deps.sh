@@ -2,7 +2,8 @@
 # Installs the Debian 12 packages the program, its tests and its tools need: the build, the programs the tests
 # call (ip for the link tests' private networks, the readers of PDF, XLS and XML, Xvfb and xdotool for the
 # journeys, desktop-file-validate, update-mime-database and xdg-mime with its mimetype for the install
-# test), clang for tools/fuzz.sh and git for tools/format.sh and tools/tidy.sh. Safe to run again.
+# test), clang for tools/fuzz.sh and git for tools/format.sh and tools/tidy.sh; python3-dev for the Python
+# worker, which embeds libpython3.11. Safe to run again.
 set -euo pipefail
 
 packages=(
@@ -15,7 +16,7 @@ packages=(
   qt6-qpa-plugins libxkbcommon-x11-0 libxcb-cursor0 xvfb xdotool
   libqt6svg6 xdg-utils
   poppler-utils python3-xlrd python3-olefile python3-pil libreoffice-calc-nogui
-  python3-numpy python3-scipy python3-matplotlib python3-contourpy locales
+  python3-dev python3-numpy python3-scipy python3-matplotlib python3-contourpy locales
   clang-format clang-tidy clang libclang-rt-dev git
   libxml2-utils
   libemf2svg-dev

@@ -117,6 +117,10 @@ class CPyManager : public TServiceSlot<CPyManager> {
   // The Python home holds NumPy and SciPy.
   virtual bool HasScipyAndNumpy() = 0;
 
+  // The Python home of the process: settled by the first call (the configured folder when not empty,
+  // else the system's, "/usr/"), unchanged by later ones; answers it.
+  static std::string GetPythonHome(const std::string& configured);
+
  protected:
   CPyManager() = default;
 };

@@ -6,3 +6,6 @@
 // Makes the worker the installed Python manager of the process and settles the Python home at the main
 // window's call.
 void InstallPythonWorker();
+// Ends the running job, fails the queued ones, stops the worker and joins the manager's thread; the
+// manager is uninstalled.
+void StopPythonWorker();

@@ -1,6 +1,7 @@
 // The Python worker program of the build, for the tests that run Python jobs (their targets depend on it).
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "python/engine/PyEngine.h"
@@ -14,6 +15,12 @@ inline SPyEngineOptions PythonWorkerOptions() {
   SPyEngineOptions options;
   options.workerPath = PythonWorkerPath();
   return options;
+}
+
+// Runs the job on the manager to its end; true when it succeeded.
+inline bool RunPythonJobOn(CPyManager& manager, const std::shared_ptr<CPyScriptBase>& job) {
+  manager.Submit(job);
+  return manager.Wait(job).IsEmpty();
 }
 
 }  // namespace testsupport

@@ -287,6 +287,8 @@ std::unique_ptr<CInstanceMutexHolder> CK614App::CreateInstanceMutex(const CStr& 
 }
 
 int CK614App::ExitInstance() {
+  // No Python job outlives the program's windows.
+  StopPythonWorker();
   // The analyzer start-up type (with its instrument system) goes first.
   ReleaseStartupType(CStartupTypes::kAnalyzer);
   InstallSampleWindowHooks(nullptr);

@@ -160,6 +160,9 @@ void CCrashHandler::RequestDump(const crash::SFaultRecord* info) {
     m_request->words[crash::kWordFaultInfo] = crash::kFaultRecordOffset;
   }
   std::memcpy(block, m_request->words, sizeof m_request->words);
+  // The program keeps its memory from other processes of the user (the Python worker's scripts among
+  // them); the dump writer must read it now.
+  crash::SetProcessReadable(true);
   crash::SetEvent(m_channel->request);
   crash::WaitEvent(m_channel->done, kDumpWaitMs);
   m_request.reset();

@@ -304,6 +304,8 @@ class WindowSystem {
   // PostMessage is safe from any thread: from another one the message waits in an inbox that the loops of
   // the window system's thread take in, and the wake-up (the backend's) rouses a loop that waits for input.
   void SetWakeUp(std::function<void()> wake);
+  // The calling thread is the window system's.
+  bool IsOwnThread() const { return std::this_thread::get_id() == thread_; }
 
   // Mouse capture: while set, mouse input goes to the capturing window in its client coordinates. The
   // window losing the capture gets WM_CAPTURECHANGED (lParam: the new one).

@@ -7,7 +7,7 @@
 
 #include "python/embed/PyObjectValue.h"
 
-namespace pyembed {
+namespace NPyEmbed {
 
 namespace {
 
@@ -199,4 +199,4 @@ void BeforeFork() { PyOS_BeforeFork(); }
 void AfterForkParent() { PyOS_AfterFork_Parent(); }
 void AfterForkChild() { PyOS_AfterFork_Child(); }
 
-}  // namespace pyembed
+}  // namespace NPyEmbed

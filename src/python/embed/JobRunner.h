@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace pyembed {
+namespace NPyEmbed {
 
 // The interpreter over the Python home (a folder holding lib/python3.11); false, with the reason in
 // error, when the home lacks it or the interpreter did not start.
@@ -16,4 +16,4 @@ void BeforeFork();
 void AfterForkParent();
 void AfterForkChild();
 
-}  // namespace pyembed
+}  // namespace NPyEmbed

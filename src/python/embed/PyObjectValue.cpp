@@ -7,7 +7,7 @@
 
 #include <Python.h>
 
-namespace pyembed {
+namespace NPyEmbed {
 
 namespace {
 
@@ -149,4 +149,4 @@ PyObject* ToPython(const CPyValue& value) { return ToPythonAt(value, 0); }
 
 std::optional<CPyValue> FromPython(PyObject* object) { return FromPythonAt(object, 0); }
 
-}  // namespace pyembed
+}  // namespace NPyEmbed

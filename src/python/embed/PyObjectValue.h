@@ -10,7 +10,7 @@
 struct _object;
 using PyObject = _object;
 
-namespace pyembed {
+namespace NPyEmbed {
 
 // A new reference to the value as a Python object (str from UTF-8, tuples as tuples), or null with a
 // Python error pending.
@@ -20,4 +20,4 @@ PyObject* ToPython(const CPyValue& value);
 // base; an object with __index__ is an int, one with __float__ a float (NumPy's scalars).
 std::optional<CPyValue> FromPython(PyObject* object);
 
-}  // namespace pyembed
+}  // namespace NPyEmbed

@@ -9,7 +9,7 @@
 #include "python/engine/PyValue.h"
 #include "python/engine/PyWorkerProtocol.h"
 
-namespace pyembed {
+namespace NPyEmbed {
 
 namespace {
 
@@ -17,11 +17,11 @@ constexpr int kChannel = 3;
 
 std::string EndFrame(const platform::os::SForkedJobEnd& end) {
   CPyValue frame = CPyValue::Dict();
-  frame.Set(pyworker::kEndExit, CPyValue::Int(end.started ? end.exitCode : -1));
-  frame.Set(pyworker::kEndSignal, CPyValue::Int(end.signal));
-  frame.Set(pyworker::kEndCancelled, CPyValue::Bool(end.cancelled));
-  frame.Set(pyworker::kEndCut, CPyValue::Bool(end.answerCut));
-  frame.Set(pyworker::kEndAnswer, CPyValue::Bytes(end.answer));
+  frame.Set(NPyWorker::kEndExit, CPyValue::Int(end.started ? end.exitCode : -1));
+  frame.Set(NPyWorker::kEndSignal, CPyValue::Int(end.signal));
+  frame.Set(NPyWorker::kEndCancelled, CPyValue::Bool(end.cancelled));
+  frame.Set(NPyWorker::kEndCut, CPyValue::Bool(end.answerCut));
+  frame.Set(NPyWorker::kEndAnswer, CPyValue::Bytes(end.answer));
   return frame.Encode();
 }
 
@@ -36,15 +36,15 @@ int RunWorker(int argc, char** argv) {
   if (!StartInterpreter(home, error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     CPyValue refused = CPyValue::Dict();
-    refused.Set(pyworker::kReadyError, CPyValue::Str(error));
+    refused.Set(NPyWorker::kReadyError, CPyValue::Str(error));
     platform::os::WriteFrame(kChannel, refused.Encode());
     return 2;
   }
   CPyValue ready = CPyValue::Dict();
-  ready.Set(pyworker::kReady, CPyValue::Bool(true));
+  ready.Set(NPyWorker::kReady, CPyValue::Bool(true));
   if (!platform::os::WriteFrame(kChannel, ready.Encode())) return 0;
 
-  platform::os::CFrameReader reader(pyworker::kRequestLimit);
+  platform::os::CFrameReader reader(NPyWorker::kRequestLimit);
   std::string bytes;
   for (;;) {
     std::string frame;
@@ -54,9 +54,9 @@ int RunWorker(int argc, char** argv) {
     }
     const std::optional<CPyValue> request = CPyValue::Decode(frame);
     // A cancel that came after its job's end, or anything else that is no job, asks for nothing.
-    if (!request || !request->Find(pyworker::kRequestKind)) continue;
+    if (!request || !request->Find(NPyWorker::kRequestKind)) continue;
     CPyValue accepted = CPyValue::Dict();
-    accepted.Set(pyworker::kAccepted, CPyValue::Bool(true));
+    accepted.Set(NPyWorker::kAccepted, CPyValue::Bool(true));
     if (!platform::os::WriteFrame(kChannel, accepted.Encode())) return 0;
     // A cancel read with the request ends the job before it starts.
     std::string cancel;
@@ -73,9 +73,9 @@ int RunWorker(int argc, char** argv) {
       AfterForkChild();
       return RunJobRequest(frame);
     };
-    const platform::os::SForkedJobEnd end = platform::os::RunForkedJob(kChannel, steps, pyworker::kAnswerLimit);
+    const platform::os::SForkedJobEnd end = platform::os::RunForkedJob(kChannel, steps, NPyWorker::kAnswerLimit);
     if (end.channelClosed || !platform::os::WriteFrame(kChannel, EndFrame(end))) return 0;
   }
 }
 
-}  // namespace pyembed
+}  // namespace NPyEmbed

@@ -14,6 +14,7 @@
 namespace {
 
 constexpr int kDefaultTimeLimitSeconds = 300;
+constexpr int kLoggedLines = 100;
 constexpr char kSystemHome[] = "/usr/";
 
 std::mutex g_homeMutex;
@@ -47,20 +48,20 @@ bool ReadAnswer(const std::string& bytes, SPyJobAnswer& answer, std::string& rea
     out = v->Text();
     return true;
   };
-  if (!flag(pyworker::kAnswerRan, answer.ran) || !flag(pyworker::kAnswerPythonError, answer.pythonError) ||
-      !text(pyworker::kAnswerStdout, answer.standardOutput) || !text(pyworker::kAnswerStderr, answer.standardError)) {
+  if (!flag(NPyWorker::kAnswerRan, answer.ran) || !flag(NPyWorker::kAnswerPythonError, answer.pythonError) ||
+      !text(NPyWorker::kAnswerStdout, answer.standardOutput) || !text(NPyWorker::kAnswerStderr, answer.standardError)) {
     reason = "a key missing or of another type";
     return false;
   }
-  const CPyValue* error = value->Find(pyworker::kAnswerError);
+  const CPyValue* error = value->Find(NPyWorker::kAnswerError);
   if (error && error->Kind() == EPyKind::Str) answer.traceback = error->Text();
-  if (const CPyValue* output = value->Find(pyworker::kAnswerOutput)) answer.output = std::move(*output);
+  if (const CPyValue* output = value->Find(NPyWorker::kAnswerOutput)) answer.output = std::move(*output);
   return true;
 }
 
 }  // namespace
 
-std::string SettlePythonHome(const std::string& configured) {
+std::string CPyManager::GetPythonHome(const std::string& configured) {
   std::lock_guard<std::mutex> lock(g_homeMutex);
   if (!g_home) g_home = configured.empty() ? std::string(kSystemHome) : configured;
   return *g_home;
@@ -112,6 +113,18 @@ CStr CPyEngine::Wait(const std::shared_ptr<CPyScriptBase>& job) {
   auto found = m_ends.find(job.get());
   if (found == m_ends.end()) return CStr(u"Error: ").Concat(job->GetName());
   ++m_waiters;
+  if (m_options.wait) {
+    lock.unlock();
+    m_options.wait(
+        job->GetName(),
+        [&](int ms) {
+          std::unique_lock<std::mutex> inner(m_mutex);
+          return m_changed.wait_for(inner, std::chrono::milliseconds(ms),
+                                    [&] { return found->second.error.has_value(); });
+        },
+        [&] { Cancel(job); });
+    lock.lock();
+  }
   m_changed.wait(lock, [&] { return found->second.error.has_value(); });
   CStr error = *found->second.error;
   m_ends.erase(found);
@@ -226,24 +239,26 @@ CStr CPyEngine::RunOne(CPyScriptBase& job) {
     return job.GetErrorText();
   }
   CPyValue frame = CPyValue::Dict();
-  frame.Set(pyworker::kRequestKind, CPyValue::Str(request.kind));
-  frame.Set(pyworker::kRequestModuleName, CPyValue::Str(request.moduleName));
-  frame.Set(pyworker::kRequestModule, CPyValue::Str(request.moduleSource));
-  frame.Set(pyworker::kRequestProgram, CPyValue::Str(request.program));
-  frame.Set(pyworker::kRequestInput, std::move(request.input));
+  frame.Set(NPyWorker::kRequestKind, CPyValue::Str(request.kind));
+  frame.Set(NPyWorker::kRequestModuleName, CPyValue::Str(request.moduleName));
+  frame.Set(NPyWorker::kRequestModule, CPyValue::Str(request.moduleSource));
+  frame.Set(NPyWorker::kRequestProgram, CPyValue::Str(request.program));
+  frame.Set(NPyWorker::kRequestInput, std::move(request.input));
   const std::string bytes = frame.Encode();
   auto fail = [&](const CStr& text) {
     job.TakeFailure(text);
     return text;
   };
-  if (bytes.size() > pyworker::kRequestLimit)
+  if (bytes.size() > NPyWorker::kRequestLimit)
     return fail(FormatStr(CStr(u"%1%: its data are too large for the Python worker."), job.GetName()));
+  m_loggedLines = 0;
   CStr reason;
   std::string endBytes;
   // A worker that ended while idle is found when it does not take the job: a new one gets it.
   for (int attempt = 0;; ++attempt) {
     if (!EnsureWorker(reason)) return fail(reason);
     bool accepted = platform::os::WriteFrame(m_worker->Socket(), bytes);
+    if (!accepted) reason = FormatStr(CStr(u"The Python worker ended before %1% ran."), job.GetName());
     if (accepted && AwaitEnd(job, endBytes, accepted, reason)) break;
     if (accepted || attempt > 0) return fail(reason);
     StopWorker();
@@ -262,16 +277,16 @@ CStr CPyEngine::RunOne(CPyScriptBase& job) {
 CStr CPyEngine::ReadEndFrame(const std::string& frame, const CStr& name, SPyJobAnswer& answer, bool& outOfStep) {
   std::string why;
   const std::optional<CPyValue> end = CPyValue::Decode(frame, &why);
-  const CPyValue* exit = end ? end->Find(pyworker::kEndExit) : nullptr;
-  const CPyValue* signal = end ? end->Find(pyworker::kEndSignal) : nullptr;
-  const CPyValue* cut = end ? end->Find(pyworker::kEndCut) : nullptr;
-  const CPyValue* answerBytes = end ? end->Find(pyworker::kEndAnswer) : nullptr;
+  const CPyValue* exit = end ? end->Find(NPyWorker::kEndExit) : nullptr;
+  const CPyValue* signal = end ? end->Find(NPyWorker::kEndSignal) : nullptr;
+  const CPyValue* cut = end ? end->Find(NPyWorker::kEndCut) : nullptr;
+  const CPyValue* answerBytes = end ? end->Find(NPyWorker::kEndAnswer) : nullptr;
   outOfStep = !exit || exit->Kind() != EPyKind::Int || !signal || signal->Kind() != EPyKind::Int || !answerBytes ||
               answerBytes->Kind() != EPyKind::Bytes || !cut || cut->Kind() != EPyKind::Bool;
   if (outOfStep) return FormatStr(CStr(u"The Python worker's answer to %1% could not be read."), name);
   if (cut->AsBool())
     return FormatStr(CStr(u"%1% gave an answer larger than %2% MB."), name,
-                     static_cast<int>(pyworker::kAnswerLimit >> 20));
+                     static_cast<int>(NPyWorker::kAnswerLimit >> 20));
   if (answerBytes->Text().empty() || exit->AsInt() != 0) {
     if (signal->AsInt() != 0)
       return FormatStr(CStr(u"%1% ended without an answer (signal %2%)."), name, static_cast<int>(signal->AsInt()));
@@ -288,7 +303,7 @@ bool CPyEngine::AwaitEnd(CPyScriptBase& job, std::string& frame, bool& accepted,
     return seconds > 0 ? seconds : kDefaultTimeLimitSeconds;
   }();
   const auto deadline = m_options.clock() + std::chrono::seconds(limitSeconds);
-  platform::os::CFrameReader reader(pyworker::kEndFrameLimit);
+  platform::os::CFrameReader reader(NPyWorker::kEndFrameLimit);
   std::optional<std::chrono::steady_clock::time_point> killAt;
   bool cancelled = false;
   bool timedOut = false;
@@ -296,7 +311,7 @@ bool CPyEngine::AwaitEnd(CPyScriptBase& job, std::string& frame, bool& accepted,
   for (;;) {
     if (!accepted && reader.Next(frame)) {
       const std::optional<CPyValue> first = CPyValue::Decode(frame);
-      const CPyValue* yes = first ? first->Find(pyworker::kAccepted) : nullptr;
+      const CPyValue* yes = first ? first->Find(NPyWorker::kAccepted) : nullptr;
       if (!yes || !yes->AsBool()) {
         StopWorker();
         reason = FormatStr(CStr(u"The Python worker's answer to %1% could not be read."), job.GetName());
@@ -321,7 +336,7 @@ bool CPyEngine::AwaitEnd(CPyScriptBase& job, std::string& frame, bool& accepted,
       if (cancel || timedOut) {
         cancelled = cancel;
         CPyValue request = CPyValue::Dict();
-        request.Set(pyworker::kCancel, CPyValue::Bool(true));
+        request.Set(NPyWorker::kCancel, CPyValue::Bool(true));
         platform::os::WriteFrame(m_worker->Socket(), request.Encode());
         killAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_options.cancelGraceMs);
       }
@@ -404,8 +419,8 @@ bool CPyEngine::EnsureWorker(CStr& reason) {
     }
   }
   const std::optional<CPyValue> ready = CPyValue::Decode(frame);
-  const CPyValue* refused = ready ? ready->Find(pyworker::kReadyError) : nullptr;
-  const CPyValue* yes = ready ? ready->Find(pyworker::kReady) : nullptr;
+  const CPyValue* refused = ready ? ready->Find(NPyWorker::kReadyError) : nullptr;
+  const CPyValue* yes = ready ? ready->Find(NPyWorker::kReady) : nullptr;
   if (!yes || !yes->AsBool()) {
     reason = cannot.Concat(refused && refused->Kind() == EPyKind::Str ? Utf8(refused->Text())
                                                                       : CStr(u"its first answer could not be read."));
@@ -437,18 +452,27 @@ void CPyEngine::StopWorker() {
 
 void CPyEngine::LogWorkerOutput(bool all) {
   if (!m_worker || m_worker->OutputStream() < 0) return;
-  // What the worker (and a job's process) wrote on its own streams, a log entry per line.
-  while (platform::os::WaitReadable(m_worker->OutputStream(), 0) == platform::os::EWaitResult::Readable) {
-    if (!platform::os::ReadAvailable(m_worker->OutputStream(), m_workerOutput)) break;
-    if (m_workerOutput.size() > (1u << 20)) m_workerOutput.erase(0, m_workerOutput.size() - (1u << 20));
+  // What the worker (and a job's process) wrote on its own streams, a log entry per line, at most
+  // kLoggedLines of a job: a script that floods them neither fills the log nor holds up Cancel.
+  for (int reads = 0; reads < 16; ++reads) {
+    if (platform::os::WaitReadable(m_worker->OutputStream(), 0) != platform::os::EWaitResult::Readable ||
+        !platform::os::ReadAvailable(m_worker->OutputStream(), m_workerOutput))
+      break;
   }
+  auto log = [&](const std::string& line) {
+    if (m_loggedLines < kLoggedLines)
+      LogMessage(CStr(u"Python worker: ").Concat(Utf8(line)), kSeverityMinor);
+    else if (m_loggedLines == kLoggedLines)
+      LogMessage(CStr(u"Python worker: further lines of this job are not logged."), kSeverityMinor);
+    ++m_loggedLines;
+  };
   std::size_t end = 0;
   while ((end = m_workerOutput.find('\n')) != std::string::npos) {
-    LogMessage(CStr(u"Python worker: ").Concat(Utf8(m_workerOutput.substr(0, end))), kSeverityMinor);
+    log(m_workerOutput.substr(0, end));
     m_workerOutput.erase(0, end + 1);
   }
-  if (all && !m_workerOutput.empty()) {
-    LogMessage(CStr(u"Python worker: ").Concat(Utf8(m_workerOutput)), kSeverityMinor);
+  if (m_workerOutput.size() > 4096 || (all && !m_workerOutput.empty())) {
+    log(m_workerOutput.substr(0, 4096));
     m_workerOutput.clear();
   }
 }

@@ -16,11 +16,8 @@
 #include <string>
 #include <thread>
 
+#include "platform/os/process/ServiceProcess.h"
 #include "python/PyManager.h"
-
-namespace platform::os {
-class CServiceProcess;
-}
 
 struct SPyEngineOptions {
   using Clock = std::chrono::steady_clock;
@@ -39,6 +36,10 @@ struct SPyEngineOptions {
   int cancelGraceMs = 5000;
   // Milliseconds between looks at Cancel and the clock while a job runs.
   int pollMs = 20;
+  // How Wait waits (none: blocked until the end): given the job's name, ended(ms), which waits at most ms
+  // and is true once the job has ended, and cancel, which cancels the job.
+  std::function<void(const CStr& name, const std::function<bool(int)>& ended, const std::function<void()>& cancel)>
+      wait;
 };
 
 class CPyEngine : public CPyManager {
@@ -93,11 +94,9 @@ class CPyEngine : public CPyManager {
   std::unique_ptr<platform::os::CServiceProcess> m_worker;
   std::string m_configFolder;
   std::string m_workerOutput;
+  int m_loggedLines = 0;
   std::thread m_thread;
 };
 
-// The Python home of the process: settled by the first call (the configured folder when not empty, else
-// the system's, "/usr/"), unchanged by later ones; answers it.
-std::string SettlePythonHome(const std::string& configured);
-// The settled home; the system's when none was settled.
+// The Python home that CPyManager::GetPythonHome settled; the system's when none was settled.
 std::string PythonHome();

@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-namespace pyworker {
+namespace NPyWorker {
 
 // Ready: {"ready": True}, or {"refused": reason} before the worker ends.
 inline constexpr char kReady[] = "ready";
@@ -48,4 +48,4 @@ inline constexpr std::size_t kRequestLimit = std::size_t{256} << 20;
 inline constexpr std::size_t kAnswerLimit = std::size_t{256} << 20;
 inline constexpr std::size_t kEndFrameLimit = kAnswerLimit + 4096;
 
-}  // namespace pyworker
+}  // namespace NPyWorker

@@ -43,7 +43,7 @@ CStr FormatPythonTraceback(const std::string& traceback, const CStr& location) {
 }
 
 bool CSimplePyScript::BuildRequest(SPyJobRequest& request) {
-  request.kind = pyworker::kKindSimple;
+  request.kind = NPyWorker::kKindSimple;
   request.moduleName = "hvlSimple";
   request.moduleSource = kExchangeModule;
   request.program = GetProgram();

@@ -207,12 +207,42 @@ TEST_F(PyEngineTest, AnEndlessLoopEndsByCancelAndByTheTimeLimit) {
 
   auto limited = Job("while True:\n    pass\n");
   engine.Submit(limited);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  m_seconds += 6;
+  // The test clock goes on by 6 s a step until the job has ended, whenever its run began.
+  std::atomic<bool> ended{false};
+  std::thread clock([&] {
+    while (!ended) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      m_seconds += 6;
+    }
+  });
   EXPECT_EQ(engine.Wait(limited).ToUtf8(), "Test job did not finish within 5 seconds and was stopped.");
+  ended = true;
+  clock.join();
   ExpectGoodRun(engine, "time limit");
+
+  // A job flooding its process's own error stream (which goes to the log) is cancelled too.
+  auto flooding = Job("import os\nwhile True:\n    os.write(2, b'x' * 65536 + b'\\n')\n");
+  engine.Submit(flooding);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  engine.Cancel(flooding);
+  EXPECT_EQ(engine.Wait(flooding).ToUtf8(), "Test job was cancelled.");
+  ExpectGoodRun(engine, "flooding");
   // The job's process went, the worker stayed.
   EXPECT_EQ(engine.WorkerStarts(), 1);
+}
+
+TEST_F(PyEngineTest, TheWaitOfTheWindowLayerCanCancel) {
+  SPyEngineOptions options = Options();
+  int looks = 0;
+  options.wait = [&](const CStr& name, const std::function<bool(int)>& ended, const std::function<void()>& cancel) {
+    EXPECT_EQ(name.ToUtf8(), "Test job");
+    while (!ended(50))
+      if (++looks == 10) cancel();
+  };
+  CPyEngine engine(options);
+  EXPECT_EQ(Run(engine, Job("while True:\n    pass\n")), "Test job was cancelled.");
+  EXPECT_GE(looks, 10);
+  ExpectGoodRun(engine, "the wait's cancel");
 }
 
 TEST_F(PyEngineTest, ADeadWorkerIsReplacedAndAMissingOneNamed) {
@@ -253,12 +283,18 @@ TEST_F(PyEngineTest, RunsLeaveNothingForTheNext) {
   auto reading =
       Job("import numpy, matplotlib, hvlSimple\nout = hvlSimple._outData\nout['mean'] = numpy.mean([1, 2, 3])\n"
           "out['width'] = matplotlib.rcParams['lines.linewidth']\nout['keys'] = sorted(hvlSimple._inData)\n"
-          "out['backend'] = matplotlib.get_backend()\n");
+          "out['backend'] = matplotlib.get_backend()\n"
+          "out['numpy'] = (numpy.arange(3), numpy.float64(0.5), numpy.int32(7), numpy.bool_(True), b'\\x00')\n");
   EXPECT_EQ(Run(engine, reading), "");
   EXPECT_EQ(reading->output.Find("mean")->AsFloat(), 2.0);
   EXPECT_EQ(reading->output.Find("width")->AsFloat(), 1.5);
   EXPECT_EQ(reading->output.Find("keys")->Items().size(), 2u);
   EXPECT_EQ(reading->output.Find("backend")->Text(), "agg");
+  // NumPy's values come back as the plain ones they stand for.
+  EXPECT_EQ(
+      *reading->output.Find("numpy"),
+      CPyValue::Tuple({CPyValue::List({CPyValue::Int(0), CPyValue::Int(1), CPyValue::Int(2)}), CPyValue::Float(0.5),
+                       CPyValue::Int(7), CPyValue::Bool(true), CPyValue::Bytes(std::string(1, '\0'))}));
   // A syntax error names the job in place of the program's location.
   const std::string error = Run(engine, Job("def (:\n"));
   EXPECT_NE(error.find("Test job, line 1\r\n"), std::string::npos) << error;
@@ -280,9 +316,50 @@ TEST_F(PyEngineTest, StoppingEndsTheRunningJobAndTheQueue) {
   EXPECT_EQ(queuedError, "The Python worker was stopped.");
 }
 
+// A job of the report kind: its module's _Initialize takes the four output lists and the parameters.
+class CReportJob : public CPyScriptBase {
+ public:
+  CStr GetName() const override { return u"Report job"; }
+  bool BuildRequest(SPyJobRequest& request) override {
+    request.kind = "report";
+    request.moduleName = "hvl";
+    request.moduleSource =
+        "import sys, io\n_stdout = io.StringIO()\n_stderr = io.StringIO()\n"
+        "def _Initialize(g, t, s, c, p):\n"
+        "    global _graph, _param\n    _graph, _param = g, dict(p)\n"
+        "    sys.stdout, sys.stderr = _stdout, _stderr\n";
+    request.program = "import hvl\nhvl._graph.append({'title': hvl._param['DataType']})\nprint('x')\n";
+    request.input.Set("DataType", CPyValue::Str("Physisorption"));
+    return true;
+  }
+  bool TakeAnswer(const SPyJobAnswer& answer) override {
+    taken = answer;
+    return true;
+  }
+  void TakeFailure(const CStr& text) override { m_error = text; }
+  CStr GetErrorText() const override { return m_error; }
+
+  SPyJobAnswer taken;
+
+ private:
+  CStr m_error;
+};
+
+TEST_F(PyEngineTest, AReportJobGetsItsFourOutputListsBack) {
+  CPyEngine engine(Options());
+  auto job = std::make_shared<CReportJob>();
+  engine.Submit(job);
+  EXPECT_EQ(engine.Wait(job).ToUtf8(), "");
+  EXPECT_TRUE(job->taken.ran);
+  EXPECT_EQ(job->taken.standardOutput, "x\n");
+  const CPyValue graph = CPyValue::Dict({{CPyValue::Str("title"), CPyValue::Str("Physisorption")}});
+  EXPECT_EQ(job->taken.output,
+            CPyValue::Tuple({CPyValue::List({graph}), CPyValue::List(), CPyValue::List(), CPyValue::List()}));
+}
+
 TEST(PyEngineHome, TheFirstHomeStaysAndTheModulesAreLookedForInIt) {
-  EXPECT_EQ(SettlePythonHome(""), "/usr/");
-  EXPECT_EQ(SettlePythonHome("/elsewhere/"), "/usr/");
+  EXPECT_EQ(CPyManager::GetPythonHome(""), "/usr/");
+  EXPECT_EQ(CPyManager::GetPythonHome("/elsewhere/"), "/usr/");
   EXPECT_EQ(PythonHome(), "/usr/");
   testsupport::TempFolder home{"pyhome-", "/tmp"};
   const std::filesystem::path packages = home.Path() / "lib" / "python3" / "dist-packages";

@@ -142,6 +142,15 @@ TEST_F(ContourCalcTest, TwentyFiveJobsInARowGivePolygonsAndLeaveNoFolder) {
   EXPECT_TRUE(std::filesystem::is_empty(m_folder.Path()));
 }
 
+TEST_F(ContourCalcTest, AConstantGridFailsNothing) {
+  CPyEngine runner(WorkerOptions());
+  auto job = std::make_shared<CContourCalc>(std::vector<double>{1, 2, 3}, std::vector<double>{1, 2},
+                                            std::vector<std::vector<double>>{{4, 4, 4}, {4, 4, 4}});
+  runner.Submit(job);
+  EXPECT_EQ(runner.Wait(job).ToUtf8(), "");
+  EXPECT_EQ(job->GetPolygons().size(), job->GetPolygonValues().size());
+}
+
 TEST_F(ContourCalcTest, OutputIsReadAsUntrusted) {
   struct Case {
     const char* json;

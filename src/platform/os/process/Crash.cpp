@@ -231,6 +231,8 @@ int StartDumpWriter(const std::vector<std::string>& argv, int requestRead, int d
   return static_cast<int>(pid);
 }
 
+void SetProcessReadable(bool readable) { ::prctl(PR_SET_DUMPABLE, readable ? 1 : 0, 0, 0, 0); }
+
 unsigned CurrentThreadId() { return static_cast<unsigned>(::gettid()); }
 unsigned CurrentProcessId() { return static_cast<unsigned>(::getpid()); }
 

@@ -43,6 +43,10 @@ void CloseEvent(SEvent& event);
 // program's memory. Returns the writer's process id, or -1.
 int StartDumpWriter(const std::vector<std::string>& argv, int requestRead, int doneWrite);
 
+// Whether other processes of the same user may read this process's memory or trace it (the kernel's
+// dumpable flag; off, no core file is written either). Async-signal-safe.
+void SetProcessReadable(bool readable);
+
 unsigned CurrentThreadId();
 unsigned CurrentProcessId();
 

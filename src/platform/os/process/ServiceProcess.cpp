@@ -102,47 +102,47 @@ bool CServiceProcess::Start(const std::vector<std::string>& argv, const SService
   }
   // The child's own call may come later; either makes the group.
   ::setpgid(pid, pid);
-  m_pid = pid;
-  m_socket = mine;
-  m_output = outRead;
-  m_reaped = false;
-  m_exitCode = -1;
-  m_signal = 0;
+  pid_ = pid;
+  socket_ = mine;
+  output_ = outRead;
+  reaped_ = false;
+  exitCode_ = -1;
+  signal_ = 0;
   return true;
 }
 
 void CServiceProcess::Kill() {
   // Until it is reaped its pid, and so its group, names no other process.
-  if (m_pid > 0 && !m_reaped) {
-    ::kill(-m_pid, SIGKILL);
-    ::kill(m_pid, SIGKILL);
+  if (pid_ > 0 && !reaped_) {
+    ::kill(-pid_, SIGKILL);
+    ::kill(pid_, SIGKILL);
   }
 }
 
 bool CServiceProcess::Ended(bool wait) {
-  if (m_pid <= 0 || m_reaped) return true;
+  if (pid_ <= 0 || reaped_) return true;
   int status = 0;
   pid_t ended = 0;
   do {
-    ended = ::waitpid(m_pid, &status, wait ? 0 : WNOHANG);
+    ended = ::waitpid(pid_, &status, wait ? 0 : WNOHANG);
   } while (ended < 0 && errno == EINTR);
   if (ended == 0) return false;
-  m_reaped = true;
-  if (ended == m_pid) {
-    if (WIFEXITED(status)) m_exitCode = WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) m_signal = WTERMSIG(status);
+  reaped_ = true;
+  if (ended == pid_) {
+    if (WIFEXITED(status)) exitCode_ = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) signal_ = WTERMSIG(status);
   }
   return true;
 }
 
 void CServiceProcess::Stop() {
-  if (m_pid > 0) {
+  if (pid_ > 0) {
     Kill();
     Ended(true);
   }
-  m_pid = -1;
-  CloseFd(m_socket);
-  CloseFd(m_output);
+  pid_ = -1;
+  CloseFd(socket_);
+  CloseFd(output_);
 }
 
 bool WriteFrame(int fd, std::string_view bytes) {
@@ -164,15 +164,15 @@ bool WriteFrame(int fd, std::string_view bytes) {
 }
 
 bool CFrameReader::Add(std::string_view bytes) {
-  if (m_failed) return false;
-  m_buffer.append(bytes);
-  if (m_buffer.size() >= 4) {
+  if (failed_) return false;
+  buffer_.append(bytes);
+  if (buffer_.size() >= 4) {
     std::uint32_t length = 0;
     for (int i = 3; i >= 0; --i)
-      length = (length << 8) | static_cast<unsigned char>(m_buffer[static_cast<std::size_t>(i)]);
-    if (length > m_limit) {
-      m_failed = true;
-      m_buffer.clear();
+      length = (length << 8) | static_cast<unsigned char>(buffer_[static_cast<std::size_t>(i)]);
+    if (length > limit_) {
+      failed_ = true;
+      buffer_.clear();
       return false;
     }
   }
@@ -180,13 +180,13 @@ bool CFrameReader::Add(std::string_view bytes) {
 }
 
 bool CFrameReader::Next(std::string& frame) {
-  if (m_failed || m_buffer.size() < 4) return false;
+  if (failed_ || buffer_.size() < 4) return false;
   std::uint32_t length = 0;
   for (int i = 3; i >= 0; --i)
-    length = (length << 8) | static_cast<unsigned char>(m_buffer[static_cast<std::size_t>(i)]);
-  if (m_buffer.size() - 4 < length) return false;
-  frame.assign(m_buffer, 4, length);
-  m_buffer.erase(0, 4 + static_cast<std::size_t>(length));
+    length = (length << 8) | static_cast<unsigned char>(buffer_[static_cast<std::size_t>(i)]);
+  if (buffer_.size() - 4 < length) return false;
+  frame.assign(buffer_, 4, length);
+  buffer_.erase(0, 4 + static_cast<std::size_t>(length));
   // The next frame's length is checked as soon as it is there.
   Add({});
   return true;

@@ -32,11 +32,11 @@ class CServiceProcess {
 
   // Starts argv[0] (an absolute path); false when it could not be started (nothing is left running).
   bool Start(const std::vector<std::string>& argv, const SServiceOptions& options);
-  bool Started() const { return m_pid > 0; }
-  int Pid() const { return m_pid; }
+  bool Started() const { return pid_ > 0; }
+  int Pid() const { return pid_; }
   // This side's end of the socket pair, and the read end of the helper's output pipe (-1 before a start).
-  int Socket() const { return m_socket; }
-  int OutputStream() const { return m_output; }
+  int Socket() const { return socket_; }
+  int OutputStream() const { return output_; }
   // SIGKILL to the helper's process group.
   void Kill();
   // Kills, reaps and closes everything; the object can start again.
@@ -44,16 +44,16 @@ class CServiceProcess {
   // True when the helper has ended (then reaped); with wait, blocks until it has.
   bool Ended(bool wait);
   // How it ended: the exit code (-1 when killed by a signal), the signal (0 when it exited).
-  int ExitCode() const { return m_exitCode; }
-  int Signal() const { return m_signal; }
+  int ExitCode() const { return exitCode_; }
+  int Signal() const { return signal_; }
 
  private:
-  int m_pid = -1;
-  int m_socket = -1;
-  int m_output = -1;
-  bool m_reaped = false;
-  int m_exitCode = -1;
-  int m_signal = 0;
+  int pid_ = -1;
+  int socket_ = -1;
+  int output_ = -1;
+  bool reaped_ = false;
+  int exitCode_ = -1;
+  int signal_ = 0;
 };
 
 // Writes the whole frame (length and bytes); false when the other end is gone.
@@ -63,19 +63,19 @@ bool WriteFrame(int fd, std::string_view bytes);
 // a frame, is an error (nothing of it is kept).
 class CFrameReader {
  public:
-  explicit CFrameReader(std::size_t limit) : m_limit(limit) {}
+  explicit CFrameReader(std::size_t limit) : limit_(limit) {}
   // Adds bytes read from the stream; false once the stream is in error.
   bool Add(std::string_view bytes);
   // Takes the next whole frame; false when there is none yet.
   bool Next(std::string& frame);
-  bool Failed() const { return m_failed; }
+  bool Failed() const { return failed_; }
   // Bytes held of a frame not yet whole.
-  bool Pending() const { return !m_buffer.empty(); }
+  bool Pending() const { return !buffer_.empty(); }
 
  private:
-  std::size_t m_limit;
-  std::string m_buffer;
-  bool m_failed = false;
+  std::size_t limit_;
+  std::string buffer_;
+  bool failed_ = false;
 };
 
 enum class EWaitResult { Readable, TimedOut, Failed };
