@@ -167,4 +167,18 @@ void BM_WholeReportPdf(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeReportPdf)->Arg(1)->Arg(5)->Arg(10)->Arg(26)->Unit(benchmark::kMillisecond);
 
+// Both as the report command does them, beside the goal for the whole (goal_ms).
+void BM_WholeReportBuildAndPdf(benchmark::State& state) {
+  platform::win::System().Reset();
+  const CStr& path = World().SampleOf(state.range(0), state);
+  const CFileSpec file(CStr::FromUtf8((World().folder / "whole.pdf").string()));
+  for (auto _ : state) {
+    CReportModelView view(BuildReport(path), CFileSpec());
+    benchmark::DoNotOptimize(view.ExportReportModel(file));
+  }
+  state.counters["goal_ms"] = 50;
+  platform::win::System().Reset();
+}
+BENCHMARK(BM_WholeReportBuildAndPdf)->Arg(1)->Arg(5)->Arg(10)->Arg(26)->Unit(benchmark::kMillisecond);
+
 }  // namespace
