@@ -180,6 +180,13 @@ struct PainterDeviceContext::Impl {
   mutable FontHandle widthsOf;
   mutable std::unordered_map<std::u16string, int>* widths = nullptr;
   static constexpr size_t kMostCachedWidths = 50000;
+  // The Qt pen of the last pen pass and the solid brush of the last fill, kept for the next shape with the
+  // same pen or colour (a plot draws thousands of markers with one of each); the outline path of a polygon.
+  Pen passPenOf{PS_NULL, -1, 0};
+  QPen passPen;
+  ColorRef solidBrushOf = 0;
+  QBrush solidBrush;
+  QPainterPath polygonPath;
 
   ~Impl() {
     if (target == Target::Image || !docStarted) return;
@@ -267,10 +274,21 @@ struct PainterDeviceContext::Impl {
   }
 
   // The pen's own pass: its colour, with the dash pattern of a dashed pen.
-  QPen PenPass() const {
-    QPen q = MakeQPen(state->pen.color);
-    if (IsDashed()) q.setDashPattern(DashPattern(state->pen.style));
-    return q;
+  const QPen& PenPass() {
+    if (!(passPenOf == state->pen)) {
+      passPen = MakeQPen(state->pen.color);
+      if (IsDashed()) passPen.setDashPattern(DashPattern(state->pen.style));
+      passPenOf = state->pen;
+    }
+    return passPen;
+  }
+
+  const QBrush& SolidBrush(ColorRef color) {
+    if (solidBrush.style() != Qt::SolidPattern || solidBrushOf != color) {
+      solidBrush = QBrush(Color(color));
+      solidBrushOf = color;
+    }
+    return solidBrush;
   }
 
   // Strokes with the pen: draw() is called once per pass (the opaque gaps of a dashed pen first).
@@ -294,8 +312,14 @@ struct PainterDeviceContext::Impl {
     if (!Active()) return true;
     if (brush.style == BS_HATCHED || (IsDashed() && state->bkMode == OPAQUE && state->pen.style != PS_NULL))
       return false;
-    UsePen(state->pen.style == PS_NULL ? QPen(Qt::NoPen) : PenPass());
-    UseBrush(brush.style == BS_SOLID ? QBrush(Color(brush.color)) : QBrush(Qt::NoBrush));
+    if (state->pen.style == PS_NULL)
+      UsePen(QPen(Qt::NoPen));
+    else
+      UsePen(PenPass());
+    if (brush.style == BS_SOLID)
+      UseBrush(SolidBrush(brush.color));
+    else
+      UseBrush(QBrush(Qt::NoBrush));
     painter.drawPath(path);
     return true;
   }
@@ -464,13 +488,15 @@ void PainterDeviceContext::Polyline(std::span<const Point> points) {
 
 void PainterDeviceContext::Polygon(std::span<const Point> points) {
   if (points.size() < 2) return;
-  QPolygon poly = ToQPolygon(points);
-  QPainterPath area;
+  QPainterPath& area = impl_->polygonPath;
+  area.clear();
   area.setFillRule(Qt::OddEvenFill);
-  area.addPolygon(poly);
+  area.moveTo(points[0].x, points[0].y);
+  for (size_t i = 1; i < points.size(); ++i) area.lineTo(points[i].x, points[i].y);
   area.closeSubpath();
   if (impl_->FillAndStroke(area)) return;
   impl_->Fill(area);
+  QPolygon poly = ToQPolygon(points);
   poly << poly.front();
   impl_->Stroke([&] { impl_->painter.drawPolyline(poly); });
 }
