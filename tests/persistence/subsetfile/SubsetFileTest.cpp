@@ -1,4 +1,7 @@
 #include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -347,6 +350,38 @@ TEST_F(SubsetFileTest, AKeepOpenScopeKeepsAReadStreamOpen) {
   }
   EXPECT_TRUE(file.Reopen());
   EXPECT_EQ(readBack(), "new");
+}
+
+// A read-all scope holds the shared lock of a file opened for reading over all its reads (no writer gets in
+// between them); a writable file takes none.
+TEST_F(SubsetFileTest, AReadAllScopeLocksAReadFileOverItsReads) {
+  for (const char* name : {"r.smp", "w.smp"}) {
+    CSubsetFile made(Path(name), SHVIIdentity(), CSubsetFile::kModeCreate);
+    CTestRecord record(300, "kept");
+    ASSERT_TRUE(made.WriteSubset(record));
+  }
+  // Whether a writer could take the file's lock now, through an open of its own.
+  const auto writerCanLock = [&](const char* name) {
+    const int fd = ::open((dir / name).c_str(), O_RDONLY);
+    const bool locked = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    if (fd >= 0) ::close(fd);
+    return locked;
+  };
+  CSubsetFile file(Path("r.smp"), SHVIIdentity(), CSubsetFile::kModeRead);
+  CSubsetFile writable(Path("w.smp"), SHVIIdentity(), CSubsetFile::kModeReadWrite);
+  ASSERT_TRUE(file.IsOpened() && writable.IsOpened());
+  {
+    const CSubsetFile::CReadAllScope readAll(&file);
+    const CSubsetFile::CReadAllScope writableReadAll(&writable);
+    for (int i = 0; i < 2; ++i) {
+      CTestRecord record(300);
+      ASSERT_TRUE(file.ReadSubsetFromFile(record));
+      EXPECT_EQ(record.data, "kept");
+      EXPECT_FALSE(writerCanLock("r.smp")) << "between reads " << i;
+    }
+    EXPECT_TRUE(writerCanLock("w.smp"));
+  }
+  EXPECT_TRUE(writerCanLock("r.smp"));
 }
 
 TEST_F(SubsetFileTest, OlderLayoutsRead) {
