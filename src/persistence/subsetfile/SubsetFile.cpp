@@ -515,12 +515,16 @@ bool CSubsetFile::WriteSubset(CFileHVI& subset) {
 
 bool CSubsetFile::Lock(bool exclusive) {
   if (!HasStream()) return false;
-  // A file under its temporary name is seen by no other writer.
-  if (m_lockDepth == 0 && m_tempPath.empty() && !(exclusive ? m_stream.LockExclusive() : m_stream.LockShared())) {
-    ReportError(ErrnoOr(errno));
-    return false;
+  // A file under its temporary name is seen by no other writer. A write inside a shared lock turns it into
+  // the exclusive one (until the outermost lock ends); another writer may commit in between.
+  if (m_tempPath.empty() && (m_lockDepth == 0 || (exclusive && !m_lockExclusive))) {
+    if (!(exclusive ? m_stream.LockExclusive() : m_stream.LockShared())) {
+      ReportError(ErrnoOr(errno));
+      return false;
+    }
+    m_lockExclusive = exclusive;
+    m_refreshedInLock = false;
   }
-  if (m_lockDepth == 0) m_refreshedInLock = false;
   ++m_lockDepth;
   return true;
 }
@@ -528,6 +532,7 @@ bool CSubsetFile::Lock(bool exclusive) {
 void CSubsetFile::Unlock() {
   if (m_lockDepth > 0 && --m_lockDepth == 0) {
     m_stream.Unlock();
+    m_lockExclusive = false;
     m_refreshedInLock = false;
   }
 }

@@ -132,12 +132,11 @@ class CSubsetFile : public CBaseHVI, public CSubsetFileErrorNotifyInterface {
    private:
     CSubsetFile* m_file;
   };
-  // Holds the shared lock of a file opened for reading while its parts are read one after the other: one lock,
-  // and one look whether another writer changed the file, for all of them. Nothing on a writable file.
+  // Holds the file's shared lock while a document's parts are read one after the other: one lock, and one look
+  // whether another writer changed the file, for all of them (a write meanwhile takes the exclusive lock).
   class CReadAllScope {
    public:
-    explicit CReadAllScope(CSubsetFile* file)
-        : m_file(file && file->IsReadOnly() && file->HasStream() && file->Lock(false) ? file : nullptr) {}
+    explicit CReadAllScope(CSubsetFile* file) : m_file(file && file->HasStream() && file->Lock(false) ? file : nullptr) {}
     ~CReadAllScope() {
       if (m_file) m_file->Unlock();
     }
@@ -282,7 +281,8 @@ class CSubsetFile : public CBaseHVI, public CSubsetFileErrorNotifyInterface {
   std::set<uint16_t> m_pendingDeletes;  // deleted in memory since the last commit
   std::string m_tempPath;               // a new file's name until its first commit
   int m_lockDepth = 0;
-  bool m_refreshedInLock = false;  // the outermost lock held has seen the disk's state
+  bool m_lockExclusive = false;    // the lock held is the exclusive one
+  bool m_refreshedInLock = false;  // the lock held has seen the disk's state
   int m_keepOpen = 0;
   std::string m_storedState;  // header and directory block as read or committed
   uint32_t m_storedEnd = 0;   // end of the used data of the stored state
