@@ -136,7 +136,8 @@ class CSubsetFile : public CBaseHVI, public CSubsetFileErrorNotifyInterface {
   // whether another writer changed the file, for all of them (a write meanwhile takes the exclusive lock).
   class CReadAllScope {
    public:
-    explicit CReadAllScope(CSubsetFile* file) : m_file(file && file->HasStream() && file->Lock(false) ? file : nullptr) {}
+    explicit CReadAllScope(CSubsetFile* file)
+        : m_file(file && file->HasStream() && file->Lock(false) ? file : nullptr) {}
     ~CReadAllScope() {
       if (m_file) m_file->Unlock();
     }

@@ -18,6 +18,7 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
 #include <zlib.h>
 
 #include "platform/os/files/ReplaceFile.h"
