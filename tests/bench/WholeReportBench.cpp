@@ -1,5 +1,6 @@
 // The whole isotherm report of one sample on disk, alone and with 4, 9 and 25 overlay files (1, 5, 10 and 26
-// data sets of 50 points): the report run that builds the model, the layout of its pages for an A4 sheet, and the PDF.
+// data sets, the measured isotherms of tests/data/isotherms in turn, imported as tables): the report run that
+// builds the model, the layout of its pages for an A4 sheet, and the PDF. Run from the source folder.
 #include <cstddef>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/settings/OptionKeyNotify.h"
+#include "calc/KernelSystems.h"
 #include "persistence/files/FileManager.h"
 #include "persistence/subsets/SubsetRegistry.h"
 #include "platform/picture/PainterDeviceContext.h"
@@ -29,7 +31,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr size_t kWholeReportPoints = 50;
+// cm³ STP per mmol.
+constexpr double kStpPerMmol = 22.414;
 
 // The standard report types' option key, on.
 class CStandardKeys : public COptionKeyNotify {
@@ -51,13 +54,15 @@ struct SReportWorld {
     InstallIsothermReportType();
     BuildDefaultReportList(CFileSpec(CStr::FromUtf8(folder.string() + "/")), CStr(u"Aldrane"));
     InstallReportOptionsFactories();
+    for (const char* name : calctest::kMeasuredIsotherms)
+      isotherms.push_back(calctest::AdsorptionBranch(fs::current_path().string(), name, true));
     for (int i = 1; i <= CGasAdsReportGen::kOverlaySlots; ++i)
-      overlays.push_back(MakeSample("O" + std::to_string(i), {}));
-    alone = MakeSample("ALONE", {});
+      overlays.push_back(MakeSample("O" + std::to_string(i), isotherms[static_cast<size_t>(i) % 3], {}));
+    alone = MakeSample("ALONE", isotherms[0], {});
     for (const ptrdiff_t count : {4, 9})
-      withSome.push_back(
-          MakeSample("S" + std::to_string(count), std::vector<CStr>(overlays.begin(), overlays.begin() + count)));
-    withOverlays = MakeSample("S0", overlays);
+      withSome.push_back(MakeSample("S" + std::to_string(count), isotherms[0],
+                                    std::vector<CStr>(overlays.begin(), overlays.begin() + count)));
+    withOverlays = MakeSample("S0", isotherms[0], overlays);
   }
   // ALDRANE_BENCH_KEEP keeps the files (the samples and the last PDF) for a look.
   ~SReportWorld() {
@@ -65,22 +70,19 @@ struct SReportWorld {
     if (!std::getenv("ALDRANE_BENCH_KEEP")) fs::remove_all(folder, ec);
   }
 
-  // A sample of 35 adsorption and 15 desorption points that reports the isotherm (every plot with overlays).
-  CStr MakeSample(const std::string& name, const std::vector<CStr>& overlayPaths) {
+  // A sample of the measured isotherm that reports the isotherm (every plot with overlays).
+  CStr MakeSample(const std::string& name, const calctest::SMeasuredBranch& isotherm,
+                  const std::vector<CStr>& overlayPaths) {
     const CFileSpec path(CStr::FromUtf8((folder / (name + ".SMP")).string()));
     CGasAdsSample sample(path, kHVIEditing);
     sample.GetGasAdsSmpInfo()->SetLineText(0, CStr::FromUtf8("Sample " + name));
-    std::vector<double> relative;
     std::vector<double> adsorbed;
-    for (size_t i = 0; i < kWholeReportPoints; ++i) {
-      const double p =
-          i < 35 ? 0.01 + 0.98 * static_cast<double>(i) / 34.0 : 0.99 - 0.9 * static_cast<double>(i - 34) / 15.0;
-      relative.push_back(p);
-      adsorbed.push_back(150.0 * p / (1.0 + 3.0 * p) + 20.0 * p * p);
-    }
+    for (const double q : isotherm.quantities) adsorbed.push_back(q * kStpPerMmol);
     // As a table of relative pressures and quantities is imported: the doses that give these quantities
     // with the sample's own free space, which the report's reduction starts from.
-    sample.GetCollectedData()->ImportTextPoints(true, relative, adsorbed);
+    if (sample.GetCollectedData()->ImportTextPoints(true, isotherm.pressures, adsorbed) !=
+        static_cast<int>(adsorbed.size()))
+      imported = false;
     auto* options = dynamic_cast<CGasAdsReportOpt*>(sample.GetReportOptions());
     std::vector<CStr> names = overlayPaths;
     options->GetOverlayList()->Assign(names);
@@ -93,7 +95,8 @@ struct SReportWorld {
     sample.SaveAsFile(CFileSpec());
     return path.GetFullPath();
   }
-  const CStr& SampleOf(int64_t dataSets) const {
+  const CStr& SampleOf(int64_t dataSets, benchmark::State& state) const {
+    if (!imported || isotherms[0].pressures.empty()) state.SkipWithError("the isotherms were not imported");
     switch (dataSets) {
       case 1: return alone;
       case 5: return withSome[0];
@@ -103,6 +106,8 @@ struct SReportWorld {
   }
 
   CStandardKeys keys;
+  std::vector<calctest::SMeasuredBranch> isotherms;
+  bool imported = true;  // every sample has its isotherm's points
   fs::path folder;
   std::vector<CStr> overlays;
   CStr alone;
@@ -128,7 +133,7 @@ std::shared_ptr<CReportModel> BuildReport(const CStr& path) {
 }
 
 void BM_WholeReportBuild(benchmark::State& state) {
-  const CStr& path = World().SampleOf(state.range(0));
+  const CStr& path = World().SampleOf(state.range(0), state);
   size_t pages = 0;
   for (auto _ : state) pages = BuildReport(path)->GetPageCount();
   state.counters["pages"] = static_cast<double>(pages);
@@ -137,7 +142,7 @@ BENCHMARK(BM_WholeReportBuild)->Arg(1)->Arg(5)->Arg(10)->Arg(26)->Unit(benchmark
 
 void BM_WholeReportLayout(benchmark::State& state) {
   platform::win::System().Reset();
-  const std::shared_ptr<CReportModel> model = BuildReport(World().SampleOf(state.range(0)));
+  const std::shared_ptr<CReportModel> model = BuildReport(World().SampleOf(state.range(0), state));
   CReportModelView view(model, CFileSpec());
   auto dc = platform::win::PainterDeviceContext::OverPdf({(World().folder / "layout.pdf").string(), 96});
   int32_t sheets = 0;
@@ -153,7 +158,7 @@ BENCHMARK(BM_WholeReportLayout)->Arg(1)->Arg(5)->Arg(10)->Arg(26)->Unit(benchmar
 // The export of a built model: layout, drawing and the PDF file.
 void BM_WholeReportPdf(benchmark::State& state) {
   platform::win::System().Reset();
-  const std::shared_ptr<CReportModel> model = BuildReport(World().SampleOf(state.range(0)));
+  const std::shared_ptr<CReportModel> model = BuildReport(World().SampleOf(state.range(0), state));
   CReportModelView view(model, CFileSpec());
   const CFileSpec file(CStr::FromUtf8((World().folder / "report.pdf").string()));
   for (auto _ : state) benchmark::DoNotOptimize(view.ExportReportModel(file));
@@ -161,5 +166,19 @@ void BM_WholeReportPdf(benchmark::State& state) {
   platform::win::System().Reset();
 }
 BENCHMARK(BM_WholeReportPdf)->Arg(1)->Arg(5)->Arg(10)->Arg(26)->Unit(benchmark::kMillisecond);
+
+// Both as the report command does them, beside the goal for the whole (goal_ms).
+void BM_WholeReportBuildAndPdf(benchmark::State& state) {
+  platform::win::System().Reset();
+  const CStr& path = World().SampleOf(state.range(0), state);
+  const CFileSpec file(CStr::FromUtf8((World().folder / "whole.pdf").string()));
+  for (auto _ : state) {
+    CReportModelView view(BuildReport(path), CFileSpec());
+    benchmark::DoNotOptimize(view.ExportReportModel(file));
+  }
+  state.counters["goal_ms"] = 50;
+  platform::win::System().Reset();
+}
+BENCHMARK(BM_WholeReportBuildAndPdf)->Arg(1)->Arg(5)->Arg(10)->Arg(26)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -37,13 +37,15 @@ inline SDFTModelFile PublishedKernel(const std::string& sourceDir) {
   return file;
 }
 
-// The adsorption branch of a measured isotherm: relative pressures and mmol/g.
+// The adsorption branch of a measured isotherm (or the whole isotherm, desorption after it): relative
+// pressures and mmol/g.
 struct SMeasuredBranch {
   std::vector<double> pressures;
   std::vector<double> quantities;
 };
 
-inline SMeasuredBranch AdsorptionBranch(const std::string& sourceDir, const std::string& name) {
+inline SMeasuredBranch AdsorptionBranch(const std::string& sourceDir, const std::string& name,
+                                        bool withDesorption = false) {
   SMeasuredBranch branch;
   std::ifstream in(sourceDir + "/tests/data/isotherms/" + name);
   std::string line;
@@ -54,7 +56,7 @@ inline SMeasuredBranch AdsorptionBranch(const std::string& sourceDir, const std:
     std::getline(cells, p, ',');
     std::getline(cells, q, ',');
     std::getline(cells, kind, ',');
-    if (kind.rfind("adsorption", 0) != 0) continue;
+    if (!withDesorption && kind.rfind("adsorption", 0) != 0) continue;
     branch.pressures.push_back(std::stod(p));
     branch.quantities.push_back(std::stod(q));
   }

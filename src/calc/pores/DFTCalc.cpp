@@ -183,9 +183,14 @@ void CDFTCalc::Fit(CDFTModel& model, bool logSpacing) {
   double largest = 0;
   for (uint32_t r = 0; r < p; ++r) largest = std::max(largest, rhs[r]);
   CNumNNLS nnls(&system, &rhs);
-  nnls.SetStartMode(CNumNNLS::kAllFree);
+  // With more pressures than widths (a measured isotherm on a kernel) the all-free start factors every width,
+  // then drops most of them again round by round and adds them back one by one: the solve starts from none
+  // there, its entering test tight enough to end where the free start ends (scipy's nnls, to 1e-7). A square
+  // or wide system, whose free start may settle on another of its solutions, keeps the free start.
+  const bool fromZero = p > m;
+  nnls.SetStartMode(fromZero ? CNumNNLS::kAllZero : CNumNNLS::kAllFree);
   nnls.SetTolerance(1e-7);
-  nnls.SetGradientThreshold(1e-5 * largest);
+  nnls.SetGradientThreshold((fromZero ? 1e-11 : 1e-5) * largest);
   nnls.SetMaxIterations(100);
   nnls.Run();
   const CDoubleArray& x = nnls.GetSolution();

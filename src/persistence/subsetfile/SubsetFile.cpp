@@ -286,7 +286,7 @@ bool CSubsetFile::ReadSubsetFromFile(CFileHVI& subset) {
   const uint16_t type = subset.GetSubsetType();
   SLockScope lock(*this, false);
   // A read that fails is not shown here: the reader says what it could not read.
-  int error = lock.m_locked && !RefreshFromDisk() ? m_lastError : ReadBlock(type, subset, false);
+  int error = lock.m_locked && !RefreshForRead() ? m_lastError : ReadBlock(type, subset, false);
   if (error == 0) return true;
   m_lastError = error;
   // Only a file that is not on disk yet takes its subsets from the application file; a file on disk is read
@@ -515,17 +515,32 @@ bool CSubsetFile::WriteSubset(CFileHVI& subset) {
 
 bool CSubsetFile::Lock(bool exclusive) {
   if (!HasStream()) return false;
-  // A file under its temporary name is seen by no other writer.
-  if (m_lockDepth == 0 && m_tempPath.empty() && !(exclusive ? m_stream.LockExclusive() : m_stream.LockShared())) {
-    ReportError(ErrnoOr(errno));
-    return false;
+  // A file under its temporary name is seen by no other writer. A write inside a shared lock turns it into
+  // the exclusive one (until the outermost lock ends); another writer may commit in between.
+  if (m_tempPath.empty() && (m_lockDepth == 0 || (exclusive && !m_lockExclusive))) {
+    if (!(exclusive ? m_stream.LockExclusive() : m_stream.LockShared())) {
+      ReportError(ErrnoOr(errno));
+      return false;
+    }
+    m_lockExclusive = exclusive;
+    m_refreshedInLock = false;
   }
   ++m_lockDepth;
   return true;
 }
 
 void CSubsetFile::Unlock() {
-  if (m_lockDepth > 0 && --m_lockDepth == 0) m_stream.Unlock();
+  if (m_lockDepth > 0 && --m_lockDepth == 0) {
+    m_stream.Unlock();
+    m_lockExclusive = false;
+    m_refreshedInLock = false;
+  }
+}
+
+bool CSubsetFile::RefreshForRead() {
+  if (m_refreshedInLock) return true;
+  m_refreshedInLock = RefreshFromDisk();
+  return m_refreshedInLock;
 }
 
 std::string CSubsetFile::ReadStoredState() {

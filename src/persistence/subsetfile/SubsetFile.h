@@ -132,6 +132,21 @@ class CSubsetFile : public CBaseHVI, public CSubsetFileErrorNotifyInterface {
    private:
     CSubsetFile* m_file;
   };
+  // Holds the file's shared lock while a document's parts are read one after the other: one lock, and one look
+  // whether another writer changed the file, for all of them (a write meanwhile takes the exclusive lock).
+  class CReadAllScope {
+   public:
+    explicit CReadAllScope(CSubsetFile* file)
+        : m_file(file && file->HasStream() && file->Lock(false) ? file : nullptr) {}
+    ~CReadAllScope() {
+      if (m_file) m_file->Unlock();
+    }
+    CReadAllScope(const CReadAllScope&) = delete;
+    CReadAllScope& operator=(const CReadAllScope&) = delete;
+
+   private:
+    CSubsetFile* m_file;
+  };
   bool RewindStream();
   bool ReadSubset(CFileHVI& subset, bool shared);
   bool ReadSubsetFromFile(CFileHVI& subset);
@@ -233,6 +248,8 @@ class CSubsetFile : public CBaseHVI, public CSubsetFileErrorNotifyInterface {
   bool Lock(bool exclusive);
   void Unlock();
   bool RefreshFromDisk();
+  // RefreshFromDisk once under the lock held: a shared lock keeps other writers out until it is let go.
+  bool RefreshForRead();
   // Remembers the stored header and directory bytes that the directory in memory stands for.
   void RememberDiskState();
   std::string ReadStoredState();
@@ -265,6 +282,8 @@ class CSubsetFile : public CBaseHVI, public CSubsetFileErrorNotifyInterface {
   std::set<uint16_t> m_pendingDeletes;  // deleted in memory since the last commit
   std::string m_tempPath;               // a new file's name until its first commit
   int m_lockDepth = 0;
+  bool m_lockExclusive = false;    // the lock held is the exclusive one
+  bool m_refreshedInLock = false;  // the lock held has seen the disk's state
   int m_keepOpen = 0;
   std::string m_storedState;  // header and directory block as read or committed
   uint32_t m_storedEnd = 0;   // end of the used data of the stored state

@@ -19,17 +19,52 @@
 #include <utility>
 #include <vector>
 
+#include <zlib.h>
+
 #include "platform/os/files/ReplaceFile.h"
 #include "platform/os/OsText.h"
 #include "platform/picture/GuiApplication.h"
 #include "platform/picture/ImageDeviceContext.h"
 #include "platform/picture/PainterFontMetrics.h"
 
+namespace {
+
+// The deflate level of the streams zlib starts on this thread; -1: the caller's own.
+thread_local int pdfDeflateLevel = -1;
+
+}  // namespace
+
+// Qt's PDF engine deflates every page stream and embedded font at zlib's default level (6), which took a third
+// of the time of an export of pages full of plots; level 1 takes a quarter of that for files about 1.5 times
+// the size. The engine has no setting for it, so the program defines zlib's stream initialiser (the dynamic
+// linker binds Qt's call to the executable's definition before the library's): inside a PdfDeflateScope it
+// starts the stream at level 1, elsewhere it is zlib's own.
+extern "C" __attribute__((visibility("default"))) int deflateInit_(z_streamp stream, int level, const char* version,
+                                                                   int streamSize) {
+  constexpr int kMemoryLevel = 8;  // zlib's default
+  return deflateInit2_(stream, pdfDeflateLevel >= 0 ? pdfDeflateLevel : level, Z_DEFLATED, MAX_WBITS, kMemoryLevel,
+                       Z_DEFAULT_STRATEGY, version, streamSize);
+}
+
 namespace platform::win {
 
 namespace {
 
 enum class Target { Image, Pdf, Printer };
+
+// The PDF engine's page and font streams deflated at the fastest level while the scope is open.
+class PdfDeflateScope {
+ public:
+  explicit PdfDeflateScope(bool pdf) : m_saved(pdfDeflateLevel) {
+    if (pdf) pdfDeflateLevel = Z_BEST_SPEED;
+  }
+  ~PdfDeflateScope() { pdfDeflateLevel = m_saved; }
+  PdfDeflateScope(const PdfDeflateScope&) = delete;
+  PdfDeflateScope& operator=(const PdfDeflateScope&) = delete;
+
+ private:
+  int m_saved;
+};
 
 QColor ToQColor(ColorRef c) {
   return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF));
@@ -146,6 +181,13 @@ struct PainterDeviceContext::Impl {
   mutable FontHandle widthsOf;
   mutable std::unordered_map<std::u16string, int>* widths = nullptr;
   static constexpr size_t kMostCachedWidths = 50000;
+  // The Qt pen of the last pen pass and the solid brush of the last fill, kept for the next shape with the
+  // same pen or colour (a plot draws thousands of markers with one of each); the outline path of a polygon.
+  Pen passPenOf{PS_NULL, -1, 0};
+  QPen passPen;
+  ColorRef solidBrushOf = 0;
+  QBrush solidBrush;
+  QPainterPath polygonPath;
 
   ~Impl() {
     if (target == Target::Image || !docStarted) return;
@@ -233,10 +275,21 @@ struct PainterDeviceContext::Impl {
   }
 
   // The pen's own pass: its colour, with the dash pattern of a dashed pen.
-  QPen PenPass() const {
-    QPen q = MakeQPen(state->pen.color);
-    if (IsDashed()) q.setDashPattern(DashPattern(state->pen.style));
-    return q;
+  const QPen& PenPass() {
+    if (!(passPenOf == state->pen)) {
+      passPen = MakeQPen(state->pen.color);
+      if (IsDashed()) passPen.setDashPattern(DashPattern(state->pen.style));
+      passPenOf = state->pen;
+    }
+    return passPen;
+  }
+
+  const QBrush& SolidBrush(ColorRef color) {
+    if (solidBrush.style() != Qt::SolidPattern || solidBrushOf != color) {
+      solidBrush = QBrush(Color(color));
+      solidBrushOf = color;
+    }
+    return solidBrush;
   }
 
   // Strokes with the pen: draw() is called once per pass (the opaque gaps of a dashed pen first).
@@ -260,8 +313,14 @@ struct PainterDeviceContext::Impl {
     if (!Active()) return true;
     if (brush.style == BS_HATCHED || (IsDashed() && state->bkMode == OPAQUE && state->pen.style != PS_NULL))
       return false;
-    UsePen(state->pen.style == PS_NULL ? QPen(Qt::NoPen) : PenPass());
-    UseBrush(brush.style == BS_SOLID ? QBrush(Color(brush.color)) : QBrush(Qt::NoBrush));
+    if (state->pen.style == PS_NULL)
+      UsePen(QPen(Qt::NoPen));
+    else
+      UsePen(PenPass());
+    if (brush.style == BS_SOLID)
+      UseBrush(SolidBrush(brush.color));
+    else
+      UseBrush(QBrush(Qt::NoBrush));
     painter.drawPath(path);
     return true;
   }
@@ -430,13 +489,15 @@ void PainterDeviceContext::Polyline(std::span<const Point> points) {
 
 void PainterDeviceContext::Polygon(std::span<const Point> points) {
   if (points.size() < 2) return;
-  QPolygon poly = ToQPolygon(points);
-  QPainterPath area;
+  QPainterPath& area = impl_->polygonPath;
+  area.clear();
   area.setFillRule(Qt::OddEvenFill);
-  area.addPolygon(poly);
+  area.moveTo(points[0].x, points[0].y);
+  for (size_t i = 1; i < points.size(); ++i) area.lineTo(points[i].x, points[i].y);
   area.closeSubpath();
   if (impl_->FillAndStroke(area)) return;
   impl_->Fill(area);
+  QPolygon poly = ToQPolygon(points);
   poly << poly.front();
   impl_->Stroke([&] { impl_->painter.drawPolyline(poly); });
 }
@@ -591,6 +652,7 @@ bool PainterDeviceContext::StartPage() {
   if (!d.docStarted) return d.Fail(u"No document is being written.");
   if (d.pageOpen) return true;
   if (d.pages > 0) {
+    const PdfDeflateScope deflate(d.pdf != nullptr);  // the finished page is written out
     const bool ok = d.pdf ? d.pdf->newPage() : d.printer->newPage();
     if (!ok) return d.Fail(u"A new page cannot be started.");
     d.ApplyClip();
@@ -614,7 +676,11 @@ bool PainterDeviceContext::EndDoc() {
   if (!d.docStarted) return d.Fail(u"No document is being written.");
   d.docStarted = false;
   d.pageOpen = false;
-  const bool ended = d.painter.end();
+  bool ended = false;
+  {
+    const PdfDeflateScope deflate(d.pdf != nullptr);  // the last page and the fonts
+    ended = d.painter.end();
+  }
   if (d.outputPath.empty()) return ended ? true : d.Fail(u"The document could not be printed.");
   const QByteArray& bytes = d.buffer.data();
   if (!ended || !bytes.trimmed().endsWith("%%EOF")) {

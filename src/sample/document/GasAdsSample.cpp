@@ -125,6 +125,8 @@ void CGasAdsSample::CreateParts() {
   AskHubOnCreate();
   // The parts read the file the document has just opened again.
   const CSubsetFile::CKeepOpenScope keepOpen(GetSubsetFile());
+  // ... under one lock.
+  const CSubsetFile::CReadAllScope readAll(GetSubsetFile());
   // A part that cannot be loaded ends the chain: the later parts stay absent.
   m_info = std::make_unique<CGasAdsSmpInfo>(this);
   if (m_info->IsLoaded()) m_tube = std::make_unique<CSampleTube>(this);

@@ -5,7 +5,10 @@
 #include <sstream>
 #include <utility>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include "common/TempFolder.h"
 #include "foundation/messages/UserMessage.h"
@@ -347,6 +350,49 @@ TEST_F(SubsetFileTest, AKeepOpenScopeKeepsAReadStreamOpen) {
   }
   EXPECT_TRUE(file.Reopen());
   EXPECT_EQ(readBack(), "new");
+}
+
+// A read-all scope holds the file's shared lock over all its reads (no writer gets in between them); a write
+// inside it takes the exclusive lock and is read back.
+TEST_F(SubsetFileTest, AReadAllScopeLocksTheFileOverItsReads) {
+  for (const char* name : {"r.smp", "w.smp"}) {
+    CSubsetFile made(Path(name), SHVIIdentity(), CSubsetFile::kModeCreate);
+    CTestRecord record(300, "kept");
+    ASSERT_TRUE(made.WriteSubset(record));
+  }
+  // Whether another writer (LOCK_EX) or reader (LOCK_SH) could take the file's lock now, through an open of its
+  // own.
+  const auto canLock = [&](const char* name, int operation) {
+    const int fd = ::open((dir / name).c_str(), O_RDONLY);
+    const bool locked = fd >= 0 && ::flock(fd, operation | LOCK_NB) == 0;
+    if (fd >= 0) ::close(fd);
+    return locked;
+  };
+  const auto writerCanLock = [&](const char* name) { return canLock(name, LOCK_EX); };
+  const auto readBack = [](CSubsetFile& file) {
+    CTestRecord record(300);
+    return file.ReadSubsetFromFile(record) ? record.data : "<failed>";
+  };
+  CSubsetFile file(Path("r.smp"), SHVIIdentity(), CSubsetFile::kModeRead);
+  CSubsetFile writable(Path("w.smp"), SHVIIdentity(), CSubsetFile::kModeReadWrite);
+  ASSERT_TRUE(file.IsOpened() && writable.IsOpened());
+  {
+    const CSubsetFile::CReadAllScope readAll(&file);
+    const CSubsetFile::CReadAllScope writableReadAll(&writable);
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_EQ(readBack(file), "kept");
+      EXPECT_FALSE(writerCanLock("r.smp")) << "between reads " << i;
+    }
+    EXPECT_TRUE(canLock("w.smp", LOCK_SH));
+    CTestRecord changed(300, "changed");
+    EXPECT_TRUE(writable.WriteSubset(changed));
+    EXPECT_EQ(readBack(writable), "changed");
+    EXPECT_FALSE(canLock("w.smp", LOCK_SH)) << "the write's exclusive lock is kept to the scope's end";
+  }
+  EXPECT_TRUE(writerCanLock("r.smp"));
+  EXPECT_TRUE(writerCanLock("w.smp"));
+  CSubsetFile reread(Path("w.smp"), SHVIIdentity(), CSubsetFile::kModeRead);
+  EXPECT_EQ(readBack(reread), "changed");
 }
 
 TEST_F(SubsetFileTest, OlderLayoutsRead) {

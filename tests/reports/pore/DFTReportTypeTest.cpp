@@ -1,6 +1,7 @@
 // The DFT report types: records against struct fixtures (data/dft_records.py), runs over a 100 x 100 test
 // kernel whose isotherms are the kernel times a chosen distribution against scipy's nnls of the described
 // system (data/dft_nnls.py), the interactive stepping, the pages and the result rows.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -264,7 +265,14 @@ TEST(DFTColumns, CumulativeCurveIsDrawnWithoutFalling) {
       else if (call.op == platform::win::RecordingDeviceContext::Op::Polyline)
         for (size_t i = 1; i < call.points.size(); ++i) pieces.push_back({call.points[i - 1], call.points[i]});
     }
-    ASSERT_GE(pieces.size(), widths.size() - 1);
+    // The line crosses the plot (points on one straight line are one piece).
+    int left = page.right;
+    int right = page.left;
+    for (const auto& [from, to] : pieces) {
+      left = std::min(left, from.x);
+      right = std::max(right, to.x);
+    }
+    EXPECT_GT(right - left, page.Width() / 2);
     for (const auto& [from, to] : pieces) {
       EXPECT_GE(to.x, from.x);
       EXPECT_LE(to.y, from.y) << "falls from (" << from.x << ", " << from.y << ") to (" << to.x << ", " << to.y << ")";

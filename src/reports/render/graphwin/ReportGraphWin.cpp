@@ -302,6 +302,7 @@ Rect CReportGraphWin::DrawToDC(DeviceContext& dc, int32_t pageIndex) {
   Rebuild(false);
   LayoutPlot(&dc, &part->area);
   Draw(dc);
+  if (IsPrintOnly()) return part->area;
   // Back to the screen layout.
   m_client = saved;
   m_cursors[0] = cursors[0];

@@ -135,6 +135,9 @@ class CReportDataItemViewBase : public TUpdateViewBase<CReportDataItemBase>,
   CReportDataItemViewBase* GetRightNeighbour() const { return m_rightNeighbour; }
   bool IsLayoutDirty() const { return m_layoutDirty; }
   void SetLayoutDirty(bool dirty) { m_layoutDirty = dirty; }
+  // A window made only to print its item, thrown away afterwards: it need not go back to its screen layout.
+  void SetPrintOnly(bool on) { m_printOnly = on; }
+  bool IsPrintOnly() const { return m_printOnly; }
   // One past the lowest bottom (hundredths) of this window and of its neighbours side by side.
   int32_t ChainBottom(int direction) const;
   // Of the same chain, the window whose last page placement lies latest; none without placements.
@@ -186,6 +189,7 @@ class CReportDataItemViewBase : public TUpdateViewBase<CReportDataItemBase>,
   CReportDataItemViewBase* m_anchorAbove = nullptr;
   CReportDataItemViewBase* m_dependentBelow = nullptr;
   bool m_layoutDirty = false;
+  bool m_printOnly = false;
   int32_t m_horzMode = kLinkFree;
   int32_t m_vertMode = kLinkFree;
 };

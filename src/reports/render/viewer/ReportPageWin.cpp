@@ -84,6 +84,7 @@ void CReportPageWin::OnDataChanged(int code) {
     if (!window) {
       window = MakeItemWindow(*item);
       if (!window) continue;
+      window->SetPrintOnly(m_printOnly);
       m_windows.push_back(window);
       window->CreateItemWindow(item, m_hwnd);
       if (isHeader) window->OnDataChanged(kChangeContent);

@@ -33,6 +33,8 @@ class CReportPageWin : public platform::win::WindowHandler,
   platform::win::Hwnd GetHwnd() const { return m_hwnd; }
   bool HasWindow() const;
   int32_t GetMode() const { return m_mode; }
+  // The item windows made from now on only print (SetPrintOnly).
+  void SetPrintOnly() { m_printOnly = true; }
 
   void Attach(CReportPageData* page) override;
   void OnDataChanged(int code) override;
@@ -71,6 +73,7 @@ class CReportPageWin : public platform::win::WindowHandler,
   bool IsHeaderWindow(const CReportDataItemViewBase& window) const;
 
   int32_t m_mode;
+  bool m_printOnly = false;
   platform::win::Hwnd m_hwnd = platform::win::kNoWindow;
   std::vector<std::shared_ptr<CReportDataItemViewBase>> m_windows;
   std::shared_ptr<CReportDataItemViewBase> m_headerWindow;

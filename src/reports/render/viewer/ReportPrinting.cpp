@@ -31,6 +31,7 @@ int32_t CReportModelView::CountPrintPages(DeviceContext& dc) {
   for (CReportPageData* page : pages) {
     auto window = std::make_shared<CReportPageWin>(CReportPageWin::kAllItems);
     window->CreatePageWindow(u"Temp Printing Report", {}, GetHwnd());
+    window->SetPrintOnly();
     window->Attach(page);
     const CReportHeaderData* header = page->GetHeaderItem();
     if (header && header->GetHeight() > kTallHeader && !askedTallHeader) {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <sstream>
@@ -269,6 +270,48 @@ TEST_F(GraphCurvePainterTest, SmoothedRunsAndBars) {
   EXPECT_EQ(rects[0].rect, (platform::win::Rect{10, 70, 30, 100}));
   EXPECT_EQ(rects[1].rect, (platform::win::Rect{30, 50, 50, 100}));
   EXPECT_EQ(rects[2].rect, (platform::win::Rect{50, 30, 70, 100}));
+}
+
+// Points on one straight line go on as one segment; a line that turns back keeps its turning point.
+TEST_F(GraphCurvePainterTest, StraightRunsAreOneSegmentAndTurnsStay) {
+  RecordingDeviceContext dc;
+  Painter(*Curve({1, 2, 3, 4, 3, 2}, {1, 2, 3, 4, 3, 2}))->Draw(dc);
+  const auto polylines = Calls(dc, Op::Polyline);
+  ASSERT_EQ(polylines.size(), 1u);
+  EXPECT_EQ(polylines[0].points, (std::vector<Point>{{10, 90}, {40, 60}, {20, 80}}));
+}
+
+// A smoothed line is drawn through far fewer points than pixel columns, and stays within a pixel of its
+// curve at every column.
+TEST_F(GraphCurvePainterTest, SmoothedLinesLeaveOutPointsNotThePlace) {
+  std::vector<double> x, y;
+  for (int i = 0; i <= 10; ++i) {
+    x.push_back(i * 0.95);
+    y.push_back(9.5 * std::sqrt(i / 10.0));
+  }
+  SReportCurve* curve = Curve(x, y);
+  curve->smoothed = 1;
+  const auto painter = Painter(*curve);
+  ASSERT_EQ(painter->GetSegments().size(), 1u);
+  const CInterpolationTable& table = painter->GetSegments()[0].table;
+  RecordingDeviceContext dc;
+  painter->Draw(dc);
+  std::vector<Point> line;
+  for (const auto& call : dc.Calls())
+    if (call.op == Op::Polyline) line.insert(line.end(), call.points.begin(), call.points.end());
+  ASSERT_GE(line.size(), 2u);
+  EXPECT_LT(line.size(), 30u) << "of 95 columns";
+  EXPECT_EQ(line.front().x, 1);
+  EXPECT_EQ(line.back().x, 95);
+  for (size_t i = 1; i < line.size(); ++i) {
+    const Point a = line[i - 1], b = line[i];
+    ASSERT_GT(b.x, a.x);
+    for (int c = a.x; c <= b.x; ++c) {
+      const double drawn = a.y + double(b.y - a.y) * (c - a.x) / (b.x - a.x);
+      const double curveY = 100 - 10 * table.ValueAt(std::clamp(c / 10.0, x.front(), x.back()));
+      EXPECT_NEAR(drawn, curveY, 1.0) << "column " << c;
+    }
+  }
 }
 
 TEST_F(GraphCurvePainterTest, TextForm) {

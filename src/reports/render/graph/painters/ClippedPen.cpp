@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 bool ClipSegment(const SClipBox& box, double x0, double y0, double x1, double y1, double& t0, double& t1) {
   const double dx = x1 - x0;
@@ -29,6 +30,14 @@ platform::win::Point CClippedPen::Round(double x, double y) {
   constexpr double kLimit = 1e9;
   return {static_cast<int>(std::floor(std::clamp(x, -kLimit, kLimit) + 0.5)),
           static_cast<int>(std::floor(std::clamp(y, -kLimit, kLimit) + 0.5))};
+}
+
+bool CClippedPen::Continues(platform::win::Point a, platform::win::Point b, platform::win::Point c) {
+  const int64_t ux = int64_t{b.x} - a.x;
+  const int64_t uy = int64_t{b.y} - a.y;
+  const int64_t vx = int64_t{c.x} - b.x;
+  const int64_t vy = int64_t{c.y} - b.y;
+  return ux * vy == uy * vx && ux * vx + uy * vy > 0;
 }
 
 void CClippedPen::Flush() {
@@ -66,8 +75,15 @@ void CClippedPen::LineTo(double x, double y) {
   const double dy = y - y0;
   if (t0 > 0.0 || m_run.empty()) StartRun(Round(x0 + t0 * dx, y0 + t0 * dy));
   const platform::win::Point end = Round(x0 + t1 * dx, y0 + t1 * dy);
-  // A segment that stays on its pixel draws nothing.
-  if (end.x != m_run.back().x || end.y != m_run.back().y) m_run.push_back(end);
+  // A segment that stays on its pixel draws nothing; one that goes on in the direction of the last one
+  // moves the run's end (a smoothed curve gives a point per pixel column, many of them on a straight line).
+  const platform::win::Point& last = m_run.back();
+  if (end.x != last.x || end.y != last.y) {
+    if (m_run.size() >= 2 && Continues(m_run[m_run.size() - 2], last, end))
+      m_run.back() = end;
+    else
+      m_run.push_back(end);
+  }
   m_x = x;
   m_y = y;
   if (t1 < 1.0) StartRun(Round(x, y));

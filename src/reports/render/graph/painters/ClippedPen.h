@@ -2,6 +2,7 @@
 // visible part is drawn with its ends rounded to whole pixels; an invisible segment only moves the pen.
 // Each unbroken run of visible segments goes to the device as one polyline (a single segment as a line)
 // when the run ends: at a move, where the line leaves the rectangle, at Flush and at the end of the pen.
+// A point on the straight line of the two before it replaces the last one instead of adding a corner.
 #pragma once
 
 #include <vector>
@@ -32,6 +33,8 @@ class CClippedPen {
 
  private:
   static platform::win::Point Round(double x, double y);
+  // Whether c lies on the ray from a through b, beyond b: the line a-b-c is the line a-c.
+  static bool Continues(platform::win::Point a, platform::win::Point b, platform::win::Point c);
   // Ends the run and starts a new one at the point.
   void StartRun(platform::win::Point p);
 

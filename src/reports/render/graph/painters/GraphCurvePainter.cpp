@@ -32,6 +32,70 @@ const std::vector<double>* Numbers(const SReportCurve::SDataSlot& slot) {
   return &slot.column->GetNumbers();
 }
 
+// Passes a line sampled at every pixel column on to the pen without the points that lie within a quarter
+// of a pixel (up or down) of the straight line between the points kept around them. The slopes from the
+// last kept point that pass within that distance of every point since narrow with each point; a point
+// outside them ends the straight piece at the point before it.
+class CColumnThinner {
+ public:
+  explicit CColumnThinner(CClippedPen& pen) : m_pen(pen) {}
+  ~CColumnThinner() { Flush(); }
+  CColumnThinner(const CColumnThinner&) = delete;
+  CColumnThinner& operator=(const CColumnThinner&) = delete;
+
+  void MoveTo(double x, double y) {
+    Flush();
+    m_pen.MoveTo(x, y);
+    m_ax = x;
+    m_ay = y;
+  }
+  void LineTo(double x, double y) {
+    if (m_pending) {
+      const double dx = x - m_ax;
+      const double slope = (y - m_ay) / dx;
+      if (dx != 0.0 && slope >= m_low && slope <= m_high) {
+        Narrow(x, y);
+        m_lx = x;
+        m_ly = y;
+        return;
+      }
+      m_pen.LineTo(m_lx, m_ly);
+      m_ax = m_lx;
+      m_ay = m_ly;
+    }
+    m_low = -std::numeric_limits<double>::infinity();
+    m_high = std::numeric_limits<double>::infinity();
+    if (x != m_ax) Narrow(x, y);
+    m_lx = x;
+    m_ly = y;
+    m_pending = true;
+  }
+  void Flush() {
+    if (m_pending) m_pen.LineTo(m_lx, m_ly);
+    m_pending = false;
+  }
+
+ private:
+  static constexpr double kTolerance = 0.25;
+
+  void Narrow(double x, double y) {
+    const double dx = x - m_ax;
+    const double a = (y - m_ay - kTolerance) / dx;
+    const double b = (y - m_ay + kTolerance) / dx;
+    m_low = std::max(m_low, std::min(a, b));
+    m_high = std::min(m_high, std::max(a, b));
+  }
+
+  CClippedPen& m_pen;
+  double m_ax = 0.0;  // the last point given to the pen
+  double m_ay = 0.0;
+  double m_lx = 0.0;  // the last point taken, not yet given
+  double m_ly = 0.0;
+  bool m_pending = false;
+  double m_low = 0.0;
+  double m_high = 0.0;
+};
+
 }  // namespace
 
 CGraphCurvePainter::CGraphCurvePainter(const SReportCurve& curve, const CGraphAxisPainter& xAxis,
@@ -167,7 +231,8 @@ void CGraphCurvePainter::Draw(DeviceContext& dc) {
     dc.SelectBrush(CurveBrush());
     const auto markerPasses = [&] {
       dc.SelectPen(MakePen(platform::win::PS_SOLID, 1, m_curve.lineColor));
-      DrawMarkers(dc, false);
+      // Without a selection filled markers are all drawn by the filled pass, outline and all.
+      if (m_curve.hollowMarkers || Numbers(m_curve.GetSlot(SReportCurve::kSlotSelection))) DrawMarkers(dc, false);
       DrawMarkers(dc, true);
     };
     switch (m_curve.drawStyle) {
@@ -203,6 +268,7 @@ void CGraphCurvePainter::DrawLine(DeviceContext& dc) const {
     }
     return;
   }
+  CColumnThinner thinner(pen);
   const double low = std::min(m_xAxis.GetScaleMinimum(), m_xAxis.GetScaleMaximum());
   const double high = std::max(m_xAxis.GetScaleMinimum(), m_xAxis.GetScaleMaximum());
   for (const SSegment& segment : m_segments) {
@@ -215,9 +281,9 @@ void CGraphCurvePainter::DrawLine(DeviceContext& dc) const {
       const double x = columns == 0 ? x0 : x0 + (x1 - x0) * k / columns;
       const double y = segment.constant ? m_y[segment.first] : segment.table.ValueAt(x);
       if (k == 0)
-        pen.MoveTo(px(x), py(y));
+        thinner.MoveTo(px(x), py(y));
       else
-        pen.LineTo(px(x), py(y));
+        thinner.LineTo(px(x), py(y));
     }
   }
 }
