@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "degas/KTRLayouts.h"
-#include "instrument/helpers/LinkTestSupport.h"
+#include "degas/helpers/KTRTestSupport.h"
 
 namespace {
 
@@ -17,12 +17,7 @@ const std::map<std::string, std::vector<uint8_t>>& Records() {
   return fixtures;
 }
 
-template <class T>
-std::vector<uint8_t> Bytes(const T& record) {
-  std::vector<uint8_t> out(sizeof record);
-  std::memcpy(out.data(), &record, sizeof record);
-  return out;
-}
+using ktrtest::Bytes;
 
 SKTRPortProgram Program(int k) {
   SKTRPortProgram p{};

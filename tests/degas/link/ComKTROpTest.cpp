@@ -8,41 +8,14 @@
 #include <gtest/gtest.h>
 
 #include "common/FakeLogUI.h"
+#include "degas/helpers/KTRTestSupport.h"
 #include "degas/link/ComKTROp.h"
 #include "instrument/link/CommPhysicalLocal.h"
-#include "platform/win/WindowSystem.h"
 
 namespace {
 
-// The unit's side of a channel: keeps each request, sends what a test gives.
-struct KTRUnitEnd : CCommTransport {
-  KTRUnitEnd(CCommDataLink* link, int32_t channel) : CCommTransport(link, channel, false) {}
-  struct SMessage {
-    uint8_t type;
-    std::vector<uint8_t> data;
-  };
-  std::vector<SMessage> got;
-  std::vector<std::unique_ptr<std::vector<uint8_t>>> out;
-  std::vector<uint8_t> buffer;
-  void Answer(uint8_t type, uint32_t size) {
-    out.push_back(std::make_unique<std::vector<uint8_t>>(size, uint8_t{0x11}));
-    SendMessage(type, out.back()->data(), size);
-  }
-
- protected:
-  uint8_t* GetReceiveBuffer(uint8_t, uint32_t size) override {
-    buffer.assign(size, 0);
-    return buffer.data();
-  }
-  void OnMessage(uint8_t type, uint8_t* data, uint32_t size) override {
-    got.push_back({type, data == nullptr ? std::vector<uint8_t>() : std::vector<uint8_t>(data, data + size)});
-  }
-};
-
-void Pump() {
-  while (platform::win::System().DispatchPending() != 0) {
-  }
-}
+using ktrtest::KTRUnitEnd;
+using ktrtest::Pump;
 
 // Writes every call as "<name> <operation>".
 struct Requester : CComKTROpFENotify {
