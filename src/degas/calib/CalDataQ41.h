@@ -65,5 +65,4 @@ class CCalDataQ41 : public CCoordSubset, public CInstConfigData {
 
   SKTRCalRecord m_record{};
   std::shared_ptr<CInstConfigBase> m_config;
-  uint32_t m_flags = 0;
 };

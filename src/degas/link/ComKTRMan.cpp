@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-
 CComKTRManFE::~CComKTRManFE() = default;
 
 bool CComKTRManFE::QueryManualStatus(CComKTRManFENotify* requester) {

@@ -12,7 +12,8 @@ CKTRRequester::~CKTRRequester() {
 
 CKTRRequestRing::~CKTRRequestRing() {
   if (m_alive != nullptr) *m_alive = false;
-  for (CKTRRequester* r : m_bound) r->m_rings.erase(std::remove(r->m_rings.begin(), r->m_rings.end(), this), r->m_rings.end());
+  for (CKTRRequester* r : m_bound)
+    r->m_rings.erase(std::remove(r->m_rings.begin(), r->m_rings.end(), this), r->m_rings.end());
 }
 
 void CKTRRequestRing::Bind(CKTRRequester* requester) {

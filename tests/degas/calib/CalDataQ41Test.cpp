@@ -105,9 +105,10 @@ TEST_F(CalDataQ41Test, ANewRecordHoldsTheDefaults) {
   fresh.WritePressureOffset(out);
   fresh.WritePressureScale(out);
   fresh.WriteServoValve(out);
-  EXPECT_EQ(CStr(u"Vacuum Gauge:\r\n    None\r\n\r\nPressure Offset:\r\n    None\r\n\r\nPressure Scale:\r\n    None\r\n\r\n"
-                 u"Servo Valve:\r\n    None\r\n\r\n"),
-            out);
+  EXPECT_EQ(
+      CStr(u"Vacuum Gauge:\r\n    None\r\n\r\nPressure Offset:\r\n    None\r\n\r\nPressure Scale:\r\n    None\r\n\r\n"
+           u"Servo Valve:\r\n    None\r\n\r\n"),
+      out);
   for (int id : {165, 167}) EXPECT_EQ(CStr(u"None"), fresh.GetInfoText(id)) << id;
   for (int id : {164, 166, 168, 169}) EXPECT_EQ(CStr(), fresh.GetInfoText(id)) << id;
 }
@@ -201,8 +202,9 @@ TEST_F(CalDataQ41Test, TheTextsOfACalibratedRecord) {
 
   CStr scale;
   data.WritePressureScale(scale);
-  EXPECT_EQ(CStr(u"Pressure Scale:\r\n    Date:              ") + date + CStr(u"\r\n    Percent of Nominal = 100.00\r\n\r\n"),
-            scale);
+  EXPECT_EQ(
+      CStr(u"Pressure Scale:\r\n    Date:              ") + date + CStr(u"\r\n    Percent of Nominal = 100.00\r\n\r\n"),
+      scale);
   // The default servo points: about 0 mmHg low and 1000 mmHg high, nominal and actual alike.
   CStr servo;
   data.WriteServoValve(servo);

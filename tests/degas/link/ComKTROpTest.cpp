@@ -111,9 +111,9 @@ TEST(ComKTROpFE, RequestsCarryTheirSizesAndQueueOnlyWhenAnswered) {
   rig.fe.ContinuePort(2);
   EXPECT_EQ(9, rig.fe.WaitingRequests());
   Pump();
-  const std::vector<std::pair<uint8_t, size_t>> expected = {
-      {0, 0},  {1, 4},   {2, 72},  {3, 0},  {4, 8},  {5, 8},  {7, 0},  {8, 0}, {9, 0},
-      {10, 704}, {11, 48}, {12, 32}, {13, 4}, {14, 4}, {15, 4}, {16, 4}};
+  const std::vector<std::pair<uint8_t, size_t>> expected = {{0, 0},  {1, 4},  {2, 72}, {3, 0},    {4, 8},   {5, 8},
+                                                            {7, 0},  {8, 0},  {9, 0},  {10, 704}, {11, 48}, {12, 32},
+                                                            {13, 4}, {14, 4}, {15, 4}, {16, 4}};
   ASSERT_EQ(expected.size(), rig.unit.got.size());
   for (size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(expected[i].first, rig.unit.got[i].type) << i;

@@ -30,13 +30,19 @@ TEST(ScrScriptKTR, EachWriterAppendsTheRecordOfItsOpcode) {
       {"wait_pressure_slope", [](CScrScriptKTR& s) { return s.AddWaitPressureSlope(0.5f, 1000, 1, 0); }},
       {"wait_temperature", [](CScrScriptKTR& s) { return s.AddWaitTemperature(150.0f, 2000, 0, 3); }},
       {"wait_temperature_slope", [](CScrScriptKTR& s) { return s.AddWaitTemperatureSlope(1.5f, 3000, 1, 5); }},
-      {"valve_lists", [](CScrScriptKTR& s) { return s.AddValveLists({3}, {0, 2}, {}); }},
+      {"valve_lists",
+       [](CScrScriptKTR& s) {
+         return s.AddValveLists({3}, {0, 2}, {});
+       }},
       {"valve_lists_ten", [&ten](CScrScriptKTR& s) { return s.AddValveLists(ten, {}, {}); }},
       {"servo", [](CScrScriptKTR& s) { return s.AddServo(760.0f, 1); }},
       {"servo_controlled", [](CScrScriptKTR& s) { return s.AddServoControlled(500.0f, 12.5f, 90000); }},
       {"heater", [](CScrScriptKTR& s) { return s.AddHeater(300.0f, 10.0f, 1, 4); }},
       {"temperature", [&temperature](CScrScriptKTR& s) { return s.AddTemperature(temperature); }},
-      {"valve_set", [](CScrScriptKTR& s) { return s.AddValveSet({5, 1, 6}); }},
+      {"valve_set",
+       [](CScrScriptKTR& s) {
+         return s.AddValveSet({5, 1, 6});
+       }},
       {"measure_outgas", [](CScrScriptKTR& s) { return s.AddMeasureOutgas(1, 0, 600000, 2); }},
       {"zero_calibration", [](CScrScriptKTR& s) { return s.AddZeroCalibration(); }},
       {"servo_calibration", [](CScrScriptKTR& s) { return s.AddServoCalibration(); }},
@@ -80,7 +86,10 @@ TEST(ManualKTRSrc, EachCommandSendsItsOneRecordScript) {
       {"open_valve_3", [&] { source.OpenValve(3); }},
       {"close_valve_1", [&] { source.CloseValve(1); }},
       {"alternate_valve_8", [&] { source.AlternateValve(8); }},
-      {"valve_set_0_2_stop", [&] { source.SetValveSet({0, 2}, false, true); }},
+      {"valve_set_0_2_stop",
+       [&] {
+         source.SetValveSet({0, 2}, false, true);
+       }},
       {"valve_set_1_start", [&] { source.SetValveSet({1}, true, false); }},
       {"heater_2_on", [&] { source.SetHeater(2, true, 150.0, 5.0); }},
       {"heater_2_off", [&] { source.SetHeater(2, false, 150.0, 5.0); }},
