@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+CComKTRManFENotify::CComKTRManFENotify(CComKTRManFE* frontEnd) {
+  if (frontEnd != nullptr) frontEnd->Attach(this);
+}
+
 CComKTRManFE::~CComKTRManFE() = default;
 
 bool CComKTRManFE::QueryManualStatus(CComKTRManFENotify* requester) {

@@ -47,6 +47,10 @@ uint32_t CComKTROpTypes::RequestSize(uint8_t type) {
 
 // ---- the program's end
 
+CComKTROpFENotify::CComKTROpFENotify(CComKTROpFE* frontEnd) {
+  if (frontEnd != nullptr) frontEnd->Attach(this);
+}
+
 CComKTROpFE::~CComKTROpFE() = default;
 
 bool CComKTROpFE::GetCalibration(int32_t selector, CComKTROpFENotify* requester) {
