@@ -1,6 +1,7 @@
 // The operation channel's front end over the in-process link, against a bare unit side that keeps every
 // request and sends the answers a case gives: which requester each answer reaches, and what a full ring,
 // a link reset and a requester that goes leave behind.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -161,6 +162,50 @@ TEST(ComKTROpFE, ALinkResetTellsEachWaitingRequesterOnceAndTheNextAnswerMeetsThe
   rig.unit.Answer(107, 152);
   Pump();
   EXPECT_EQ(std::vector<std::string>{"C status"}, rig.log);
+}
+
+TEST(ComKTROpFE, WhatARequesterDoesWhenToldOfTheResetLeavesTheOthersSafe) {
+  // One told deletes another that still waits: that one is not told.
+  {
+    OpRig rig;
+    Requester a("A", &rig.log);
+    auto b = std::make_unique<Requester>("B", &rig.log);
+    struct Deleter : Requester {
+      using Requester::Requester;
+      std::function<void()> then;
+      void OnRequestDropped(uint8_t request) override {
+        Requester::OnRequestDropped(request);
+        if (then) then();
+      }
+    } killer("K", &rig.log);
+    killer.then = [&b] { b.reset(); };
+    rig.fe.GetStatus(&a);
+    rig.fe.GetStatus(&killer);
+    rig.fe.GetStatus(b.get());
+    rig.link.ResetState(true);
+    EXPECT_EQ((std::vector<std::string>{"A dropped 9", "K dropped 9"}), rig.log);
+  }
+  // One told deletes the ring it waited in: the rest are not told, and they may go afterwards.
+  {
+    std::vector<std::string> log;
+    auto ring = std::make_unique<CKTRRequestRing>();
+    struct Ender : Requester {
+      using Requester::Requester;
+      std::unique_ptr<CKTRRequestRing>* ring = nullptr;
+      void OnRequestDropped(uint8_t request) override {
+        Requester::OnRequestDropped(request);
+        ring->reset();
+      }
+    } ender("E", &log);
+    ender.ring = &ring;
+    auto after = std::make_unique<Requester>("C", &log);
+    ring->Queue(&ender, 9);
+    ring->Queue(after.get(), 9);
+    ring->DropAll();
+    EXPECT_EQ(std::vector<std::string>{"E dropped 9"}, log);
+    EXPECT_FALSE(after->IsAttached());
+    after.reset();
+  }
 }
 
 TEST(ComKTROpFE, ARequesterThatGoesWhileWaitingIsNotCalledAndItsAnswerIsConsumed) {
