@@ -191,7 +191,7 @@ TEST(DemoUnitQ41, HoldStopClearAndContinue) {
   h.op.StartEvacuate(SKTREvacuate{2, 0, {1, 9}, 5.0f, 10.0f, 0.01f, 0});
   h.op.StartDegas(TwoStepProgram(1));
   rig.driver.Run(100);
-  EXPECT_EQ(5u + 14u - 1u, unit.Events(1).size());
+  EXPECT_EQ(5u + 13u, unit.Events(1).size());  // the evacuation's five, then the degas's thirteen
   EXPECT_EQ(1u, unit.Events(2).size());
 }
 
