@@ -230,16 +230,28 @@ TEST(DemoUnitQ41, CalibrationRequestsAndReadings) {
   EXPECT_EQ(64424508.0f, r.pressureZeroOffset);
 }
 
+TEST(DemoUnitQ41, AFreshUnitAnswersTheDefaultCalibrationAndTwoZeroWords) {
+  DemoRig rig;
+  Host& h = rig.host;
+  struct Reply : CComKTROpFENotify {
+    SKTRUnitReply got{1, 1};
+    void OnUnitReply(const SKTRUnitReply& r) override { got = r; }
+  } reply;
+  h.op.QueryUnit(&reply);
+  h.op.GetCalibration(0, &h.a);
+  ASSERT_TRUE(rig.driver.RunUntil([&] { return !h.a.calibrations.empty(); }, 2000));
+  EXPECT_EQ(ktrtest::Fixture("ktr_records.py", "cal_default"), ktrtest::Bytes(h.a.calibrations[0]));
+  EXPECT_EQ(0, reply.got.word0);
+  EXPECT_EQ(0, reply.got.word1);
+}
+
 TEST(DemoUnitQ41, ManualScriptsActOnTheManualStatusAndTheCalibration) {
   DemoRig rig;
   Host& h = rig.host;
   h.manual.QueryManualStatus(&h.a);
   ASSERT_TRUE(rig.driver.RunUntil([&] { return h.a.manual.size() == 1; }, 2000));
   const SKTRManualStatus first = h.a.manual[0];
-  EXPECT_EQ(1, first.valve8);
-  EXPECT_EQ(759.12f, first.manifoldPressure);
-  EXPECT_EQ(759.1234f, first.vacuumPressure);
-  EXPECT_EQ(280.0f, first.ports[5].temperature);
+  EXPECT_EQ(ktrtest::Fixture("ktr_records.py", "demo_manual_initial"), ktrtest::Bytes(first));
 
   // Opening valve 3 reaches the manual listeners as item 3, and only it.
   CManualKTRSrc source(first, &h.manual);
