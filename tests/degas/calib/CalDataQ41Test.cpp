@@ -2,6 +2,7 @@
 // the merge by date as a table, and the texts of the information fields and the printout.
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/FakeLogUI.h"
 #include "common/RunProgram.h"
 #include "common/TempFolder.h"
 #include "degas/calib/CalDataQ41.h"
@@ -111,6 +113,24 @@ TEST_F(CalDataQ41Test, ANewRecordHoldsTheDefaults) {
       out);
   for (int id : {165, 167}) EXPECT_EQ(CStr(u"None"), fresh.GetInfoText(id)) << id;
   for (int id : {164, 166, 168, 169}) EXPECT_EQ(CStr(), fresh.GetInfoText(id)) << id;
+}
+
+TEST_F(CalDataQ41Test, AFileThatCannotBeReadIsSaidOnceExceptForADemonstrationUnit) {
+  std::shared_ptr<SFakeLogRecord> record;
+  InstallFakeLog(record);
+  std::ofstream(Path("garbage.cal"), std::ios::binary) << "not a subset file at all, not at all";
+  for (const char16_t* serial : {u"0123", u"dem7"}) {
+    record->boxes.clear();
+    CCalDataQ41 data(File("garbage.cal"), Unit(serial));
+    EXPECT_EQ(First64(KTRDefaultCalRecord()), First64(data.GetRecord()));
+    EXPECT_FALSE(data.IsComplete());
+    const bool demo = serial[0] == u'd';
+    ASSERT_EQ(demo ? 0u : 1u, record->boxes.size()) << demo;
+    if (!demo) {
+      EXPECT_NE(std::string::npos, record->boxes[0].text.ToUtf8().find("garbage.cal"));
+    }
+  }
+  InstallApplicationLog(nullptr);
 }
 
 TEST_F(CalDataQ41Test, EachItemIsMergedByItsDate) {
