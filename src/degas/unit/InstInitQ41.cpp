@@ -194,8 +194,13 @@ void CInstInitQ41::Finish(bool success) {
 
 void CInstInitQ41::OnTimer() {
   if (m_connection == kConnecting) {
+    // The link would try for ever (a refused connection only starts a new cycle): a unit not connected
+    // within the time-out is given up, so that the next units start and the chain's commands come back.
     SetStatusTextId(kTextConnectingLong);
-    return;
+    if (auto* tcp = dynamic_cast<CCommPhysicalTCP*>(m_physical.get())) tcp->DetachListener();
+    ShowError(kTextConnectFailed);
+    m_connection = kIdle;
+    return Abandon();
   }
   if (m_connection == kWalking) {
     // A unit that does not finish its first requests is given up as one that does not connect.

@@ -52,7 +52,8 @@ struct PeerEvent {
 
 class PeerProcess {
  public:
-  explicit PeerProcess(std::vector<std::string> args = {});
+  // The peer script is tools/instrument-peer.py unless another (a path under the source folder) is given.
+  explicit PeerProcess(std::vector<std::string> args = {}, const std::string& script = "tools/instrument-peer.py");
   ~PeerProcess();
   PeerProcess(const PeerProcess&) = delete;
   PeerProcess& operator=(const PeerProcess&) = delete;
