@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "degas/helpers/KTRTestSupport.h"
 #include "degas/KTRLayouts.h"
-#include "instrument/helpers/LinkTestSupport.h"
 
 namespace {
 
@@ -17,12 +17,7 @@ const std::map<std::string, std::vector<uint8_t>>& Records() {
   return fixtures;
 }
 
-template <class T>
-std::vector<uint8_t> Bytes(const T& record) {
-  std::vector<uint8_t> out(sizeof record);
-  std::memcpy(out.data(), &record, sizeof record);
-  return out;
-}
+using ktrtest::Bytes;
 
 SKTRPortProgram Program(int k) {
   SKTRPortProgram p{};
@@ -70,8 +65,7 @@ TEST(KTRLayouts, RecordsMatchTheProtocolTables) {
   SKTRCalValue value{2.5f, 1700000000u};
 
   SKTRStatus status{};
-  for (int p = 0; p < kKTRPortCount; ++p)
-    status.ports[p] = {1.0f + p, 2.0f + p, 3.0f + p, 4.0f + p, 10 + p, 0};
+  for (int p = 0; p < kKTRPortCount; ++p) status.ports[p] = {1.0f + p, 2.0f + p, 3.0f + p, 4.0f + p, 10 + p, 0};
   status.unitStatus = 0x55;
 
   SKTRDegasProgram degas{};
@@ -109,10 +103,10 @@ TEST(KTRLayouts, RecordsMatchTheProtocolTables) {
     manual.ports[p] = {p % 2, 1, p == 3 ? 1 : 0, 280.0f + p, 281.0f + p, 10.0f + p};
 
   const std::map<std::string, std::vector<uint8_t>> built{
-      {"unit_reply", Bytes(reply)},  {"cal_default", Bytes(KTRDefaultCalRecord())},
+      {"unit_reply", Bytes(reply)},      {"cal_default", Bytes(KTRDefaultCalRecord())},
       {"cal_numbered", Bytes(numbered)}, {"cal_value", Bytes(value)},
-      {"status", Bytes(status)},     {"degas_program", Bytes(degas)},
-      {"evacuate", Bytes(evacuate)}, {"backfill", Bytes(backfill)},
+      {"status", Bytes(status)},         {"degas_program", Bytes(degas)},
+      {"evacuate", Bytes(evacuate)},     {"backfill", Bytes(backfill)},
       {"manual_status", Bytes(manual)}};
   for (const auto& [name, bytes] : built) {
     ASSERT_TRUE(Records().count(name)) << name;

@@ -78,9 +78,11 @@ void CSimulateKTROperation::OnStartDegas(const SKTRDegasProgram& program) {
 
 void CSimulateKTROperation::OnStartEvacuate(const SKTREvacuate& r) {
   ForListed(r.count, r.ports, [&](int, int32_t port) {
-    m_events[static_cast<size_t>(port)] = {
-        {0, 0, 0, 0, 0}, {7, 0, 0, 0, 0}, {10, r.evacRate, r.unresEvac, 0, 0}, {11, r.vacuumLevel, 0, 0, 0},
-        {1, 0, 0, 0, 0}};
+    m_events[static_cast<size_t>(port)] = {{0, 0, 0, 0, 0},
+                                           {7, 0, 0, 0, 0},
+                                           {10, r.evacRate, r.unresEvac, 0, 0},
+                                           {11, r.vacuumLevel, 0, 0, 0},
+                                           {1, 0, 0, 0, 0}};
   });
 }
 

@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+CComKTRManFENotify::CComKTRManFENotify(CComKTRManFE* frontEnd) {
+  if (frontEnd != nullptr) frontEnd->Attach(this);
+}
 
 CComKTRManFE::~CComKTRManFE() = default;
 

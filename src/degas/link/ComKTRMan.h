@@ -21,8 +21,13 @@ class CComKTRManBase : public CKTRTransport, public CComKTRManTypes {
   explicit CComKTRManBase(CCommDataLink* link) : CKTRTransport(link, kChannel) {}
 };
 
+class CComKTRManFE;
+
 class CComKTRManFENotify : public CComKTRManTypes, public CKTRRequester {
  public:
+  CComKTRManFENotify() = default;
+  // Attached to the front end at once; it detaches when destroyed.
+  explicit CComKTRManFENotify(CComKTRManFE* frontEnd);
   virtual void OnManualStatus(const SKTRManualStatus& /*status*/) {}
 };
 

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-
 namespace {
 
 template <class T>
@@ -47,6 +46,10 @@ uint32_t CComKTROpTypes::RequestSize(uint8_t type) {
 }
 
 // ---- the program's end
+
+CComKTROpFENotify::CComKTROpFENotify(CComKTROpFE* frontEnd) {
+  if (frontEnd != nullptr) frontEnd->Attach(this);
+}
 
 CComKTROpFE::~CComKTROpFE() = default;
 

@@ -60,6 +60,9 @@ class CComKTROpFE;
 // A requester of the operation channel; slot n receives answer 100 + n.
 class CComKTROpFENotify : public CComKTROpTypes, public CKTRRequester {
  public:
+  CComKTROpFENotify() = default;
+  // Attached to the front end at once; it detaches when destroyed.
+  explicit CComKTROpFENotify(CComKTROpFE* frontEnd);
   virtual void OnUnitReply(const SKTRUnitReply& /*reply*/) {}
   virtual void OnCalibration(const SKTRCalRecord& /*record*/) {}
   virtual void OnCalibrationStored() {}

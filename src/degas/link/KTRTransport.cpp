@@ -12,7 +12,8 @@ CKTRRequester::~CKTRRequester() {
 
 CKTRRequestRing::~CKTRRequestRing() {
   if (m_alive != nullptr) *m_alive = false;
-  for (CKTRRequester* r : m_bound) r->m_rings.erase(std::remove(r->m_rings.begin(), r->m_rings.end(), this), r->m_rings.end());
+  for (CKTRRequester* r : m_bound)
+    r->m_rings.erase(std::remove(r->m_rings.begin(), r->m_rings.end(), this), r->m_rings.end());
 }
 
 void CKTRRequestRing::Bind(CKTRRequester* requester) {
@@ -109,7 +110,7 @@ CKTRTransport::~CKTRTransport() = default;
 bool CKTRTransport::SendCopy(uint8_t type, const void* data, uint32_t size) {
   if (size == 0) return SendMessage(type, nullptr, 0);
   auto copy = std::make_unique<uint8_t[]>(size);
-  std::memcpy(copy.get(), data, size);
+  if (data != nullptr) std::memcpy(copy.get(), data, size);
   const uint8_t* p = copy.get();
   m_sent.emplace(p, std::move(copy));
   if (SendMessage(type, p, size)) return true;

@@ -69,9 +69,9 @@ class CKTRRequestRing {
   int m_read = 0;
   int m_count = 0;
   std::array<CKTRRequester*, kEntries> m_listeners{};
-  std::vector<CKTRRequester*> m_bound;         // every requester that holds this ring
-  std::vector<SEntry>* m_telling = nullptr;    // the entries DropAll is telling
-  bool* m_alive = nullptr;                     // cleared when the ring goes while DropAll tells
+  std::vector<CKTRRequester*> m_bound;       // every requester that holds this ring
+  std::vector<SEntry>* m_telling = nullptr;  // the entries DropAll is telling
+  bool* m_alive = nullptr;                   // cleared when the ring goes while DropAll tells
 };
 
 class CKTRTransport : public CCommTransport {

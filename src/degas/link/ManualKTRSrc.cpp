@@ -47,8 +47,7 @@ CManualKTRSrc::~CManualKTRSrc() {
 }
 
 void CManualKTRSrc::Append(CManualKTRSnk* listener) {
-  if (std::find(m_listeners.begin(), m_listeners.end(), listener) == m_listeners.end())
-    m_listeners.push_back(listener);
+  if (std::find(m_listeners.begin(), m_listeners.end(), listener) == m_listeners.end()) m_listeners.push_back(listener);
 }
 
 void CManualKTRSrc::Remove(CManualKTRSnk* listener) {

@@ -38,6 +38,12 @@ def manual_status():
     return head + ports
 
 
+def demo_manual_initial():
+    """The demonstration unit's first manual status, from the table of its initial values."""
+    head = struct.pack("<iiiiiifffiii", 1, 0, 0, 1, 0, 0, 759.12, 759.1234, 760.0, 0, 0, 0)
+    return head + struct.pack("<iiifff", 0, 1, 0, 280.0, 280.0, 10.0) * 6
+
+
 F = {
     "unit_reply": struct.pack("<ii", 7, -8),
     "cal_default": cal_default(),
@@ -48,6 +54,7 @@ F = {
     "evacuate": struct.pack("<ii6ifffi", 3, 0, 5, 3, 1, 0, 0, 0, 12.5, 5.0, 0.01, 0),
     "backfill": struct.pack("<fi6i", 760.0, 2, 2, 5, 0, 0, 0, 0),
     "manual_status": manual_status(),
+    "demo_manual_initial": demo_manual_initial(),
 }
 for name, data in F.items():
     print(name, data.hex())

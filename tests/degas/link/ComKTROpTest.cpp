@@ -1,6 +1,7 @@
 // The operation channel's front end over the in-process link, against a bare unit side that keeps every
 // request and sends the answers a case gives: which requester each answer reaches, and what a full ring,
 // a link reset and a requester that goes leave behind.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,41 +9,14 @@
 #include <gtest/gtest.h>
 
 #include "common/FakeLogUI.h"
+#include "degas/helpers/KTRTestSupport.h"
 #include "degas/link/ComKTROp.h"
 #include "instrument/link/CommPhysicalLocal.h"
-#include "platform/win/WindowSystem.h"
 
 namespace {
 
-// The unit's side of a channel: keeps each request, sends what a test gives.
-struct KTRUnitEnd : CCommTransport {
-  KTRUnitEnd(CCommDataLink* link, int32_t channel) : CCommTransport(link, channel, false) {}
-  struct SMessage {
-    uint8_t type;
-    std::vector<uint8_t> data;
-  };
-  std::vector<SMessage> got;
-  std::vector<std::unique_ptr<std::vector<uint8_t>>> out;
-  std::vector<uint8_t> buffer;
-  void Answer(uint8_t type, uint32_t size) {
-    out.push_back(std::make_unique<std::vector<uint8_t>>(size, uint8_t{0x11}));
-    SendMessage(type, out.back()->data(), size);
-  }
-
- protected:
-  uint8_t* GetReceiveBuffer(uint8_t, uint32_t size) override {
-    buffer.assign(size, 0);
-    return buffer.data();
-  }
-  void OnMessage(uint8_t type, uint8_t* data, uint32_t size) override {
-    got.push_back({type, data == nullptr ? std::vector<uint8_t>() : std::vector<uint8_t>(data, data + size)});
-  }
-};
-
-void Pump() {
-  while (platform::win::System().DispatchPending() != 0) {
-  }
-}
+using ktrtest::KTRUnitEnd;
+using ktrtest::Pump;
 
 // Writes every call as "<name> <operation>".
 struct Requester : CComKTROpFENotify {
@@ -138,9 +112,9 @@ TEST(ComKTROpFE, RequestsCarryTheirSizesAndQueueOnlyWhenAnswered) {
   rig.fe.ContinuePort(2);
   EXPECT_EQ(9, rig.fe.WaitingRequests());
   Pump();
-  const std::vector<std::pair<uint8_t, size_t>> expected = {
-      {0, 0},  {1, 4},   {2, 72},  {3, 0},  {4, 8},  {5, 8},  {7, 0},  {8, 0}, {9, 0},
-      {10, 704}, {11, 48}, {12, 32}, {13, 4}, {14, 4}, {15, 4}, {16, 4}};
+  const std::vector<std::pair<uint8_t, size_t>> expected = {{0, 0},  {1, 4},  {2, 72}, {3, 0},    {4, 8},   {5, 8},
+                                                            {7, 0},  {8, 0},  {9, 0},  {10, 704}, {11, 48}, {12, 32},
+                                                            {13, 4}, {14, 4}, {15, 4}, {16, 4}};
   ASSERT_EQ(expected.size(), rig.unit.got.size());
   for (size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(expected[i].first, rig.unit.got[i].type) << i;
@@ -188,6 +162,50 @@ TEST(ComKTROpFE, ALinkResetTellsEachWaitingRequesterOnceAndTheNextAnswerMeetsThe
   rig.unit.Answer(107, 152);
   Pump();
   EXPECT_EQ(std::vector<std::string>{"C status"}, rig.log);
+}
+
+TEST(ComKTROpFE, WhatARequesterDoesWhenToldOfTheResetLeavesTheOthersSafe) {
+  // One told deletes another that still waits: that one is not told.
+  {
+    OpRig rig;
+    Requester a("A", &rig.log);
+    auto b = std::make_unique<Requester>("B", &rig.log);
+    struct Deleter : Requester {
+      using Requester::Requester;
+      std::function<void()> then;
+      void OnRequestDropped(uint8_t request) override {
+        Requester::OnRequestDropped(request);
+        if (then) then();
+      }
+    } killer("K", &rig.log);
+    killer.then = [&b] { b.reset(); };
+    rig.fe.GetStatus(&a);
+    rig.fe.GetStatus(&killer);
+    rig.fe.GetStatus(b.get());
+    rig.link.ResetState(true);
+    EXPECT_EQ((std::vector<std::string>{"A dropped 9", "K dropped 9"}), rig.log);
+  }
+  // One told deletes the ring it waited in: the rest are not told, and they may go afterwards.
+  {
+    std::vector<std::string> log;
+    auto ring = std::make_unique<CKTRRequestRing>();
+    struct Ender : Requester {
+      using Requester::Requester;
+      std::unique_ptr<CKTRRequestRing>* ring = nullptr;
+      void OnRequestDropped(uint8_t request) override {
+        Requester::OnRequestDropped(request);
+        ring->reset();
+      }
+    } ender("E", &log);
+    ender.ring = &ring;
+    auto after = std::make_unique<Requester>("C", &log);
+    ring->Queue(&ender, 9);
+    ring->Queue(after.get(), 9);
+    ring->DropAll();
+    EXPECT_EQ(std::vector<std::string>{"E dropped 9"}, log);
+    EXPECT_FALSE(after->IsAttached());
+    after.reset();
+  }
 }
 
 TEST(ComKTROpFE, ARequesterThatGoesWhileWaitingIsNotCalledAndItsAnswerIsConsumed) {
