@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "degas/unit/CalSystemKTR.h"
 #include "degas/unit/InstConfigQ41.h"
 #include "degas/unit/InstInitQ41.h"
 #include "degas/unit/InstrumentKTR.h"
@@ -32,6 +33,7 @@ CInstrumentSystemQ41::CInstrumentSystemQ41(CInstInitQ41* startup, std::shared_pt
     : CInstrumentSystemBase(startup), m_startup(startup), m_model(std::move(config)) {
   if (CKestrovaChain* chain = CKestrovaChain::Existing()) chain->SetStarting(m_model->GetUnitNumber(), true);
   SetConfiguration(m_model, kDegasType);
+  m_calibration = std::make_unique<CCalSystemKTR>(m_model, GetInstLog());
 }
 
 // The views listen to the instrument, and the instrument uses the start-up's data link: both go before the
@@ -41,6 +43,7 @@ CInstrumentSystemQ41::~CInstrumentSystemQ41() {
   if (HasUnitMenu()) RemoveUnitMenu(-1);
   ReleaseControllers();
   m_logMonitor.reset();
+  m_calibration.reset();
   m_instrument.reset();
 }
 
@@ -48,7 +51,17 @@ CInstrumentSystemQ41* CInstrumentSystemQ41::GetDegasSystem(int slot) {
   return dynamic_cast<CInstrumentSystemQ41*>(CUnitRegistry::GetSystem(kDegasType, slot));
 }
 
-void CInstrumentSystemQ41::OnStartupCalibration(const SKTRCalRecord&, CComKTROpFE*) {}
+void CInstrumentSystemQ41::OnStartupCalibration(const SKTRCalRecord& record, CComKTROpFE* frontEnd) {
+  if (m_calibration) m_calibration->HandleCalibration(record, frontEnd);
+}
+
+void CInstrumentSystemQ41::LoadCalibrationFile(const CFileSpec& file) {
+  if (m_calibration) m_calibration->LoadCalibrationFrom(file);
+}
+
+void CInstrumentSystemQ41::SaveCalibrationFile(const CFileSpec& file) {
+  if (m_calibration) m_calibration->SaveCalibrationAs(file);
+}
 
 void CInstrumentSystemQ41::SetInstrument(std::shared_ptr<CInstrumentKTR> instrument) {
   if (CKestrovaChain* chain = CKestrovaChain::Existing()) chain->SetStarting(m_model->GetUnitNumber(), false);
@@ -85,6 +98,7 @@ void CInstrumentSystemQ41::SetInstrument(std::shared_ptr<CInstrumentKTR> instrum
     return CreateFactoryView(system.GetInstLog(), &frame, rect.left, rect.top, rect.Width(), rect.Height(), 0);
   };
   CreateViewController(kLogView, {std::move(log), 200, 550, nullptr, 0, nullptr, 0});
+  if (m_calibration) m_calibration->Attach(m_instrument);
   m_logMonitor->Start(m_instrument->GetScriptTransport());
 }
 
@@ -113,6 +127,7 @@ void CInstrumentSystemQ41::RemoveUnitMenu(int position) {
 }
 
 void CInstrumentSystemQ41::WriteCalibrationPrintout(CStr& text) {
+  if (m_calibration) m_calibration->WriteCalibrationReport(text);
   const CStr dashes = CStr(std::u16string(80, u'-')) + CStr(u"\r\n");
   text.Append(dashes);
   text.Append(CStr::CStrFromId(kTextStartupInfo)).Append(CStr(u"\r\n"));

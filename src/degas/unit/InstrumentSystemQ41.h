@@ -9,6 +9,7 @@
 #include "degas/KTRLayouts.h"
 #include "instrument/units/InstrumentSystemBase.h"
 
+class CCalSystemKTR;
 class CComKTROpFE;
 class CInstConfigQ41;
 class CInstInitQ41;
@@ -39,11 +40,15 @@ class CInstrumentSystemQ41 : public CInstrumentSystemBase {
   void TakeUnitPopup(platform::win::Hmenu popup) override;
   void RemoveUnitMenu(int position) override;
   void WriteCalibrationPrintout(CStr& text) override;
+  void LoadCalibrationFile(const CFileSpec& file) override;
+  void SaveCalibrationFile(const CFileSpec& file) override;
+  CCalSystemKTR* GetCalSystem() const { return m_calibration.get(); }
 
  private:
   CInstInitQ41* m_startup;
   std::shared_ptr<CInstConfigQ41> m_model;
   std::shared_ptr<CInstrumentKTR> m_instrument;
   std::unique_ptr<CScrLogMonitor> m_logMonitor;
+  std::unique_ptr<CCalSystemKTR> m_calibration;
   bool m_lostReported = false;
 };
