@@ -18,11 +18,21 @@ class CInstConfigQ41 : public CInstConfigBase {
   static constexpr uint32_t kTextTitle = 8539;
   static constexpr int32_t kPortStatusMessage = 2000;
   static constexpr int32_t kUnitLogMessage = 2100;
+  static constexpr uint32_t kConfigTemplate = 5071;
+  static constexpr uint32_t kTextConfigTitle = 8409;
+  static constexpr int kSerialField = 159;
+  static constexpr int kVersion1Field = 160;
+  static constexpr int kVersion2Field = 161;
+  static constexpr int kProgramField = 162;
+  static constexpr int kRemoveButton = 170;
   using PortListener = std::function<void(int port)>;
 
   explicit CInstConfigQ41(uint16_t unitNumber);
 
   bool IsDegasUnit() const override { return true; }
+  // The configuration dialog (the unit's information command): its identification, the listeners' fields
+  // (the calibration), and the removal of the unit when the unit is not in use.
+  void ShowUnitInformation() override;
   CStr GetDisplayName() const override { return GetTitle(); }
   // "Unit <n>: <serial>"-like text of string 8539.
   CStr GetTitle() const;
@@ -47,6 +57,8 @@ class CInstConfigQ41 : public CInstConfigBase {
   std::vector<PortListener> m_portListeners;
 };
 
+// What removes a unit when its configuration dialog asks for it (the chain).
+void SetKTRRemoveHandler(std::function<void(int unitNumber)> handler);
 // Registers the degas unit's message ranges and value tokens (once per process).
 void RegisterKTRMessages();
 // The text of the unit's message number expanded with the values.

@@ -137,10 +137,14 @@ CKestrovaChain::CKestrovaChain() {
     RedrawMenuBar();
   }
   BindCommands();
+  SetKTRRemoveHandler([](int unitNumber) {
+    if (CKestrovaChain* chain = CKestrovaChain::Existing()) chain->RemoveSlot(unitNumber - 1);
+  });
   Compact(true);
 }
 
 CKestrovaChain::~CKestrovaChain() {
+  SetKTRRemoveHandler(nullptr);
   UnbindCommands();
   m_addDialog.reset();
   m_removeDialog.reset();
