@@ -84,6 +84,15 @@ def run(j):
     assert s['Kestrova 1']['Serial'] == 'DEMO1' and s['Kestrova 1']['TCPAddr'] == '', dict(s['Kestrova 1'])
     assert s['private']['Kestrovas'] == '1', dict(s['private'])
 
+    # The unit's configuration: its serial number, the removal offered (the unit is not in use).
+    j.menu('Kestrova', 'Kestrova 1', 'Unit Information...')
+    config = j.wait_window('Configuration of Kestrova 1 (DEMO1)', has='OK')
+    j.shot('unit-configuration')
+    assert config.control(id=159)['text'] == 'DEMO1', config.control(id=159)
+    assert config.control(id=170)['enabled'], config.control(id=170)
+    j.click(config, 'Cancel')
+    j.wait_gone(config)
+
     j.menu('Kestrova', 'Remove...')
     remove = j.wait_window('Remove Kestrova')
     rows = [i['text'] for c in j.refresh(remove).controls if c['id'] == 100 for i in c.get('items', [])]
