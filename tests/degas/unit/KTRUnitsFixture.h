@@ -19,6 +19,7 @@
 #include "degas/unit/KestrovaChain.h"
 #include "degas/unit/KTRStartup.h"
 #include "foundation/messages/UserMessage.h"
+#include "instrument/helpers/DemoUnitsFixture.h"
 #include "instrument/helpers/LinkTestSupport.h"
 #include "instrument/link/AnalyzerLayouts.h"
 #include "instrument/units/InstrumentOperation.h"
@@ -54,7 +55,7 @@ class CKTRUnitsRig {
     CUnitRegistry::SetMenuBase(1, CKestrovaChain::kMenuUnit);
     CreateFileManager(u"Aldrane K618");
     fake = InstallFakeLog(record);
-    WriteFirmware();
+    demounits::WriteFirmwareImage(folder.Path() / "Hardware", "App 1.0");
   }
   ~CKTRUnitsRig() {
     CUnitRegistry::ShutDownAllUnits();
@@ -116,19 +117,6 @@ class CKTRUnitsRig {
   testsupport::LinkDriver driver;
   std::shared_ptr<SFakeLogRecord> record;
   CFakeLogUI* fake = nullptr;
-
- private:
-  void WriteFirmware() {
-    const std::filesystem::path hardware = folder.Path() / "Hardware";
-    std::filesystem::create_directories(hardware);
-    std::vector<uint8_t> image(4096, 0x5A);
-    NAnalyzer::Put32(image.data() + 8, 0x3E00000 + 64);
-    const std::string text = "App 1.0";
-    std::fill(image.begin() + 64, image.begin() + 96, 0);
-    std::copy(text.begin(), text.end(), image.begin() + 64);
-    std::ofstream(hardware / "aldrane.BIN", std::ios::binary)
-        .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
-  }
 };
 
 }  // namespace ktrunits
