@@ -64,7 +64,8 @@ int32_t LeadingDecimal(const CStr& text) {
   size_t at = 0;
   while (at < s.size() && (s[at] == u' ' || s[at] == u'\t')) ++at;
   int64_t value = 0;
-  for (; at < s.size() && s[at] >= u'0' && s[at] <= u'9'; ++at) value = std::min<int64_t>(value * 10 + (s[at] - u'0'), INT32_MAX);
+  for (; at < s.size() && s[at] >= u'0' && s[at] <= u'9'; ++at)
+    value = std::min<int64_t>(value * 10 + (s[at] - u'0'), INT32_MAX);
   return static_cast<int32_t>(value);
 }
 

@@ -65,8 +65,7 @@ TEST(OperKTRSrc, ReportsWhatChangedInItemOrder) {
       {"a value alone", [](SKTRStatus& s, COperKTRSrc&) { s.ports[3].x2 = 0.5F; }, "s3=16 end"},
       {"the word at 148 alone", [](SKTRStatus& s, COperKTRSrc&) { s.reserved = 77; }, ""},
       {"the unit word", [](SKTRStatus& s, COperKTRSrc&) { s.unitStatus = 5; }, "w5 end"},
-      {"a port text given", [](SKTRStatus&, COperKTRSrc& src) { src.SetPortText(4, CStr(u"Degas")); },
-       "t4:Degas end"},
+      {"a port text given", [](SKTRStatus&, COperKTRSrc& src) { src.SetPortText(4, CStr(u"Degas")); }, "t4:Degas end"},
       {"the unit value given", [](SKTRStatus&, COperKTRSrc& src) { src.SetUnitValue(12.0F); }, "v12 end"},
       {"all at once",
        [](SKTRStatus& s, COperKTRSrc& src) {
@@ -99,7 +98,8 @@ TEST(OperKTRSrc, AJoiningSinkHearsTheCurrentState) {
   late.Attach(&source);
   EXPECT_EQ("s0=0 s1=0 s2=13 s3=0 s4=0 s5=0 t0: t1: t2: t3: t4: t5: w0 v0 end", late.Take());
   // The status text is the unit's message 2000 + code with the port's values.
-  EXPECT_NE(std::string::npos, source.GetPortStatusText(2).ToUtf8().find("Step 1 of 0")) << source.GetPortStatusText(2).ToUtf8();
+  EXPECT_NE(std::string::npos, source.GetPortStatusText(2).ToUtf8().find("Step 1 of 0"))
+      << source.GetPortStatusText(2).ToUtf8();
   // A sink that leaves during its refresh hears no more of it.
   SRecorder leaving;
   leaving.onPort = [](SRecorder& self, int port) {
