@@ -41,9 +41,9 @@ SKTRPortButtons SKTRPortButtons::ForCode(int32_t code) {
 
 CKTRStatusView::CKTRStatusView(std::shared_ptr<CInstrumentKTR> instrument, CHVViewFrame* frame)
     : CHVDrawView(frame, win::Rect{}, 0xFFFFFF),
-      m_instrument(std::move(instrument)),
-      m_text(m_instrument && m_instrument->GetConfig() ? m_instrument->GetConfig()->GetForeColor() : 0),
-      m_back(m_instrument && m_instrument->GetConfig() ? m_instrument->GetConfig()->GetBackColor() : 0xFFFFFF) {
+      m_instrument(instrument),
+      m_text(instrument && instrument->GetConfig() ? instrument->GetConfig()->GetForeColor() : 0),
+      m_back(instrument && instrument->GetConfig() ? instrument->GetConfig()->GetBackColor() : 0xFFFFFF) {
   m_ask = [](const CStr& text) { return AskYesNo(text, nullptr, kSeverityNormal); };
   if (const win::Hwnd h = GetEditorWindow(); h != win::kNoWindow)
     win::System().ModifyStyleEx(h, win::WS_EX_CLIENTEDGE, 0);
@@ -66,7 +66,7 @@ CKTRStatusView::CKTRStatusView(std::shared_ptr<CInstrumentKTR> instrument, CHVVi
     }
   }
   Layout();
-  if (m_instrument && m_instrument->GetOperationSource()) Attach(m_instrument->GetOperationSource());
+  if (instrument && instrument->GetOperationSource()) Attach(instrument->GetOperationSource());
   if (const win::Hwnd h = GetEditorWindow(); h != win::kNoWindow) win::System().ShowWindow(h, win::SW_SHOW);
 }
 
@@ -141,15 +141,27 @@ void CKTRStatusView::OnPortText(int port, const CStr& text) {
 void CKTRStatusView::OnButton(int controlId) {
   const int kind = controlId / 100;
   const int port = controlId % 100;
-  CComKTROpFE* fe = m_instrument ? m_instrument->GetOperationFE() : nullptr;
-  if (port < 0 || port >= kKTRPortCount || !fe) return;
-  // The instrument may go while a question is open: it is held here until the click is done.
-  const std::shared_ptr<CInstrumentKTR> hold = m_instrument;
+  if (port < 0 || port >= kKTRPortCount) return;
+  // The unit may go while a question is open: its front end is looked up after the answer.
+  auto frontEnd = [this]() -> CComKTROpFE* {
+    const auto instrument = m_instrument.lock();
+    return instrument ? instrument->GetOperationFE() : nullptr;
+  };
+  // The view itself may go with its window while the question is open.
+  auto asked = [this](uint32_t question, int number) {
+    const std::weak_ptr<int> life = m_life;
+    const bool yes = m_ask(FormatId(question, number)).IsYesOrOk();
+    return yes && !life.expired();
+  };
   if (kind == 1) {
-    if (m_ask(FormatId(kAskStop, port + 1)).IsYesOrOk()) fe->StopPort(port);
+    if (asked(kAskStop, port + 1))
+      if (CComKTROpFE* fe = frontEnd()) fe->StopPort(port);
   } else if (kind == 2) {
-    if (m_ask(FormatId(kAskContinue, port + 1)).IsYesOrOk()) fe->ContinuePort(port);
+    if (asked(kAskContinue, port + 1))
+      if (CComKTROpFE* fe = frontEnd()) fe->ContinuePort(port);
   } else if (kind == 3) {
+    CComKTROpFE* fe = frontEnd();
+    if (!fe) return;
     const int32_t code = m_rows[static_cast<size_t>(port)].code;
     if (code == 16 || code == 19) {
       fe->ContinuePort(port);

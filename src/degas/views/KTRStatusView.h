@@ -70,11 +70,14 @@ class CKTRStatusView : public CHVDrawView, public COperKTRSnk {
   void Layout();
   void ApplyButtons(int port);
 
-  std::shared_ptr<CInstrumentKTR> m_instrument;
+  // Not kept alive by the view: the instrument's front ends live on its start-up's data link, which goes with
+  // the unit's system.
+  std::weak_ptr<CInstrumentKTR> m_instrument;
   platform::win::ColorRef m_text;
   platform::win::ColorRef m_back;
   int m_width = 0;
   int m_height = 0;
   std::array<SRow, kKTRPortCount> m_rows;
   Asker m_ask;
+  std::shared_ptr<int> m_life = std::make_shared<int>(0);
 };

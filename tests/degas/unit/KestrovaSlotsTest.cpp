@@ -99,6 +99,23 @@ TEST(KestrovaSlots, AddingUnits) {
   EXPECT_EQ(8416u, AddKTRUnit(CStr(u"E"), Spec(ini), {}, {}).message);
 }
 
+TEST(KestrovaSlots, TheProgramTellsTheMakersOtherApplicationsWhereItsSettingsAre) {
+  testsupport::TempFolder folder("kestrovaslots");
+  const char* before = std::getenv("XDG_CONFIG_HOME");
+  const std::string saved = before ? before : "";
+  ::setenv("XDG_CONFIG_HOME", (folder.Path() / "config").string().c_str(), 1);
+  const fs::path ini = folder.Path() / "aldrane.ini";
+  std::ofstream(ini) << "[private]\n";
+  WriteProgramRegistryValue(Spec(ini));
+  const auto lines = Read(folder.Path() / "config" / "Harvelle" / "HKEY_LOCAL_MACHINE.ini");
+  EXPECT_EQ(1u, lines.count("SOFTWARE\\Classes\\Harvelle\\Q41\\path|@|" + ini.string()));
+  if (before) {
+    ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+  } else {
+    ::unsetenv("XDG_CONFIG_HOME");
+  }
+}
+
 TEST(KestrovaSlots, AddIsGrayedWhileAStartupRuns) {
   ktrunits::CKTRUnitsRig rig("kestrovaslots");
   rig.Settings({{"DEM1", ""}});
