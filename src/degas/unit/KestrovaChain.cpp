@@ -11,6 +11,7 @@
 #include "instrument/model/UnitAddresses.h"
 #include "instrument/units/InstrumentSystemBase.h"
 #include "instrument/units/UnitRegistry.h"
+#include "persistence/files/FileManager.h"
 #include "platform/win/menus/Menus.h"
 #include "platform/win/WindowSystem.h"
 #include "ui/dialogs/FormDialog.h"
@@ -25,6 +26,8 @@ namespace {
 constexpr int kDegasType = 1;
 constexpr int32_t kSeverity = 2;
 constexpr uint32_t kTextCannotList = 8413;
+constexpr uint16_t kFamilyType = 1620;
+constexpr uint16_t kApplicationFileType = 300;
 
 std::shared_ptr<CKestrovaChain>& Holder() {
   static std::shared_ptr<CKestrovaChain> chain;
@@ -141,6 +144,14 @@ CKestrovaChain::CKestrovaChain() {
     if (CKestrovaChain* chain = CKestrovaChain::Existing()) chain->RemoveSlot(unitNumber - 1);
   });
   Compact(true);
+  // The unit's product among the program families, its files listed with the program's own.
+  if (CFileManager* files = CFileManager::GetFileManager()) {
+    files->AddFamilyName(kFamilyType, CStr(u"Kestrova"));
+    files->ReopenApplicationFile(kApplicationFileType);
+    std::vector<SFAttrEntry> filter = files->GetListingFilter();
+    filter.push_back({0, CStr(u"Kestrova"), 3});
+    files->SetListingFilter(filter);
+  }
 }
 
 CKestrovaChain::~CKestrovaChain() {
