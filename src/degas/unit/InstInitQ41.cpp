@@ -157,10 +157,6 @@ void CInstInitQ41::OnConnectFailed(CCommPhysicalTCP* link, int32_t) {
   Abandon();
 }
 
-void CInstInitQ41::OnClosed(CCommPhysicalTCP*) {
-  if (m_completed) ReportLost();
-}
-
 bool CInstInitQ41::OnLinkTrouble(uint32_t missed) {
   if (missed < kLinkTroubleLimit) return false;
   if (m_completed) {

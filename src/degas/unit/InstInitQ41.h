@@ -81,7 +81,6 @@ class CInstInitQ41 : public CCommInstInitBase, public CCommPhysicalTCPNotify {
   bool OnLinkTrouble(uint32_t missed) override;
   void OnConnected(CCommPhysicalTCP* link) override;
   void OnConnectFailed(CCommPhysicalTCP* link, int32_t code) override;
-  void OnClosed(CCommPhysicalTCP* link) override;
 
   // The walk has built the instrument: the unit enters the degas table.
   void CompleteStartup();

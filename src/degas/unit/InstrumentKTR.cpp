@@ -53,6 +53,8 @@ void CInstrumentKTR::OnManualStatus(const SKTRManualStatus& status) {
   if (m_operation) m_operation->GetStatus(this);
 }
 
+void CInstrumentKTR::OnRequestDropped(uint8_t) { m_waiting = 0; }
+
 void CInstrumentKTR::OnStatus(const SKTRStatus& status) {
   m_operSource->OnUnitStatus(status);
   m_waiting = 0;

@@ -29,6 +29,8 @@ class CInstrumentKTR : public CComKTROpFENotify {
 
   void OnStatus(const SKTRStatus& status) override;
   void OnManualStatus(const SKTRManualStatus& status);
+  // A poll request dropped with the link: the next tick asks again.
+  void OnRequestDropped(uint8_t request) override;
 
   // Told once when the unit stops answering the poll (the system reports it lost).
   void SetLostHandler(std::function<void()> handler) { m_onLost = std::move(handler); }
@@ -47,6 +49,7 @@ class CInstrumentKTR : public CComKTROpFENotify {
   struct SManualPart : CComKTRManFENotify {
     CInstrumentKTR* self = nullptr;
     void OnManualStatus(const SKTRManualStatus& status) override { self->OnManualStatus(status); }
+    void OnRequestDropped(uint8_t request) override { self->OnRequestDropped(request); }
   };
   void Poll();
 
