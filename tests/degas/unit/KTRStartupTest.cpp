@@ -47,6 +47,11 @@ TEST(KTRStartup, DemoUnitsARefusedUnitAndTheCountOfFour) {
       EXPECT_EQ((std::vector<std::string>{"Kestrova &1", "Kestrova &2", "Kestrova &3", "&Add...", "&Remove..."}),
                 rig.PopupItems());
       EXPECT_FALSE(chain.IsBusy());
+      // Deleting unit 2's entry twice: the second time it has none, and unit 1's stays.
+      chain.DeleteUnitEntry(2);
+      chain.DeleteUnitEntry(2);
+      EXPECT_EQ((std::vector<std::string>{"Kestrova &1", "Kestrova &3", "&Add...", "&Remove..."}), rig.PopupItems());
+      chain.InsertConnectEntry(2);
       // The connect entry starts unit 2 alone (now a demonstration unit); its menu takes the entry's place.
       rig.defaults.GetIniFileSpec().WriteProfileString(CStr(u"Kestrova 2"), CStr(u"Serial"), CStr(u"DEM2"));
       rig.menu.DispatchCommand(nullptr, CKestrovaChain::kCmdConnect + 2);
