@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 static_assert(std::endian::native == std::endian::little, "the degas records are copied as they stand");
 
@@ -143,6 +144,14 @@ static_assert(sizeof(SKTRBackfill) == 32 && offsetof(SKTRBackfill, ports) == 8);
 static_assert(sizeof(SKTRManualPort) == 24);
 static_assert(sizeof(SKTRManualStatus) == 192 && offsetof(SKTRManualStatus, manifoldPressure) == 24 &&
               offsetof(SKTRManualStatus, unitFlags) == 36 && offsetof(SKTRManualStatus, ports) == 48);
+
+// A record or word read from bytes as they stand.
+template <class T>
+T KTRRead(const uint8_t* p) {
+  T value;
+  std::memcpy(&value, p, sizeof value);
+  return value;
+}
 
 // The calibration a unit holds before any calibration: the nominal values, every time 0, selector 0.
 SKTRCalRecord KTRDefaultCalRecord();

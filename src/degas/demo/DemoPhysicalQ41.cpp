@@ -4,17 +4,6 @@
 
 #include "platform/os/Clock.h"
 
-namespace {
-
-template <class T>
-T Read(const uint8_t* p) {
-  T value;
-  std::memcpy(&value, p, sizeof value);
-  return value;
-}
-
-}  // namespace
-
 CDemoUnitQ41::CDemoUnitQ41(CCommDataLink* link)
     : m_startup(std::make_unique<CSimulateStartupArm>(link, 0)),
       m_script(std::make_unique<CScrCommTransportSim>(link, kScriptChannel)),
@@ -36,7 +25,7 @@ void CDemoUnitQ41::OnValveLists(uint32_t length, const uint8_t* data) {
   auto apply = [&s, data](uint32_t offset, int32_t state) {
     // Up to the end mark, at most nine numbers; numbers that name no valve are passed over.
     for (int i = 0; i < 9; ++i) {
-      const auto v = Read<int32_t>(data + offset + 4 * i);
+      const auto v = KTRRead<int32_t>(data + offset + 4 * i);
       if (v == kListEnd) break;
       if (v >= 0 && v < kKTRPortCount) s.ports[v].valveOpen = state;
       if (v == 6) s.valve6 = state;
@@ -51,20 +40,20 @@ void CDemoUnitQ41::OnValveLists(uint32_t length, const uint8_t* data) {
 void CDemoUnitQ41::OnServo(uint32_t length, const uint8_t* data) {
   if (length < 8) return;
   SKTRManualStatus& s = m_manual->Status();
-  const auto value = Read<float>(data);
-  s.servoMode = Read<int32_t>(data + 4);
+  const auto value = KTRRead<float>(data);
+  s.servoMode = KTRRead<int32_t>(data + 4);
   s.servoSetpoint = s.manifoldPressure = value;
 }
 
 void CDemoUnitQ41::OnHeater(uint32_t length, const uint8_t* data) {
   if (length < 16) return;
-  const auto port = Read<int32_t>(data + 12);
+  const auto port = KTRRead<int32_t>(data + 12);
   if (port < 0 || port >= kKTRPortCount) return;
   SKTRManualPort& p = m_manual->Status().ports[port];
-  p.heaterOn = Read<int32_t>(data + 8);
+  p.heaterOn = KTRRead<int32_t>(data + 8);
   if (p.heaterOn == 0) return;
-  p.targetTemperature = p.temperature = Read<float>(data);
-  p.rampRate = Read<float>(data + 4);
+  p.targetTemperature = p.temperature = KTRRead<float>(data);
+  p.rampRate = KTRRead<float>(data + 4);
 }
 
 void CDemoUnitQ41::OnZeroCalibration(uint32_t, const uint8_t*) {

@@ -2,17 +2,6 @@
 
 #include <cstring>
 
-namespace {
-
-template <class T>
-T Read(const uint8_t* p) {
-  T value;
-  std::memcpy(&value, p, sizeof value);
-  return value;
-}
-
-}  // namespace
-
 uint32_t CComKTROpTypes::AnswerSize(uint8_t type) {
   switch (type) {
     case kUnitReply: return sizeof(SKTRUnitReply);
@@ -85,14 +74,14 @@ void CComKTROpFE::OnMessage(uint8_t type, uint8_t* buffer, uint32_t size) {
   auto* r = static_cast<CComKTROpFENotify*>(m_ring.Take());
   if (r == nullptr) return;
   switch (type) {
-    case kUnitReply: r->OnUnitReply(Read<SKTRUnitReply>(buffer)); break;
-    case kCalibration: r->OnCalibration(Read<SKTRCalRecord>(buffer)); break;
+    case kUnitReply: r->OnUnitReply(KTRRead<SKTRUnitReply>(buffer)); break;
+    case kCalibration: r->OnCalibration(KTRRead<SKTRCalRecord>(buffer)); break;
     case kCalibrationStored: r->OnCalibrationStored(); break;
     case kStartupConfirmed: r->OnStartupConfirmed(); break;
-    case kSettingResult: r->OnSettingResult(Read<int32_t>(buffer)); break;
-    case kVacuumReading: r->OnVacuumReading(Read<float>(buffer)); break;
-    case kPressureReading: r->OnPressureReading(Read<float>(buffer)); break;
-    case kStatus: r->OnStatus(Read<SKTRStatus>(buffer)); break;
+    case kSettingResult: r->OnSettingResult(KTRRead<int32_t>(buffer)); break;
+    case kVacuumReading: r->OnVacuumReading(KTRRead<float>(buffer)); break;
+    case kPressureReading: r->OnPressureReading(KTRRead<float>(buffer)); break;
+    case kStatus: r->OnStatus(KTRRead<SKTRStatus>(buffer)); break;
     default: break;
   }
 }
@@ -116,22 +105,22 @@ void CComKTROpDemoBase::OnMessage(uint8_t type, uint8_t* buffer, uint32_t size) 
   if (expected != kAnyLength && (buffer == nullptr || size != expected)) return;
   switch (type) {
     case kQueryUnit: OnQueryUnit(); break;
-    case kGetCalibration: OnGetCalibration(Read<int32_t>(buffer)); break;
-    case kSetCalibration: OnSetCalibration(Read<SKTRCalRecord>(buffer)); break;
+    case kGetCalibration: OnGetCalibration(KTRRead<int32_t>(buffer)); break;
+    case kSetCalibration: OnSetCalibration(KTRRead<SKTRCalRecord>(buffer)); break;
     case kConfirmStartup: OnConfirmStartup(); break;
-    case kSetPressureScale: OnSetPressureScale(Read<SKTRCalValue>(buffer)); break;
-    case kSetVacuumLevel: OnSetVacuumLevel(Read<SKTRCalValue>(buffer)); break;
+    case kSetPressureScale: OnSetPressureScale(KTRRead<SKTRCalValue>(buffer)); break;
+    case kSetVacuumLevel: OnSetVacuumLevel(KTRRead<SKTRCalValue>(buffer)); break;
     case kReserved: OnReservedRequest(buffer); break;
     case kReadVacuum: OnReadVacuum(); break;
     case kReadPressure: OnReadPressure(); break;
     case kGetStatus: OnGetStatus(); break;
-    case kStartDegas: OnStartDegas(Read<SKTRDegasProgram>(buffer)); break;
-    case kStartEvacuate: OnStartEvacuate(Read<SKTREvacuate>(buffer)); break;
-    case kStartBackfill: OnStartBackfill(Read<SKTRBackfill>(buffer)); break;
-    case kHoldPort: OnHoldPort(Read<int32_t>(buffer)); break;
-    case kStopPort: OnStopPort(Read<int32_t>(buffer)); break;
-    case kClearPort: OnClearPort(Read<int32_t>(buffer)); break;
-    case kContinuePort: OnContinuePort(Read<int32_t>(buffer)); break;
+    case kStartDegas: OnStartDegas(KTRRead<SKTRDegasProgram>(buffer)); break;
+    case kStartEvacuate: OnStartEvacuate(KTRRead<SKTREvacuate>(buffer)); break;
+    case kStartBackfill: OnStartBackfill(KTRRead<SKTRBackfill>(buffer)); break;
+    case kHoldPort: OnHoldPort(KTRRead<int32_t>(buffer)); break;
+    case kStopPort: OnStopPort(KTRRead<int32_t>(buffer)); break;
+    case kClearPort: OnClearPort(KTRRead<int32_t>(buffer)); break;
+    case kContinuePort: OnContinuePort(KTRRead<int32_t>(buffer)); break;
     default: break;
   }
 }

@@ -15,7 +15,6 @@
 #include "degas/link/ManualKTRSrc.h"
 #include "instrument/demo/ServedLink.h"
 #include "instrument/helpers/LinkTestSupport.h"
-#include "instrument/link/CommPhysicalTCP.h"
 
 namespace {
 
@@ -127,18 +126,11 @@ TEST(DemoUnitQ41, ADegasWalksItsCodesInProcessAndOverTcpAlike) {
 
   EXPECT_TRUE(testsupport::RunInNetNamespace([&local] {
     platform::clock::FakeClock clock(1000, kWallTime);
-    ServedLink served(1040);
-    CCommDataLink unitLink(&served);
-    CDemoUnitQ41 unit(&unitLink);
-    CCommPhysicalTCP tcp(nullptr);
-    tcp.Configure(u"Q41", u"0123", u"127.0.0.1", 1040, u"");
-    CCommDataLink link(&tcp);
+    ServedTcpLink tcp(1040);
+    CDemoUnitQ41 unit(&tcp.unitLink);
     testsupport::LinkDriver driver(clock, nullptr);
-    driver.SetPoller([&served] { return served.Poll(); });
-    tcp.StartConnect();
-    ASSERT_TRUE(driver.RunUntil(
-        [&] { return tcp.GetState() == CCommPhysicalTCP::kConnected && !link.IsResetPending(); }, 20000));
-    Host host(link, driver);
+    ASSERT_TRUE(tcp.Connect(driver, u"Q41", u"0123"));
+    Host host(tcp.link, driver);
     const std::vector<SKTRPortStatus> overTcp = DegasRun(host);
     ASSERT_EQ(local.size(), overTcp.size());
     for (size_t i = 0; i < local.size(); ++i) EXPECT_EQ(ktrtest::Bytes(local[i]), ktrtest::Bytes(overTcp[i])) << i;

@@ -3,41 +3,16 @@
 #pragma once
 
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "instrument/helpers/LinkTestSupport.h"
-#include "instrument/link/CommTransport.h"
 #include "platform/win/WindowSystem.h"
 
 namespace ktrtest {
 
-struct KTRUnitEnd : CCommTransport {
-  KTRUnitEnd(CCommDataLink* link, int32_t channel) : CCommTransport(link, channel, false) {}
-  struct SMessage {
-    uint8_t type;
-    std::vector<uint8_t> data;
-  };
-  std::vector<SMessage> got;
-  std::vector<std::unique_ptr<std::vector<uint8_t>>> out;
-  std::vector<uint8_t> buffer;
-  // Sends size bytes of 0x11, or the given bytes.
-  void Answer(uint8_t type, uint32_t size) { Answer(type, std::vector<uint8_t>(size, uint8_t{0x11})); }
-  void Answer(uint8_t type, std::vector<uint8_t> data) {
-    out.push_back(std::make_unique<std::vector<uint8_t>>(std::move(data)));
-    SendMessage(type, out.back()->data(), static_cast<uint32_t>(out.back()->size()));
-  }
-
- protected:
-  uint8_t* GetReceiveBuffer(uint8_t, uint32_t size) override {
-    buffer.assign(size, 0);
-    return buffer.data();
-  }
-  void OnMessage(uint8_t type, uint8_t* data, uint32_t size) override {
-    got.push_back({type, data == nullptr ? std::vector<uint8_t>() : std::vector<uint8_t>(data, data + size)});
-  }
-};
+// The unit's side of a channel: keeps every request, sends the answers a test gives.
+using KTRUnitEnd = testsupport::CapturingChannel;
 
 inline void Pump() {
   while (platform::win::System().DispatchPending() != 0) {
