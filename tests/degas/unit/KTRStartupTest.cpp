@@ -101,6 +101,18 @@ TEST(KTRStartup, OverTcpTheFirstRequestsThenThePoll) {
     for (size_t i = 1; i < manualAt.size(); ++i) EXPECT_NEAR(500, manualAt[i] - manualAt[i - 1], 100);
     EXPECT_NE(std::string::npos, rig.InstLog("K77").find("Kestrova 1 (K77) started."));
     EXPECT_FALSE(CKestrovaChain::Existing()->IsBusy());
+    // The connection reset by the unit: the link connects again, the start-up is not asked again, and the
+    // poll goes on with the same instrument.
+    const CInstrumentKTR* instrument = CKTRUnitsRig::Unit(0)->GetInstrument();
+    const size_t startup = peer->Events("message").size() - UnitMessages(*peer).size();
+    peer->Command(R"({"cmd": "rst"})");
+    ASSERT_TRUE(peer->WaitFor("closed"));
+    rig.driver.Rebase();
+    const size_t afterReset = UnitMessages(*peer).size();
+    ASSERT_TRUE(rig.driver.RunUntil([&] { return UnitMessages(*peer).size() >= afterReset + 6; }, 20000));
+    ASSERT_NE(nullptr, CKTRUnitsRig::Unit(0));
+    EXPECT_EQ(instrument, CKTRUnitsRig::Unit(0)->GetInstrument());
+    EXPECT_EQ(startup, peer->Events("message").size() - UnitMessages(*peer).size());
   }));
 }
 
