@@ -126,12 +126,17 @@ TEST(KTRStartup, SilentInTheFirstRequestsThenSilentInThePoll) {
       ASSERT_TRUE(peer->WaitFor("done"));
       CKestrovaChain::GetChain();
       StartAllKTRUnits();
-      // Starting: Add, Remove and the connect entries are grayed.
-      rig.driver.Run(10000);
+      // The first request of the walk goes unanswered; meanwhile Add, Remove and the connect entries are grayed.
+      ASSERT_TRUE(rig.driver.RunUntil([&] { return !UnitMessages(*peer).empty(); }, 30000));
+      const uint32_t from = rig.clock.TickCount();
+      rig.driver.Run(5000);
       EXPECT_TRUE(CKestrovaChain::Existing()->IsStarting(1));
       EXPECT_TRUE(CKestrovaChain::Existing()->IsBusy());
       EXPECT_FALSE(CKestrovaChain::Existing()->CanAdd());
       ASSERT_TRUE(rig.driver.RunUntil([] { return !IsInstrumentOperationActive(); }, 40000));
+      // Given up at the time-out of the first requests.
+      EXPECT_GE(rig.clock.TickCount() - from, 29900u);
+      EXPECT_LE(rig.clock.TickCount() - from, 30500u);
       EXPECT_TRUE(rig.Told("The start-up of Kestrova 1 (K77) was abandoned."));
       EXPECT_EQ(nullptr, CKTRUnitsRig::Unit(0));
       EXPECT_TRUE(CKestrovaChain::Existing()->HasConnectEntry(1));
