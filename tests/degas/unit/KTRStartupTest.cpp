@@ -154,7 +154,15 @@ TEST(KTRStartup, SilentInTheFirstRequestsThenSilentInThePoll) {
       // ticks it is reported lost and its menu goes.
       peer->Command(R"({"cmd": "set", "status_silent": true})");
       ASSERT_TRUE(peer->WaitFor("done"));
-      ASSERT_TRUE(rig.driver.RunUntil([] { return CKTRUnitsRig::Unit(0) == nullptr; }, 40000));
+      uint32_t missed = 0;
+      ASSERT_TRUE(rig.driver.RunUntil(
+          [&] {
+            if (CKTRUnitsRig::Unit(0) && CKTRUnitsRig::Unit(0)->GetInstrument())
+              missed = CKTRUnitsRig::Unit(0)->GetInstrument()->GetMissedTicks();
+            return CKTRUnitsRig::Unit(0) == nullptr;
+          },
+          40000));
+      EXPECT_EQ(61u, missed);
       rig.driver.Run(1000);
       EXPECT_TRUE(rig.Told("The connection to Kestrova 1 (K77) was lost; the unit was shut down."));
       EXPECT_EQ((std::vector<std::string>{"&Add...", "&Remove..."}), rig.PopupItems());
