@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the includes of src/ against the layering of DESIGN.md section 9: a folder includes its own headers and
 # those of lower layers, and of higher layers only the seam headers listed below; Qt, ICU and the system's C and
-# POSIX headers are included by src/platform/ only. An include of a header of src/ counts whichever its form:
+# POSIX headers are included by src/platform/ only, and the interpreter's Python.h by src/python/embed/ only
+# (the worker program's side). An include of a header of src/ counts whichever its form:
 # in angle brackets, relative to the including file, or with "." and ".." in its path (normalised first).
 # Prints file:line: message for each offending include and exits 1; exits 0 on a clean tree.
 # That reading of the text is the quick check. With --compiled the includes are those the compiler resolved in
@@ -46,6 +47,7 @@ LAYERS='
 15  python
 15  spc
 16  app
+16  python/embed
 '
 # Files directly in src/ that belong to a folder of the table.
 TOP_FILES='
@@ -79,6 +81,7 @@ reports/editors/kinds/dft/DFTEditorMaker.h
 python/UDRType.h
 python/UDRReportRunner.h
 python/PyManager.h
+python/engine/PyValue.h
 '
 
 # Headers that only src/platform/ includes: the C and POSIX headers of the system (by name and by folder).
@@ -209,6 +212,10 @@ includes | LC_ALL=C awk -v prefix="${shown%/}/" -v resolved="${compiled:+1}" -v 
       next
     }
     if (angle) {
+      if (target == "Python.h" || target ~ /^python3[.0-9]*\//) {
+        if (from != "python/embed") fail(file, line, "the interpreter header <" target "> outside src/python/embed/")
+        next
+      }
       if (from == "platform" || substr(file, 1, 9) == "platform/") next
       dir = target
       sub(/\/.*/, "", dir)

@@ -8,7 +8,8 @@
 #include <benchmark/benchmark.h>
 
 #include "calc/DFTModelWriter.h"
-#include "python/PyJobRunner.h"
+#include "common/PyWorkerPath.h"
+#include "python/engine/PyEngine.h"
 #include "reports/pore/hysteresis/ContourCalc.h"
 #include "reports/pore/hysteresis/DiffHysteresisReport.h"
 #include "reports/render/graph/ReportGraphData.h"
@@ -95,7 +96,7 @@ void BM_Hysteresis10ScansContourJob(benchmark::State& state) {
   bench.Run(report, fits);
   CReportGraphData graph;
   report.FillMap(graph, CDiffHysteresisReport::kDensityMap, false);
-  CPyJobRunner runner;
+  CPyEngine runner{testsupport::PythonWorkerOptions()};
   size_t polygons = 0;
   for (auto _ : state) {
     auto job = std::make_shared<CContourCalc>(*graph.GetMap());

@@ -19,6 +19,10 @@ platform/os/files/File.cpp|#include <foundation/text/Str.h>|includes <foundation
 persistence/files/FileManager.cpp|#include "../../../tests/common/TempFolder.h"|names no header of src/
 persistence/files/FileManager.cpp|#include <app/settings/Defaults.h>|
 persistence/files/FileManager.cpp|#include "../containers/DataContainer.h"|
+python/engine/PyEngine.cpp|#include <Python.h>|the interpreter header <Python.h> outside src/python/embed/
+platform/os/process/ServiceProcess.cpp|#include <Python.h>|the interpreter header <Python.h> outside src/python/embed/
+python/embed/PyObjectValue.cpp|#include <Python.h>|
+python/embed/PyObjectValue.cpp|#include <unistd.h>|system header <unistd.h> outside src/platform/
 '
 failed=0
 while IFS='|' read -r file line expected; do

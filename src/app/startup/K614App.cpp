@@ -42,7 +42,7 @@
 #include "platform/text/Locale.h"
 #include "platform/win/WindowIcon.h"
 #include "platform/win/WindowSystem.h"
-#include "python/PyJobRunner.h"
+#include "python/PythonWorker.h"
 #include "reports/editors/common/ImportedDataDialog.h"
 #include "reports/editors/common/ReportPressuresDialogs.h"
 #include "reports/editors/hoa/HOANotebookOpener.h"

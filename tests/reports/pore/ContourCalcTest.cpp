@@ -10,14 +10,21 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include "common/PyWorkerPath.h"
 #include "common/RunProgram.h"
 #include "common/TempFolder.h"
-#include "python/PyJobRunner.h"
+#include "python/engine/PyEngine.h"
 #include "reports/pore/hysteresis/ContourCalc.h"
 #include "reports/render/graph/ReportGraphData.h"
 #include "reports/render/tables/DataSetColumn.h"
 
 namespace contour_test {
+
+SPyEngineOptions WorkerOptions() {
+  SPyEngineOptions options;
+  options.workerPath = testsupport::PythonWorkerPath();
+  return options;
+}
 
 // The map of z = x·y over x = y = 1 to 5.
 void FillProductMap(SReportGraphMap& map) {
@@ -97,10 +104,12 @@ TEST_F(ContourCalcTest, TheJobCopiesTheShiftedGrid) {
 }
 
 TEST_F(ContourCalcTest, TheBandsAreContourpysFilledPolygonsOnTheJobsLevels) {
-  CPyJobRunner runner;
   auto job = std::make_shared<CContourCalc>(m_map);
-  runner.Submit(job);
-  ASSERT_EQ(runner.Wait(job).ToUtf8(), "");
+  {
+    CPyEngine runner(WorkerOptions());
+    runner.Submit(job);
+    ASSERT_EQ(runner.Wait(job).ToUtf8(), "");
+  }
   ASSERT_GE(job->GetLevels().size(), 50u);
   ASSERT_FALSE(job->GetPolygons().empty());
   testsupport::TempFolder files{"contourcheck-", "/tmp"};
@@ -117,15 +126,18 @@ TEST_F(ContourCalcTest, TheBandsAreContourpysFilledPolygonsOnTheJobsLevels) {
 }
 
 TEST_F(ContourCalcTest, TwentyFiveJobsInARowGivePolygonsAndLeaveNoFolder) {
-  CPyJobRunner runner;
-  size_t first = 0;
-  for (int n = 0; n < 25; ++n) {
-    auto job = std::make_shared<CContourCalc>(m_map);
-    runner.Submit(job);
-    ASSERT_EQ(runner.Wait(job).ToUtf8(), "") << n;
-    if (n == 0) first = job->GetPolygons().size();
-    EXPECT_GT(job->GetPolygons().size(), 0u);
-    EXPECT_EQ(job->GetPolygons().size(), first) << n;
+  {
+    CPyEngine runner(WorkerOptions());
+    size_t first = 0;
+    for (int n = 0; n < 25; ++n) {
+      auto job = std::make_shared<CContourCalc>(m_map);
+      runner.Submit(job);
+      ASSERT_EQ(runner.Wait(job).ToUtf8(), "") << n;
+      if (n == 0) first = job->GetPolygons().size();
+      EXPECT_GT(job->GetPolygons().size(), 0u);
+      EXPECT_EQ(job->GetPolygons().size(), first) << n;
+    }
+    EXPECT_EQ(runner.WorkerStarts(), 1);
   }
   EXPECT_TRUE(std::filesystem::is_empty(m_folder.Path()));
 }
@@ -158,7 +170,7 @@ TEST_F(ContourCalcTest, OutputIsReadAsUntrusted) {
     CContourCalc job({1, 2}, {1, 2}, {{1, 2}, {3, 4}});
     rapidjson::Document doc;
     ASSERT_FALSE(doc.Parse(c.json).HasParseError()) << c.json;
-    EXPECT_EQ(job.ReadOutput(doc), c.read) << c.json;
+    EXPECT_EQ(job.ReadOutput(*CPyValue::FromJson(doc)), c.read) << c.json;
     EXPECT_EQ(job.GetPolygonValues(), c.values) << c.json;
     std::vector<size_t> sizes;
     for (const auto& polygon : job.GetPolygons()) sizes.push_back(polygon.size());
@@ -176,17 +188,18 @@ TEST_F(ContourCalcTest, WithoutTheModulesNoJobRuns) {
   CPyManager::Install(nullptr);
   EXPECT_FALSE(AddContourPolygons(m_map, error));
   EXPECT_EQ(error.ToUtf8(), CStr::CStrFromId(1770).ToUtf8());
-  SPyRunnerOptions options;
-  options.requiredModules = {"numpy", "scipy", "no_matplotlib_here"};
+  SPyEngineOptions options = WorkerOptions();
+  // A home without the packages.
+  options.home = m_folder.Path().string();
   {
-    CPyJobRunner runner(options);
+    CPyEngine runner(options);
     CPyManager::Install(&runner);
     error = CStr();
     EXPECT_FALSE(AddContourPolygons(m_map, error));
     EXPECT_EQ(error.ToUtf8(), CStr::CStrFromId(1770).ToUtf8());
   }
   {
-    CPyJobRunner runner;
+    CPyEngine runner(WorkerOptions());
     CPyManager::Install(&runner);
     EXPECT_TRUE(AddContourPolygons(m_map, error));
     EXPECT_GT(m_map.GetPolygonCount(), 10u);

@@ -15,13 +15,14 @@
 
 #include "calc/DFTModelWriter.h"
 #include "common/MainWindowTest.h"
+#include "common/PyWorkerPath.h"
 #include "common/RunProgram.h"
 #include "common/TempFolder.h"
 #include "foundation/text/Format.h"
 #include "persistence/containers/Meta.h"
 #include "persistence/subsets/ExportOptions.h"
 #include "platform/resources/Resources.h"
-#include "python/PyJobRunner.h"
+#include "python/engine/PyEngine.h"
 #include "reports/framework/options/DFTModelList.h"
 #include "reports/framework/rpo/GasAdsReportOpt.h"
 #include "reports/framework/run/GasAdsReportGen.h"
@@ -257,7 +258,7 @@ TEST(DiffHysteresisScans, EqualWidestPoresReplaceTheEarlierScan) {
   // One-based: scan 2 is replaced by scan 3.
   EXPECT_EQ(Errors(report), (std::vector<std::string>{FormatId(8908, 2, 3).ToUtf8()}));
   EXPECT_NE(Errors(report)[0].find("Scan 2"), std::string::npos);
-  CPyJobRunner python;
+  CPyEngine python{testsupport::PythonWorkerOptions()};
   CPyManager::Install(&python);
   ASSERT_TRUE(report.FinishScans());
   CPyManager::Install(nullptr);

@@ -13,12 +13,13 @@
 #include <gtest/gtest.h>
 
 #include "common/MainWindowTest.h"
+#include "common/PyWorkerPath.h"
 #include "common/RunProgram.h"
 #include "common/TempFolder.h"
 #include "gas/adsorptive/AdsorptiveDataSubset.h"
 #include "persistence/subsetfile/SubsetFile.h"
 #include "platform/resources/Resources.h"
-#include "python/PyJobRunner.h"
+#include "python/engine/PyEngine.h"
 #include "reports/framework/options/DFTModelList.h"
 #include "reports/framework/rpo/GasAdsReportOpt.h"
 #include "reports/framework/run/GasAdsReportGen.h"
@@ -73,7 +74,7 @@ class DiffHysteresisRunTest : public testsupport::MainWindowTest {
   frameworktest::CSampleDocumentsScope m_documents;
   testsupport::TempFolder m_tmp{"hystrun-", "/tmp"};
   SScanningSample m_scans;
-  CPyJobRunner m_python;
+  CPyEngine m_python{testsupport::PythonWorkerOptions()};
   std::unique_ptr<CGasAdsAdsorptiveData> m_adsorptive;
   std::unique_ptr<CGasAdsSample> m_sample;
 };

@@ -1,7 +1,5 @@
 #include "reports/pore/hysteresis/ContourCalc.h"
 
-#include <rapidjson/document.h>
-
 #include "reports/render/tables/DataSetColumn.h"
 
 namespace {
@@ -39,16 +37,11 @@ constexpr char kProgram[] =
     "hvlSimple._outData['levels'] = [ float(d) for d in CS.levels]\r\n"
     "hvlSimple._outData['polygon level indices'] = poly_level_list\r\n";
 
-rapidjson::Value NumberList(const std::vector<double>& values, CJsonAllocator& allocator) {
-  rapidjson::Value list(rapidjson::kArrayType);
-  list.Reserve(static_cast<rapidjson::SizeType>(values.size()), allocator);
-  for (double v : values) list.PushBack(rapidjson::Value(v), allocator);
-  return list;
-}
-
-const rapidjson::Value* Member(const rapidjson::Value& object, const char* name) {
-  const auto found = object.FindMember(name);
-  return found == object.MemberEnd() ? nullptr : &found->value;
+CPyValue NumberList(const std::vector<double>& values) {
+  std::vector<CPyValue> items;
+  items.reserve(values.size());
+  for (double v : values) items.push_back(CPyValue::Float(v));
+  return CPyValue::List(std::move(items));
 }
 
 std::vector<double> ColumnNumbers(const std::shared_ptr<CDataSetColumn>& column) {
@@ -77,45 +70,52 @@ CStr CContourCalc::GetName() const { return CStr::CStrFromId(kNameId); }
 
 std::string CContourCalc::GetProgram() const { return kProgram; }
 
-bool CContourCalc::PrepareInput(rapidjson::Value& input, CJsonAllocator& allocator) {
-  input.AddMember("x", NumberList(m_x, allocator), allocator);
-  input.AddMember("y", NumberList(m_y, allocator), allocator);
-  rapidjson::Value rows(rapidjson::kArrayType);
-  for (const std::vector<double>& row : m_z) rows.PushBack(NumberList(row, allocator), allocator);
-  input.AddMember("z", rows, allocator);
+bool CContourCalc::PrepareInput(CPyValue& input) {
+  input.Set("x", NumberList(m_x));
+  input.Set("y", NumberList(m_y));
+  std::vector<CPyValue> rows;
+  for (const std::vector<double>& row : m_z) rows.push_back(NumberList(row));
+  input.Set("z", CPyValue::List(std::move(rows)));
   return true;
 }
 
-bool CContourCalc::ReadOutput(const rapidjson::Value& output) {
+bool CContourCalc::ReadOutput(const CPyValue& output) {
   m_levels.clear();
   m_polygonValues.clear();
   m_polygons.clear();
-  if (!output.IsObject() || output.MemberCount() == 0) return false;
-  const rapidjson::Value* levels = Member(output, "levels");
-  const rapidjson::Value* indices = Member(output, "polygon level indices");
-  const rapidjson::Value* polygons = Member(output, "polygons");
-  if (!levels || !levels->IsArray() || !indices || !indices->IsArray() || !polygons || !polygons->IsArray())
+  if (output.Kind() != EPyKind::Dict || output.Entries().empty()) return false;
+  const CPyValue* levels = output.Find("levels");
+  const CPyValue* indices = output.Find("polygon level indices");
+  const CPyValue* polygons = output.Find("polygons");
+  if (!levels || !levels->IsSequence() || !indices || !indices->IsSequence() || !polygons || !polygons->IsSequence())
     return false;
-  for (const rapidjson::Value& level : levels->GetArray()) {
-    if (!level.IsNumber()) return false;
-    m_levels.push_back(level.GetDouble());
+  for (const CPyValue& level : levels->Items()) {
+    double value = 0;
+    if (!level.GetNumber(value)) return false;
+    m_levels.push_back(value);
   }
   if (m_levels.size() < 2) return false;
   std::vector<double> bands;
   for (size_t k = 1; k < m_levels.size(); ++k) bands.push_back((m_levels[k - 1] + m_levels[k]) / 2);
-  if (polygons->Size() != indices->Size()) return false;
-  for (rapidjson::SizeType k = 0; k < polygons->Size(); ++k) {
-    const rapidjson::Value& index = (*indices)[k];
-    const rapidjson::Value& polygon = (*polygons)[k];
+  if (polygons->Items().size() != indices->Items().size()) return false;
+  for (size_t k = 0; k < polygons->Items().size(); ++k) {
+    const CPyValue& index = indices->Items()[k];
+    const CPyValue& polygon = polygons->Items()[k];
     // A band index that is no number of 16 bits below the bands drops its polygon.
-    if (!index.IsUint() || index.GetUint() > 0xFFFF || index.GetUint() >= bands.size() || !polygon.IsArray()) continue;
+    if (index.Kind() != EPyKind::Int || index.AsInt() < 0 || index.AsInt() > 0xFFFF ||
+        static_cast<size_t>(index.AsInt()) >= bands.size() || !polygon.IsSequence())
+      continue;
     TPolygon points;
-    for (const rapidjson::Value& pair : polygon.GetArray()) {
-      if (!pair.IsArray() || pair.Size() != 2 || !pair[0].IsNumber() || !pair[1].IsNumber()) continue;
-      points.emplace_back(pair[0].GetDouble(), pair[1].GetDouble());
+    for (const CPyValue& pair : polygon.Items()) {
+      double x = 0;
+      double y = 0;
+      if (!pair.IsSequence() || pair.Items().size() != 2 || !pair.Items()[0].GetNumber(x) ||
+          !pair.Items()[1].GetNumber(y))
+        continue;
+      points.emplace_back(x, y);
     }
     m_polygons.push_back(std::move(points));
-    m_polygonValues.push_back(bands[index.GetUint()]);
+    m_polygonValues.push_back(bands[static_cast<size_t>(index.AsInt())]);
   }
   return true;
 }

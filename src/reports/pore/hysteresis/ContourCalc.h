@@ -21,8 +21,8 @@ class CContourCalc : public CSimplePyScript {
 
   CStr GetName() const override;
   std::string GetProgram() const override;
-  bool PrepareInput(rapidjson::Value& input, CJsonAllocator& allocator) override;
-  bool ReadOutput(const rapidjson::Value& output) override;
+  bool PrepareInput(CPyValue& input) override;
+  bool ReadOutput(const CPyValue& output) override;
 
   // The values and points of each polygon, empty until the output was read.
   const std::vector<double>& GetPolygonValues() const { return m_polygonValues; }

@@ -9,12 +9,13 @@
 #include <gtest/gtest.h>
 
 #include "common/MainWindowTest.h"
+#include "common/PyWorkerPath.h"
 #include "common/TempFolder.h"
 #include "gas/adsorptive/AdsorptiveDataSubset.h"
 #include "platform/resources/Resources.h"
 #include "platform/win/controls/ButtonControl.h"
 #include "platform/win/controls/ComboBoxControl.h"
-#include "python/PyJobRunner.h"
+#include "python/engine/PyEngine.h"
 #include "reports/editors/kinds/EditorFaces.h"
 #include "reports/editors/kinds/hysteresis/DiffHysteresisInteractiveEditor.h"
 #include "reports/framework/options/DFTModelList.h"
@@ -119,7 +120,7 @@ class DiffHysteresisWindowTest : public testsupport::MainWindowTest {
   std::unique_ptr<frameworktest::CSampleDocumentsScope> documents;
   testsupport::TempFolder tmp{"hystwin-", "/tmp"};
   hysteresis_test::SScanningSample scans;
-  CPyJobRunner python;
+  CPyEngine python{testsupport::PythonWorkerOptions()};
   std::unique_ptr<CGasAdsAdsorptiveData> adsorptive;
   std::unique_ptr<CGasAdsSample> sample;
   Hwnd frame = kNoWindow;
