@@ -26,6 +26,7 @@
 #include "conditions/editors/poandt/PoAndTEditors.h"
 #include "conditions/editors/tables/GasAdsOptionEditors.h"
 #include "degas/prep/PrepUnitChainMaker.h"
+#include "degas/unit/KTRStartup.h"
 #include "gas/fpi/FpiDigest.h"
 #include "instrument/analysis/AnalysisFrame.h"
 #include "instrument/model/InstConfigBase.h"
@@ -291,6 +292,7 @@ int CK614App::ExitInstance() {
   StopPythonWorker();
   // The analyzer start-up type (with its instrument system) goes first.
   ReleaseStartupType(CStartupTypes::kAnalyzer);
+  EndDegasChain();
   InstallSampleWindowHooks(nullptr);
   CInstConfigBase::SetCommandMenu(nullptr);
   return CBaseApp::ExitInstance();
@@ -319,6 +321,7 @@ int CK614App::Main(int argc, char** argv) {
   InstallContainerWindowOpener();
   InstallNotebookStartup();
   InstallUnitStartupTypes();
+  InstallDegasStartup();
   InstallAnalysisControllerFactory();
   InstallPrepUnitChainMaker();
   SetFpiDigestPrefixSource([]() -> std::optional<std::string> {

@@ -83,6 +83,7 @@ struct PeerEvent {
 
 class PeerProcess {
  public:
+  // The peer script is tools/instrument-peer.py unless another (a path under the source folder) is given.
   explicit PeerProcess(std::vector<std::string> args = {}, const std::string& script = "tools/instrument-peer.py");
   ~PeerProcess();
   PeerProcess(const PeerProcess&) = delete;
