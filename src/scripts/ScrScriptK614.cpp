@@ -53,6 +53,33 @@ bool CScrScriptBase::EmitRepeatUntil(uint16_t maximum, uint16_t kind, const uint
   return AppendRecord(kRepeatUntil, p.data(), static_cast<uint32_t>(p.size()));
 }
 
+namespace {
+
+// Block, count, the optional interval, the codes; a count no record could hold cannot fit either.
+std::vector<uint8_t> RecordingPayload(uint16_t block, const uint32_t* intervalMs, const std::vector<uint16_t>& codes) {
+  const size_t head = intervalMs ? 8 : 4;
+  std::vector<uint8_t> p(head + 2 * codes.size(), 0);
+  Put16(p.data(), block);
+  Put16(p.data() + 2, static_cast<uint16_t>(codes.size()));
+  if (intervalMs) Put32(p.data() + 4, *intervalMs);
+  for (size_t i = 0; i < codes.size(); ++i) Put16(p.data() + head + 2 * i, codes[i]);
+  return p;
+}
+
+}  // namespace
+
+bool CScrScriptBase::EmitRecordContinuous(uint16_t block, uint32_t intervalMs, const std::vector<uint16_t>& codes) {
+  if (codes.size() > 0xFFFF) return AppendRecord(kRecordContinuous, nullptr, GetCapacity() + 1);
+  const std::vector<uint8_t> p = RecordingPayload(block, &intervalMs, codes);
+  return AppendRecord(kRecordContinuous, p.data(), static_cast<uint32_t>(p.size()));
+}
+
+bool CScrScriptBase::EmitStoreRecord(uint16_t block, const std::vector<uint16_t>& codes) {
+  if (codes.size() > 0xFFFF) return AppendRecord(kStoreRecord, nullptr, GetCapacity() + 1);
+  const std::vector<uint8_t> p = RecordingPayload(block, nullptr, codes);
+  return AppendRecord(kStoreRecord, p.data(), static_cast<uint32_t>(p.size()));
+}
+
 bool CScrScriptK614::EmitZeroCalibration(const uint8_t block[8], uint32_t value) {
   uint8_t p[16] = {};
   std::memcpy(p, block, 8);

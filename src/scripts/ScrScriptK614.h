@@ -36,6 +36,10 @@ class CScrScriptBase {
   bool EmitRepeatStart(uint16_t count) { return EmitU16(kRepeatStart, count); }
   bool EmitRepeatEnd() { return AppendRecord(kRepeatEnd, nullptr, 0); }
   bool EmitRepeatUntil(uint16_t maximum, uint16_t kind, const uint8_t* condition, uint32_t length);
+  // Recording of a data block: u16 block, u16 code count, u32 interval in ms (continuous only), u16 codes.
+  bool EmitRecordContinuous(uint16_t block, uint32_t intervalMs, const std::vector<uint16_t>& codes);
+  bool EmitRecordStop() { return AppendRecord(kRecordStop, nullptr, 0); }
+  bool EmitStoreRecord(uint16_t block, const std::vector<uint16_t>& codes);
 
  protected:
   bool EmitU16(uint32_t type, uint16_t value);

@@ -50,6 +50,13 @@ int WriteAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
+bool MakeFolders(const std::string& path) {
+  if (path.empty() || path.front() != '/') return false;
+  for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
+    if (!MakeFolder(path.substr(0, slash))) return false;
+  return MakeFolder(path);
+}
+
 std::string StateFolder(const std::string& programName) {
   if (programName.empty() || programName.find('/') != std::string::npos || programName == "." || programName == "..")
     return {};

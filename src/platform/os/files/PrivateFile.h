@@ -12,6 +12,10 @@ namespace platform::privatefile {
 // with mode 0700 when missing. Empty when there is none or it is not a folder of this user.
 std::string StateFolder(const std::string& programName);
 
+// Makes every missing folder of the absolute path with mode 0700; false when one cannot be made or is no
+// folder.
+bool MakeFolders(const std::string& path);
+
 // Writes the bytes to a new file of mode 0600 beside the target, makes it durable and renames it over
 // the target. Answers 0 or the errno value; after a failure the target is as it was.
 int WriteReplacing(const std::string& path, std::string_view bytes);
