@@ -59,6 +59,7 @@ class CScrKTRCommentStep : public CScrAnlStep {
   void WriteFields(CDataArchive& archive) override { ReadFields(archive, 1); }
   uint16_t GetTypeNumber() const override { return NKTRSteps::kComment; }
   std::unique_ptr<CScrAnlStep> Clone() const override { return std::make_unique<CScrKTRCommentStep>(*this); }
+  bool Edit(platform::win::Hwnd parent, bool editMode, CScrDataList& data, bool alreadyRegistered) override;
   CStr GetName() const override { return CStr::CStrFromId(8556); }
   CStr GetSummary() const override;
   int GetTextCount() const override { return 1; }
@@ -75,6 +76,7 @@ class CScrKTRRecordStart : public CScrAnlStep {
   void WriteFields(CDataArchive& archive) override { ReadFields(archive, 1); }
   uint16_t GetTypeNumber() const override { return NKTRSteps::kRecordStart; }
   std::unique_ptr<CScrAnlStep> Clone() const override { return std::make_unique<CScrKTRRecordStart>(*this); }
+  bool Edit(platform::win::Hwnd parent, bool editMode, CScrDataList& data, bool alreadyRegistered) override;
   bool CheckScript(const ScrStepList& steps) const override;
   CStr GetName() const override { return CStr::CStrFromId(8559); }
   CStr GetSummary() const override;
@@ -99,6 +101,7 @@ class CScrKTRStoreRecording : public CScrAnlStep {
   void WriteFields(CDataArchive& archive) override { ReadFields(archive, 1); }
   uint16_t GetTypeNumber() const override { return NKTRSteps::kStoreRecording; }
   std::unique_ptr<CScrAnlStep> Clone() const override { return std::make_unique<CScrKTRStoreRecording>(*this); }
+  bool Edit(platform::win::Hwnd parent, bool editMode, CScrDataList& data, bool alreadyRegistered) override;
   CStr GetName() const override { return CStr::CStrFromId(8560); }
   CStr GetSummary() const override;
   CStr GetDescription() const override;
@@ -139,6 +142,7 @@ class CScrKTRMeasureOutgasLeakBase : public CScrAnlStep {
 class CScrKTRMeasureOutgasLeak : public CScrKTRMeasureOutgasLeakBase {
  public:
   std::unique_ptr<CScrAnlStep> Clone() const override { return std::make_unique<CScrKTRMeasureOutgasLeak>(*this); }
+  bool Edit(platform::win::Hwnd parent, bool editMode, CScrDataList& data, bool alreadyRegistered) override;
   void RegisterData(CScrDataList& data) override;
   void UnregisterData(CScrDataList& data) override;
   bool CanRegisterData(const CScrDataList& data) const override;
@@ -153,6 +157,7 @@ class CScrKTRRepeatStart : public CScrAnlStep {
   void WriteFields(CDataArchive& archive) override { ReadFields(archive, 1); }
   uint16_t GetTypeNumber() const override { return NKTRSteps::kRepeatStart; }
   std::unique_ptr<CScrAnlStep> Clone() const override { return std::make_unique<CScrKTRRepeatStart>(*this); }
+  bool Edit(platform::win::Hwnd parent, bool editMode, CScrDataList& data, bool alreadyRegistered) override;
   CStr GetName() const override { return CStr::CStrFromId(8561); }
   CStr GetSummary() const override;
   bool IsRepeatStart() const override { return true; }
@@ -177,6 +182,7 @@ class CScrKTRSetServo : public CScrAnlStep {
   void WriteFields(CDataArchive& archive) override { ReadFields(archive, 2); }
   uint16_t GetTypeNumber() const override { return NKTRSteps::kSetServo; }
   std::unique_ptr<CScrAnlStep> Clone() const override { return std::make_unique<CScrKTRSetServo>(*this); }
+  bool Edit(platform::win::Hwnd parent, bool editMode, CScrDataList& data, bool alreadyRegistered) override;
   CStr GetName() const override { return CStr::CStrFromId(8564); }
   CStr GetSummary() const override;
   CStr GetDescription() const override;
@@ -218,6 +224,7 @@ class CScrKTRSetTemperature : public CScrAnlStep {
   void WriteFields(CDataArchive& archive) override { ReadFields(archive, 1); }
   uint16_t GetTypeNumber() const override { return NKTRSteps::kSetTemperature; }
   std::unique_ptr<CScrAnlStep> Clone() const override { return std::make_unique<CScrKTRSetTemperature>(*this); }
+  bool Edit(platform::win::Hwnd parent, bool editMode, CScrDataList& data, bool alreadyRegistered) override;
   CStr GetName() const override { return CStr::CStrFromId(8565); }
   CStr GetSummary() const override { return CStr::CStrFromId(8574); }
   CStr GetDescription() const override;
@@ -235,6 +242,7 @@ class CScrKTRWait : public CScrAnlStep {
   void WriteFields(CDataArchive& archive) override { ReadFields(archive, 1); }
   uint16_t GetTypeNumber() const override { return NKTRSteps::kWait; }
   std::unique_ptr<CScrAnlStep> Clone() const override { return std::make_unique<CScrKTRWait>(*this); }
+  bool Edit(platform::win::Hwnd parent, bool editMode, CScrDataList& data, bool alreadyRegistered) override;
   CStr GetName() const override { return CStr::CStrFromId(8558); }
   CStr GetSummary() const override { return GetName(); }
   CStr GetDescription() const override;
