@@ -145,6 +145,8 @@ bool STypedNumberDef<T>::IsValueInUnitRange(T value) const {
 
 template <typename T>
 T STypedNumberDef<T>::ClampAsDisplayed(T value) const {
+  // A value within the limits stays as it is; only one outside them needs its displayed text.
+  if (minimum <= value && value <= maximum) return value;
   if (!IsValueInUnitRange(value)) return value;
   if (value < minimum) return minimum;
   if (value > maximum) return maximum;

@@ -21,7 +21,7 @@ class CHVListBoxField;
 
 class CInstLogView : public CHVFormView, public NInstLog::CObserver {
  public:
-  static constexpr uint32_t kTemplateId = 1268;
+  static constexpr uint32_t kTemplateId = 1278;
   static constexpr int kFirstBoxId = 100;
   static constexpr int kReportId = 107;
   static constexpr int kExtraId = 108;

@@ -82,7 +82,8 @@ TEST_F(OldSPCDataTest, BothVariantsBecomeOptionsFilesOnce) {
   // Marker entries take two bytes, negative ids are 0 (the none variable).
   EXPECT_EQ(regress["variables"], "[0, 108, 135, 110]");
   EXPECT_EQ(regress["samples"], "['/data/a.SMP']");
-  EXPECT_EQ(regress["dest"], "2");
+  // The destination: output switch 0, kind 2 (a file), one copy, the PDF.
+  EXPECT_EQ(regress["output"] + " " + regress["dest"] + " " + regress["copies"] + " " + regress["filetype"], "0 2 1 3");
   EXPECT_EQ(regress["recollect"], "0");
   EXPECT_EQ(regress["labels"], "1");
   EXPECT_EQ(regress["records"], "0");

@@ -23,8 +23,9 @@ def spec(path):
 
 
 def dest(kind, path):
-    # Destination record version 6: kind, file type, flags, the export file, three words.
-    return bytes([6]) + struct.pack("<hhh", kind, 3, 1) + spec(path) + struct.pack("<hHh", 0, 3, 0)
+    # Destination record version 6: output switch, kind, copies, the export file, export switch, file type
+    # (3, the PDF), choice.
+    return bytes([6]) + struct.pack("<hhh", 0, kind, 1) + spec(path) + struct.pack("<hHh", 0, 3, 0)
 
 
 def samples(paths, folder=0):
@@ -89,10 +90,10 @@ def read_options(payload, out):
         vid, first, second = r.unpack("Hdd")
         out["variables"].append(vid)
     r.u8()
-    out["dest"] = r.unpack("hhh")[0]
+    out["output"], out["dest"], out["copies"] = r.unpack("hhh")
     r.take(3)
     r.cstr()
-    r.unpack("hHh")
+    out["filetype"] = r.unpack("hHh")[1]
     r.u8()
     out["records"] = r.u16()
     r.end()
