@@ -10,7 +10,9 @@
 #include "persistence/subsets/ExportOptions.h"
 #include "persistence/subsets/SubsetRegistry.h"
 #include "python/gasads/UDRGasScript.h"
+#include "python/parts/UDRTrustCheck.h"
 #include "python/results/UDRResultEmit.h"
+#include "reports/framework/run/AttendedReportRun.h"
 #include "reports/framework/run/GAD.h"
 #include "reports/framework/types/DefaultReportList.h"
 #include "reports/render/tables/ReportLabelValueTable.h"
@@ -102,21 +104,44 @@ void CUDRType::SerializeMembers(CDataArchive& archive, uint8_t version) {
 CStr CUDRType::GetDisplayName() const { return CStr::CStrFromId(kDisplayNameText); }
 CStr CUDRType::GetReportTitle() const { return CStr::CStrFromId(kReportTitleText); }
 
-uint16_t CUDRType::GetPartCount() const { return static_cast<uint16_t>(CountAllResultEntries(*GetState())); }
+// The result entries of the five parts, then the run's error list when it holds a text.
+uint16_t CUDRType::GetPartCount() const {
+  return static_cast<uint16_t>(CountAllResultEntries(*GetState()) + (HasErrorText() ? 1 : 0));
+}
 
 void CUDRType::GetPartName(CStr& name, int partIndex) const {
-  name = partIndex < 0 ? CStr() : GetResultDisplayName(*GetState(), static_cast<size_t>(partIndex));
+  const size_t entries = CountAllResultEntries(*GetState());
+  if (partIndex < 0)
+    name = CStr();
+  else if (static_cast<size_t>(partIndex) >= entries)
+    name = GetDisplayName();
+  else
+    name = GetResultDisplayName(*GetState(), static_cast<size_t>(partIndex));
 }
 
 CReportDataItemBase* CUDRType::EmitPart(int partIndex, CReportPageData& page, const GADList& /*list*/,
                                         CReportDataItemBase* after) {
   if (partIndex < 0) return after;
-  return EmitUserReportResult(*this, page, GetResultEntryAt(*GetState(), static_cast<size_t>(partIndex)), after);
+  const size_t index = static_cast<size_t>(partIndex);
+  if (index >= CountAllResultEntries(*GetState())) return HasErrorText() ? BuildErrorReportItem(page, after) : after;
+  return EmitUserReportResult(*this, page, GetResultEntryAt(*GetState(), index), after);
 }
 
 bool CUDRType::DoInitReport(const GADList& list, uint16_t /*instanceCount*/) {
+  ClearErrors();
+  const bool interactiveOnly = IsInteractive();
+  CStr fileName;
+  if (const GAD* first = list.GetAt(0)) fileName = first->GetSampleFileName();
+  // A script that has not run under this account runs only with the user's consent.
+  if (!ConfirmUserReportScripts(*GetState(), interactiveOnly, fileName,
+                                CAttendedReportRun::IsAttended() || interactiveOnly, *this)) {
+    const UDRPartConfigs configs = GetState()->GetPartConfigs();
+    for (size_t i = 0; i < configs.size(); ++i)
+      if (!interactiveOnly || configs[i]->shownInteractively != 0) GetState()->results[i]->ClearResultEntries();
+    return false;
+  }
   auto factory = std::make_shared<SCreateGasScript>(list, *this);
-  return RunUserReportParts(*this, *this, IsInteractive(), factory);
+  return RunUserReportParts(*this, *this, interactiveOnly, factory);
 }
 
 void CUDRType::SetReportPressureRange(const SReportPressureRange& range) {
