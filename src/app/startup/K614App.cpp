@@ -41,6 +41,7 @@
 #include "platform/text/Locale.h"
 #include "platform/win/WindowIcon.h"
 #include "platform/win/WindowSystem.h"
+#include "python/gasads/UDRGasType.h"
 #include "python/PythonWorker.h"
 #include "reports/editors/common/ImportedDataDialog.h"
 #include "reports/editors/common/ReportPressuresDialogs.h"
@@ -139,6 +140,7 @@ void CK614App::SetUpModel() {
   RegisterGasAdsSubsetTypes();
   InstallPythonWorker();
   InstallReportTypes();
+  NGasAds::InstallUDRType();
   InstallReportEditorFaces();
   InstallReportPressuresDialogs();
   InstallImportedDataDialog();
