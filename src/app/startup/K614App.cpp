@@ -42,6 +42,7 @@
 #include "platform/win/WindowIcon.h"
 #include "platform/win/WindowSystem.h"
 #include "python/gasads/UDRGasType.h"
+#include "python/svt/ScrRptUDR.h"
 #include "python/PythonWorker.h"
 #include "reports/editors/common/ImportedDataDialog.h"
 #include "reports/editors/common/ReportPressuresDialogs.h"
@@ -141,6 +142,7 @@ void CK614App::SetUpModel() {
   InstallPythonWorker();
   InstallReportTypes();
   NGasAds::InstallUDRType();
+  InstallScrRptUDR();
   InstallReportEditorFaces();
   InstallReportPressuresDialogs();
   InstallImportedDataDialog();
