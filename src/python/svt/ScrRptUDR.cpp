@@ -177,18 +177,27 @@ void CScrRptUDR::SerializeMembers(CDataArchive& archive, uint8_t /*version*/) {
 
 std::unique_ptr<CScrRpt> CScrRptUDR::MakeItem() const {
   auto item = std::make_unique<CScrRptUDR>(m_variant);
-  item->m_name = m_name;
-  item->m_enabled = m_enabled;
-  const NScr::SUDRState& from = GetState();
-  NScr::SUDRState& to = item->GetState();
-  for (size_t i = 0; i < from.configs.size(); ++i) *to.configs[i] = *from.configs[i];
-  *to.library = *from.library;
+  item->CopyFrom(*this);
   return item;
 }
 
+void CScrRptUDR::CopyFrom(const CScrRptUDR& other) {
+  m_name = other.m_name;
+  m_enabled = other.m_enabled;
+  const NScr::SUDRState& from = other.GetState();
+  NScr::SUDRState& to = GetState();
+  for (size_t i = 0; i < from.configs.size(); ++i) *to.configs[i] = *from.configs[i];
+  *to.library = *from.library;
+}
+
+// The dialog edits a copy, taken over on OK: Cancel leaves the parts and the library as they were.
 bool CScrRptUDR::Edit(platform::win::Hwnd parent) {
-  NScr::CUDRDialog dialog(parent, *this);
-  return dialog.RunModal();
+  CScrRptUDR edited(m_variant);
+  edited.CopyFrom(*this);
+  NScr::CUDRDialog dialog(parent, edited);
+  if (!dialog.RunModal()) return false;
+  CopyFrom(edited);
+  return true;
 }
 
 CReportDataItemBase* CScrRptUDR::BuildReport(const SScrRptBuildArgs& args) {

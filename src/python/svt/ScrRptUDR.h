@@ -92,6 +92,9 @@ class CScrRptUDR : public CScrRpt, public CScrShowIfBase {
   CReportDataItemBase* AddHeaderLines(CReportPageData& page, CReportDataItemBase* previous) override;
 
  private:
+  // The name, the enabled flag, the parts' configurations and the library of the other item.
+  void CopyFrom(const CScrRptUDR& other);
+
   int m_variant;
   CStr m_name;
   uint8_t m_enabled = 1;

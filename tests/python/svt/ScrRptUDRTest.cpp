@@ -1,5 +1,6 @@
 // The service-test user report item: its record as made by Python's struct, the copy the report list
-// makes, and a report built on the build's worker program from two data lists and a log.
+// makes, a report built on the build's worker program from two data lists and a log, its header block
+// and its dialog headless.
 #include <memory>
 #include <sstream>
 #include <string>
@@ -7,19 +8,25 @@
 
 #include <gtest/gtest.h>
 
+#include "common/InputScript.h"
 #include "common/MainWindowTest.h"
 #include "common/PyWorkerPath.h"
 #include "common/ScopedEnv.h"
 #include "common/TempFolder.h"
 #include "foundation/text/Format.h"
 #include "platform/resources/Resources.h"
+#include "platform/win/controls/ComboBoxControl.h"
 #include "python/engine/PyEngine.h"
 #include "python/library/ScriptTrust.h"
 #include "python/svt/ScrRptUDR.h"
+#include "python/svt/ScrUDRDialog.h"
 #include "reports/framework/run/Report.h"
 #include "reports/render/graph/ReportGraphData.h"
 #include "reports/render/model/ReportModel.h"
 #include "reports/render/model/ReportPageData.h"
+#include "reports/render/tables/DataSetColumn.h"
+#include "reports/render/tables/ReportTableData.h"
+#include "reports/render/tables/TableColumnInfo.h"
 #include "reports/render/text/ReportTextData.h"
 #include "sample/log/SampleLog.h"
 #include "sample/PythonFixture.h"
@@ -228,4 +235,61 @@ assert l == [(86400, 'started'), (86400, 'ended')], l
   none.page = page;
   EXPECT_EQ(item.BuildReport(none), nullptr);
   EXPECT_EQ(page->GetItems().size(), 1u);
+}
+
+TEST_F(ScrRptUDRBuild, AScriptNotRunUnderThisAccountRunsNoneUnasked) {
+  if (!engine.HasScipyAndNumpy()) GTEST_SKIP() << "NumPy or SciPy missing";
+  const uint32_t id = item.GetState().library->AddScript(u"s", u"import hvl\nhvl.graph('G').add('a', [0], [1])\n");
+  item.GetConfig(0)->selected = 1;
+  item.GetConfig(0)->scriptId = id;
+  auto* text = dynamic_cast<CReportTextData*>(Build());
+  ASSERT_TRUE(text);
+  EXPECT_EQ(text->GetText(), FormatId(2201, CStr::CStrFromId(3062)));
+  EXPECT_EQ(errors.GetErrors().size(), 1u) << "the reason is in the report's error list";
+}
+
+TEST_F(ScrRptUDRBuild, HeaderBlockListsTheChosenPartsAndTheDialogEnablesTheirTitles) {
+  if (!engine.HasScipyAndNumpy()) GTEST_SKIP() << "NumPy or SciPy missing";
+  Choose(2, "pass");
+  item.GetConfig(2)->title = u"Leak rate";
+  item.GetConfig(4)->selected = 1;
+  item.GetConfig(4)->scriptId = 99;  // not in the library
+  auto* table = dynamic_cast<CReportTableData*>(item.AddHeaderLines(*page, nullptr));
+  ASSERT_TRUE(table);
+  EXPECT_EQ(table->GetTitleText(), CStr(u"User report: User Report"));
+  ASSERT_EQ(table->GetColumnCount(), 2u);
+  std::vector<std::string> rows;
+  for (size_t row = 0; row < table->GetColumn(0)->GetData()->GetCount(); ++row)
+    rows.push_back(table->GetColumn(0)->GetCellText(row).ToUtf8() + "=" +
+                   table->GetColumn(1)->GetCellText(row).ToUtf8());
+  EXPECT_EQ(rows, (std::vector<std::string>{"Enabled=Yes", "Leak rate=s"}));
+  ASSERT_EQ(page->GetItems().size(), 1u);
+
+  const uint32_t other = item.GetState().library->AddScript(u"t", u"pass");
+  testsupport::InputScript script;
+  script.Then([&](win::Hwnd d) {
+    for (int part = 0; part < kUDRPartCount; ++part)
+      EXPECT_EQ(s.IsWindowEnabled(s.GetDlgItem(d, NScr::CUDRDialog::kFirstTitleId + part)), part == 2) << part;
+    // Item 2 of part 0's combo is the second script.
+    win::combobox::ChooseItem(s.GetDlgItem(d, NScr::CUDRDialog::kFirstComboId), 2);
+    s.DispatchPending();
+    EXPECT_TRUE(s.IsWindowEnabled(s.GetDlgItem(d, NScr::CUDRDialog::kFirstTitleId)));
+    s.SendMessage(d, win::WM_COMMAND, win::IDOK, 0);
+  });
+  script.Install();
+  EXPECT_TRUE(item.Edit(main));
+  EXPECT_EQ(item.GetConfig(0)->scriptId, other);
+  EXPECT_EQ(item.GetConfig(0)->selected, 1);
+  EXPECT_EQ(item.GetConfig(4)->selected, 0) << "a part whose script is gone has none";
+
+  // Cancel keeps the item as it was, library included.
+  testsupport::InputScript cancel;
+  cancel.Then([&](win::Hwnd d) {
+    win::combobox::ChooseItem(s.GetDlgItem(d, NScr::CUDRDialog::kFirstComboId + 1), 2);
+    s.DispatchPending();
+    s.SendMessage(d, win::WM_COMMAND, win::IDCANCEL, 0);
+  });
+  cancel.Install();
+  EXPECT_FALSE(item.Edit(main));
+  EXPECT_EQ(item.GetConfig(1)->selected, 0);
 }
