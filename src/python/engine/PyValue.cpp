@@ -235,9 +235,13 @@ class CDecoder {
       }
       case EPyKind::Dict: {
         if (length > Left() / 16) return Fail("more pairs than the bytes left hold");
-        std::vector<CPyValue::Entry> entries(length);
-        for (CPyValue::Entry& entry : entries) {
-          if (!Node(entry.first, depth + 1) || !Node(entry.second, depth + 1)) return false;
+        // Pairs are built from their read halves: clang's library cannot default-construct them here.
+        std::vector<CPyValue::Entry> entries;
+        entries.reserve(length);
+        for (std::uint32_t i = 0; i < length; ++i) {
+          CPyValue key, item;
+          if (!Node(key, depth + 1) || !Node(item, depth + 1)) return false;
+          entries.emplace_back(std::move(key), std::move(item));
         }
         value = CPyValue::Dict(std::move(entries));
         return true;
