@@ -82,6 +82,7 @@ python/UDRReportRunner.h
 python/PyManager.h
 python/engine/PyValue.h
 degas/PrepUnitChain.h
+scripts/reports/UDRItemSeam.h
 '
 
 # Headers that only src/platform/ includes: the C and POSIX headers of the system (by name and by folder).

@@ -5,7 +5,7 @@
 #include "foundation/runtime/ServiceSlot.h"
 
 namespace NGasAds {
-class CUDRType;
+class CUDRTypeFace;
 }  // namespace NGasAds
 
 class CUDRReportRunner : public TServiceSlot<CUDRReportRunner> {
@@ -15,7 +15,7 @@ class CUDRReportRunner : public TServiceSlot<CUDRReportRunner> {
   virtual ~CUDRReportRunner() = default;
 
   // Runs the document's user-defined report into a new report model and opens it in a report window.
-  virtual void RunUserDefinedReport(NGasAds::CUDRType& type) = 0;
+  virtual void RunUserDefinedReport(NGasAds::CUDRTypeFace& type) = 0;
 
  protected:
   CUDRReportRunner() = default;
@@ -23,6 +23,6 @@ class CUDRReportRunner : public TServiceSlot<CUDRReportRunner> {
 
 inline void SetUserDefinedReportRunner(CUDRReportRunner* runner) { CUDRReportRunner::Install(runner); }
 // Nothing happens before a runner is installed.
-inline void RunUserDefinedReport(NGasAds::CUDRType& type) {
+inline void RunUserDefinedReport(NGasAds::CUDRTypeFace& type) {
   if (CUDRReportRunner* runner = CUDRReportRunner::Get()) runner->RunUserDefinedReport(type);
 }

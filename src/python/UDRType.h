@@ -1,13 +1,16 @@
-// The user-defined report type document as the document container sees it. The embedded-Python
-// subsystem implements it; the run of its report is python/UDRReportRunner.h.
+// The user-defined report type of the gas-adsorption samples as the document container sees it: a subset
+// whose report is the run of its parts' scripts. The embedded-Python subsystem implements it
+// (NGasAds::CUDRType); the run of its report is python/UDRReportRunner.h.
 #pragma once
 
-#include "persistence/subsets/CoordSubset.h"
 #include "python/UDRReportRunner.h"
 
 namespace NGasAds {
-class CUDRType : public CCoordSubset {
+class CUDRTypeFace {
  public:
-  using CCoordSubset::CCoordSubset;
+  CUDRTypeFace() = default;
+  CUDRTypeFace(const CUDRTypeFace&) = delete;
+  CUDRTypeFace& operator=(const CUDRTypeFace&) = delete;
+  virtual ~CUDRTypeFace() = default;
 };
 }  // namespace NGasAds

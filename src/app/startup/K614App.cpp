@@ -43,7 +43,9 @@
 #include "platform/text/Locale.h"
 #include "platform/win/WindowIcon.h"
 #include "platform/win/WindowSystem.h"
+#include "python/gasads/UDRGasType.h"
 #include "python/PythonWorker.h"
+#include "python/svt/ScrRptUDR.h"
 #include "reports/editors/common/ImportedDataDialog.h"
 #include "reports/editors/common/ReportPressuresDialogs.h"
 #include "reports/editors/hoa/HOANotebookOpener.h"
@@ -143,6 +145,8 @@ void CK614App::SetUpModel() {
   RegisterGasAdsSubsetTypes();
   InstallPythonWorker();
   InstallReportTypes();
+  NGasAds::InstallUDRType();
+  InstallScrRptUDR();
   InstallReportEditorFaces();
   InstallReportPressuresDialogs();
   InstallImportedDataDialog();

@@ -205,7 +205,7 @@ void CContainer::MakeButtons() {
         RebuildViewList();
       else
         MakeReportButton();
-    } else if (!dynamic_cast<NGasAds::CUDRType*>(m_subset)) {
+    } else if (!dynamic_cast<NGasAds::CUDRTypeFace*>(m_subset)) {
       // A notebook's report is reached through this button only.
       MakeReportButton();
     }
@@ -224,7 +224,7 @@ void CContainer::MakeReportButton() {
 
 bool CContainer::CanShowReport() const {
   if (m_mode == kModeChild || !m_subset) return false;
-  if (dynamic_cast<NGasAds::CUDRType*>(m_subset) || dynamic_cast<CNotebook*>(m_subset)) return true;
+  if (dynamic_cast<NGasAds::CUDRTypeFace*>(m_subset) || dynamic_cast<CNotebook*>(m_subset)) return true;
   if (auto* sample = dynamic_cast<CSampleBase*>(m_subset)) return !sample->IsInDefaultFile() && sample->CanShowReport();
   return false;
 }
@@ -239,7 +239,7 @@ void CContainer::UpdateReportButton() {
 
 void CContainer::OnReportButton() {
   if (!m_subset) return;
-  if (auto* udr = dynamic_cast<NGasAds::CUDRType*>(m_subset)) {
+  if (auto* udr = dynamic_cast<NGasAds::CUDRTypeFace*>(m_subset)) {
     RunUserDefinedReport(*udr);
   } else if (auto* notebook = dynamic_cast<CNotebook*>(m_subset)) {
     notebook->ShowReport();

@@ -12,6 +12,7 @@
 #include "platform/win/WindowSystem.h"
 #include "reports/framework/rpo/GasAdsReportOpt.h"
 #include "reports/framework/rpo/ROBaseEditor.h"
+#include "reports/framework/run/AttendedReportRun.h"
 #include "reports/framework/run/GasAdsReportGen.h"
 #include "reports/framework/run/ReportModelFrame.h"
 #include "reports/render/model/ReportModel.h"
@@ -156,7 +157,11 @@ void CSampleReportService::ShowSampleReport(std::unique_ptr<CSampleBase> sample,
   const bool preliminary = secured && IsPreliminary(*sample);
   auto model = std::make_shared<CReportModel>(CStr::CStrFromId(preliminary ? kTitlePreliminary : kTitleFinal) +
                                               file.GetCompactPath(kTitlePathChars));
-  RunReports(*sample, *model);
+  {
+    // Only a report shown in a window may ask the user while it runs.
+    const CAttendedReportRun attended(dest.GetKind() == kDestPreview);
+    RunReports(*sample, *model);
+  }
   if (model->IsEmpty()) {
     system.SetCursor(cursor);
     ShowMessageBox(FormatId(kMsgNoPages, file.GetFullPath()), nullptr, kSeverityNormal);
