@@ -27,7 +27,7 @@ constexpr uint32_t kStrLogCancelled = 8386;
 constexpr uint32_t kStrBoxTemperature = 8387;
 constexpr uint32_t kStrBoxError = 8388;
 constexpr uint32_t kStrRateLimited = 8623;
-constexpr uint32_t kStrUnfollowedPort = 8410;
+constexpr uint32_t kStrUnfollowedPort = 8624;
 const char16_t* const kModel = u"Q43";
 
 COndrix::StatusViewMaker& ViewMaker() {

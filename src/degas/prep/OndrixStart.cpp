@@ -21,7 +21,7 @@ constexpr uint32_t kStrSelectTitle = 1613;
 constexpr uint32_t kStrStartTitle = 8402;
 constexpr uint32_t kStrTooMany = 8403;
 constexpr uint32_t kStrNoConditions = 8323;
-constexpr uint32_t kStrNotReopened = 8411;
+constexpr uint32_t kStrNotReopened = 8631;
 constexpr int kSelectMode = 3;
 constexpr int kShownPathChars = 54;
 

@@ -6,7 +6,7 @@
 namespace {
 constexpr uint32_t kStrOpenFailed = 8357;
 constexpr uint32_t kStrSetupFailed = 8359;
-constexpr uint32_t kStrRequestDropped = 8409;
+constexpr uint32_t kStrRequestDropped = 8418;
 constexpr size_t kReadChunk = 256;
 }  // namespace
 

@@ -346,7 +346,12 @@ bool CLogUI::Add(const SMessageItem& item) {
     m_keptMessages.push_back(item);
     if (m_keptMessages.size() > kKeptMessageCount) m_keptMessages.pop_front();
   }
-  return WriteRow(item, true);
+  const bool written = WriteRow(item, true);
+  if (written && item.text == CStr::CStrFromId(kTextLogClosed)) {
+    std::error_code ec;
+    std::filesystem::remove(SessionMarker(), ec);
+  }
+  return written;
 }
 
 int32_t CLogUI::ShowBox(const SMessageItem& item, CWnd* owner) {
@@ -529,13 +534,23 @@ CLogUI::EArchiveResult CLogUI::MoveRowsInTransaction(const CFileSpec& archive, c
 
 // ---- reading ----
 
+std::filesystem::path CLogUI::SessionMarker() const {
+  return m_databasePath.IsEmpty() ? std::filesystem::path() : ToPath(m_databasePath).concat(".session");
+}
+
 bool CLogUI::LastSessionUnclosed() {
   if (!m_db && !Open()) return false;
+  // The marker lives from the log's opening to its closing entry: a session that wrote nothing else and was
+  // killed leaves it, though its log's last entry is the closing one of the session before.
+  std::error_code ec;
+  const std::filesystem::path marker = SessionMarker();
+  const bool markerLeft = !marker.empty() && std::filesystem::exists(marker, ec);
+  if (!marker.empty()) std::ofstream(marker, std::ios::trunc).flush();
   CStatement query(m_db, kLastMessage);
-  if (!query.Prepared()) return false;
+  if (!query.Prepared()) return markerLeft;
   // A new, empty log had no session before this one.
-  if (StepWithRetry(query.Get()) != SQLITE_ROW) return false;
-  return ColumnText(query.Get(), 0) != CStr::CStrFromId(kTextLogClosed);
+  if (StepWithRetry(query.Get()) != SQLITE_ROW) return markerLeft;
+  return markerLeft || ColumnText(query.Get(), 0) != CStr::CStrFromId(kTextLogClosed);
 }
 
 std::vector<SMessageItem> CLogUI::Query(const CStr& file, int64_t start, int64_t end,

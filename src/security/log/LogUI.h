@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -108,6 +109,8 @@ class CLogUI : public CLogUIInterface {
   bool CreateTable(bool importOldLog);
   void DeleteOldLog(const CFileSpec& oldLog, int32_t severity);
   void CloseDatabase();
+  // Beside the database while a session of the log is open.
+  std::filesystem::path SessionMarker() const;
   void ReadRowLimit();
   // Gives the file (made when missing) its mode and group; false when it is not this user's to give.
   bool RestrictFile(const CFileSpec& file) const;

@@ -93,7 +93,7 @@ void RunStatusWindow() {
   view->OnButton(100);  // stop, answered No
   rig.driver.Run(600);
   EXPECT_EQ((std::vector<std::string>{"16:02000000", "13:03000000"}), Requests(peer, from));
-  EXPECT_EQ(std::vector<std::string>{"Stop the operation on port 1?"}, asked);
+  EXPECT_EQ(std::vector<std::string>{"Stop the run on port 1?"}, asked);
   answer = true;
   view->OnButton(100);
   rig.driver.Run(600);

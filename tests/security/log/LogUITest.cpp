@@ -147,6 +147,20 @@ TEST_F(CLogDatabase, LastSessionUnclosedUntilTheClosingEntry) {
   EXPECT_TRUE(log->LastSessionUnclosed());
 }
 
+TEST_F(CLogDatabase, ASessionThatWroteNothingAndWasKilledIsUnclosed) {
+  {
+    auto log = OpenLog();
+    EXPECT_FALSE(log->LastSessionUnclosed());
+    ASSERT_TRUE(log->Add(LogItem(1, CStr::CStrFromId(10360), kSeveritySession)));
+  }
+  {
+    auto log = OpenLog();  // the next start; it writes nothing and ends without its closing entry
+    EXPECT_FALSE(log->LastSessionUnclosed());
+  }
+  auto log = OpenLog();
+  EXPECT_TRUE(log->LastSessionUnclosed());
+}
+
 TEST_F(CLogDatabase, PassingTheLimitMovesEveryRowToTheNextArchive) {
   OpenLog();
   InsertClientRows(20000);
