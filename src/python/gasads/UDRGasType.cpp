@@ -4,11 +4,13 @@
 
 #include <array>
 
+#include "foundation/messages/UserMessage.h"
 #include "foundation/text/Format.h"
 #include "persistence/containers/DataArchive.h"
 #include "persistence/containers/Meta.h"
 #include "persistence/subsets/ExportOptions.h"
 #include "persistence/subsets/SubsetRegistry.h"
+#include "python/gasads/UDREditors.h"
 #include "python/gasads/UDRGasScript.h"
 #include "python/parts/UDRTrustCheck.h"
 #include "python/results/UDRResultEmit.h"
@@ -16,13 +18,14 @@
 #include "reports/framework/run/GAD.h"
 #include "reports/framework/types/DefaultReportList.h"
 #include "reports/render/tables/ReportLabelValueTable.h"
+#include "ui/dialogs/DialogFont.h"
 
 namespace NGasAds {
 
 namespace {
 
 constexpr uint32_t kReportTitleText = 3040, kDisplayNameText = 3043, kPartLabelText = 3063, kPartTitleText = 3064,
-                   kPartScriptText = 3065, kPartOverlaysText = 1896;
+                   kPartScriptText = 3065, kPartOverlaysText = 1896, kNoTemplateText = 1771;
 
 // The built-in report types whose results a script may ask for, ordered by id.
 struct SReportKey {
@@ -142,6 +145,23 @@ bool CUDRType::DoInitReport(const GADList& list, uint16_t /*instanceCount*/) {
   }
   auto factory = std::make_shared<SCreateGasScript>(list, *this);
   return RunUserReportParts(*this, *this, interactiveOnly, factory);
+}
+
+CHVEditor* CUDRType::MakeOptionsEditor(platform::win::Hwnd parent) {
+  if (!GetDialogTemplateSize(kOptionsTemplateId).IsValid()) {
+    ShowMessageBoxId(kNoTemplateText, nullptr, kSeverityNormal);
+    return nullptr;
+  }
+  auto pressures = std::make_unique<CUDREditPressures>(*this, GetState()->GetPartConfigs());
+  return new CUDREditor(kOptionsTemplateId, GetState(), *this, std::move(pressures), parent);  // owned by its window
+}
+
+bool CUDRType::CreateOptionsEditor(CWnd* /*parent*/) { return MakeOptionsEditor(platform::win::kNoWindow) != nullptr; }
+
+bool CUDRType::EditPart(platform::win::Hwnd parent, int part) {
+  auto pressures = std::make_unique<CUDREditPressures>(*this, GetState()->GetPartConfigs());
+  CUDRDlg dialog(parent, kPartTemplateId, part, GetState(), nullptr, std::move(pressures), true);
+  return dialog.RunModal();
 }
 
 void CUDRType::SetReportPressureRange(const SReportPressureRange& range) {
