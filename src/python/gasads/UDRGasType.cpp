@@ -17,6 +17,7 @@
 #include "reports/framework/run/AttendedReportRun.h"
 #include "reports/framework/run/GAD.h"
 #include "reports/framework/types/DefaultReportList.h"
+#include "reports/framework/types/ReportDescriptions.h"
 #include "reports/render/tables/ReportLabelValueTable.h"
 #include "ui/dialogs/DialogFont.h"
 
@@ -226,7 +227,43 @@ CReportDataItemBase* CUDRType::ExportToReport(CReportPageData& page, const CExpo
   return table->PlaceAfter(after);
 }
 
+bool RegisterUDRTypeDescriptions() {
+  using NMeta::MakeMemberAccessor;
+  static const bool kRegistered = [] {
+    std::vector<NMeta::SMemberEntry> config{
+        MakeMemberAccessor<SUDRConfig>([](const SUDRConfig& c) { return c.selected; },
+                                       NMeta::DescribeInt32Member(0, TextOf(3635))),
+        MakeMemberAccessor<SUDRConfig>([](const SUDRConfig& c) { return c.includeOverlays; },
+                                       NMeta::DescribeInt16Member(0, TextOf(3637))),
+        MakeMemberAccessor<SUDRConfig>([](const SUDRConfig& c) { return static_cast<int32_t>(c.scriptId); },
+                                       NMeta::DescribeInt32Member(0, TextOf(3464))),
+        MakeMemberAccessor<SUDRConfig>([](const SUDRConfig& c) { return c.title; },
+                                       NMeta::DescribeTextMember(0, TextOf(3450))),
+        MakeMemberAccessor<SUDRConfig>([](const SUDRConfig& c) { return &c.pressureRange; },
+                                       NMeta::ThroughPointer<const CPressureRange*>(
+                                           NMeta::DescribeNestedRecord<CPressureRange>(0, TextParen(3566, 3514))))};
+    NMeta::RegisterType<SUDRConfig>(TextOf(3062), std::move(config));
+    std::vector<NMeta::SMemberEntry> state;
+    for (size_t i = 0; i < kUDRPartCount; ++i)
+      state.push_back(MakeMemberAccessor<SUDRState>(
+          [i](const SUDRState& st) { return static_cast<const SUDRConfig*>(st.configs[i].get()); },
+          NMeta::ThroughPointer<const SUDRConfig*>(NMeta::DescribeNestedRecord<SUDRConfig>(
+              0, MakeTextFunctionIdInt(kPartLabelText, static_cast<int32_t>(i + 1))))));
+    state.push_back(MakeMemberAccessor<SUDRState>(
+        [](const SUDRState& st) { return static_cast<const CUDRScripts*>(st.library.get()); },
+        NMeta::ThroughPointer<const CUDRScripts*>(NMeta::DescribeNestedRecord<CUDRScripts>(0, TextOf(3641)))));
+    NMeta::RegisterType<SUDRState>(TextOf(3564), std::move(state));
+    return NMeta::RegisterType<CUDRType>(
+        TextOf(3424),
+        {MakeMemberAccessor<CUDRType>(
+            [](const CUDRType& t) { return static_cast<const SUDRState*>(&t.GetGasState()); },
+            NMeta::ThroughPointer<const SUDRState*>(NMeta::DescribeNestedRecord<SUDRState>(0, TextOf(3564))))});
+  }();
+  return kRegistered;
+}
+
 void InstallUDRType() {
+  RegisterUDRTypeDescriptions();
   InstallReportTypeFactory(CUDRType::kReportTypeId, [](const CFileSpec& spec, int hubMode) {
     return std::make_unique<CUDRType>(spec, hubMode);
   });

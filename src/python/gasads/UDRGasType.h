@@ -97,7 +97,8 @@ class CUDRType : public CUserDefReportType, public CReportType, public CUDRTypeF
   TUDRReportRequests m_requests;
 };
 
-// Registers the type's factory (row 124) and its subset type (339).
+// Registers the type's factory (row 124), its subset type (339) and the member descriptions.
 void InstallUDRType();
+bool RegisterUDRTypeDescriptions();
 
 }  // namespace NGasAds
