@@ -9,7 +9,6 @@
 #include "persistence/containers/DataArchive.h"
 #include "persistence/containers/Meta.h"
 #include "persistence/subsets/ExportOptions.h"
-#include "persistence/subsets/SubsetRegistry.h"
 #include "python/gasads/UDREditors.h"
 #include "python/gasads/UDRGasScript.h"
 #include "python/parts/UDRTrustCheck.h"
@@ -267,12 +266,6 @@ void InstallUDRType() {
   InstallReportTypeFactory(CUDRType::kReportTypeId, [](const CFileSpec& spec, int hubMode) {
     return std::make_unique<CUDRType>(spec, hubMode);
   });
-  RegisterSubsetType(
-      CUDRType::kSubsetType,
-      [](const CFileSpec& path, EHVIState mode) -> std::unique_ptr<CCoordSubset> {
-        return std::make_unique<CUDRType>(path, static_cast<int>(mode));
-      },
-      1);
 }
 
 }  // namespace NGasAds

@@ -97,7 +97,7 @@ class CUDRType : public CUserDefReportType, public CReportType, public CUDRTypeF
   TUDRReportRequests m_requests;
 };
 
-// Registers the type's factory (row 124), its subset type (339) and the member descriptions.
+// Registers the type's factory (row 124 of the report list) and the member descriptions.
 void InstallUDRType();
 bool RegisterUDRTypeDescriptions();
 

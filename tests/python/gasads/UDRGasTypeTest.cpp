@@ -89,6 +89,14 @@ TEST(UDRGasType, PartsDataSetsTitlesAndRanges) {
   part.includeOverlays = 1;
   EXPECT_EQ(type.GetPartDataSetCount(list, 2), 4u);
   EXPECT_EQ(type.GetPartDataSetCount(list, 5), 0u);
+  // In an interactive window the type's own switch decides, whatever the part says.
+  type.SetInteractive(true);
+  type.SetInteractivePerDataSet(false);
+  EXPECT_EQ(type.GetPartDataSetCount(list, 2), 1u);
+  part.includeOverlays = 0;
+  type.SetInteractivePerDataSet(true);
+  EXPECT_EQ(type.GetPartDataSetCount(list, 2), 4u);
+  type.SetInteractive(false);
   EXPECT_EQ(type.GetInstanceCount(list), 1);
 
   EXPECT_EQ(SCreateGasScript::MakeTitlePrefix(part, 2).ToUtf8(), "Part 3 : ");
