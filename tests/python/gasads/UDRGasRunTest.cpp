@@ -9,13 +9,21 @@
 
 #include "common/MainWindowTest.h"
 #include "common/PyWorkerPath.h"
+#include "common/RunProgram.h"
 #include "common/ScopedEnv.h"
 #include "common/TempFolder.h"
+#include "persistence/files/FileManager.h"
+#include "persistence/subsets/SubsetRegistry.h"
 #include "platform/resources/Resources.h"
+#include "python/gasads/UDRGasScript.h"
 #include "python/gasads/UDRGasType.h"
 #include "python/library/ScriptTrust.h"
+#include "reports/framework/options/ImportedPoreDataSetList.h"
+#include "reports/framework/rpo/GasAdsReportOpt.h"
 #include "reports/framework/run/AttendedReportRun.h"
 #include "reports/framework/run/GAD.h"
+#include "reports/framework/types/ReportListBase.h"
+#include "sample/document/GasAdsSample.h"
 
 namespace {
 
@@ -82,6 +90,59 @@ TEST_F(UDRGasRun, PartsRunTheirScriptsOnTheirRangesAndAFailureIsTheLastPart) {
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(std::stod(rows[0].second.ToUtf8()), 3.0);
   EXPECT_NEAR(std::stod(rows[1].second.ToUtf8()), 60.0, 1e-9);
+}
+
+}  // namespace
+
+namespace {
+
+class UDRGasSampleData : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CreateFileManager(u"Aldrane K618");
+    ClearSubsetTypeRegistry();
+    RegisterGasAdsSubsetTypes();
+    SetDefaultReportList(std::make_unique<CReportListBase>());
+    InstallReportOptionsFactories();
+  }
+  void TearDown() override {
+    ClearSubsetTypeRegistry();
+    SetDefaultReportList(nullptr);
+    DestroyFileManager();
+  }
+  testsupport::TempFolder tmp{"udrgasdata-", "/tmp"};
+};
+
+TEST_F(UDRGasSampleData, ImportedPoreDataAndTheAdsorptiveOfTheSample) {
+  CGasAdsSample sample(CFileSpec(CStr::FromUtf8((tmp.Path() / "S.SMP").string())), kHVIEditing);
+  auto* options = dynamic_cast<CReportOptionsSubset*>(sample.GetReportOptions());
+  ASSERT_TRUE(options);
+  for (int i = 0; i < 3; ++i) {
+    CImportedPoreDataSet set;
+    set.SetName(CStr::FromUtf8("import " + std::to_string(i + 1)));
+    set.SetArrays(CDoubleArray({10.0, 20.0, 40.0}), CDoubleArray({0.1, 0.2 * (i + 1)}), 0.0, 0.0);
+    ASSERT_TRUE(options->GetImportedDataSets()->Add(set));
+  }
+  GADList list;
+  list.Add(std::make_unique<GAD>(&sample));
+  NGasAds::CPyScript job(std::make_shared<CUDRSubReport>(), u"Part 1 : ", {}, CPressureRange(), list, 1, u"pass");
+  CPyValue parameters = CPyValue::Dict();
+  ASSERT_TRUE(job.FillParameters(parameters));
+  const auto& imports = parameters.Find("Import")->Entries();
+  ASSERT_EQ(imports.size(), 3u);
+  for (int64_t j = 0; j < 3; ++j) {
+    EXPECT_EQ(imports[static_cast<size_t>(j)].first.AsInt(), j + 1);
+    const CPyValue* curve = imports[static_cast<size_t>(j)].second.Find("import " + std::to_string(j + 1));
+    ASSERT_TRUE(curve && curve->Items().size() == 2u) << j;
+  }
+  // The adsorptive's text is JSON as Python reads it.
+  const auto& adsorptive = parameters.Find("AdsorptiveData")->Items();
+  ASSERT_EQ(adsorptive.size(), 1u);
+  const auto read = testsupport::RunProgram({testsupport::kSystemPython, "-c",
+                                             "import json, sys; print(type(json.loads(sys.argv[1])).__name__)",
+                                             adsorptive[0].Text()});
+  EXPECT_EQ(read.exitCode, 0) << adsorptive[0].Text();
+  EXPECT_EQ(read.output, "dict\n");
 }
 
 }  // namespace
