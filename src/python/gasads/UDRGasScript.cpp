@@ -8,6 +8,8 @@
 #include "conditions/analysis/GasAdsAnalysisCond.h"
 #include "foundation/text/Format.h"
 #include "gas/models/GasCompressibilityBase.h"
+#include "reports/framework/options/ImportedPoreDataSetList.h"
+#include "reports/framework/rpo/GasAdsReportOpt.h"
 #include "reports/framework/types/ReportType.h"
 #include "sample/document/GasAdsSample.h"
 #include "sample/info/SampleInformation.h"
@@ -71,6 +73,32 @@ CPyValue ScanDict(const CPyScript::SData& data) {
   return dict;
 }
 
+int64_t Time64(uint32_t low, uint32_t high) { return static_cast<int64_t>((static_cast<uint64_t>(high) << 32) | low); }
+
+// The scan records' values under the module's keys; a record's fields in their stored order.
+void AddScanRecords(const std::vector<SScanRecord>& records, CPyScript::SData& data) {
+  if (records.empty()) return;
+  auto& numbers = data.scanNumbers;
+  auto& integers = data.scanIntegers;
+  auto& flags = data.scanFlags;
+  for (const SScanRecord& r : records) {
+    const std::pair<const char*, double> values[] = {
+        {"press", r.m_first[0]},       {"vol", r.m_first[1]},       {"temp", r.m_first[2]},
+        {"port_press", r.m_second[0]}, {"port_vol", r.m_second[1]}, {"port_temp", r.m_second[2]},
+        {"amb_temp", r.m_second[3]},   {"anl_temp", r.m_second[4]}, {"amb_fs", r.m_second[5]},
+        {"anl_fs", r.m_second[6]},     {"qdose", r.m_dosed[0]},     {"qads", r.m_dosed[1]},
+        {"last_press", r.m_last[0]},   {"last_qdose", r.m_last[1]}, {"last_qads", r.m_last[2]},
+        {"last_Po", r.m_last[3]}};
+    for (const auto& [key, value] : values) numbers[key].push_back(value);
+    integers["time"].push_back(Time64(r.m_firstWords[0], r.m_firstWords[1]));
+    integers["points"].push_back(r.m_words[0]);
+    integers["table_index"].push_back(r.m_words[1]);
+    integers["last_time"].push_back(Time64(r.m_words[2], r.m_words[3]));
+    flags["active"].push_back(r.m_shortWords[0] != 0);
+    flags["port_open"].push_back(r.m_shortWords[1] != 0);
+  }
+}
+
 // The cold part of the analysis free space from the warm and cold free spaces and the two temperatures.
 double ColdPartOfFreeSpace(double warm, double cold, double ambient, double analysis) {
   if (std::fabs(analysis - ambient) < 1e-6 || ambient == 0.0) return cold;
@@ -117,6 +145,8 @@ std::shared_ptr<CPyScript::SData> CPyScript::MakeData(const GAD& set, const CPre
     }
   }
 
+  if (collected) AddScanRecords(collected->GetScanData().LoadScans(collected), *data);
+
   // The points of the part's range the user report does not exclude, adsorption first.
   const std::vector<CPressureData>& points = set.GetMainPoints();
   const int bit = set.FindBit(CUDRType::kReportTypeId);
@@ -162,7 +192,7 @@ CPyScript::CPyScript(std::shared_ptr<CUDRSubReport> results, CStr titlePrefix, c
         SNamedDataSeries series(key);
         type->GetIncrementalDistribution(series, i);
         if (!series.xs.empty()) {
-          entry->label = series.text.IsEmpty() ? CStr(u"incremental distribution") : series.text;
+          entry->label = series.name;
           entry->x = series.xs;
           entry->y = series.ys;
         }
@@ -170,6 +200,21 @@ CPyScript::CPyScript(std::shared_ptr<CUDRSubReport> results, CStr titlePrefix, c
       requested.push_back(std::move(entry));
     }
     m_reportResults.push_back(std::move(requested));
+  }
+  // The pore data sets imported into the sample's report options.
+  CGasAdsSample* sample = first ? first->GetSample() : nullptr;
+  auto* options = sample ? dynamic_cast<CReportOptionsSubset*>(sample->GetReportOptions()) : nullptr;
+  if (!options) return;
+  for (const CImportedPoreDataSet& set : *options->GetImportedDataSets()) {
+    auto entry = std::make_shared<SReportResults>();
+    entry->name = u"imported data";
+    entry->label = set.GetName();
+    CDoubleArray widths, values;
+    if (set.GetPlotArrays(widths, values)) {
+      entry->x = widths.Values();
+      entry->y = values.Values();
+    }
+    m_imports.push_back(std::move(entry));
   }
 }
 

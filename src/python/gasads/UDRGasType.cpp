@@ -4,25 +4,28 @@
 
 #include <array>
 
+#include "foundation/messages/UserMessage.h"
 #include "foundation/text/Format.h"
 #include "persistence/containers/DataArchive.h"
 #include "persistence/containers/Meta.h"
 #include "persistence/subsets/ExportOptions.h"
-#include "persistence/subsets/SubsetRegistry.h"
+#include "python/gasads/UDREditors.h"
 #include "python/gasads/UDRGasScript.h"
 #include "python/parts/UDRTrustCheck.h"
 #include "python/results/UDRResultEmit.h"
 #include "reports/framework/run/AttendedReportRun.h"
 #include "reports/framework/run/GAD.h"
 #include "reports/framework/types/DefaultReportList.h"
+#include "reports/framework/types/ReportDescriptions.h"
 #include "reports/render/tables/ReportLabelValueTable.h"
+#include "ui/dialogs/DialogFont.h"
 
 namespace NGasAds {
 
 namespace {
 
 constexpr uint32_t kReportTitleText = 3040, kDisplayNameText = 3043, kPartLabelText = 3063, kPartTitleText = 3064,
-                   kPartScriptText = 3065, kPartOverlaysText = 1896;
+                   kPartScriptText = 3065, kPartOverlaysText = 1896, kNoTemplateText = 1771;
 
 // The built-in report types whose results a script may ask for, ordered by id.
 struct SReportKey {
@@ -144,6 +147,23 @@ bool CUDRType::DoInitReport(const GADList& list, uint16_t /*instanceCount*/) {
   return RunUserReportParts(*this, *this, interactiveOnly, factory);
 }
 
+CHVEditor* CUDRType::MakeOptionsEditor(platform::win::Hwnd parent) {
+  if (!GetDialogTemplateSize(kOptionsTemplateId).IsValid()) {
+    ShowMessageBoxId(kNoTemplateText, nullptr, kSeverityNormal);
+    return nullptr;
+  }
+  auto pressures = std::make_unique<CUDREditPressures>(*this, GetState()->GetPartConfigs());
+  return new CUDREditor(kOptionsTemplateId, GetState(), *this, std::move(pressures), parent);  // owned by its window
+}
+
+bool CUDRType::CreateOptionsEditor(CWnd* /*parent*/) { return MakeOptionsEditor(platform::win::kNoWindow) != nullptr; }
+
+bool CUDRType::EditPart(platform::win::Hwnd parent, int part) {
+  auto pressures = std::make_unique<CUDREditPressures>(*this, GetState()->GetPartConfigs());
+  CUDRDlg dialog(parent, kPartTemplateId, part, GetState(), nullptr, std::move(pressures), true);
+  return dialog.RunModal();
+}
+
 void CUDRType::SetReportPressureRange(const SReportPressureRange& range) {
   CReportType::SetReportPressureRange(range);
   SetAllPartPressureRanges(GetPressureRange());
@@ -206,16 +226,46 @@ CReportDataItemBase* CUDRType::ExportToReport(CReportPageData& page, const CExpo
   return table->PlaceAfter(after);
 }
 
+bool RegisterUDRTypeDescriptions() {
+  using NMeta::MakeMemberAccessor;
+  static const bool kRegistered = [] {
+    std::vector<NMeta::SMemberEntry> config{
+        MakeMemberAccessor<SUDRConfig>([](const SUDRConfig& c) { return c.selected; },
+                                       NMeta::DescribeInt32Member(0, TextOf(3635))),
+        MakeMemberAccessor<SUDRConfig>([](const SUDRConfig& c) { return c.includeOverlays; },
+                                       NMeta::DescribeInt16Member(0, TextOf(3637))),
+        MakeMemberAccessor<SUDRConfig>([](const SUDRConfig& c) { return static_cast<int32_t>(c.scriptId); },
+                                       NMeta::DescribeInt32Member(0, TextOf(3464))),
+        MakeMemberAccessor<SUDRConfig>([](const SUDRConfig& c) { return c.title; },
+                                       NMeta::DescribeTextMember(0, TextOf(3450))),
+        MakeMemberAccessor<SUDRConfig>([](const SUDRConfig& c) { return &c.pressureRange; },
+                                       NMeta::ThroughPointer<const CPressureRange*>(
+                                           NMeta::DescribeNestedRecord<CPressureRange>(0, TextParen(3566, 3514))))};
+    NMeta::RegisterType<SUDRConfig>(TextOf(3062), std::move(config));
+    std::vector<NMeta::SMemberEntry> state;
+    for (size_t i = 0; i < kUDRPartCount; ++i)
+      state.push_back(MakeMemberAccessor<SUDRState>(
+          [i](const SUDRState& st) { return static_cast<const SUDRConfig*>(st.configs[i].get()); },
+          NMeta::ThroughPointer<const SUDRConfig*>(NMeta::DescribeNestedRecord<SUDRConfig>(
+              0, MakeTextFunctionIdInt(kPartLabelText, static_cast<int32_t>(i + 1))))));
+    state.push_back(MakeMemberAccessor<SUDRState>(
+        [](const SUDRState& st) { return static_cast<const CUDRScripts*>(st.library.get()); },
+        NMeta::ThroughPointer<const CUDRScripts*>(NMeta::DescribeNestedRecord<CUDRScripts>(0, TextOf(3641)))));
+    NMeta::RegisterType<SUDRState>(TextOf(3564), std::move(state));
+    return NMeta::RegisterType<CUDRType>(
+        TextOf(3424),
+        {MakeMemberAccessor<CUDRType>(
+            [](const CUDRType& t) { return static_cast<const SUDRState*>(&t.GetGasState()); },
+            NMeta::ThroughPointer<const SUDRState*>(NMeta::DescribeNestedRecord<SUDRState>(0, TextOf(3564))))});
+  }();
+  return kRegistered;
+}
+
 void InstallUDRType() {
+  RegisterUDRTypeDescriptions();
   InstallReportTypeFactory(CUDRType::kReportTypeId, [](const CFileSpec& spec, int hubMode) {
     return std::make_unique<CUDRType>(spec, hubMode);
   });
-  RegisterSubsetType(
-      CUDRType::kSubsetType,
-      [](const CFileSpec& path, EHVIState mode) -> std::unique_ptr<CCoordSubset> {
-        return std::make_unique<CUDRType>(path, static_cast<int>(mode));
-      },
-      1);
 }
 
 }  // namespace NGasAds

@@ -71,6 +71,12 @@ class CUDRType : public CUserDefReportType, public CReportType, public CUDRTypeF
   CReportDataItemBase* EmitPart(int partIndex, CReportPageData& page, const GADList& list,
                                 CReportDataItemBase* after) override;
   bool DoInitReport(const GADList& list, uint16_t instanceCount) override;
+  // The options page on template 5550 (owned by its window); none, after message 1771, when the template
+  // cannot be made.
+  CHVEditor* MakeOptionsEditor(platform::win::Hwnd parent) override;
+  bool CreateOptionsEditor(CWnd* parent) override;
+  // The modal dialog of one part (template 5551); true on OK.
+  bool EditPart(platform::win::Hwnd parent, int part);
   // The options' pressure range reaches every part.
   void SetReportPressureRange(const SReportPressureRange& range) override;
 
@@ -91,7 +97,8 @@ class CUDRType : public CUserDefReportType, public CReportType, public CUDRTypeF
   TUDRReportRequests m_requests;
 };
 
-// Registers the type's factory (row 124) and its subset type (339).
+// Registers the type's factory (row 124 of the report list) and the member descriptions.
 void InstallUDRType();
+bool RegisterUDRTypeDescriptions();
 
 }  // namespace NGasAds

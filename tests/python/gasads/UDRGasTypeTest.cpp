@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "persistence/containers/Meta.h"
 #include "python/gasads/UDRGasScript.h"
 #include "python/gasads/UDRGasType.h"
 #include "sample/PythonFixture.h"
@@ -88,6 +89,14 @@ TEST(UDRGasType, PartsDataSetsTitlesAndRanges) {
   part.includeOverlays = 1;
   EXPECT_EQ(type.GetPartDataSetCount(list, 2), 4u);
   EXPECT_EQ(type.GetPartDataSetCount(list, 5), 0u);
+  // In an interactive window the type's own switch decides, whatever the part says.
+  type.SetInteractive(true);
+  type.SetInteractivePerDataSet(false);
+  EXPECT_EQ(type.GetPartDataSetCount(list, 2), 1u);
+  part.includeOverlays = 0;
+  type.SetInteractivePerDataSet(true);
+  EXPECT_EQ(type.GetPartDataSetCount(list, 2), 4u);
+  type.SetInteractive(false);
   EXPECT_EQ(type.GetInstanceCount(list), 1);
 
   EXPECT_EQ(SCreateGasScript::MakeTitlePrefix(part, 2).ToUtf8(), "Part 3 : ");
@@ -180,4 +189,22 @@ TEST(UDRGasScript, PointsOfTheRangeNotExcludedAndTheParameters) {
   ASSERT_EQ(parameters.Find("Isotherm")->Items().size(), 10u);
   EXPECT_EQ(parameters.Find("AdsorptiveData")->Items().size(), 1u);
   EXPECT_TRUE(parameters.Find("Import")->Entries().empty());
+}
+
+TEST(UDRGasType, DescriptionNamesEveryPartsMembers) {
+  ASSERT_TRUE(NGasAds::RegisterUDRTypeDescriptions());
+  CUDRType type(nullptr);
+  type.GetConfig(1)->title = u"Mine";
+  type.GetGasState().library->AddScript(u"one", u"pass");
+  const NMeta::STypeValue tree = NMeta::DescribeObject(&type);
+  ASSERT_EQ(tree.members.size(), 1u);
+  const NMeta::STypeValue& state = tree.members[0];
+  ASSERT_EQ(state.members.size(), 6u);  // five parts and the library
+  EXPECT_EQ(state.members[1].label.ToUtf8(), "Part 2 : ");
+  const NMeta::STypeValue& part = state.members[1];
+  ASSERT_EQ(part.members.size(), 5u);
+  EXPECT_EQ(part.members[3].label.ToUtf8(), "Name");
+  EXPECT_EQ(part.members[3].value.ToUtf8(), "Mine");
+  EXPECT_EQ(part.members[4].label.ToUtf8(), "Report range (Pressure)");
+  EXPECT_EQ(state.members[5].members.at(0).members.at(0).value.ToUtf8().rfind("[1] one (", 0), 0u);
 }
