@@ -8,6 +8,7 @@
 #include <string>
 
 #include "python/controls/UDRControls.h"
+#include "python/parts/UDRMetals.h"
 #include "python/parts/UDRState.h"
 #include "python/PyManager.h"
 
@@ -29,6 +30,13 @@ class CUDRScriptBase : public CPyScriptBase {
   virtual CStr GetDataType() const = 0;
   // Puts the job's data into the parameters; false runs nothing.
   virtual bool FillParameters(CPyValue& parameters) = 0;
+  // The metal dictionaries of chemisorption data, for a job that supplies "Metals".
+  virtual bool AddMetalsOfSample(CPyValue& target, const SUDRMetalSample& sample) {
+    return ::AddMetalsOfSample(target, sample);
+  }
+  virtual bool AddMetals(CPyValue& target, const std::vector<SUDRActiveMetal>& metals) {
+    return ::AddMetals(target, metals);
+  }
 
   const CUDRControlSet& GetFirstControls() const { return m_firstControls; }
   const CUDRControlSet& GetSecondControls() const { return m_secondControls; }
