@@ -158,10 +158,9 @@ TEST_F(OndrixUnitFixture, DegasTableSendsAtMostFiveStepsWithRatesLimitedAndOneNo
   SetSteps({{299.99999999999, 10, 60}, {250.7, 10, 60}});
   unit->SendPortDegasTable(3);
   Reply({Idle6()});
-  EXPECT_EQ(Frames(";0DEG"),
-            (std::vector<std::string>{";0DEG32200 10 60 300 5 120 ;",
-                                      ";0DEG35100 20 1 110 5 2 120 7 3 130 8 4 140 9 5 ;", ";0DEG30;",
-                                      ";0DEG32300 10 60 250 10 60 ;"}));
+  EXPECT_EQ(Frames(";0DEG"), (std::vector<std::string>{";0DEG32200 10 60 300 5 120 ;",
+                                                       ";0DEG35100 20 1 110 5 2 120 7 3 130 8 4 140 9 5 ;", ";0DEG30;",
+                                                       ";0DEG32300 10 60 250 10 60 ;"}));
   ASSERT_EQ(log->added.size(), 1u);
   EXPECT_NE(log->added[0].text.ToUtf8().find("30"), std::string::npos);
   EXPECT_NE(log->added[0].text.ToUtf8().find("20"), std::string::npos);
