@@ -105,6 +105,8 @@ class CDegasStartup : public TServiceSlot<CDegasStartup> {
 
   // The start-up step of the degas-unit chain.
   virtual void StartDegasChain() = 0;
+  // The chain's end, once the units have gone.
+  virtual void EndDegasChain() {}
 
  protected:
   CDegasStartup() = default;
@@ -113,6 +115,9 @@ class CDegasStartup : public TServiceSlot<CDegasStartup> {
 // Without degas units: no chain.
 inline void StartDegasChain() {
   if (CDegasStartup* s = CDegasStartup::Get()) s->StartDegasChain();
+}
+inline void EndDegasChain() {
+  if (CDegasStartup* s = CDegasStartup::Get()) s->EndDegasChain();
 }
 
 // The embedded Python of the user-defined reports.

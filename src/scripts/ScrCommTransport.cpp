@@ -38,7 +38,7 @@ bool CScrDataNotify::Register() {
   return true;
 }
 
-CScrCommTransport::CScrCommTransport(CCommDataLink* link) : CScrCommTransportBase(link) {}
+CScrCommTransport::CScrCommTransport(CCommDataLink* link, int32_t channel) : CScrCommTransportBase(link, channel) {}
 
 CScrCommTransport::~CScrCommTransport() = default;
 

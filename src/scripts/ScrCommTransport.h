@@ -65,7 +65,8 @@ class CScrCommTransport : public CScrCommTransportBase {
   static constexpr uint32_t kMaxLogItem = 4096;
   static constexpr uint32_t kMaxScript = 1u << 20;
 
-  explicit CScrCommTransport(CCommDataLink* link);
+  // The channel is the script channel of the unit kind (2 for the analyzers).
+  explicit CScrCommTransport(CCommDataLink* link, int32_t channel = kChannel);
   ~CScrCommTransport() override;
 
   void StartInitialisation(CInitItemNotify* listener);

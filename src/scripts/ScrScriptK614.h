@@ -43,6 +43,8 @@ class CScrScriptBase {
 
  protected:
   bool EmitU16(uint32_t type, uint16_t value);
+  // A record was refused by a writer's own rule: nothing more is written.
+  void SetOverflow() { m_overflow = true; }
 
  private:
   std::vector<uint8_t> m_buffer;

@@ -87,6 +87,22 @@ struct RawChannel : CCommTransport {
   }
 };
 
+// The input as messages: channel byte (modulo the channel count), type byte, u16 size, that many bytes (cut at
+// the end).
+template <class F>
+void ForEachMessage(const uint8_t* data, size_t size, int channelCount, F send) {
+  size_t at = 0;
+  while (at + 4 <= size) {
+    const int channel = data[at] % channelCount;
+    const uint8_t type = data[at + 1];
+    size_t n = static_cast<size_t>(data[at + 2] | (data[at + 3] << 8));
+    at += 4;
+    n = std::min(n, size - at);
+    send(channel, type, data + at, static_cast<uint32_t>(n));
+    at += n;
+  }
+}
+
 struct LinkRig {
   PlayingInput playing;
   CCommPhysicalLocal local;
@@ -117,19 +133,11 @@ struct LinkRig {
     for (int i = 0; i < 10000 && platform::win::System().DispatchPending() != 0; ++i) {
     }
   }
-  // The input as messages: channel byte, type byte, u16 size, that many bytes (cut at the end).
   void SendMessages(const uint8_t* data, size_t size) {
-    size_t at = 0;
-    while (at + 4 <= size) {
-      const int channel = data[at] % 3;
-      const uint8_t type = data[at + 1];
-      size_t n = static_cast<size_t>(data[at + 2] | (data[at + 3] << 8));
-      at += 4;
-      n = std::min(n, size - at);
-      channels[channel].Send(type, data + at, static_cast<uint32_t>(n));
-      at += n;
+    ForEachMessage(data, size, 3, [this](int channel, uint8_t type, const uint8_t* bytes, uint32_t n) {
+      channels[channel].Send(type, bytes, n);
       Pump();
-    }
+    });
   }
 };
 

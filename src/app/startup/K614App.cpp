@@ -25,6 +25,7 @@
 #include "app/StartupServices.h"
 #include "conditions/editors/poandt/PoAndTEditors.h"
 #include "conditions/editors/tables/GasAdsOptionEditors.h"
+#include "degas/unit/KTRStartup.h"
 #include "gas/fpi/FpiDigest.h"
 #include "instrument/analysis/AnalysisFrame.h"
 #include "instrument/model/InstConfigBase.h"
@@ -286,6 +287,7 @@ std::unique_ptr<CInstanceMutexHolder> CK614App::CreateInstanceMutex(const CStr& 
 int CK614App::ExitInstance() {
   // The analyzer start-up type (with its instrument system) goes first.
   ReleaseStartupType(CStartupTypes::kAnalyzer);
+  EndDegasChain();
   InstallSampleWindowHooks(nullptr);
   CInstConfigBase::SetCommandMenu(nullptr);
   return CBaseApp::ExitInstance();
@@ -314,6 +316,7 @@ int CK614App::Main(int argc, char** argv) {
   InstallContainerWindowOpener();
   InstallNotebookStartup();
   InstallUnitStartupTypes();
+  InstallDegasStartup();
   InstallAnalysisControllerFactory();
   SetFpiDigestPrefixSource([]() -> std::optional<std::string> {
     CDefaults* defaults = GetDefaults();

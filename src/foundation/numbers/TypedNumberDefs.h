@@ -36,6 +36,8 @@ HV_TYPED_NUMBER_CLASS(DManifoldTemperatureDegC, double);
 HV_TYPED_NUMBER_CLASS(DQVTempTarget, double);
 // The heating target of the preparation options.
 using DKTTempTarget = DQVTempTarget;
+// The degas unit's port target temperature.
+using DKVTempTarget = DQVTempTarget;
 HV_TYPED_NUMBER_CLASS(DSoakTemp, double);
 HV_TYPED_NUMBER_CLASS(DTempCHeaterDegas, double);
 HV_TYPED_NUMBER_CLASS(DVaporTemperature, double);

@@ -190,6 +190,16 @@ void CInstrumentSystemBase::BindMenuCommand(uint32_t offset, std::function<void(
   });
 }
 
+bool CInstrumentSystemBase::PlaceUnitPopup(win::Hmenu popup, uint16_t unitNumber, int position) {
+  win::WindowSystem& s = win::System();
+  const win::Hwnd main = s.GetMainWindow();
+  const win::Hmenu bar = main != win::kNoWindow ? s.GetMenu(main) : win::kNoMenu;
+  if (bar == win::kNoMenu) return false;
+  const CStr title = FormatId(kTextMenuTitle, static_cast<int>(unitNumber));
+  return win::InsertMenu(bar, static_cast<unsigned>(position), win::MF_BYPOSITION | win::MF_POPUP, win::PopupId(popup),
+                         title.Text());
+}
+
 void CInstrumentSystemBase::InsertUnitMenu(uint16_t unitNumber, int position, uint32_t menuResourceId) {
   win::WindowSystem& s = win::System();
   const win::Hwnd main = s.GetMainWindow();
@@ -205,9 +215,10 @@ void CInstrumentSystemBase::InsertUnitMenu(uint16_t unitNumber, int position, ui
   }
   win::RemoveMenu(loaded, 0, win::MF_BYPOSITION);
   win::DestroyMenu(loaded);
-  const CStr title = FormatId(kTextMenuTitle, static_cast<int>(unitNumber));
-  win::InsertMenu(bar, static_cast<unsigned>(position), win::MF_BYPOSITION | win::MF_POPUP, win::PopupId(popup),
-                  title.Text());
+  if (!PlaceUnitPopup(popup, unitNumber, position)) {
+    win::DestroyMenu(popup);
+    return;
+  }
   m_menu = popup;
   if (CHVMenu* menu = CInstConfigBase::GetCommandMenu()) {
     const auto first = static_cast<unsigned>(m_config->GetFirstCommandId());
@@ -242,6 +253,8 @@ void CInstrumentSystemBase::RemoveUnitMenu(int position) {
     win::DeleteMenu(bar, static_cast<unsigned>(at), win::MF_BYPOSITION);
     win::DrawMenuBar(main);
   } else {
+    // A popup placed elsewhere leaves its place first.
+    TakeUnitPopup(m_menu);
     win::DestroyMenu(m_menu);
   }
   m_menu = win::kNoMenu;

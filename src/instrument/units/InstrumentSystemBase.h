@@ -136,6 +136,11 @@ class CInstrumentSystemBase {
   virtual void OpenServiceReports() {}
   virtual void UpdateMenuStates();
   bool HasUnitMenu() const { return m_menu != platform::win::kNoMenu; }
+  // Where the unit menu's popup goes: by default titled with the unit number at the position of the menu
+  // bar. False leaves the unit without a menu.
+  virtual bool PlaceUnitPopup(platform::win::Hmenu popup, uint16_t unitNumber, int position);
+  // A popup placed elsewhere than on the menu bar is taken out of its place (not destroyed).
+  virtual void TakeUnitPopup(platform::win::Hmenu /*popup*/) {}
   // The popup of the unit menu on the main menu bar.
   platform::win::Hmenu GetUnitMenu() const { return m_menu; }
 

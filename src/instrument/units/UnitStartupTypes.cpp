@@ -12,6 +12,11 @@ namespace {
 constexpr unsigned kMsgFirstUnitStart = 1334;
 constexpr uint32_t kTextOperationRunning = 1988;
 
+std::function<void()>& DegasStart() {
+  static std::function<void()> start;
+  return start;
+}
+
 class CUnitStartupTypes : public CStartupTypes {
  public:
   bool PostStartupType(int index, int32_t value) override {
@@ -33,10 +38,15 @@ class CUnitStartupTypes : public CStartupTypes {
   void EndInstrumentSystems() override { CUnitRegistry::ShutDownAllUnits(); }
   void StartUnitByIndex(int index) override {
     if (index == CStartupTypes::kAnalyzer) StartAnalyzerUnits();
+    if (index == CStartupTypes::kDegas && DegasStart()) DegasStart()();
   }
 };
 
 }  // namespace
+
+void SetUnitStartFunction(int index, std::function<void()> start) {
+  if (index == CStartupTypes::kDegas) DegasStart() = std::move(start);
+}
 
 void InstallUnitStartupTypes() {
   static CUnitStartupTypes types;

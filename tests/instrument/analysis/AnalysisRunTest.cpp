@@ -194,18 +194,11 @@ TEST_F(AnalysisRunTest, NormalAnalysisOnPort2InProcessAndOverTcp) {
   SRun overTcp;
   EXPECT_TRUE(testsupport::RunInNetNamespace([&] {
     platform::clock::FakeClock clock(1000, 1700000000);
-    ServedLink served(1040);
-    CCommDataLink analyzerLink(&served);
-    CDemoAnalyzerK614 analyzer(&analyzerLink);
-    CCommPhysicalTCP tcp(nullptr);
-    tcp.Configure(u"K618", u"DEM1", u"127.0.0.1", 1040, u"");
-    CCommDataLink link(&tcp);
+    ServedTcpLink tcp(1040);
+    CDemoAnalyzerK614 analyzer(&tcp.unitLink);
     testsupport::LinkDriver driver(clock, nullptr);
-    driver.SetPoller([&served] { return served.Poll(); });
-    tcp.StartConnect();
-    ASSERT_TRUE(driver.RunUntil(
-        [&] { return tcp.GetState() == CCommPhysicalTCP::kConnected && !link.IsResetPending(); }, 20000));
-    Drive(link, driver, overTcp, "tcp.SMP");
+    ASSERT_TRUE(tcp.Connect(driver, u"K618", u"DEM1"));
+    Drive(tcp.link, driver, overTcp, "tcp.SMP");
     CheckRun(overTcp);
     // Equal data either way.
     ASSERT_EQ(local.views.size(), overTcp.views.size());
@@ -214,8 +207,8 @@ TEST_F(AnalysisRunTest, NormalAnalysisOnPort2InProcessAndOverTcp) {
       EXPECT_EQ(local.views[i].points, overTcp.views[i].points) << i;
     }
     std::ofstream(stream, std::ios::binary)
-        .write(reinterpret_cast<const char*>(served.Received().data()),
-               static_cast<std::streamsize>(served.Received().size()));
+        .write(reinterpret_cast<const char*>(tcp.served.Received().data()),
+               static_cast<std::streamsize>(tcp.served.Received().size()));
   }));
 
   // What the analyzer received, read by the stream reader: one block, the start script, one end message.

@@ -123,19 +123,12 @@ TEST(DemoAnalyzer, InProcessAndOverTcpGiveTheSameRun) {
 
   EXPECT_TRUE(testsupport::RunInNetNamespace([&local] {
     platform::clock::FakeClock clock(1000, 1700000000);
-    ServedLink served(1040);
-    CCommDataLink analyzerLink(&served);
-    CDemoAnalyzerK614 analyzer(&analyzerLink);
-    CCommPhysicalTCP tcp(nullptr);
-    tcp.Configure(u"K618", u"DEM01", u"127.0.0.1", 1040, u"");
-    CCommDataLink link(&tcp);
+    ServedTcpLink tcp(1040);
+    CDemoAnalyzerK614 analyzer(&tcp.unitLink);
     testsupport::LinkDriver driver(clock, nullptr);
-    driver.SetPoller([&served] { return served.Poll(); });
-    tcp.StartConnect();
-    ASSERT_TRUE(driver.RunUntil(
-        [&] { return tcp.GetState() == CCommPhysicalTCP::kConnected && !link.IsResetPending(); }, 20000));
+    ASSERT_TRUE(tcp.Connect(driver, u"K618", u"DEM01"));
     DemoRun overTcp;
-    Drive(link, driver, overTcp);
+    Drive(tcp.link, driver, overTcp);
     CheckRun(overTcp);
     EXPECT_EQ(local.held, overTcp.held);
     ASSERT_EQ(local.answers.statuses.size(), overTcp.answers.statuses.size());

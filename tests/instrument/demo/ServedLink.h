@@ -13,7 +13,9 @@
 #include <unistd.h>
 
 #include "instrument/helpers/LinkTestSupport.h"
+#include "instrument/link/CommDataLink.h"
 #include "instrument/link/CommPhysical.h"
+#include "instrument/link/CommPhysicalTCP.h"
 
 class ServedLink : public CCommPhysical {
  public:
@@ -84,4 +86,24 @@ class ServedLink : public CCommPhysical {
   std::vector<uint8_t> in_;
   std::vector<uint8_t> received_;
   bool completePending_ = false;
+};
+
+// Both ends of a loopback TCP link at a port: the unit's data link on the served end, and the program's data
+// link on a TCP layer that Connect joins to it.
+struct ServedTcpLink {
+  explicit ServedTcpLink(uint16_t port) : port_(port), served(port) {}
+  // True once the program's end runs (the driver polls the served end from here on).
+  bool Connect(testsupport::LinkDriver& driver, const CStr& model, const CStr& serial) {
+    tcp.Configure(model, serial, u"127.0.0.1", port_, u"");
+    driver.SetPoller([this] { return served.Poll(); });
+    tcp.StartConnect();
+    return driver.RunUntil([this] { return tcp.GetState() == CCommPhysicalTCP::kConnected && !link.IsResetPending(); },
+                           20000);
+  }
+
+  uint16_t port_;
+  ServedLink served;
+  CCommDataLink unitLink{&served};
+  CCommPhysicalTCP tcp{nullptr};
+  CCommDataLink link{&tcp};
 };

@@ -28,6 +28,17 @@
 
 namespace demounits {
 
+// The firmware image of the link start-up in the hardware folder, with its version text.
+inline void WriteFirmwareImage(const std::filesystem::path& hardware, const std::string& text) {
+  std::filesystem::create_directories(hardware);
+  std::vector<uint8_t> image(4096, 0x5A);
+  NAnalyzer::Put32(image.data() + 8, 0x3E00000 + 64);
+  std::fill(image.begin() + 64, image.begin() + 96, 0);
+  std::copy(text.begin(), text.end(), image.begin() + 64);
+  std::ofstream(hardware / "aldrane.BIN", std::ios::binary)
+      .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+}
+
 class CDemoUnitsTest : public ::testing::Test {
  protected:
   explicit CDemoUnitsTest(const char* folderName) : folder(folderName) {}
@@ -71,14 +82,7 @@ class CDemoUnitsTest : public ::testing::Test {
     ini << "[private]\nUnits=" << serials.size() << "\n";
     for (size_t i = 0; i < serials.size(); ++i) ini << "[Unit " << i + 1 << "]\nSerial=" << serials[i] << "\n";
     ini.close();
-    std::filesystem::create_directories(hardware);
-    std::vector<uint8_t> image(4096, 0x5A);
-    NAnalyzer::Put32(image.data() + 8, 0x3E00000 + 64);
-    const std::string text = "Demo Application";
-    std::fill(image.begin() + 64, image.begin() + 96, 0);
-    std::copy(text.begin(), text.end(), image.begin() + 64);
-    std::ofstream(hardware / "aldrane.BIN", std::ios::binary)
-        .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+    WriteFirmwareImage(hardware, "Demo Application");
     StartAnalyzerUnits();
     ASSERT_TRUE(driver.RunUntil(
         [&] {

@@ -162,14 +162,14 @@ PeerEvent ParseEvent(const std::string& line) {
 }
 }  // namespace
 
-PeerProcess::PeerProcess(std::vector<std::string> args) {
+PeerProcess::PeerProcess(std::vector<std::string> args, const std::string& script) {
   int toPeer[2], fromPeer[2];
   if (::pipe2(toPeer, O_CLOEXEC) != 0 || ::pipe2(fromPeer, O_CLOEXEC) != 0) return;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, toPeer[0], 0);
   posix_spawn_file_actions_adddup2(&actions, fromPeer[1], 1);
-  std::vector<std::string> argv{"/usr/bin/python3", "tools/instrument-peer.py"};
+  std::vector<std::string> argv{"/usr/bin/python3", script};
   argv.insert(argv.end(), args.begin(), args.end());
   pid_ = Spawn(argv, &actions);
   posix_spawn_file_actions_destroy(&actions);

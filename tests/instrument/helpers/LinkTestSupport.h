@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include "instrument/link/CommTransport.h"
 #include "platform/os/Clock.h"
 
 namespace testsupport {
@@ -40,6 +42,35 @@ inline int ListenLoopback(uint16_t port, int flags = 0) {
   return s;
 }
 
+// The far side of one channel: keeps each message it receives, sends what a test gives (kept until it goes).
+struct CapturingChannel : CCommTransport {
+  CapturingChannel(CCommDataLink* link, int32_t channel) : CCommTransport(link, channel, false) {}
+  struct SMessage {
+    uint8_t type;
+    std::vector<uint8_t> data;
+  };
+  std::vector<SMessage> got;
+  void Answer(uint8_t type, std::vector<uint8_t> data) {
+    out.push_back(std::make_unique<std::vector<uint8_t>>(std::move(data)));
+    SendMessage(type, out.back()->data(), static_cast<uint32_t>(out.back()->size()));
+  }
+  // Size bytes of 0x11.
+  void Answer(uint8_t type, uint32_t size) { Answer(type, std::vector<uint8_t>(size, uint8_t{0x11})); }
+
+ protected:
+  uint8_t* GetReceiveBuffer(uint8_t, uint32_t size) override {
+    buffer.assign(size, 0);
+    return buffer.data();
+  }
+  void OnMessage(uint8_t type, uint8_t* data, uint32_t size) override {
+    got.push_back({type, data == nullptr ? std::vector<uint8_t>() : std::vector<uint8_t>(data, data + size)});
+  }
+
+ private:
+  std::vector<std::unique_ptr<std::vector<uint8_t>>> out;
+  std::vector<uint8_t> buffer;
+};
+
 // The byte fixtures a python script prints as lines of a name and hex bytes.
 std::map<std::string, std::vector<uint8_t>> LoadByteFixtures(const std::string& script);
 
@@ -52,7 +83,8 @@ struct PeerEvent {
 
 class PeerProcess {
  public:
-  explicit PeerProcess(std::vector<std::string> args = {});
+  // The peer script is tools/instrument-peer.py unless another (a path under the source folder) is given.
+  explicit PeerProcess(std::vector<std::string> args = {}, const std::string& script = "tools/instrument-peer.py");
   ~PeerProcess();
   PeerProcess(const PeerProcess&) = delete;
   PeerProcess& operator=(const PeerProcess&) = delete;

@@ -15,28 +15,8 @@
 namespace {
 
 // The instrument's side of channel 1: keeps each request, sends what a test gives.
-struct Capture : CCommTransport {
-  explicit Capture(CCommDataLink* link) : CCommTransport(link, 1, false) {}
-  struct SMessage {
-    uint8_t type;
-    std::vector<uint8_t> data;
-  };
-  std::vector<SMessage> got;
-  std::vector<std::vector<uint8_t>> out;
-  std::vector<uint8_t> buffer;
-  void Answer(uint8_t type, std::vector<uint8_t> data) {
-    out.push_back(std::move(data));
-    SendMessage(type, out.back().data(), static_cast<uint32_t>(out.back().size()));
-  }
-
- protected:
-  uint8_t* GetReceiveBuffer(uint8_t, uint32_t size) override {
-    buffer.assign(size, 0);
-    return buffer.data();
-  }
-  void OnMessage(uint8_t type, uint8_t* data, uint32_t size) override {
-    got.push_back({type, data == nullptr ? std::vector<uint8_t>() : std::vector<uint8_t>(data, data + size)});
-  }
+struct Capture : testsupport::CapturingChannel {
+  explicit Capture(CCommDataLink* link) : CapturingChannel(link, 1) {}
 };
 
 struct DeviceRig {

@@ -10,8 +10,12 @@
 #include "platform/os/Clock.h"
 #include "scripts/ScrCommTransport.h"
 
-CScrLogMonitor::CScrLogMonitor(std::weak_ptr<CInstConfigK614> config, std::shared_ptr<CInstLog> log)
+CScrLogMonitor::CScrLogMonitor(std::weak_ptr<CInstConfigBase> config, std::shared_ptr<CInstLog> log)
     : m_config(std::move(config)), m_log(std::move(log)) {}
+
+CScrLogMonitor::CScrLogMonitor(std::weak_ptr<CInstConfigBase> config, std::shared_ptr<CInstLog> log,
+                               ItemHandler handler)
+    : m_config(std::move(config)), m_log(std::move(log)), m_handler(std::move(handler)) {}
 
 CScrLogMonitor::~CScrLogMonitor() { Stop(); }
 
@@ -28,16 +32,17 @@ void CScrLogMonitor::Stop() {
 }
 
 void CScrLogMonitor::OnLogItem(const uint8_t* data, uint32_t size) {
-  const std::shared_ptr<CInstConfigK614> config = m_config.lock();
+  const std::shared_ptr<CInstConfigBase> config = m_config.lock();
+  if (m_handler) {
+    if (config && data != nullptr) m_handler(data, size, *this);
+    return;
+  }
   SLogItem item;
   if (!config || !ParseLogItem(data, size, item)) return;
   CStr text;
   if (item.itemClass == 0 && item.message == 0) {
     // The text table's text for the u16 code at the start of the values (within the item's bytes).
-    if (!m_texts.empty() && !item.values.empty()) {
-      const auto it = m_texts.find(NAnalyzer::Get16(data + SLogItem::kHeaderSize));
-      if (it != m_texts.end()) text = it->second;
-    }
+    if (!item.values.empty()) text = BuiltInText(NAnalyzer::Get16(data + SLogItem::kHeaderSize));
   } else {
     text = FormatLogItem(item);
   }
@@ -46,6 +51,11 @@ void CScrLogMonitor::OnLogItem(const uint8_t* data, uint32_t size) {
   const int64_t time = m_start != 0 ? m_start + item.timeOffsetMs / 1000 : platform::clock::WallTime();
   for (int port = 0; port < 3; ++port)
     if (item.flags & (1u << port)) AddToSampleLog(port, time, text);
+}
+
+CStr CScrLogMonitor::BuiltInText(uint16_t number) const {
+  const auto it = m_texts.find(number);
+  return it != m_texts.end() ? it->second : CStr();
 }
 
 void CScrLogMonitor::RegisterPortLog(int port, std::weak_ptr<CScrPortLog> log) {
@@ -68,6 +78,6 @@ void CScrLogMonitor::LogSystemItem(uint32_t offsetMs, const CStr& text) {
 }
 
 void CScrLogMonitor::NotifyLogItem(const CStr& text) {
-  const std::shared_ptr<CInstConfigK614> config = m_config.lock();
+  const std::shared_ptr<CInstConfigBase> config = m_config.lock();
   NotifyMessage(FormatId(kTextNotice, config ? config->GetDisplayName() : CStr(), text), kSeverityNormal);
 }

@@ -1,17 +1,19 @@
-// CScrLogMonitor: the script log monitor of an analyzer. It takes the log items that arrive over the unit's
-// script channel (the transport's log-item hook), has their texts made by the formatter with the model
-// configuration, and routes each by its flags: shown to the user (0x08), written to the unit's instrument log
-// as a system event (0x10), added to the sample logs registered for ports 1 to 3 (bits 0 to 2).
+// CScrLogMonitor: the script log monitor of a unit. It takes the log items that arrive over the unit's
+// script channel (the transport's log-item hook). An analyzer's items have their texts made by the formatter
+// with the model configuration, and are routed by their flags: shown to the user (0x08), written to the unit's
+// instrument log as a system event (0x10), added to the sample logs registered for ports 1 to 3 (bits 0 to
+// 2). Another unit kind hands its items to its own item handler, which routes them through the same calls.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 
 #include "foundation/text/Str.h"
 
-class CInstConfigK614;
+class CInstConfigBase;
 class CInstLog;
 class CScrCommTransport;
 
@@ -28,7 +30,11 @@ class CScrLogMonitor {
   static constexpr int kPorts = 12;
   static constexpr uint32_t kTextNotice = 2185;
 
-  CScrLogMonitor(std::weak_ptr<CInstConfigK614> config, std::shared_ptr<CInstLog> log);
+  // The item's bytes as received (size of them), and the monitor that routes its text.
+  using ItemHandler = std::function<void(const uint8_t* data, uint32_t size, CScrLogMonitor& monitor)>;
+
+  CScrLogMonitor(std::weak_ptr<CInstConfigBase> config, std::shared_ptr<CInstLog> log);
+  CScrLogMonitor(std::weak_ptr<CInstConfigBase> config, std::shared_ptr<CInstLog> log, ItemHandler handler);
   ~CScrLogMonitor();
   CScrLogMonitor(const CScrLogMonitor&) = delete;
   CScrLogMonitor& operator=(const CScrLogMonitor&) = delete;
@@ -42,6 +48,8 @@ class CScrLogMonitor {
   // One log item as received.
   void OnLogItem(const uint8_t* data, uint32_t size);
   void SetTextTable(std::map<uint16_t, CStr> table) { m_texts = std::move(table); }
+  // The text table's text of the number (empty when it has none).
+  CStr BuiltInText(uint16_t number) const;
   void RegisterPortLog(int port, std::weak_ptr<CScrPortLog> log);
   void ClearPortLogs();
 
@@ -50,8 +58,9 @@ class CScrLogMonitor {
   void NotifyLogItem(const CStr& text);
 
  private:
-  std::weak_ptr<CInstConfigK614> m_config;
+  std::weak_ptr<CInstConfigBase> m_config;
   std::shared_ptr<CInstLog> m_log;
+  ItemHandler m_handler;
   CScrCommTransport* m_channel = nullptr;
   int64_t m_start = 0;
   std::map<uint16_t, CStr> m_texts;

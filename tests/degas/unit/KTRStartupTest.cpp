@@ -1,0 +1,148 @@
+// Degas units starting at the program's start: in-process demonstration units and units over TCP against the
+// unit's side (tools/degas-peer.py) on the virtual clock: the first requests in order and the poll after them,
+// a unit whose connection is refused getting its connect entry, the count clamped to four, a unit that goes
+// silent in its first requests given up at the time-out, a unit that stops answering the poll reported lost.
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "degas/unit/InstConfigQ41.h"
+#include "degas/unit/InstInitQ41.h"
+#include "degas/unit/InstrumentKTR.h"
+#include "degas/unit/KTRUnitsFixture.h"
+
+namespace ktrstartup_test {
+
+using ktrunits::CKTRUnitsRig;
+
+std::unique_ptr<testsupport::PeerProcess> StartPeer() {
+  return std::make_unique<testsupport::PeerProcess>(std::vector<std::string>{"--address", "127.0.0.2"},
+                                                    "tools/degas-peer.py");
+}
+
+// The (channel, type) of each message of the unit's channels the peer read, in order.
+std::vector<std::pair<long, long>> UnitMessages(const testsupport::PeerProcess& peer) {
+  std::vector<std::pair<long, long>> out;
+  for (const auto& e : peer.Events("unit_message")) out.emplace_back(e.Int("chan"), e.Int("type"));
+  return out;
+}
+
+TEST(KTRStartup, DemoUnitsARefusedUnitAndTheCountOfFour) {
+  EXPECT_TRUE(testsupport::RunInNetNamespace([] {
+    {
+      CKTRUnitsRig rig("ktrstartup");
+      // Unit 2's address has no unit: its connection is refused, again and again until the time-out.
+      rig.Settings({{"DEM1", ""}, {"K2", "127.0.0.3"}, {"DEM3", ""}});
+      ASSERT_TRUE(rig.StartAll());
+      EXPECT_TRUE(CKTRUnitsRig::Unit(0) && CKTRUnitsRig::Unit(0)->GetInstrument());
+      EXPECT_EQ(nullptr, CKTRUnitsRig::Unit(1));
+      EXPECT_TRUE(CKTRUnitsRig::Unit(2) && CKTRUnitsRig::Unit(2)->GetInstrument());
+      EXPECT_TRUE(rig.Told("The connection to Kestrova 2 (K2) could not be made."));
+      EXPECT_TRUE(rig.Told("The start-up of Kestrova 2 (K2) was abandoned."));
+      CKestrovaChain& chain = *CKestrovaChain::Existing();
+      EXPECT_TRUE(chain.HasConnectEntry(2));
+      EXPECT_EQ((std::vector<std::string>{"Kestrova &1", "Kestrova &2", "Kestrova &3", "&Add...", "&Remove..."}),
+                rig.PopupItems());
+      EXPECT_FALSE(chain.IsBusy());
+      // Deleting unit 2's entry twice: the second time it has none, and unit 1's stays.
+      chain.DeleteUnitEntry(2);
+      chain.DeleteUnitEntry(2);
+      EXPECT_EQ((std::vector<std::string>{"Kestrova &1", "Kestrova &3", "&Add...", "&Remove..."}), rig.PopupItems());
+      chain.InsertConnectEntry(2);
+      // The connect entry starts unit 2 alone (now a demonstration unit); its menu takes the entry's place.
+      rig.defaults.GetIniFileSpec().WriteProfileString(CStr(u"Kestrova 2"), CStr(u"Serial"), CStr(u"DEM2"));
+      rig.menu.DispatchCommand(nullptr, CKestrovaChain::kCmdConnect + 2);
+      ASSERT_TRUE(rig.driver.RunUntil([] { return !IsInstrumentOperationActive(); }, 30000));
+      EXPECT_TRUE(CKTRUnitsRig::Unit(1) && CKTRUnitsRig::Unit(1)->GetInstrument());
+      EXPECT_FALSE(chain.HasConnectEntry(2));
+      EXPECT_EQ(5u, rig.PopupItems().size());
+      ASSERT_NE(nullptr, CKTRUnitsRig::Unit(1));
+      EXPECT_EQ(platform::win::GetSubMenu(chain.GetPopup(), 1), CKTRUnitsRig::Unit(1)->GetUnitMenu());
+    }
+    {
+      CKTRUnitsRig rig("ktrstartup");
+      rig.Settings({{"DEM1", ""}, {"DEM2", ""}, {"DEM3", ""}, {"DEM4", ""}, {"DEM5", ""}, {"DEM6", ""}});
+      ASSERT_TRUE(rig.StartAll());
+      EXPECT_EQ(4, CUnitRegistry::CountSystems(1));
+    }
+  }));
+}
+
+TEST(KTRStartup, OverTcpTheFirstRequestsThenThePoll) {
+  EXPECT_TRUE(testsupport::RunInNetNamespace([] {
+    auto peer = StartPeer();
+    CKTRUnitsRig rig("ktrstartup", peer.get());
+    rig.driver.GivePeerTheClock();
+    rig.Settings({{"K77", "127.0.0.2"}});
+    ASSERT_TRUE(rig.StartAll());
+    ASSERT_TRUE(CKTRUnitsRig::Unit(0) && CKTRUnitsRig::Unit(0)->GetInstrument());
+    // The link start-up first.
+    ASSERT_FALSE(peer->Events("message").empty());
+    EXPECT_EQ(0, peer->Events("message").front().Int("chan"));
+    const std::vector<std::pair<long, long>> walk = {{26, 0}, {26, 1}, {26, 3}, {28, 0}, {26, 9}, {27, 0}};
+    auto got = UnitMessages(*peer);
+    ASSERT_GE(got.size(), walk.size());
+    EXPECT_EQ(walk, (std::vector<std::pair<long, long>>(got.begin(), got.begin() + 6)));
+    EXPECT_EQ("00000000", peer->Events("unit_message")[1].Get("hex"));  // selector 0
+    // Then the poll: manual status, operation status, every 500 ms.
+    const size_t before = got.size();
+    rig.driver.Run(2000);
+    got = UnitMessages(*peer);
+    std::vector<long> manualAt;
+    for (size_t i = before; i < got.size(); ++i) {
+      // Manual status 0 and operation status 9 in turn.
+      EXPECT_EQ(((i - before) % 2 == 0 ? std::pair<long, long>{27, 0} : std::pair<long, long>{26, 9}), got[i]) << i;
+      if (got[i].first == 27) manualAt.push_back(peer->Events("unit_message")[i].Int("at"));
+    }
+    ASSERT_GE(manualAt.size(), 3u);
+    for (size_t i = 1; i < manualAt.size(); ++i) EXPECT_NEAR(500, manualAt[i] - manualAt[i - 1], 100);
+    EXPECT_NE(std::string::npos, rig.InstLog("K77").find("Kestrova 1 (K77) started."));
+    EXPECT_FALSE(CKestrovaChain::Existing()->IsBusy());
+  }));
+}
+
+TEST(KTRStartup, SilentInTheFirstRequestsThenSilentInThePoll) {
+  EXPECT_TRUE(testsupport::RunInNetNamespace([] {
+    auto peer = StartPeer();
+    {
+      CKTRUnitsRig rig("ktrstartup", peer.get());
+      rig.Settings({{"K77", "127.0.0.2"}});
+      peer->Command(R"({"cmd": "set", "silent": true})");
+      ASSERT_TRUE(peer->WaitFor("done"));
+      CKestrovaChain::GetChain();
+      StartAllKTRUnits();
+      // Starting: Add, Remove and the connect entries are grayed.
+      rig.driver.Run(10000);
+      EXPECT_TRUE(CKestrovaChain::Existing()->IsStarting(1));
+      EXPECT_TRUE(CKestrovaChain::Existing()->IsBusy());
+      EXPECT_FALSE(CKestrovaChain::Existing()->CanAdd());
+      ASSERT_TRUE(rig.driver.RunUntil([] { return !IsInstrumentOperationActive(); }, 40000));
+      EXPECT_TRUE(rig.Told("The start-up of Kestrova 1 (K77) was abandoned."));
+      EXPECT_EQ(nullptr, CKTRUnitsRig::Unit(0));
+      EXPECT_TRUE(CKestrovaChain::Existing()->HasConnectEntry(1));
+      EXPECT_FALSE(CKestrovaChain::Existing()->IsBusy());
+    }
+    peer->Command(R"({"cmd": "set", "silent": false})");
+    ASSERT_TRUE(peer->WaitFor("done"));
+    {
+      CKTRUnitsRig rig("ktrstartup", peer.get());
+      rig.Settings({{"K77", "127.0.0.2"}});
+      ASSERT_TRUE(rig.StartAll());
+      ASSERT_NE(nullptr, CKTRUnitsRig::Unit(0));
+      ASSERT_EQ((std::vector<std::string>{"Kestrova &1", "&Add...", "&Remove..."}), rig.PopupItems());
+      // The unit answers the manual status but no longer the operation status: after more than 60 missed
+      // ticks it is reported lost and its menu goes.
+      peer->Command(R"({"cmd": "set", "status_silent": true})");
+      ASSERT_TRUE(peer->WaitFor("done"));
+      ASSERT_TRUE(rig.driver.RunUntil([] { return CKTRUnitsRig::Unit(0) == nullptr; }, 40000));
+      rig.driver.Run(1000);
+      EXPECT_TRUE(rig.Told("The connection to Kestrova 1 (K77) was lost; the unit was shut down."));
+      EXPECT_EQ((std::vector<std::string>{"&Add...", "&Remove..."}), rig.PopupItems());
+    }
+  }));
+}
+
+}  // namespace ktrstartup_test

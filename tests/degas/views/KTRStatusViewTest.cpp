@@ -1,0 +1,105 @@
+// A degas unit's status window over TCP against the unit's side: the rows follow the unit's port codes, the
+// buttons follow each code, and the commands reach the unit (the third button without a question; stop only
+// after Yes).
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "degas/unit/InstrumentKTR.h"
+#include "degas/unit/KTRUnitsFixture.h"
+#include "degas/views/KTRStatusView.h"
+#include "instrument/units/InstrumentSystemFrame.h"
+#include "platform/win/paint/RecordingDeviceContext.h"
+#include "ui/fields/ButtonField.h"
+
+namespace ktrstatusview_test {
+
+namespace win = platform::win;
+using ktrunits::CKTRUnitsRig;
+
+TEST(KTRStatusView, ButtonsFollowTheCodes) {
+  const struct {
+    int32_t code;
+    bool stop, proceed, third;
+    uint32_t text;
+  } cases[] = {{0, false, false, false, 8525}, {2, false, false, false, 8525}, {13, true, true, true, 8525},
+               {16, true, false, true, 8474},  {18, true, false, false, 8525}, {19, false, false, true, 8526},
+               {7, true, true, false, 8525}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    const SKTRPortButtons b = SKTRPortButtons::ForCode(c.code);
+    EXPECT_EQ(c.stop, b.stop);
+    EXPECT_EQ(c.proceed, b.proceed);
+    EXPECT_EQ(c.third, b.third);
+    EXPECT_EQ(c.text, b.thirdText);
+  }
+}
+
+bool Enabled(CHVButtonField* button) { return button && win::System().IsWindowEnabled(button->GetSafeHwnd()); }
+
+// The requests of channel 26 from the index on, as "type:hex".
+std::vector<std::string> Requests(const testsupport::PeerProcess& peer, size_t from) {
+  std::vector<std::string> out;
+  const auto all = peer.Events("unit_message");
+  for (size_t i = from; i < all.size(); ++i)
+    if (all[i].Int("chan") == 26 && all[i].Int("type") >= 13)
+      out.push_back(all[i].Get("type") + ":" + all[i].Get("hex"));
+  return out;
+}
+
+void RunStatusWindow() {
+  testsupport::PeerProcess peer({"--address", "127.0.0.2"}, "tools/degas-peer.py");
+  CKTRUnitsRig rig("ktrstatusview", &peer);
+  rig.Settings({{"K77", "127.0.0.2"}});
+  ASSERT_TRUE(rig.StartAll());
+  CInstrumentSystemQ41* unit = CKTRUnitsRig::Unit(0);
+  ASSERT_NE(nullptr, unit);
+  // Shown at the start: the status window with six idle ports.
+  CInstrumentControllerBase* controller = unit->FindController(2);
+  ASSERT_TRUE(controller && controller->GetFrame());
+  auto* frame = dynamic_cast<CInstrumentSimpleFrame*>(controller->GetFrame());
+  auto* view = frame ? dynamic_cast<CKTRStatusView*>(frame->GetMainView()) : nullptr;
+  ASSERT_NE(nullptr, view);
+  rig.driver.Run(600);
+  EXPECT_EQ("Idle", view->GetStatusText(5).ToUtf8());
+  peer.Command(R"({"cmd": "set", "codes": [0, 0, 16, 13, 19, 0]})");
+  ASSERT_TRUE(peer.WaitFor("done"));
+  rig.driver.Run(1500);
+  EXPECT_EQ("Waiting to backfill", view->GetStatusText(2).ToUtf8());
+  win::RecordingDeviceContext dc;
+  view->DrawContent(dc);
+  std::vector<std::u16string> texts;
+  for (const auto& call : dc.Calls())
+    if (call.op == win::RecordingDeviceContext::Op::Text) texts.push_back(call.text);
+  for (const char16_t* text : {u"1", u"6", u"Status:", u"Waiting to backfill", u"Idle"})
+    EXPECT_NE(texts.end(), std::find(texts.begin(), texts.end(), std::u16string(text))) << CStr(text).ToUtf8();
+  // Port 3 (code 16): stop on, continue off, the third button "Backfill" on.
+  EXPECT_TRUE(Enabled(view->GetButton(102)));
+  EXPECT_FALSE(Enabled(view->GetButton(202)));
+  EXPECT_TRUE(Enabled(view->GetButton(302)));
+  EXPECT_EQ(u"Backfill", win::System().GetWindowText(view->GetButton(302)->GetSafeHwnd()));
+  std::vector<std::string> asked;
+  bool answer = false;
+  view->SetAsker([&](const CStr& text) {
+    asked.push_back(text.ToUtf8());
+    return answer ? SMessageReply(SMessageReply::kYesOrOk) : SMessageReply(SMessageReply::kNo);
+  });
+  const size_t from = peer.Events("unit_message").size();
+  view->OnButton(302);  // code 16: continue, unasked
+  view->OnButton(303);  // code 13: hold
+  view->OnButton(100);  // stop, answered No
+  rig.driver.Run(600);
+  EXPECT_EQ((std::vector<std::string>{"16:02000000", "13:03000000"}), Requests(peer, from));
+  EXPECT_EQ(std::vector<std::string>{"Stop the operation on port 1?"}, asked);
+  answer = true;
+  view->OnButton(100);
+  rig.driver.Run(600);
+  EXPECT_EQ((std::vector<std::string>{"16:02000000", "13:03000000", "14:00000000"}), Requests(peer, from));
+}
+
+TEST(KTRStatusView, FollowsTheUnitAndSendsItsCommands) { EXPECT_TRUE(testsupport::RunInNetNamespace(RunStatusWindow)); }
+
+}  // namespace ktrstatusview_test
