@@ -212,7 +212,7 @@ HV_CLASS_DEFINITION(DEvacuationTime, double, GetUT_Time_Hours(), Fix(6, 2), Fix(
 // Unit type UT_Time_Minutes
 HV_CLASS_DEFINITION(DPoMeasurementInterval, double, GetUT_Time_Minutes(), Fix(5, 0), Fix(5, 0), 1, 30000, 120)
 HV_CLASS_DEFINITION(DQVEvacTime, double, GetUT_Time_Minutes(), Fix(5, 0), Fix(0, 0), 0, 99999, 10)
-HV_CLASS_DEFINITION(DScrKTRTimeMin, double, GetUT_Time_Minutes(), Fix(8, 2), Fix(0, 2), 0.01, 99999.99, 1)
+HV_CLASS_DEFINITION(DScrKTRTimeMin, double, GetUT_Time_Minutes(), Fix(8, 2), Fix(0, 2), 0.01, 71582.78, 1)
 HV_CLASS_DEFINITION(UISoakTime, unsigned short, GetUT_Time_Minutes(), Fix(5, 0), Fix(5, 0), 0, 10000, 10)
 
 // Unit type UT_Time_Seconds

@@ -304,7 +304,7 @@ const SRow kTable[] = {
      120,
      ActualOf<DPoMeasurementInterval>},
     {"DQVEvacTime", "UT_Time_Minutes", "", {5, 0, 0}, {0, 0, 0}, 0, 99999, 10, ActualOf<DQVEvacTime>},
-    {"DScrKTRTimeMin", "UT_Time_Minutes", "", {8, 2, 0}, {0, 2, 0}, 0.01, 99999.99, 1, ActualOf<DScrKTRTimeMin>},
+    {"DScrKTRTimeMin", "UT_Time_Minutes", "", {8, 2, 0}, {0, 2, 0}, 0.01, 71582.78, 1, ActualOf<DScrKTRTimeMin>},
     {"UISoakTime", "UT_Time_Minutes", "", {5, 0, 0}, {5, 0, 0}, 0, 10000, 10, ActualOf<UISoakTime>},
     {"DEquilibrationInterval",
      "UT_Time_Seconds",
