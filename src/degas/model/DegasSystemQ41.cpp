@@ -63,6 +63,7 @@ void CDegasSystemQ41::StartDegasOnPorts(const PortConditions& conditions, bool f
     const CPortState& state = m_samples->GetPortState(p);
     if (m_parts.operationSource) m_parts.operationSource->SetPortSample(p, state.GetSampleLog());
     m_parts.config->SetPortBusy(p);
+    m_awaitingUnit[static_cast<size_t>(p)] = true;
     BeginInstrumentOperation();
     if (m_parts.operationSource) m_parts.operationSource->SetPortText(p, state.GetTitle());
     Log(logText);
@@ -81,6 +82,7 @@ void CDegasSystemQ41::EvacuatePorts(const std::vector<int>& ports, const SEvacBa
     if (port < 0 || port >= kKTRPortCount || m_parts.config->IsPortBusy(port)) continue;
     record.ports[record.count++] = port;
     m_parts.config->SetPortBusy(port);
+    m_awaitingUnit[static_cast<size_t>(port)] = true;
     BeginInstrumentOperation();
   }
   if (m_parts.operation) m_parts.operation->StartEvacuate(record);
@@ -94,6 +96,7 @@ void CDegasSystemQ41::BackfillPorts(const std::vector<int>& ports, const SEvacBa
     if (port < 0 || port >= kKTRPortCount || m_parts.config->IsPortBusy(port)) continue;
     record.ports[record.count++] = port;
     m_parts.config->SetPortBusy(port);
+    m_awaitingUnit[static_cast<size_t>(port)] = true;
     BeginInstrumentOperation();
   }
   if (m_parts.operation) m_parts.operation->StartBackfill(record);
@@ -102,6 +105,11 @@ void CDegasSystemQ41::BackfillPorts(const std::vector<int>& ports, const SEvacBa
 
 void CDegasSystemQ41::OnPortStatus(int port, int32_t code, const CStr&) {
   if (port < 0 || port >= kKTRPortCount) return;
+  // Idle reports of a port the unit has not taken up yet (repeated records, changed values) do not end the
+  // operation just requested.
+  bool& awaiting = m_awaitingUnit[static_cast<size_t>(port)];
+  if (code != 0) awaiting = false;
+  if (code == 0 && awaiting) return;
   const CStr unit = m_parts.config->GetTitle();
   if (code == 1 || code == 2) {
     m_samples->FinishPort(port, code == 2);

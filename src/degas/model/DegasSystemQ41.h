@@ -97,4 +97,6 @@ class CDegasSystemQ41 : public CDegasSystemInterfaceQ41, public CManualKTRSnk, p
   std::shared_ptr<NKTR::CQuickStartData> m_quickStart;
   std::shared_ptr<NKTR::CDegasSamplesData> m_samples;
   bool m_wizardOpen = false;
+  // Ports started in this session that the unit has not yet reported busy.
+  std::array<bool, kKTRPortCount> m_awaitingUnit{};
 };

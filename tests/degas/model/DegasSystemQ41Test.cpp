@@ -296,6 +296,11 @@ TEST(DegasSystemQ41, EvacuateAndBackfillSendOneRequestForTheFreeListedPorts) {
   EXPECT_EQ(0, b.ports[0]);
   EXPECT_FLOAT_EQ(700.0F, b.servoTarget);
   EXPECT_TRUE(rig.model->GetSamplesData()->GetPortState(1).IsFree()) << "no port state for an evacuation";
+  // An idle record before the unit took the ports up (a value changed) ends nothing; its end does.
+  rig.status.ports[1].x1 = 3;
+  rig.Code(1, 0);
+  EXPECT_TRUE(rig.config->IsPortBusy(1));
+  rig.Code(1, 17);
   rig.Code(1, 0);
   EXPECT_FALSE(rig.config->IsPortBusy(1));
 }
