@@ -54,6 +54,8 @@ CInstrumentSystemQ41* CInstrumentSystemQ41::GetDegasSystem(int slot) {
   return dynamic_cast<CInstrumentSystemQ41*>(CUnitRegistry::GetSystem(kDegasType, slot));
 }
 
+CDegasSystemQ41* CInstrumentSystemQ41::GetDegasModel() const { return m_degas ? m_degas->model.get() : nullptr; }
+
 void CInstrumentSystemQ41::OnStartupCalibration(const SKTRCalRecord& record, CComKTROpFE* frontEnd) {
   if (m_calibration) m_calibration->HandleCalibration(record, frontEnd);
 }

@@ -81,6 +81,11 @@ TEST(DegasOperations, TheUnitMenuRunsADegasOnADemonstrationUnit) {
   rig.driver.Run(200);
   EXPECT_EQ(nullptr, evacuate->GetFrame());
   EXPECT_TRUE(backfill->IsCommandEnabled());
+
+  CInstrumentControllerBase* diagnostics = unit->FindController(48);
+  ASSERT_NE(nullptr, diagnostics);
+  diagnostics->ShowFrame();
+  EXPECT_NE(nullptr, diagnostics->GetFrame());
 }
 
 }  // namespace degasoperations_test
