@@ -143,7 +143,9 @@ void CInstInitQ41::BeginProtocol() {
   m_startup->Start(false);
 }
 
-void CInstInitQ41::OnConnected(CCommPhysicalTCP*) {
+void CInstInitQ41::OnConnected(CCommPhysicalTCP* link) {
+  // Later connections of the same link (after a reset) keep the link, its channels and the unit's instrument.
+  link->DetachListener();
   m_connection = kIdle;
   m_timer.Stop();
   SetStatusTextId(kTextConnected);

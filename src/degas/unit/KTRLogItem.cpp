@@ -4,6 +4,8 @@
 #include <array>
 #include <cstring>
 
+#include <boost/format.hpp>
+
 #include "degas/KTRLayouts.h"
 #include "degas/unit/InstConfigQ41.h"
 #include "foundation/text/Format.h"
@@ -38,7 +40,13 @@ CStr FormatKTRLogItem(const SKTRLogItem& item, const CScrLogMonitor& monitor) {
   if (item.kind == 0 && item.message != 0) {
     std::array<double, SKTRLogItem::kMaxValues> v{};
     std::copy(item.values.begin(), item.values.end(), v.begin());
-    return FormatId(kTextMessageBase + item.message, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
+    const uint32_t id = kTextMessageBase + item.message;
+    // The id comes from the unit: a text of the resource module that is no message format is shown as it is.
+    try {
+      return FormatId(id, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
+    } catch (const boost::io::format_error&) {
+      return CStr::CStrFromId(id);
+    }
   }
   if (item.kind == 0) return monitor.BuiltInText(item.builtIn);
   if (item.kind == 1)

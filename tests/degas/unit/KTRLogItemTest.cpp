@@ -109,11 +109,14 @@ TEST(KTRLogItem, TextsAndRouting) {
   EXPECT_EQ(std::vector<float>{4.0F}, pending);
   // 4 mmHg in the user's pressure unit.
   EXPECT_EQ("Unit value 0.533 kPa", ports[1]->entries.back());
+  // An id whose text is no message format (a unit's id picks any text): the text as it is.
+  handle(Item(20, 1511, 0x02, 0, {1.0F}), config.get());
+  EXPECT_EQ(CStr::CStrFromId(8503 + 1511).ToUtf8(), ports[1]->entries.back());
   // Another unit kind's configuration: ignored.
   auto analyzer = std::make_shared<CInstConfigK614>(1);
   handle(Item(20, 13, 0x02, 1, {4.0F}), analyzer.get());
   EXPECT_EQ(1u, pending.size());
-  EXPECT_EQ(1u, ports[1]->entries.size());
+  EXPECT_EQ(2u, ports[1]->entries.size());
   ResetUserMessagesForTest();
 }
 

@@ -101,6 +101,18 @@ TEST(KTRStartup, OverTcpTheFirstRequestsThenThePoll) {
     for (size_t i = 1; i < manualAt.size(); ++i) EXPECT_NEAR(500, manualAt[i] - manualAt[i - 1], 100);
     EXPECT_NE(std::string::npos, rig.InstLog("K77").find("Kestrova 1 (K77) started."));
     EXPECT_FALSE(CKestrovaChain::Existing()->IsBusy());
+    // The connection reset by the unit: the link connects again, the start-up is not asked again, and the
+    // poll goes on with the same instrument.
+    const CInstrumentKTR* instrument = CKTRUnitsRig::Unit(0)->GetInstrument();
+    const size_t startup = peer->Events("message").size() - UnitMessages(*peer).size();
+    peer->Command(R"({"cmd": "rst"})");
+    ASSERT_TRUE(peer->WaitFor("closed"));
+    rig.driver.Rebase();
+    const size_t afterReset = UnitMessages(*peer).size();
+    ASSERT_TRUE(rig.driver.RunUntil([&] { return UnitMessages(*peer).size() >= afterReset + 6; }, 20000));
+    ASSERT_NE(nullptr, CKTRUnitsRig::Unit(0));
+    EXPECT_EQ(instrument, CKTRUnitsRig::Unit(0)->GetInstrument());
+    EXPECT_EQ(startup, peer->Events("message").size() - UnitMessages(*peer).size());
   }));
 }
 
@@ -114,12 +126,17 @@ TEST(KTRStartup, SilentInTheFirstRequestsThenSilentInThePoll) {
       ASSERT_TRUE(peer->WaitFor("done"));
       CKestrovaChain::GetChain();
       StartAllKTRUnits();
-      // Starting: Add, Remove and the connect entries are grayed.
-      rig.driver.Run(10000);
+      // The first request of the walk goes unanswered; meanwhile Add, Remove and the connect entries are grayed.
+      ASSERT_TRUE(rig.driver.RunUntil([&] { return !UnitMessages(*peer).empty(); }, 30000));
+      const uint32_t from = rig.clock.TickCount();
+      rig.driver.Run(5000);
       EXPECT_TRUE(CKestrovaChain::Existing()->IsStarting(1));
       EXPECT_TRUE(CKestrovaChain::Existing()->IsBusy());
       EXPECT_FALSE(CKestrovaChain::Existing()->CanAdd());
       ASSERT_TRUE(rig.driver.RunUntil([] { return !IsInstrumentOperationActive(); }, 40000));
+      // Given up at the time-out of the first requests.
+      EXPECT_GE(rig.clock.TickCount() - from, 29900u);
+      EXPECT_LE(rig.clock.TickCount() - from, 30500u);
       EXPECT_TRUE(rig.Told("The start-up of Kestrova 1 (K77) was abandoned."));
       EXPECT_EQ(nullptr, CKTRUnitsRig::Unit(0));
       EXPECT_TRUE(CKestrovaChain::Existing()->HasConnectEntry(1));
@@ -137,7 +154,15 @@ TEST(KTRStartup, SilentInTheFirstRequestsThenSilentInThePoll) {
       // ticks it is reported lost and its menu goes.
       peer->Command(R"({"cmd": "set", "status_silent": true})");
       ASSERT_TRUE(peer->WaitFor("done"));
-      ASSERT_TRUE(rig.driver.RunUntil([] { return CKTRUnitsRig::Unit(0) == nullptr; }, 40000));
+      uint32_t missed = 0;
+      ASSERT_TRUE(rig.driver.RunUntil(
+          [&] {
+            if (CKTRUnitsRig::Unit(0) && CKTRUnitsRig::Unit(0)->GetInstrument())
+              missed = CKTRUnitsRig::Unit(0)->GetInstrument()->GetMissedTicks();
+            return CKTRUnitsRig::Unit(0) == nullptr;
+          },
+          40000));
+      EXPECT_EQ(61u, missed);
       rig.driver.Run(1000);
       EXPECT_TRUE(rig.Told("The connection to Kestrova 1 (K77) was lost; the unit was shut down."));
       EXPECT_EQ((std::vector<std::string>{"&Add...", "&Remove..."}), rig.PopupItems());

@@ -41,16 +41,7 @@ class CKTRUnitsRig {
       : folder(name), defaults(folder.Path() / "aldrane.ini"), driver(clock, peer) {
     s.Reset();
     ResetUserMessagesForTest();
-    platform::win::CreateParams p;
-    p.className = platform::win::kPlainWindowClass;
-    p.style = platform::win::WS_OVERLAPPEDWINDOW | platform::win::WS_VISIBLE;
-    p.rect = {0, 0, 1200, 900};
-    main = s.CreateWindowEx(p);
-    s.SetMainWindow(main);
-    bar = platform::win::CreateMenu();
-    platform::win::AppendMenu(bar, platform::win::MF_POPUP, platform::win::PopupId(platform::win::CreatePopupMenu()),
-                              u"&File");
-    s.SetMenu(main, bar);
+    main = demounits::CreateUnitsMainWindow(nullptr, bar);
     CInstConfigBase::SetCommandMenu(&menu);
     CUnitRegistry::SetMenuBase(1, CKestrovaChain::kMenuUnit);
     CreateFileManager(u"Aldrane K618");

@@ -28,6 +28,23 @@
 
 namespace demounits {
 
+// The layer's main window (with the handler) and its menu bar holding File, as the units' menus need it.
+inline platform::win::Hwnd CreateUnitsMainWindow(platform::win::WindowHandler* handler, platform::win::Hmenu& bar) {
+  platform::win::WindowSystem& s = platform::win::System();
+  platform::win::CreateParams p;
+  p.className = platform::win::kPlainWindowClass;
+  p.style = platform::win::WS_OVERLAPPEDWINDOW | platform::win::WS_VISIBLE;
+  p.rect = {0, 0, 1200, 900};
+  p.handler = handler;
+  const platform::win::Hwnd main = s.CreateWindowEx(p);
+  s.SetMainWindow(main);
+  bar = platform::win::CreateMenu();
+  platform::win::AppendMenu(bar, platform::win::MF_POPUP, platform::win::PopupId(platform::win::CreatePopupMenu()),
+                            u"&File");
+  s.SetMenu(main, bar);
+  return main;
+}
+
 // The firmware image of the link start-up in the hardware folder, with its version text.
 inline void WriteFirmwareImage(const std::filesystem::path& hardware, const std::string& text) {
   std::filesystem::create_directories(hardware);
@@ -49,17 +66,7 @@ class CDemoUnitsTest : public ::testing::Test {
   void SetUp() override {
     s.Reset();
     ResetUserMessagesForTest();
-    platform::win::CreateParams p;
-    p.className = platform::win::kPlainWindowClass;
-    p.style = platform::win::WS_OVERLAPPEDWINDOW | platform::win::WS_VISIBLE;
-    p.rect = {0, 0, 1200, 900};
-    p.handler = MainHandler();
-    main = s.CreateWindowEx(p);
-    s.SetMainWindow(main);
-    bar = platform::win::CreateMenu();
-    platform::win::AppendMenu(bar, platform::win::MF_POPUP, platform::win::PopupId(platform::win::CreatePopupMenu()),
-                              u"&File");
-    s.SetMenu(main, bar);
+    main = CreateUnitsMainWindow(MainHandler(), bar);
     CInstConfigBase::SetCommandMenu(&menu);
     CUnitRegistry::SetMenuBase(0, 1020);
     CreateFileManager(u"Aldrane K618");
