@@ -103,7 +103,7 @@ void CInstrumentSystemQ41::SetInstrument(std::shared_ptr<CInstrumentKTR> instrum
     return CreateFactoryView(system.GetInstLog(), &frame, rect.left, rect.top, rect.Width(), rect.Height(), 0);
   };
   CreateViewController(kLogView, {std::move(log), 200, 550, nullptr, 0, nullptr, 0});
-  m_degas = CreateDegasOperations(*this, m_instrument);
+  m_degas = CreateDegasOperations(*this, m_instrument, m_calibration.get());
   if (m_calibration) m_calibration->Attach(m_instrument);
   m_logMonitor->Start(m_instrument->GetScriptTransport());
 }

@@ -4,6 +4,7 @@
 #include "degas/model/DiagDataKTR.h"
 #include "degas/unit/InstConfigQ41.h"
 #include "degas/unit/InstrumentKTR.h"
+#include "degas/wizards/CalKTRDialogs.h"
 #include "degas/wizards/DiagViewKTR.h"
 #include "degas/wizards/EvacBackfill.h"
 #include "degas/wizards/WizTypeDegas.h"
@@ -13,7 +14,8 @@ SDegasOperationsQ41::SDegasOperationsQ41() = default;
 SDegasOperationsQ41::~SDegasOperationsQ41() = default;
 
 std::unique_ptr<SDegasOperationsQ41> CreateDegasOperations(CInstrumentSystemBase& system,
-                                                           const std::shared_ptr<CInstrumentKTR>& instrument) {
+                                                           const std::shared_ptr<CInstrumentKTR>& instrument,
+                                                           CCalSystemKTR* calibration) {
   if (!instrument) return nullptr;
   auto ops = std::make_unique<SDegasOperationsQ41>();
   const std::shared_ptr<CInstConfigQ41>& config = instrument->GetConfig();
@@ -35,5 +37,6 @@ std::unique_ptr<SDegasOperationsQ41> CreateDegasOperations(CInstrumentSystemBase
                                  return diagnostics.expired() ? nullptr : new CDiagViewKTR(&frame, rect, diagnostics);
                                },
                                static_cast<uint32_t>(size.cy), static_cast<uint32_t>(size.cx), nullptr, 0, nullptr, 0});
+  if (calibration) ops->calibrationCommands = std::make_unique<CCalKTRCommands>(calibration, instrument);
   return ops;
 }

@@ -40,6 +40,8 @@ TEST(DegasOperations, TheUnitMenuRunsADegasOnADemonstrationUnit) {
   ASSERT_TRUE(degas && evacuate && backfill);
   EXPECT_EQ(static_cast<uint32_t>(3130), degas->GetCommandId());
   EXPECT_TRUE(degas->IsCommandEnabled());
+  for (unsigned calibration : {3137u, 3139u})
+    EXPECT_TRUE(rig.menu.GetEventServer().HasBinding(kEventMenuCommand, calibration)) << calibration;
 
   degas->ShowFrame();
   ASSERT_NE(nullptr, degas->GetFrame());
