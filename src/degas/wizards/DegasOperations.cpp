@@ -8,6 +8,7 @@
 #include "degas/wizards/DiagViewKTR.h"
 #include "degas/wizards/EvacBackfill.h"
 #include "degas/wizards/WizTypeDegas.h"
+#include "degas/wizards/WizTypeQuickStart.h"
 #include "instrument/units/InstrumentSystemBase.h"
 
 SDegasOperationsQ41::SDegasOperationsQ41() = default;
@@ -23,6 +24,8 @@ std::unique_ptr<SDegasOperationsQ41> CreateDegasOperations(CInstrumentSystemBase
   CDegasSystemQ41* model = ops->model.get();
   system.AddController(
       new CWizConfMon(config, std::make_shared<CWizTypeDegas>(model, config, model->GetSamplesData())));
+  system.AddController(
+      new CWizConfMon(config, std::make_shared<CWizTypeQuickStart>(model->GetQuickStartData(), config)));
   for (bool evacuate : {true, false}) {
     auto type =
         std::make_shared<CWizTypeEvacBackfillQ41>(model, std::make_shared<CEvacBackfillConfigQ41>(evacuate, config));

@@ -84,6 +84,15 @@ TEST(DegasOperations, TheUnitMenuRunsADegasOnADemonstrationUnit) {
   EXPECT_EQ(nullptr, evacuate->GetFrame());
   EXPECT_TRUE(backfill->IsCommandEnabled());
 
+  CWizConfMon* quickStart = Wizard(unit, 31);
+  ASSERT_NE(nullptr, quickStart);
+  quickStart->ShowFrame();
+  ASSERT_NE(nullptr, quickStart->GetFrame());
+  EXPECT_NE(nullptr, dynamic_cast<CWizTypeSelect&>(quickStart->GetType()).GetPage());
+  quickStart->GetConfMonWizard()->OnButton3();
+  rig.driver.Run(200);
+  EXPECT_EQ(nullptr, quickStart->GetFrame());
+
   CInstrumentControllerBase* diagnostics = unit->FindController(48);
   ASSERT_NE(nullptr, diagnostics);
   diagnostics->ShowFrame();
