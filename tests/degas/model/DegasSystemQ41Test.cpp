@@ -13,6 +13,7 @@
 #include "common/FakeLogUI.h"
 #include "common/TempFolder.h"
 #include "common/TestDefaults.h"
+#include "degas/helpers/KTRFilesRig.h"
 #include "degas/helpers/KTRTestSupport.h"
 #include "degas/link/ComKTRMan.h"
 #include "degas/link/ComKTROp.h"
@@ -38,30 +39,19 @@ namespace degassystem_test {
 using ktrtest::KTRUnitEnd;
 using ktrtest::Pump;
 
-struct Rig {
-  testsupport::TempFolder folder{"degassystem"};
-  testsupport::CTestDefaults defaults{folder.Path() / "aldrane.ini"};
-  std::shared_ptr<SFakeLogRecord> record;
+struct Rig : ktrtest::CKTRFilesRig {
   CCommPhysicalLocal local;
   CCommDataLink link{&local};
   CComKTROpFE op{&link};
   CComKTRManFE man{&link};
   KTRUnitEnd opUnit{&local.GetInstrumentLink(), CComKTROpTypes::kChannel};
   KTRUnitEnd manUnit{&local.GetInstrumentLink(), CComKTRManFE::kChannel};
-  std::shared_ptr<CInstConfigQ41> config;
   std::unique_ptr<COperKTRSrc> source;
   std::unique_ptr<CManualKTRSrc> manual;
   std::unique_ptr<CDegasSystemQ41> model;
   SKTRStatus status{};
 
-  Rig() {
-    ResetUserMessagesForTest();
-    InstallFakeLog(record);
-    CreateFileManager(u"Aldrane K618");
-    RegisterGasAdsSubsetTypes();
-    RegisterKTRMessages();
-    std::filesystem::create_directories(folder.Path() / "Hardware");
-    config = std::make_shared<CInstConfigQ41>(1);
+  Rig() : CKTRFilesRig("degassystem") {
     source = std::make_unique<COperKTRSrc>(SKTRStatus{}, &op, config);
     manual = std::make_unique<CManualKTRSrc>(SKTRManualStatus{}, &man);
     Pump();
@@ -69,9 +59,6 @@ struct Rig {
   ~Rig() {
     model.reset();
     FreeInstrumentOperationCount();
-    ClearSubsetTypeRegistry();
-    DestroyFileManager();
-    ResetUserMessagesForTest();
   }
   void Build() {
     model = std::make_unique<CDegasSystemQ41>(CDegasSystemQ41::SUnitParts{config, &op, source.get(), manual.get()},
@@ -90,7 +77,6 @@ struct Rig {
     source->OnUnitStatus(status);
     Pump();
   }
-  CFileSpec Spec(const std::string& name) const { return CFileSpec(CStr::FromUtf8((folder.Path() / name).string())); }
   // A new sample of status 8 with its file on disk.
   CFileSpec Sample(const std::string& name) {
     CGasAdsSample sample(Spec(name), kHVIEditing);
@@ -103,17 +89,6 @@ struct Rig {
       if (m.type == type) found.push_back(m);
     return found;
   }
-  // The messages given (to the log or still queued) that hold the text.
-  int Count(const std::string& text) const {
-    const auto in = [&text](const auto& items) {
-      int n = 0;
-      for (const auto& item : items)
-        if (item.text.ToUtf8().find(text) != std::string::npos) ++n;
-      return n;
-    };
-    return std::max({in(GetQueuedMessages()), in(record->added), in(record->boxes)});
-  }
-  bool Popped(const std::string& text) const { return Count(text) > 0; }
 };
 
 // Status and log of a sample file as read again from disk.
@@ -223,7 +198,7 @@ TEST(DegasSystemQ41, TheUnitsCodesEndAndReleaseAPort) {
     EXPECT_NE(std::string::npos, after.log.back().find(c.lastLog)) << after.log.back();
     const bool ended = c.codes[1] != 0;
     EXPECT_EQ(ended ? 1u : 0u, rig.Sent(CComKTROpTypes::kClearPort).size());
-    EXPECT_TRUE(rig.Popped(c.popup));
+    EXPECT_TRUE(rig.Told(c.popup));
     EXPECT_TRUE(rig.model->GetSamplesData()->GetPortState(2).IsFree());
     EXPECT_FALSE(rig.config->IsPortBusy(2));
     EXPECT_FALSE(IsInstrumentOperationActive());
@@ -343,7 +318,7 @@ TEST(DegasSystemQ41, ARestartFindsTheRunningDegasAgainFromTheStateFile) {
     EXPECT_EQ(c.busyAfter, IsInstrumentOperationActive());
     EXPECT_EQ(c.busyAfter, rig.model->GetSamplesData()->GetPortSample(5) != nullptr);
     if (c.popup) {
-      EXPECT_TRUE(rig.Popped(c.popup));
+      EXPECT_TRUE(rig.Told(c.popup));
     }
     if (c.busyAfter) {
       FreeInstrumentOperationCount();

@@ -7,6 +7,7 @@
 
 #include "common/TempFolder.h"
 #include "common/TestDefaults.h"
+#include "degas/helpers/KTRFilesRig.h"
 #include "degas/model/DiagDataKTR.h"
 #include "degas/unit/InstConfigQ41.h"
 #include "degas/unit/OperKTRSrc.h"
@@ -14,17 +15,8 @@
 
 namespace diagdataktr_test {
 
-struct Rig {
-  testsupport::TempFolder folder{"diagdataktr"};
-  testsupport::CTestDefaults defaults{folder.Path() / "aldrane.ini"};
-  std::shared_ptr<CInstConfigQ41> config;
-  Rig() {
-    CreateFileManager(u"Aldrane K618");
-    RegisterKTRMessages();
-    std::filesystem::create_directories(folder.Path() / "Hardware");
-    config = std::make_shared<CInstConfigQ41>(1);
-  }
-  ~Rig() { DestroyFileManager(); }
+struct Rig : ktrtest::CKTRFilesRig {
+  Rig() : CKTRFilesRig("diagdataktr") {}
 };
 
 TEST(DiagDataKTR, TheUnitValueIsTheOutgasRateGradedAgainstTheUnitsLimit) {

@@ -12,6 +12,7 @@
 #include "common/FakeLogUI.h"
 #include "common/TempFolder.h"
 #include "common/TestDefaults.h"
+#include "degas/helpers/KTRFilesRig.h"
 #include "degas/helpers/KTRTestSupport.h"
 #include "degas/link/ComKTROp.h"
 #include "degas/unit/CalSystemKTR.h"
@@ -26,38 +27,17 @@ namespace calktrdialogs_test {
 using ktrtest::KTRUnitEnd;
 using ktrtest::Pump;
 
-struct Rig {
-  testsupport::TempFolder folder{"calktrdialogs"};
-  testsupport::CTestDefaults defaults{folder.Path() / "aldrane.ini"};
-  std::shared_ptr<SFakeLogRecord> record;
+struct Rig : ktrtest::CKTRFilesRig {
   CCommPhysicalLocal local;
   CCommDataLink link{&local};
   CComKTROpFE op{&link};
   KTRUnitEnd unit{&local.GetInstrumentLink(), CComKTROpTypes::kChannel};
-  std::shared_ptr<CInstConfigQ41> config;
   std::unique_ptr<CCalSystemKTR> system;
-  Rig() {
-    ResetUserMessagesForTest();
-    InstallFakeLog(record);
-    CreateFileManager(u"Aldrane K618");
-    std::filesystem::create_directories(folder.Path() / "Hardware");
-    config = std::make_shared<CInstConfigQ41>(1);
+  Rig() : CKTRFilesRig("calktrdialogs") {
     system = std::make_unique<CCalSystemKTR>(config, nullptr);
     Pump();
   }
-  ~Rig() {
-    system.reset();
-    DestroyFileManager();
-    ResetUserMessagesForTest();
-  }
-  bool Told(const std::string& text) const {
-    for (const auto* list : {&record->added, &record->boxes})
-      for (const auto& item : *list)
-        if (item.text.ToUtf8().find(text) != std::string::npos) return true;
-    for (const auto& item : GetQueuedMessages())
-      if (item.text.ToUtf8().find(text) != std::string::npos) return true;
-    return false;
-  }
+  ~Rig() { system.reset(); }
   template <class T>
   T Sent(uint8_t type) {
     Pump();

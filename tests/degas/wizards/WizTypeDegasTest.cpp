@@ -12,6 +12,7 @@
 #include "common/FakeLogUI.h"
 #include "common/TempFolder.h"
 #include "common/TestDefaults.h"
+#include "degas/helpers/KTRFilesRig.h"
 #include "degas/model/DegasSamplesData.h"
 #include "degas/model/DegasSystemQ41.h"
 #include "degas/unit/InstConfigQ41.h"
@@ -40,24 +41,14 @@ struct SFakeModel : CDegasSystemInterfaceQ41 {
   void BackfillPorts(const std::vector<int>&, const SEvacBackfillValues&) override {}
 };
 
-struct Rig {
-  testsupport::TempFolder folder{"wiztypedegas"};
-  testsupport::CTestDefaults defaults{folder.Path() / "aldrane.ini"};
-  std::shared_ptr<SFakeLogRecord> record;
-  std::shared_ptr<CInstConfigQ41> config;
+struct Rig : ktrtest::CKTRFilesRig {
   std::shared_ptr<NKTR::CDegasSamplesData> samples;
   SFakeModel model;
   std::shared_ptr<CWizTypeDegas> type;
   std::unique_ptr<CWizConfMonWizard> wizard;
   std::vector<std::string> problems;
 
-  Rig() {
-    ResetUserMessagesForTest();
-    InstallFakeLog(record);
-    CreateFileManager(u"Aldrane K618");
-    RegisterGasAdsSubsetTypes();
-    std::filesystem::create_directories(folder.Path() / "Hardware");
-    config = std::make_shared<CInstConfigQ41>(1);
+  Rig() : CKTRFilesRig("wiztypedegas") {
     samples = std::make_shared<NKTR::CDegasSamplesData>(config->GetSettingsFile());
     type = std::make_shared<CWizTypeDegas>(&model, config, samples);
     type->SetProblemReporter([this](const CStr& text, bool) { problems.push_back(text.ToUtf8()); });
@@ -67,15 +58,11 @@ struct Rig {
     wizard.reset();
     type.reset();
     samples.reset();
-    ClearSubsetTypeRegistry();
-    DestroyFileManager();
-    ResetUserMessagesForTest();
   }
   void Open() {
     wizard->Begin();
     type->FillPage();
   }
-  CFileSpec Spec(const std::string& name) const { return CFileSpec(CStr::FromUtf8((folder.Path() / name).string())); }
   CFileSpec Sample(const std::string& name, uint16_t status = kSampleNoData) {
     CGasAdsSample sample(Spec(name), kHVIEditing);
     sample.SetStatus(status);
@@ -94,17 +81,6 @@ struct Rig {
     for (int i = 0; i < kKTRPortCount; ++i) rows.push_back(type->GetChosenFile(i).GetName().ToUtf8());
     return rows;
   }
-  // The messages given (to the log or still queued) that hold the text.
-  int Count(const std::string& text) const {
-    const auto in = [&text](const auto& items) {
-      int n = 0;
-      for (const auto& item : items)
-        if (item.text.ToUtf8().find(text) != std::string::npos) ++n;
-      return n;
-    };
-    return std::max({in(GetQueuedMessages()), in(record->added), in(record->boxes)});
-  }
-  bool Told(const std::string& text) const { return Count(text) > 0; }
 };
 
 using Rows = std::vector<std::string>;

@@ -11,6 +11,7 @@
 #include "common/FakeLogUI.h"
 #include "common/TempFolder.h"
 #include "common/TestDefaults.h"
+#include "degas/helpers/KTRFilesRig.h"
 #include "degas/model/DegasSamplesData.h"
 #include "degas/unit/InstConfigQ41.h"
 #include "degas/wizards/WizTypeQuickStart.h"
@@ -23,29 +24,20 @@ namespace wiztypequickstart_test {
 
 namespace fs = std::filesystem;
 
-struct Rig {
-  testsupport::TempFolder folder{"wiztypequickstart"};
-  testsupport::CTestDefaults defaults{folder.Path() / "aldrane.ini"};
-  std::shared_ptr<SFakeLogRecord> record;
-  std::shared_ptr<CInstConfigQ41> config;
+struct Rig : ktrtest::CKTRFilesRig {
   std::shared_ptr<NKTR::CQuickStartData> data;
   std::shared_ptr<CWizTypeQuickStart> type;
   std::unique_ptr<CWizConfMonWizard> wizard;
   int asked = 0;
   SMessageReply answer{SMessageReply::kYesOrOk};
 
-  Rig() {
-    InstallFakeLog(record);
-    CreateFileManager(u"Aldrane K618");
-    fs::create_directories(folder.Path() / "Hardware");
-    config = std::make_shared<CInstConfigQ41>(1);
+  Rig() : CKTRFilesRig("wiztypequickstart") {
     data = std::make_shared<NKTR::CQuickStartData>(config->GetConfigurationFile());
   }
   ~Rig() {
     wizard.reset();
     type.reset();
     data.reset();
-    DestroyFileManager();
   }
   void Open() {
     type = std::make_shared<CWizTypeQuickStart>(data, config);
