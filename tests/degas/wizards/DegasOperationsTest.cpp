@@ -79,10 +79,17 @@ TEST(DegasOperations, TheUnitMenuRunsADegasOnADemonstrationUnit) {
   evacuate->ShowFrame();
   ASSERT_NE(nullptr, evacuate->GetFrame());
   EXPECT_FALSE(backfill->IsCommandEnabled()) << "greyed while the evacuate wizard is open";
+  // The frame's own close button ends the wizard as Close does.
+  win::System().PostMessage(evacuate->GetFrame()->GetSafeHwnd(), win::WM_CLOSE);
+  rig.driver.Run(200);
+  EXPECT_EQ(nullptr, evacuate->GetFrame());
+  EXPECT_EQ(CWizConfMonWizard::kIdle, evacuate->GetConfMonWizard()->GetState());
+  EXPECT_TRUE(backfill->IsCommandEnabled());
+  evacuate->ShowFrame();
+  ASSERT_NE(nullptr, evacuate->GetFrame()) << "opens again";
   evacuate->GetConfMonWizard()->OnButton3();
   rig.driver.Run(200);
   EXPECT_EQ(nullptr, evacuate->GetFrame());
-  EXPECT_TRUE(backfill->IsCommandEnabled());
 
   CWizConfMon* quickStart = Wizard(unit, 31);
   ASSERT_NE(nullptr, quickStart);
