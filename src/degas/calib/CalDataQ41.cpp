@@ -67,10 +67,10 @@ uint64_t DateKey(uint32_t date) { return CCalDataQ41::IsValidDate(date) ? uint64
 }  // namespace
 
 CCalDataQ41::CCalDataQ41(const CFileSpec& file, std::shared_ptr<CInstConfigBase> config)
-    : CCoordSubset(file, kHVIEditing, false), CInstConfigData(*config), m_config(std::move(config)) {
+    : CCoordSubset(file, kHVIEditing, false), CInstConfigData(*config, config) {
   SetDefaults();
   InitFromFile();
-  if (!IsLoaded() && !m_config->IsDemo()) ShowMessageBox(FormatId(kTextCannotRead, file.GetFullPath()), nullptr, 2);
+  if (!IsLoaded() && !GetConfig().IsDemo()) ShowMessageBox(FormatId(kTextCannotRead, file.GetFullPath()), nullptr, 2);
   CInstConfigData::Register();
 }
 

@@ -27,7 +27,7 @@ class CCalDataQ41 : public CCoordSubset, public CInstConfigData {
     bool stamped = false;
   };
 
-  // Bound to the calibration file; the defaults stay when it holds no record.
+  // Bound to the calibration file; the defaults stay when it holds no record. It keeps the configuration.
   CCalDataQ41(const CFileSpec& file, std::shared_ptr<CInstConfigBase> config);
   ~CCalDataQ41() override;
 
@@ -64,5 +64,4 @@ class CCalDataQ41 : public CCoordSubset, public CInstConfigData {
   CStr ScalePercent(const char* format) const;
 
   SKTRCalRecord m_record{};
-  std::shared_ptr<CInstConfigBase> m_config;
 };
