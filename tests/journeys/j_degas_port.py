@@ -2,12 +2,14 @@
 """A degas on a demonstration degas unit from its menu: Kestrova > Add DEMO1; File > New Sample on the shipped
 nitrogen method, saved (status 8) and its window closed; Kestrova > Kestrova 1 > Degas... opens the wizard with six port rows, port 1's
 Choose... takes the sample and Start sends the degas: the wizard closes, the status window shows port 1 stepping
-through the unit's codes (pictures), and once the unit has ended and released the port the sample file, read by
+through the unit's codes (pictures) while the unit's state file, read by the subset reader, holds the port's
+sample; once the unit has ended and released the port the sample file, read by
 the struct reader, has status 64 and its log ends with the unit's end of the degas. Evacuate... and Diagnostics
 open their windows."""
 import journey
 from analysis_window import documents, under
 from sample_file import read_sample
+from subset_file import Reader, check, read_container
 
 METHOD = 'Nitrogen isotherm with desorption, 77 K'
 METHOD_COMBO, SAVE_AS = 1169, 1422
@@ -31,6 +33,20 @@ def choose_entry(j, window, cid, text):
         j.wait_for(lambda: j.refresh(window).control(id=cid)['text'] != shown, 'the next entry of %d' % cid)
     j.key('Return', window=window)
     j.wait_for(lambda: not dropped(j), 'the list of %d closed' % cid)
+
+
+def port_states(path):
+    """The six port states of the unit's state file (subset 1385, version 2): each its own record of version 1,
+    the end state (int32), the file's path and the title."""
+    with open(path, 'rb') as f:
+        payload = read_container(f.read())['payloads'][1385]
+    r = Reader(payload, 'port states')
+    check(r.u8() == 2, 'port states version')
+    states = []
+    for _ in range(6):
+        check(r.u8() == 1, 'port state version')
+        states.append((r.i32(), r.cstr(), r.cstr()))
+    return states
 
 
 def control(j, frame, cid):
@@ -85,6 +101,11 @@ def run(j):
     j.wait_for(lambda: any(c['id'] == 100 and c['enabled'] for c in j.refresh(j.main).controls), 'port 1 busy',
                timeout=30)
     j.shot('degas-running')
+    # The running degas is kept in the unit's state file for a restart.
+    state_file = j.settings / 'Hardware' / 'DEMO1.sst'
+    states = port_states(state_file)
+    assert states[0] == (0, str(sample), str(sample)), states[0]
+    assert all(s == (0, '', '') for s in states[1:]), states
     j.wait_for(lambda: read_sample(sample)['attributes'][3] == '64', 'the sample degassed', timeout=120)
     j.wait_for(lambda: not any(c['id'] == 100 and c['enabled'] for c in j.refresh(j.main).controls),
                'port 1 released', timeout=60)
@@ -94,6 +115,14 @@ def run(j):
     texts = [e['text'] for e in stored['log']['entries']]
     assert any(t.startswith('Degas started on ' + UNIT + ', port 1') for t in texts), texts
     assert texts[-1] in ('Degas finished by the unit', 'Degas ended by the unit'), texts
+    # The unit reports the port idle once the host has cleared it: the port is free in the state file.
+    j.wait_for(lambda: port_states(state_file)[0] == (0, '', ''), 'port 1 free in the state file', timeout=30)
+    # The release is told in a message window naming the unit, the port and the sample.
+    told = j.wait_window(cls='#32770', has='OK')
+    assert any(UNIT + ', port 1: ' + str(sample) in t for t in told.texts()), told.texts()
+    j.shot('degas-released')
+    j.click(told, 'OK')
+    j.wait_gone(told)
 
     j.menu('Kestrova', 'Kestrova 1', 'Evacuate...')
     evacuate = j.wait_for(lambda: documents(j).get('Evacuate - ' + UNIT), 'the evacuate window')

@@ -173,9 +173,9 @@ TEST(DegasSystemQ41, TheUnitsCodesEndAndReleaseAPort) {
     const char* lastLog;
     const char* popup;
   } cases[] = {
-      {"code 2 then 0", {13, 2, 0}, kSampleDegassed, "Degas ended by the unit", "is degassed and the port is free"},
-      {"code 1 then 0", {13, 1, 0}, kSampleDegassed, "Degas finished by the unit", "was released before the unit"},
-      {"code 0 alone", {13, 0}, kSampleDegasRunning, "Degas started on Kestrova", "was released before the unit"},
+      {"code 2 then 0", {13, 2, 0}, kSampleDegassed, "Degas ended by the unit", "degassed, the port is free again"},
+      {"code 1 then 0", {13, 1, 0}, kSampleDegassed, "Degas finished by the unit", ": the port is free again"},
+      {"code 0 alone", {13, 0}, kSampleDegasRunning, "Degas started on Kestrova", ": the port is free again"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -290,8 +290,8 @@ TEST(DegasSystemQ41, ARestartFindsTheRunningDegasAgainFromTheStateFile) {
     const char* popup;
   } cases[] = {
       {"still degassing", 13, false, false, true, nullptr},
-      {"finished meanwhile", 0, false, false, false, "was released before the unit"},
-      {"ended with code 2 before", 0, true, false, false, "is degassed and the port is free"},
+      {"finished meanwhile", 0, false, false, false, ": the port is free again"},
+      {"ended with code 2 before", 0, true, false, false, "degassed, the port is free again"},
       {"sample file gone", 13, false, true, false, nullptr},
   };
   for (const auto& c : cases) {
