@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "degas/model/DegasSystemQ41.h"
 #include "degas/unit/CalSystemKTR.h"
 #include "degas/unit/InstConfigQ41.h"
 #include "degas/unit/InstInitQ41.h"
@@ -10,6 +11,7 @@
 #include "degas/unit/KTRLogItem.h"
 #include "degas/unit/OperKTRSrc.h"
 #include "degas/views/KTRStatusView.h"
+#include "degas/wizards/DegasOperations.h"
 #include "foundation/text/Format.h"
 #include "instrument/model/InstLogConfig.h"
 #include "instrument/units/InstInitStartup.h"
@@ -42,6 +44,7 @@ CInstrumentSystemQ41::~CInstrumentSystemQ41() {
   if (CKestrovaChain* chain = CKestrovaChain::Existing()) chain->SetStarting(m_model->GetUnitNumber(), false);
   if (HasUnitMenu()) RemoveUnitMenu(-1);
   ReleaseControllers();
+  m_degas.reset();
   m_logMonitor.reset();
   m_calibration.reset();
   m_instrument.reset();
@@ -50,6 +53,8 @@ CInstrumentSystemQ41::~CInstrumentSystemQ41() {
 CInstrumentSystemQ41* CInstrumentSystemQ41::GetDegasSystem(int slot) {
   return dynamic_cast<CInstrumentSystemQ41*>(CUnitRegistry::GetSystem(kDegasType, slot));
 }
+
+CDegasSystemQ41* CInstrumentSystemQ41::GetDegasModel() const { return m_degas ? m_degas->model.get() : nullptr; }
 
 void CInstrumentSystemQ41::OnStartupCalibration(const SKTRCalRecord& record, CComKTROpFE* frontEnd) {
   if (m_calibration) m_calibration->HandleCalibration(record, frontEnd);
@@ -98,6 +103,7 @@ void CInstrumentSystemQ41::SetInstrument(std::shared_ptr<CInstrumentKTR> instrum
     return CreateFactoryView(system.GetInstLog(), &frame, rect.left, rect.top, rect.Width(), rect.Height(), 0);
   };
   CreateViewController(kLogView, {std::move(log), 200, 550, nullptr, 0, nullptr, 0});
+  m_degas = CreateDegasOperations(*this, m_instrument, m_calibration.get());
   if (m_calibration) m_calibration->Attach(m_instrument);
   m_logMonitor->Start(m_instrument->GetScriptTransport());
 }

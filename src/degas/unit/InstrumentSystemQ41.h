@@ -11,6 +11,8 @@
 
 class CCalSystemKTR;
 class CComKTROpFE;
+class CDegasSystemQ41;
+struct SDegasOperationsQ41;
 class CInstConfigQ41;
 class CInstInitQ41;
 class CInstrumentKTR;
@@ -43,6 +45,8 @@ class CInstrumentSystemQ41 : public CInstrumentSystemBase {
   void LoadCalibrationFile(const CFileSpec& file) override;
   void SaveCalibrationFile(const CFileSpec& file) override;
   CCalSystemKTR* GetCalSystem() const { return m_calibration.get(); }
+  CDegasSystemQ41* GetDegasModel() const;
+  const SDegasOperationsQ41* GetDegasOperations() const { return m_degas.get(); }
 
  private:
   CInstInitQ41* m_startup;
@@ -50,5 +54,6 @@ class CInstrumentSystemQ41 : public CInstrumentSystemBase {
   std::shared_ptr<CInstrumentKTR> m_instrument;
   std::unique_ptr<CScrLogMonitor> m_logMonitor;
   std::unique_ptr<CCalSystemKTR> m_calibration;
+  std::unique_ptr<SDegasOperationsQ41> m_degas;
   bool m_lostReported = false;
 };

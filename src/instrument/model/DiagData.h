@@ -155,7 +155,8 @@ class CManifoldOutgasRateDiag : public CDiagData::CDiag {
  public:
   static constexpr int kLedCount = 5;
 
-  explicit CManifoldOutgasRateDiag(CDiagData& owner);
+  // Graded against the limit (by default the analyzer's, GetLimit).
+  explicit CManifoldOutgasRateDiag(CDiagData& owner, float limit = GetLimit());
   ~CManifoldOutgasRateDiag() override;
   // The limit: the gas quantity (cm3 STP) of 0.0004166666666666667 mmHg in 13.5 cm3 at 300 K.
   static float GetLimit();
@@ -171,12 +172,14 @@ class CManifoldOutgasRateDiag : public CDiagData::CDiag {
   CStr GetTitle() const override;
   CStr GetValueText() const override;
   float GetRate() const { return m_rate; }
-  unsigned GetLeds() const { return LedStates(m_rate, GetLimit()); }
+  unsigned GetLeds() const { return LedStates(m_rate, m_limit); }
+  float GetGradeLimit() const { return m_limit; }
   void Draw(const platform::win::Rect& panel, platform::win::DeviceContext& dc) override;
   const std::vector<std::unique_ptr<CMCCtrlLED>>& GetLamps() const { return m_lamps; }
 
  private:
   float m_rate = 0;
+  float m_limit;
   std::vector<std::unique_ptr<CMCCtrlLED>> m_lamps;
   platform::win::Point m_lampsAt{-1, -1};
 };

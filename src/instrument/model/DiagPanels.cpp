@@ -127,7 +127,7 @@ void CServiceDueDiag::Draw(const Rect& panel, win::DeviceContext& dc) {
     Text(dc, GetValueText(), valueArea, win::DT_WORDBREAK | win::DT_CENTER, 20, kOverdueRed, 700);
 }
 
-CManifoldOutgasRateDiag::CManifoldOutgasRateDiag(CDiagData& owner) : CDiag(owner) {}
+CManifoldOutgasRateDiag::CManifoldOutgasRateDiag(CDiagData& owner, float limit) : CDiag(owner), m_limit(limit) {}
 CManifoldOutgasRateDiag::~CManifoldOutgasRateDiag() = default;
 
 void CManifoldOutgasRateDiag::Draw(const Rect& panel, win::DeviceContext& dc) {

@@ -100,7 +100,7 @@ CDegasCond::CDegasCond(const CFileSpec& path, int hubMode)
   Build();
 }
 
-CDegasCond::CDegasCond(CCoordSubset* owner)
+CDegasCond::CDegasCond(CCoordSubset* owner, uint16_t subsetType)
     : CCoordSubset(owner),
       evacRampRate(&EvacRampRateDef(false, false), 0.0),
       evacTargetTemp(&TempTargetDef()),
@@ -111,6 +111,7 @@ CDegasCond::CDegasCond(CCoordSubset* owner)
       heatTargetTemp(&TempTargetDef()),
       soakTime(&SoakTimeDef()),
       holdPressure(&HoldPressureDef()) {
+  m_subsetType = subsetType;
   Build();
 }
 

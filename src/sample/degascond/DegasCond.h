@@ -22,11 +22,11 @@ class CDegasCond : public CCoordSubset {
 
   // The main subset of a degas-conditions file: binds and reads it.
   CDegasCond(const CFileSpec& path, int hubMode);
-  // A part of a sample document.
-  explicit CDegasCond(CCoordSubset* owner);
+  // A part of a sample document; another subset type stores it beside others of its kind in one file.
+  explicit CDegasCond(CCoordSubset* owner, uint16_t subsetType = kSubsetType);
   ~CDegasCond() override;
 
-  uint16_t GetSubsetType() const override { return kSubsetType; }
+  uint16_t GetSubsetType() const override { return m_subsetType; }
   uint8_t GetVersion() const override { return kVersion; }
   void SetDefaults() override;
   bool ReadRecord(std::istream& in) override;
@@ -78,6 +78,7 @@ class CDegasCond : public CCoordSubset {
 
   void SetRampRateKind(uint16_t kind);
 
+  uint16_t m_subsetType = kSubsetType;
   uint16_t m_rampRateKind = 0;
   CDegasTable m_table;
 };

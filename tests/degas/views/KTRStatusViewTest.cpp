@@ -97,7 +97,9 @@ void RunStatusWindow() {
   answer = true;
   view->OnButton(100);
   rig.driver.Run(600);
-  EXPECT_EQ((std::vector<std::string>{"16:02000000", "13:03000000", "14:00000000"}), Requests(peer, from));
+  // The stopped port ends with its code; the unit's model clears it.
+  EXPECT_EQ((std::vector<std::string>{"16:02000000", "13:03000000", "14:00000000", "15:00000000"}),
+            Requests(peer, from));
 }
 
 TEST(KTRStatusView, FollowsTheUnitAndSendsItsCommands) { EXPECT_TRUE(testsupport::RunInNetNamespace(RunStatusWindow)); }
