@@ -74,6 +74,12 @@ void WindowDeviceContext::Polygon(std::span<const Point> points) {
   target_.Polygon(out);
 }
 
+void WindowDeviceContext::PolygonCopies(std::span<const Point> points, std::span<const Point> offsets) {
+  std::vector<Point> out(points.begin(), points.end());
+  for (Point& p : out) p = Out(p);
+  target_.PolygonCopies(out, offsets);
+}
+
 void WindowDeviceContext::IntersectClipRect(const Rect& r) {
   clip_ = clip_ ? Intersect(*clip_, r) : r;
   ApplyClip();

@@ -59,6 +59,10 @@ class WindowDeviceContext : public win::DeviceContext {
   void Polyline(std::span<const win::Point> points) override;
   void Polygon(std::span<const win::Point> points) override;
   void Ellipse(const win::Rect& r) override { target_.Ellipse(Out(r)); }
+  void PolygonCopies(std::span<const win::Point> points, std::span<const win::Point> offsets) override;
+  void EllipseCopies(const win::Rect& r, std::span<const win::Point> offsets) override {
+    target_.EllipseCopies(Out(r), offsets);
+  }
   void Rectangle(const win::Rect& r) override { target_.Rectangle(Out(r)); }
   void StretchPicture(const win::Rect& dest, const picture::Image& image) override {
     target_.StretchPicture(Out(dest), image);

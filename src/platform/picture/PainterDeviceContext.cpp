@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <QBuffer>
 #include <QFont>
@@ -135,6 +136,32 @@ QPolygon ToQPolygon(std::span<const Point> points) {
   poly.reserve(static_cast<qsizetype>(points.size()));
   for (const Point& p : points) poly << QPoint(p.x, p.y);
   return poly;
+}
+
+// No two edges of the closed polygon meet but neighbours at their shared corner.
+bool IsSimplePolygon(std::span<const Point> points) {
+  const size_t n = points.size();
+  const auto cross = [](Point o, Point a, Point b) {
+    return int64_t{a.x - o.x} * (b.y - o.y) - int64_t{a.y - o.y} * (b.x - o.x);
+  };
+  const auto sign = [](int64_t v) { return (v > 0) - (v < 0); };
+  const auto onSegment = [](Point a, Point b, Point p) {
+    return std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= p.y &&
+           p.y <= std::max(a.y, b.y);
+  };
+  const auto meet = [&](Point a, Point b, Point c, Point d) {
+    const int d1 = sign(cross(c, d, a)), d2 = sign(cross(c, d, b)), d3 = sign(cross(a, b, c)),
+              d4 = sign(cross(a, b, d));
+    if (d1 * d2 < 0 && d3 * d4 < 0) return true;
+    return (d1 == 0 && onSegment(c, d, a)) || (d2 == 0 && onSegment(c, d, b)) || (d3 == 0 && onSegment(a, b, c)) ||
+           (d4 == 0 && onSegment(a, b, d));
+  };
+  for (size_t i = 0; i < n; ++i)
+    for (size_t j = i + 2; j < n; ++j) {
+      if (i == 0 && j + 1 == n) continue;  // the closing edge and the first share a corner
+      if (meet(points[i], points[(i + 1) % n], points[j], points[(j + 1) % n])) return false;
+    }
+  return true;
 }
 
 }  // namespace
@@ -325,6 +352,15 @@ struct PainterDeviceContext::Impl {
     return true;
   }
 
+  // Copies of one shape drawn as one path look as they do one by one on a PDF page when every copy is
+  // stroked and filled in the pen's colour (or not filled): what a later copy covers is of the same colour.
+  bool CopiesAsOnePath() const {
+    if (!Active() || target == Target::Image || IsDashed()) return false;
+    const Brush& brush = state->brush;
+    if (brush.style == BS_NULL) return true;
+    return brush.style == BS_SOLID && (state->pen.style == PS_NULL || state->pen.color == brush.color);
+  }
+
   void Fill(const QPainterPath& path) {
     const Brush& brush = state->brush;
     if (brush.style == BS_NULL || !Active()) return;
@@ -510,6 +546,39 @@ void PainterDeviceContext::Ellipse(const Rect& r) {
   // The outline of a thin pen covers the pixels from left to right - 1 and top to bottom - 1.
   const QRectF outline(r.left, r.top, r.Width() - 1, r.Height() - 1);
   impl_->Stroke([&] { impl_->painter.drawEllipse(outline); });
+}
+
+void PainterDeviceContext::PolygonCopies(std::span<const Point> points, std::span<const Point> offsets) {
+  // A filled polygon that crosses itself is filled by the even-odd rule, which one path of overlapping
+  // copies would not keep; copies of a simple one wind one way, so the nonzero rule fills their union.
+  if (points.size() < 2 || !impl_->CopiesAsOnePath() || (state_.brush.style != BS_NULL && !IsSimplePolygon(points))) {
+    DeviceContext::PolygonCopies(points, offsets);
+    return;
+  }
+  QPainterPath& area = impl_->polygonPath;
+  area.clear();
+  area.setFillRule(Qt::WindingFill);
+  for (const Point& o : offsets) {
+    area.moveTo(points[0].x + o.x, points[0].y + o.y);
+    for (size_t i = 1; i < points.size(); ++i) area.lineTo(points[i].x + o.x, points[i].y + o.y);
+    area.closeSubpath();
+  }
+  impl_->FillAndStroke(area);
+}
+
+void PainterDeviceContext::EllipseCopies(const Rect& r, std::span<const Point> offsets) {
+  if (r.IsEmpty() || !impl_->CopiesAsOnePath()) {
+    DeviceContext::EllipseCopies(r, offsets);
+    return;
+  }
+  QPainterPath area, outline;
+  area.setFillRule(Qt::WindingFill);
+  for (const Point& o : offsets) {
+    area.addEllipse(QRectF(r.left + o.x, r.top + o.y, r.Width(), r.Height()));
+    outline.addEllipse(QRectF(r.left + o.x, r.top + o.y, r.Width() - 1, r.Height() - 1));
+  }
+  impl_->Fill(area);
+  impl_->Stroke([&] { impl_->painter.drawPath(outline); });
 }
 
 void PainterDeviceContext::Rectangle(const Rect& r) {

@@ -64,6 +64,8 @@ class PainterDeviceContext : public BasicDeviceContext {
   void Polyline(std::span<const Point> points) override;
   void Polygon(std::span<const Point> points) override;
   void Ellipse(const Rect& r) override;
+  void PolygonCopies(std::span<const Point> points, std::span<const Point> offsets) override;
+  void EllipseCopies(const Rect& r, std::span<const Point> offsets) override;
   void Rectangle(const Rect& r) override;
   void RoundRect(const Rect& r, int ellipseWidth, int ellipseHeight) override;
   // Pixels of an image target at a pixel ratio of 1 (other targets have none).

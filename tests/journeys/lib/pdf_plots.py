@@ -92,12 +92,14 @@ def markers(pdf, page_number, largest=12.0):
         if not fill or element.get('d') is None:
             continue
         a, b, c, d, e, f = _matrix(element.get('transform'))
-        values = [float(v) for v in re.findall(r'[-+]?\d*\.?\d+(?:[eE][-+]?\d+)?', element.get('d'))]
-        points = [(a * x + c * y + e, b * x + d * y + f) for x, y in zip(values[0::2], values[1::2])]
-        if not points:
-            continue
-        xs, ys = [p[0] for p in points], [p[1] for p in points]
-        if max(xs) - min(xs) > largest or max(ys) - min(ys) > largest:
-            continue
-        out.append(((min(xs) + max(xs)) / 2, (min(ys) + max(ys)) / 2, fill.group(1)))
+        # One path may hold many markers, one closed subpath each (cairo writes absolute moves).
+        for subpath in re.split(r'(?=M)', element.get('d')):
+            values = [float(v) for v in re.findall(r'[-+]?\d*\.?\d+(?:[eE][-+]?\d+)?', subpath)]
+            points = [(a * x + c * y + e, b * x + d * y + f) for x, y in zip(values[0::2], values[1::2])]
+            if not points:
+                continue
+            xs, ys = [p[0] for p in points], [p[1] for p in points]
+            if max(xs) - min(xs) > largest or max(ys) - min(ys) > largest:
+                continue
+            out.append(((min(xs) + max(xs)) / 2, (min(ys) + max(ys)) / 2, fill.group(1)))
     return out

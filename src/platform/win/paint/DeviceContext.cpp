@@ -1,6 +1,8 @@
 #include "platform/win/paint/DeviceContext.h"
 
 #include <algorithm>
+#include <span>
+#include <vector>
 
 #include "platform/picture/Image.h"
 
@@ -141,6 +143,18 @@ std::vector<TextLine> LayoutText(std::u16string_view text, Rect& r, unsigned for
     y += lineHeight;
   }
   return lines;
+}
+
+void DeviceContext::PolygonCopies(std::span<const Point> points, std::span<const Point> offsets) {
+  std::vector<Point> at(points.begin(), points.end());
+  for (const Point& o : offsets) {
+    for (size_t i = 0; i < points.size(); ++i) at[i] = {points[i].x + o.x, points[i].y + o.y};
+    Polygon(at);
+  }
+}
+
+void DeviceContext::EllipseCopies(const Rect& r, std::span<const Point> offsets) {
+  for (const Point& o : offsets) Ellipse({r.left + o.x, r.top + o.y, r.right + o.x, r.bottom + o.y});
 }
 
 void DeviceContext::AlphaBlendPicture(const Rect& dest, const picture::Image& image, int constantAlpha) {

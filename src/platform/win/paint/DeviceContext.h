@@ -229,6 +229,10 @@ class DeviceContext {
   virtual void Polyline(std::span<const Point> points) = 0;
   virtual void Polygon(std::span<const Point> points) = 0;
   virtual void Ellipse(const Rect& r) = 0;
+  // Copies of one polygon (or ellipse) moved by each offset, each drawn as Polygon (Ellipse) draws it, in
+  // order; a context may draw all of them as one path where that looks the same.
+  virtual void PolygonCopies(std::span<const Point> points, std::span<const Point> offsets);
+  virtual void EllipseCopies(const Rect& r, std::span<const Point> offsets);
   virtual void Rectangle(const Rect& r) = 0;
   // Draws the image scaled to the destination rectangle.
   virtual void StretchPicture(const Rect& dest, const picture::Image& image) = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "reports/render/graph/painters/GraphMarkerShape.h"
 #include "reports/render/style/ReportFont.h"
@@ -331,6 +332,7 @@ void CGraphCurvePainter::DrawMarkers(DeviceContext& dc, bool filledPass) const {
   const platform::win::Brush old =
       dc.SelectBrush(filledPass ? platform::win::SolidBrush(m_curve.lineColor) : platform::win::NullBrush());
   const CGraphMarkerShape shape(MarkerShape(), dc.GetTextExtent(u"A").cx / 2);
+  std::vector<Point> centres;
   const auto mark = [&](size_t i) {
     if (selection) {
       const size_t source = m_source[i];
@@ -338,15 +340,17 @@ void CGraphCurvePainter::DrawMarkers(DeviceContext& dc, bool filledPass) const {
       if (selected != filledPass) return;
     }
     const Point p{m_xAxis.ValueToPixel(m_x[i]), m_yAxis.ValueToPixel(m_y[i])};
-    if (Inside(p.x, p.y)) shape.Draw(dc, p);
+    if (Inside(p.x, p.y)) centres.push_back(p);
   };
   const size_t n = m_x.size();
   if (m_threeMarker) {
     for (size_t i : {n / 4, n / 2, 3 * n / 4})
       if (i < n) mark(i);
   } else {
+    centres.reserve(n);
     for (size_t i = 0; i < n; ++i) mark(i);
   }
+  shape.Draw(dc, centres);
   dc.SelectBrush(old);
 }
 

@@ -33,13 +33,14 @@ CGraphMarkerShape::CGraphMarkerShape(int shape, int s) : m_shape(shape < 0 || sh
 }
 
 void CGraphMarkerShape::Draw(platform::win::DeviceContext& dc, Point p) const {
-  if (m_count == 0) return;
+  Draw(dc, std::span<const Point>(&p, 1));
+}
+
+void CGraphMarkerShape::Draw(platform::win::DeviceContext& dc, std::span<const Point> centres) const {
+  if (m_count == 0 || centres.empty()) return;
   if (m_shape == kCircle) {
-    dc.Ellipse({p.x + m_points[0].x, p.y + m_points[0].y, p.x + m_points[1].x + 1, p.y + m_points[1].y + 1});
+    dc.EllipseCopies({m_points[0].x, m_points[0].y, m_points[1].x + 1, m_points[1].y + 1}, centres);
     return;
   }
-  std::array<Point, 12> at{};
-  for (int i = 0; i < m_count; ++i)
-    at[static_cast<size_t>(i)] = {p.x + m_points[static_cast<size_t>(i)].x, p.y + m_points[static_cast<size_t>(i)].y};
-  dc.Polygon(std::span<const Point>(at.data(), static_cast<size_t>(m_count)));
+  dc.PolygonCopies(std::span<const Point>(m_points.data(), static_cast<size_t>(m_count)), centres);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 
 #include "platform/win/paint/DeviceContext.h"
 
@@ -20,6 +21,8 @@ class CGraphMarkerShape {
   const platform::win::Point& GetPoint(int i) const { return m_points[static_cast<size_t>(i)]; }
   // Draws the marker centred at p with the context's pen and brush.
   void Draw(platform::win::DeviceContext& dc, platform::win::Point p) const;
+  // The same at each centre, in order.
+  void Draw(platform::win::DeviceContext& dc, std::span<const platform::win::Point> centres) const;
 
  private:
   int m_shape;
