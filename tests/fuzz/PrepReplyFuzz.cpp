@@ -8,9 +8,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string reply(reinterpret_cast<const char*>(data), size);
   std::string serial, first, model;
-  ondrix::ParseSerialReply(reply, 0, serial);
-  ondrix::ParseIdentityReply(reply, first, model);
-  ondrix::StatusTable table;
-  ondrix::ParseStatusReply(reply, table);
+  NOndrix::ParseSerialReply(reply, 0, serial);
+  NOndrix::ParseIdentityReply(reply, first, model);
+  NOndrix::StatusTable table;
+  NOndrix::ParseStatusReply(reply, table);
   return 0;
 }

@@ -164,7 +164,7 @@ void COndrix::ShowPortText(int port) {
 void COndrix::OnPortIdle(uint16_t port) {
   if (port >= kPorts) return;
   SPort& p = m_ports[port];
-  if (m_startState[port] != kStartNone || (p.phase == ondrix::kPhaseIdle && !Sample(port))) return;
+  if (m_startState[port] != kStartNone || (p.phase == NOndrix::kPhaseIdle && !Sample(port))) return;
   if (Sample(port)) RemoveSample(port);
   const uint16_t temperature = p.temperature, valve = p.valve;
   p = SPort();
@@ -190,8 +190,8 @@ CStr COndrix::StepText(uint16_t port, uint32_t id, uint16_t step, bool soaking, 
 void COndrix::OnPortRamping(uint16_t port, uint16_t step) {
   if (port >= kPorts) return;
   SPort& p = m_ports[port];
-  if (p.phase == ondrix::kPhaseRamping && p.step == step) return;
-  p.phase = ondrix::kPhaseRamping;
+  if (p.phase == NOndrix::kPhaseRamping && p.step == step) return;
+  p.phase = NOndrix::kPhaseRamping;
   p.step = step;
   p.statusText = StepText(port, kStrRamping, step, false, 0);
   ShowPortText(port);
@@ -200,8 +200,8 @@ void COndrix::OnPortRamping(uint16_t port, uint16_t step) {
 void COndrix::OnPortSoaking(uint16_t port, uint16_t step, uint16_t remaining) {
   if (port >= kPorts) return;
   SPort& p = m_ports[port];
-  if (p.phase == ondrix::kPhaseSoaking && p.step == step && p.remaining == remaining) return;
-  p.phase = ondrix::kPhaseSoaking;
+  if (p.phase == NOndrix::kPhaseSoaking && p.step == step && p.remaining == remaining) return;
+  p.phase = NOndrix::kPhaseSoaking;
   p.step = step;
   p.remaining = remaining;
   p.statusText = StepText(port, kStrSoaking, step, true, remaining);
@@ -211,19 +211,19 @@ void COndrix::OnPortSoaking(uint16_t port, uint16_t step, uint16_t remaining) {
 void COndrix::OnPortComplete(uint16_t port) {
   if (port >= kPorts) return;
   SPort& p = m_ports[port];
-  if (p.phase == ondrix::kPhaseComplete) return;
-  p.phase = ondrix::kPhaseComplete;
+  if (p.phase == NOndrix::kPhaseComplete) return;
+  p.phase = NOndrix::kPhaseComplete;
   p.statusText = CStr::CStrFromId(kStrComplete);
   ShowPortText(port);
 }
 
 void COndrix::OnPortNoMessage(uint16_t port) {
-  if (port < kPorts) m_ports[port].message = ondrix::kMessageNone;
+  if (port < kPorts) m_ports[port].message = NOndrix::kMessageNone;
 }
 
 bool COndrix::MessageSeen(uint16_t port, int32_t code, uint16_t minute, uint16_t step) {
   SPort& p = m_ports[port];
-  const bool seen = p.message == code && p.minute == minute && (code != ondrix::kMessageS || p.messageStep == step);
+  const bool seen = p.message == code && p.minute == minute && (code != NOndrix::kMessageS || p.messageStep == step);
   p.message = code;
   p.minute = minute;
   p.messageStep = step;
@@ -236,7 +236,7 @@ void COndrix::LogAt(uint16_t port, uint16_t minute, const CStr& text) {
 
 void COndrix::OnPortMessageS(uint16_t port, uint16_t step, uint16_t minute) {
   if (port >= kPorts) return;
-  if (!MessageSeen(port, ondrix::kMessageS, minute, step)) {
+  if (!MessageSeen(port, NOndrix::kMessageS, minute, step)) {
     const std::shared_ptr<COndrixSample> sample = Sample(port);
     const CDegasCond* cond = sample ? sample->GetDegasCond() : nullptr;
     const CDegasTableEntry* entry = cond ? cond->GetDegasTable().GetEntry(step) : nullptr;
@@ -254,13 +254,13 @@ void COndrix::OnPortMessageS(uint16_t port, uint16_t step, uint16_t minute) {
 
 void COndrix::OnPortMessageF(uint16_t port, uint16_t minute) {
   if (port >= kPorts) return;
-  if (!MessageSeen(port, ondrix::kMessageF, minute)) LogAt(port, minute, CStr::CStrFromId(kStrLogFinished));
+  if (!MessageSeen(port, NOndrix::kMessageF, minute)) LogAt(port, minute, CStr::CStrFromId(kStrLogFinished));
   if (m_channel) m_channel->ClearPortMessage(port);
 }
 
 void COndrix::OnPortMessageT(uint16_t port, uint16_t minute, uint16_t t1, uint16_t t2) {
   if (port >= kPorts) return;
-  if (!MessageSeen(port, ondrix::kMessageT, minute)) {
+  if (!MessageSeen(port, NOndrix::kMessageT, minute)) {
     const DKVTempTarget a(t1), b(t2);
     LogAt(port, minute, FormatId(kStrLogTemperature, port + 1, Value(a), a.GetUnitLabel(), Value(b), b.GetUnitLabel()));
     Hold(FormatId(kStrBoxTemperature, m_unitNumber, port + 1, Value(a), a.GetUnitLabel(), Value(b), b.GetUnitLabel()),
@@ -271,7 +271,7 @@ void COndrix::OnPortMessageT(uint16_t port, uint16_t minute, uint16_t t1, uint16
 
 void COndrix::OnPortMessageE(uint16_t port, uint16_t minute) {
   if (port >= kPorts) return;
-  if (!MessageSeen(port, ondrix::kMessageE, minute)) {
+  if (!MessageSeen(port, NOndrix::kMessageE, minute)) {
     LogAt(port, minute, CStr::CStrFromId(kStrLogError));
     Hold(FormatId(kStrBoxError, m_unitNumber), true);
   }
@@ -280,30 +280,30 @@ void COndrix::OnPortMessageE(uint16_t port, uint16_t minute) {
 
 void COndrix::OnPortMessageK(uint16_t port, uint16_t minute) {
   if (port >= kPorts) return;
-  if (!MessageSeen(port, ondrix::kMessageK, minute)) LogAt(port, minute, FormatId(kStrLogStopped, port));
+  if (!MessageSeen(port, NOndrix::kMessageK, minute)) LogAt(port, minute, FormatId(kStrLogStopped, port));
   if (m_channel) m_channel->ClearPortMessage(port);
 }
 
 void COndrix::OnPortMessageC(uint16_t port, uint16_t minute) {
   if (port >= kPorts) return;
-  if (!MessageSeen(port, ondrix::kMessageC, minute)) LogAt(port, minute, FormatId(kStrLogCancelled, port + 1));
+  if (!MessageSeen(port, NOndrix::kMessageC, minute)) LogAt(port, minute, FormatId(kStrLogCancelled, port + 1));
   if (m_channel) m_channel->ClearPortMessage(port);
 }
 
 void COndrix::OnPortUpdateEnd(uint16_t port) {
   if (port >= kPorts) return;
   const SPort& p = m_ports[port];
-  if (p.phase == ondrix::kPhaseIdle && p.message == ondrix::kMessageNone && m_startState[port] == kStartNone &&
+  if (p.phase == NOndrix::kPhaseIdle && p.message == NOndrix::kMessageNone && m_startState[port] == kStartNone &&
       Sample(port)) {
     RemoveSample(port);
-  } else if (m_startState[port] == kStartSent && p.phase != ondrix::kPhaseIdle) {
+  } else if (m_startState[port] == kStartSent && p.phase != NOndrix::kPhaseIdle) {
     m_startState[port] = kStartNone;
     m_startConditions[port].reset();
   }
   if (m_startState[port] == kStartSent && ++m_resend[port] > kResendAfter) SendPortDegasTable(port);
   // A run the host does not follow: cancelled, unless the unit file could not be read (which ports
   // belong to this program is then not known).
-  if (p.phase != ondrix::kPhaseIdle && !Sample(port) && !m_samples->ReadFailed()) {
+  if (p.phase != NOndrix::kPhaseIdle && !Sample(port) && !m_samples->ReadFailed()) {
     CancelPort(port);
     if (!m_cancelLogged[port]) {
       m_cancelLogged[port] = true;
@@ -348,7 +348,7 @@ void COndrix::SendPortDegasTable(int port) {
   if (cond == nullptr && sample) cond = m_startConditions[static_cast<size_t>(port)].get();
   if (cond == nullptr) return;
   const CDegasTable& table = cond->GetDegasTable();
-  ondrix::SDegasStep steps[kMaxSentSteps];
+  NOndrix::SDegasStep steps[kMaxSentSteps];
   int count = 0;
   bool noticed = false;
   for (uint16_t i = 0; i < table.GetCount() && count < kMaxSentSteps; ++i) {
@@ -359,7 +359,7 @@ void COndrix::SendPortDegasTable(int port) {
       noticed = true;
       Hold(FormatId(kStrRateLimited, Value(own), own.GetUnitLabel(), Value(limited), limited.GetUnitLabel()), false);
     }
-    ondrix::SDegasStep& s = steps[count++];
+    NOndrix::SDegasStep& s = steps[count++];
     s.rate = static_cast<int32_t>(DOXRampRate::Definition().units.ToDisplay(limited.GetValue()));
     const double soak = entry->m_soakTemperature.GetValue();
     // Cut to whole degrees; a value stored a hair below a whole degree (300 as 299.99999...) stays that degree.
@@ -408,7 +408,7 @@ bool COndrix::IsCommandEnabled(int offset) const {
   if (!m_channel || m_state != kIdentified) return false;
   if (offset != 1) return true;
   for (const SPort& p : m_ports)
-    if (p.phase == ondrix::kPhaseIdle) return true;
+    if (p.phase == NOndrix::kPhaseIdle) return true;
   return false;
 }
 

@@ -45,7 +45,7 @@ class COndrix : public COndrixSnk {
  public:
   enum EUnitState : int32_t { kNew = 0, kIdentified = 1, kRefused = 2 };
   enum EStartState : int32_t { kStartNone = 0, kStartChoosing = 1, kStartSent = 2 };
-  static constexpr int kPorts = ondrix::kPorts;
+  static constexpr int kPorts = NOndrix::kPorts;
   static constexpr int kShownPathChars = 54;
   static constexpr int kMaxSentSteps = 5;
   static constexpr uint16_t kResendAfter = 20;
@@ -54,11 +54,11 @@ class COndrix : public COndrixSnk {
     uint16_t temperature = 0;
     uint16_t setPoint = 0;
     uint16_t valve = 0;
-    int32_t phase = ondrix::kPhaseIdle;
+    int32_t phase = NOndrix::kPhaseIdle;
     uint16_t step = 0;
     uint16_t remaining = 0;
     CStr statusText;
-    int32_t message = ondrix::kMessageNone;
+    int32_t message = NOndrix::kMessageNone;
     uint16_t messageStep = 0;
     uint16_t minute = 0;
   };

@@ -17,11 +17,11 @@ bool COndrixCom::Command(const char* request, int port, const char* tail) {
 }
 
 bool COndrixCom::SetPortTemperature(int port, uint32_t celsius) {
-  return EnqueueFramedRequest(kCommand, ondrix::TemperatureCommand(port, celsius), kCommandDelayMs);
+  return EnqueueFramedRequest(kCommand, NOndrix::TemperatureCommand(port, celsius), kCommandDelayMs);
 }
 
-bool COndrixCom::SendDegasTable(int port, const ondrix::SDegasStep* steps, int count) {
-  return EnqueueFramedRequest(kCommand, ondrix::DegasTableCommand(port, steps, count), kCommandDelayMs);
+bool COndrixCom::SendDegasTable(int port, const NOndrix::SDegasStep* steps, int count) {
+  return EnqueueFramedRequest(kCommand, NOndrix::DegasTableCommand(port, steps, count), kCommandDelayMs);
 }
 
 void COndrixCom::OnIdle() {
@@ -57,7 +57,7 @@ void COndrixCom::InterpretReply(const std::string& reply) {
   switch (GetIdentState()) {
     case kSerialPending: {
       std::string serial;
-      SetSerialNumber(ondrix::ParseSerialReply(reply, GetAddress(), serial) ? CStr::FromUtf8(serial) : kNoSerial);
+      SetSerialNumber(NOndrix::ParseSerialReply(reply, GetAddress(), serial) ? CStr::FromUtf8(serial) : kNoSerial);
       SetIdentState(kIdentityPending);
       EnqueueFramedRequest(kQuery, "QRY", kQueryTimeoutMs);
       break;
@@ -65,7 +65,7 @@ void COndrixCom::InterpretReply(const std::string& reply) {
     case kIdentityPending:
     case kIdentityAfterStart: {
       std::string first, model;
-      ondrix::ParseIdentityReply(reply, first, model);
+      NOndrix::ParseIdentityReply(reply, first, model);
       if (!model.empty() || GetIdentState() == kIdentityAfterStart) {
         SetIdentState(kIdentified);
         if (m_owner == nullptr ||
@@ -78,35 +78,35 @@ void COndrixCom::InterpretReply(const std::string& reply) {
       break;
     }
     case kIdentified: {
-      ondrix::StatusTable table;
-      if (m_owner != nullptr && ondrix::ParseStatusReply(reply, table)) RaiseStatus(table);
+      NOndrix::StatusTable table;
+      if (m_owner != nullptr && NOndrix::ParseStatusReply(reply, table)) RaiseStatus(table);
       break;
     }
     default: break;
   }
 }
 
-void COndrixCom::RaiseStatus(const ondrix::StatusTable& table) {
-  for (uint16_t p = 0; p < ondrix::kPorts; ++p) {
+void COndrixCom::RaiseStatus(const NOndrix::StatusTable& table) {
+  for (uint16_t p = 0; p < NOndrix::kPorts; ++p) {
     // An event may clear the owner (the unit goes away): look it up each time.
-    const ondrix::SPortRecord& r = table[p];
+    const NOndrix::SPortRecord& r = table[p];
     if (m_owner == nullptr) return;
     m_owner->OnPortState(p, r.temperature, r.setPoint, r.valve);
     if (m_owner == nullptr) return;
     switch (r.phase) {
-      case ondrix::kPhaseIdle: m_owner->OnPortIdle(p); break;
-      case ondrix::kPhaseRamping: m_owner->OnPortRamping(p, r.step); break;
-      case ondrix::kPhaseSoaking: m_owner->OnPortSoaking(p, r.step, r.remaining); break;
+      case NOndrix::kPhaseIdle: m_owner->OnPortIdle(p); break;
+      case NOndrix::kPhaseRamping: m_owner->OnPortRamping(p, r.step); break;
+      case NOndrix::kPhaseSoaking: m_owner->OnPortSoaking(p, r.step, r.remaining); break;
       default: m_owner->OnPortComplete(p); break;
     }
     if (m_owner == nullptr) return;
     switch (r.message) {
-      case ondrix::kMessageNone: m_owner->OnPortNoMessage(p); break;
-      case ondrix::kMessageS: m_owner->OnPortMessageS(p, r.messageStep, r.minute); break;
-      case ondrix::kMessageF: m_owner->OnPortMessageF(p, r.minute); break;
-      case ondrix::kMessageT: m_owner->OnPortMessageT(p, r.minute, r.first, r.second); break;
-      case ondrix::kMessageE: m_owner->OnPortMessageE(p, r.minute); break;
-      case ondrix::kMessageK: m_owner->OnPortMessageK(p, r.minute); break;
+      case NOndrix::kMessageNone: m_owner->OnPortNoMessage(p); break;
+      case NOndrix::kMessageS: m_owner->OnPortMessageS(p, r.messageStep, r.minute); break;
+      case NOndrix::kMessageF: m_owner->OnPortMessageF(p, r.minute); break;
+      case NOndrix::kMessageT: m_owner->OnPortMessageT(p, r.minute, r.first, r.second); break;
+      case NOndrix::kMessageE: m_owner->OnPortMessageE(p, r.minute); break;
+      case NOndrix::kMessageK: m_owner->OnPortMessageK(p, r.minute); break;
       default: m_owner->OnPortMessageC(p, r.minute); break;
     }
     if (m_owner == nullptr) return;

@@ -56,7 +56,7 @@ class COndrixCom : public CSimpleComChannel {
   bool SetValve(int port, bool open) { return Command("VAL", port, open ? "O" : "C"); }
   bool SendSkip(int port) { return Command("SKP", port, ""); }
   bool SetPortTemperature(int port, uint32_t celsius);
-  bool SendDegasTable(int port, const ondrix::SDegasStep* steps, int count);
+  bool SendDegasTable(int port, const NOndrix::SDegasStep* steps, int count);
 
   void OnIdle() override;
 
@@ -67,7 +67,7 @@ class COndrixCom : public CSimpleComChannel {
 
  private:
   bool Command(const char* request, int port, const char* tail);
-  void RaiseStatus(const ondrix::StatusTable& table);
+  void RaiseStatus(const NOndrix::StatusTable& table);
 
   COndrixSnk* m_owner = nullptr;
 };

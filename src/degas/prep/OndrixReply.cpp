@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace ondrix {
+namespace NOndrix {
 
 namespace {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -157,4 +157,4 @@ std::string DegasTableCommand(int port, const SDegasStep* steps, int count) {
   return text;
 }
 
-}  // namespace ondrix
+}  // namespace NOndrix

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace ondrix {
+namespace NOndrix {
 
 inline constexpr int kPorts = 6;
 
@@ -59,4 +59,4 @@ struct SDegasStep {
 };
 std::string DegasTableCommand(int port, const SDegasStep* steps, int count);
 
-}  // namespace ondrix
+}  // namespace NOndrix

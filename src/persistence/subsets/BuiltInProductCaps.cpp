@@ -37,7 +37,7 @@ constexpr STableRow<1> kFlagRows[] = {
 // Table 4 (the value of id 0x2019), group 10 of its eighteen.
 constexpr STableRow<1> kValueRows[] = {{0x2019, {0}}};
 
-enum class ECell { kFlag, kValue };
+enum class ECell { Flag, Value };
 
 template <size_t Groups, size_t Rows, size_t Products>
 void RegisterTable(const STableRow<Groups> (&rows)[Rows], ECell cell, const SProduct (&products)[Products]) {
@@ -45,7 +45,7 @@ void RegisterTable(const STableRow<Groups> (&rows)[Rows], ECell cell, const SPro
   for (size_t group = 0; group < Groups; ++group) {
     auto set = std::make_shared<CSubsetOptions>();
     for (const STableRow<Groups>& row : rows) {
-      if (cell == ECell::kFlag)
+      if (cell == ECell::Flag)
         set->SetFlag(row.id, static_cast<uint8_t>(row.cells[group]));
       else
         set->SetValue(row.id, row.cells[group]);
@@ -58,6 +58,6 @@ void RegisterTable(const STableRow<Groups> (&rows)[Rows], ECell cell, const SPro
 }  // namespace
 
 void BuildProductCapabilityTables() {
-  RegisterTable(kFlagRows, ECell::kFlag, kOwnProducts);
-  RegisterTable(kValueRows, ECell::kValue, kOwnProducts);
+  RegisterTable(kFlagRows, ECell::Flag, kOwnProducts);
+  RegisterTable(kValueRows, ECell::Value, kOwnProducts);
 }

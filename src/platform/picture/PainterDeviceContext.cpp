@@ -31,7 +31,7 @@
 namespace {
 
 // The deflate level of the streams zlib starts on this thread; -1: the caller's own.
-thread_local int pdfDeflateLevel = -1;
+thread_local int g_pdfDeflateLevel = -1;
 
 }  // namespace
 
@@ -43,7 +43,7 @@ thread_local int pdfDeflateLevel = -1;
 extern "C" __attribute__((visibility("default"))) int deflateInit_(z_streamp stream, int level, const char* version,
                                                                    int streamSize) {
   constexpr int kMemoryLevel = 8;  // zlib's default
-  return deflateInit2_(stream, pdfDeflateLevel >= 0 ? pdfDeflateLevel : level, Z_DEFLATED, MAX_WBITS, kMemoryLevel,
+  return deflateInit2_(stream, g_pdfDeflateLevel >= 0 ? g_pdfDeflateLevel : level, Z_DEFLATED, MAX_WBITS, kMemoryLevel,
                        Z_DEFAULT_STRATEGY, version, streamSize);
 }
 
@@ -56,15 +56,15 @@ enum class Target { Image, Pdf, Printer };
 // The PDF engine's page and font streams deflated at the fastest level while the scope is open.
 class PdfDeflateScope {
  public:
-  explicit PdfDeflateScope(bool pdf) : m_saved(pdfDeflateLevel) {
-    if (pdf) pdfDeflateLevel = Z_BEST_SPEED;
+  explicit PdfDeflateScope(bool pdf) : saved_(g_pdfDeflateLevel) {
+    if (pdf) g_pdfDeflateLevel = Z_BEST_SPEED;
   }
-  ~PdfDeflateScope() { pdfDeflateLevel = m_saved; }
+  ~PdfDeflateScope() { g_pdfDeflateLevel = saved_; }
   PdfDeflateScope(const PdfDeflateScope&) = delete;
   PdfDeflateScope& operator=(const PdfDeflateScope&) = delete;
 
  private:
-  int m_saved;
+  int saved_;
 };
 
 QColor ToQColor(ColorRef c) {

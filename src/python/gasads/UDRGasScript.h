@@ -59,7 +59,7 @@ class CPyScript : public CUDRScriptBase {
 };
 
 // The jobs of one run of the report type.
-class SCreateGasScript : public CUserDefReportType::SCreateScript {
+struct SCreateGasScript : public CUserDefReportType::SCreateScript {
  public:
   SCreateGasScript(const GADList& list, CUDRType& type) : m_list(list), m_type(type) {}
 

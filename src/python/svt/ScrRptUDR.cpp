@@ -134,10 +134,10 @@ bool CPyScript::FillParameters(CPyValue& parameters) {
       entry.Set("unit", Text(CStr::CStrFromId(variable.unitTextId)));
       vars.Set(variable.keyText.ToUtf8(), std::move(entry));
     }
-    CPyValue set_entry = CPyValue::Dict();
-    set_entry.Set("time", std::move(times));
-    set_entry.Set("var", std::move(vars));
-    dataSets.Set(set.name.ToUtf8(), std::move(set_entry));
+    CPyValue setEntry = CPyValue::Dict();
+    setEntry.Set("time", std::move(times));
+    setEntry.Set("var", std::move(vars));
+    dataSets.Set(set.name.ToUtf8(), std::move(setEntry));
   }
   CPyValue log = CPyValue::List();
   for (const TScrLogEntry& entry : m_log) log.Append(CPyValue::Tuple({CPyValue::Int(entry.first), Text(entry.second)}));

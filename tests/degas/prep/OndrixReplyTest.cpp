@@ -13,7 +13,7 @@ TEST(OndrixReply, SerialNumberReplies) {
   };
   for (const auto& c : cases) {
     std::string serial;
-    const bool ok = ondrix::ParseSerialReply(c.reply, 0, serial);
+    const bool ok = NOndrix::ParseSerialReply(c.reply, 0, serial);
     EXPECT_EQ(ok, c.serial != nullptr) << c.reply;
     if (ok) {
       EXPECT_EQ(serial, c.serial) << c.reply;
@@ -36,7 +36,7 @@ TEST(OndrixReply, IdentityFields) {
   };
   for (const auto& c : cases) {
     std::string first, model;
-    ondrix::ParseIdentityReply(c.reply, first, model);
+    NOndrix::ParseIdentityReply(c.reply, first, model);
     EXPECT_EQ(first, c.first) << c.reply;
     EXPECT_EQ(model, c.model) << c.reply;
   }
@@ -55,7 +55,7 @@ TEST(OndrixReply, StatusNumbers) {
   for (const auto& c : cases) {
     size_t at = 0;
     uint16_t v = 1;
-    EXPECT_EQ(ondrix::ReadStatusNumber(c.text, at, v), c.ok) << c.text;
+    EXPECT_EQ(NOndrix::ReadStatusNumber(c.text, at, v), c.ok) << c.text;
     if (c.ok) {
       EXPECT_EQ(v, c.value) << c.text;
     }
@@ -93,27 +93,27 @@ TEST(OndrixReply, StatusRecords) {
       {"", false},
   };
   for (const auto& c : cases) {
-    ondrix::StatusTable t;
-    EXPECT_EQ(ondrix::ParseStatusReply(c.reply, t), c.ok) << c.reply;
+    NOndrix::StatusTable t;
+    EXPECT_EQ(NOndrix::ParseStatusReply(c.reply, t), c.ok) << c.reply;
   }
-  ondrix::StatusTable t;
-  ASSERT_TRUE(ondrix::ParseStatusReply(SixRecords("25 30CIMT200 210 5"), t));
-  EXPECT_EQ(t[5].message, ondrix::kMessageT);
+  NOndrix::StatusTable t;
+  ASSERT_TRUE(NOndrix::ParseStatusReply(SixRecords("25 30CIMT200 210 5"), t));
+  EXPECT_EQ(t[5].message, NOndrix::kMessageT);
   EXPECT_EQ(t[5].first, 200);
   EXPECT_EQ(t[5].second, 210);
   EXPECT_EQ(t[5].minute, 5);
-  ASSERT_TRUE(ondrix::ParseStatusReply(SixRecords("25 30CD1S45M0"), t));
-  EXPECT_EQ(t[0].phase, ondrix::kPhaseSoaking);
+  ASSERT_TRUE(NOndrix::ParseStatusReply(SixRecords("25 30CD1S45M0"), t));
+  EXPECT_EQ(t[0].phase, NOndrix::kPhaseSoaking);
   EXPECT_EQ(t[0].step, 1);
   EXPECT_EQ(t[0].remaining, 45);
   EXPECT_EQ(t[0].valve, 0);
 }
 
 TEST(OndrixReply, CommandTexts) {
-  EXPECT_EQ(ondrix::TemperatureCommand(3, 95), "TMP395");
-  EXPECT_EQ(ondrix::TemperatureCommand(3, 100), "TMP3100");
-  EXPECT_EQ(ondrix::TemperatureCommand(0, 5), "TMP05");
-  const ondrix::SDegasStep steps[] = {{200, 10, 60}, {300, 5, 120}};
-  EXPECT_EQ(ondrix::DegasTableCommand(3, steps, 2), "DEG32200 10 60 300 5 120 ");
-  EXPECT_EQ(ondrix::DegasTableCommand(5, steps, 0), "DEG50");
+  EXPECT_EQ(NOndrix::TemperatureCommand(3, 95), "TMP395");
+  EXPECT_EQ(NOndrix::TemperatureCommand(3, 100), "TMP3100");
+  EXPECT_EQ(NOndrix::TemperatureCommand(0, 5), "TMP05");
+  const NOndrix::SDegasStep steps[] = {{200, 10, 60}, {300, 5, 120}};
+  EXPECT_EQ(NOndrix::DegasTableCommand(3, steps, 2), "DEG32200 10 60 300 5 120 ");
+  EXPECT_EQ(NOndrix::DegasTableCommand(5, steps, 0), "DEG50");
 }

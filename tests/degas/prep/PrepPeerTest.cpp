@@ -79,7 +79,7 @@ TEST(PrepPeer, IdentifiesOverTcpAndSendsThePortCommands) {
     unit->SendSkip(4);
     unit->SetPortTemperature(3, 95);
     unit->SetPortTemperature(3, 100);
-    const ondrix::SDegasStep steps[] = {{200, 10, 60}, {300, 5, 120}};
+    const NOndrix::SDegasStep steps[] = {{200, 10, 60}, {300, 5, 120}};
     unit->GetChannel()->SendDegasTable(3, steps, 2);
     unit->GetChannel()->SendDegasTable(5, nullptr, 0);
     const size_t expected = 13;
@@ -94,7 +94,7 @@ TEST(PrepPeer, IdentifiesOverTcpAndSendsThePortCommands) {
     EXPECT_EQ(commands, (std::vector<std::string>{";0CAN2;", ";0CLR1;", ";0VAL2O;", ";0SKP4;", ";0TMP395;",
                                                   ";0TMP3100;", ";0DEG32200 10 60 300 5 120 ;", ";0DEG50;"}));
     // The simulator runs the table: port 4 ramps, and the unit sees it.
-    ASSERT_TRUE(driver.RunUntil([&] { return unit->GetPort(3).phase != ondrix::kPhaseIdle; }, 5000));
+    ASSERT_TRUE(driver.RunUntil([&] { return unit->GetPort(3).phase != NOndrix::kPhaseIdle; }, 5000));
     EXPECT_TRUE(world.log->boxes.empty());
   }));
 }
