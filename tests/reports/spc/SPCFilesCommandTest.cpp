@@ -8,6 +8,7 @@
 
 #include "app/FileSubsystem.h"
 #include "app/MainFrameBase.h"
+#include "common/DefaultObjectFileSubsystem.h"
 #include "common/TempFolder.h"
 #include "common/TestDefaults.h"
 #include "foundation/messages/UserMessage.h"
@@ -45,26 +46,12 @@ class CSpcCommandFrame : public CMainFrameBase {
   std::vector<platform::win::Hwnd> m_owners;
 };
 
-class CRestrictingFiles : public CFileSubsystem {
+class CRestrictingFiles : public CDefaultObjectFileSubsystem {
  public:
-  CRestrictingFiles() { Install(this); }
-  ~CRestrictingFiles() override { Uninstall(this); }
-  const SFileTypeInfo& GetFileTypeInfo(uint16_t) const override { return m_info; }
-  void SetFileTypeInfo(const SFileTypeInfo&) override {}
-  uint16_t GetEditMode() const override { return 0; }
-  void SetEditMode(uint16_t) override {}
-  int32_t GetDefaultView() const override { return 0; }
-  void SetDefaultView(int32_t) override {}
-  uint8_t GetRestricted() const override { return 0; }
-  void SetRestricted(uint8_t) override {}
-  int32_t NextUntitledNumber() override { return 0; }
-  int32_t GetUntitledCounter() const override { return 0; }
+  CRestrictingFiles() : CDefaultObjectFileSubsystem(nullptr) {}
   bool IsRestrictUser() const override { return restrict; }
 
   bool restrict = false;
-
- private:
-  SFileTypeInfo m_info;
 };
 
 // The user of the selector: sees the listed files, then chooses one or cancels.
