@@ -602,6 +602,12 @@ DECODERS = {
 }
 
 
+def is_report_type_record(name):
+    """Whether a record name of read_sample is that of a report type's options (subsets 305 to 399), as the
+    program adds them to every sample it saves."""
+    return name.startswith("subset_3") or name in ("isotherm_options", "user_report")
+
+
 def decode_payload(type_number, payload):
     """(name, decoded) of one subset's payload; unknown types come back as raw bytes under 'subset_N'."""
     if type_number == 100:
