@@ -1,6 +1,9 @@
 // The gas-adsorption user report run on the build's worker program: each part's script sees the points of its
 // own range through the module, its results become the report's parts under the part's prefix, and a
 // failing part's traceback joins the report's error part.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +21,7 @@
 #include "python/gasads/UDRGasScript.h"
 #include "python/gasads/UDRGasType.h"
 #include "python/library/ScriptTrust.h"
+#include "python/parts/UDRTrustCheck.h"
 #include "reports/framework/options/ImportedPoreDataSetList.h"
 #include "reports/framework/rpo/GasAdsReportOpt.h"
 #include "reports/framework/run/AttendedReportRun.h"
@@ -90,6 +94,40 @@ TEST_F(UDRGasRun, PartsRunTheirScriptsOnTheirRangesAndAFailureIsTheLastPart) {
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(std::stod(rows[0].second.ToUtf8()), 3.0);
   EXPECT_NEAR(std::stod(rows[1].second.ToUtf8()), 60.0, 1e-9);
+}
+
+// A script from someone else's file (not on this user's trusted list) runs only after a Yes: after No its
+// marker file is not there and the error list says which scripts did not run; after Yes it is, and the next
+// run asks nothing.
+TEST_F(UDRGasRun, AnotherUsersScriptRunsOnlyAfterYesAndIsThenRemembered) {
+  const std::filesystem::path marker = tmp.Path() / "marker";
+  const CStr text = CStr::FromUtf8("open(r'" + marker.string() + "', 'a').write('ran\\n')\r\n");
+  const uint32_t id = type.GetGasState().library->AddScript(u"writes", text);
+  type.GetConfig(0)->selected = 1;
+  type.GetConfig(0)->scriptId = id;
+  int asked = 0;
+  bool answer = false;
+  SetUDRTrustQuestion([&](const CStr&) {
+    ++asked;
+    return answer;
+  });
+  const CAttendedReportRun attended(true);
+  EXPECT_FALSE(type.DoInitReport(list, 1));
+  EXPECT_EQ(asked, 1);
+  EXPECT_FALSE(std::filesystem::exists(marker));
+  ASSERT_EQ(type.GetErrors().size(), 1u);
+  EXPECT_NE(type.GetErrors()[0].ToUtf8().find("writes"), std::string::npos) << type.GetErrors()[0].ToUtf8();
+
+  answer = true;
+  EXPECT_TRUE(type.DoInitReport(list, 1));
+  EXPECT_TRUE(std::filesystem::exists(marker));
+  answer = false;
+  EXPECT_TRUE(type.DoInitReport(list, 1));
+  EXPECT_EQ(asked, 2);
+  std::ifstream in(marker);
+  const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(written, "ran\nran\n");
+  SetUDRTrustQuestion(nullptr);
 }
 
 }  // namespace
