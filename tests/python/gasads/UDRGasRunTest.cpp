@@ -26,7 +26,9 @@
 #include "reports/framework/rpo/GasAdsReportOpt.h"
 #include "reports/framework/run/AttendedReportRun.h"
 #include "reports/framework/run/GAD.h"
+#include "reports/framework/StandInReportTypes.h"
 #include "reports/framework/types/ReportListBase.h"
+#include "reports/isotherm/SurfaceAreaRunTest.h"
 #include "sample/document/GasAdsSample.h"
 
 namespace {
@@ -181,6 +183,89 @@ TEST_F(UDRGasSampleData, ImportedPoreDataAndTheAdsorptiveOfTheSample) {
                                              adsorptive[0].Text()});
   EXPECT_EQ(read.exitCode, 0) << adsorptive[0].Text();
   EXPECT_EQ(read.output, "dict\n");
+}
+
+}  // namespace
+
+namespace {
+
+// A BET that counts its runs and notes whether a script had already run (its marker file) when it ran; it
+// fails with an error text.
+struct SBETRuns {
+  int count = 0;
+  bool afterAScript = false;
+};
+SBETRuns& BETRuns() {
+  static SBETRuns runs;
+  return runs;
+}
+std::filesystem::path& MarkerFile() {
+  static std::filesystem::path path;
+  return path;
+}
+
+class CCountingBET : public frameworktest::CStandInReportType {
+ public:
+  explicit CCountingBET(CCoordSubset* owner)
+      : CStandInReportType(owner, {103, 311, 0, 1, false, u"BET"}) {}
+  CReportTypeBase* CreateInOwner(CCoordSubset* owner) const override { return new CCountingBET(owner); }
+  bool DoInitReport(const GADList& list, uint16_t instances) override {
+    ++BETRuns().count;
+    BETRuns().afterAScript = BETRuns().afterAScript || std::filesystem::exists(MarkerFile());
+    return CStandInReportType::DoInitReport(list, instances);
+  }
+};
+
+class UDRGasRunReports : public TSurfaceAreaRunTest<CUDRType> {
+ protected:
+  UDRGasRunReports() : TSurfaceAreaRunTest<CUDRType>("udrgasreports-") {}
+  void SetUp() override {
+    TSurfaceAreaRunTest<CUDRType>::SetUp();
+    CPyManager::Install(&engine);
+    BETRuns() = {};
+    MarkerFile() = m_tmp.Path() / "marker";
+  }
+  void TearDown() override {
+    CPyManager::Install(nullptr);
+    TSurfaceAreaRunTest<CUDRType>::TearDown();
+  }
+  void AddTypes(CReportListBase& list) override {
+    list.Add(new CCountingBET(nullptr));
+    list.Add(new CUDRType(nullptr));
+  }
+
+  testsupport::ScopedEnv config{"XDG_CONFIG_HOME", m_tmp.Path().string()};
+  CPyEngine engine{testsupport::PythonWorkerOptions()};
+};
+
+// Two parts whose scripts name "bet": the BET report runs once, before either script, and its failure is not
+// the user report's nor stays in BET's list; a script naming no key computes nothing.
+TEST_F(UDRGasRunReports, ANamedReportIsComputedOnceBeforeAnyScript) {
+  CGasAdsSample& sample = AddSample("S.SMP", {0.05, 0.1, 0.2, 0.3}, {10.0, 12.0, 14.0, 16.0});
+  CUDRType& type = Own(sample);
+  const CStr marker = CStr::FromUtf8("open(r'" + MarkerFile().string() + "', 'a').write('x')\r\n");
+  for (int part : {0, 3}) {
+    const CStr text = CStr(u"# hvl.report('bet', 'surface area')\r\n").Concat(marker);
+    ASSERT_TRUE(TrustScript(text));
+    type.GetConfig(part)->selected = 1;
+    type.GetConfig(part)->scriptId = type.GetGasState().library->AddScript(u"names bet", text);
+  }
+  const CAttendedReportRun unattended(false);
+  EXPECT_TRUE(type.DoInitReport(m_list, 1));
+  EXPECT_EQ(BETRuns().count, 1);
+  EXPECT_FALSE(BETRuns().afterAScript);
+  EXPECT_TRUE(std::filesystem::exists(MarkerFile()));
+  EXPECT_TRUE(type.GetErrors().empty());
+  const CReportType* bet = m_list.GetAt(0)->FindReportType(103);
+  ASSERT_TRUE(bet);
+  EXPECT_TRUE(bet->GetErrors().empty());
+  EXPECT_TRUE(bet->IsCollectingErrors());
+
+  type.GetGasState().library->SetScriptText(type.GetConfig(0)->scriptId, marker);
+  type.GetGasState().library->SetScriptText(type.GetConfig(3)->scriptId, marker);
+  ASSERT_TRUE(TrustScript(marker));
+  EXPECT_TRUE(type.DoInitReport(m_list, 1));
+  EXPECT_EQ(BETRuns().count, 1);
 }
 
 }  // namespace
