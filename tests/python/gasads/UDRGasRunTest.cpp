@@ -206,8 +206,7 @@ std::filesystem::path& MarkerFile() {
 
 class CCountingBET : public frameworktest::CStandInReportType {
  public:
-  explicit CCountingBET(CCoordSubset* owner)
-      : CStandInReportType(owner, {103, 311, 0, 1, false, u"BET"}) {}
+  explicit CCountingBET(CCoordSubset* owner) : CStandInReportType(owner, {103, 311, 0, 1, false, u"BET"}) {}
   CReportTypeBase* CreateInOwner(CCoordSubset* owner) const override { return new CCountingBET(owner); }
   bool DoInitReport(const GADList& list, uint16_t instances) override {
     ++BETRuns().count;
