@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """A measured table of 50 points (the NaY isotherm's first 50 adsorption points) through File > Import Data
-Files..., then File > Reports from Sample Files (Preview) on the sample it made: in its report options BET and
+Files... (the sample it makes holds the user report of the default report list, at its defaults), then
+File > Reports from Sample Files (Preview) on that sample: in its report options BET and
 the user report are ticked; on the user report's page two scripts are added through the file selector and
 chosen for parts 1 and 2. OK runs the report: part 1's graph is a report page titled "Part 1 : ..." with its
 summary, part 2's traceback shows in the error window and in the report's error part; the PDF of the report
@@ -15,6 +16,7 @@ import numpy
 
 import journey
 import import_table
+import sample_file
 import sample_records
 from isotherm_points import NAY, STP_CM3_PER_MMOL, branch_points
 from report_choice import choose_samples, select_type, select_type_below
@@ -123,6 +125,11 @@ def run(j):
         (j.files / name).write_text(text)
     j.start()
     sample = import_table.import_file(j, table)
+    # The sample the import made carries the user report of the default report list, as its defaults left it.
+    fresh = sample_file.read_sample(sample)['user_report']
+    assert fresh['library'] == {'next_id': 1, 'scripts': []}, fresh['library']
+    assert [(p['selected'], p['script'], p['title']) for p in fresh['parts']] == [(0, 0, 'User Report')] * 5, fresh
+    assert all(p['range'] == {'start': 0.0, 'end': 1.0, 'relative': 1} for p in fresh['parts']), fresh['parts']
     dialog = choose_samples(j, j.files, [sample.name])
     j.click(dialog, 'OK')
     options = j.wait_window('Report Options')
