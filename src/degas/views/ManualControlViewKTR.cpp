@@ -116,6 +116,8 @@ CManualControlViewKTR::CManualControlViewKTR(CHVViewFrame* frame, CManualKTRSrc*
   m_serviceMode = COptionKeyNotify::GetOptionKey(COptionKeyNotify::kServiceMode) != 0;
   ApplyManualControl(config && config->IsManualControl());
   Connect(source);
+  // The current items have only queued their controls.
+  OnChangesEnd();
 }
 
 CManualControlViewKTR::~CManualControlViewKTR() { ResetFocus(); }
@@ -176,6 +178,11 @@ void CManualControlViewKTR::OnHeater(int port, bool on, double target, double ra
     f->SetState(on, target, rampRate, temperature);
     QueueRedraw(f);
   }
+}
+
+void CManualControlViewKTR::OnUnitSelectionChanged() {
+  RefreshAll();
+  OnChangesEnd();
 }
 
 void CManualControlViewKTR::OnChangesEnd() {

@@ -44,7 +44,7 @@ class CManualControlViewKTR : public CManualControlViewGraph,
   void OnChangesEnd() override;
 
   void OnOptionKeyChanged(int flag, uint16_t value) override;
-  void OnUnitSelectionChanged() override { RefreshAll(); }
+  void OnUnitSelectionChanged() override;
   void OnManualControlChanged(bool on) override;
 
   // The placed control of the number, or null.

@@ -16,6 +16,7 @@
 #include "degas/unit/KTRUnitsFixture.h"
 #include "degas/views/ManualControlViewKTR.h"
 #include "foundation/numbers/TypedNumberDefs.h"
+#include "foundation/numbers/UnitSelection.h"
 #include "foundation/text/Format.h"
 #include "instrument/link/CommPhysicalLocal.h"
 #include "instrument/units/InstrumentSystemFrame.h"
@@ -25,6 +26,8 @@ namespace manualcontrolviewktr_test {
 
 namespace win = platform::win;
 using ktrtest::Fixture;
+
+constexpr int32_t kMillimetreHg = 34;  // the internal pressure unit
 
 // The numbered controls as the grid places them: code, number, column and row.
 struct SPlaced {
@@ -90,7 +93,15 @@ TEST_F(ManualControlViewKTRTest, TheGridPlacesTheNumberedControls) {
   int count = 0;
   for (; rows[count] != nullptr; ++count) EXPECT_EQ(std::string(rows[count]).size(), 78u) << count;
   EXPECT_EQ(39, count);
+  // The unit's current status is drawn at once.
+  source.Update([] {
+    SKTRManualStatus open{};
+    open.ports[1].valveOpen = 1;
+    return open;
+  }());
   CManualControlViewKTR* v = Open(true);
+  EXPECT_EQ(1, v->FindValve(2)->GetFrame());
+  EXPECT_TRUE(v->GetPendingRedraws().empty());
   for (const SPlaced& p : kPlaced) {
     const CMCControl* c = nullptr;
     switch (p.code) {
@@ -190,12 +201,38 @@ TEST_F(ManualControlViewKTRTest, ClicksSendTheCommandsOfTheControlsState) {
   status.ports[2].valveOpen = 1;
   status.servoMode = 1;
   status.servoSetpoint = 760.0f;
+  status.manifoldPressure = 500.0f;
   Update();
+  // Entered in mmHg, the target is sent as typed; the read-outs follow the user's unit.
+  struct SInMillimetresHg {
+    const int32_t saved = GetUnitSelection_GasPressure()->GetSelectedId();
+    SInMillimetresHg() { Select(kMillimetreHg); }
+    ~SInMillimetresHg() { Select(saved); }
+    static void Select(int32_t unit) {
+      GetUnitSelection_GasPressure()->Select(unit);
+      NotifyUnitSelectionChanged();
+    }
+  } inMillimetresHg;
+  EXPECT_EQ(DMC1000Torr(500).FormatValue() + CStr(u" ") + DMC1000Torr(500).GetUnitLabel(),
+            v->FindReadout(2)->GetText());
   s.DoubleClick(v->GetViewWindow(), CentreOf(v->FindValve(3)));
   EXPECT_EQ(std::vector<std::vector<uint8_t>>{Fixture("ktr_scripts.py", "close_valve_2")}, Sent());
   EXPECT_EQ(1, v->FindValve(3)->GetFrame()) << "the picture waits for the next status";
   s.DoubleClick(v->GetViewWindow(), CentreOf(v->FindServo()));
   EXPECT_EQ(std::vector<std::vector<uint8_t>>{Fixture("ktr_scripts.py", "servo_close_760")}, Sent());
+  // Closed, the servo asks for its target.
+  status.servoMode = 0;
+  Update();
+  testsupport::InputScript target;
+  target.Then([&](win::Hwnd d) {
+    s.SetWindowText(s.GetDlgItem(d, CMCCtrlStdServoValve::kTargetId), DMCServoTarget0(500).FormatForField().Text());
+    s.SendMessage(d, win::WM_COMMAND, win::IDOK, 0);
+  });
+  target.Install();
+  s.DoubleClick(v->GetViewWindow(), CentreOf(v->FindServo()));
+  EXPECT_EQ(std::vector<std::vector<uint8_t>>{Fixture("ktr_scripts.py", "servo_target_500")}, Sent());
+  v->FindServo()->OnCommand(NMCCommands::kServoZeroTarget, v);
+  EXPECT_EQ(std::vector<std::vector<uint8_t>>{Fixture("ktr_scripts.py", "servo_alternate")}, Sent());
   v->FindValve(9)->OnCommand(NMCCommands::kValveAlt, v);
   v->FindValve(4)->OnCommand(NMCCommands::kValveOpen, v);
   EXPECT_EQ((std::vector<std::vector<uint8_t>>{Fixture("ktr_scripts.py", "alternate_valve_8"),
