@@ -73,6 +73,7 @@ def run(j):
     j.wait_gone(add)
     title = 'Kestrova 1 (DEMO1) Status'
     j.wait_for(lambda: title in documents(j), 'the window %r among %r' % (title, documents(j)))
+    assert 'Kestrova 1 (DEMO1) Schematic' in documents(j), documents(j)
     # Six idle ports: their first status has come, every button greyed.
     j.wait_for(lambda: len(port_buttons(j)) == 18 and not any(c['enabled'] for c in port_buttons(j)),
                'the eighteen port buttons greyed')
@@ -103,6 +104,7 @@ def run(j):
     j.click(remove, 'OK')
     j.wait_gone(remove)
     j.wait_for(lambda: title not in documents(j), 'the status window gone')
+    assert 'Kestrova 1 (DEMO1) Schematic' not in documents(j), documents(j)
     j.wait_idle()
     s = settings(ini)
     assert not s.has_section('Kestrova 1') or 'Serial' not in s['Kestrova 1'], dict(s['Kestrova 1'])

@@ -148,6 +148,8 @@ void CMCCtrlKTRHeater::Draw(win::DeviceContext& dc) {
     if (GetNumericId() == 1) {
       // Right-aligned clear of the box, which starts left of the control.
       win::Rect label{m_x - kLabelWidth, y, m_x - kBoxLeft - 2, y + kBoxHeight};
+      // Cleared first: the transparent text is drawn again with every change of the heater.
+      dc.FillRect(label, CManualControlViewBase::kBackground);
       dc.DrawText(FormatId(kTextLabelFirst + static_cast<uint32_t>(box), unit).Text(), label,
                   win::DT_RIGHT | win::DT_VCENTER | win::DT_SINGLELINE);
     }
