@@ -64,10 +64,6 @@ std::unique_ptr<CMCCtrlBitmap> Picture(char layoutChar, uint16_t id, uint16_t fr
   return p;
 }
 
-CStr WithUnit(const TFormattedNumeric<double>& number) {
-  return number.FormatValue() + CStr(u" ") + number.GetUnitLabel();
-}
-
 }  // namespace
 
 const char* const* CManualControlViewKTR::Layout() { return kLayout; }
@@ -146,7 +142,7 @@ void CManualControlViewKTR::SetReadout(CMCCtrlBorderText* readout, const CStr& t
 void CManualControlViewKTR::ShowGauge(bool withManifold, double manifold) {
   const bool shown =
       m_serviceMode || (m_vacuumGauge < kGaugeLimit && (!withManifold || manifold < kGaugeManifoldLimit));
-  SetReadout(FindReadout(1), shown ? WithUnit(DPressure4(m_vacuumGauge)) : CStr());
+  SetReadout(FindReadout(1), shown ? DPressure4(m_vacuumGauge).FormatWithUnit() : CStr());
 }
 
 void CManualControlViewKTR::OnPressures(double vacuumGauge, double manifold) {
@@ -155,7 +151,7 @@ void CManualControlViewKTR::OnPressures(double vacuumGauge, double manifold) {
 }
 
 void CManualControlViewKTR::OnManifoldPressure(double manifold) {
-  SetReadout(FindReadout(2), WithUnit(DMC1000Torr(manifold)));
+  SetReadout(FindReadout(2), DMC1000Torr(manifold).FormatWithUnit());
 }
 
 void CManualControlViewKTR::OnServo(const SServo& servo) {
