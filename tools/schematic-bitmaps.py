@@ -124,6 +124,39 @@ def servo(picture, state=None, silhouette=False):
     return c
 
 
+def upright_servo(state=None, silhouette=False):
+    """The degas unit's servo valve in a vertical line: the pipe at x 11-12, the body across it."""
+    c = Canvas(32, 32)
+    c.rect(11, 0, 13, 32)
+    if silhouette:
+        c.rect(4, 8, 20, 24)
+        return c
+    c.frame(4, 8, 20, 24)
+    if state in (1, 2):
+        c.rect(7, 14, 17, 16)
+    if state == 2:
+        c.rect(7, 17, 17, 19)
+    return c
+
+
+def heater(on=False, silhouette=False):
+    """A heating mantle round the sample bulb, fed from the port valve above (x 19-20); the lowest 8 rows
+    stay free for the read-outs drawn over them."""
+    c = Canvas(40, 32)
+    if silhouette:
+        c.vline(0, 6, x=19)
+        c.rect(9, 6, 31, 24)
+        return c
+    c.vline(0, 11, x=19)
+    c.disc(20, 15, 5, ring=True)
+    c.frame(9, 6, 31, 24)
+    if on:
+        for y in (8, 12, 16, 20):
+            c.rect(10, y, 14, y + 1)
+            c.rect(26, y, 30, y + 1)
+    return c
+
+
 def line_end(silhouette=False):
     c = Canvas(32, 32)
     c.vline(0, 8)
@@ -161,7 +194,7 @@ def strips():
     s = {}
     s[1030] = ("pipe-vertical", strip([pipe(16, 8, lambda c: c.vline(0, 8))]))
     s[1031] = ("pipe-slash", strip([pipe(8, 8, lambda c: [c.rect(7 - i, i, 9 - i, i + 1) for i in range(8)])]))
-    s[1032] = ("pipe-crossing", strip([pipe(16, 8, lambda c: (c.hline(0, 4), c.hline(12, 16), c.rect(4, 1, 12, 3)))]))
+    s[1032] = ("pipe-double", strip([pipe(16, 8, lambda c: c.hline(0, 16))]))
     s[1033] = ("pipe-stub", strip([pipe(8, 8, lambda c: c.hline(0, 8))]))
     s[1034] = ("pipe-horizontal", strip([pipe(32, 8, lambda c: c.hline(0, 32))]))
     s[1035] = ("pipe-low", strip([pipe(8, 8, lambda c: c.hline(0, 8, y=6))]))
@@ -178,11 +211,21 @@ def strips():
                                        pipe(16, 8, lambda c: (c.hline(0, 5), c.vline(0, 5)))]))
     s[1022] = ("pipe-bend", strip([pipe(8, 8, lambda c: (c.hline(3, 8), c.vline(3, 8)))]))
     s[1023] = ("pipe-short", strip([pipe(8, 8, lambda c: c.hline(0, 8))]))
+    # The degas unit's pieces: a four-way joint, a branch, the backfill hose, a plug, a joint and a cap.
+    s[1037] = ("pipe-cross", strip([pipe(16, 8, lambda c: (c.hline(0, 16), c.vline(0, 8)))]))
+    s[1050] = ("pipe-branch", strip([pipe(16, 8, lambda c: (c.hline(0, 16), c.rect(5, 1, 7, 3), c.rect(7, 0, 9, 1)))]))
+    s[1052] = ("pipe-hose", strip([pipe(16, 8, lambda c: (c.vline(0, 8), c.rect(1, 1, 7, 2), c.rect(1, 5, 7, 6)))]))
+    s[1054] = ("pipe-plug", strip([pipe(8, 8, lambda c: (c.hline(0, 4), c.rect(4, 1, 6, 7)))]))
+    s[1055] = ("pipe-joint", strip([pipe(8, 8, lambda c: (c.hline(0, 8), c.disc(4, 4, 3)))]))
+    s[1056] = ("pipe-cap", strip([pipe(8, 8, lambda c: (c.rect(2, 0, 4, 8), c.hline(4, 8)))]))
     for bid, name in ((1040, "po-line-end"), (1041, "port-line-end"), (3059, "line-end")):
         s[bid] = (name, strip([line_end(), line_end(silhouette=True)]))
     for bid, vertical in ((1044, True), (1045, False)):
         frames = [valve(vertical, 0), valve(vertical, 1), valve(vertical, silhouette=True)]
         s[bid] = ("valve-vertical" if vertical else "valve-horizontal", strip(frames, two_row=True))
+    s[1072] = ("servo-valve-upright", strip([upright_servo(i) for i in range(3)] + [upright_servo(silhouette=True)],
+                                            two_row=True))
+    s[2028] = ("heater", strip([heater(), heater(on=True), heater(silhouette=True)]))
     s[1047] = ("elevator", strip([elevator(i) for i in range(5)] + [elevator(silhouette=True)], two_row=True))
     for bid, picture in ((1068, 0), (1069, 1), (1070, 2), (1071, 3)):
         frames = [servo(picture, i) for i in range(3)] + [servo(picture, silhouette=True)]

@@ -8,12 +8,12 @@ the struct reader, has status 64 and its log ends with the unit's end of the deg
 open their windows."""
 import journey
 from analysis_window import documents, under
+from degas_unit import UNIT, add_demo_unit
 from sample_file import read_sample
 from subset_file import Reader, check, read_container
 
 METHOD = 'Nitrogen isotherm with desorption, 77 K'
 METHOD_COMBO, SAVE_AS = 1169, 1422
-UNIT = 'Kestrova 1 (DEMO1)'
 START, CLOSE = 500, 503
 ROW_TEXT, ROW_BUTTON = 120, 130
 
@@ -54,18 +54,7 @@ def control(j, frame, cid):
 
 
 def run(j):
-    import subprocess
-    from pathlib import Path
-    top = Path(__file__).resolve().parents[2]
-    subprocess.run([str(top / 'tools' / 'first-settings.sh'), str(j.program.parent), str(j.settings)], env=j.env,
-                   check=True)
-    j.start()
-    j.wait_idle()
-    j.menu('Kestrova', 'Add...')
-    add = j.wait_window('Add Kestrova')
-    j.fill(add, 'DEMO1', id=100)
-    j.click(add, 'OK')
-    j.wait_gone(add)
+    add_demo_unit(j)
     j.wait_for(lambda: UNIT + ' Status' in documents(j), 'the status window')
     j.wait_idle()
 

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Kestrova > Add with the serial number DEMO1 adds a demonstration degas unit: its section in the settings
-file (read by configparser: the serial, an empty address, the count 1), its menu in the Kestrova popup and its
-status window with six idle ports (every button greyed). Kestrova > Remove takes it out again: its section
+file (read by configparser: the serial, an empty address, the count 1), its menu in the Kestrova popup, its
+schematic and its status window with six idle ports (every button greyed). Kestrova > Remove takes it out again: its section
 emptied, the count 0, its menu and window gone."""
 import configparser
 import subprocess
@@ -73,9 +73,12 @@ def run(j):
     j.wait_gone(add)
     title = 'Kestrova 1 (DEMO1) Status'
     j.wait_for(lambda: title in documents(j), 'the window %r among %r' % (title, documents(j)))
+    assert 'Kestrova 1 (DEMO1) Schematic' in documents(j), documents(j)
     # Six idle ports: their first status has come, every button greyed.
     j.wait_for(lambda: len(port_buttons(j)) == 18 and not any(c['enabled'] for c in port_buttons(j)),
                'the eighteen port buttons greyed')
+    # The unit's schematic opens beside it at the start: the status window is brought to the front.
+    j.menu('Kestrova', 'Kestrova 1', 'Show Status')
     j.wait_for(lambda: status_texts_shown(j, title), 'a status text in each of the six rows')
     j.wait_idle()
     j.shot('status-six-idle-ports')
@@ -101,6 +104,7 @@ def run(j):
     j.click(remove, 'OK')
     j.wait_gone(remove)
     j.wait_for(lambda: title not in documents(j), 'the status window gone')
+    assert 'Kestrova 1 (DEMO1) Schematic' not in documents(j), documents(j)
     j.wait_idle()
     s = settings(ini)
     assert not s.has_section('Kestrova 1') or 'Serial' not in s['Kestrova 1'], dict(s['Kestrova 1'])

@@ -11,6 +11,7 @@
 #include "degas/unit/KTRLogItem.h"
 #include "degas/unit/OperKTRSrc.h"
 #include "degas/views/KTRStatusView.h"
+#include "degas/views/ManualControlViewKTR.h"
 #include "degas/wizards/DegasOperations.h"
 #include "foundation/text/Format.h"
 #include "instrument/model/InstLogConfig.h"
@@ -29,6 +30,7 @@ namespace {
 constexpr int kDegasType = 1;
 const SUnitViewDesc kStatusView{2, 1, u"KTRStatusWindow", 2571, 2014, 0};
 const SUnitViewDesc kLogView{4, 0, u"LogWindow", 2230, 2010, 2266};
+const SUnitViewDesc kManualView{1, 1, u"KTRInstrumentWindow", 2569, 2013, 0};
 }  // namespace
 
 CInstrumentSystemQ41::CInstrumentSystemQ41(CInstInitQ41* startup, std::shared_ptr<CInstConfigQ41> config)
@@ -103,6 +105,13 @@ void CInstrumentSystemQ41::SetInstrument(std::shared_ptr<CInstrumentKTR> instrum
     return CreateFactoryView(system.GetInstLog(), &frame, rect.left, rect.top, rect.Width(), rect.Height(), 0);
   };
   CreateViewController(kLogView, {std::move(log), 200, 550, nullptr, 0, nullptr, 0});
+  UnitViewFactory manual = [weakInstrument](CInstrumentSystemBase&, CInstrumentSystemFrame& frame,
+                                            const win::Rect& rect) -> CHVFrameInterface* {
+    const auto held = weakInstrument.lock();
+    return held ? new CManualControlViewKTR(&frame, held->GetManualSource(), held->GetConfig(), nullptr, rect)
+                : nullptr;
+  };
+  CreateViewController(kManualView, {std::move(manual), 30 * line, 97 * unit, nullptr, 0, nullptr, 0});
   m_degas = CreateDegasOperations(*this, m_instrument, m_calibration.get());
   if (m_calibration) m_calibration->Attach(m_instrument);
   m_logMonitor->Start(m_instrument->GetScriptTransport());

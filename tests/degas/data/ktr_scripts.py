@@ -47,6 +47,11 @@ F = {
     "heater_2_on": record(9, struct.pack("<ffii", 150.0, 5.0, 1, 2)),
     "heater_2_off": record(9, struct.pack("<ffii", 150.0, 5.0, 0, 2)),
     "servo_alternate": record(7, struct.pack("<fi", -10.0, 1)),
+    # What the degas unit's schematic sends: M3 closed, F3 set from its dialog, J1 closed at its setpoint and set.
+    "close_valve_2": record(6, valve_list([]) + valve_list([2]) + valve_list([])),
+    "heater_2_on_20_10": record(9, struct.pack("<ffii", 20.0, 10.0, 1, 2)),
+    "servo_close_760": record(7, struct.pack("<fi", 760.0, 0)),
+    "servo_target_500": record(7, struct.pack("<fi", 500.0, 1)),
 }
 for name, data in F.items():
     print(name, data.hex())
