@@ -12,6 +12,7 @@ Usage: ktr_port_files.py states PATH               one line per port state of a 
                                                   and evacuation time
        ktr_port_files.py sample PATH              a sample file's status (attribute 3), then its log texts
        ktr_port_files.py degas-request            request 10 of the model test's degas (hex)
+       ktr_port_files.py evacuate-request         request 11 of the evacuate wizard's test (hex)
 """
 import os
 import struct
@@ -81,6 +82,11 @@ def degas_request():
     return struct.pack("<ii6i", 2, 0, 0, 3, 0, 0, 0, 0) + program * 2 + bytes(len(program) * 4)
 
 
+def evacuate_request():
+    """Ports 2 and 5 (1 and 4) at 12.5 mmHg/s, unrestricted from 7.5 mmHg, to a vacuum of 0.02 mmHg."""
+    return struct.pack("<ii6ifffi", 2, 0, 1, 4, 0, 0, 0, 0, 12.5, 7.5, 0.02, 0)
+
+
 def main(args):
     if args[0] == "states":
         states(args[1])
@@ -92,6 +98,8 @@ def main(args):
         sample(args[1])
     elif args[0] == "degas-request":
         print(degas_request().hex())
+    elif args[0] == "evacuate-request":
+        print(evacuate_request().hex())
 
 
 main(sys.argv[1:])

@@ -25,7 +25,9 @@
 #include "degas/model/DegasSystemQ41.h"
 #include "degas/unit/InstConfigQ41.h"
 #include "degas/unit/OperKTRSrc.h"
+#include "degas/wizards/EvacBackfill.h"
 #include "foundation/messages/UserMessage.h"
+#include "instrument/helpers/DemoUnitsFixture.h"
 #include "instrument/link/CommPhysicalLocal.h"
 #include "instrument/model/InstLog.h"
 #include "instrument/model/InstLogConfig.h"
@@ -354,6 +356,47 @@ TEST(DegasSystemQ41, EvacuateAndBackfillSendOneRequestForTheFreeListedPorts) {
   rig.Code(1, 17);
   rig.Code(1, 0);
   EXPECT_FALSE(rig.config->IsPortBusy(1));
+}
+
+// The main window's commands, as the unit's instrument system receives them.
+struct SCommandSpy : platform::win::WindowHandler {
+  std::vector<platform::win::WParam> commands;
+  platform::win::LResult OnMessage(const platform::win::MessageCall& call) override {
+    if (call.Msg() == platform::win::WM_COMMAND) commands.push_back(call.msg.wParam);
+    return call.Default();
+  }
+};
+
+TEST(DegasSystemQ41, TheEvacuateWizardSendsOneRequestAndOpensTheStatusWindow) {
+  Rig rig;
+  SCommandSpy spy;
+  platform::win::Hmenu bar = platform::win::kNoMenu;
+  const platform::win::Hwnd main = demounits::CreateUnitsMainWindow(&spy, bar);
+  rig.Build();
+  auto type = std::make_shared<CWizTypeEvacBackfillQ41>(rig.model.get(),
+                                                        std::make_shared<CEvacBackfillConfigQ41>(true, rig.config));
+  CWizConfMonWizard wizard(type);
+  NEvacBackfill::CCond& values = type->GetConfig().GetCond();
+  values.evacRate.SetValue(12.5);
+  values.unrestrictedEvac.SetValue(7.5);
+  values.vacuumLevel.SetValue(0.02);
+  type->GetConfig().PortFlag(1) = type->GetConfig().PortFlag(4) = 1;
+  wizard.Begin();
+  EXPECT_FALSE(rig.model->CanStartOperation()) << "greyed while the wizard is open";
+  wizard.OnButton0();
+  Pump();
+  const auto sent = rig.Sent(CComKTROpTypes::kStartEvacuate);
+  ASSERT_EQ(1u, sent.size());
+  EXPECT_EQ(PortFiles({"evacuate-request"}).at(0), Hex(sent[0].data));
+  EXPECT_EQ(CWizConfMonWizard::kIdle, wizard.GetState());
+  EXPECT_TRUE(rig.model->CanStartOperation());
+  EXPECT_EQ(std::vector<platform::win::WParam>{static_cast<platform::win::WParam>(rig.config->GetFirstCommandId() + 2)},
+            spy.commands)
+      << "the unit's status window command";
+  EXPECT_TRUE(rig.config->IsPortBusy(1));
+  EXPECT_TRUE(rig.config->IsPortBusy(4));
+  platform::win::System().DestroyWindow(main);
+  platform::win::System().SetMainWindow(platform::win::kNoWindow);
 }
 
 TEST(DegasSystemQ41, ARestartFindsTheRunningDegasAgainFromTheStateFile) {
