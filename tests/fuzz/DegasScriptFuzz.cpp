@@ -37,9 +37,12 @@ void AddSeeds() {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  AddSeeds();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool seeded = (AddSeeds(), true);
-  (void)seeded;
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   CScrAnlScript script(Library());
   std::istringstream in(bytes);

@@ -9,18 +9,20 @@
 
 #include "degas/model/DegasSamplesData.h"
 #include "FuzzSupport.h"
-#include "persistence/subsetfile/SubsetFile.h"
+#include "SubsetFileFuzzSupport.h"
 
-namespace {
-
-CFileSpec Spec(const std::string& path) { return CFileSpec::CFileSpecFromCStr(CStr::FromUtf8(path)); }
-
-}  // namespace
+// The state file as the model writes it at its first start: six free ports and six default conditions.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  NFuzz::UseFixedClock();
+  if (!NFuzz::WantsSeeds()) return 0;
+  const std::string seed = (NFuzz::TempDir() / "seed.sst").string();
+  { NKTR::CDegasSamplesData data(NFuzz::SpecOf(seed)); }
+  NFuzz::AddSeed("free-ports.sst", NFuzz::ReadFile(seed));
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool fixed = (CSubsetFile::SetClock([] { return int64_t(1'700'000'000); }), true);
-  (void)fixed;
-  const CFileSpec file = Spec(NFuzz::WriteTempFile("unit.sst", data, size));
+  const CFileSpec file = NFuzz::SpecOf(NFuzz::WriteTempFile("unit.sst", data, size));
   std::vector<std::tuple<std::u16string, std::u16string, int32_t>> states;
   {
     NKTR::CDegasSamplesData first(file);
