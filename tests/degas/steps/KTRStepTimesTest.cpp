@@ -2,6 +2,7 @@
 // the minutes of a wait no longer than the unit's 32-bit millisecond count holds.
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -61,6 +62,37 @@ TEST(KTRStepTimes, EveryTwoDecimalTimeToTheNearestMillisecond) {
   EXPECT_EQ(4294966800u, FirstWord(minutes));
   minutes.m_minutes.SetValue(99999.99);
   EXPECT_EQ(0xFFFFFFFFu, FirstWord(minutes));
+}
+
+// Counts of a stored script beyond their range (a damaged or foreign file) compile to the ends of their words.
+TEST(KTRStepTimes, StoredCountsOutOfRangeStopAtTheirWordsEnds) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const struct {
+    double value;
+    uint16_t count;
+    uint32_t interval;
+  } cases[] = {{3.9, 3, 3}, {-5, 0, 0}, {nan, 0, 0}, {1e300, 0xFFFF, 0xFFFFFFFF}, {70000, 0xFFFF, 70000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    CScrKTRRepeatStart repeat;
+    repeat.m_count.SetValue(c.value);
+    CScrScriptKTR fixed(64);
+    CScrDataList data;
+    ASSERT_TRUE(repeat.Emit(fixed, 0, data));
+    uint16_t count = 0;
+    std::memcpy(&count, fixed.GetData() + 8, 2);
+    EXPECT_EQ(c.count, count);
+    repeat.m_mode = 1;
+    repeat.m_interval.SetValue(c.value);
+    repeat.m_maximum.SetValue(c.value);
+    CScrScriptKTR until(64);
+    ASSERT_TRUE(repeat.Emit(until, 0, data));
+    uint32_t interval = 0;
+    std::memcpy(&count, until.GetData() + 8, 2);
+    std::memcpy(&interval, until.GetData() + 8 + 12, 4);
+    EXPECT_EQ(c.count, count);
+    EXPECT_EQ(c.interval, interval);
+  }
 }
 
 class KTRStepTimesEditorTest : public testsupport::MainWindowTest {
