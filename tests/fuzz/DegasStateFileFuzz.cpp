@@ -9,11 +9,13 @@
 
 #include "degas/model/DegasSamplesData.h"
 #include "FuzzSupport.h"
+#include "persistence/files/FileManager.h"
 #include "SubsetFileFuzzSupport.h"
 
 // The state file as the model writes it at its first start: six free ports and six default conditions.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   NFuzz::UseFixedClock();
+  CreateFileManager(u"Aldrane K618");
   if (!NFuzz::WantsSeeds()) return 0;
   const std::string seed = (NFuzz::TempDir() / "seed.sst").string();
   { NKTR::CDegasSamplesData data(NFuzz::SpecOf(seed)); }
