@@ -85,9 +85,10 @@ struct Rig : ktrtest::CKTRFilesRig {
     source->OnUnitStatus(status);
     Pump();
   }
-  // A new sample of status 8 with its file on disk.
-  CFileSpec Sample(const std::string& name) {
+  // A new sample (of status 8 unless told) with its file on disk.
+  CFileSpec Sample(const std::string& name, uint16_t sampleStatus = kSampleNoData) {
     CGasAdsSample sample(Spec(name), kHVIEditing);
+    sample.SetStatus(sampleStatus);
     EXPECT_TRUE(sample.SaveAsFile(CFileSpec()));
     return Spec(name);
   }
@@ -451,7 +452,8 @@ TEST(DegasSystemQ41, ARestartFromAStoredStateFileOfEitherVersion) {
   for (const char* version : {"2", "1"}) {
     SCOPED_TRACE(version);
     Rig rig;
-    const CFileSpec running = rig.Sample("run.SMP"), ended = rig.Sample("end.SMP"), idle = rig.Sample("idle.SMP");
+    const CFileSpec running = rig.Sample("run.SMP", kSampleDegasRunning);
+    const CFileSpec ended = rig.Sample("end.SMP"), idle = rig.Sample("idle.SMP");
     const std::string sst = rig.config->GetSettingsFile().GetFullPath().ToUtf8();
     const std::string runningState = "0|" + running.GetFullPath().ToUtf8() + "|Running";
     PortFiles({"make-states", sst, version, "0||", "0|" + idle.GetFullPath().ToUtf8() + "|Idle",
@@ -460,7 +462,10 @@ TEST(DegasSystemQ41, ARestartFromAStoredStateFileOfEitherVersion) {
     // The unit still degasses port 6 (index 5) and the gone file's port; ports 2 and 3 it has finished.
     rig.status.ports[3].code = 13;
     rig.status.ports[5].code = 13;
-    rig.Restart();
+    CScrLogMonitor monitor(rig.config, nullptr);
+    rig.source = std::make_unique<COperKTRSrc>(rig.status, &rig.op, rig.config);
+    rig.source->SetLogMonitor(&monitor);
+    rig.Build();
 
     const std::string unit = rig.config->GetTitle().ToUtf8();
     EXPECT_TRUE(rig.config->IsPortBusy(5));
@@ -477,11 +482,19 @@ TEST(DegasSystemQ41, ARestartFromAStoredStateFileOfEitherVersion) {
     EXPECT_EQ(std::vector<std::string>(
                   {"0||", "0||", "0||", "0||", "0||", runningState, "conditions 1386 1387 1388 1389 1390 1391"}),
               PortFiles({"states", sst}));
+    // Port 6's sample takes the unit's log texts again, and the unit's end.
+    monitor.AddToSampleLog(5, 1706702400, CStr(u"Unit note"));
+    rig.Code(5, 2);
+    const SSampleOnDisk after = ReadSample(running);
+    EXPECT_EQ(kSampleDegassed, after.status);
+    ASSERT_GE(after.log.size(), 2u);
+    EXPECT_EQ("Unit note", after.log[after.log.size() - 2]);
+    EXPECT_EQ("Degas ended by the unit", after.log.back());
     // Port 6 is counted once: its release ends the last running operation.
     EXPECT_TRUE(IsInstrumentOperationActive());
     rig.Code(5, 0);
     EXPECT_FALSE(IsInstrumentOperationActive());
-    EXPECT_EQ(1, rig.Count(unit + ", port 6: Running: the port is free again."));
+    EXPECT_EQ(1, rig.Count(unit + ", port 6: Running: degassed, the port is free again."));
   }
 }
 
