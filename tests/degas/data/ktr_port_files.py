@@ -13,6 +13,7 @@ Usage: ktr_port_files.py states PATH               one line per port state of a 
        ktr_port_files.py sample PATH              a sample file's status (attribute 3), then its log texts
        ktr_port_files.py degas-request            request 10 of the model test's degas (hex)
        ktr_port_files.py evacuate-request         request 11 of the evacuate wizard's test (hex)
+       ktr_port_files.py valve-set V...           the manual channel's valve-set record of the valves (hex)
 """
 import os
 import struct
@@ -87,6 +88,12 @@ def evacuate_request():
     return struct.pack("<ii6ifffi", 2, 0, 1, 4, 0, 0, 0, 0, 12.5, 7.5, 0.02, 0)
 
 
+def valve_set(valves):
+    """Record 11: opcode, payload length, ten valve numbers (the unused ones 0)."""
+    words = [int(v) for v in valves] + [0] * (10 - len(valves))
+    return struct.pack("<ii", 11, 40) + struct.pack("<10i", *words)
+
+
 def main(args):
     if args[0] == "states":
         states(args[1])
@@ -100,6 +107,8 @@ def main(args):
         print(degas_request().hex())
     elif args[0] == "evacuate-request":
         print(evacuate_request().hex())
+    elif args[0] == "valve-set":
+        print(valve_set(args[1:]).hex())
 
 
 main(sys.argv[1:])

@@ -307,6 +307,7 @@ TEST(DegasSystemQ41, FrontPanelStartsFreePortsAndStopsOnlyDegassingOnes) {
   expected.AddValveSet({0, 1, 6, 8});
   ASSERT_EQ(1u, rig.manUnit.got.size());
   EXPECT_EQ(std::vector<uint8_t>(expected.GetData(), expected.GetData() + expected.GetSize()), rig.manUnit.got[0].data);
+  EXPECT_EQ(PortFiles({"valve-set", "0", "1", "6", "8"}).at(0), Hex(rig.manUnit.got[0].data));
 
   rig.opUnit.got.clear();
   rig.manUnit.got.clear();
@@ -320,6 +321,7 @@ TEST(DegasSystemQ41, FrontPanelStartsFreePortsAndStopsOnlyDegassingOnes) {
   stopSet.AddValveSet({4, 1, 7, 8});
   ASSERT_EQ(1u, rig.manUnit.got.size());
   EXPECT_EQ(std::vector<uint8_t>(stopSet.GetData(), stopSet.GetData() + stopSet.GetSize()), rig.manUnit.got[0].data);
+  EXPECT_EQ(PortFiles({"valve-set", "4", "1", "7", "8"}).at(0), Hex(rig.manUnit.got[0].data));
 }
 
 TEST(DegasSystemQ41, EvacuateAndBackfillSendOneRequestForTheFreeListedPorts) {
