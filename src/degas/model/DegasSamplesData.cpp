@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "degas/wizards/EvacBackfill.h"
 #include "foundation/messages/UserMessage.h"
 #include "foundation/numbers/TypedNumber.h"
 #include "foundation/numbers/UnitSelection.h"
@@ -185,10 +186,14 @@ void CDegasSamplesData::SetDefaults() {
     if (port) port->SetDefaults();
 }
 
-// Version 1 stored an evacuate/backfill record after the ports; it is the last of the record and is left
-// unread.
-void CDegasSamplesData::SerializeMembers(CDataArchive& archive, uint8_t) {
+// Version 1 stored an evacuate/backfill record after the ports: it is read and dropped (bytes left unread
+// would refuse the whole record, and with it the ports still degassing).
+void CDegasSamplesData::SerializeMembers(CDataArchive& archive, uint8_t version) {
   for (auto& port : m_ports) archive.Transfer(*port);
+  if (archive.IsLoadingAndGood() && version == 1) {
+    NEvacBackfill::CCond dropped;
+    archive.Transfer(dropped);
+  }
 }
 
 std::shared_ptr<CSampleBase> CDegasSamplesData::GetPortSample(int port) const {

@@ -39,6 +39,10 @@ inline constexpr int kMantles = 6;
 // Times in whole milliseconds, to the nearest, at most the largest unsigned 32-bit count.
 uint32_t MinutesToMs(double minutes);
 uint32_t SecondsToMs(double seconds);
+// A stored number as an unsigned count, truncated towards zero: below 1 (or not a number) 0, above the
+// type's largest value that value.
+uint32_t TruncatedWord(double value);
+uint16_t TruncatedShort(double value);
 // Mantle number 1-6 as the unit's index 0-5.
 uint32_t MantleIndex(double mantle);
 // Text of the sensor flag: the first or the second pressure reading.

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -20,10 +21,18 @@ uint32_t ToMs(double value, double factor) {
 uint32_t MinutesToMs(double minutes) { return ToMs(minutes, 60000.0); }
 uint32_t SecondsToMs(double seconds) { return ToMs(seconds, 1000.0); }
 
-uint32_t MantleIndex(double mantle) {
-  const double index = std::trunc(mantle) - 1;
-  return index < 0 ? 0 : static_cast<uint32_t>(index);
+uint32_t TruncatedWord(double value) {
+  if (!(value >= 1)) return 0;
+  constexpr double kMax = std::numeric_limits<uint32_t>::max();
+  return value >= kMax ? std::numeric_limits<uint32_t>::max() : static_cast<uint32_t>(value);
 }
+
+uint16_t TruncatedShort(double value) {
+  constexpr uint32_t kMax = std::numeric_limits<uint16_t>::max();
+  return static_cast<uint16_t>(std::min(TruncatedWord(value), kMax));
+}
+
+uint32_t MantleIndex(double mantle) { return TruncatedWord(std::trunc(mantle) - 1); }
 
 CStr SensorText(int16_t sensor) { return CStr::CStrFromId(sensor != 0 ? 8595 : 8594); }
 

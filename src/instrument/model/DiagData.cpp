@@ -190,8 +190,9 @@ void CServiceDueDiag::Reset() {
 void CServiceDueDiag::Recompute() {
   m_hourly.Start(kHourMs);
   const double elapsedDays = static_cast<double>(CDateTime().ToTime64() - m_resetTime) * kSecondsToDays;
-  // To the nearest day, also when overdue (400 days into a 365-day cycle are 35 days overdue).
-  const int remaining = static_cast<int>(std::floor(m_cycle - elapsedDays + 0.5));
+  // The days left plus a half, truncated towards zero: 366 days into a 365-day cycle leave 0, 367 are 1 day
+  // overdue, 400 are 34.
+  const int remaining = static_cast<int>(std::trunc(m_cycle - elapsedDays + 0.5));
   if (!m_computed || remaining != m_remaining) {
     m_remaining = remaining;
     m_computed = true;

@@ -5,12 +5,14 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "common/FakeLogUI.h"
+#include "common/RunProgram.h"
 #include "common/TempFolder.h"
 #include "common/TestDefaults.h"
 #include "degas/helpers/KTRFilesRig.h"
@@ -23,8 +25,12 @@
 #include "degas/model/DegasSystemQ41.h"
 #include "degas/unit/InstConfigQ41.h"
 #include "degas/unit/OperKTRSrc.h"
+#include "degas/wizards/EvacBackfill.h"
 #include "foundation/messages/UserMessage.h"
+#include "instrument/helpers/DemoUnitsFixture.h"
 #include "instrument/link/CommPhysicalLocal.h"
+#include "instrument/model/InstLog.h"
+#include "instrument/model/InstLogConfig.h"
 #include "instrument/units/InstrumentOperation.h"
 #include "persistence/files/FileManager.h"
 #include "persistence/files/HVIHub.h"
@@ -33,6 +39,7 @@
 #include "sample/document/GasAdsSample.h"
 #include "sample/log/SampleLog.h"
 #include "sample/SampleDocument.h"
+#include "security/instlog/InstLogFile.h"
 
 namespace degassystem_test {
 
@@ -49,6 +56,7 @@ struct Rig : ktrtest::CKTRFilesRig {
   std::unique_ptr<COperKTRSrc> source;
   std::unique_ptr<CManualKTRSrc> manual;
   std::unique_ptr<CDegasSystemQ41> model;
+  std::shared_ptr<CInstLog> log;
   SKTRStatus status{};
 
   Rig() : CKTRFilesRig("degassystem") {
@@ -61,8 +69,8 @@ struct Rig : ktrtest::CKTRFilesRig {
     FreeInstrumentOperationCount();
   }
   void Build() {
-    model = std::make_unique<CDegasSystemQ41>(CDegasSystemQ41::SUnitParts{config, &op, source.get(), manual.get()},
-                                              nullptr);
+    model =
+        std::make_unique<CDegasSystemQ41>(CDegasSystemQ41::SUnitParts{config, &op, source.get(), manual.get()}, log);
     Pump();
   }
   // A restart: the model gone without its ports released, a new one over the unit's status.
@@ -77,9 +85,10 @@ struct Rig : ktrtest::CKTRFilesRig {
     source->OnUnitStatus(status);
     Pump();
   }
-  // A new sample of status 8 with its file on disk.
-  CFileSpec Sample(const std::string& name) {
+  // A new sample (of status 8 unless told) with its file on disk.
+  CFileSpec Sample(const std::string& name, uint16_t sampleStatus = kSampleNoData) {
     CGasAdsSample sample(Spec(name), kHVIEditing);
+    sample.SetStatus(sampleStatus);
     EXPECT_TRUE(sample.SaveAsFile(CFileSpec()));
     return Spec(name);
   }
@@ -91,16 +100,48 @@ struct Rig : ktrtest::CKTRFilesRig {
   }
 };
 
-// Status and log of a sample file as read again from disk.
+// The lines the reader of the port files prints.
+std::vector<std::string> PortFiles(const std::vector<std::string>& args) {
+  std::vector<std::string> command{testsupport::kSystemPython, ALDRANE_TEST_DATA_DIR "/ktr_port_files.py"};
+  command.insert(command.end(), args.begin(), args.end());
+  const auto result = testsupport::RunProgram(command);
+  EXPECT_EQ(0, result.exitCode) << result.output;
+  std::vector<std::string> lines;
+  std::istringstream in(result.output);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// Status and log of a sample file as the struct reader reads it from disk.
 struct SSampleOnDisk {
   uint16_t status = 0;
   std::vector<std::string> log;
 };
 SSampleOnDisk ReadSample(const CFileSpec& file) {
-  CGasAdsSample sample(file, kHVIReading);
-  SSampleOnDisk out{sample.GetStatus(), {}};
-  if (const auto& log = sample.GetSampleLog())
-    for (const auto& entry : log->GetEntries()) out.log.push_back(entry.GetText().ToUtf8());
+  const std::vector<std::string> lines = PortFiles({"sample", file.GetFullPath().ToUtf8()});
+  SSampleOnDisk out;
+  if (lines.empty() || lines[0].rfind("status ", 0) != 0) return out;
+  out.status = static_cast<uint16_t>(std::stoi(lines[0].substr(7)));
+  out.log.assign(lines.begin() + 1, lines.end());
+  return out;
+}
+
+// The unit's instrument log as its file's reader prints it.
+std::string InstLogTexts(const CInstLog& log) {
+  const auto* file = dynamic_cast<const CInstLogFile*>(log.GetStore());
+  if (!file) return {};
+  return testsupport::RunProgram({testsupport::kSystemPython,
+                                  ALDRANE_SOURCE_DIR "/tests/instrument/data/instlog_read.py",
+                                  file->GetFile().GetFullPath().ToUtf8()})
+      .output;
+}
+
+std::string Hex(const std::vector<uint8_t>& bytes) {
+  std::string out;
+  for (uint8_t b : bytes) {
+    out += "0123456789abcdef"[b >> 4];
+    out += "0123456789abcdef"[b & 15];
+  }
   return out;
 }
 
@@ -118,6 +159,12 @@ TEST(DegasSystemQ41, OneDegasRequestForTheFreePortsOfTheConditions) {
   cond.evacRampRate.SetValue(15);
   cond.evacTargetTemp.SetValue(90.7);
   cond.evacTime.SetValue(30.9);
+  cond.evacRate.SetValue(2.5);
+  cond.unrestrictedEvacFrom.SetValue(7.5);
+  cond.vacuumSetPoint.SetValue(0.03);
+  cond.holdPressure.SetValue(100.6);
+  cond.backfill = 1;
+  cond.backfillType = 1;
   CDegasTable& table = cond.GetDegasTable();
   while (table.GetCount() < CDegasTable::kMaxSteps) ASSERT_TRUE(table.InsertEntry(CDegasTableEntry(), 0));
   for (uint16_t i = 0; i < table.GetCount(); ++i) {
@@ -133,6 +180,8 @@ TEST(DegasSystemQ41, OneDegasRequestForTheFreePortsOfTheConditions) {
 
   const auto sent = rig.Sent(CComKTROpTypes::kStartDegas);
   ASSERT_EQ(1u, sent.size());
+  // The whole request against the record packed from the protocol's table and the model's field sources.
+  EXPECT_EQ(PortFiles({"degas-request"}).at(0), Hex(sent[0].data));
   const SKTRDegasProgram program = ProgramOf(sent[0]);
   EXPECT_EQ(2, program.count) << "the busy port is left out silently";
   EXPECT_EQ(0, program.ports[0]);
@@ -171,15 +220,27 @@ TEST(DegasSystemQ41, TheUnitsCodesEndAndReleaseAPort) {
     std::vector<int32_t> codes;
     uint16_t status;
     const char* lastLog;
+    const char* instLog;  // the unit's log entry of the end, none without one
     const char* popup;
   } cases[] = {
-      {"code 2 then 0", {13, 2, 0}, kSampleDegassed, "Degas ended by the unit", "degassed, the port is free again"},
-      {"code 1 then 0", {13, 1, 0}, kSampleDegassed, "Degas finished by the unit", ": the port is free again"},
-      {"code 0 alone", {13, 0}, kSampleDegasRunning, "Degas started on Kestrova", ": the port is free again"},
+      {"code 2 then 0",
+       {13, 2, 0},
+       kSampleDegassed,
+       "Degas ended by the unit",
+       "Degas ended on",
+       ": degassed, the port is free again."},
+      {"code 1 then 0",
+       {13, 1, 0},
+       kSampleDegassed,
+       "Degas finished by the unit",
+       "Degas finished on",
+       ": the port is free again."},
+      {"code 0 alone", {13, 0}, kSampleDegasRunning, "Degas started on Kestrova", nullptr, ": the port is free again."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Rig rig;
+    rig.log = CreateInstrumentLog(rig.config);
     rig.Build();
     const CFileSpec file = rig.Sample("s.SMP");
     {
@@ -188,6 +249,7 @@ TEST(DegasSystemQ41, TheUnitsCodesEndAndReleaseAPort) {
       ASSERT_NE(nullptr, sample);
       CDegasSystemInterfaceQ41::PortConditions given{};
       given[2] = sample->GetDegasConditions();
+      given[4] = rig.model->GetQuickStartConditions(4);
       rig.model->StartDegasOnPorts(given, false);
     }
     EXPECT_EQ(kSampleDegasRunning, ReadSample(file).status);
@@ -197,10 +259,27 @@ TEST(DegasSystemQ41, TheUnitsCodesEndAndReleaseAPort) {
     ASSERT_FALSE(after.log.empty());
     EXPECT_NE(std::string::npos, after.log.back().find(c.lastLog)) << after.log.back();
     const bool ended = c.codes[1] != 0;
-    EXPECT_EQ(ended ? 1u : 0u, rig.Sent(CComKTROpTypes::kClearPort).size());
-    EXPECT_TRUE(rig.Told(c.popup));
+    const auto clears = rig.Sent(CComKTROpTypes::kClearPort);
+    ASSERT_EQ(ended ? 1u : 0u, clears.size());
+    if (ended) {
+      EXPECT_EQ(std::vector<uint8_t>({2, 0, 0, 0}), clears[0].data);
+    }
+    const std::string unit = rig.config->GetTitle().ToUtf8();
+    const std::string instLog = InstLogTexts(*rig.log);
+    EXPECT_NE(std::string::npos, instLog.find("Degas started on " + unit + ", port 3")) << instLog;
+    if (c.instLog) {
+      EXPECT_NE(std::string::npos, instLog.find(std::string(c.instLog) + " " + unit + ", port 3")) << instLog;
+    } else {
+      EXPECT_EQ(std::string::npos, instLog.find("Degas ended on")) << instLog;
+      EXPECT_EQ(std::string::npos, instLog.find("Degas finished on")) << instLog;
+    }
+    EXPECT_EQ(1, rig.Count(unit + ", port 3: " + file.GetFullPath().ToUtf8() + c.popup));
     EXPECT_TRUE(rig.model->GetSamplesData()->GetPortState(2).IsFree());
     EXPECT_FALSE(rig.config->IsPortBusy(2));
+    // One running operation less: port 5's degas still counts, and its end is the last.
+    EXPECT_TRUE(IsInstrumentOperationActive());
+    rig.Code(4, 13);
+    rig.Code(4, 0);
     EXPECT_FALSE(IsInstrumentOperationActive());
   }
 }
@@ -228,6 +307,7 @@ TEST(DegasSystemQ41, FrontPanelStartsFreePortsAndStopsOnlyDegassingOnes) {
   expected.AddValveSet({0, 1, 6, 8});
   ASSERT_EQ(1u, rig.manUnit.got.size());
   EXPECT_EQ(std::vector<uint8_t>(expected.GetData(), expected.GetData() + expected.GetSize()), rig.manUnit.got[0].data);
+  EXPECT_EQ(PortFiles({"valve-set", "0", "1", "6", "8"}).at(0), Hex(rig.manUnit.got[0].data));
 
   rig.opUnit.got.clear();
   rig.manUnit.got.clear();
@@ -241,6 +321,7 @@ TEST(DegasSystemQ41, FrontPanelStartsFreePortsAndStopsOnlyDegassingOnes) {
   stopSet.AddValveSet({4, 1, 7, 8});
   ASSERT_EQ(1u, rig.manUnit.got.size());
   EXPECT_EQ(std::vector<uint8_t>(stopSet.GetData(), stopSet.GetData() + stopSet.GetSize()), rig.manUnit.got[0].data);
+  EXPECT_EQ(PortFiles({"valve-set", "4", "1", "7", "8"}).at(0), Hex(rig.manUnit.got[0].data));
 }
 
 TEST(DegasSystemQ41, EvacuateAndBackfillSendOneRequestForTheFreeListedPorts) {
@@ -278,6 +359,47 @@ TEST(DegasSystemQ41, EvacuateAndBackfillSendOneRequestForTheFreeListedPorts) {
   rig.Code(1, 17);
   rig.Code(1, 0);
   EXPECT_FALSE(rig.config->IsPortBusy(1));
+}
+
+// The main window's commands, as the unit's instrument system receives them.
+struct SCommandSpy : platform::win::WindowHandler {
+  std::vector<platform::win::WParam> commands;
+  platform::win::LResult OnMessage(const platform::win::MessageCall& call) override {
+    if (call.Msg() == platform::win::WM_COMMAND) commands.push_back(call.msg.wParam);
+    return call.Default();
+  }
+};
+
+TEST(DegasSystemQ41, TheEvacuateWizardSendsOneRequestAndOpensTheStatusWindow) {
+  Rig rig;
+  SCommandSpy spy;
+  platform::win::Hmenu bar = platform::win::kNoMenu;
+  const platform::win::Hwnd main = demounits::CreateUnitsMainWindow(&spy, bar);
+  rig.Build();
+  auto type = std::make_shared<CWizTypeEvacBackfillQ41>(rig.model.get(),
+                                                        std::make_shared<CEvacBackfillConfigQ41>(true, rig.config));
+  CWizConfMonWizard wizard(type);
+  NEvacBackfill::CCond& values = type->GetConfig().GetCond();
+  values.evacRate.SetValue(12.5);
+  values.unrestrictedEvac.SetValue(7.5);
+  values.vacuumLevel.SetValue(0.02);
+  type->GetConfig().PortFlag(1) = type->GetConfig().PortFlag(4) = 1;
+  wizard.Begin();
+  EXPECT_FALSE(rig.model->CanStartOperation()) << "greyed while the wizard is open";
+  wizard.OnButton0();
+  Pump();
+  const auto sent = rig.Sent(CComKTROpTypes::kStartEvacuate);
+  ASSERT_EQ(1u, sent.size());
+  EXPECT_EQ(PortFiles({"evacuate-request"}).at(0), Hex(sent[0].data));
+  EXPECT_EQ(CWizConfMonWizard::kIdle, wizard.GetState());
+  EXPECT_TRUE(rig.model->CanStartOperation());
+  EXPECT_EQ(std::vector<platform::win::WParam>{static_cast<platform::win::WParam>(rig.config->GetFirstCommandId() + 2)},
+            spy.commands)
+      << "the unit's status window command";
+  EXPECT_TRUE(rig.config->IsPortBusy(1));
+  EXPECT_TRUE(rig.config->IsPortBusy(4));
+  platform::win::System().DestroyWindow(main);
+  platform::win::System().SetMainWindow(platform::win::kNoWindow);
 }
 
 TEST(DegasSystemQ41, ARestartFindsTheRunningDegasAgainFromTheStateFile) {
@@ -326,6 +448,74 @@ TEST(DegasSystemQ41, ARestartFindsTheRunningDegasAgainFromTheStateFile) {
       EXPECT_FALSE(rig.config->IsPortBusy(5));
     }
   }
+}
+
+TEST(DegasSystemQ41, ARestartFromAStoredStateFileOfEitherVersion) {
+  for (const char* version : {"2", "1"}) {
+    SCOPED_TRACE(version);
+    Rig rig;
+    const CFileSpec running = rig.Sample("run.SMP", kSampleDegasRunning);
+    const CFileSpec ended = rig.Sample("end.SMP"), idle = rig.Sample("idle.SMP");
+    const std::string sst = rig.config->GetSettingsFile().GetFullPath().ToUtf8();
+    const std::string runningState = "0|" + running.GetFullPath().ToUtf8() + "|Running";
+    PortFiles({"make-states", sst, version, "0||", "0|" + idle.GetFullPath().ToUtf8() + "|Idle",
+               "1|" + ended.GetFullPath().ToUtf8() + "|Ended",
+               "0|" + rig.Spec("gone.SMP").GetFullPath().ToUtf8() + "|Gone", "0||", runningState});
+    // The unit still degasses port 6 (index 5) and the gone file's port; ports 2 and 3 it has finished.
+    rig.status.ports[3].code = 13;
+    rig.status.ports[5].code = 13;
+    CScrLogMonitor monitor(rig.config, nullptr);
+    rig.source = std::make_unique<COperKTRSrc>(rig.status, &rig.op, rig.config);
+    rig.source->SetLogMonitor(&monitor);
+    rig.Build();
+
+    const std::string unit = rig.config->GetTitle().ToUtf8();
+    EXPECT_TRUE(rig.config->IsPortBusy(5));
+    ASSERT_NE(nullptr, rig.model->GetSamplesData()->GetPortSample(5));
+    EXPECT_EQ("Running", rig.model->GetSamplesData()->GetPortState(5).GetTitle().ToUtf8());
+    EXPECT_EQ(1, rig.Count(unit + ", port 2: Idle: the port is free again."));
+    EXPECT_EQ(1, rig.Count(unit + ", port 3: Ended: degassed, the port is free again."));
+    EXPECT_EQ(0, rig.Count(unit + ", port 4:")) << "a file gone frees its port silently";
+    for (int port : {0, 1, 2, 3, 4}) {
+      EXPECT_TRUE(rig.model->GetSamplesData()->GetPortState(port).IsFree()) << port;
+      EXPECT_FALSE(rig.config->IsPortBusy(port)) << port;
+    }
+    // Written back as version 2 with the six conditions beside it.
+    EXPECT_EQ(std::vector<std::string>(
+                  {"0||", "0||", "0||", "0||", "0||", runningState, "conditions 1386 1387 1388 1389 1390 1391"}),
+              PortFiles({"states", sst}));
+    // Port 6's sample takes the unit's log texts again, and the unit's end.
+    monitor.AddToSampleLog(5, 1706702400, CStr(u"Unit note"));
+    rig.Code(5, 2);
+    const SSampleOnDisk after = ReadSample(running);
+    EXPECT_EQ(kSampleDegassed, after.status);
+    ASSERT_GE(after.log.size(), 2u);
+    EXPECT_EQ("Unit note", after.log[after.log.size() - 2]);
+    EXPECT_EQ("Degas ended by the unit", after.log.back());
+    // Port 6 is counted once: its release ends the last running operation.
+    EXPECT_TRUE(IsInstrumentOperationActive());
+    rig.Code(5, 0);
+    EXPECT_FALSE(IsInstrumentOperationActive());
+    EXPECT_EQ(1, rig.Count(unit + ", port 6: Running: degassed, the port is free again."));
+  }
+}
+
+TEST(DegasSystemQ41, TheQuickStartFileHoldsTheSixConditions) {
+  Rig rig;
+  const CFileSpec cfg = rig.config->GetConfigurationFile();
+  {
+    NKTR::CQuickStartData data(cfg);
+    data.GetConditions(2)->description = CStr(u"Port three");
+    data.GetConditions(2)->evacTime.SetValue(45);
+    ASSERT_TRUE(data.Save());
+  }
+  const std::vector<std::string> read = PortFiles({"quick", cfg.GetFullPath().ToUtf8()});
+  ASSERT_EQ(7u, read.size());
+  EXPECT_EQ("quick 1 1", read[0]) << "a record of version 1 without members";
+  EXPECT_EQ("2 Port three 45.0", read[3]);
+  NKTR::CQuickStartData again(cfg);
+  EXPECT_EQ("Port three", again.GetConditions(2)->description.ToUtf8());
+  EXPECT_DOUBLE_EQ(45, again.GetConditions(2)->evacTime.GetValue());
 }
 
 }  // namespace degassystem_test

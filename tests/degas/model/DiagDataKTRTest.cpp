@@ -2,9 +2,11 @@
 // and graded against that limit, and the service interval read from the unit's settings.
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include <gtest/gtest.h>
 
+#include "common/RunProgram.h"
 #include "common/TempFolder.h"
 #include "common/TestDefaults.h"
 #include "degas/helpers/KTRFilesRig.h"
@@ -20,7 +22,12 @@ struct Rig : ktrtest::CKTRFilesRig {
 };
 
 TEST(DiagDataKTR, TheUnitValueIsTheOutgasRateGradedAgainstTheUnitsLimit) {
-  // float32((1/6000 * 50/300) * 273.1499938964844 / 760), worked out by hand.
+  // The gas quantity of 50 cm3 at 1/6000 mmHg and 300 K (Z = 1) in cm3 STP, in single precision, by python.
+  const auto limit = testsupport::RunProgram({testsupport::kSystemPython, "-c",
+                                              "import struct\nv = (1 / 6000 * 50 / 300) * 273.1499938964844 / 760\n"
+                                              "print(repr(struct.unpack('<f', struct.pack('<f', v))[0]))"});
+  ASSERT_EQ(0, limit.exitCode);
+  EXPECT_EQ(std::stod(limit.output), static_cast<double>(CDiagDataKTR::GetOutgasLimit()));
   EXPECT_NEAR(9.98355244519189e-06, CDiagDataKTR::GetOutgasLimit(), 1e-12);
   Rig rig;
   COperKTRSrc source(SKTRStatus{}, nullptr, rig.config);

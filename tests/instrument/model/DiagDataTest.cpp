@@ -114,14 +114,18 @@ TEST_F(DiagDataTest, ServiceCycleAndDaysRemaining) {
   const std::string program =
       "import datetime\nnow=datetime.datetime.fromtimestamp(" + std::to_string(kNow) +
       ", datetime.timezone.utc)\n"
-      "print(int((now-datetime.timedelta(days=30)).timestamp()), int((now-datetime.timedelta(days=400)).timestamp()))";
+      "print(*[int((now-datetime.timedelta(days=d)).timestamp()) for d in (30, 366, 367, 400)])";
   const auto times = Numbers(testsupport::RunProgram({testsupport::kSystemPython, "-c", program}).output);
-  ASSERT_EQ(times.size(), 2u);
+  ASSERT_EQ(times.size(), 4u);
+  // The days left plus a half, truncated towards zero: a day past the cycle is not yet overdue.
   const struct {
     double reset;
     int remaining;
     const char16_t* title;
-  } cases[] = {{times[0], 335, u"Days until pump service"}, {times[1], -35, u"Pump service overdue by 35 days"}};
+  } cases[] = {{times[0], 335, u"Days until pump service"},
+               {times[1], 0, u"Days until pump service"},
+               {times[2], -1, u"Pump service overdue by 1 days"},
+               {times[3], -34, u"Pump service overdue by 34 days"}};
   for (const auto& c : cases) {
     Settings("PumpServiceResetTime=" + std::to_string(static_cast<int64_t>(c.reset)) + "\n");
     CDiagDataK618 data(m_unit, nullptr);
