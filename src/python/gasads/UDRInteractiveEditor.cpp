@@ -58,7 +58,8 @@ CUDRInteractiveEditor::CUDRInteractiveEditor(CUDRType& type, CIsothermReportType
     ResetGraphSlot(kSecondGraphSlot, true);
   else
     ShowMessage(kSecondGraphSlot, kNoGraphText);
-  BuildRangeGraph(true);
+  // Each run is a job of the worker: only the dropped range runs the script again.
+  BuildRangeGraph(false);
   AttachFields();
   m_open = true;
   RefreshGraph();

@@ -168,6 +168,8 @@ TEST_F(UDRInteractiveTest, ARangeDragRerunsTheShownPartAloneAndTheCloseLetsARepo
     const int column = absolute ? kAbsoluteColumn : kRelativeColumn;
     const double low = set->GetMainPoints()[2].GetValue(column), high = set->GetMainPoints()[5].GetValue(column);
     const int before = python.jobs;
+    editor->OnRangeAndSelectionChanged(0, 0, low, low, editor->GetPointSelection());
+    EXPECT_EQ(python.jobs, before) << "a move runs nothing";
     editor->OnRangeAndSelectionChanged(0, 1, high, low, editor->GetPointSelection());
     EXPECT_EQ(python.jobs, before + 1);
     const std::string table = Text(editor->GetTablePageWindow(1));
