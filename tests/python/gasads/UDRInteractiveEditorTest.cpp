@@ -3,6 +3,7 @@
 // panes the part's results fill, a range drag that reruns the shown part alone, and the close after which a
 // report runs every part again.
 #include <memory>
+#include <regex>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -173,8 +174,7 @@ TEST_F(UDRInteractiveTest, ARangeDragRerunsTheShownPartAloneAndTheCloseLetsARepo
     editor->OnRangeAndSelectionChanged(0, 1, high, low, editor->GetPointSelection());
     EXPECT_EQ(python.jobs, before + 1);
     const std::string table = Text(editor->GetTablePageWindow(1));
-    EXPECT_NE(table.find("4"), std::string::npos) << table;
-    EXPECT_EQ(table.find("10"), std::string::npos) << table;
+    EXPECT_TRUE(std::regex_search(table, std::regex(R"(count\s+4\b)"))) << table;
     const CPressureRange& stored = Type().GetConfig(3)->pressureRange;
     EXPECT_EQ(stored.IsRelative(), !absolute);
     EXPECT_TRUE(stored.Contains(low) && stored.Contains(high) && !stored.Contains(low * 0.9));
