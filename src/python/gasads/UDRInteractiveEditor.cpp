@@ -30,7 +30,8 @@ constexpr int32_t kMessageRight = 450;
 CUDRInteractiveEditor::CUDRInteractiveEditor(CUDRType& type, CIsothermReportType* isotherm,
                                              std::shared_ptr<GADList> dataSets, int part, CContainer* container)
     : CHVEditor(kTemplateId, container, &type, type.GetFileName()),
-      CInteractiveReport(&type, isotherm, std::move(dataSets), container, this),
+      // The part is the argument of the report's options dialog.
+      CInteractiveReport(&type, isotherm, std::move(dataSets), container, this, part),
       m_type(type),
       m_part(part) {
   if (part >= 0 && part < kUDRPartCount) {
