@@ -14,19 +14,18 @@ import numpy
 
 import journey  # puts lib/ on the path
 import dft_reference
+import import_table
 import report_choice
 import sample_file
+from import_table import TABLE_TYPES, dropped
 from isotherm_points import MCM41, adsorption_points
 from report_choice import choose_samples, select_type, select_type_below
 
-TYPES = 1136
 MODEL = 114
 ADSORPTIVE = 10007
 SAVE = 1422
 BJH_PARTS = 11007
 N2_AREA_PER_QM = 0.162e-18 * 6.02214076e23 / 22414.0  # m2 per cm3 STP of a monolayer of N2
-TABLE_TYPES = ['Isotherm Text Tables, Relative or Absolute Pressure (*.TXT)',
-               'Isotherm Text Tables, Relative or Absolute Pressure, Comma-Separated (*.CSV)']
 MODEL_NAME = 'N2 77 K Carbon Slit (pyGAPS kernel)'
 KERNEL = journey.TOP / 'resources' / 'kernels' / 'DFT-N2-77K-carbon-slit.csv'
 
@@ -48,66 +47,10 @@ def comma_table():
     return '\n'.join(lines) + '\n'
 
 
-def dropped(j):
-    return [w for w in j.windows() if w.cls == 'ComboLBox']
-
-
-def type_texts(j, dialog):
-    """The file types of the import dialog, read while stepping down its opened type box from the first."""
-    j.click(dialog, id=TYPES)
-    j.key(*(['Up'] * 10), window=dialog)
-    j.wait_idle('the first file type')
-    texts = [j.refresh(dialog).control(id=TYPES)['text']]
-    for _ in range(10):
-        j.key('Down', window=dialog)
-        j.wait_idle('the next file type')
-        text = j.refresh(dialog).control(id=TYPES)['text']
-        if text == texts[-1]:
-            break
-        texts.append(text)
-    j.key('Return', window=dialog)
-    j.wait_for(lambda: not dropped(j), 'the file types closed')
-    return texts
-
-
-def choose_type(j, dialog, index):
-    """Takes the type of that place in the import dialog's type box."""
-    j.click(dialog, id=TYPES)
-    j.key(*(['Up'] * 10 + ['Down'] * index + ['Return']), window=dialog)
-    j.wait_for(lambda: not dropped(j), 'the file types closed')
-    return j.refresh(dialog).control(id=TYPES)['text']
-
-
-def close_import_log(j):
-    """The import's pop-up log ("... was imported to ..."): read, then closed."""
-    log = j.wait_for(lambda: next((w for w in j.windows() if w.cls == '#32770' and w.control('OK') and
-                                   any('imported' in c['text'] for c in w.controls)), None), 'the import log')
-    text = ' '.join(c['text'] for c in log.controls)
-    j.click(log, 'OK')
-    j.wait_gone(log)
-    return text
-
-
-def import_file(j, source, check_types=False):
-    """File > Import Data Files... of the table, with its type chosen in the dialog."""
-    target = j.files / (source.stem + '.SMP')
-    j.menu('File', 'Import Data Files...')
-    dialog = j.wait_window(has='File name:')
-    if check_types:
-        texts = type_texts(j, dialog)
-        assert texts[:2] == TABLE_TYPES, 'the import lists %r' % texts
-        assert any('*.KVX' in t for t in texts) and any('*.HIsh' in t for t in texts), texts
-        assert texts[-1].startswith('All Files'), texts
-    shown = choose_type(j, dialog, 1 if source.suffix.upper() == '.CSV' else 0)
-    assert shown == TABLE_TYPES[1 if source.suffix.upper() == '.CSV' else 0], shown
-    j.shot(source.name + '-type')
-    j.choose_file(source, dialog)
-    j.wait_gone(dialog)
-    j.wait_file(target)
-    log = close_import_log(j)
-    assert source.name in log and target.name in log, log
-    j.shot(source.name + '-imported')
-    return target
+def check_table_types(texts):
+    assert texts[:2] == TABLE_TYPES, 'the import lists %r' % texts
+    assert any('*.KVX' in t for t in texts) and any('*.HIsh' in t for t in texts), texts
+    assert texts[-1].startswith('All Files'), texts
 
 
 def check_points(target):
@@ -253,7 +196,7 @@ def run(j):
     for name, text in (('MCM41-point.TXT', point_table()), ('MCM41-comma.CSV', comma_table())):
         source = j.files / name
         source.write_text(text)
-        target = import_file(j, source, check_types=not samples)
+        target = import_table.import_file(j, source, None if samples else check_table_types)
         samples.append((target, check_points(target)))
 
     for target, s in samples:

@@ -4,6 +4,7 @@ saved; read back, line 1 and the description attribute hold the new text and eve
 byte-identical to what was written, the isotherm report's options (table only) among them."""
 import journey
 import sample_file
+import sample_records
 
 NEW_TEXT = 'Edited by a journey'
 
@@ -37,7 +38,7 @@ def run(j):
     assert changed == ['attributes', 'info'], 'records that changed: %s' % changed
     # The program adds the records of its report types, which the written sample leaves to their defaults.
     added = sorted(set(after['raw']) - set(before['raw']))
-    assert all(name.startswith('subset_3') for name in added), added
+    assert all(sample_records.is_report_type_record(name) for name in added), added
     assert after['isotherm_options']['parts']['table'] == 1 and after['isotherm_options']['parts']['linear'] == 0
     info_before, info_after = dict(before['info']), dict(after['info'])
     info_before['lines'] = info_after['lines'] = None

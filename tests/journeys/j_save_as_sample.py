@@ -4,6 +4,7 @@ no message comes up; the new file decodes with the sample's records and the old 
 change saved afterwards goes to the new file only."""
 import journey
 import sample_file
+import sample_records
 
 
 def sample_window(j):
@@ -46,7 +47,7 @@ def run(j):
     assert changed == ['attributes'], 'records that changed: %s' % changed
     assert after['attributes'][0] == 'K618' and after['attributes'][4] == before['attributes'][4], after['attributes']
     added = sorted(set(after['raw']) - set(before['raw']))
-    assert all(name.startswith('subset_3') or name == 'isotherm_options' for name in added), added
+    assert all(sample_records.is_report_type_record(name) for name in added), added
     # The window now edits the new file: a change saved there leaves the old file alone.
     label = j.refresh(j.main).control('Sample:')
     edit = next(c for c in j.refresh(j.main).controls

@@ -3,6 +3,7 @@
 window's Save button greys again, and every other record of the file is byte-identical."""
 import journey
 import sample_file
+import sample_records
 
 TYPED = 'Typed into line one'
 
@@ -37,7 +38,7 @@ def run(j):
     assert info_before == info_after, (info_before, info_after)
     # The program adds the records of its report types, which the written sample leaves to their defaults.
     added = sorted(set(after['raw']) - set(before['raw']))
-    assert all(name.startswith('subset_3') or name == 'isotherm_options' for name in added), added
+    assert all(sample_records.is_report_type_record(name) for name in added), added
     j.menu('File', 'Exit')
     assert j.wait_exit() == 0
 

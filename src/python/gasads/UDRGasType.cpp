@@ -10,6 +10,7 @@
 #include "persistence/containers/DataArchive.h"
 #include "persistence/containers/Meta.h"
 #include "persistence/subsets/ExportOptions.h"
+#include "platform/win/WindowSystem.h"
 #include "python/gasads/UDREditors.h"
 #include "python/gasads/UDRGasScript.h"
 #include "python/gasads/UDRInteractiveEditor.h"
@@ -187,6 +188,10 @@ bool CUDRType::EditPart(platform::win::Hwnd parent, int part) {
   auto pressures = std::make_unique<CUDREditPressures>(*this, GetState()->GetPartConfigs());
   CUDRDlg dialog(parent, kPartTemplateId, part, GetState(), nullptr, std::move(pressures), true);
   return dialog.RunModal();
+}
+
+bool CUDRType::EditOptionsModal(CWnd* /*parent*/, int32_t part) {
+  return EditPart(platform::win::System().GetMainWindow(), part);
 }
 
 void CUDRType::SetReportPressureRange(const SReportPressureRange& range) {

@@ -65,6 +65,8 @@ class CUDRType : public CUserDefReportType, public CReportType, public CUDRTypeF
   CReportTypeBase* CreateInOwner(CCoordSubset* owner) const override { return new CUDRType(owner); }
   CReportDataItemBase* ExportToReport(CReportPageData& page, const CExportOptions& options,
                                       CReportDataItemBase* after) override;
+  // The options dialog of a part (its interactive window's argument): the part dialog under the main window.
+  bool EditOptionsModal(CWnd* parent, int32_t part = 0) override;
   uint16_t GetInstanceCount(const GADList& /*list*/) const override { return 1; }
   uint16_t GetPartCount() const override;
   void GetPartName(CStr& name, int partIndex) const override;

@@ -9,6 +9,7 @@ NAMES = {
     300: "sample", 301: "info", 1021: "tube", 725: "degas", 302: "conditions", 320: "adsorptive",
     338: "method", 250: "id_control", 334: "prep_backfill_adsorptive", 336: "psat_adsorptive", 335: "term_backfill_adsorptive",
     304: "report_options", 313: "isotherm_options", 303: "collected", 337: "collected_adsorptive", 705: "log", 100: "attributes",
+    339: "user_report",
 }
 
 GASES = {
@@ -450,6 +451,47 @@ def decode_isotherm(r):
     return out
 
 
+# --- user-defined report 339 ----------------------------------------------------------------------------
+
+UDR_PARTS = 5
+
+
+def decode_pressure_range(r):
+    check(r.u8() == 2, "pressure range version")
+    start, end, relative = r.unpack("2dH")
+    return {"start": start, "end": end, "relative": relative}
+
+
+def decode_udr_part(r):
+    """One part, version 1: selected, overlays, script id, title, its pressure range."""
+    check(r.u8() == 1, "user report part version")
+    selected, overlays, script = r.unpack("IHI")
+    return {"selected": selected, "overlays": overlays, "script": script, "title": r.cstr(),
+            "range": decode_pressure_range(r)}
+
+
+def decode_udr_scripts(r):
+    """The script library, version 2 (version 1: no flag words, every flag 1)."""
+    version = r.u8()
+    check(version in (1, 2), "script library version %d" % version)
+    count, next_id = r.unpack("2I")
+    scripts = []
+    for _ in range(count):
+        script = {"id": r.u32(), "name": r.cstr(), "text": r.cstr()}
+        script["flag"] = r.u32() if version == 2 else 1
+        scripts.append(script)
+    return {"next_id": next_id, "scripts": scripts}
+
+
+def decode_user_report(r):
+    """Version 2: the five parts, the script library, then the point flags of the report type's data (none at
+    all in a report options file, whose types have no data)."""
+    check(r.u8() == 2, "user report version")
+    out = {"parts": [decode_udr_part(r) for _ in range(UDR_PARTS)], "library": decode_udr_scripts(r)}
+    out["excluded"] = [r.u16() for _ in range(r.u32())] if r.left() else []
+    return out
+
+
 # --- collected data 303 -----------------------------------------------------------------------------------
 
 def po_table(points=()):
@@ -556,8 +598,14 @@ DECODERS = {
     300: decode_sample, 301: decode_info, 1021: decode_tube, 725: decode_degas, 302: decode_conditions,
     320: decode_adsorptive, 334: decode_adsorptive, 335: decode_adsorptive, 336: decode_adsorptive,
     337: decode_adsorptive, 304: decode_report_options, 303: decode_collected, 705: decode_log,
-    313: decode_isotherm, 338: decode_sample, 250: decode_id_control,
+    313: decode_isotherm, 338: decode_sample, 250: decode_id_control, 339: decode_user_report,
 }
+
+
+def is_report_type_record(name):
+    """Whether a record name of read_sample is that of a report type's options (subsets 305 to 399), as the
+    program adds them to every sample it saves."""
+    return name.startswith("subset_3") or name in ("isotherm_options", "user_report")
 
 
 def decode_payload(type_number, payload):

@@ -120,6 +120,22 @@ TEST_F(UDREditorsTest, ThePartDialogEditsCopiesThatOnlyOkPutsIntoTheReport) {
   }
 }
 
+// The interactive window's options command hands its part to the report face: that part's dialog opens.
+TEST_F(UDREditorsTest, TheOptionsDialogOfAPartEditsThatPart) {
+  type.GetConfig(3)->title = u"Third";
+  testsupport::InputScript script;
+  script.Then([&](win::Hwnd d) {
+    EXPECT_EQ(s.GetWindowText(s.GetDlgItem(d, CUDREditor::kTitleId)), u"Third");
+    s.SetWindowText(s.GetDlgItem(d, CUDREditor::kTitleId), u"Changed");
+    s.SendMessage(d, win::WM_COMMAND, win::IDOK, 0);
+  });
+  script.Install();
+  CReport& face = type;
+  EXPECT_TRUE(face.EditOptionsModal(nullptr, 3));
+  EXPECT_EQ(type.GetConfig(3)->title.ToUtf8(), "Changed");
+  EXPECT_EQ(type.GetConfig(1)->title.ToUtf8(), "User Report");
+}
+
 TEST_F(UDREditorsTest, APartIndexPastTheLastHasNoFields) {
   CUDRDlg dialog(main, 5551, 5, type.GetState(), nullptr, nullptr, true);
   EXPECT_EQ(dialog.GetCombo(), nullptr);

@@ -328,7 +328,7 @@ bool CInteractiveReport::OnContextCommand(uintptr_t parameter) {
       PostPageRebuild();
       return true;
     case kCmdOptions:
-      if (!m_type->EditOptionsModal(nullptr)) return true;
+      if (!m_type->EditOptionsModal(nullptr, m_dialogArgument)) return true;
       RefreshResults();
       MarkOwnerModified();
       PostPageRebuild();

@@ -30,7 +30,9 @@ class CReport {
   virtual CStr GetPlotTitle(int plotIndex) const;
   virtual uint16_t GetPlotCount() const { return 0; }
   virtual bool QueryExtra(int /*a*/, int /*b*/) const { return false; }
-  virtual bool EditOptionsModal(CWnd* /*parent*/) { return false; }
+  // The type's modal options dialog; argument is the interactive window's options-dialog argument (the part
+  // of a user report, 0 elsewhere). True when confirmed.
+  virtual bool EditOptionsModal(CWnd* /*parent*/, int32_t /*argument*/ = 0) { return false; }
   // Named result values of data set 0 to 25; none by default.
   virtual void GetResultValues(std::vector<std::pair<CStr, double>>& /*values*/, int /*dataSetIndex*/) {}
   // The incremental pore-volume distribution of one data set for the user-defined reports; none by default.

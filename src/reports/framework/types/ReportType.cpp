@@ -310,7 +310,7 @@ CHVEditor* CReportType::MakeOptionsEditor(platform::win::Hwnd parent) {
   return faces && faces->page ? faces->page(*this, parent) : nullptr;
 }
 
-bool CReportType::EditOptionsModal(CWnd* parent) {
+bool CReportType::EditOptionsModal(CWnd* parent, int32_t /*argument*/) {
   const SReportTypeFaces* faces = FindReportTypeFaces(GetReportTypeId());
   return faces && faces->dialog ? faces->dialog(*this, parent) : false;
 }

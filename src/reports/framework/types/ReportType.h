@@ -60,7 +60,7 @@ class CReportType : public CReportTypeBase, public CPointRangeReport {
   virtual void ApplyLegacySelection() {}
   // The editor faces installed for the type's id (ReportTypeFaces.h): no page, false without them.
   CHVEditor* MakeOptionsEditor(platform::win::Hwnd parent) override;
-  bool EditOptionsModal(CWnd* parent) override;
+  bool EditOptionsModal(CWnd* parent, int32_t argument = 0) override;
   virtual bool CreateInteractiveEditor(const SInteractiveEditorArgs& args);
   // The interactive windows the type offers (their entry index goes to CreateInteractiveEditor) and the
   // name of each; an empty name leaves the window named after the type.
