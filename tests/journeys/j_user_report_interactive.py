@@ -13,10 +13,8 @@ import journey
 import sample_file
 from report_choice import select_type_below
 from sample_window import drag, marker_columns, save_and_read, screen
-from subset_file import Reader, check
 
 PO_MMHG = 760.0
-UDR_SUBSET = 339
 SCRIPT = '''import hvl
 p, q, n, ambient, analysis, mass, description = hvl.isotherm()
 hvl.graph('Chosen points', 'Relative pressure', 'Quantity').add('points', p, q)
@@ -30,42 +28,6 @@ def points():
         x = 0.01 + 0.0195 * i
         out.append((PO_MMHG * x, 50.0 * 100.0 * x / ((1 - x) * (1 + 99.0 * x))))
     return out
-
-
-def udr_record(payload):
-    """The user report's record: version 2, five parts (version 1: selected, overlays, script id, title, the
-    pressure range record: version 2, start, end, relative word), the script library (version 2: count, next id,
-    each script's id, name, text and flag), then the sample's point flags (a count, a word per point)."""
-    r = Reader(payload, 'user report record')
-    check(r.u8() == 2, 'user report record version')
-    parts = []
-    for _ in range(5):
-        check(r.u8() == 1, 'part record version')
-        selected, overlays, script = r.i32(), r.i16(), r.u32()
-        title = r.cstr()
-        check(r.u8() == 2, 'pressure range version')
-        start, end, relative = r.f64(), r.f64(), r.u16()
-        check(relative in (0, 1) and overlays in (0, 1), 'part flags %r %r' % (relative, overlays))
-        parts.append({'selected': selected, 'script': script, 'title': title, 'range': (start, end, relative)})
-    check(r.u8() == 2, 'script library version')
-    count, next_id = r.u32(), r.u32()
-    scripts = {}
-    for _ in range(count):
-        ident, name, text, flag = r.u32(), r.cstr(), r.cstr(), r.u32()
-        check(0 < ident < next_id and flag in (0, 1), 'script %d of the library' % ident)
-        scripts[ident] = (name, text)
-    flags = r.u32()
-    r.take(2 * flags)
-    r.end()
-    return parts, scripts
-
-
-def pick(j, window, combo_id, downs):
-    """Chooses the combo's entry that many steps below its first."""
-    j.click(window, id=combo_id)
-    j.wait_for(lambda: [w for w in j.windows() if w.cls == 'ComboLBox'], 'the script list of %d' % combo_id)
-    j.key('Home', *(['Down'] * downs), 'Return', window=window)
-    j.wait_idle()
 
 
 def make_options(j, rpo):
@@ -86,7 +48,11 @@ def make_options(j, rpo):
     j.click(options, id=2591)
     chooser = j.choose_file(j.files / 'range.py')
     j.wait_gone(chooser)
-    pick(j, options, 2565, 1)
+    # Part 1's script combo: its entry below "(None)".
+    j.click(options, id=2565)
+    j.wait_for(lambda: [w for w in j.windows() if w.cls == 'ComboLBox'], 'the script list')
+    j.key('Home', 'Down', 'Return', window=options)
+    j.wait_for(lambda: j.refresh(options).control(id=2565)['text'] == 'range', 'the script chosen for part 1')
     j.shot('part-chosen')
     # The report-options window brought over the user report's page, then saved and closed.
     frame = next(c for c in j.refresh(options).controls if c['text'] == str(rpo))
@@ -141,14 +107,15 @@ def run(j):
     after = j.wait_for(moved, 'the upper marker of the range graph to move')
     j.shot('range-dragged')
     saved = save_and_read(j, window, sample)
-    parts, scripts = udr_record(saved['raw']['subset_%d' % UDR_SUBSET])
-    first = parts[0]
-    assert first['selected'] == 1 and scripts.get(first['script'], ('', ''))[0] == 'range', (first, scripts)
-    assert 'Chosen points' in scripts[first['script']][1], scripts
-    low, high, relative = first['range']
-    low, high = min(low, high), max(low, high)
-    assert relative == 1 and low == 0.0 and 0.3 < high < 0.8, 'part 1 keeps the range %r' % (first['range'],)
-    assert all(p['range'] == (0.0, 1.0, 1) for p in parts[1:]), 'the other parts keep theirs: %r' % parts[1:]
+    record = saved['user_report']
+    first = record['parts'][0]
+    scripts = {s['id']: s for s in record['library']['scripts']}
+    assert first['selected'] == 1 and first['script'] in scripts, record
+    assert scripts[first['script']]['name'] == 'range' and 'Chosen points' in scripts[first['script']]['text']
+    low, high = sorted((first['range']['start'], first['range']['end']))
+    assert first['range']['relative'] == 1 and low == 0.0 and 0.3 < high < 0.8, 'part 1 keeps %r' % first['range']
+    assert all(p['range'] == {'start': 0.0, 'end': 1.0, 'relative': 1} for p in record['parts'][1:]), \
+        'the other parts keep theirs: %r' % record['parts'][1:]
 
     j.click(window, '&Report')
     title = re.compile(r'^Report: .*S1\.SMP$')
