@@ -3,6 +3,7 @@
 #include "python/gasads/UDRGasType.h"
 
 #include <array>
+#include <utility>
 
 #include "foundation/messages/UserMessage.h"
 #include "foundation/text/Format.h"
@@ -12,12 +13,14 @@
 #include "platform/win/WindowSystem.h"
 #include "python/gasads/UDREditors.h"
 #include "python/gasads/UDRGasScript.h"
+#include "python/gasads/UDRInteractiveEditor.h"
 #include "python/parts/UDRTrustCheck.h"
 #include "python/results/UDRResultEmit.h"
 #include "reports/framework/run/AttendedReportRun.h"
 #include "reports/framework/run/GAD.h"
 #include "reports/framework/types/DefaultReportList.h"
 #include "reports/framework/types/ReportDescriptions.h"
+#include "reports/framework/types/ReportTypeFaces.h"
 #include "reports/render/tables/ReportLabelValueTable.h"
 #include "ui/dialogs/DialogFont.h"
 
@@ -159,6 +162,28 @@ CHVEditor* CUDRType::MakeOptionsEditor(platform::win::Hwnd parent) {
 
 bool CUDRType::CreateOptionsEditor(CWnd* /*parent*/) { return MakeOptionsEditor(platform::win::kNoWindow) != nullptr; }
 
+int CUDRType::GetInteractivePart(int entry) const {
+  const SUDRState& state = GetGasState();
+  for (int part = 0; part < kUDRPartCount; ++part) {
+    const SUDRConfig& config = *state.configs[static_cast<size_t>(part)];
+    if (config.selected != 0 && state.library->HasScript(config.scriptId) && entry-- == 0) return part;
+  }
+  return -1;
+}
+
+int CUDRType::GetInteractiveEntryCount() const {
+  int count = 0;
+  while (GetInteractivePart(count) >= 0) ++count;
+  return count;
+}
+
+// "Part n : User Defined", or the part's own title before the type's name.
+CStr CUDRType::GetInteractiveEntryName(int entry) const {
+  const int part = GetInteractivePart(entry);
+  if (part < 0) return CStr();
+  return SCreateGasScript::MakeTitlePrefix(*GetConfig(part), part).Concat(GetDisplayName());
+}
+
 bool CUDRType::EditPart(platform::win::Hwnd parent, int part) {
   auto pressures = std::make_unique<CUDREditPressures>(*this, GetState()->GetPartConfigs());
   CUDRDlg dialog(parent, kPartTemplateId, part, GetState(), nullptr, std::move(pressures), true);
@@ -268,6 +293,10 @@ bool RegisterUDRTypeDescriptions() {
 
 void InstallUDRType() {
   RegisterUDRTypeDescriptions();
+  SReportTypeFaces faces;
+  if (const SReportTypeFaces* installed = FindReportTypeFaces(CUDRType::kReportTypeId)) faces = *installed;
+  faces.window = OpenUDRInteractiveEditor;
+  InstallReportTypeFaces(CUDRType::kReportTypeId, std::move(faces));
   InstallReportTypeFactory(CUDRType::kReportTypeId, [](const CFileSpec& spec, int hubMode) {
     return std::make_unique<CUDRType>(spec, hubMode);
   });

@@ -77,6 +77,11 @@ class CUDRType : public CUserDefReportType, public CReportType, public CUDRTypeF
   // cannot be made.
   CHVEditor* MakeOptionsEditor(platform::win::Hwnd parent) override;
   bool CreateOptionsEditor(CWnd* parent) override;
+  // The interactive windows: one for each part with a script of the library, in part order, named after the
+  // part; the part of an entry (-1 for none).
+  int GetInteractiveEntryCount() const override;
+  CStr GetInteractiveEntryName(int entry) const override;
+  int GetInteractivePart(int entry) const;
   // The modal dialog of one part (template 5551); true on OK.
   bool EditPart(platform::win::Hwnd parent, int part);
   // The options' pressure range reaches every part.

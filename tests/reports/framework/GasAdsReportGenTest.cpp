@@ -228,6 +228,10 @@ TEST_F(GasAdsReportGenTest, PointFlagsTravelAtTheEndOfATypeRecord) {
     std::string huge = bytes.substr(0, 3) + std::string("\xff\xff\xff\x0f", 4);
     std::istringstream hugeIn(huge);
     EXPECT_FALSE(bet->Read(hugeIn));
+    // A record of a report options file ends before the flags: it reads, and the points keep theirs.
+    std::istringstream optionsFile(bytes.substr(0, 3));
+    ASSERT_TRUE(bet->Read(optionsFile));
+    EXPECT_EQ(CReportType::GetPointExclusions(table, 103), (std::vector<uint16_t>{1, 1, 0, 1}));
   }
 }
 

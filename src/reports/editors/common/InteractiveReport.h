@@ -97,6 +97,9 @@ class CInteractiveReport : public CInteractive {
 
  protected:
   CHVEditor* GetOwnerEditor() const { return GetInteractiveEditor(); }
+  // A window whose range follows another choice than its type's id decides absolute pressures itself,
+  // before its range graph is built.
+  void SetAbsolute(bool absolute) { m_absolute = absolute; }
 
  private:
   CReportOptionsBase* GetReportOptions() const;

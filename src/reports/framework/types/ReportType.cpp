@@ -1,6 +1,7 @@
 #include "reports/framework/types/ReportType.h"
 
 #include <istream>
+#include <optional>
 #include <ostream>
 
 #include "foundation/text/Format.h"
@@ -193,6 +194,8 @@ void CReportType::SerializeRecord(CDataArchive& archive) {
   if (!data || !archive.IsGood()) return;
   CGasCollPressTable& table = data->GetPressureTable();
   if (archive.IsLoading()) {
+    // A record written outside a sample (a report options file) ends before the flags: the points keep theirs.
+    if (const std::optional<uint64_t> left = StreamRemaining(archive.GetInput()); left && *left == 0) return;
     uint32_t count = 0;
     archive.Transfer(count);
     // The stored count is bounded by the bytes that follow.
