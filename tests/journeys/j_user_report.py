@@ -5,8 +5,8 @@ File > Reports from Sample Files (Preview) on that sample: in its report options
 the user report are ticked; on the user report's page two scripts are added through the file selector and
 chosen for parts 1 and 2. OK runs the report: part 1's graph is a report page titled "Part 1 : ..." with its
 summary, part 2's traceback shows in the error window and in the report's error part; the PDF of the report
-shows numpy's values of the table's points and the script's BET area equal to the BET page's. Saved: a report
-options file brought from an older program, opened, gets the same two scripts on its user report page; saved,
+shows numpy's values of the table's points and the script's BET area equal to the BET page's. Saved: a new report
+options file made with File > Open gets the user report ticked and the same two scripts on its page; saved,
 its user report record (339) read by the layout's reader holds the library (ids, names, CR LF texts, flags)
 and the parts' choices."""
 import re
@@ -20,10 +20,8 @@ import sample_file
 import sample_records
 from isotherm_points import NAY, STP_CM3_PER_MMOL, branch_points
 from report_choice import choose_samples, select_type, select_type_below
-from subset_file import Reader, read_container, write_container
+from subset_file import Reader, read_container
 
-BET_REPORT = 103
-USER_REPORT = 124
 USER_REPORT_SUBSET = 339
 ADD_SCRIPT = 2591
 FIRST_COMBO = 2565
@@ -87,15 +85,18 @@ def check_library(record):
 
 
 def save_options_file(j):
-    """A report options file of an older program (BET and the user report selected, no user report record),
-    opened: on its user report's page the scripts added and chosen, then saved and read back."""
+    """A new report options file made with File > Open (a new name): the user report ticked, on its page the
+    scripts added and chosen, then saved and read back."""
     path = j.files / 'USER.RPO'
-    record = sample_records.report_options_record(selected=(BET_REPORT, USER_REPORT), name='User report options')
-    path.write_bytes(write_container([(304, record)], [(0, 'K618'), (1, 'V01.00'), (2, 'Report Options'),
-                                                      (4, 'User report options'), (8, 'K618')]))
-    j.open_document(path)
+    j.menu('File', 'Open...')
+    chooser = j.choose_file(path)
+    question = j.wait_for(lambda: next((w for w in j.windows() if any('does not exist' in (c.get('text') or '')
+                                                                       for c in w.controls)), None),
+                          'the question to create the file')
+    j.click(question, 'OK')
+    j.wait_gone(chooser)
     j.wait_for(lambda: j.refresh(j.main).control(id=1221), 'the report-options editor')
-    select_type_below(j, j.main, 'BET', 'User Defined')
+    select_type_below(j, j.main, 'BJH Adsorption', 'User Defined', 'space')
     j.wait_for(lambda: any(item['text'].startswith('User Defined') and item['rect']
                            for item in j.refresh(j.main).control(id=1221)['items']), 'the user report row in view')
     j.click(j.main, id=1220)
@@ -105,9 +106,8 @@ def save_options_file(j):
                     c['text'].endswith(path.name))
     j.click_at(document['rect'][0] + 120, document['rect'][1] + 10)
     j.wait_idle('the options file\'s window in front')
-    before = path.stat().st_mtime_ns
     j.click(j.main, '&Save')
-    j.wait_for(lambda: path.stat().st_mtime_ns != before or None, 'the saved options file')
+    j.wait_for(lambda: path.exists() or None, 'the saved options file')
     j.wait_file(path)
     payloads = read_container(path.read_bytes())['payloads']
     assert USER_REPORT_SUBSET in payloads, 'no user report record among %r' % sorted(payloads)

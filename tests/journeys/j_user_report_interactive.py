@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """A report options file made with File > Open (a new name) gets the user report ticked and, on its page, a
-script added through the file selector for part 1; saved. A sample imported from a table (50 points) takes those
-options in its edit view and is saved; opened again, its window shows the part's interactive window, the view
+script added through the file selector for part 1; saved. A sample file of another installation (50 points) takes
+those options in its edit view and is saved; opened again, its window shows the part's interactive window, the view
 "Part 1 : User Defined": the script's graph, its summary, the message of the missing second graph and the
 isotherm range graph. The upper marker of the range is dragged down with the mouse: the script runs again over the
 new range, the saved sample holds it in part 1's record (read back by a reader of the record's layout, with the
