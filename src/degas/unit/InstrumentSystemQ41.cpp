@@ -105,6 +105,7 @@ void CInstrumentSystemQ41::SetInstrument(std::shared_ptr<CInstrumentKTR> instrum
   CreateViewController(kLogView, {std::move(log), 200, 550, nullptr, 0, nullptr, 0});
   m_degas = CreateDegasOperations(*this, m_instrument, m_calibration.get());
   if (m_calibration) m_calibration->Attach(m_instrument);
+  AddScriptCalibrations(*this, m_calibration.get());
   m_logMonitor->Start(m_instrument->GetScriptTransport());
 }
 
