@@ -9,16 +9,15 @@
 #include <cstdint>
 #include <memory>
 
-#include "scripts/CalibConfirmCancel.h"
-#include "scripts/ScrCommTransport.h"
-#include "scripts/ScrScriptK614.h"
-
 #include "foundation/text/Str.h"
 #include "instrument/units/InstrumentController.h"
 #include "instrument/units/InstrumentSystemFrame.h"
 #include "instrument/wizard/WizzardState.h"
 #include "persistence/containers/DataContainer.h"
 #include "persistence/subsets/CoordSubset.h"
+#include "scripts/CalibConfirmCancel.h"
+#include "scripts/ScrCommTransport.h"
+#include "scripts/ScrScriptK614.h"
 
 class CHVFormDialog;
 class CWizConfMonWizard;
