@@ -32,6 +32,10 @@ CScrCommTransport* CWizConfMonTypeKTR::GetScriptTransport() const {
   return instrument ? instrument->GetScriptTransport() : nullptr;
 }
 
+CStr CWizConfMonTypeKTR::GetStopQuestion() const {
+  return FormatId(kTextStopQuestion, m_system && m_system->GetConfig() ? m_system->GetConfig()->GetTitle() : CStr());
+}
+
 std::shared_ptr<CInstConfigBase> CWizConfMonTypeKTR::GetConfig() const {
   return m_system ? m_system->GetConfig() : nullptr;
 }

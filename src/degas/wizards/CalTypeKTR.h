@@ -25,6 +25,7 @@ class CWizConfMonTypeKTR : public CWizConfMonType {
     uint32_t message;
   };
   static constexpr int kWidthChars = 77, kHeightLines = 22;
+  static constexpr uint32_t kTextStopQuestion = 8625;
 
   CWizConfMonTypeKTR(CCalSystemKTR* system, const SIdentity& identity);
   ~CWizConfMonTypeKTR() override;
@@ -43,6 +44,8 @@ class CWizConfMonTypeKTR : public CWizConfMonType {
 
   // For the operation object.
   CScrCommTransport* GetScriptTransport() const;
+  // Asked before a running calibration is stopped (a format of the unit's title).
+  CStr GetStopQuestion() const;
   std::shared_ptr<CInstConfigBase> GetConfig() const;
   std::unique_ptr<CScrScriptBase> BuildScript() const;
 

@@ -228,8 +228,8 @@ void CWizConfMonFrame::OnDestroying() {
 
 // ---- the operation of a script run ----
 
-CWizScriptOpBase::CWizScriptOpBase(CScrCommTransport* transport, std::shared_ptr<CInstConfigBase> config, CStr title)
-    : CScrStateNotify(transport), m_transport(transport), m_config(std::move(config)), m_title(std::move(title)) {
+CWizScriptOpBase::CWizScriptOpBase(CScrCommTransport* transport, std::shared_ptr<CInstConfigBase> config, CStr question)
+    : CScrStateNotify(transport), m_transport(transport), m_config(std::move(config)), m_question(std::move(question)) {
   if (m_transport) CScrStateNotify::Register();
 }
 
@@ -275,14 +275,14 @@ void CWizScriptOpBase::OnEnd() {
 
 bool CWizScriptOpBase::OnStopRequest() {
   if (!m_running || m_sawEnd) return true;
-  if (!m_title.IsEmpty()) {
+  if (!m_question.IsEmpty()) {
     if (!m_confirm) {
       // No log text: the cancel writes nothing to the unit's log.
       m_confirm = std::make_unique<CCalibConfirmCancel>(
           [this] {
             if (CWizConfMonWizard* wizard = GetWizard()) wizard->OnButton3();
           },
-          [](const CStr&) {}, win::System().GetMainWindow(), CStr(), CStr(), CStr(), m_title);
+          [](const CStr&) {}, win::System().GetMainWindow(), CStr(), CStr(), CStr(), m_question);
     }
     if (!m_confirm->ConfirmCancel()) return false;
   }

@@ -131,12 +131,13 @@ class CWizConfMonWizard : public CWizzardHandler {
 // script transport and the monitor phase follows its run state (3 finished: the type's completion; 3 or 4: the
 // end acknowledged; then 0: the wizard is finished). A Close while the script runs asks first (when the type
 // has a title) and then stops the script. The unit is busy and one instrument operation counts while it runs.
-// TType gives GetScriptTransport, GetConfig, GetTitle and BuildScript (the script to send).
+// TType gives GetScriptTransport, GetConfig, GetTitle, GetStopQuestion and BuildScript (the script to send).
 class CWizScriptOpBase : public CWizConfMonOp, public CScrStateNotify {
  public:
   static constexpr uint32_t kScriptCapacity = 1024;
 
-  CWizScriptOpBase(CScrCommTransport* transport, std::shared_ptr<CInstConfigBase> config, CStr title);
+  // question: asked before a running script is stopped; none: stopped at once.
+  CWizScriptOpBase(CScrCommTransport* transport, std::shared_ptr<CInstConfigBase> config, CStr question);
   ~CWizScriptOpBase() override;
 
   // Sends the script; false when there is no transport or the script did not fit.
@@ -155,7 +156,7 @@ class CWizScriptOpBase : public CWizConfMonOp, public CScrStateNotify {
 
   CScrCommTransport* m_transport;
   std::shared_ptr<CInstConfigBase> m_config;
-  CStr m_title;
+  CStr m_question;
   std::unique_ptr<CScrScriptBase> m_script;  // read by the channel until sent
   std::unique_ptr<CCalibConfirmCancel> m_confirm;
   bool m_running = false;
@@ -166,7 +167,9 @@ template <class TType>
 class TWizConfMonOp : public CWizScriptOpBase {
  public:
   explicit TWizConfMonOp(TType& type)
-      : CWizScriptOpBase(type.GetScriptTransport(), type.GetConfig(), type.GetTitle()), m_type(type) {}
+      : CWizScriptOpBase(type.GetScriptTransport(), type.GetConfig(),
+                         type.GetTitle().IsEmpty() ? CStr() : type.GetStopQuestion()),
+        m_type(type) {}
 
   // The type's script sent.
   bool Start() { return StartScript(m_type.BuildScript()); }

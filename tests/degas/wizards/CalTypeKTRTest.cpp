@@ -171,6 +171,41 @@ TEST(CalTypeKTR, ACalibrationStillRunningIsTakenUpAgainAtTheNextStart) {
   }));
 }
 
+TEST(CalTypeKTR, CloseWhileTheScriptRunsAsksThenStopsItWithoutTheCompletion) {
+  EXPECT_TRUE(testsupport::RunInNetNamespace([] {
+    testsupport::PeerProcess peer({"--address", "127.0.0.2"}, "tools/degas-peer.py");
+    CKTRUnitsRig rig("caltypektr", &peer);
+    rig.Settings({{"K77", "127.0.0.2"}});
+    ASSERT_TRUE(rig.StartAll());
+    CWizConfMon* controller = Calibration(kZeroOffset);
+    ASSERT_TRUE(controller && controller->OnCommand(3100 + kZeroOffset));
+    CWizConfMonWizard* wizard = controller->GetConfMonWizard();
+    wizard->OnButton0();
+    peer.Command(RunState(2));
+    ASSERT_TRUE(peer.WaitFor("done"));
+    rig.driver.Run(300);
+    wizard->OnButton3();
+    rig.driver.Run(200);
+    auto* op = dynamic_cast<CWizScriptOpBase*>(controller->GetType().GetOperation());
+    ASSERT_TRUE(op && op->GetStopConfirmation() && op->GetStopConfirmation()->IsQuestionOpen());
+    EXPECT_EQ("The calibration is still running on Kestrova 1 (K77). Do you want to stop it?",
+              op->GetStopConfirmation()->GetQuestion().ToUtf8());
+    EXPECT_EQ(std::string::npos, IndexOf(Received(peer, 28), "9:")) << "not before the answer";
+    op->GetStopConfirmation()->Confirm();
+    ASSERT_TRUE(rig.driver.RunUntil([&] { return IndexOf(Received(peer, 28), "9:") != std::string::npos; }, 3000));
+    EXPECT_EQ(CWizConfMonWizard::kMonitoring, wizard->GetState()) << "until the unit has stopped";
+    peer.Command(RunState(4));
+    ASSERT_TRUE(peer.WaitFor("done"));
+    ASSERT_TRUE(rig.driver.RunUntil([&] { return IndexOf(Received(peer, 28), "10:") != std::string::npos; }, 3000));
+    peer.Command(RunState(0));
+    ASSERT_TRUE(peer.WaitFor("done"));
+    ASSERT_TRUE(rig.driver.RunUntil([&] { return wizard->GetState() == CWizConfMonWizard::kIdle; }, 3000));
+    EXPECT_FALSE(rig.Told("The pressure zero calibration of Kestrova 1 (K77) has finished."));
+    EXPECT_EQ(std::string::npos, rig.InstLog("K77").find("Pressure zero calibrated."));
+    EXPECT_FALSE(CKTRUnitsRig::Unit(0)->GetModelConfig()->IsBusy());
+  }));
+}
+
 TEST(CalTypeKTR, OnTheDemonstrationUnitTheMonitorShowsTheManifoldPressureAndTheRecordComesBack) {
   CKTRUnitsRig rig("caltypektr");
   rig.Settings({{"DEM1", ""}});
