@@ -24,26 +24,25 @@ std::string PortRecords(const NKTR::CQuickStartData& data) {
   return out.str();
 }
 
-struct SRig {
-  SRig() {
-    CreateFileManager(u"Aldrane K618");
-    NFuzz::UseFixedClock();
-    if (!NFuzz::WantsSeeds()) return;
-    const std::string path = (NFuzz::TempDir() / "seed.cfg").string();
-    {
-      NKTR::CQuickStartData data(NFuzz::SpecOf(path));
-      data.GetConditions(2)->evacTime.SetValue(45.0);
-      data.Save();
-    }
-    NFuzz::AddSeed("seed.cfg", NFuzz::ReadFile(path));
-    std::filesystem::remove(path);
-  }
-};
-
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  CreateFileManager(u"Aldrane K618");
+  NFuzz::UseFixedClock();
+  if (!NFuzz::WantsSeeds()) return 0;
+  // A file as the program writes it, one port's conditions changed.
+  const std::string path = (NFuzz::TempDir() / "seed.cfg").string();
+  {
+    NKTR::CQuickStartData data(NFuzz::SpecOf(path));
+    data.GetConditions(2)->evacTime.SetValue(45.0);
+    data.Save();
+  }
+  NFuzz::AddSeed("seed.cfg", NFuzz::ReadFile(path));
+  std::filesystem::remove(path);
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static SRig rig;
   const CFileSpec file = NFuzz::SpecOf(NFuzz::WriteTempFile("unit.cfg", data, size));
   std::string first;
   {
