@@ -105,15 +105,23 @@ void CWizConfMonWizard::End() {
 }
 
 void CWizConfMonWizard::OnButton0() {
-  if (m_state != kConfiguring || !m_type->OnStartButton()) return;
-  if (m_type->HasMonitorPhase()) {
-    EnableButton(0, 0);
-    SetState(kMonitoring);
-    UpdateViews();
+  if (m_state != kConfiguring) return;
+  if (!m_type->HasMonitorPhase()) {
+    if (!m_type->OnStartButton()) return;
+    m_type->OnCompleted();
+    End();
     return;
   }
-  m_type->OnCompleted();
-  End();
+  // Monitoring from the start: an operation that reports its end at once finds the wizard in its phase.
+  m_state = kMonitoring;
+  if (!m_type->OnStartButton()) {
+    if (m_state == kMonitoring) m_state = kConfiguring;
+    return;
+  }
+  if (m_state != kMonitoring) return;  // ended already
+  EnableButton(0, 0);
+  SetState(kMonitoring);
+  UpdateViews();
 }
 
 void CWizConfMonWizard::OnButton3() {
