@@ -79,12 +79,13 @@ void CWizConfMonWizard::SetState(int32_t state) {
 
 bool CWizConfMonWizard::ResumeStored() {
   if (!m_stored || m_stored->state != kMonitoring || m_state != kIdle) return false;
+  // Monitoring already while the operation takes up the unit's current state.
+  m_state = kMonitoring;
   if (!m_type->ResumeOperation(*this)) {
     SetState(kIdle);
     return false;
   }
   CWizzardState::Resume();
-  m_state = kMonitoring;
   EnableButton(0, 0);
   return true;
 }
@@ -260,6 +261,8 @@ bool CWizScriptOpBase::CanResume() const { return m_transport && m_transport->Ge
 void CWizScriptOpBase::OnResume() {
   m_sawEnd = false;
   BeginRun();
+  // A script that ended while the program was away reports no new state until its end is acknowledged.
+  if (m_transport) OnRunState(m_transport->GetRunState());
 }
 
 void CWizScriptOpBase::BeginRun() {

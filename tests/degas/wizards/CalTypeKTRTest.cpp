@@ -125,36 +125,40 @@ TEST(CalTypeKTR, TheUnitMenuRunsEachScriptCalibrationOnTheUnit) {
   for (const SCase& c : kCases) EXPECT_TRUE(testsupport::RunInNetNamespace([&c] { RunCase(c); }));
 }
 
+// A servo calibration running when the program ends; at the next start the unit reports the run state.
+CWizConfMonWizard* RestartWhileRunning(testsupport::PeerProcess& peer, CKTRUnitsRig& rig, int stateAtRestart) {
+  EXPECT_TRUE(rig.StartAll());
+  CWizConfMon* controller = Calibration(kServoOffset);
+  if (!controller || !controller->OnCommand(3100 + kServoOffset)) return nullptr;
+  controller->GetConfMonWizard()->OnButton0();
+  peer.Command(RunState(2));
+  EXPECT_TRUE(peer.WaitFor("done"));
+  rig.driver.Run(300);
+  EXPECT_EQ(CWizConfMonWizard::kMonitoring, controller->GetConfMonWizard()->GetState());
+  CUnitRegistry::ShutDownAllUnits();
+  rig.driver.Run(300);
+  FreeInstrumentOperationCount();
+  peer.Command(R"({"cmd": "set", "script_state": )" + std::to_string(stateAtRestart) + "}");
+  EXPECT_TRUE(peer.WaitFor("done"));
+  EXPECT_TRUE(rig.driver.RunUntil([] { return CKTRUnitsRig::Unit(0) == nullptr; }, 3000));
+  // The start-up ends with the calibration's operation still counted.
+  EXPECT_FALSE(rig.StartAll(20000));
+  controller = Calibration(kServoOffset);
+  if (!controller) return nullptr;
+  EXPECT_NE(nullptr, controller->GetFrame()) << "the window opens by itself";
+  EXPECT_EQ(nullptr, Calibration(kZeroOffset)->GetFrame()) << "the other calibration was not running";
+  return controller->GetConfMonWizard();
+}
+
 TEST(CalTypeKTR, ACalibrationStillRunningIsTakenUpAgainAtTheNextStart) {
   EXPECT_TRUE(testsupport::RunInNetNamespace([] {
     testsupport::PeerProcess peer({"--address", "127.0.0.2"}, "tools/degas-peer.py");
     CKTRUnitsRig rig("caltypektr", &peer);
     rig.Settings({{"K77", "127.0.0.2"}});
-    ASSERT_TRUE(rig.StartAll());
-    CWizConfMon* controller = Calibration(kServoOffset);
-    ASSERT_TRUE(controller && controller->OnCommand(3100 + kServoOffset));
-    controller->GetConfMonWizard()->OnButton0();
-    peer.Command(RunState(2));
-    ASSERT_TRUE(peer.WaitFor("done"));
-    rig.driver.Run(300);
-    ASSERT_EQ(CWizConfMonWizard::kMonitoring, controller->GetConfMonWizard()->GetState());
-
-    // The program ends while the unit runs the script; at the next start the unit still runs it.
-    CUnitRegistry::ShutDownAllUnits();
-    rig.driver.Run(300);
-    FreeInstrumentOperationCount();
-    peer.Command(R"({"cmd": "set", "script_state": 2})");
-    ASSERT_TRUE(peer.WaitFor("done"));
-    ASSERT_TRUE(rig.driver.RunUntil([] { return CKTRUnitsRig::Unit(0) == nullptr; }, 3000));
-    // The start-up ends with the calibration's operation still counted.
-    EXPECT_FALSE(rig.StartAll(20000));
-    controller = Calibration(kServoOffset);
-    ASSERT_NE(nullptr, controller);
-    EXPECT_NE(nullptr, controller->GetFrame()) << "the window opens by itself";
-    CWizConfMonWizard* wizard = controller->GetConfMonWizard();
+    CWizConfMonWizard* wizard = RestartWhileRunning(peer, rig, 2);
+    ASSERT_TRUE(wizard);
     ASSERT_EQ(CWizConfMonWizard::kMonitoring, wizard->GetState());
     EXPECT_TRUE(CKTRUnitsRig::Unit(0)->GetModelConfig()->IsBusy());
-    EXPECT_EQ(nullptr, Calibration(kZeroOffset)->GetFrame()) << "the other calibration was not running";
 
     // Close while it runs asks first (its question stays open); the script is not stopped yet.
     wizard->OnButton3();
@@ -167,6 +171,23 @@ TEST(CalTypeKTR, ACalibrationStillRunningIsTakenUpAgainAtTheNextStart) {
     ASSERT_TRUE(peer.WaitFor("done"));
     ASSERT_TRUE(rig.driver.RunUntil([&] { return wizard->GetState() == CWizConfMonWizard::kIdle; }, 3000));
     EXPECT_TRUE(rig.Told("The servo valve calibration of Kestrova 1 (K77) has finished."));
+    EXPECT_FALSE(CKTRUnitsRig::Unit(0)->GetModelConfig()->IsBusy());
+  }));
+}
+
+TEST(CalTypeKTR, ACalibrationThatFinishedWhileTheProgramWasAwayCompletesAtTheNextStart) {
+  EXPECT_TRUE(testsupport::RunInNetNamespace([] {
+    testsupport::PeerProcess peer({"--address", "127.0.0.2"}, "tools/degas-peer.py");
+    CKTRUnitsRig rig("caltypektr", &peer);
+    rig.Settings({{"K77", "127.0.0.2"}});
+    CWizConfMonWizard* wizard = RestartWhileRunning(peer, rig, 3);
+    ASSERT_TRUE(wizard);
+    // Its end acknowledged at once, with the completion.
+    ASSERT_TRUE(rig.driver.RunUntil([&] { return IndexOf(Received(peer, 28), "10:") != std::string::npos; }, 3000));
+    EXPECT_TRUE(rig.Told("The servo valve calibration of Kestrova 1 (K77) has finished."));
+    peer.Command(RunState(0));
+    ASSERT_TRUE(peer.WaitFor("done"));
+    ASSERT_TRUE(rig.driver.RunUntil([&] { return wizard->GetState() == CWizConfMonWizard::kIdle; }, 3000));
     EXPECT_FALSE(CKTRUnitsRig::Unit(0)->GetModelConfig()->IsBusy());
   }));
 }
