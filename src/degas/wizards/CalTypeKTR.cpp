@@ -8,6 +8,7 @@
 #include "foundation/numbers/TypedNumberDefs.h"
 #include "foundation/runtime/DateTime.h"
 #include "foundation/text/Format.h"
+#include "instrument/calib/CalWizard.h"
 #include "instrument/model/InstLog.h"
 #include "platform/os/Clock.h"
 #include "platform/win/WindowSystem.h"
@@ -110,17 +111,9 @@ CCalKTRMonitor::CCalKTRMonitor(win::Hwnd parent, CManualKTRSrc* source)
 
 CCalKTRMonitor::~CCalKTRMonitor() = default;
 
-namespace {
-void ShowItem(win::Hwnd dialog, int id, bool shown) {
-  if (dialog == win::kNoWindow) return;
-  if (const win::Hwnd control = win::System().GetDlgItem(dialog, id); control != win::kNoWindow)
-    win::System().ShowWindow(control, shown ? win::SW_SHOW : win::SW_HIDE);
-}
-}  // namespace
-
 bool CCalKTRMonitor::AttachFields() {
   const bool attached = CHVFormDialog::AttachFields();
-  for (int id : {kLabel, kPressure}) ShowItem(GetEditorWindow(), id, m_shown);
+  for (int id : {kLabel, kPressure}) NCalWizard::ShowItem(GetEditorWindow(), id, m_shown);
   // The source tells every item at once: the pressure shows from the start.
   if (m_source) Connect(m_source);
   return attached;
@@ -128,15 +121,12 @@ bool CCalKTRMonitor::AttachFields() {
 
 void CCalKTRMonitor::ShowReadings() {
   m_shown = true;
-  for (int id : {kPressure, kLabel}) ShowItem(GetEditorWindow(), id, true);
+  for (int id : {kPressure, kLabel}) NCalWizard::ShowItem(GetEditorWindow(), id, true);
 }
 
 void CCalKTRMonitor::OnManifoldPressure(double manifold) {
   DMC1000Torr pressure;
   pressure.SetValue(manifold);
   m_pressure = pressure.FormatWithUnit();
-  const win::Hwnd dialog = GetEditorWindow();
-  if (dialog == win::kNoWindow) return;
-  if (const win::Hwnd control = win::System().GetDlgItem(dialog, kPressure); control != win::kNoWindow)
-    win::System().SetWindowText(control, m_pressure.Text());
+  NCalWizard::SetItemText(GetEditorWindow(), kPressure, m_pressure);
 }
