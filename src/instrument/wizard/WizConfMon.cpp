@@ -46,7 +46,7 @@ CWizConfMonWizard::CWizConfMonWizard(std::shared_ptr<CWizConfMonType> type, cons
   SetButtonText(0, CStr().LoadString(CWizConfMonType::kTextStart));
   SetButtonText(3, CStr().LoadString(CWizConfMonType::kTextClose));
   if (!m_type->HasMonitorPhase() || settings.IsEmpty()) return;
-  m_stored = std::make_unique<CStored>(*this, settings);
+  m_stored = std::make_unique<CWizConfMonState>(*m_type, settings);
   m_stored->InitFromFile();
   if (!m_stored->IsLoaded()) m_stored.reset();
 }
@@ -54,20 +54,20 @@ CWizConfMonWizard::CWizConfMonWizard(std::shared_ptr<CWizConfMonType> type, cons
 CWizConfMonWizard::~CWizConfMonWizard() = default;
 
 // Writable, not editing: the unit's other records hold the settings file at the same time.
-CWizConfMonWizard::CStored::CStored(CWizConfMonWizard& wizard, const CFileSpec& settings)
-    : CCoordSubset(settings, kHVIWritable, false), m_wizard(wizard) {}
+CWizConfMonState::CWizConfMonState(CWizConfMonType& type, const CFileSpec& settings)
+    : CCoordSubset(settings, kHVIWritable, false), m_type(type) {}
 
-bool CWizConfMonWizard::CStored::ReadMembers(std::istream& in) {
+bool CWizConfMonState::ReadMembers(std::istream& in) {
   uint8_t b[2] = {};
   if (!in.read(reinterpret_cast<char*>(b), 2)) return false;
   state = b[0] | (b[1] << 8);
-  return m_wizard.m_type->Read(in);
+  return m_type.Read(in);
 }
 
-bool CWizConfMonWizard::CStored::WriteMembers(std::ostream& out) {
+bool CWizConfMonState::WriteMembers(std::ostream& out) {
   const char b[2] = {static_cast<char>(state & 0xFF), static_cast<char>((state >> 8) & 0xFF)};
   out.write(b, 2);
-  return out.good() && m_wizard.m_type->Write(out);
+  return out.good() && m_type.Write(out);
 }
 
 void CWizConfMonWizard::SetState(int32_t state) {

@@ -83,6 +83,20 @@ class CWizConfMonType : public CDataContainer {
   std::unique_ptr<CWizConfMonOp> m_operation;
 };
 
+// The kept state of a wizard (a subset of the type's operation number): a 16-bit state, then the type's record.
+class CWizConfMonState : public CCoordSubset {
+ public:
+  CWizConfMonState(CWizConfMonType& type, const CFileSpec& settings);
+  uint16_t GetSubsetType() const override { return m_type.GetOperationNumber(); }
+  void SetDefaults() override { state = 0; }
+  bool ReadMembers(std::istream& in) override;
+  bool WriteMembers(std::ostream& out) override;
+  int32_t state = 0;
+
+ private:
+  CWizConfMonType& m_type;
+};
+
 class CWizConfMonWizard : public CWizzardHandler {
  public:
   enum EState : int32_t { kIdle = 0, kConfiguring = 1, kMonitoring = 2, kFinished = 3 };
@@ -107,24 +121,11 @@ class CWizConfMonWizard : public CWizzardHandler {
   CWizConfMonType& GetType() const { return *m_type; }
 
  private:
-  // The stored state (subset of the type's operation number): a 16-bit state, then the type's record.
-  class CStored : public CCoordSubset {
-   public:
-    CStored(CWizConfMonWizard& wizard, const CFileSpec& settings);
-    uint16_t GetSubsetType() const override { return m_wizard.m_type->GetOperationNumber(); }
-    void SetDefaults() override { state = kIdle; }
-    bool ReadMembers(std::istream& in) override;
-    bool WriteMembers(std::ostream& out) override;
-    int32_t state = kIdle;
-
-   private:
-    CWizConfMonWizard& m_wizard;
-  };
   void SetState(int32_t state);
 
   std::shared_ptr<CWizConfMonType> m_type;
   int32_t m_state = kIdle;
-  std::unique_ptr<CStored> m_stored;
+  std::unique_ptr<CWizConfMonState> m_stored;
 };
 
 // The operation object of a type that runs a script on the unit: Start sends the type's script over the
