@@ -10,7 +10,9 @@ The unit's state, set by {"cmd": "set", ...}:
   "codes": [c0..c5] the port status codes of answer 107, "unit_word": N its word at 144;
   "calibration": hex of the 72 bytes answer 101 sends (the selector is the request's);
   "silent": true leaves channels 26 to 28 unanswered from then on;
-  "status_silent": true answers the manual status but not request 9 (GetStatus).
+  "status_silent": true answers the manual status but not request 9 (GetStatus);
+  "script_state": N the run state (byte 4 of message 11) that answers message 0 on channel 28.
+A script (message 3 on 28) is only reported: the test sends the run states it wants with "send".
 Requests 13 (hold), 14 (stop), 15 (clear) and 16 (continue) set the port's code to 19, 2, 0 and 17.
 A SetCalibration (request 2) stores its record as the unit's calibration (the selector and the reserved word
 aside) and is reported ("calibration_set", "hex").
@@ -45,6 +47,7 @@ class DegasPeer(peer_base.Peer):
         self.unit_word = 0
         self.calibration = DEFAULT_CAL
         self.status_silent = False
+        self.script_state = 0
 
     def status_record(self):
         block = bytearray(STATUS_SIZE)
@@ -63,7 +66,7 @@ class DegasPeer(peer_base.Peer):
         if self.silent:
             return
         if chan == SCRIPT and mtype == 0:
-            link.send_message(SCRIPT, 11, bytes(28))
+            link.send_message(SCRIPT, 11, bytes(4) + bytes([self.script_state]) + bytes(23))
         elif chan == MANUAL and mtype == 0:
             link.send_message(MANUAL, 100, bytes(MANUAL_SIZE))
         elif chan == OPERATION:
@@ -100,6 +103,7 @@ class DegasPeer(peer_base.Peer):
             if "calibration" in c:
                 self.calibration = bytes.fromhex(c["calibration"])[:64] + bytes(8)
             self.status_silent = c.get("status_silent", self.status_silent)
+            self.script_state = c.get("script_state", self.script_state)
         super().command(c)
 
 

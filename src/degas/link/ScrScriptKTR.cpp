@@ -115,3 +115,7 @@ bool CScrScriptKTR::AddMeasureOutgas(uint32_t option, uint32_t sensor, uint32_t 
   p.Put(0, option).Put(4, sensor).Put(8, durationMs).Put(12, block);
   return Add(kMeasureOutgas, p.Data(), p.Length());
 }
+
+bool CScrScriptKTR::AddRepeatUntil(uint16_t maximum, uint16_t kind, const SRepeatCondition& condition) {
+  return EmitRepeatUntil(maximum, kind, reinterpret_cast<const uint8_t*>(&condition), sizeof condition);
+}

@@ -1,6 +1,7 @@
 // Compiled scripts of the degas unit: the records {int32 opcode, int32 payload length, payload} of opcodes 0
-// to 15, on the compiled-script buffer. A record is refused unless it ends before the capacity (one that
-// would end exactly at it is refused too); the buffer is then full and takes nothing more.
+// to 15, on the compiled-script buffer, and the conditional repeat start of the degas repeat step. A record is
+// refused unless it ends before the capacity (one that would end exactly at it is refused too); the buffer is
+// then full and takes nothing more.
 #pragma once
 
 #include <cstdint>
@@ -46,6 +47,14 @@ class CScrKTRTypes {
     uint32_t zero;
   };
   static_assert(sizeof(STemperature) == 104);
+  // The condition block of the conditional repeat start (0x7FF5).
+  struct SRepeatCondition {
+    float slope;
+    uint32_t interval;
+    uint32_t stablePoints;
+    uint32_t zero;
+  };
+  static_assert(sizeof(SRepeatCondition) == 16);
 };
 
 class CScrScriptKTR : public CScrScriptBase, public CScrKTRTypes {
@@ -70,7 +79,15 @@ class CScrScriptKTR : public CScrScriptBase, public CScrKTRTypes {
   bool AddMeasureOutgas(uint32_t option, uint32_t sensor, uint32_t durationMs, uint32_t block);
   bool AddZeroCalibration() { return Add(kZeroCalibration, nullptr, 0); }
   bool AddServoCalibration() { return Add(kServoCalibration, nullptr, 0); }
+  // The conditional repeat start with the stability criterion of kind 0 or of kind 1.
+  bool AddRepeatUntilStable(uint16_t maximum, const SRepeatCondition& condition) {
+    return AddRepeatUntil(maximum, 0, condition);
+  }
+  bool AddRepeatUntilStableVariant(uint16_t maximum, const SRepeatCondition& condition) {
+    return AddRepeatUntil(maximum, 1, condition);
+  }
 
  private:
   bool Add(uint32_t opcode, const void* payload, uint32_t length);
+  bool AddRepeatUntil(uint16_t maximum, uint16_t kind, const SRepeatCondition& condition);
 };

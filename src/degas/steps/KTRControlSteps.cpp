@@ -1,5 +1,4 @@
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 #include "degas/link/ScrScriptKTR.h"
@@ -59,15 +58,14 @@ std::unique_ptr<CScrAnlStep> CScrKTRRepeatStart::CreateEndStep() const {
 bool CScrKTRRepeatStart::Emit(CScrScriptBase& buffer, uint16_t /*prompt*/, const CScrDataList& /*data*/) {
   if (m_mode == 0) return buffer.EmitRepeatStart(NKTRSteps::TruncatedShort(m_count.GetValue()));
   if (m_mode != 1) return true;
-  uint8_t block[16] = {};
-  const float slope = static_cast<float>(m_slope.GetValue());
-  const uint32_t interval = NKTRSteps::TruncatedWord(m_interval.GetValue());
-  const uint32_t points = NKTRSteps::TruncatedWord(m_stablePoints.GetValue());
-  std::memcpy(block, &slope, 4);
-  std::memcpy(block + 4, &interval, 4);
-  std::memcpy(block + 8, &points, 4);
-  return buffer.EmitRepeatUntil(NKTRSteps::TruncatedShort(m_maximum.GetValue()),
-                                static_cast<uint16_t>(m_criterion != 0), block, sizeof block);
+  CScrScriptKTR* script = Degas(buffer);
+  if (!script) return false;
+  const CScrScriptKTR::SRepeatCondition condition{static_cast<float>(m_slope.GetValue()),
+                                                  NKTRSteps::TruncatedWord(m_interval.GetValue()),
+                                                  NKTRSteps::TruncatedWord(m_stablePoints.GetValue()), 0};
+  const auto maximum = NKTRSteps::TruncatedShort(m_maximum.GetValue());
+  return m_criterion == 0 ? script->AddRepeatUntilStable(maximum, condition)
+                          : script->AddRepeatUntilStableVariant(maximum, condition);
 }
 
 void CScrKTRSetServo::SetDefaults() {

@@ -37,7 +37,10 @@ void CCalSystemKTR::Attach(std::shared_ptr<CInstrumentKTR> instrument) {
 }
 
 void CCalSystemKTR::OnUnitWord(int32_t) {
-  if (m_firstWord) return;
+  if (!m_firstWord) RequestCalibration();
+}
+
+void CCalSystemKTR::RequestCalibration() {
   if (CComKTROpFE* fe = FrontEnd()) fe->GetCalibration(kCheckSelector, this);
 }
 

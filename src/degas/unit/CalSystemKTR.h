@@ -52,6 +52,12 @@ class CCalSystemKTR : public CComKTROpFENotify, public COperKTRSnk {
   void SetPending(EPending kind, double value);
   EPending GetPending() const { return m_pending; }
 
+  // The unit's record asked for again (selector 1), this system the requester.
+  void RequestCalibration();
+  const std::shared_ptr<CInstrumentKTR>& GetInstrument() const { return m_instrument; }
+  const std::shared_ptr<CInstConfigQ41>& GetConfig() const { return m_config; }
+  const std::shared_ptr<CInstLog>& GetLog() const { return m_log; }
+
   bool SaveCalibrationAs(const CFileSpec& file);
   bool LoadCalibrationFrom(const CFileSpec& file);
   void WriteCalibrationReport(CStr& out) const;

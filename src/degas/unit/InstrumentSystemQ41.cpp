@@ -114,6 +114,7 @@ void CInstrumentSystemQ41::SetInstrument(std::shared_ptr<CInstrumentKTR> instrum
   CreateViewController(kManualView, {std::move(manual), 30 * line, 97 * unit, nullptr, 0, nullptr, 0});
   m_degas = CreateDegasOperations(*this, m_instrument, m_calibration.get());
   if (m_calibration) m_calibration->Attach(m_instrument);
+  AddScriptCalibrations(*this, m_calibration.get());
   m_logMonitor->Start(m_instrument->GetScriptTransport());
 }
 

@@ -2,9 +2,11 @@
 
 #include "degas/model/DegasSystemQ41.h"
 #include "degas/model/DiagDataKTR.h"
+#include "degas/unit/CalSystemKTR.h"
 #include "degas/unit/InstConfigQ41.h"
 #include "degas/unit/InstrumentKTR.h"
 #include "degas/wizards/CalKTRDialogs.h"
+#include "degas/wizards/CalTypeKTR.h"
 #include "degas/wizards/DiagViewKTR.h"
 #include "degas/wizards/EvacBackfill.h"
 #include "degas/wizards/WizTypeDegas.h"
@@ -42,4 +44,11 @@ std::unique_ptr<SDegasOperationsQ41> CreateDegasOperations(CInstrumentSystemBase
                                static_cast<uint32_t>(size.cy), static_cast<uint32_t>(size.cx), nullptr, 0, nullptr, 0});
   if (calibration) ops->calibrationCommands = std::make_unique<CCalKTRCommands>(calibration, instrument);
   return ops;
+}
+
+void AddScriptCalibrations(CInstrumentSystemBase& system, CCalSystemKTR* calibration) {
+  if (!calibration || !calibration->GetInstrument()) return;
+  const std::shared_ptr<CInstConfigQ41>& config = calibration->GetConfig();
+  system.AddController(new CWizConfMon(config, std::make_shared<CCalTypeKTRZero>(calibration)));
+  system.AddController(new CWizConfMon(config, std::make_shared<CCalTypeKTRServo>(calibration)));
 }

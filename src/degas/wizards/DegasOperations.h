@@ -1,5 +1,5 @@
 // The port operations of a connected degas unit: its model, its diagnostics and the unit-menu controllers
-// of its wizards, diagnostics window and calibration dialogs.
+// of its wizards, diagnostics window, calibration dialogs and script calibrations.
 #pragma once
 
 #include <memory>
@@ -26,3 +26,6 @@ struct SDegasOperationsQ41 {
 std::unique_ptr<SDegasOperationsQ41> CreateDegasOperations(CInstrumentSystemBase& system,
                                                            const std::shared_ptr<CInstrumentKTR>& instrument,
                                                            CCalSystemKTR* calibration);
+
+// The pressure-zero and servo calibrations, run as scripts (the calibration system has the instrument).
+void AddScriptCalibrations(CInstrumentSystemBase& system, CCalSystemKTR* calibration);

@@ -1,6 +1,12 @@
 #include "instrument/wizard/WizConfMon.h"
 
+#include <istream>
+#include <ostream>
+
+#include "instrument/model/InstConfigBase.h"
+#include "instrument/units/InstrumentOperation.h"
 #include "instrument/wizard/WizzardButtonView.h"
+#include "persistence/files/HVIHub.h"
 #include "platform/win/menus/Menus.h"
 #include "platform/win/WindowSystem.h"
 #include "ui/dialogs/FormDialog.h"
@@ -8,9 +14,22 @@
 
 namespace win = platform::win;
 
-void CWizConfMonType::OnBegin(CWizConfMonWizard&) {
+void CWizConfMonType::OnBegin(CWizConfMonWizard& wizard) {
   m_operation = CreateOperation();
-  if (m_operation) m_operation->OnBegin();
+  if (!m_operation) return;
+  m_operation->SetWizard(&wizard);
+  m_operation->OnBegin();
+}
+
+bool CWizConfMonType::ResumeOperation(CWizConfMonWizard& wizard) {
+  m_operation = CreateOperation();
+  if (!m_operation || !m_operation->CanResume()) {
+    m_operation.reset();
+    return false;
+  }
+  m_operation->SetWizard(&wizard);
+  m_operation->OnResume();
+  return true;
 }
 
 void CWizConfMonType::OnEnd() {
@@ -20,14 +39,56 @@ void CWizConfMonType::OnEnd() {
 
 // ---- the wizard ----
 
-CWizConfMonWizard::CWizConfMonWizard(std::shared_ptr<CWizConfMonType> type) : m_type(std::move(type)) {
+CWizConfMonWizard::CWizConfMonWizard(std::shared_ptr<CWizConfMonType> type, const CFileSpec& settings)
+    : m_type(std::move(type)) {
   ShowButton(1, 0);
   ShowButton(2, 0);
   SetButtonText(0, CStr().LoadString(CWizConfMonType::kTextStart));
   SetButtonText(3, CStr().LoadString(CWizConfMonType::kTextClose));
+  if (!m_type->HasMonitorPhase() || settings.IsEmpty()) return;
+  m_stored = std::make_unique<CWizConfMonState>(*m_type, settings);
+  m_stored->InitFromFile();
+  if (!m_stored->IsLoaded()) m_stored.reset();
 }
 
 CWizConfMonWizard::~CWizConfMonWizard() = default;
+
+// Writable, not editing: the unit's other records hold the settings file at the same time.
+CWizConfMonState::CWizConfMonState(CWizConfMonType& type, const CFileSpec& settings)
+    : CCoordSubset(settings, kHVIWritable, false), m_type(type) {}
+
+bool CWizConfMonState::ReadMembers(std::istream& in) {
+  uint8_t b[2] = {};
+  if (!in.read(reinterpret_cast<char*>(b), 2)) return false;
+  state = b[0] | (b[1] << 8);
+  return m_type.Read(in);
+}
+
+bool CWizConfMonState::WriteMembers(std::ostream& out) {
+  const char b[2] = {static_cast<char>(state & 0xFF), static_cast<char>((state >> 8) & 0xFF)};
+  out.write(b, 2);
+  return out.good() && m_type.Write(out);
+}
+
+void CWizConfMonWizard::SetState(int32_t state) {
+  m_state = state;
+  if (!m_stored) return;
+  m_stored->state = state;
+  if (!m_stored->SaveAsFile(CFileSpec())) m_stored.reset();
+}
+
+bool CWizConfMonWizard::ResumeStored() {
+  if (!m_stored || m_stored->state != kMonitoring || m_state != kIdle) return false;
+  // Monitoring already while the operation takes up the unit's current state.
+  m_state = kMonitoring;
+  if (!m_type->ResumeOperation(*this)) {
+    SetState(kIdle);
+    return false;
+  }
+  CWizzardState::Resume();
+  EnableButton(0, 0);
+  return true;
+}
 
 void CWizConfMonWizard::Begin() {
   CWizzardHandler::Begin();
@@ -39,30 +100,54 @@ void CWizConfMonWizard::Begin() {
 
 void CWizConfMonWizard::End() {
   if (m_state == kIdle) return;
-  m_state = kIdle;
+  SetState(kIdle);
   m_type->OnEnd();
   CWizzardHandler::End();
 }
 
 void CWizConfMonWizard::OnButton0() {
-  if (m_state != kConfiguring || !m_type->OnStartButton()) return;
-  if (m_type->HasMonitorPhase()) {
-    m_state = kMonitoring;
-    UpdateViews();
+  if (m_state != kConfiguring) return;
+  if (!m_type->HasMonitorPhase()) {
+    if (!m_type->OnStartButton()) return;
+    m_type->OnCompleted();
+    End();
     return;
   }
-  m_type->OnCompleted();
-  End();
+  // Monitoring from the start: an operation that reports its end at once finds the wizard in its phase.
+  m_state = kMonitoring;
+  if (!m_type->OnStartButton()) {
+    if (m_state == kMonitoring) m_state = kConfiguring;
+    return;
+  }
+  if (m_state != kMonitoring) return;  // ended already
+  EnableButton(0, 0);
+  SetState(kMonitoring);
+  UpdateViews();
 }
 
 void CWizConfMonWizard::OnButton3() {
   if (m_state == kConfiguring && !m_type->OnCloseButton()) return;
+  CWizConfMonOp* op = m_type->GetOperation();
+  if (m_state == kMonitoring && op && !op->OnStopRequest()) return;
+  End();
+}
+
+void CWizConfMonWizard::OnOperationCompleted() {
+  if (m_state == kMonitoring) m_type->OnCompleted();
+}
+
+void CWizConfMonWizard::OnOperationEnded() {
+  if (m_state != kMonitoring) return;
+  m_state = kFinished;
   End();
 }
 
 std::shared_ptr<CModelessOwner> CWizConfMonWizard::CreateStateView(win::Hwnd parent) {
-  if (m_state != kConfiguring) return nullptr;
-  CHVFormDialog* page = m_type->CreatePage(parent);
+  CHVFormDialog* page = nullptr;
+  if (m_state == kConfiguring)
+    page = m_type->CreatePage(parent);
+  else if (m_state == kMonitoring)
+    page = m_type->CreateMonitorView(parent, 0);
   if (!page) return nullptr;
   page->SetModeless(true);
   auto owner = MakeModelessOwner(page);
@@ -77,9 +162,11 @@ std::shared_ptr<CModelessOwner> CWizConfMonWizard::CreateStateView(win::Hwnd par
 // ---- the controller ----
 
 CWizConfMon::CWizConfMon(std::shared_ptr<CInstConfigBase> config, std::shared_ptr<CWizConfMonType> type)
-    : CInstrumentControllerBase(std::move(config), type->GetWindow()), m_type(type) {
-  // A wizard of these types never resumes: the frame opens on the command only.
-  RegisterWithMenu(false, std::make_unique<CWizConfMonWizard>(std::move(type)));
+    : CInstrumentControllerBase(config, type->GetWindow()), m_type(type) {
+  // The frame opens at once only for a monitor phase taken up again.
+  auto wizard = std::make_unique<CWizConfMonWizard>(std::move(type), config ? config->GetSettingsFile() : CFileSpec());
+  const bool resumed = wizard->ResumeStored();
+  RegisterWithMenu(resumed, std::move(wizard));
 }
 
 CWizConfMon::~CWizConfMon() = default;
@@ -146,4 +233,91 @@ void CWizConfMonFrame::OnDestroying() {
     wizard->SetWizardView(nullptr);
   }
   CInstrumentSystemFrame::OnDestroying();
+}
+
+// ---- the operation of a script run ----
+
+CWizScriptOpBase::CWizScriptOpBase(CScrCommTransport* transport, std::shared_ptr<CInstConfigBase> config, CStr question)
+    : CScrStateNotify(transport), m_transport(transport), m_config(std::move(config)), m_question(std::move(question)) {
+  if (m_transport) CScrStateNotify::Register();
+}
+
+CWizScriptOpBase::~CWizScriptOpBase() {
+  m_confirm.reset();
+  EndRun();
+}
+
+bool CWizScriptOpBase::StartScript(std::unique_ptr<CScrScriptBase> script) {
+  if (!m_transport || !script || script->HasOverflowed() || m_running) return false;
+  m_script = std::move(script);
+  m_sawEnd = false;
+  BeginRun();
+  m_transport->SendScript(m_script->GetData(), m_script->GetSize());
+  return true;
+}
+
+bool CWizScriptOpBase::CanResume() const { return m_transport && m_transport->GetRunState() != 0; }
+
+void CWizScriptOpBase::OnResume() {
+  m_sawEnd = false;
+  BeginRun();
+  // A script that ended while the program was away reports no new state until its end is acknowledged.
+  if (m_transport) OnRunState(m_transport->GetRunState());
+}
+
+void CWizScriptOpBase::BeginRun() {
+  if (m_running) return;
+  m_running = true;
+  if (m_config) m_config->BeginBusy();
+  BeginInstrumentOperation();
+}
+
+void CWizScriptOpBase::EndRun() {
+  if (!m_running) return;
+  m_running = false;
+  if (m_config) m_config->EndBusy();
+  EndInstrumentOperation();
+}
+
+void CWizScriptOpBase::OnEnd() {
+  m_confirm.reset();
+  EndRun();
+}
+
+bool CWizScriptOpBase::OnStopRequest() {
+  if (!m_running || m_sawEnd) return true;
+  if (!m_question.IsEmpty()) {
+    if (!m_confirm) {
+      // No log text: the cancel writes nothing to the unit's log.
+      m_confirm = std::make_unique<CCalibConfirmCancel>(
+          [this] {
+            if (CWizConfMonWizard* wizard = GetWizard()) wizard->OnButton3();
+          },
+          [](const CStr&) {}, win::System().GetMainWindow(), CStr(), CStr(), CStr(), m_question);
+    }
+    if (!m_confirm->ConfirmCancel()) return false;
+  }
+  if (m_transport) m_transport->StopScript();
+  return false;
+}
+
+void CWizScriptOpBase::OnRunState(uint8_t state) {
+  if (!m_running) return;
+  switch (state) {
+    case 3:
+      if (!m_sawEnd)
+        if (CWizConfMonWizard* wizard = GetWizard()) wizard->OnOperationCompleted();
+      [[fallthrough]];
+    case 4:
+      if (!m_sawEnd && m_transport) m_transport->AcknowledgeEnd();
+      m_sawEnd = true;
+      m_confirm.reset();
+      break;
+    case 0:
+      if (!m_sawEnd) break;
+      EndRun();
+      if (CWizConfMonWizard* wizard = GetWizard()) wizard->OnOperationEnded();
+      break;
+    default: break;
+  }
 }

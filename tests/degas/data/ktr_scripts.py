@@ -38,6 +38,9 @@ F = {
     "measure_outgas": record(13, struct.pack("<IIII", 1, 0, 600000, 2)),
     "zero_calibration": record(14, b""),
     "servo_calibration": record(15, b""),
+    # The conditional repeat start: maximum, criterion kind, 0, then the condition block.
+    "repeat_until_stable": record(0x7FF5, struct.pack("<HHIfIII", 12, 0, 0, 0.125, 30, 4, 0)),
+    "repeat_until_stable_variant": record(0x7FF5, struct.pack("<HHIfIII", 65535, 1, 0, -2.5, 600, 99, 0)),
     # The manual commands.
     "open_valve_3": record(6, valve_list([3]) + valve_list([]) + valve_list([])),
     "close_valve_1": record(6, valve_list([]) + valve_list([1]) + valve_list([])),

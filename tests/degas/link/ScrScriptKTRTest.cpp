@@ -46,6 +46,14 @@ TEST(ScrScriptKTR, EachWriterAppendsTheRecordOfItsOpcode) {
       {"measure_outgas", [](CScrScriptKTR& s) { return s.AddMeasureOutgas(1, 0, 600000, 2); }},
       {"zero_calibration", [](CScrScriptKTR& s) { return s.AddZeroCalibration(); }},
       {"servo_calibration", [](CScrScriptKTR& s) { return s.AddServoCalibration(); }},
+      {"repeat_until_stable",
+       [](CScrScriptKTR& s) {
+         return s.AddRepeatUntilStable(12, {0.125f, 30, 4, 0});
+       }},
+      {"repeat_until_stable_variant",
+       [](CScrScriptKTR& s) {
+         return s.AddRepeatUntilStableVariant(65535, {-2.5f, 600, 99, 0});
+       }},
   };
   for (const auto& [name, write] : cases) {
     CScrScriptKTR script(1024);

@@ -183,3 +183,32 @@ TEST(WizTypeDegas, StartHandsTheChosenConditionsToTheModelUnlessAPortBecameBusy)
 }
 
 }  // namespace wiztypedegas_test
+
+namespace wiztypedegas_test {
+
+TEST(WizTypeDegas, ASampleOpenInItsOwnWindowCanBeChosenAndStarted) {
+  Rig rig;
+  rig.Open();
+  const CFileSpec file = rig.Sample("open.SMP");
+  // The sample's own window holds it for editing, as the main frame opens it.
+  const std::unique_ptr<CCoordSubset> window = OpenSubsetFile(file, kHVIEditing, true);
+  ASSERT_TRUE(window && window->IsLoaded());
+  ASSERT_TRUE(rig.type->AssignFiles(2, {file})) << (rig.problems.empty() ? "" : rig.problems[0]);
+  rig.wizard->OnButton0();
+  ASSERT_EQ(1u, rig.model.started.size()) << (rig.problems.empty() ? "" : rig.problems.back());
+  EXPECT_EQ(Rows({"", "", "open", "", "", ""}), rig.model.started[0]);
+  // The model takes the port with the sample: its state holds the sample, marked degassing.
+  const std::unique_ptr<CCoordSubset> given = OpenSubsetFile(file, kHVISharingReadOnly, false);
+  const auto* conditions =
+      given ? dynamic_cast<const CDegasCond*>(given->FindChildOfType(CDegasCond::kSubsetType)) : nullptr;
+  ASSERT_NE(nullptr, conditions);
+  SKTRPortProgram program{};
+  rig.samples->AssignPort(2, file.GetFullPath(), *conditions, CStr(u"log"), program);
+  const std::shared_ptr<CSampleBase> held = rig.samples->GetPortSample(2);
+  ASSERT_NE(nullptr, held);
+  const auto* document = dynamic_cast<const CSampleDocument*>(held.get());
+  ASSERT_NE(nullptr, document);
+  EXPECT_EQ(kSampleDegasRunning, document->GetStatus());
+}
+
+}  // namespace wiztypedegas_test
