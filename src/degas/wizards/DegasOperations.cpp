@@ -11,7 +11,12 @@
 #include "degas/wizards/EvacBackfill.h"
 #include "degas/wizards/WizTypeDegas.h"
 #include "degas/wizards/WizTypeQuickStart.h"
+#include "instrument/units/InstrumentController.h"
 #include "instrument/units/InstrumentSystemBase.h"
+
+namespace {
+const SUnitViewDesc kDiagView{0x24, 0, u"KTRDiagViewWindow", 2573, 2013, 0};
+}  // namespace
 
 SDegasOperationsQ41::SDegasOperationsQ41() = default;
 SDegasOperationsQ41::~SDegasOperationsQ41() = default;
@@ -36,7 +41,7 @@ std::unique_ptr<SDegasOperationsQ41> CreateDegasOperations(CInstrumentSystemBase
   ops->diagnostics = std::make_shared<CDiagDataKTR>(config, instrument->GetOperationSource());
   std::weak_ptr<CDiagDataKTR> diagnostics = ops->diagnostics;
   const platform::win::Size size = CDiagViewKTR::DefaultSize();
-  system.CreateViewController(NUnitViews::kDiagViewWindow,
+  system.CreateViewController(kDiagView,
                               {[diagnostics](CInstrumentSystemBase&, CInstrumentSystemFrame& frame,
                                              const platform::win::Rect& rect) -> CHVFrameInterface* {
                                  return diagnostics.expired() ? nullptr : new CDiagViewKTR(&frame, rect, diagnostics);

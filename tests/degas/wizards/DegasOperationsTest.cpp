@@ -10,7 +10,9 @@
 #include "degas/model/DegasSystemQ41.h"
 #include "degas/unit/InstConfigQ41.h"
 #include "degas/unit/KTRUnitsFixture.h"
+#include "degas/wizards/DiagViewKTR.h"
 #include "degas/wizards/WizTypeDegas.h"
+#include "instrument/units/InstrumentSystemFrame.h"
 #include "instrument/wizard/WizConfMon.h"
 #include "persistence/files/HVIHub.h"
 #include "sample/document/GasAdsSample.h"
@@ -100,10 +102,15 @@ TEST(DegasOperations, TheUnitMenuRunsADegasOnADemonstrationUnit) {
   rig.driver.Run(200);
   EXPECT_EQ(nullptr, quickStart->GetFrame());
 
-  CInstrumentControllerBase* diagnostics = unit->FindController(48);
-  ASSERT_NE(nullptr, diagnostics);
-  diagnostics->ShowFrame();
-  EXPECT_NE(nullptr, diagnostics->GetFrame());
+  // Diagnostics: its own window, remembered under its own name.
+  CInstrumentControllerBase* diagnosticsView = unit->FindController(0x24);
+  ASSERT_NE(nullptr, diagnosticsView);
+  EXPECT_EQ(static_cast<uint32_t>(3136), diagnosticsView->GetCommandId());
+  rig.menu.DispatchCommand(nullptr, 3136);
+  rig.driver.Run(200);
+  ASSERT_NE(nullptr, diagnosticsView->GetFrame());
+  EXPECT_NE(nullptr, dynamic_cast<CDiagViewKTR*>(
+                         dynamic_cast<CInstrumentSimpleFrame&>(*diagnosticsView->GetFrame()).GetMainView()));
 }
 
 }  // namespace degasoperations_test
