@@ -1,11 +1,11 @@
 #!/usr/bin/python3
 """A sample of the measured MCM-41 adsorption points with the DFT pore-size report selected on the shipped DFT
-model (smoothing off): the sample opens in its window on the DFT interactive window, the isotherm, the result
-graph and the goodness of fit over the smoothing values beside the option fields. The fit over all smoothing values runs in idle time until both curves of the
-goodness-of-fit graph and the result curves are drawn. The smoothing marker dragged to the middle of its graph
-picks another smoothing value (the choice list shows it) and the result graph is drawn again; the upper range
-marker dragged on the isotherm recalculates, and the saved sample keeps the new range (its DFT record read back
-by a reader of the record's layout)."""
+model (smoothing off): the sample opens in its window on the DFT interactive window, the isotherm, the result graph
+and the goodness of fit over the smoothing values beside the option fields. The fit over all smoothing values runs
+in idle time until both curves of the goodness-of-fit graph and the result curves are drawn. The smoothing marker
+dragged to the middle of its graph picks another smoothing value (the choice list shows it) and the result graph is
+drawn again; the upper range marker dragged on the isotherm recalculates, and the saved sample keeps the new range
+(its DFT record read back by a reader of the record's layout)."""
 import struct
 
 import journey
