@@ -8,7 +8,7 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-${ALDRANE_BUILD_DIR:-$top/build}}" && pwd)
 work=$(mktemp -d)
-# shellcheck source=x-display.sh
+# shellcheck source=SCRIPTDIR/x-display.sh
 source "$top/tools/x-display.sh"
 XVFB_PID=
 trap 'kill "$XVFB_PID" 2> /dev/null; rm -rf "$work"' EXIT

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that run the program on an X server of their own (bash).
 #
 # load_stretch: the factor by which waits stretch with the machine's load, the one-minute load per core rounded
@@ -20,6 +21,7 @@ start_display() {
   # Xvfb writes the display number to the pipe once it accepts connections, and closes it; the read ends at the
   # number, at the server's end (the pipe closed empty), or at the limit.
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3> "$work/display" 2> "$work/xvfb.log" &
+  # shellcheck disable=SC2034 # read by the caller
   XVFB_PID=$!
   read -r -t $((30 * $(load_stretch))) number < "$work/display" || true
   if [[ ! $number =~ ^[0-9]+$ ]]; then

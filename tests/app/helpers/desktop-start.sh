@@ -21,7 +21,7 @@ mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" "$XDG_DATA_HOME"
 chmod 700 "$XDG_RUNTIME_DIR"
 "$top/tools/first-settings.sh" "$(dirname "$program")" "$work/settings"
 
-# shellcheck source=../../../tools/x-display.sh
+# shellcheck source=SCRIPTDIR/../../../tools/x-display.sh
 source "$top/tools/x-display.sh"
 # The waits below stretch with the machine's load.
 stretch=$(load_stretch)

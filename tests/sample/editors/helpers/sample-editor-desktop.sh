@@ -31,7 +31,7 @@ sample=$work/settings/data/generated.SMP
 "$tool" show "$sample" > "$work/before.txt" || fail "the generated sample does not read"
 grep -qx "line1=Generated" "$work/before.txt" || fail "the generated sample lacks its line 1"
 
-# shellcheck source=../../../../tools/x-display.sh
+# shellcheck source=SCRIPTDIR/../../../../tools/x-display.sh
 source "$top/tools/x-display.sh"
 # The waits below stretch with the machine's load.
 stretch=$(load_stretch)
