@@ -8,11 +8,12 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-${ALDRANE_BUILD_DIR:-$top/build}}" && pwd)
 work=$(mktemp -d)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$work/display" 2> /dev/null &
-xvfb=$!
-trap 'kill "$xvfb" 2> /dev/null; rm -rf "$work"' EXIT
-for _ in $(seq 1 50); do [[ -s $work/display ]] && break; sleep 0.1; done
-display=:$(cat "$work/display")
+# shellcheck source=SCRIPTDIR/x-display.sh
+source "$top/tools/x-display.sh"
+XVFB_PID=
+trap 'kill "$XVFB_PID" 2> /dev/null; rm -rf "$work"' EXIT
+start_display "$work" || exit 1
+display=$DISPLAY
 home=$work/home
 mkdir -p "$home/config" "$home/runtime" "$home/data"
 chmod 700 "$home/runtime"

@@ -4,12 +4,13 @@ entries Start Quick Start..., Start Krypton Analysis..., Start Blank Analysis...
 Free-Space Analysis... opens its analysis window with its title, and Close at the selection ends that wizard and
 closes its window; the quick start and the blank analysis show a new sample on each port, the free-space selection
 its method, gas and tube rows with Next greyed; the quick start has a sample-tube selector on each port, which
-shows the tube chosen on it. A blank analysis started with a carbon-dioxide sample (no inlet for it) is refused: the posted error dialog names the gas,
-OK closes it and the selection stays. A blank analysis with a sample of 0.5 g on port 2 (ports 1 and 3
-cleared) runs to its end: the file (read by the struct reader) holds the measured points, complete, with the
-blank mass of 1 g. A free-space analysis of a new tube (the shipped nitrogen BET method, whose free space is
-measured, and the shipped nitrogen file) runs through its preparation text to its end and the tube file holds the free space the demonstration analyzer
-measured; the new tube came up in its own window, and a row's Open brings the tube up again."""
+shows the tube chosen on it (a new tube the program made and saved before). A blank analysis started with a
+carbon-dioxide sample (no inlet for it) is refused: the posted error dialog names the gas, OK closes it and the
+selection stays. A blank analysis with a sample of 0.5 g on port 2 (ports 1 and 3 cleared) runs to its end: the
+file (read by the struct reader) holds the measured points, complete, with the blank mass of 1 g. A free-space
+analysis of a new tube (the shipped nitrogen BET method, whose free space is measured, and the shipped nitrogen
+file) runs through its preparation text to its end and the tube file holds the free space the demonstration
+analyzer measured; the new tube came up in its own window, and a row's Open brings the tube up again."""
 import configparser
 
 import journey
@@ -17,8 +18,8 @@ from analysis_window import (CLOSE, FILE_FIELD, START, STOP, UNIT, answer_questi
                              control, demo_settings, documents, exit_program, f32, nitrogen_inlet, open_kind, press,
                              start_program, under, wait_review)
 from sample_file import read_sample, write_sample
-from sample_records import DECODERS, tube_record
-from subset_file import Reader, read_container, write_container
+from sample_records import DECODERS
+from subset_file import Reader, read_container
 
 KINDS = [('Start Quick Start', 'Quick Start'), ('Start Krypton Analysis', 'Krypton Analysis'),
          ('Start Blank Analysis', 'Blank Analysis'), ('Start PCP Analysis', 'PCP Analysis'),
@@ -31,6 +32,18 @@ FREE_SPACE_FIELDS = (1169, 130, 383, 750, 800, 550, 600, 650, 700)
 
 def tube_window(j):
     return next((w for t, w in documents(j).items() if t.upper().endswith('.STB')), None)
+
+
+def program_tube(j, path):
+    """A new sample tube as the program makes one when asked to open a file that does not exist, saved; answers its
+    description, by which the tube selectors list it."""
+    j.start(str(path))
+    j.wait_for(lambda: any(journey.label(i['text']) == 'Unit 1' for i in j.refresh(j.main).menu), 'the unit menu')
+    j.wait_for(lambda: tube_window(j), 'the new tube\'s window')
+    j.click(j.main, 'Save')
+    j.wait_file(path)
+    exit_program(j)
+    return dict(read_container(path.read_bytes())['attributes']).get(4)
 
 
 def refused_start(j, frame, needle):
@@ -124,10 +137,8 @@ def run(j):
     with open(ini_path, 'w', encoding='utf-8') as out:
         ini.write(out, space_around_delimiters=False)
     blank = j.settings / 'blank-port2.smp'
-    param = j.settings / 'param'
+    tube = program_tube(j, j.settings / 'param' / 'JOURNEY.STB')
     write_sample(blank, [], mass=0.5, line1='Blank on port 2')
-    (param / 'JOURNEY.STB').write_bytes(write_container(
-        [(1021, tube_record())], [(0, 'K618'), (1, 'V01.00'), (2, 'Sample Tube'), (4, 'Journey tube'), (8, 'K618')]))
     other_gas = j.settings / 'co2-port2.smp'
     write_sample(other_gas, [], mass=0.5, line1='Carbon dioxide on port 2', gas='CO2')
     # The PCP analysis makes its port samples from the template of its mode (mode 0 at first).
@@ -149,10 +160,10 @@ def run(j):
                 j.wait_for(lambda: (control(j, frame, TUBE_COMBO + port - 1) or {}).get('enabled'),
                            'the tube selector of port %d' % port)
             # A tube chosen on port 1 stays shown once the port's sample has read it.
-            choose(j, frame, TUBE_COMBO, 'Journey tube')
+            choose(j, frame, TUBE_COMBO, tube)
             j.shot('quick-start-tube-chosen')
             shown = (control(j, frame, TUBE_COMBO) or {}).get('text')
-            assert shown == 'Journey tube', shown
+            assert shown == tube, shown
         if title == 'Free-Space Analysis':
             for cid in FREE_SPACE_FIELDS:
                 j.wait_for(lambda: control(j, frame, cid), 'control %d of the free-space selection' % cid)

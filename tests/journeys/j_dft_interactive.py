@@ -1,17 +1,16 @@
 #!/usr/bin/python3
-"""A DFT model written into the settings' models/ folder (a kernel over the measured MCM-41 adsorption points)
-and a sample of those points with the DFT pore-size report selected (smoothing off): the sample opens in its
-window on the DFT interactive window, the isotherm, the result graph and the goodness of fit over the smoothing
-values beside the option fields. The fit over all smoothing values runs in idle time until both curves of the
-goodness-of-fit graph and the result curves are drawn. The smoothing marker dragged to the middle of its graph
-picks another smoothing value (the choice list shows it) and the result graph is drawn again; the upper range
-marker dragged on the isotherm recalculates, and the saved sample keeps the new range (its DFT record read back
-by a reader of the record's layout)."""
+"""A sample of the measured MCM-41 adsorption points with the DFT pore-size report selected on the shipped DFT
+model (smoothing off): the sample opens in its window on the DFT interactive window, the isotherm, the result graph
+and the goodness of fit over the smoothing values beside the option fields. The fit over all smoothing values runs
+in idle time until both curves of the goodness-of-fit graph and the result curves are drawn. The smoothing marker
+dragged to the middle of its graph picks another smoothing value (the choice list shows it) and the result graph is
+drawn again; the upper range marker dragged on the isotherm recalculates, and the saved sample keeps the new range
+(its DFT record read back by a reader of the record's layout)."""
 import struct
 
 import journey
 import sample_file
-from dft_sample import DFT_PORE_SIZE_SUBSET, PO_MMHG, select_dft, write_model
+from dft_sample import DFT_PORE_SIZE_SUBSET, PO_MMHG, select_dft
 from isotherm_points import adsorption_points
 from sample_window import drag, marker_columns, save_and_read, screen
 
@@ -54,7 +53,6 @@ def count_colour(image, rect, colour):
 
 def run(j):
     points = adsorption_points()
-    write_model(j, points)
     sample = j.files / 'MCM41.SMP'
     sample.write_bytes(sample_file.sample_bytes([(p * PO_MMHG, q) for p, q in points], line1='MCM-41 reference',
                                                 po=PO_MMHG, change=select_dft))

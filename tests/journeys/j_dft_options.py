@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """File > Reports from Sample Files with a MCM-41 sample whose stored options select the DFT pore-size report
-(smoothing off, the model of the settings' models/ folder chosen): in its Report Options the DFT row's edit
+(smoothing off, the shipped DFT model chosen): in its Report Options the DFT row's edit
 button opens the DFT options page, whose model list shows that model selected and whose regularization list
 holds the fifteen values, the last marked " (user)". A regularization value chosen there and cancelled leaves
 the sample file as it was; chosen and confirmed, the report window shows the DFT pages and the viewer's PDF
@@ -11,7 +11,7 @@ import journey
 import sample_file
 from report_choice import choose_samples, select_type_below
 from report_text import export_pdf_text, wait_report_window
-from dft_sample import PO_MMHG, select_dft, write_model
+from dft_sample import MODEL_NAME, PO_MMHG, select_dft
 from isotherm_points import adsorption_points
 
 REGULARIZATION = 10010
@@ -49,7 +49,6 @@ def choose_regularization(j, options, index):
 
 def run(j):
     points = adsorption_points()
-    write_model(j, points)
     sample = j.files / 'MCM41.SMP'
     measured = [(p * PO_MMHG, q) for p, q in points]
     sample.write_bytes(sample_file.sample_bytes(measured, line1='MCM-41 reference', po=PO_MMHG,
@@ -60,7 +59,7 @@ def run(j):
     options = open_dft_page(j)
     j.shot('dft-page')
     page = j.refresh(options)
-    assert page.control(id=MODEL)['text'] == 'Journey slit kernel', 'model shown: %r' % page.control(id=MODEL)
+    assert page.control(id=MODEL)['text'] == MODEL_NAME, 'model shown: %r' % page.control(id=MODEL)
     assert page.control(id=PART_LIST)['items'], 'no report parts on the DFT page'
     choose_regularization(j, options, CHOSEN)
     j.click(options, 'Cancel')

@@ -38,7 +38,7 @@ def coloured(image):
 
 def run(j):
     sample = j.files / 'SCANS.SMP'
-    hysteresis_sample.write(j.settings, sample)
+    hysteresis_sample.write(sample)
     j.start(str(sample))
     window = j.wait_window(has='Report')
 

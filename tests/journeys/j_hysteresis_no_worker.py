@@ -13,7 +13,7 @@ import hysteresis_sample  # noqa: E402
 
 def run(j):
     sample = j.files / 'SCANS.SMP'
-    hysteresis_sample.write(j.settings, sample)
+    hysteresis_sample.write(sample)
     # The program's folder without the worker: the program and its resource module only.
     bare = j.work / 'program'
     bare.mkdir()

@@ -1,9 +1,9 @@
 #!/usr/bin/python3
-"""A sample whose collected points hold two scanning curves after its isotherm, with the differential
-hysteresis report selected on a DFT model that the journey writes into the settings' models folder, opens in
-its window; its Report button opens the report window on the hysteresis results, and the viewer's PDF export prints every
-hysteresis page (results, contours, the two maps, the scan distributions): the results table, the model and the scans'
-curve names; the contour page is kept as a PNG (pdftoppm) and shows the coloured bands of the contour job."""
+"""A sample whose collected points hold two scanning curves after its isotherm, with the differential hysteresis
+report selected on the shipped DFT model, opens in its window; its Report button opens the report window on the
+hysteresis results, and the viewer's PDF export prints every hysteresis page (results, contours, the two maps, the
+scan distributions): the results table, the model and the scans' curve names; the contour page is kept as a PNG
+(pdftoppm) and shows the coloured bands of the contour job."""
 import re
 import subprocess
 
@@ -15,7 +15,7 @@ MODEL_NAME = hysteresis_sample.MODEL_NAME
 
 def run(j):
     sample = j.files / 'SCANS.SMP'
-    hysteresis_sample.write(j.settings, sample)
+    hysteresis_sample.write(sample)
 
     j.start(str(sample))
     window = j.wait_window(has='Report')

@@ -1,19 +1,14 @@
 #!/usr/bin/python3
 """Options > Units: with a sample's report window open (its PDF export in kPa), the pressure unit is switched to
 mmHg and the Po symbol to p°; the open report re-renders in mmHg and p/p° (headings and values of its export), so
-does the sample's report run again, the choice is kept in the settings file, and after a restart a conditions
-page shows mmHg and the p° symbol."""
+does the sample's report run again, the choice is kept in the settings file, and after a restart a new conditions
+file's page shows mmHg and the p° symbol."""
 import configparser
 import re
 import subprocess
-import sys
-from pathlib import Path
 
 import journey
 import sample_file
-
-sys.path.insert(0, str(Path(__file__).resolve().parents[1] / 'conditions' / 'data'))
-import anc_file  # noqa: E402
 
 PO_MMHG = 760.0
 MMHG_KPA = 0.1333224  # the kPa factor of the pressure unit list
@@ -110,8 +105,8 @@ def run(j):
     # After a restart the program keeps the units: a conditions page shows them.
     j.menu('File', 'Exit')
     assert j.wait_exit() == 0
+    # A conditions file named that does not exist yet: the program makes it and opens its editor.
     conditions = j.data / 'units.ANC'
-    conditions.write_bytes(anc_file.make_file('Units run', model='K618'))
     j.start(str(conditions))
     j.wait_for(lambda: j.refresh(j.main).control(id=EDITOR_PAGE), 'the conditions editor')
     po = journey.label(j.refresh(j.main).control(id=PO_BUTTON)['text'])

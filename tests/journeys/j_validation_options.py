@@ -1,8 +1,8 @@
 #!/usr/bin/python3
-"""File > Open of a report options file: the report-options editor is its page; the validation type's Edit
-opens its options in a child page, a second Edit shows that page again instead of another; a check box ticked
-there and saved is in the file's validation record (330, version 3: 22 flags), read back by the layout's
-reader with every other flag as the type's defaults left it."""
+"""A new report options file (named on the command line, made by the program and saved): the report-options editor
+is its page; the validation type's Edit opens its options in a child page, a second Edit shows that page again
+instead of another; a check box ticked there and saved is in the file's validation record (330, version 3: 22
+flags), read back by the layout's reader with every other flag as the type's defaults left it."""
 import struct
 import sys
 from pathlib import Path
@@ -11,8 +11,7 @@ import journey
 
 HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE / 'lib'))
-from sample_records import report_options_record  # noqa: E402
-from subset_file import check, read_container, write_container  # noqa: E402
+from subset_file import check, read_container  # noqa: E402
 
 VALIDATION = 122
 VALIDATION_SUBSET = 330
@@ -32,13 +31,12 @@ def validation_flags(path):
 
 
 def run(j):
+    # A report options file named that does not exist yet: the program makes it, and it is saved once.
     path = j.data / 'journey.RPO'
-    path.write_bytes(write_container([(304, report_options_record(selected=(VALIDATION,), name='Validation run'))],
-                                     [(0, 'K618'), (1, 'V01.00'), (2, 'Report Options'), (4, 'Validation run'),
-                                      (8, 'K618')]))
-    j.start()
-    j.open_document(path)
+    j.start(str(path))
     j.wait_for(lambda: j.refresh(j.main).control(id=1221), 'the report-options editor')
+    j.menu('File', 'Save')
+    j.wait_file(path)
     items = j.refresh(j.main).control(id=1221)['items']
     index = next((i for i, item in enumerate(items) if item['text'].startswith('Validation')), None)
     assert index is not None, 'no validation row among %r' % [item['text'] for item in items]

@@ -20,6 +20,7 @@ Run: /usr/bin/python3 tests/journeys/j_<name>.py <program> <output folder>; the 
 import json
 import os
 import re
+import select
 import shutil
 import signal
 import subprocess
@@ -169,20 +170,26 @@ class Journey:
 
     def _start_display(self):
         read, write = os.pipe()
-        # Without auto-repeat: a key held down while a loaded machine delays its release is pressed once.
+        # Without auto-repeat: a key held down while a loaded machine delays its release is pressed once. Without
+        # a reset when the last client leaves: a program starting while an xdotool run ends is not refused.
         self.xvfb = subprocess.Popen(['Xvfb', '-displayfd', str(write), '-screen', '0', '1280x1024x24', '-r',
-                                      '-nolisten', 'tcp'], pass_fds=(write,), stderr=subprocess.DEVNULL)
+                                      '-nolisten', 'tcp', '-noreset'], pass_fds=(write,), stderr=subprocess.DEVNULL)
         os.close(write)
+        # The number comes once the server accepts connections; the pipe closes empty when it ends first.
         number = b''
-        deadline = time.time() + 10 * load_factor()
-        while not number.endswith(b'\n') and time.time() < deadline:
+        deadline = time.time() + 30 * load_factor()
+        while not number.endswith(b'\n'):
+            left = deadline - time.time()
+            if left <= 0 or not select.select([read], [], [], left)[0]:
+                break
             chunk = os.read(read, 16)
             if not chunk:
                 break
             number += chunk
         os.close(read)
-        if not number.strip():
-            raise JourneyError('Xvfb did not start')
+        if not number.strip().isdigit():
+            raise JourneyError('Xvfb did not start (%s)' % ('it ended' if self.xvfb.poll() is not None else
+                                                            'no display number in %.0f s' % (30 * load_factor())))
         self.display = ':' + number.decode().strip()
         self.env['DISPLAY'] = self.display
 

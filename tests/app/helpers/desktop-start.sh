@@ -21,14 +21,13 @@ mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" "$XDG_DATA_HOME"
 chmod 700 "$XDG_RUNTIME_DIR"
 "$top/tools/first-settings.sh" "$(dirname "$program")" "$work/settings"
 
-# The waits below stretch with the machine's load: the one-minute load per core, rounded up (1 to 10).
-stretch=$(awk -v cores="$(nproc)" '{ f = int($1 / cores + 0.999); print (f < 1 ? 1 : (f > 10 ? 10 : f)) }' /proc/loadavg)
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
-pids+=($!)
-for _ in $(seq 1 $((100 * stretch))); do [[ -s $work/display ]] && break; sleep 0.1; done
-[[ -s $work/display ]] || fail "Xvfb did not start"
-export DISPLAY=:$(cat "$work/display") QT_QPA_PLATFORM=xcb
+# shellcheck source=SCRIPTDIR/../../../tools/x-display.sh
+source "$top/tools/x-display.sh"
+# The waits below stretch with the machine's load.
+stretch=$(load_stretch)
+start_display "$work" || { pids+=("$XVFB_PID"); fail "no X display"; }
+pids+=("$XVFB_PID")
+export QT_QPA_PLATFORM=xcb
 
 # Waits (at most 20 s, stretched) until the process shows a visible window; prints its id. Each look is a search
 # of its own, so that one failed search (a display busy under load) does not end the wait.

@@ -1,31 +1,23 @@
-"""A DFT model over the measured MCM-41 adsorption points, written into the settings' models/ folder, and the
-sample changes that select the DFT pore-size report (smoothing off, that model chosen) with its stored options."""
+"""The sample changes that select the DFT pore-size report (smoothing off, the shipped DFT model chosen) with its
+stored options, as a sample of another installation holds them."""
 import struct
 import sys
 from pathlib import Path
 
 import sample_records
 
-sys.path.insert(0, str(Path(__file__).resolve().parents[2] / 'reports' / 'pore' / 'data'))
-import dft_model  # noqa: E402
+TOP = Path(__file__).resolve().parents[3]
+sys.path.insert(0, str(TOP / 'tests' / 'reports' / 'pore' / 'data'))
 import dft_records  # noqa: E402
 
 PO_MMHG = 760.0
 DFT_PORE_SIZE = 118
 DFT_PORE_SIZE_SUBSET = 328
 OPTIONS_SUBSET = 304
-MODEL = (0, 1, 0, 77.35, ('N2', 'Journey slit kernel', 'journey', ''))
-
-
-def write_model(j, points):
-    """The kernel over the points' pressures as settings/models/JOURNEY.DF2; answers (pressures, widths, kernel)."""
-    pressures, widths, kernel = dft_model.kernel_for_points([p for p, _ in points])
-    models = j.settings / 'models'
-    models.mkdir(parents=True, exist_ok=True)
-    kind, kind_type, geometry, temperature, texts = MODEL
-    (models / 'JOURNEY.DF2').write_bytes(
-        dft_model.model_bytes(pressures, widths, kernel, kind, kind_type, geometry, temperature, texts))
-    return pressures, widths, kernel
+# The model the program ships (made from this kernel at build time): pore size, standard, slit, N2 at 77 K.
+KERNEL = TOP / 'resources' / 'kernels' / 'DFT-N2-77K-carbon-slit.csv'
+MODEL_NAME = 'N2 77 K Carbon Slit (pyGAPS kernel)'
+MODEL = (0, 0, 0, 77.35, ('N2', MODEL_NAME, '', ''))
 
 
 def report_options(overlay=''):

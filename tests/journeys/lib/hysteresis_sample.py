@@ -1,7 +1,8 @@
-"""A sample with scanning curves for the differential hysteresis journeys: a DFT model file of a step kernel
-(written from the model file's layout) and the sample's points, whose isotherm rises to p = 0.27, falls to 0.02 and
-then loops up to 0.43 and 0.98, with the differential hysteresis report selected on that model."""
-import math
+"""A sample with scanning curves for the differential hysteresis journeys, with the differential hysteresis
+report selected on the shipped DFT model: its points, on the published kernel the model is made from (read from
+resources/kernels), rise to p = 0.27, fall to 0.02 and then loop up to 0.43 and 0.98."""
+import bisect
+import csv
 import struct
 import sys
 from pathlib import Path
@@ -9,74 +10,73 @@ from pathlib import Path
 import sample_file
 import sample_records
 
-sys.path.insert(0, str(Path(__file__).resolve().parent.parent.parent / 'reports' / 'pore' / 'data'))
+TOP = Path(__file__).resolve().parents[3]
+sys.path.insert(0, str(TOP / 'tests' / 'reports' / 'pore' / 'data'))
 import hysteresis_records  # noqa: E402
 
 PO_MMHG = 760.0
 HYSTERESIS = 128
 HYSTERESIS_SUBSET = 345
 OPTIONS_SUBSET = 304
-MODEL_NAME = 'N2 at 77 K, slit pores'
-MODEL_TEXTS = ['N2', MODEL_NAME, 'test', '']
+KERNEL = TOP / 'resources' / 'kernels' / 'DFT-N2-77K-carbon-slit.csv'
+MODEL_NAME = 'N2 77 K Carbon Slit (pyGAPS kernel)'
+# The shipped model: pore size, standard, slit, N2 at 77 K.
+MODEL = (0, 0, 0, 77.35, ['N2', MODEL_NAME, '', ''])
+STP_CM3_PER_MMOL = 22.414
+# The sample's pore volume (cm3/g) at some of the kernel's widths (Å).
+VOLUMES = {10.0: 0.02, 20.0: 0.05, 30.0: 0.2, 40.0: 0.1, 60.0: 0.05, 80.0: 0.1}
 
 
-def step_kernel(pressure_count=90, width_count=8):
-    """Pore w fills near p = exp(-12/w) over a thin film: the kernel of the model file."""
-    pressures = [math.exp(math.log(1e-6) + (math.log(0.98) - math.log(1e-6)) * i / (pressure_count - 1))
-                 for i in range(pressure_count)]
-    widths = [4 * (200 / 4) ** (j / (width_count - 1)) for j in range(width_count)]
-    kernel = [[0.23 * (0.1 + 0.9 / (1 + math.exp(-(math.log(p) + 12 / w) / 0.15))) * w / 3.5 for w in widths]
-              for p in pressures]
-    return pressures, widths, kernel
+def published_kernel():
+    """The kernel's relative pressures, widths (Å) and rows of mmol per cm3 of pore."""
+    with open(KERNEL, newline='') as f:
+        rows = list(csv.reader(f))
+    widths = [10 * float(w) for w in rows[0][1:]]
+    table = [[float(v) for v in row] for row in rows[1:] if row]
+    return [row[0] for row in table], widths, [row[1:] for row in table]
 
 
-def model_file(pressures, widths, kernel):
-    """Version 2: category, type, geometry, bath temperature, four texts, density, pressures, widths, kernel."""
-    out = bytes([2]) + struct.pack('<HHHd', 0, 1, 1, 77.3)
-    out += b''.join(hysteresis_records.text(t) for t in MODEL_TEXTS)
-    out += struct.pack('<dI', 0.06, len(pressures)) + struct.pack('<%dd' % len(pressures), *pressures)
-    out += struct.pack('<I', len(widths)) + struct.pack('<%dd' % len(widths), *widths)
-    out += struct.pack('<II', len(kernel), len(widths))
-    return out + b''.join(struct.pack('<%dd' % len(row), *row) for row in kernel)
-
-
-def scanning_points(pressures, kernel):
+def scanning_points():
     """Up to p = 0.27 and down to 0.02, then loops up to 0.43 and 0.98, each loop holding a third more in the
     pores; (p mmHg, q cm3/g) and the adsorption count of the isotherm."""
-    areas = [1, 5, 20, 40, 10, 10, 30, 5]
+    pressures, widths, kernel = published_kernel()
+    volumes = [VOLUMES.get(round(w, 6), 0.0) for w in widths]
     points = []
+
+    def index(p):
+        return bisect.bisect_left(pressures, p)
 
     def add(indices, scale):
         for i in indices:
-            points.append((pressures[i] * PO_MMHG, sum(k * a * scale for k, a in zip(kernel[i], areas))))
+            q = sum(n * v for n, v in zip(kernel[i], volumes)) * STP_CM3_PER_MMOL * scale
+            points.append((pressures[i] * PO_MMHG, q))
 
-    low = 64
-    add(range(0, 81), 1)
-    add(range(79, low - 1, -1), 1)
+    first, low = index(1e-6), index(0.02)
+    top = index(0.27)
+    add(range(first, top + 1), 1)
+    add(range(top - 1, low - 1, -1), 1)
+    adsorption = top + 1 - first
     scale = 1
-    for top in (85, 89):
+    for top in (index(0.43), index(0.98)):
         scale += 1 / 3
         add(range(low + 1, top + 1), scale)
         add(range(top - 1, low - 1, -1), scale)
-    return points, 81
+    return points, adsorption
 
 
 def select_hysteresis(subsets):
     record = hysteresis_records.record(2, [1, 1, 1, 1, 1], hysteresis_records.regularization(0, 1),
-                                       hysteresis_records.model(0, 1, 1, 77.3, MODEL_TEXTS))
+                                       hysteresis_records.model(*MODEL))
     out = [(t, sample_records.report_options_record(selected=(HYSTERESIS,)) if t == OPTIONS_SUBSET else p)
            for t, p in subsets if t != HYSTERESIS_SUBSET]
     # The record, then no point exclusions.
     return out + [(HYSTERESIS_SUBSET, record + struct.pack('<I', 0))]
 
 
-def write(settings, path):
-    """The model into the settings' models folder and the sample at path."""
-    pressures, widths, kernel = step_kernel()
-    (settings / 'models').mkdir(exist_ok=True)
-    (settings / 'models' / 'STEP.DF2').write_bytes(model_file(pressures, widths, kernel))
-    points, adsorption = scanning_points(pressures, kernel)
-    path.write_bytes(sample_file.sample_bytes(points, adsorption_count=adsorption, bath_temperature=77.3,
+def write(path):
+    """The sample at path."""
+    points, adsorption = scanning_points()
+    path.write_bytes(sample_file.sample_bytes(points, adsorption_count=adsorption, bath_temperature=77.35,
                                               line1='Scanning curves', po=PO_MMHG, change=select_hysteresis))
 
 

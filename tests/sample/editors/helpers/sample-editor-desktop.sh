@@ -31,17 +31,19 @@ sample=$work/settings/data/generated.SMP
 "$tool" show "$sample" > "$work/before.txt" || fail "the generated sample does not read"
 grep -qx "line1=Generated" "$work/before.txt" || fail "the generated sample lacks its line 1"
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
-pids+=($!)
-for _ in $(seq 1 100); do [[ -s $work/display ]] && break; sleep 0.1; done
-[[ -s $work/display ]] || fail "Xvfb did not start"
-export DISPLAY=:$(cat "$work/display") QT_QPA_PLATFORM=xcb
+# shellcheck source=SCRIPTDIR/../../../../tools/x-display.sh
+source "$top/tools/x-display.sh"
+# The waits below stretch with the machine's load.
+stretch=$(load_stretch)
+start_display "$work" || { pids+=("$XVFB_PID"); fail "no X display"; }
+pids+=("$XVFB_PID")
+export QT_QPA_PLATFORM=xcb
 
 ALDRANE_FIRST_PAINT_PNG=$work/frame.png "$program" "$sample" > "$work/program.log" 2>&1 &
 pid=$!
 pids+=($pid)
 window=""
-for _ in $(seq 1 200); do
+for _ in $(seq 1 $((200 * stretch))); do
   window=$(xdotool search --onlyvisible --pid "$pid" 2> /dev/null | head -1 || true)
   [[ -n $window ]] && break
   kill -0 "$pid" 2> /dev/null || fail "the program ended"
@@ -59,7 +61,7 @@ xdotool type --delay 30 "Typed by xdotool"
 xdotool mousemove --window "$window" 52 669 click 1
 
 saved=""
-for _ in $(seq 1 100); do
+for _ in $(seq 1 $((100 * stretch))); do
   if "$tool" show "$sample" > "$work/after.txt" 2> /dev/null && grep -qx "line1=Typed by xdotool" "$work/after.txt"; then
     saved=yes
     break
