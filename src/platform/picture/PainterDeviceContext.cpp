@@ -619,7 +619,7 @@ void PainterDeviceContext::TextOut(Point p, std::u16string_view text) {
   if (!impl_->Active() || text.empty()) return;
   const QString s = ToQString(text);
   const QFontMetrics metrics = impl_->Metrics();
-  const Size extent{metrics.horizontalAdvance(s), metrics.height()};
+  const Size extent{impl_->Advance(metrics, text), metrics.height()};
   const Point offset = TextBoxOffset(state_.align, extent, metrics.ascent());
   QPainter& painter = impl_->painter;
   painter.save();
