@@ -25,6 +25,7 @@
 #include "platform/picture/GuiApplication.h"
 #include "platform/picture/ImageDeviceContext.h"
 #include "platform/picture/PainterFontMetrics.h"
+#include "platform/picture/PdfCharIndex.h"
 #include "platform/picture/PdfDeflate.h"
 
 namespace platform::win {
@@ -714,6 +715,7 @@ bool PainterDeviceContext::EndDoc() {
   bool ended = false;
   {
     const PdfDeflateScope wholeStreams(d.pdf != nullptr);  // the last page and the fonts
+    const PdfCharIndexScope charIndexes(d.pdf != nullptr);  // the fonts' character maps
     ended = d.painter.end();
   }
   if (d.outputPath.empty()) return ended ? true : d.Fail(u"The document could not be printed.");
