@@ -17,9 +17,12 @@ namespace {
 constexpr FT_ULong kTableSize = 0x10000;
 
 thread_local bool g_charIndexScope = false;
-// Per face, character map and glyph count (a face freed in the scope and another made at its address has
-// another map or count but for the same font).
+// Per face, character map and glyph count: a face made in the scope where one freed in it was differs in
+// its map or its count unless it is the same font.
 thread_local std::map<std::tuple<FT_Face, FT_CharMap, FT_Long>, std::vector<FT_UInt>> g_charIndexTables;
+// The table asked last (Qt asks one face for every character in turn).
+thread_local std::tuple<FT_Face, FT_CharMap, FT_Long> g_lastKey;
+thread_local const std::vector<FT_UInt>* g_lastTable = nullptr;
 
 // The glyph of every character of the map up to U+FFFF, 0 for the others: FreeType's own walk of the map,
 // which answers what its look-up answers.
@@ -46,9 +49,14 @@ FT_UInt FreeTypeCharIndex(FT_Face face, FT_ULong code) {
 extern "C" __attribute__((visibility("default"))) FT_UInt FT_Get_Char_Index(FT_Face face, FT_ULong code) {
   if (!g_charIndexScope || face == nullptr || face->charmap == nullptr || code >= kTableSize)
     return FreeTypeCharIndex(face, code);
-  std::vector<FT_UInt>& table = g_charIndexTables[{face, face->charmap, face->num_glyphs}];
-  if (table.empty()) table = CharIndexTable(face);
-  return table[code];
+  const std::tuple key{face, face->charmap, face->num_glyphs};
+  if (g_lastTable == nullptr || key != g_lastKey) {
+    std::vector<FT_UInt>& table = g_charIndexTables[key];
+    if (table.empty()) table = CharIndexTable(face);
+    g_lastKey = key;
+    g_lastTable = &table;
+  }
+  return (*g_lastTable)[code];
 }
 
 namespace platform::win {
@@ -59,7 +67,10 @@ PdfCharIndexScope::PdfCharIndexScope(bool pdf) : saved_(g_charIndexScope) {
 
 PdfCharIndexScope::~PdfCharIndexScope() {
   g_charIndexScope = saved_;
-  if (!g_charIndexScope) g_charIndexTables.clear();
+  if (!g_charIndexScope) {
+    g_charIndexTables.clear();
+    g_lastTable = nullptr;
+  }
 }
 
 }  // namespace platform::win
