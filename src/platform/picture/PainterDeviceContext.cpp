@@ -714,7 +714,7 @@ bool PainterDeviceContext::EndDoc() {
   d.pageOpen = false;
   bool ended = false;
   {
-    const PdfDeflateScope wholeStreams(d.pdf != nullptr);  // the last page and the fonts
+    const PdfDeflateScope wholeStreams(d.pdf != nullptr);   // the last page and the fonts
     const PdfCharIndexScope charIndexes(d.pdf != nullptr);  // the fonts' character maps
     ended = d.painter.end();
   }
