@@ -622,11 +622,15 @@ void PainterDeviceContext::TextOut(Point p, std::u16string_view text) {
   const QFontMetrics metrics = impl_->Metrics();
   const Size extent{impl_->Advance(metrics, text), metrics.height()};
   const Point offset = TextBoxOffset(state_.align, extent, metrics.ascent());
+  const int escapement = state_.font->desc.escapement;
+  if (escapement % 3600 == 0) {  // level: no painter state to keep, as a legend or a scale puts many
+    impl_->DrawTextLine(s, p.x + offset.x, p.y + offset.y, metrics, extent.cx);
+    return;
+  }
   QPainter& painter = impl_->painter;
   painter.save();
   painter.translate(p.x, p.y);
-  if (const int escapement = state_.font->desc.escapement; escapement % 3600 != 0)
-    painter.rotate(-escapement / 10.0);  // counter-clockwise on the page
+  painter.rotate(-escapement / 10.0);  // counter-clockwise on the page
   impl_->DrawTextLine(s, offset.x, offset.y, metrics, extent.cx);
   painter.restore();
 }
