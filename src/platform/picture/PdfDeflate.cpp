@@ -32,6 +32,14 @@ struct SWholeStream {
   bool finished = false;
 };
 
+// The buffers of the last whole stream this thread ended, for its next one: a page's stream is some hundred
+// kilobytes, which a new allocation takes from the system and faults in again.
+struct SSpareBuffers {
+  std::vector<unsigned char> input;
+  std::vector<unsigned char> output;
+};
+thread_local SSpareBuffers g_spare;
+
 std::mutex g_wholeLock;
 std::unordered_map<z_streamp, SWholeStream>& WholeStreams() {
   static auto* streams = new std::unordered_map<z_streamp, SWholeStream>();  // used until the process ends
@@ -86,7 +94,7 @@ int DeflateWhole(z_streamp stream, SWholeStream& whole, int flush) {
     if (size == 0) return Z_STREAM_ERROR;
     whole.output.resize(size);
     stream->adler = libdeflate_adler32(1, whole.input.data(), whole.input.size());
-    std::vector<unsigned char>().swap(whole.input);
+    whole.input.clear();
     whole.finished = true;
   }
   const size_t count = std::min<size_t>(stream->avail_out, whole.output.size() - whole.handedOut);
@@ -109,7 +117,9 @@ extern "C" __attribute__((visibility("default"))) int deflateInit_(z_streamp str
                                    whole ? kSmallestMemory : kDefaultMemory, Z_DEFAULT_STRATEGY, version, streamSize);
   if (result == Z_OK && whole) {
     const std::lock_guard lock(g_wholeLock);
-    WholeStreams()[stream] = SWholeStream{stream->state, {}, {}, 0, false};
+    SWholeStream& entry = WholeStreams()[stream];
+    entry = SWholeStream{stream->state, std::move(g_spare.input), std::move(g_spare.output), 0, false};
+    entry.input.clear();
   }
   return result;
 }
@@ -132,7 +142,12 @@ extern "C" __attribute__((visibility("default"))) int deflate(z_streamp stream, 
 extern "C" __attribute__((visibility("default"))) int deflateEnd(z_streamp stream) {
   if (stream != nullptr) {
     const std::lock_guard lock(g_wholeLock);
-    WholeStreams().erase(stream);
+    auto& streams = WholeStreams();
+    if (const auto it = streams.find(stream); it != streams.end()) {
+      if (it->second.input.capacity() > g_spare.input.capacity()) g_spare.input = std::move(it->second.input);
+      if (it->second.output.capacity() > g_spare.output.capacity()) g_spare.output = std::move(it->second.output);
+      streams.erase(it);
+    }
   }
   return ZlibDeflateEnd(stream);
 }
