@@ -74,8 +74,15 @@ class CReplayReader {
     if (n == 0) return true;
     const size_t old = m_taken.size();
     m_taken.resize(old + n);
-    m_in.read(reinterpret_cast<char*>(m_taken.data() + old), static_cast<std::streamsize>(n));
-    const auto got = static_cast<size_t>(m_in.gcount());
+    // Straight from the buffer, as istream::read takes it without its sentry: a point is some twenty reads.
+    std::streamsize taken = 0;
+    if (m_in.good()) {
+      taken = m_in.rdbuf()->sgetn(reinterpret_cast<char*>(m_taken.data() + old), std::streamsize(n));
+      if (taken < std::streamsize(n)) m_in.setstate(std::ios::eofbit | std::ios::failbit);
+    } else {
+      m_in.setstate(std::ios::failbit);
+    }
+    const auto got = static_cast<size_t>(taken);
     m_taken.resize(old + got);
     std::memcpy(dest, m_taken.data() + old, got);
     m_pos = m_taken.size();

@@ -45,8 +45,13 @@ bool CDataArchive::ReadExactly(void* buffer, size_t n) {
     in.setstate(std::ios::failbit);
     return false;
   }
-  in.read(static_cast<char*>(buffer), static_cast<std::streamsize>(n));
-  return static_cast<size_t>(in.gcount()) == n;
+  // Straight from the buffer: a record's every value is a read of a few bytes, and istream::read's sentry
+  // cost more than the copy. A short read fails the stream as read() does.
+  std::streambuf* buf = in.rdbuf();
+  if (buf->sgetn(static_cast<char*>(buffer), static_cast<std::streamsize>(n)) == static_cast<std::streamsize>(n))
+    return true;
+  in.setstate(std::ios::eofbit | std::ios::failbit);
+  return false;
 }
 
 void CDataArchive::Transfer(void* buffer, size_t n) {

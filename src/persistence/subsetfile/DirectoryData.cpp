@@ -1,6 +1,8 @@
 #include "persistence/subsetfile/DirectoryData.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 using NSubsetFile::SDirEntry;
 
@@ -71,15 +73,13 @@ void CDirectoryData::SerializeMembers(CDataArchive& archive, uint8_t version) {
     archive.SetFail();
     return;
   }
-  std::vector<SDirEntry> entries;
-  for (size_t i = 0; i < slots; ++i) {
-    SDirEntry e;
-    archive.Transfer(e.type);
-    archive.Transfer(e.offset);
-    archive.Transfer(e.length);
-    if (i < count) entries.push_back(e);
-  }
+  // Every slot in one read (the table is some thousand values); the used ones are kept.
+  std::vector<uint8_t> table(slots * NSubsetFile::kEntrySize);
+  archive.Transfer(table.data(), table.size());
   if (!archive.IsGood()) return;
+  std::vector<SDirEntry> entries;
+  entries.reserve(count);
+  for (size_t i = 0; i < count; ++i) entries.push_back(SDirEntry::Decode(table.data() + i * NSubsetFile::kEntrySize));
   m_entries = std::move(entries);
   if (!m_legacyLayout) archive.Transfer(m_freeList);
 }

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <ctime>
+#include <istream>
 #include <sstream>
+#include <streambuf>
+#include <string>
 
 #include "foundation/messages/UserMessage.h"
 #include "foundation/text/Format.h"
@@ -200,21 +203,44 @@ namespace {
 
 using ReadAtFn = std::function<size_t(uint64_t offset, void* data, size_t size)>;
 
+// A read-only stream over bytes it does not own, seekable as a string stream is: a block's record is read
+// where the block was read to.
+class CBlockBytes : public std::streambuf {
+ public:
+  CBlockBytes(char* data, size_t size) { setg(data, data, data + size); }
+
+ protected:
+  pos_type seekoff(off_type off, std::ios::seekdir dir, std::ios::openmode which) override {
+    if (!(which & std::ios::in)) return pos_type(off_type(-1));
+    const off_type size = egptr() - eback();
+    const off_type base = dir == std::ios::beg ? 0 : dir == std::ios::cur ? gptr() - eback() : size;
+    if (off < -base || off > size - base) return pos_type(off_type(-1));
+    setg(eback(), eback() + base + off, egptr());
+    return pos_type(base + off);
+  }
+  pos_type seekpos(pos_type pos, std::ios::openmode which) override {
+    return seekoff(off_type(pos), std::ios::beg, which);
+  }
+};
+
 // The block-reading steps: the place's block header must name the type and the listed length
-// (0 for stream blocks), and the payload must lie inside the file. 0 or an error number.
+// (0 for stream blocks), and the payload must lie inside the file. 0 or an error number. The header and a
+// payload inside the file are read at once.
 int ReadBlockAt(const ReadAtFn& readAt, uint64_t fileSize, uint32_t offset, uint32_t length, uint16_t type, bool stream,
                 CDataContainer& record, int& ioError, bool wholeRecord) {
   if (offset >= fileSize) return kErrSeekMismatch;
-  uint8_t head[kBlockHeaderSize];
-  if (readAt(offset, head, kBlockHeaderSize) != kBlockHeaderSize) return kErrBlockHeader;
+  const uint64_t payloadLength = stream ? (length >= kBlockHeaderSize ? length - kBlockHeaderSize : 0) : length;
+  const bool inside = offset + kBlockHeaderSize + payloadLength <= fileSize;
+  std::string bytes(kBlockHeaderSize + (inside ? payloadLength : 0), '\0');
+  const size_t got = readAt(offset, bytes.data(), bytes.size());
+  if (got < kBlockHeaderSize) return kErrBlockHeader;
   SBlockHeader block;
-  block.Decode(head);
+  block.Decode(reinterpret_cast<const uint8_t*>(bytes.data()));
   if (block.type != type || static_cast<uint32_t>(block.length) != (stream ? 0u : length)) return kErrBlockHeader;
-  uint64_t payloadLength = stream ? (length >= kBlockHeaderSize ? length - kBlockHeaderSize : 0) : length;
-  if (offset + kBlockHeaderSize + payloadLength > fileSize) return EIO;
-  std::string payload(payloadLength, '\0');
-  if (readAt(offset + kBlockHeaderSize, payload.data(), payload.size()) != payload.size()) return ErrnoOr(ioError);
-  std::istringstream in(payload, std::ios::binary);
+  if (!inside) return EIO;
+  if (got != bytes.size()) return ErrnoOr(ioError);
+  CBlockBytes payload(bytes.data() + kBlockHeaderSize, payloadLength);
+  std::istream in(&payload);
   if (!record.Read(in)) return EIO;
   // Bytes behind the record's end are data this program cannot tell: the block is not taken as read, so that
   // no save drops them (a stream block keeps room to grow, an older layout its padding).

@@ -80,4 +80,6 @@ void SBlockHeader::Decode(const uint8_t in[kBlockHeaderSize]) {
   length = static_cast<int32_t>(Get32(in + 14));
 }
 
+SDirEntry SDirEntry::Decode(const uint8_t in[kEntrySize]) { return {Get16(in), Get32(in + 2), Get32(in + 6)}; }
+
 }  // namespace NSubsetFile

@@ -68,6 +68,9 @@ struct SDirEntry {
   uint16_t type = 0;
   uint32_t offset = 0;
   uint32_t length = 0;
+
+  // A directory slot as stored: type, offset and length, little-endian.
+  static SDirEntry Decode(const uint8_t in[kEntrySize]);
 };
 
 }  // namespace NSubsetFile

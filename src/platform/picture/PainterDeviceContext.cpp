@@ -20,52 +20,19 @@
 #include <utility>
 #include <vector>
 
-#include <zlib.h>
-
 #include "platform/os/files/ReplaceFile.h"
 #include "platform/os/OsText.h"
 #include "platform/picture/GuiApplication.h"
 #include "platform/picture/ImageDeviceContext.h"
 #include "platform/picture/PainterFontMetrics.h"
-
-namespace {
-
-// The deflate level of the streams zlib starts on this thread; -1: the caller's own.
-thread_local int g_pdfDeflateLevel = -1;
-
-}  // namespace
-
-// Qt's PDF engine deflates every page stream and embedded font at zlib's default level (6), which took a third
-// of the time of an export of pages full of plots; level 1 takes a quarter of that for files about 1.5 times
-// the size. The engine has no setting for it, so the program defines zlib's stream initialiser (the dynamic
-// linker binds Qt's call to the executable's definition before the library's): inside a PdfDeflateScope it
-// starts the stream at level 1, elsewhere it is zlib's own.
-extern "C" __attribute__((visibility("default"))) int deflateInit_(z_streamp stream, int level, const char* version,
-                                                                   int streamSize) {
-  constexpr int kMemoryLevel = 8;  // zlib's default
-  return deflateInit2_(stream, g_pdfDeflateLevel >= 0 ? g_pdfDeflateLevel : level, Z_DEFLATED, MAX_WBITS, kMemoryLevel,
-                       Z_DEFAULT_STRATEGY, version, streamSize);
-}
+#include "platform/picture/PdfCharIndex.h"
+#include "platform/picture/PdfDeflate.h"
 
 namespace platform::win {
 
 namespace {
 
 enum class Target { Image, Pdf, Printer };
-
-// The PDF engine's page and font streams deflated at the fastest level while the scope is open.
-class PdfDeflateScope {
- public:
-  explicit PdfDeflateScope(bool pdf) : saved_(g_pdfDeflateLevel) {
-    if (pdf) g_pdfDeflateLevel = Z_BEST_SPEED;
-  }
-  ~PdfDeflateScope() { g_pdfDeflateLevel = saved_; }
-  PdfDeflateScope(const PdfDeflateScope&) = delete;
-  PdfDeflateScope& operator=(const PdfDeflateScope&) = delete;
-
- private:
-  int saved_;
-};
 
 QColor ToQColor(ColorRef c) {
   return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF));
@@ -653,13 +620,17 @@ void PainterDeviceContext::TextOut(Point p, std::u16string_view text) {
   if (!impl_->Active() || text.empty()) return;
   const QString s = ToQString(text);
   const QFontMetrics metrics = impl_->Metrics();
-  const Size extent{metrics.horizontalAdvance(s), metrics.height()};
+  const Size extent{impl_->Advance(metrics, text), metrics.height()};
   const Point offset = TextBoxOffset(state_.align, extent, metrics.ascent());
+  const int escapement = state_.font->desc.escapement;
+  if (escapement % 3600 == 0) {  // level: no painter state to keep, as a legend or a scale puts many
+    impl_->DrawTextLine(s, p.x + offset.x, p.y + offset.y, metrics, extent.cx);
+    return;
+  }
   QPainter& painter = impl_->painter;
   painter.save();
   painter.translate(p.x, p.y);
-  if (const int escapement = state_.font->desc.escapement; escapement % 3600 != 0)
-    painter.rotate(-escapement / 10.0);  // counter-clockwise on the page
+  painter.rotate(-escapement / 10.0);  // counter-clockwise on the page
   impl_->DrawTextLine(s, offset.x, offset.y, metrics, extent.cx);
   painter.restore();
 }
@@ -721,7 +692,7 @@ bool PainterDeviceContext::StartPage() {
   if (!d.docStarted) return d.Fail(u"No document is being written.");
   if (d.pageOpen) return true;
   if (d.pages > 0) {
-    const PdfDeflateScope deflate(d.pdf != nullptr);  // the finished page is written out
+    const PdfDeflateScope wholeStreams(d.pdf != nullptr);  // the finished page is written out
     const bool ok = d.pdf ? d.pdf->newPage() : d.printer->newPage();
     if (!ok) return d.Fail(u"A new page cannot be started.");
     d.ApplyClip();
@@ -747,7 +718,8 @@ bool PainterDeviceContext::EndDoc() {
   d.pageOpen = false;
   bool ended = false;
   {
-    const PdfDeflateScope deflate(d.pdf != nullptr);  // the last page and the fonts
+    const PdfDeflateScope wholeStreams(d.pdf != nullptr);   // the last page and the fonts
+    const PdfCharIndexScope charIndexes(d.pdf != nullptr);  // the fonts' character maps
     ended = d.painter.end();
   }
   if (d.outputPath.empty()) return ended ? true : d.Fail(u"The document could not be printed.");

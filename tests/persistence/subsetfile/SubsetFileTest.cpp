@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <utility>
 
@@ -12,6 +13,7 @@
 
 #include "common/TempFolder.h"
 #include "foundation/messages/UserMessage.h"
+#include "persistence/containers/DataArchive.h"
 #include "persistence/subsetfile/SubsetFile.h"
 #include "persistence/subsetfile/TestRecord.h"
 #include "platform/os/files/File.h"
@@ -393,6 +395,39 @@ TEST_F(SubsetFileTest, AReadAllScopeLocksTheFileOverItsReads) {
   EXPECT_TRUE(writerCanLock("w.smp"));
   CSubsetFile reread(Path("w.smp"), SHVIIdentity(), CSubsetFile::kModeRead);
   EXPECT_EQ(readBack(reread), "changed");
+}
+
+// A record read from its block sees what remains of the block, as a count check asks, and can go back in it.
+TEST_F(SubsetFileTest, ARecordReadsItsBlockAsASeekableStream) {
+  class CRemainingRecord : public CTestRecord {
+   public:
+    using CTestRecord::CTestRecord;
+    void SerializeMembers(CDataArchive& archive, uint8_t version) override {
+      if (archive.IsLoading()) {
+        std::istream& in = archive.GetInput();
+        remaining = StreamRemaining(in);
+        const auto start = in.tellg();
+        uint32_t count = 0;
+        archive.Transfer(count);
+        in.seekg(start);
+        reread = in.tellg() == start;
+      }
+      CTestRecord::SerializeMembers(archive, version);
+    }
+    std::optional<uint64_t> remaining;
+    bool reread = false;
+  };
+  {
+    CSubsetFile file(Path("remaining.smp"), SHVIIdentity(), CSubsetFile::kModeCreate);
+    CTestRecord record(300, "twelve bytes");
+    ASSERT_TRUE(file.WriteSubset(record));
+  }
+  CSubsetFile file(Path("remaining.smp"), SHVIIdentity(), CSubsetFile::kModeReadWrite);
+  CRemainingRecord record(300);
+  ASSERT_TRUE(file.ReadSubsetFromFile(record));
+  EXPECT_EQ(record.remaining, std::optional<uint64_t>(4 + 12));  // the count and the bytes after the version
+  EXPECT_TRUE(record.reread);
+  EXPECT_EQ(record.data, "twelve bytes");
 }
 
 TEST_F(SubsetFileTest, OlderLayoutsRead) {

@@ -110,6 +110,7 @@ CGraphCurvePainter::CGraphCurvePainter(const SReportCurve& curve, const CGraphAx
   std::vector<int> breaks = curve.breaks;
   m_x.reserve(count);
   m_y.reserve(count);
+  m_source.reserve(count);
   for (size_t i = 0; i < count; ++i) {
     const double x = xAxis.ToScale(xAxis.GetAxis().ToDisplay((*xs)[i]));
     const double y = yAxis.ToScale(yAxis.GetAxis().ToDisplay((*ys)[i]));
