@@ -19,7 +19,7 @@ import import_table
 import sample_file
 import sample_records
 from isotherm_points import NAY, STP_CM3_PER_MMOL, branch_points
-from report_choice import choose_samples, select_type, select_type_below
+from report_choice import choose_samples, new_options_file, select_type, select_type_below
 from subset_file import Reader, read_container
 
 USER_REPORT_SUBSET = 339
@@ -88,14 +88,7 @@ def save_options_file(j):
     """A new report options file made with File > Open (a new name): the user report ticked, on its page the
     scripts added and chosen, then saved and read back."""
     path = j.files / 'USER.RPO'
-    j.menu('File', 'Open...')
-    chooser = j.choose_file(path)
-    question = j.wait_for(lambda: next((w for w in j.windows() if any('does not exist' in (c.get('text') or '')
-                                                                       for c in w.controls)), None),
-                          'the question to create the file')
-    j.click(question, 'OK')
-    j.wait_gone(chooser)
-    j.wait_for(lambda: j.refresh(j.main).control(id=1221), 'the report-options editor')
+    new_options_file(j, path)
     select_type_below(j, j.main, 'BJH Adsorption', 'User Defined', 'space')
     j.wait_for(lambda: any(item['text'].startswith('User Defined') and item['rect']
                            for item in j.refresh(j.main).control(id=1221)['items']), 'the user report row in view')

@@ -11,7 +11,7 @@ import subprocess
 
 import journey
 import sample_file
-from report_choice import select_type_below
+from report_choice import new_options_file, select_type_below
 from sample_window import drag, marker_columns, save_and_read, screen
 
 PO_MMHG = 760.0
@@ -33,15 +33,8 @@ def points():
 def make_options(j, rpo):
     """The new report options file with the user report ticked and the script chosen for part 1, saved."""
     (j.files / 'range.py').write_text(SCRIPT)
-    j.menu('File', 'Open...')
-    chooser = j.choose_file(rpo)
-    question = j.wait_for(lambda: next((w for w in j.windows() if any('does not exist' in (c.get('text') or '')
-                                                                       for c in w.controls)), None),
-                          'the question to create the file')
-    j.click(question, 'OK')
-    j.wait_gone(chooser)
+    new_options_file(j, rpo)
     options = j.main
-    j.wait_for(lambda: j.refresh(options).control(id=1221), 'the report-options editor')
     select_type_below(j, options, 'BJH Adsorption', 'User Defined', 'space')
     j.click(options, id=1220)
     j.wait_for(lambda: j.refresh(options).control(id=2565), 'the user report page')

@@ -130,17 +130,26 @@ void CCoordSubset::ReportLoadError() {
 bool CCoordSubset::IsEditState() const { return IsEditingState(GetHubState()); }
 
 bool CCoordSubset::LoadFromFile(const CFileSpec& path, int hubMode) {
+  m_loadError = 0;
   if (!IsLoaded()) return false;
   CSubsetFile* own = GetSubsetFile();
-  if (path.IsEmpty() || path.IsSamePath(GetFileName())) return ReadFromFile(own);
+  if (path.IsEmpty() || path.IsSamePath(GetFileName())) {
+    const bool ok = ReadFromFile(own);
+    if (!ok && own) m_loadError = own->GetLastError();
+    return ok;
+  }
   CFileManager* manager = GetFileManager();
   if (!manager) return false;
   const int mode = path.FileExists() ? CSubsetFile::kModeRead : CSubsetFile::kModeCreate;
   std::shared_ptr<CSubsetFile> other = manager->OpenFile(this, path, hubMode, false, mode);
-  if (!other) return false;
+  if (!other) {
+    m_loadError = manager->GetLastError();
+    return false;
+  }
   const CStr product = own ? own->GetAttribute(kAttrProduct) : CStr();
   const CStr family = own ? own->GetAttribute(kAttrFamily) : CStr();
   bool ok = ReadFromFile(other.get());
+  if (!ok) m_loadError = other->GetLastError();
   if (own && !product.IsEmpty()) own->SetAttribute(kAttrProduct, product);
   if (own && !family.IsEmpty()) own->SetAttribute(kAttrFamily, family);
   manager->CloseFile(this, other);

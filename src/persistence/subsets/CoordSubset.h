@@ -46,6 +46,9 @@ class CCoordSubset : public CFileHVI {
   // Reads the record from another file (keeping the own file's attributes 0 and 8), or again from
   // the own file when the path is empty or the own file.
   virtual bool LoadFromFile(const CFileSpec& path, int hubMode);
+  // Why the last LoadFromFile failed: the file manager's error when the file could not be opened, else the
+  // read file's own; 0 after a load that succeeded or whose failure no file told.
+  int GetLoadError() const { return m_loadError; }
   // Writes the record into another file and moves there, or in place for the empty path / own file.
   virtual bool SaveAsFile(const CFileSpec& path);
   // Moves a subset with a file of its own to the file at the path.
@@ -136,6 +139,7 @@ class CCoordSubset : public CFileHVI {
   CCoordSubset* m_owner = nullptr;
   EDamage m_damage = EDamage::None;
   CStr m_damagedPart;
+  int m_loadError = 0;
   std::shared_ptr<CSubsetFile> m_file;
   SSubsetIdentity m_identity;
   CStr m_text;

@@ -340,6 +340,8 @@ void CContainer::RefreshAll() {
   UpdateCaption(CStr());
   for (CHVEditorBase* page : m_pages) page->RefreshFields();
   for (SChildEntry& entry : m_children) entry.child->RefreshAll();
+  // The document's views may have changed with it (a sample's report options taken from a file).
+  RebuildViewList();
 }
 
 void CContainer::SetUntitled(bool untitled) {

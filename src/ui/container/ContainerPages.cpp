@@ -129,6 +129,9 @@ void CContainer::ShowLaidOut(bool fit) {
     }
     s.ShowWindow(frame, win::SW_SHOW);
   }
+  // A child frame has no build step of its own that lays it out: it is laid out once fitted to its page,
+  // so that its bar and status bar follow the frame's size from then on.
+  if (m_mode == kModeChild) m_laidOut = 1;
   if (m_laidOut) {
     const win::Rect client = s.GetClientRect(frame);
     OnSized(win::SIZE_RESTORED, client.Width(), client.Height());

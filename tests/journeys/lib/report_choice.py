@@ -1,5 +1,5 @@
 """The steps of File > Reports from Sample Files shared by the journeys: choosing sample files in the report
-command's selector and a file type in the destination dialog."""
+command's selector and a file type in the destination dialog; a new report options file and its report types."""
 import journey
 
 
@@ -70,3 +70,16 @@ def select_type_below(j, options, visible_start, text_start, *keys):
     target = next(i for i, text in enumerate(texts) if text.startswith(text_start))
     select_type(j, options, visible_start)
     j.key(*(['Down'] * (target - start) + list(keys)), window=options)
+
+
+def new_options_file(j, path):
+    """File > Open with the name of a report options file that does not exist: the question to create it
+    answered, then the report-options editor (1221) waited for in the main frame."""
+    j.menu('File', 'Open...')
+    chooser = j.choose_file(path)
+    question = j.wait_for(lambda: next((w for w in j.windows() if any('does not exist' in (c.get('text') or '')
+                                                                       for c in w.controls)), None),
+                          'the question to create the file')
+    j.click(question, 'OK')
+    j.wait_gone(chooser)
+    j.wait_for(lambda: j.refresh(j.main).control(id=1221), 'the report-options editor')

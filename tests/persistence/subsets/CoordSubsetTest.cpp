@@ -216,6 +216,20 @@ TEST_F(CoordSubsetTest, BindsLoadsAndSavesInPlaceAndAsAnotherFile) {
   }
 }
 
+// A failed read of another file tells that file's error, not the own file's; a good read clears it.
+TEST_F(CoordSubsetTest, AFailedLoadKeepsTheErrorOfTheFileRead) {
+  const CFileSpec a = Path("a.SMP"), b = Path("b.SMP"), cut = Path("cut.SMP");
+  MakeFile<CSample>(b, 30);
+  std::ofstream(cut.GetFullPath().ToUtf8(), std::ios::binary) << "SUBS";
+  CSample doc(a, kHVIEditing);
+  ASSERT_TRUE(doc.SaveAsFile(CFileSpec()));
+  EXPECT_FALSE(doc.LoadFromFile(cut, kHVIReading));
+  EXPECT_EQ(doc.GetLoadError(), NSubsetFile::kErrFileHeader);
+  ASSERT_TRUE(doc.LoadFromFile(b, kHVIReading));
+  EXPECT_EQ(doc.GetLoadError(), 0);
+  EXPECT_EQ(doc.value, 30);
+}
+
 TEST_F(CoordSubsetTest, PartsAndDefaultFilesWriteElsewhereButStayBound) {
   const CFileSpec a = Path("a.SMP"), part = Path("part.STB"), defaults = Path("default.SMP");
   CSample doc(a, kHVIEditing);

@@ -132,10 +132,12 @@ TEST_F(ReportOptionsEditorTest, TheCheckListSelectsTypesAndAnotherFileReplacesTh
   EXPECT_TRUE(list->IsChecked(2));
   EXPECT_FALSE(list->IsChecked(3));
 
-  // A file that is not report options: its message, the options as the failed read left them.
+  // A missing file: its message, and the options as they were.
   record->added.clear();
   EXPECT_FALSE(editor->LoadOptionsFile(Path("missing.RPO")));
   EXPECT_EQ(record->added.size(), 1u);
+  EXPECT_EQ(options->GetName(), CStr(u"Two types"));
+  EXPECT_TRUE(options->IsSelected(103));
 }
 
 // Another program's options file, or one of an unknown program, is refused with its message.

@@ -52,11 +52,16 @@ bool IsFileOfOwnFamily(const CReportOptionsBase& options, const CFileSpec& file)
   return true;
 }
 
-// Reads the options group of the file into the options; the file's error message when it fails.
+// Reads the options group of the file into the options; when it fails, the message of that file's own
+// error. A missing file is told without a read, which would leave the options at their defaults.
 bool TakeOptionsFrom(CReportOptionsBase& options, const CFileSpec& file) {
+  if (!file.FileExists()) {
+    PopupErrnoMessage(ENOENT, file.GetFullPath(), 2);
+    return false;
+  }
   if (options.LoadOptionsFromFile(file)) return true;
-  const int error = options.GetFileError();
-  PopupErrnoMessage(error != 0 ? error : (file.FileExists() ? EINVAL : ENOENT), file.GetFullPath(), 2);
+  const int error = options.GetLoadError();
+  PopupErrnoMessage(error != 0 ? error : EINVAL, file.GetFullPath(), 2);
   return false;
 }
 
@@ -259,7 +264,12 @@ bool CNoviceReportsSubEditor::OnPick(zEvent*) {
   CFileSpec file;
   if (!m_fileCombo->ApplySelection(file)) return false;
   if (TakeOptionsFrom(*m_options, file)) {
-    m_parent->RefreshFields();
+    // The whole window: its view list names the report views of the options taken.
+    auto* editor = dynamic_cast<CHVEditor*>(m_parent);
+    if (CContainer* container = editor ? editor->GetContainer() : nullptr)
+      container->RefreshAll();
+    else
+      m_parent->RefreshFields();
     m_parent->SetModified(true);
   }
   return false;
