@@ -131,9 +131,6 @@ def run(j):
     for t in TEMPERATURES:
         samples.append(j.data / ('s%d.SMP' % t))
         write_sample(samples[-1], isotherms[t], bath_temperature=t, line1='Langmuir %d K' % t)
-    # The editor's frame fits the main frame of the display.
-    ini = j.settings / 'aldrane.ini'
-    ini.write_text(ini.read_text() + 'HOAReportSize=1000 680\n')
     targets = [0.0001 + i * (0.001 - 0.0001) / 9 for i in range(10)]
     expected = expected_heats(isotherms, targets)
 
