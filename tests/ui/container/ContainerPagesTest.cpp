@@ -230,8 +230,8 @@ TEST_F(ContainerTest, AFrameLargerThanItsParentOpensInsideItAndReportsOnlyTheUse
     CDoc seed(300, PathOf("sized.SMP"), 0);
     ASSERT_TRUE(seed.SaveAsFile(CFileSpec()));
   }
-  for (const Case& c : {Case{{600, 400}, true}, Case{{1300, 700}, false}, Case{{700, 1000}, false},
-                        Case{{1500, 1200}, false}}) {
+  for (const Case& c :
+       {Case{{600, 400}, true}, Case{{1300, 700}, false}, Case{{700, 1000}, false}, Case{{1500, 1200}, false}}) {
     SCOPED_TRACE(::testing::Message() << c.preferred.first << " x " << c.preferred.second);
     docs.push_back(std::make_unique<CSizedDoc>(PathOf("sized.SMP"), c.preferred));
     auto& doc = static_cast<CSizedDoc&>(*docs.back());
