@@ -131,9 +131,6 @@ def run(j):
     for t in TEMPERATURES:
         samples.append(j.data / ('s%d.SMP' % t))
         write_sample(samples[-1], isotherms[t], bath_temperature=t, line1='Langmuir %d K' % t)
-    # The editor's frame fits the main frame of the display.
-    ini = j.settings / 'aldrane.ini'
-    ini.write_text(ini.read_text() + 'HOAReportSize=1000 680\n')
     targets = [0.0001 + i * (0.001 - 0.0001) / 9 for i in range(10)]
     expected = expected_heats(isotherms, targets)
 
@@ -148,6 +145,10 @@ def run(j):
     j.click(create, 'OK')
     notebook = j.wait_window(has='Add...')  # the notebook's frame inside the main frame
     j.shot('new-notebook')
+    # Its default size is wider than the main frame of this display: it opens fitted into it, side panel shown.
+    frame = next(w for w in j.windows() if w.menu).rect
+    for r in (notebook.rect, notebook.control('Number of quantities:')['rect']):
+        assert frame[0] <= r[0] and frame[1] <= r[1] and r[2] <= frame[2] and r[3] <= frame[3], (frame, r)
 
     j.click(notebook, 'Add...')
     select = j.wait_window('Select Sample Files', has='Add >>')
@@ -182,6 +183,8 @@ def run(j):
     # Closed, its samples gone, and named on the command line: the notebook works from its own copies.
     j.menu('File', 'Exit')
     assert j.wait_exit() == 0
+    ini = (j.settings / 'aldrane.ini').read_text()
+    assert 'HOAReportSize' not in ini, 'the fitted size is remembered as if the user had chosen it'
     for sample in samples:
         sample.unlink()
     j.start(path)

@@ -246,6 +246,8 @@ class CContainer : public CHVViewFrame, public CBaseHVI {
   uint8_t m_ownsSubset = 0;
   PreferredSize m_preferredSize;
   Resized m_resized;
+  // The reported size of a frame whose preferred size was cut to its parent's client area; {0, 0} when not.
+  std::pair<int, int> m_fittedSize{0, 0};
   std::unique_ptr<UDRParameterNode> m_reportParameters;
   uint8_t m_laidOut = 0;
   SHVIIdentity m_hubIdentity;

@@ -27,6 +27,16 @@ void TellScrollSize(CHVEditorBase* page, int width, int height) {
   if (auto* editor = dynamic_cast<CHVEditor*>(page)) editor->SetScrollSize(width, height);
 }
 
+// The rect cut to the area's size and moved into it; unchanged when the area is empty.
+win::Rect FitIntoArea(const win::Rect& r, const win::Rect& area) {
+  if (area.IsEmpty()) return r;
+  const int width = std::min(r.Width(), area.Width());
+  const int height = std::min(r.Height(), area.Height());
+  const int x = std::clamp(r.left, area.left, area.right - width);
+  const int y = std::clamp(r.top, area.top, area.bottom - height);
+  return win::Rect{x, y, x + width, y + height};
+}
+
 }  // namespace
 
 // ---- view choice ----
@@ -125,6 +135,12 @@ void CContainer::ShowLaidOut(bool fit) {
     if (fit) {
       win::Rect r = ComputeFrameRect();
       r = win::Rect{r.left, r.top, r.right + 4, r.bottom + 4};
+      m_fittedSize = {0, 0};
+      if (m_preferredSize) {
+        const win::Rect fitted = FitIntoArea(r, s.GetClientRect(s.GetParent(frame)));
+        if (fitted != r) m_fittedSize = {fitted.Width() - 4, fitted.Height() - 4};
+        r = fitted;
+      }
       s.MoveWindow(frame, r, true);
     }
     s.ShowWindow(frame, win::SW_SHOW);
@@ -320,7 +336,12 @@ void CContainer::OnSized(int type, int cx, int cy) {
     s.InvalidateRect(GetSafeHwnd(), nullptr, true);
     if (type == win::SIZE_RESTORED && m_resized) {
       const win::Rect r = s.GetWindowRect(GetSafeHwnd());
-      m_resized(r.Width() - 4, r.Height() - 4);
+      const std::pair<int, int> size{r.Width() - 4, r.Height() - 4};
+      // The size the frame was fitted to is not the user's choice; the first other size is.
+      if (size != m_fittedSize) {
+        m_fittedSize = {0, 0};
+        m_resized(size.first, size.second);
+      }
     }
   } else if (type == win::SIZE_MINIMIZED) {
     ShowPageAndChildren(m_currentPage, false);

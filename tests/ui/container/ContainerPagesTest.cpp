@@ -208,6 +208,60 @@ TEST_F(ContainerTest, ViewChoiceIsLaidOutWithTheBarButtons) {
   EXPECT_FALSE(c->GetBar()->IsModified());
 }
 
+// A document whose frame asks for a size of its own and records the sizes its frame reports.
+class CSizedDoc : public CDoc {
+ public:
+  CSizedDoc(const CFileSpec& path, std::pair<int, int> size) : CDoc(300, path), preferred(size) {}
+  int CreateEditPages(CContainer* container) override {
+    container->SetSizeCallbacks([this] { return preferred; },
+                                [this](int width, int height) { reported.emplace_back(width, height); });
+    return CreateEditPagesNow(container);
+  }
+  std::pair<int, int> preferred;
+  std::vector<std::pair<int, int>> reported;
+};
+
+TEST_F(ContainerTest, AFrameLargerThanItsParentOpensInsideItAndReportsOnlyTheUsersSize) {
+  struct Case {
+    std::pair<int, int> preferred;
+    bool fits;
+  };
+  {
+    CDoc seed(300, PathOf("sized.SMP"), 0);
+    ASSERT_TRUE(seed.SaveAsFile(CFileSpec()));
+  }
+  for (const Case& c :
+       {Case{{600, 400}, true}, Case{{1300, 700}, false}, Case{{700, 1000}, false}, Case{{1500, 1200}, false}}) {
+    SCOPED_TRACE(::testing::Message() << c.preferred.first << " x " << c.preferred.second);
+    docs.push_back(std::make_unique<CSizedDoc>(PathOf("sized.SMP"), c.preferred));
+    auto& doc = static_cast<CSizedDoc&>(*docs.back());
+    CContainer* container = Open(doc);
+    ASSERT_NE(container, nullptr);
+    const Hwnd frame = container->GetSafeHwnd();
+    const win::Rect area = s.GetClientRect(s.GetParent(frame));
+    const win::Rect r = s.GetRectInParent(frame);
+    EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= area.right && r.bottom <= area.bottom)
+        << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+    if (c.fits) {
+      EXPECT_EQ(r.Width() - 4, c.preferred.first);
+      EXPECT_EQ(r.Height() - 4, c.preferred.second);
+      ASSERT_FALSE(doc.reported.empty());
+      EXPECT_EQ(doc.reported.back(), c.preferred);
+    } else {
+      EXPECT_TRUE(r.Width() == area.Width() || r.Height() == area.Height());
+      EXPECT_TRUE(doc.reported.empty()) << "the fitted size is not the user's";
+    }
+    // The user's own size is reported, and so is a later return to the fitted one.
+    const win::Rect fitted = s.GetWindowRect(frame);
+    s.SetWindowPos(frame, win::kNoWindow, 0, 0, 504, 304, win::SWP_NOMOVE);
+    ASSERT_FALSE(doc.reported.empty());
+    EXPECT_EQ(doc.reported.back(), (std::pair{500, 300}));
+    s.SetWindowPos(frame, win::kNoWindow, 0, 0, fitted.Width(), fitted.Height(), win::SWP_NOMOVE);
+    EXPECT_EQ(doc.reported.back(), (std::pair{fitted.Width() - 4, fitted.Height() - 4}));
+    s.DestroyWindow(frame);
+  }
+}
+
 TEST_F(ContainerTest, TabStripFollowsRemovedPagesAndProgrammaticChoices) {
   CDoc& doc = StoredDoc("p.SMP", 1, 300, 3);
   CContainer* c = Open(doc);
