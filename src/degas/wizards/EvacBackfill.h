@@ -88,6 +88,7 @@ class CWizTypeEvacBackfillQ41 : public CWizConfMonType {
   bool IsStartEnabled() const;
   CEvacBackfillConfigQ41& GetConfig() const { return *m_config; }
   void SetProblemReporter(ProblemReporter reporter) { m_reporter = std::move(reporter); }
+  using CWizConfMonType::OnPageGone;
   void OnPageGone(NEvacBackfill::CConfirmView* page) {
     if (m_page == page) m_page = nullptr;
   }

@@ -76,6 +76,7 @@ class CWizTypeSelect : public CWizConfMonType {
   bool HasClearButtons() const { return m_clearButtons; }
   bool HasEnded() const { return m_ended; }
   CWizConfMonWizard* GetRunningWizard() const { return m_wizard; }
+  using CWizConfMonType::OnPageGone;
   void OnPageGone(CView* page) {
     if (m_page == page) m_page = nullptr;
   }
