@@ -7,6 +7,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -162,7 +163,12 @@ void BM_WholeReportPdf(benchmark::State& state) {
   CReportModelView view(model, CFileSpec());
   const CFileSpec file(CStr::FromUtf8((World().folder / "report.pdf").string()));
   for (auto _ : state) benchmark::DoNotOptimize(view.ExportReportModel(file));
-  state.counters["bytes"] = static_cast<double>(fs::file_size(World().folder / "report.pdf"));
+  std::error_code error;
+  const auto bytes = fs::file_size(World().folder / "report.pdf", error);
+  if (error)
+    state.SkipWithError("the report's PDF was not written");
+  else
+    state.counters["bytes"] = static_cast<double>(bytes);
   platform::win::System().Reset();
 }
 BENCHMARK(BM_WholeReportPdf)->Arg(1)->Arg(5)->Arg(10)->Arg(26)->Unit(benchmark::kMillisecond);
