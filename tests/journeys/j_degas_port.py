@@ -8,6 +8,7 @@ the struct reader, has status 64 and its log ends with the unit's end of the deg
 open their windows."""
 import journey
 from analysis_window import documents, under
+from combo_box import choose_entry
 from degas_unit import UNIT, add_demo_unit
 from sample_file import read_sample
 from subset_file import Reader, check, read_container
@@ -16,23 +17,6 @@ METHOD = 'Nitrogen isotherm with desorption, 77 K'
 METHOD_COMBO, SAVE_AS = 1169, 1422
 START, CLOSE = 500, 503
 ROW_TEXT, ROW_BUTTON = 120, 130
-
-
-def dropped(j):
-    return [w for w in j.windows() if w.cls == 'ComboLBox']
-
-
-def choose_entry(j, window, cid, text):
-    j.click(window, id=cid)
-    j.wait_for(lambda: dropped(j), 'the list of %d' % cid)
-    for _ in range(12):
-        if j.refresh(window).control(id=cid)['text'] == text:
-            break
-        shown = j.refresh(window).control(id=cid)['text']
-        j.key('Down', window=window)
-        j.wait_for(lambda: j.refresh(window).control(id=cid)['text'] != shown, 'the next entry of %d' % cid)
-    j.key('Return', window=window)
-    j.wait_for(lambda: not dropped(j), 'the list of %d closed' % cid)
 
 
 def port_states(path):

@@ -14,6 +14,7 @@ import journey
 from analysis_window import (FILE_FIELD, START, STOP, UNIT, answer_questions, choose_sample, close_window,
                              control, demo_settings, exit_program, nitrogen_inlet, open_kind, start_program,
                              wait_review)
+from combo_box import choose_entry
 from report_text import export_pdf_text, wait_report_window
 from sample_file import read_sample
 
@@ -24,26 +25,6 @@ SHIPPED = {'N2.ADP', 'Ar.ADP', 'Kr.ADP', 'CO2.ADP', 'O2.ADP', 'He.ADP', 'N2-BET.
 NUMBER = re.compile(r'-?\d+\.\d+')
 AVOGADRO = 6.02214076e23
 BET_AREA = re.compile(r'BET Surface Area:\s+([\d.]+)\s+\u00b1')
-
-
-def dropped(j):
-    return [w for w in j.windows() if w.cls == 'ComboLBox']
-
-
-def choose_entry(j, window, cid, text):
-    """Drops the combo's list and steps down it with the keyboard until the entry is highlighted, then Return;
-    waits until the combo shows the entry."""
-    j.click(window, id=cid)
-    j.wait_for(lambda: dropped(j), 'the list of %d' % cid)
-    for _ in range(12):
-        if j.refresh(window).control(id=cid)['text'] == text:
-            break
-        shown = j.refresh(window).control(id=cid)['text']
-        j.key('Down', window=window)
-        j.wait_for(lambda: j.refresh(window).control(id=cid)['text'] != shown, 'the next entry of %d' % cid)
-    j.key('Return', window=window)
-    j.wait_for(lambda: not dropped(j), 'the list of %d closed' % cid)
-    j.wait_for(lambda: j.refresh(window).control(id=cid)['text'] == text, 'the entry %r' % text)
 
 
 def page_of(text, title):

@@ -1,12 +1,10 @@
 """File > Import Data Files... of a text table the user brings from elsewhere: the dialog's file types, the
 type chosen, the file picked and the import's log closed."""
+from combo_box import dropped
+
 TYPES = 1136
 TABLE_TYPES = ['Isotherm Text Tables, Relative or Absolute Pressure (*.TXT)',
                'Isotherm Text Tables, Relative or Absolute Pressure, Comma-Separated (*.CSV)']
-
-
-def dropped(j):
-    return [w for w in j.windows() if w.cls == 'ComboLBox']
 
 
 def type_texts(j, dialog):
