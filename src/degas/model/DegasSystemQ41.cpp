@@ -73,18 +73,22 @@ void CDegasSystemQ41::StartDegasOnPorts(const PortConditions& conditions, bool f
   OpenStatusWindow();
 }
 
+void CDegasSystemQ41::TakeFreePorts(const std::vector<int>& ports, int32_t (&list)[kKTRPortCount], int32_t& count) {
+  for (int port : ports) {
+    if (port < 0 || port >= kKTRPortCount || m_parts.config->IsPortBusy(port)) continue;
+    list[count++] = port;
+    m_parts.config->SetPortBusy(port);
+    m_awaitingUnit[static_cast<size_t>(port)] = true;
+    BeginInstrumentOperation();
+  }
+}
+
 void CDegasSystemQ41::EvacuatePorts(const std::vector<int>& ports, const SEvacBackfillValues& values) {
   SKTREvacuate record{};
   record.evacRate = static_cast<float>(values.evacRate);
   record.unresEvac = static_cast<float>(values.unrestrictedEvac);
   record.vacuumLevel = static_cast<float>(values.vacuumLevel);
-  for (int port : ports) {
-    if (port < 0 || port >= kKTRPortCount || m_parts.config->IsPortBusy(port)) continue;
-    record.ports[record.count++] = port;
-    m_parts.config->SetPortBusy(port);
-    m_awaitingUnit[static_cast<size_t>(port)] = true;
-    BeginInstrumentOperation();
-  }
+  TakeFreePorts(ports, record.ports, record.count);
   if (m_parts.operation) m_parts.operation->StartEvacuate(record);
   OpenStatusWindow();
 }
@@ -92,13 +96,7 @@ void CDegasSystemQ41::EvacuatePorts(const std::vector<int>& ports, const SEvacBa
 void CDegasSystemQ41::BackfillPorts(const std::vector<int>& ports, const SEvacBackfillValues& values) {
   SKTRBackfill record{};
   record.servoTarget = static_cast<float>(values.backfillPressure);
-  for (int port : ports) {
-    if (port < 0 || port >= kKTRPortCount || m_parts.config->IsPortBusy(port)) continue;
-    record.ports[record.count++] = port;
-    m_parts.config->SetPortBusy(port);
-    m_awaitingUnit[static_cast<size_t>(port)] = true;
-    BeginInstrumentOperation();
-  }
+  TakeFreePorts(ports, record.ports, record.count);
   if (m_parts.operation) m_parts.operation->StartBackfill(record);
   OpenStatusWindow();
 }

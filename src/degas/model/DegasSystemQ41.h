@@ -91,6 +91,8 @@ class CDegasSystemQ41 : public CDegasSystemInterfaceQ41, public CManualKTRSnk, p
  private:
   void Log(const CStr& text) const;
   bool IsPortInUse(int port) const;
+  // The free ports of the list into a request's port list, each marked busy and awaiting the unit.
+  void TakeFreePorts(const std::vector<int>& ports, int32_t (&list)[kKTRPortCount], int32_t& count);
 
   SUnitParts m_parts;
   std::shared_ptr<CInstLog> m_log;

@@ -31,7 +31,8 @@ CStr IntervalText(double seconds) { return FormatStr(CStr(u"%1$.2f"), seconds); 
 }  // namespace
 
 CScrKTRRecordStart::CScrKTRRecordStart()
-    : m_record(NKTRSteps::kVariant, Codes(NKTRSteps::kContinuousChannels), CStr(u"Continuous")) {}
+    : CScrKTRRecordingStep(
+          CScrAnlRecordData(NKTRSteps::kVariant, Codes(NKTRSteps::kContinuousChannels), CStr(u"Continuous"))) {}
 
 void CScrKTRRecordStart::SetDefaults() {
   m_record.SetDefaults();
@@ -67,7 +68,7 @@ bool CScrKTRRecordStart::Emit(CScrScriptBase& buffer, uint16_t /*prompt*/, const
 }
 
 CScrKTRStoreRecording::CScrKTRStoreRecording()
-    : m_record(NKTRSteps::kVariant, Codes(NKTRSteps::kStoreChannels), CStr(u"Store")) {}
+    : CScrKTRRecordingStep(CScrAnlRecordData(NKTRSteps::kVariant, Codes(NKTRSteps::kStoreChannels), CStr(u"Store"))) {}
 
 void CScrKTRStoreRecording::SetDefaults() {
   m_record.SetDefaults();

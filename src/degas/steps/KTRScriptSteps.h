@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "foundation/numbers/TypedNumberDefs.h"
@@ -72,7 +73,19 @@ class CScrKTRCommentStep : public CScrAnlStep {
   CStr m_text;
 };
 
-class CScrKTRRecordStart : public CScrAnlStep {
+// A step that records data under a name of the script's data list.
+class CScrKTRRecordingStep : public CScrAnlStep {
+ public:
+  explicit CScrKTRRecordingStep(CScrAnlRecordData record) : m_record(std::move(record)) {}
+  void RegisterData(CScrDataList& data) override { m_record.RegisterData(data); }
+  void UnregisterData(CScrDataList& data) override { m_record.UnregisterData(data); }
+  bool CanRegisterData(const CScrDataList& data) const override { return m_record.CanRegisterData(data); }
+  CStr GetDataName() const override { return m_record.GetName(); }
+
+  CScrAnlRecordData m_record;
+};
+
+class CScrKTRRecordStart : public CScrKTRRecordingStep {
  public:
   CScrKTRRecordStart();
   void SetDefaults() override;
@@ -87,17 +100,12 @@ class CScrKTRRecordStart : public CScrAnlStep {
   CStr GetDescription() const override;
   bool IsRecordStart() const override { return true; }
   std::unique_ptr<CScrAnlStep> CreateEndStep() const override;
-  void RegisterData(CScrDataList& data) override { m_record.RegisterData(data); }
-  void UnregisterData(CScrDataList& data) override { m_record.UnregisterData(data); }
-  bool CanRegisterData(const CScrDataList& data) const override { return m_record.CanRegisterData(data); }
-  CStr GetDataName() const override { return m_record.GetName(); }
   bool Emit(CScrScriptBase& buffer, uint16_t prompt, const CScrDataList& data) override;
 
-  CScrAnlRecordData m_record;
   double m_interval = 1.0;  // seconds
 };
 
-class CScrKTRStoreRecording : public CScrAnlStep {
+class CScrKTRStoreRecording : public CScrKTRRecordingStep {
  public:
   CScrKTRStoreRecording();
   void SetDefaults() override;
@@ -110,13 +118,8 @@ class CScrKTRStoreRecording : public CScrAnlStep {
   CStr GetSummary() const override;
   CStr GetDescription() const override;
   CStr GetVariableText(int variable) const override;
-  void RegisterData(CScrDataList& data) override { m_record.RegisterData(data); }
-  void UnregisterData(CScrDataList& data) override { m_record.UnregisterData(data); }
-  bool CanRegisterData(const CScrDataList& data) const override { return m_record.CanRegisterData(data); }
-  CStr GetDataName() const override { return m_record.GetName(); }
   bool Emit(CScrScriptBase& buffer, uint16_t prompt, const CScrDataList& data) override;
 
-  CScrAnlRecordData m_record;
   CStr m_text17, m_text19, m_text18;  // in their stored order
 };
 
