@@ -11,11 +11,11 @@ import subprocess
 from pathlib import Path
 
 import journey
-from analysis_window import documents, under
+from analysis_window import control, documents
+from degas_unit import UNIT, add_demo_unit
 from subset_file import read_container
 
 TOP = Path(__file__).resolve().parents[2]
-UNIT = 'Kestrova 1 (DEMO1)'
 START = 500
 PRESSURE = 172
 CALIBRATIONS = (
@@ -42,20 +42,8 @@ def stored_state(path, subset):
     return state
 
 
-def control(j, frame, cid):
-    return next((c for c in under(j, frame) if c['id'] == cid), None)
-
-
 def run(j):
-    subprocess.run([str(TOP / 'tools' / 'first-settings.sh'), str(j.program.parent), str(j.settings)], env=j.env,
-                   check=True)
-    j.start()
-    j.wait_idle()
-    j.menu('Kestrova', 'Add...')
-    add = j.wait_window('Add Kestrova')
-    j.fill(add, 'DEMO1', id=100)
-    j.click(add, 'OK')
-    j.wait_gone(add)
+    add_demo_unit(j)
     j.wait_for(lambda: UNIT + ' Status' in documents(j), 'the status window')
     j.wait_idle()
     state_file = j.settings / 'Hardware' / 'DEMO1.sst'
