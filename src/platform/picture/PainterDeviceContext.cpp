@@ -25,7 +25,7 @@
 #include "platform/picture/GuiApplication.h"
 #include "platform/picture/ImageDeviceContext.h"
 #include "platform/picture/PainterFontMetrics.h"
-#include "platform/picture/PdfCharIndex.h"
+#include "platform/picture/PdfFreeType.h"
 #include "platform/picture/PdfDeflate.h"
 
 namespace platform::win {
@@ -719,7 +719,7 @@ bool PainterDeviceContext::EndDoc() {
   bool ended = false;
   {
     const PdfDeflateScope wholeStreams(d.pdf != nullptr);   // the last page and the fonts
-    const PdfCharIndexScope charIndexes(d.pdf != nullptr);  // the fonts' character maps
+    const PdfFreeTypeScope fonts(d.pdf != nullptr);          // the embedded fonts' maps and glyphs
     ended = d.painter.end();
   }
   if (d.outputPath.empty()) return ended ? true : d.Fail(u"The document could not be printed.");

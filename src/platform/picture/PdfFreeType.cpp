@@ -1,8 +1,9 @@
-// The program defines FreeType's FT_Get_Char_Index (the dynamic linker binds Qt's call to the executable's
-// definition before the library's). Inside a PdfCharIndexScope a character up to U+FFFF is looked up in a
-// table of the face's current character map, filled by walking the map once; every other call, and every
-// call outside a scope, goes to FreeType. The tables live as long as the outermost scope.
-#include "platform/picture/PdfCharIndex.h"
+// The program defines FreeType's FT_Get_Char_Index and FT_Load_Glyph (the dynamic linker binds Qt's calls to
+// the executable's definitions before the library's). Inside a PdfFreeTypeScope a character up to U+FFFF is
+// looked up in a table of the face's current character map, filled by walking the map once, and a glyph
+// loaded at the face's unit size is loaded unhinted; every other call, and every call outside a scope, goes
+// to FreeType as it was made. The tables live as long as the outermost scope.
+#include "platform/picture/PdfFreeType.h"
 
 #include <map>
 #include <tuple>
@@ -16,7 +17,7 @@ namespace {
 
 constexpr FT_ULong kTableSize = 0x10000;
 
-thread_local bool g_charIndexScope = false;
+thread_local bool g_pdfScope = false;
 // Per face, character map and glyph count: a face made in the scope where one freed in it was differs in
 // its map or its count unless it is the same font.
 thread_local std::map<std::tuple<FT_Face, FT_CharMap, FT_Long>, std::vector<FT_UInt>> g_charIndexTables;
@@ -28,13 +29,13 @@ thread_local const std::vector<FT_UInt>* g_lastTable = nullptr;
 // which answers what its look-up answers.
 std::vector<FT_UInt> CharIndexTable(FT_Face face) {
   // The walk asks FT_Get_Char_Index itself: FreeType answers those.
-  g_charIndexScope = false;
+  g_pdfScope = false;
   std::vector<FT_UInt> table(kTableSize, 0);
   FT_UInt glyph = 0;
   for (FT_ULong code = FT_Get_First_Char(face, &glyph); glyph != 0 && code < kTableSize;
        code = FT_Get_Next_Char(face, code, &glyph))
     table[code] = glyph;
-  g_charIndexScope = true;
+  g_pdfScope = true;
   return table;
 }
 
@@ -44,10 +45,23 @@ FT_UInt FreeTypeCharIndex(FT_Face face, FT_ULong code) {
   return own ? own(face, code) : 0;
 }
 
+FT_Error FreeTypeLoadGlyph(FT_Face face, FT_UInt glyph, FT_Int32 flags) {
+  using Function = FT_Error (*)(FT_Face, FT_UInt, FT_Int32);
+  static const Function own = reinterpret_cast<Function>(dlsym(RTLD_NEXT, "FT_Load_Glyph"));
+  return own ? own(face, glyph, flags) : FT_Err_Invalid_Library_Handle;
+}
+
+// The face is set to one pixel per font unit. Unhinted, a glyph's outline and advance are the font's own;
+// hinted at this size they differ in a few glyphs by a unit or so, and every load runs the font's programs.
+bool AtUnitSize(FT_Face face) {
+  return face != nullptr && face->size != nullptr && FT_IS_SCALABLE(face) &&
+         face->size->metrics.x_ppem == face->units_per_EM && face->size->metrics.y_ppem == face->units_per_EM;
+}
+
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) FT_UInt FT_Get_Char_Index(FT_Face face, FT_ULong code) {
-  if (!g_charIndexScope || face == nullptr || face->charmap == nullptr || code >= kTableSize)
+  if (!g_pdfScope || face == nullptr || face->charmap == nullptr || code >= kTableSize)
     return FreeTypeCharIndex(face, code);
   const std::tuple key{face, face->charmap, face->num_glyphs};
   if (g_lastTable == nullptr || key != g_lastKey) {
@@ -59,15 +73,20 @@ extern "C" __attribute__((visibility("default"))) FT_UInt FT_Get_Char_Index(FT_F
   return (*g_lastTable)[code];
 }
 
-namespace platform::win {
-
-PdfCharIndexScope::PdfCharIndexScope(bool pdf) : saved_(g_charIndexScope) {
-  if (pdf) g_charIndexScope = true;
+extern "C" __attribute__((visibility("default"))) FT_Error FT_Load_Glyph(FT_Face face, FT_UInt glyph, FT_Int32 flags) {
+  if (g_pdfScope && (flags & FT_LOAD_NO_SCALE) == 0 && AtUnitSize(face)) flags |= FT_LOAD_NO_HINTING;
+  return FreeTypeLoadGlyph(face, glyph, flags);
 }
 
-PdfCharIndexScope::~PdfCharIndexScope() {
-  g_charIndexScope = saved_;
-  if (!g_charIndexScope) {
+namespace platform::win {
+
+PdfFreeTypeScope::PdfFreeTypeScope(bool pdf) : saved_(g_pdfScope) {
+  if (pdf) g_pdfScope = true;
+}
+
+PdfFreeTypeScope::~PdfFreeTypeScope() {
+  g_pdfScope = saved_;
+  if (!g_pdfScope) {
     g_charIndexTables.clear();
     g_lastTable = nullptr;
   }
