@@ -25,8 +25,8 @@
 #include "platform/picture/GuiApplication.h"
 #include "platform/picture/ImageDeviceContext.h"
 #include "platform/picture/PainterFontMetrics.h"
-#include "platform/picture/PdfFreeType.h"
 #include "platform/picture/PdfDeflate.h"
+#include "platform/picture/PdfFreeType.h"
 
 namespace platform::win {
 
@@ -718,8 +718,8 @@ bool PainterDeviceContext::EndDoc() {
   d.pageOpen = false;
   bool ended = false;
   {
-    const PdfDeflateScope wholeStreams(d.pdf != nullptr);   // the last page and the fonts
-    const PdfFreeTypeScope fonts(d.pdf != nullptr);          // the embedded fonts' maps and glyphs
+    const PdfDeflateScope wholeStreams(d.pdf != nullptr);  // the last page and the fonts
+    const PdfFreeTypeScope fonts(d.pdf != nullptr);        // the embedded fonts' maps and glyphs
     ended = d.painter.end();
   }
   if (d.outputPath.empty()) return ended ? true : d.Fail(u"The document could not be printed.");
