@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <QBuffer>
 #include <QFont>
 #include <QFontMetrics>
@@ -27,6 +28,7 @@
 #include "platform/picture/PainterFontMetrics.h"
 #include "platform/picture/PdfCharIndex.h"
 #include "platform/picture/PdfDeflate.h"
+#include "platform/picture/PolygonBars.h"
 
 namespace platform::win {
 
@@ -328,6 +330,55 @@ struct PainterDeviceContext::Impl {
     return brush.style == BS_SOLID && (state->pen.style == PS_NULL || state->pen.color == brush.color);
   }
 
+  // Copies filled in the pen's colour by a solid 1-pixel pen, which a PDF page may hold as the area the
+  // fill and outline cover together.
+  bool FilledInPenColour() const {
+    const Pen& pen = state->pen;
+    return CopiesAsOnePath() && state->brush.style == BS_SOLID && pen.style != PS_NULL && std::max(1, pen.width) == 1;
+  }
+
+  // Strokes the lines in the pen's colour at the width with the caps.
+  void StrokeWide(const QPainterPath& lines, qreal width, Qt::PenCapStyle cap) {
+    QPen wide(Color(state->pen.color), width);
+    wide.setCapStyle(cap);
+    wide.setJoinStyle(Qt::MiterJoin);
+    UseBrush(Qt::NoBrush);
+    UsePen(wide);
+    painter.drawPath(lines);
+  }
+
+  // Copies of a polygon that crosses itself, filled by the even-odd rule and all of one colour: copies whose
+  // boxes lie apart share a path. Offsets in grid cells wider than a copy's box, of one parity each way,
+  // are apart unless in one cell; the n-th copy of a cell goes to the n-th path of its parity.
+  void CrossingCopies(std::span<const Point> points, std::span<const Point> offsets) {
+    int left = points[0].x, right = left, top = points[0].y, bottom = top;
+    for (const Point& p : points) {
+      left = std::min(left, p.x);
+      right = std::max(right, p.x);
+      top = std::min(top, p.y);
+      bottom = std::max(bottom, p.y);
+    }
+    const int64_t cell = int64_t{std::max(right - left, bottom - top)} + 1;
+    const auto cellOf = [&](int v) { return v >= 0 ? v / cell : -((-int64_t{v} + cell - 1) / cell); };
+    std::unordered_map<int64_t, size_t> copiesInCell;
+    std::vector<QPainterPath> paths;
+    for (const Point& o : offsets) {
+      const int64_t cx = cellOf(o.x), cy = cellOf(o.y);
+      const size_t layer = copiesInCell[cx * 0x100000000LL + (cy & 0xFFFFFFFF)]++;
+      const size_t index = layer * 4 + static_cast<size_t>((cx & 1) * 2 + (cy & 1));
+      if (index >= paths.size()) paths.resize(index + 1);
+      QPainterPath& path = paths[index];
+      path.moveTo(points[0].x + o.x, points[0].y + o.y);
+      for (size_t i = 1; i < points.size(); ++i) path.lineTo(points[i].x + o.x, points[i].y + o.y);
+      path.closeSubpath();
+    }
+    for (QPainterPath& path : paths) {
+      if (path.isEmpty()) continue;
+      path.setFillRule(Qt::OddEvenFill);
+      FillAndStroke(path);
+    }
+  }
+
   void Fill(const QPainterPath& path) {
     const Brush& brush = state->brush;
     if (brush.style == BS_NULL || !Active()) return;
@@ -516,10 +567,26 @@ void PainterDeviceContext::Ellipse(const Rect& r) {
 }
 
 void PainterDeviceContext::PolygonCopies(std::span<const Point> points, std::span<const Point> offsets) {
+  if (points.size() < 2 || !impl_->CopiesAsOnePath()) {
+    DeviceContext::PolygonCopies(points, offsets);
+    return;
+  }
+  if (impl_->FilledInPenColour())
+    if (const std::optional<PolygonBars> bars = PolygonAsBars(points)) {
+      QPainterPath& lines = impl_->polygonPath;
+      lines.clear();
+      for (const Point& o : offsets)
+        for (const PolygonBars::Line& line : bars->lines) {
+          lines.moveTo(line.x0 + o.x, line.y0 + o.y);
+          lines.lineTo(line.x1 + o.x, line.y1 + o.y);
+        }
+      impl_->StrokeWide(lines, bars->width, Qt::FlatCap);
+      return;
+    }
   // A filled polygon that crosses itself is filled by the even-odd rule, which one path of overlapping
   // copies would not keep; copies of a simple one wind one way, so the nonzero rule fills their union.
-  if (points.size() < 2 || !impl_->CopiesAsOnePath() || (state_.brush.style != BS_NULL && !IsSimplePolygon(points))) {
-    DeviceContext::PolygonCopies(points, offsets);
+  if (state_.brush.style != BS_NULL && !IsSimplePolygon(points)) {
+    impl_->CrossingCopies(points, offsets);
     return;
   }
   QPainterPath& area = impl_->polygonPath;
@@ -536,6 +603,20 @@ void PainterDeviceContext::PolygonCopies(std::span<const Point> points, std::spa
 void PainterDeviceContext::EllipseCopies(const Rect& r, std::span<const Point> offsets) {
   if (r.IsEmpty() || !impl_->CopiesAsOnePath()) {
     DeviceContext::EllipseCopies(r, offsets);
+    return;
+  }
+  const int w = r.Width(), h = r.Height();
+  if (w == h && w >= 3 && impl_->FilledInPenColour()) {
+    // The fill covers a circle as wide as r and the outline one a pixel smaller, a pixel wide, covers one as
+    // wide half a pixel up and left: a round-capped line between their centres covers both (and at most
+    // 0.125 / w pixels more beside the middle of the line).
+    QPainterPath& lines = impl_->polygonPath;
+    lines.clear();
+    for (const Point& o : offsets) {
+      lines.moveTo(r.left + o.x + (w - 1) / 2.0, r.top + o.y + (h - 1) / 2.0);
+      lines.lineTo(r.left + o.x + w / 2.0, r.top + o.y + h / 2.0);
+    }
+    impl_->StrokeWide(lines, w, Qt::RoundCap);
     return;
   }
   QPainterPath area, outline;

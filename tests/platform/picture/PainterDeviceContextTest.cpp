@@ -387,6 +387,100 @@ TEST_F(PainterPdfTest, PdfWriterMakesA4PagesWithEmbeddedFontsAndTexts) {
   EXPECT_FALSE(std::filesystem::exists(path + ".part"));
 }
 
+// The grey pixels of a page of the PDF at 300 dpi (pdftoppm's PGM), row by row; empty when it cannot.
+std::vector<unsigned char> GreyPage(const std::string& path, int page, int& width) {
+  const std::string pgm = testsupport::RunProgram({"pdftoppm", "-r", "300", "-gray", "-f", std::to_string(page), "-l",
+                                                   std::to_string(page), path})
+                              .output;
+  std::istringstream in(pgm);
+  std::string magic;
+  int height = 0, maximum = 0;
+  if (!(in >> magic >> width >> height >> maximum) || magic != "P5" || maximum != 255) return {};
+  in.get();
+  std::vector<unsigned char> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
+  in.read(reinterpret_cast<char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
+  return in ? pixels : std::vector<unsigned char>{};
+}
+
+TEST_F(PainterPdfTest, MarkerCopiesOnAPageLookAsDrawnOneByOne) {
+  // Each shape at overlapping and lone places, filled in the pen's colour and hollow: the copies as the
+  // page writes them (page 1) against each copy drawn alone (page 2).
+  struct Shape {
+    const char* name;
+    std::vector<Point> points;  // none: the circle of ellipseBox
+  };
+  const Rect ellipseBox{-4, -4, 5, 5};
+  const Shape shapes[] = {
+      {"square", {{-4, -4}, {-4, 4}, {4, 4}, {4, -4}}},
+      {"diamond", {{0, 4}, {4, 0}, {0, -4}, {-4, 0}}},
+      {"plus",
+       {{-5, 2}, {-2, 2}, {-2, 5}, {2, 5}, {2, 2}, {5, 2}, {5, -2}, {2, -2}, {2, -5}, {-2, -5}, {-2, -2}, {-5, -2}}},
+      {"cross",
+       {{-3, 0}, {-6, 3}, {-3, 6}, {0, 3}, {3, 6}, {6, 3}, {3, 0}, {6, -3}, {3, -6}, {0, -3}, {-3, -6}, {-6, -3}}},
+      {"bowtie", {{-4, 4}, {4, 4}, {-4, -4}, {4, -4}}},
+      {"triangle", {{-4, 0}, {4, -4}, {4, 4}}},
+      {"circle", {}},
+  };
+  std::vector<Point> offsets;
+  for (int i = 0; i < 12; ++i) offsets.push_back({30 + i * 3, 30 + (i * i) % 5});  // neighbours overlap
+  offsets.push_back({120, 20});
+  offsets.push_back({-200, -200});  // off the page
+  const std::string path = PathOf("markers.pdf");
+  auto dc = PainterDeviceContext::OverPdf({path, 96});
+  ASSERT_TRUE(dc->StartDoc(u"Markers"));
+  for (const bool oneByOne : {false, true}) {
+    ASSERT_TRUE(dc->StartPage());
+    for (size_t s = 0; s < std::size(shapes); ++s)
+      for (const bool filled : {true, false}) {
+        const Point shift{0, static_cast<int>(s) * 40 + (filled ? 0 : 20)};
+        const ColorRef colour = Rgb(40 * static_cast<int>(s), 0, 200);
+        dc->SelectPen(MakePen(PS_SOLID, 1, colour));
+        dc->SelectBrush(filled ? SolidBrush(colour) : NullBrush());
+        std::vector<Point> at;
+        for (const Point& o : offsets) at.push_back({o.x + shift.x, o.y + shift.y});
+        const std::vector<Point>& points = shapes[s].points;
+        if (!oneByOne) {
+          if (points.empty())
+            dc->EllipseCopies(ellipseBox, at);
+          else
+            dc->PolygonCopies(points, at);
+          continue;
+        }
+        for (const Point& o : at) {
+          if (points.empty()) {
+            dc->Ellipse({ellipseBox.left + o.x, ellipseBox.top + o.y, ellipseBox.right + o.x, ellipseBox.bottom + o.y});
+            continue;
+          }
+          std::vector<Point> copy;
+          for (const Point& p : points) copy.push_back({p.x + o.x, p.y + o.y});
+          dc->Polygon(copy);
+        }
+      }
+    ASSERT_TRUE(dc->EndPage());
+  }
+  ASSERT_TRUE(dc->EndDoc());
+  int width = 0, oneByOneWidth = 0;
+  const std::vector<unsigned char> copies = GreyPage(path, 1, width), alone = GreyPage(path, 2, oneByOneWidth);
+  ASSERT_FALSE(copies.empty());
+  ASSERT_EQ(copies.size(), alone.size());
+  // Per band of one shape: the ink alike to a hundredth, and no pixel apart by more than an edge's shading.
+  const size_t bandRows = 40 * 300 / 96;
+  for (size_t s = 0; s < std::size(shapes); ++s) {
+    long inkCopies = 0, inkAlone = 0;
+    int worst = 0;
+    for (size_t row = s * bandRows; row < (s + 1) * bandRows; ++row)
+      for (size_t col = 0; col < static_cast<size_t>(width); ++col) {
+        const size_t i = row * static_cast<size_t>(width) + col;
+        inkCopies += 255 - copies[i];
+        inkAlone += 255 - alone[i];
+        worst = std::max(worst, std::abs(int(copies[i]) - int(alone[i])));
+      }
+    EXPECT_GT(inkAlone, 0) << shapes[s].name;
+    EXPECT_NEAR(double(inkCopies), double(inkAlone), inkAlone * 0.01) << shapes[s].name;
+    EXPECT_LE(worst, 96) << shapes[s].name;
+  }
+}
+
 TEST_F(PainterPdfTest, PrinterWithFileOutputPrintsA4PagesAsARasterPrinter) {
   const std::string path = PathOf("printed.pdf");
   PrinterTarget target;
