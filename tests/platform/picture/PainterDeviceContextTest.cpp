@@ -404,7 +404,8 @@ std::vector<unsigned char> GreyPage(const std::string& path, int page, int& widt
 
 TEST_F(PainterPdfTest, MarkerCopiesOnAPageLookAsDrawnOneByOne) {
   // Each shape at overlapping and lone places, filled in the pen's colour and hollow: the copies as the
-  // page writes them (page 1) against each copy drawn alone (page 2).
+  // page writes them (page 1) against each copy drawn alone (page 2). A parallelogram and a cross of two
+  // widths are no rectangles or cross of one width.
   struct Shape {
     const char* name;
     std::vector<Point> points;  // none: the circle of ellipseBox
@@ -419,6 +420,9 @@ TEST_F(PainterPdfTest, MarkerCopiesOnAPageLookAsDrawnOneByOne) {
        {{-3, 0}, {-6, 3}, {-3, 6}, {0, 3}, {3, 6}, {6, 3}, {3, 0}, {6, -3}, {3, -6}, {0, -3}, {-3, -6}, {-6, -3}}},
       {"bowtie", {{-4, 4}, {4, 4}, {-4, -4}, {4, -4}}},
       {"triangle", {{-4, 0}, {4, -4}, {4, 4}}},
+      {"parallelogram", {{-4, -4}, {-2, 4}, {4, 4}, {2, -4}}},
+      {"cross of two widths",
+       {{-5, 2}, {-1, 2}, {-1, 5}, {1, 5}, {1, 2}, {5, 2}, {5, -2}, {1, -2}, {1, -5}, {-1, -5}, {-1, -2}, {-5, -2}}},
       {"circle", {}},
   };
   std::vector<Point> offsets;
@@ -432,7 +436,7 @@ TEST_F(PainterPdfTest, MarkerCopiesOnAPageLookAsDrawnOneByOne) {
     ASSERT_TRUE(dc->StartPage());
     for (size_t s = 0; s < std::size(shapes); ++s)
       for (const bool filled : {true, false}) {
-        const Point shift{0, static_cast<int>(s) * 40 + (filled ? 0 : 20)};
+        const Point shift{0, static_cast<int>(s) * 80 + (filled ? 0 : 40)};
         const ColorRef colour = Rgb(40 * static_cast<int>(s), 0, 200);
         dc->SelectPen(MakePen(PS_SOLID, 1, colour));
         dc->SelectBrush(filled ? SolidBrush(colour) : NullBrush());
@@ -464,7 +468,7 @@ TEST_F(PainterPdfTest, MarkerCopiesOnAPageLookAsDrawnOneByOne) {
   ASSERT_FALSE(copies.empty());
   ASSERT_EQ(copies.size(), alone.size());
   // Per band of one shape: the ink alike to a hundredth, and no pixel apart by more than an edge's shading.
-  const size_t bandRows = 40 * 300 / 96;
+  const size_t bandRows = 80 * 300 / 96;
   for (size_t s = 0; s < std::size(shapes); ++s) {
     long inkCopies = 0, inkAlone = 0;
     int worst = 0;
