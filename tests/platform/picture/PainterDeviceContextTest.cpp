@@ -387,19 +387,67 @@ TEST_F(PainterPdfTest, PdfWriterMakesA4PagesWithEmbeddedFontsAndTexts) {
   EXPECT_FALSE(std::filesystem::exists(path + ".part"));
 }
 
-// The grey pixels of a page of the PDF at 300 dpi (pdftoppm's PGM), row by row; empty when it cannot.
-std::vector<unsigned char> GreyPage(const std::string& path, int page, int& width) {
-  const std::string pgm = testsupport::RunProgram({"pdftoppm", "-r", "300", "-gray", "-f", std::to_string(page), "-l",
-                                                   std::to_string(page), path})
-                              .output;
-  std::istringstream in(pgm);
+// The pixels of a page of the PDF at the resolution, grey (pdftoppm's PGM) or red, green and blue (PPM), row
+// by row; empty when it cannot.
+std::vector<unsigned char> PagePixels(const std::string& path, int page, int dpi, bool grey, int& width) {
+  std::vector<std::string> args{"pdftoppm",           "-r", std::to_string(dpi), "-f",
+                                std::to_string(page), "-l", std::to_string(page)};
+  if (grey) args.push_back("-gray");
+  args.push_back(path);
+  std::istringstream in(testsupport::RunProgram(args).output);
   std::string magic;
   int height = 0, maximum = 0;
-  if (!(in >> magic >> width >> height >> maximum) || magic != "P5" || maximum != 255) return {};
+  if (!(in >> magic >> width >> height >> maximum) || magic != (grey ? "P5" : "P6") || maximum != 255) return {};
   in.get();
-  std::vector<unsigned char> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
+  std::vector<unsigned char> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * (grey ? 1 : 3));
   in.read(reinterpret_cast<char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
   return in ? pixels : std::vector<unsigned char>{};
+}
+
+TEST_F(PainterPdfTest, TextOnAPageTakesTheTextColourWhateverPenCameBefore) {
+  const std::string path = PathOf("colours.pdf");
+  auto dc = PainterDeviceContext::OverPdf({path, 96});
+  ASSERT_TRUE(dc->StartDoc(u"Colours"));
+  ASSERT_TRUE(dc->StartPage());
+  FontDesc desc;
+  desc.face = u"Arial";
+  desc.pixelHeight = 30;
+  dc->SelectFont(CreateFont(desc));
+  const ColorRef red = Rgb(255, 0, 0), blue = Rgb(0, 0, 255);
+  dc->SelectPen(MakePen(PS_SOLID, 1, red));
+  dc->MoveTo({10, 20});
+  dc->LineTo({200, 20});
+  dc->SetTextColor(red);
+  dc->TextOut({10, 40}, u"WWWW");  // after a pen of its colour
+  dc->SetTextColor(blue);
+  dc->TextOut({10, 90}, u"WWWW");  // after the same red pen
+  dc->MoveTo({10, 150});
+  dc->LineTo({200, 150});  // the red pen again
+  ASSERT_TRUE(dc->EndPage());
+  ASSERT_TRUE(dc->EndDoc());
+  int width = 0;
+  const std::vector<unsigned char> rgb = PagePixels(path, 1, 96, false, width);
+  ASSERT_FALSE(rgb.empty());
+  // Reddish and bluish pixels in rows top to bottom (at 96 dpi a device pixel is a page pixel).
+  const auto count = [&](int top, int bottom, int& reds, int& blues) {
+    reds = blues = 0;
+    for (int row = top; row < bottom; ++row)
+      for (int col = 0; col < width; ++col) {
+        const unsigned char* p = &rgb[(static_cast<size_t>(row) * static_cast<size_t>(width) + col) * 3];
+        reds += p[0] > p[1] + 80 && p[0] > p[2] + 80;
+        blues += p[2] > p[0] + 80 && p[2] > p[1] + 80;
+      }
+  };
+  int reds = 0, blues = 0;
+  count(35, 80, reds, blues);
+  EXPECT_GT(reds, 50);
+  EXPECT_EQ(blues, 0);
+  count(85, 130, reds, blues);
+  EXPECT_EQ(reds, 0);
+  EXPECT_GT(blues, 50);
+  count(145, 155, reds, blues);
+  EXPECT_GT(reds, 100);
+  EXPECT_EQ(blues, 0);
 }
 
 TEST_F(PainterPdfTest, MarkerCopiesOnAPageLookAsDrawnOneByOne) {
@@ -464,7 +512,8 @@ TEST_F(PainterPdfTest, MarkerCopiesOnAPageLookAsDrawnOneByOne) {
   }
   ASSERT_TRUE(dc->EndDoc());
   int width = 0, oneByOneWidth = 0;
-  const std::vector<unsigned char> copies = GreyPage(path, 1, width), alone = GreyPage(path, 2, oneByOneWidth);
+  const std::vector<unsigned char> copies = PagePixels(path, 1, 300, true, width),
+                                   alone = PagePixels(path, 2, 300, true, oneByOneWidth);
   ASSERT_FALSE(copies.empty());
   ASSERT_EQ(copies.size(), alone.size());
   // Per band of one shape: the ink alike to a hundredth, and no pixel apart by more than an edge's shading.
