@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 
 namespace platform::win {
 
@@ -65,6 +66,10 @@ std::optional<PolygonBars> CrossAsBars(std::span<const Point> points, size_t k) 
 }  // namespace
 
 std::optional<PolygonBars> PolygonAsBars(std::span<const Point> points) {
+  // Corners near the origin, as a shape's outline is, keep the products below exact.
+  constexpr int kFarthest = 1 << 20;
+  for (const Point& p : points)
+    if (std::abs(p.x) > kFarthest || std::abs(p.y) > kFarthest) return std::nullopt;
   if (points.size() == 4) {
     const std::array<Point, 4> c{points[0], points[1], points[2], points[3]};
     if (!IsRectangle(c)) return std::nullopt;

@@ -1,6 +1,7 @@
 // Polygons whose fill and 1-pixel outline cover together what a few wide butt-capped lines cover: a
-// rectangle, or two rectangles of one width crossing at right angles (a plus or an X). A PDF page holds each
-// such line as two points where the polygon takes one point per corner and its fill and outline.
+// rectangle, or two rectangles of one width crossing at right angles (a plus or an X), its corners near the
+// origin. A PDF page holds each such line as two points where the polygon takes one point per corner and
+// its fill and outline.
 #pragma once
 
 #include <optional>
