@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <QBuffer>
 #include <QFont>
 #include <QFontMetrics>
@@ -27,6 +29,7 @@
 #include "platform/picture/PainterFontMetrics.h"
 #include "platform/picture/PdfDeflate.h"
 #include "platform/picture/PdfFreeType.h"
+#include "platform/picture/PolygonBars.h"
 
 namespace platform::win {
 
@@ -152,10 +155,9 @@ struct PainterDeviceContext::Impl {
   int pages = 0;
   std::u16string error;
   const State* state = nullptr;  // the owner's
-  mutable FontHandle qfontOf;
-  mutable QFont qfont;
-  // Widths of texts measured before, per font description and resolution: every scope that selects a font
-  // makes a new handle for the same font.
+  // The Qt font, its metrics on the device and the widths of texts measured before, per font description
+  // and resolution: every scope that selects a font makes a new handle for the same font, and metrics made
+  // anew look the font up again.
   struct SFontKey {
     FontDesc desc;
     int dpi = 0;
@@ -171,9 +173,20 @@ struct PainterDeviceContext::Impl {
       return h;
     }
   };
-  mutable std::unordered_map<SFontKey, std::unordered_map<std::u16string, int>, SFontKeyHash> widthCache;
-  mutable FontHandle widthsOf;
-  mutable std::unordered_map<std::u16string, int>* widths = nullptr;
+  struct STextHash {
+    using is_transparent = void;
+    size_t operator()(std::u16string_view text) const { return std::hash<std::u16string_view>()(text); }
+  };
+  struct SFontEntry {
+    QFont font;
+    QFontMetrics metrics;
+    int height = 0;  // the metrics' height and ascent, which look the font up again at each call
+    int ascent = 0;
+    std::unordered_map<std::u16string, int, STextHash, std::equal_to<>> widths;
+  };
+  mutable std::unordered_map<SFontKey, SFontEntry, SFontKeyHash> fonts;
+  mutable FontHandle entryOf;
+  mutable SFontEntry* entry = nullptr;
   static constexpr size_t kMostCachedWidths = 50000;
   // The Qt pen of the last pen pass and the solid brush of the last fill, kept for the next shape with the
   // same pen or colour (a plot draws thousands of markers with one of each); the outline path of a polygon.
@@ -204,30 +217,33 @@ struct PainterDeviceContext::Impl {
 
   bool Active() const { return painter.isActive(); }
 
-  const QFont& CurrentQFont() const {
-    if (qfontOf != state->font) {
-      qfont = picture::ToQFont(*state->font);
-      // A PDF holds outlines: hinting them for the device's grid only costs time.
-      if (pdf) qfont.setHintingPreference(QFont::PreferNoHinting);
-      qfontOf = state->font;
+  SFontEntry& FontEntry() const {
+    if (entryOf != state->font) {
+      const SFontKey key{state->font->desc, state->font->dpi};
+      auto found = fonts.find(key);
+      if (found == fonts.end()) {
+        QFont font = picture::ToQFont(*state->font);
+        // A PDF holds outlines: hinting them for the device's grid only costs time.
+        if (pdf) font.setHintingPreference(QFont::PreferNoHinting);
+        const QFontMetrics metrics(font, device);
+        found = fonts.emplace(key, SFontEntry{font, metrics, metrics.height(), metrics.ascent(), {}}).first;
+      }
+      entry = &found->second;
+      entryOf = state->font;
     }
-    return qfont;
+    return *entry;
   }
 
-  QFontMetrics Metrics() const { return QFontMetrics(CurrentQFont(), device); }
+  const QFont& CurrentQFont() const { return FontEntry().font; }
 
   // The advance of a text in the current font; the same labels and names are measured again and again.
-  int Advance(const QFontMetrics& metrics, std::u16string_view text) const {
-    if (widthsOf != state->font) {
-      widths = &widthCache[SFontKey{state->font->desc, state->font->dpi}];
-      widthsOf = state->font;
-    }
-    std::u16string key(text);
-    const auto found = widths->find(key);
-    if (found != widths->end()) return found->second;
-    const int width = metrics.horizontalAdvance(ToQString(text));
-    if (widths->size() >= kMostCachedWidths) widths->clear();
-    widths->emplace(std::move(key), width);
+  int Advance(std::u16string_view text) const {
+    auto& widths = FontEntry().widths;
+    const auto found = widths.find(text);
+    if (found != widths.end()) return found->second;
+    const int width = FontEntry().metrics.horizontalAdvance(ToQString(text));
+    if (widths.size() >= kMostCachedWidths) widths.clear();
+    widths.emplace(std::u16string(text), width);
     return width;
   }
 
@@ -328,6 +344,55 @@ struct PainterDeviceContext::Impl {
     return brush.style == BS_SOLID && (state->pen.style == PS_NULL || state->pen.color == brush.color);
   }
 
+  // Copies filled in the pen's colour by a solid 1-pixel pen, which a PDF page may hold as the area the
+  // fill and outline cover together.
+  bool FilledInPenColour() const {
+    const Pen& pen = state->pen;
+    return CopiesAsOnePath() && state->brush.style == BS_SOLID && pen.style != PS_NULL && std::max(1, pen.width) == 1;
+  }
+
+  // Strokes the lines in the pen's colour at the width with the caps.
+  void StrokeWide(const QPainterPath& lines, qreal width, Qt::PenCapStyle cap) {
+    QPen wide(Color(state->pen.color), width);
+    wide.setCapStyle(cap);
+    wide.setJoinStyle(Qt::MiterJoin);
+    UseBrush(Qt::NoBrush);
+    UsePen(wide);
+    painter.drawPath(lines);
+  }
+
+  // Copies of a polygon that crosses itself, filled by the even-odd rule and all of one colour: copies whose
+  // boxes lie apart share a path. Offsets in grid cells wider than a copy's box, of one parity each way,
+  // are apart unless in one cell; the n-th copy of a cell goes to the n-th path of its parity.
+  void CrossingCopies(std::span<const Point> points, std::span<const Point> offsets) {
+    int left = points[0].x, right = left, top = points[0].y, bottom = top;
+    for (const Point& p : points) {
+      left = std::min(left, p.x);
+      right = std::max(right, p.x);
+      top = std::min(top, p.y);
+      bottom = std::max(bottom, p.y);
+    }
+    const int64_t cell = int64_t{std::max(right - left, bottom - top)} + 1;
+    const auto cellOf = [&](int v) { return v >= 0 ? v / cell : -((-int64_t{v} + cell - 1) / cell); };
+    std::unordered_map<int64_t, size_t> copiesInCell;
+    std::vector<QPainterPath> paths;
+    for (const Point& o : offsets) {
+      const int64_t cx = cellOf(o.x), cy = cellOf(o.y);
+      const size_t layer = copiesInCell[cx * 0x100000000LL + (cy & 0xFFFFFFFF)]++;
+      const size_t index = layer * 4 + static_cast<size_t>((cx & 1) * 2 + (cy & 1));
+      if (index >= paths.size()) paths.resize(index + 1);
+      QPainterPath& path = paths[index];
+      path.moveTo(points[0].x + o.x, points[0].y + o.y);
+      for (size_t i = 1; i < points.size(); ++i) path.lineTo(points[i].x + o.x, points[i].y + o.y);
+      path.closeSubpath();
+    }
+    for (QPainterPath& path : paths) {
+      if (path.isEmpty()) continue;
+      path.setFillRule(Qt::OddEvenFill);
+      FillAndStroke(path);
+    }
+  }
+
   void Fill(const QPainterPath& path) {
     const Brush& brush = state->brush;
     if (brush.style == BS_NULL || !Active()) return;
@@ -336,11 +401,15 @@ struct PainterDeviceContext::Impl {
     painter.fillPath(path, QBrush(Color(brush.color), pattern));
   }
 
-  void DrawTextLine(const QString& text, int x, int y, const QFontMetrics& metrics, int width) {
-    if (state->bkMode == OPAQUE) painter.fillRect(QRect(x, y, width, metrics.height()), Color(state->bkColor));
-    painter.setFont(CurrentQFont());
-    painter.setPen(Color(state->textColor));
-    painter.drawText(QPoint(x, y + metrics.ascent()), text);
+  void DrawTextLine(const QString& text, int x, int y, const SFontEntry& font, int width) {
+    if (state->bkMode == OPAQUE) painter.fillRect(QRect(x, y, width, font.height), Color(state->bkColor));
+    painter.setFont(font.font);
+    // A PDF page's text takes only the pen's colour: a solid pen of that colour stays, as every change of
+    // pen is written to the page (and changed back for the next line).
+    const QColor colour = Color(state->textColor);
+    const QPen& pen = painter.pen();
+    if (target == Target::Image || pen.style() != Qt::SolidLine || pen.color() != colour) painter.setPen(colour);
+    painter.drawText(QPoint(x, y + font.ascent), text);
   }
 
   bool Fail(std::u16string text) {
@@ -516,10 +585,26 @@ void PainterDeviceContext::Ellipse(const Rect& r) {
 }
 
 void PainterDeviceContext::PolygonCopies(std::span<const Point> points, std::span<const Point> offsets) {
+  if (points.size() < 2 || !impl_->CopiesAsOnePath()) {
+    DeviceContext::PolygonCopies(points, offsets);
+    return;
+  }
+  if (impl_->FilledInPenColour())
+    if (const std::optional<PolygonBars> bars = PolygonAsBars(points)) {
+      QPainterPath& lines = impl_->polygonPath;
+      lines.clear();
+      for (const Point& o : offsets)
+        for (const PolygonBars::Line& line : bars->lines) {
+          lines.moveTo(line.x0 + o.x, line.y0 + o.y);
+          lines.lineTo(line.x1 + o.x, line.y1 + o.y);
+        }
+      impl_->StrokeWide(lines, bars->width, Qt::FlatCap);
+      return;
+    }
   // A filled polygon that crosses itself is filled by the even-odd rule, which one path of overlapping
   // copies would not keep; copies of a simple one wind one way, so the nonzero rule fills their union.
-  if (points.size() < 2 || !impl_->CopiesAsOnePath() || (state_.brush.style != BS_NULL && !IsSimplePolygon(points))) {
-    DeviceContext::PolygonCopies(points, offsets);
+  if (state_.brush.style != BS_NULL && !IsSimplePolygon(points)) {
+    impl_->CrossingCopies(points, offsets);
     return;
   }
   QPainterPath& area = impl_->polygonPath;
@@ -536,6 +621,20 @@ void PainterDeviceContext::PolygonCopies(std::span<const Point> points, std::spa
 void PainterDeviceContext::EllipseCopies(const Rect& r, std::span<const Point> offsets) {
   if (r.IsEmpty() || !impl_->CopiesAsOnePath()) {
     DeviceContext::EllipseCopies(r, offsets);
+    return;
+  }
+  const int w = r.Width(), h = r.Height();
+  if (w == h && w >= 3 && impl_->FilledInPenColour()) {
+    // The fill covers a circle as wide as r and the outline one a pixel smaller, a pixel wide, covers one as
+    // wide half a pixel up and left: a round-capped line between their centres covers both (and at most
+    // 0.125 / w pixels more beside the middle of the line).
+    QPainterPath& lines = impl_->polygonPath;
+    lines.clear();
+    for (const Point& o : offsets) {
+      lines.moveTo(r.left + o.x + (w - 1) / 2.0, r.top + o.y + (h - 1) / 2.0);
+      lines.lineTo(r.left + o.x + w / 2.0, r.top + o.y + h / 2.0);
+    }
+    impl_->StrokeWide(lines, w, Qt::RoundCap);
     return;
   }
   QPainterPath area, outline;
@@ -619,27 +718,27 @@ void PainterDeviceContext::BitBlt(const Rect& dest, DeviceContext& src, Point sr
 void PainterDeviceContext::TextOut(Point p, std::u16string_view text) {
   if (!impl_->Active() || text.empty()) return;
   const QString s = ToQString(text);
-  const QFontMetrics metrics = impl_->Metrics();
-  const Size extent{impl_->Advance(metrics, text), metrics.height()};
-  const Point offset = TextBoxOffset(state_.align, extent, metrics.ascent());
+  const Impl::SFontEntry& font = impl_->FontEntry();
+  const Size extent{impl_->Advance(text), font.height};
+  const Point offset = TextBoxOffset(state_.align, extent, font.ascent);
   const int escapement = state_.font->desc.escapement;
   if (escapement % 3600 == 0) {  // level: no painter state to keep, as a legend or a scale puts many
-    impl_->DrawTextLine(s, p.x + offset.x, p.y + offset.y, metrics, extent.cx);
+    impl_->DrawTextLine(s, p.x + offset.x, p.y + offset.y, font, extent.cx);
     return;
   }
   QPainter& painter = impl_->painter;
   painter.save();
   painter.translate(p.x, p.y);
   painter.rotate(-escapement / 10.0);  // counter-clockwise on the page
-  impl_->DrawTextLine(s, offset.x, offset.y, metrics, extent.cx);
+  impl_->DrawTextLine(s, offset.x, offset.y, font, extent.cx);
   painter.restore();
 }
 
 int PainterDeviceContext::DrawText(std::u16string_view text, Rect& r, unsigned format) {
-  const QFontMetrics metrics = impl_->Metrics();
-  const auto measure = [&](std::u16string_view t) { return impl_->Advance(metrics, t); };
+  const Impl::SFontEntry& font = impl_->FontEntry();
+  const auto measure = [&](std::u16string_view t) { return impl_->Advance(t); };
   int total = 0;
-  std::vector<TextLine> lines = LayoutText(text, r, format, metrics.height(), measure, total);
+  std::vector<TextLine> lines = LayoutText(text, r, format, font.height, measure, total);
   if (!impl_->Active() || lines.empty()) return total;
   QPainter& painter = impl_->painter;
   painter.save();
@@ -648,10 +747,10 @@ int PainterDeviceContext::DrawText(std::u16string_view text, Rect& r, unsigned f
     QString s = ToQString(line.text);
     int width = line.box.Width();
     if ((format & DT_END_ELLIPSIS) && width > r.Width()) {
-      s = metrics.elidedText(s, Qt::ElideRight, r.Width());
-      width = metrics.horizontalAdvance(s);
+      s = font.metrics.elidedText(s, Qt::ElideRight, r.Width());
+      width = font.metrics.horizontalAdvance(s);
     }
-    impl_->DrawTextLine(s, line.box.left, line.box.top, metrics, width);
+    impl_->DrawTextLine(s, line.box.left, line.box.top, font, width);
   }
   painter.restore();
   return total;
@@ -737,12 +836,11 @@ std::u16string PainterDeviceContext::LastError() const { return impl_->error; }
 int PainterDeviceContext::LastErrorCode() const { return impl_->errorCode; }
 
 Size PainterDeviceContext::GetTextExtent(std::u16string_view text) const {
-  const QFontMetrics metrics = impl_->Metrics();
-  return {impl_->Advance(metrics, text), metrics.height()};
+  return {impl_->Advance(text), impl_->FontEntry().height};
 }
 
 TextMetrics PainterDeviceContext::GetTextMetrics() const {
-  const QFontMetrics metrics = impl_->Metrics();
+  const QFontMetrics& metrics = impl_->FontEntry().metrics;
   TextMetrics m;
   m.ascent = metrics.ascent();
   m.descent = metrics.descent();

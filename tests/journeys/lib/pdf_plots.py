@@ -79,9 +79,11 @@ def _matrix(transform):
     return tuple(float(v) for v in found.group(1).replace(',', ' ').split()) if found else IDENTITY
 
 
-def markers(pdf, page_number, largest=12.0):
-    """The centres of the filled marker shapes (paths at most largest points across, not glyphs) drawn on the
-    page (1-based), with their fill colours as 'rgb(...)' text."""
+def markers(pdf, page_number, largest=12.0, widest_line=3.0):
+    """The centres of the marker shapes drawn on the page (1-based), with their colours as 'rgb(...)' text: filled
+    paths at most largest points across (not glyphs), and stroked lines of two points at least widest_line
+    points wide (a page writes a filled dot as a short round-capped line, a rectangle or a cross's bar as a
+    butt-capped one), each line's centre that of its marker."""
     svg = subprocess.run(['pdftocairo', '-svg', '-f', str(page_number), '-l', str(page_number), str(pdf), '-'],
                          capture_output=True, check=True).stdout
     root = ElementTree.fromstring(svg)
@@ -89,17 +91,21 @@ def markers(pdf, page_number, largest=12.0):
     for element in root.iter(SVG + 'path'):
         style = element.get('style', '')
         fill = re.search(r'fill:(rgb\([^)]*\))', style)
-        if not fill or element.get('d') is None:
+        stroke = re.search(r'stroke:(rgb\([^)]*\))', style)
+        width = re.search(r'stroke-width:([\d.]+)', style)
+        if element.get('d') is None or not (fill or (stroke and width)):
             continue
         a, b, c, d, e, f = _matrix(element.get('transform'))
-        # One path may hold many markers, one closed subpath each (cairo writes absolute moves).
+        if not fill and float(width.group(1)) * abs(a * d - b * c) ** 0.5 < widest_line:
+            continue
+        # One path may hold many markers, one subpath each (cairo writes absolute moves).
         for subpath in re.split(r'(?=M)', element.get('d')):
             values = [float(v) for v in re.findall(r'[-+]?\d*\.?\d+(?:[eE][-+]?\d+)?', subpath)]
             points = [(a * x + c * y + e, b * x + d * y + f) for x, y in zip(values[0::2], values[1::2])]
-            if not points:
+            if not points or (not fill and len(points) != 2):
                 continue
             xs, ys = [p[0] for p in points], [p[1] for p in points]
             if max(xs) - min(xs) > largest or max(ys) - min(ys) > largest:
                 continue
-            out.append(((min(xs) + max(xs)) / 2, (min(ys) + max(ys)) / 2, fill.group(1)))
+            out.append(((min(xs) + max(xs)) / 2, (min(ys) + max(ys)) / 2, (fill or stroke).group(1)))
     return out

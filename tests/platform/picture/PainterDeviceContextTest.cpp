@@ -387,6 +387,153 @@ TEST_F(PainterPdfTest, PdfWriterMakesA4PagesWithEmbeddedFontsAndTexts) {
   EXPECT_FALSE(std::filesystem::exists(path + ".part"));
 }
 
+// The pixels of a page of the PDF at the resolution, grey (pdftoppm's PGM) or red, green and blue (PPM), row
+// by row; empty when it cannot.
+std::vector<unsigned char> PagePixels(const std::string& path, int page, int dpi, bool grey, int& width) {
+  std::vector<std::string> args{"pdftoppm",           "-r", std::to_string(dpi), "-f",
+                                std::to_string(page), "-l", std::to_string(page)};
+  if (grey) args.push_back("-gray");
+  args.push_back(path);
+  std::istringstream in(testsupport::RunProgram(args).output);
+  std::string magic;
+  int height = 0, maximum = 0;
+  if (!(in >> magic >> width >> height >> maximum) || magic != (grey ? "P5" : "P6") || maximum != 255) return {};
+  in.get();
+  std::vector<unsigned char> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * (grey ? 1 : 3));
+  in.read(reinterpret_cast<char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
+  return in ? pixels : std::vector<unsigned char>{};
+}
+
+TEST_F(PainterPdfTest, TextOnAPageTakesTheTextColourWhateverPenCameBefore) {
+  const std::string path = PathOf("colours.pdf");
+  auto dc = PainterDeviceContext::OverPdf({path, 96});
+  ASSERT_TRUE(dc->StartDoc(u"Colours"));
+  ASSERT_TRUE(dc->StartPage());
+  FontDesc desc;
+  desc.face = u"Arial";
+  desc.pixelHeight = 30;
+  dc->SelectFont(CreateFont(desc));
+  const ColorRef red = Rgb(255, 0, 0), blue = Rgb(0, 0, 255);
+  dc->SelectPen(MakePen(PS_SOLID, 1, red));
+  dc->MoveTo({10, 20});
+  dc->LineTo({200, 20});
+  dc->SetTextColor(red);
+  dc->TextOut({10, 40}, u"WWWW");  // after a pen of its colour
+  dc->SetTextColor(blue);
+  dc->TextOut({10, 90}, u"WWWW");  // after the same red pen
+  dc->MoveTo({10, 150});
+  dc->LineTo({200, 150});  // the red pen again
+  ASSERT_TRUE(dc->EndPage());
+  ASSERT_TRUE(dc->EndDoc());
+  int width = 0;
+  const std::vector<unsigned char> rgb = PagePixels(path, 1, 96, false, width);
+  ASSERT_FALSE(rgb.empty());
+  // Reddish and bluish pixels in rows top to bottom (at 96 dpi a device pixel is a page pixel).
+  const auto count = [&](int top, int bottom, int& reds, int& blues) {
+    reds = blues = 0;
+    for (int row = top; row < bottom; ++row)
+      for (int col = 0; col < width; ++col) {
+        const unsigned char* p = &rgb[(static_cast<size_t>(row) * static_cast<size_t>(width) + col) * 3];
+        reds += p[0] > p[1] + 80 && p[0] > p[2] + 80;
+        blues += p[2] > p[0] + 80 && p[2] > p[1] + 80;
+      }
+  };
+  int reds = 0, blues = 0;
+  count(35, 80, reds, blues);
+  EXPECT_GT(reds, 50);
+  EXPECT_EQ(blues, 0);
+  count(85, 130, reds, blues);
+  EXPECT_EQ(reds, 0);
+  EXPECT_GT(blues, 50);
+  count(145, 155, reds, blues);
+  EXPECT_GT(reds, 100);
+  EXPECT_EQ(blues, 0);
+}
+
+TEST_F(PainterPdfTest, MarkerCopiesOnAPageLookAsDrawnOneByOne) {
+  // Each shape at overlapping and lone places, filled in the pen's colour and hollow: the copies as the
+  // page writes them (page 1) against each copy drawn alone (page 2). A parallelogram and a cross of two
+  // widths are no rectangles or cross of one width.
+  struct Shape {
+    const char* name;
+    std::vector<Point> points;  // none: the circle of ellipseBox
+  };
+  const Rect ellipseBox{-4, -4, 5, 5};
+  const Shape shapes[] = {
+      {"square", {{-4, -4}, {-4, 4}, {4, 4}, {4, -4}}},
+      {"diamond", {{0, 4}, {4, 0}, {0, -4}, {-4, 0}}},
+      {"plus",
+       {{-5, 2}, {-2, 2}, {-2, 5}, {2, 5}, {2, 2}, {5, 2}, {5, -2}, {2, -2}, {2, -5}, {-2, -5}, {-2, -2}, {-5, -2}}},
+      {"cross",
+       {{-3, 0}, {-6, 3}, {-3, 6}, {0, 3}, {3, 6}, {6, 3}, {3, 0}, {6, -3}, {3, -6}, {0, -3}, {-3, -6}, {-6, -3}}},
+      {"bowtie", {{-4, 4}, {4, 4}, {-4, -4}, {4, -4}}},
+      {"triangle", {{-4, 0}, {4, -4}, {4, 4}}},
+      {"parallelogram", {{-4, -4}, {-2, 4}, {4, 4}, {2, -4}}},
+      {"cross of two widths",
+       {{-5, 2}, {-1, 2}, {-1, 5}, {1, 5}, {1, 2}, {5, 2}, {5, -2}, {1, -2}, {1, -5}, {-1, -5}, {-1, -2}, {-5, -2}}},
+      {"circle", {}},
+  };
+  std::vector<Point> offsets;
+  for (int i = 0; i < 12; ++i) offsets.push_back({30 + i * 3, 30 + (i * i) % 5});  // neighbours overlap
+  offsets.push_back({120, 20});
+  offsets.push_back({-200, -200});  // off the page
+  const std::string path = PathOf("markers.pdf");
+  auto dc = PainterDeviceContext::OverPdf({path, 96});
+  ASSERT_TRUE(dc->StartDoc(u"Markers"));
+  for (const bool oneByOne : {false, true}) {
+    ASSERT_TRUE(dc->StartPage());
+    for (size_t s = 0; s < std::size(shapes); ++s)
+      for (const bool filled : {true, false}) {
+        const Point shift{0, static_cast<int>(s) * 80 + (filled ? 0 : 40)};
+        const ColorRef colour = Rgb(40 * static_cast<int>(s), 0, 200);
+        dc->SelectPen(MakePen(PS_SOLID, 1, colour));
+        dc->SelectBrush(filled ? SolidBrush(colour) : NullBrush());
+        std::vector<Point> at;
+        for (const Point& o : offsets) at.push_back({o.x + shift.x, o.y + shift.y});
+        const std::vector<Point>& points = shapes[s].points;
+        if (!oneByOne) {
+          if (points.empty())
+            dc->EllipseCopies(ellipseBox, at);
+          else
+            dc->PolygonCopies(points, at);
+          continue;
+        }
+        for (const Point& o : at) {
+          if (points.empty()) {
+            dc->Ellipse({ellipseBox.left + o.x, ellipseBox.top + o.y, ellipseBox.right + o.x, ellipseBox.bottom + o.y});
+            continue;
+          }
+          std::vector<Point> copy;
+          for (const Point& p : points) copy.push_back({p.x + o.x, p.y + o.y});
+          dc->Polygon(copy);
+        }
+      }
+    ASSERT_TRUE(dc->EndPage());
+  }
+  ASSERT_TRUE(dc->EndDoc());
+  int width = 0, oneByOneWidth = 0;
+  const std::vector<unsigned char> copies = PagePixels(path, 1, 300, true, width),
+                                   alone = PagePixels(path, 2, 300, true, oneByOneWidth);
+  ASSERT_FALSE(copies.empty());
+  ASSERT_EQ(copies.size(), alone.size());
+  // Per band of one shape: the ink alike to a hundredth, and no pixel apart by more than an edge's shading.
+  const size_t bandRows = 80 * 300 / 96;
+  for (size_t s = 0; s < std::size(shapes); ++s) {
+    long inkCopies = 0, inkAlone = 0;
+    int worst = 0;
+    for (size_t row = s * bandRows; row < (s + 1) * bandRows; ++row)
+      for (size_t col = 0; col < static_cast<size_t>(width); ++col) {
+        const size_t i = row * static_cast<size_t>(width) + col;
+        inkCopies += 255 - copies[i];
+        inkAlone += 255 - alone[i];
+        worst = std::max(worst, std::abs(int(copies[i]) - int(alone[i])));
+      }
+    EXPECT_GT(inkAlone, 0) << shapes[s].name;
+    EXPECT_NEAR(double(inkCopies), double(inkAlone), inkAlone * 0.01) << shapes[s].name;
+    EXPECT_LE(worst, 96) << shapes[s].name;
+  }
+}
+
 TEST_F(PainterPdfTest, PrinterWithFileOutputPrintsA4PagesAsARasterPrinter) {
   const std::string path = PathOf("printed.pdf");
   PrinterTarget target;
