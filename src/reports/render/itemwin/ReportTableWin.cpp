@@ -48,11 +48,14 @@ void CReportTableWin::Attach(CReportDataItemBase* item) {
 
 void CReportTableWin::OnDataChanged(int code) {
   DispatchChange(code);
-  LayoutTable(nullptr);
+  if (code == kChangeContent || code == kChangeRebuild) m_windowLayoutWidth = -1;
+  // A window made only to print lays out for the printer when it paginates.
+  if (!IsPrintOnly()) LayoutTable(nullptr);
   InvalidateWindow();
 }
 
 void CReportTableWin::OnUnitSelectionChanged() {
+  m_windowLayoutWidth = -1;
   LayoutTable(nullptr);
   InvalidateWindow();
 }
@@ -86,13 +89,18 @@ int32_t CReportTableWin::TableWidthPixels() const {
 
 void CReportTableWin::LayoutTable(DeviceContext* given) {
   if (!m_table) return;
+  const SItemRect itemRect = GetRect();
+  // A window made only to print lays out on its own context for its fitted height alone: once for a
+  // content and width.
+  if (!given && IsPrintOnly() && m_windowLayoutWidth == itemRect.right - itemRect.left) return;
   std::unique_ptr<DeviceContext> own;
   if (!given) {
     if (!HasWindow()) return;
     own = System().GetDC(GetHwnd());
     if (!own) return;
-    given = own.get();
   }
+  m_windowLayoutWidth = own ? itemRect.right - itemRect.left : -1;
+  if (own) given = own.get();
   DeviceContext& dc = *given;
   m_layoutPpiX = dc.GetDpiX();
   m_layoutPpiY = dc.GetDpiY();
@@ -118,7 +126,6 @@ void CReportTableWin::LayoutTable(DeviceContext* given) {
     m_headingHeight = tallest + m_layoutPpiY / 8 + 2;
   }
 
-  const SItemRect itemRect = GetRect();
   const int32_t available = (itemRect.right - itemRect.left + 1) * m_layoutPpiX / 100;
   int32_t sum = 0;
   for (const CTableColumnInfo* column : shown) sum += ColumnPixels(*column);
@@ -486,7 +493,7 @@ LResult CReportTableWin::OnItemMessage(const MessageCall& call) {
       if (cx != m_clientWidth || cy != m_clientHeight) {
         m_clientWidth = cx;
         m_clientHeight = cy;
-        LayoutTable(nullptr);
+        if (!IsPrintOnly()) LayoutTable(nullptr);
         InvalidateWindow();
       }
       return result;

@@ -85,4 +85,7 @@ class CReportTableWin : public CReportItemWindow, public CUnitSelectionChangeNot
   int32_t m_layoutPpiX = 0;
   int32_t m_layoutPpiY = 0;
   int32_t m_leftMargin = 0;
+  // The width (hundredths) of the last layout on the window's own context; -1 after a change of content
+  // or a layout for another context.
+  int32_t m_windowLayoutWidth = -1;
 };

@@ -104,7 +104,8 @@ void CReportPageWin::OnDataChanged(int code) {
   m_headerWindow = headerWindow;
   LinkAnchors();
   Layout(kFitScreen);
-  UpdateScrollBars();
+  // A page laid out only to print has no scroll bars and its hidden item windows stay where they are.
+  if (!m_printOnly) UpdateScrollBars();
 }
 
 void CReportPageWin::LinkAnchors() {

@@ -11,6 +11,7 @@
 #include "platform/win/paint/RecordingDeviceContext.h"
 #include "platform/win/WindowSystem.h"
 #include "reports/render/graph/ReportGraphData.h"
+#include "reports/render/itemwin/ReportTableWin.h"
 #include "reports/render/model/ReportModel.h"
 #include "reports/render/style/ReportStyle.h"
 #include "reports/render/tables/ReportTableData.h"
@@ -126,6 +127,34 @@ TEST_F(ReportPrintLayoutTest, APrintAfterAScreenViewAtAnotherSizeDrawsAsWithoutO
   // And once more, the printing layouts of the first print being gone.
   RecordingDeviceContext again(300);
   EXPECT_EQ(Print(shown, again), expected);
+}
+
+// A table window made only to print measures its height once for a content and width, and again after
+// either changes.
+TEST_F(ReportPrintLayoutTest, APrintOnlyTableFitsItsHeightAgainAfterAChange) {
+  CreateParams frame;
+  frame.className = kPlainWindowClass;
+  frame.style = WS_OVERLAPPEDWINDOW;
+  frame.rect = {0, 0, 1000, 700};
+  const Hwnd parent = System().CreateWindowEx(frame);
+  CReportTableData table;
+  table.SetRect({0, 0, 799, 99}, false);
+  table.SetTitle(u"A title long enough to take two lines in a narrow table and one in a wide one");
+  table.AddColumn(u"Quantity", Numbers(12, 2.5))->width = 120;
+  CReportTableWin window;
+  window.SetPrintOnly(true);
+  ASSERT_TRUE(window.CreateItemWindow(&table, parent));
+  const auto fittedHeight = [&] {
+    window.FitHeightToContent();
+    return table.GetRect().Height();
+  };
+  const int32_t wide = fittedHeight();
+  EXPECT_EQ(fittedHeight(), wide);
+  table.SetRect({0, 0, 199, 99}, false);
+  const int32_t narrow = fittedHeight();
+  EXPECT_GT(narrow, wide) << "the title wraps in the narrow table";
+  table.AddColumn(u"More", Numbers(30, 1.0))->width = 120;
+  EXPECT_GT(fittedHeight(), narrow) << "the rows of the new column lengthen the table";
 }
 
 }  // namespace
