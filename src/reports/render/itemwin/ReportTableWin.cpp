@@ -48,14 +48,23 @@ void CReportTableWin::Attach(CReportDataItemBase* item) {
 
 void CReportTableWin::OnDataChanged(int code) {
   DispatchChange(code);
-  if (code == kChangeContent || code == kChangeRebuild) m_windowLayoutWidth = -1;
+  if (code == kChangeContent || code == kChangeRebuild) {
+    m_windowLayoutWidth = -1;
+    m_printedTexts.clear();
+  }
   // A window made only to print lays out for the printer when it paginates.
   if (!IsPrintOnly()) LayoutTable(nullptr);
   InvalidateWindow();
 }
 
+void CReportTableWin::Invalidate() {
+  m_printedTexts.clear();
+  InvalidateWindow();
+}
+
 void CReportTableWin::OnUnitSelectionChanged() {
   m_windowLayoutWidth = -1;
+  m_printedTexts.clear();
   LayoutTable(nullptr);
   InvalidateWindow();
 }
@@ -72,6 +81,18 @@ size_t CReportTableWin::LargestRowCount() const {
   size_t rows = 0;
   for (const CTableColumnInfo* column : ShownColumns()) rows = std::max(rows, RowCountOf(*column));
   return rows;
+}
+
+const CStr* CReportTableWin::PrintedText(const CTableColumnInfo& column, size_t row) {
+  if (!IsPrintOnly()) return nullptr;
+  auto kept = std::find_if(m_printedTexts.begin(), m_printedTexts.end(),
+                           [&](const auto& entry) { return entry.first == &column; });
+  if (kept == m_printedTexts.end()) {
+    std::vector<CStr> texts(RowCountOf(column));
+    for (size_t i = 0; i < texts.size(); ++i) texts[i] = column.GetCellText(i);
+    kept = m_printedTexts.emplace(m_printedTexts.end(), &column, std::move(texts));
+  }
+  return row < kept->second.size() ? &kept->second[row] : nullptr;
 }
 
 int32_t CReportTableWin::ColumnPixels(const CTableColumnInfo& column) const {
@@ -154,7 +175,8 @@ void CReportTableWin::LayoutTable(DeviceContext* given) {
       const Rect cell{0, 0, CellPixels(*column), 0};
       const auto columnRows = static_cast<int32_t>(std::min<size_t>(RowCountOf(*column), rows));
       for (int32_t i = 0; i < columnRows; ++i)
-        m_rowTops[i + 1] = std::max(m_rowTops[i + 1], MeasureCell(dc, cell, *column, static_cast<size_t>(i)));
+        m_rowTops[i + 1] = std::max(m_rowTops[i + 1], MeasureCell(dc, cell, *column, static_cast<size_t>(i),
+                                                                  PrintedText(*column, static_cast<size_t>(i))));
     }
     for (int32_t i = 0; i < rows; ++i) m_rowTops[i + 1] += m_rowTops[i];
   } else {
@@ -163,7 +185,8 @@ void CReportTableWin::LayoutTable(DeviceContext* given) {
       int32_t h = metrics.height + metrics.externalLeading;
       if (column->GetData() && column->GetData()->GetKind() == CDataSetColumn::kTexts) {
         const Rect cell{0, 0, CellPixels(*column), 0};
-        for (size_t i = 0; i < RowCountOf(*column); ++i) h = std::max(h, MeasureCell(dc, cell, *column, i));
+        for (size_t i = 0; i < RowCountOf(*column); ++i)
+          h = std::max(h, MeasureCell(dc, cell, *column, i, PrintedText(*column, i)));
       }
       m_rowHeight = std::max(m_rowHeight, h);
     }
@@ -366,7 +389,8 @@ void CReportTableWin::DrawCells(DeviceContext& dc, int32_t x, int32_t y, int32_t
       for (const CTableColumnInfo* column : shown) {
         const Rect cell{cx, y, cx + CellPixels(*column), bottom};
         if (erase) dc.FillRect(cell, GetSysColor(COLOR_WINDOW));
-        if (static_cast<size_t>(row) < RowCountOf(*column)) DrawCell(dc, cell, *column, static_cast<size_t>(row));
+        if (static_cast<size_t>(row) < RowCountOf(*column))
+          DrawCell(dc, cell, *column, static_cast<size_t>(row), PrintedText(*column, static_cast<size_t>(row)));
         cx += ColumnPixels(*column);
       }
       y = bottom;
@@ -380,7 +404,8 @@ void CReportTableWin::DrawCells(DeviceContext& dc, int32_t x, int32_t y, int32_t
       for (const CTableColumnInfo* column : shown) {
         const Rect cell{cx, y, cx + CellPixels(*column), y + m_rowHeight};
         if (erase) dc.FillRect(cell, GetSysColor(COLOR_WINDOW));
-        if (static_cast<size_t>(row) < RowCountOf(*column)) DrawCell(dc, cell, *column, static_cast<size_t>(row));
+        if (static_cast<size_t>(row) < RowCountOf(*column))
+          DrawCell(dc, cell, *column, static_cast<size_t>(row), PrintedText(*column, static_cast<size_t>(row)));
         cx += ColumnPixels(*column);
       }
       cx += m_gap;
