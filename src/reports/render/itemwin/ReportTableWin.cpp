@@ -65,7 +65,7 @@ void CReportTableWin::Invalidate() {
 void CReportTableWin::OnUnitSelectionChanged() {
   m_windowLayoutWidth = -1;
   m_printedTexts.clear();
-  LayoutTable(nullptr);
+  if (!IsPrintOnly()) LayoutTable(nullptr);
   InvalidateWindow();
 }
 
