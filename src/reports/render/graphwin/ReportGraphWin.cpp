@@ -90,6 +90,7 @@ bool CReportGraphWin::CreateItemWindow(CReportDataItemBase* item, Hwnd parent) {
   if (!CReportItemWindow::CreateItemWindow(item, parent)) return false;
   const Rect client = System().GetClientRect(GetHwnd());
   m_client = {client.Width(), client.Height()};
+  if (BuildsWhenDrawn()) return true;
   LayoutPlot(nullptr);
   // Point labels are measured in the window's font now that there is one.
   if (HasPointLabels()) {
@@ -102,8 +103,10 @@ bool CReportGraphWin::CreateItemWindow(CReportDataItemBase* item, Hwnd parent) {
 void CReportGraphWin::Attach(CReportDataItemBase* item) {
   CReportItemWindow::Attach(item);
   m_graph = dynamic_cast<CReportGraphData*>(item);
-  if (m_graph) Rebuild(true);
+  if (m_graph && !BuildsWhenDrawn()) Rebuild(true);
 }
+
+bool CReportGraphWin::BuildsWhenDrawn() const { return IsPrintOnly() && !HasPointLabels(); }
 
 void CReportGraphWin::OnDataChanged(int code) {
   if (IsDeferring()) {
@@ -112,6 +115,7 @@ void CReportGraphWin::OnDataChanged(int code) {
   }
   if (!m_graph) return;
   if (code == kChangeContent || code == kChangeRebuild) {
+    if (BuildsWhenDrawn()) return;
     Rebuild(true);
     HideCursors();
     LayoutPlot(nullptr);
@@ -299,7 +303,7 @@ Rect CReportGraphWin::DrawToDC(DeviceContext& dc, int32_t pageIndex) {
   const SCursor cursors[2] = {m_cursors[0], m_cursors[1]};
   m_cursors[0].shown = m_cursors[1].shown = false;
   m_client = {part->area.Width(), part->area.Height()};
-  Rebuild(false);
+  Rebuild(BuildsWhenDrawn());
   LayoutPlot(&dc, &part->area);
   Draw(dc);
   if (IsPrintOnly()) return part->area;
@@ -447,6 +451,7 @@ LResult CReportGraphWin::OnItemMessage(const MessageCall& call) {
       if (size.cx != m_client.cx || size.cy != m_client.cy) {
         m_client = size;
         m_cursors[0].shown = m_cursors[1].shown = false;
+        if (BuildsWhenDrawn()) return call.Default();
         if (m_title && m_graph)
           m_title = std::make_unique<CGraphTitleBlock>(m_graph->GetTitle(), m_graph->GetSubtitle(), m_client.cx);
         LayoutPlot(nullptr);

@@ -174,6 +174,9 @@ class CReportGraphWin : public CReportItemWindow, public CModalDlgManager, publi
   bool RunCurveDialogFor(SReportCurve& curve);
   bool RunAxisDialogFor(CGraphAxisPainter* x, CGraphAxisPainter* y, CGraphAxisPainter* y2);
   bool HasPointLabels() const;
+  // A window made only to print builds its painters and ranges once, for the printed size, when it draws;
+  // point labels need the screen layout for their ranges, so such graphs build as on screen.
+  bool BuildsWhenDrawn() const;
   // A context of the window to measure point labels on; none without a window or labels.
   std::unique_ptr<platform::win::DeviceContext> LabelContext();
   // Point labels are measured on the context (8 x 16 pixels each without one).

@@ -44,6 +44,7 @@ void CReportHeaderWin::CreateChildWindows() {
     if (FindChildWindow(child)) continue;
     std::shared_ptr<CReportDataItemViewBase> window = MakeItemWindow(*child);
     if (!window) continue;
+    window->SetPrintOnly(IsPrintOnly());
     // The children are siblings on the page, so that they share its coordinates and scrolling.
     window->CreateItemWindow(child, parent);
     window->SetScrollOffset(GetScrollX(), GetScrollY());

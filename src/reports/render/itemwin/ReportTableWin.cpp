@@ -48,12 +48,24 @@ void CReportTableWin::Attach(CReportDataItemBase* item) {
 
 void CReportTableWin::OnDataChanged(int code) {
   DispatchChange(code);
-  LayoutTable(nullptr);
+  if (code == kChangeContent || code == kChangeRebuild) {
+    m_windowLayoutWidth = -1;
+    m_printedTexts.clear();
+  }
+  // A window made only to print lays out for the printer when it paginates.
+  if (!IsPrintOnly()) LayoutTable(nullptr);
+  InvalidateWindow();
+}
+
+void CReportTableWin::Invalidate() {
+  m_printedTexts.clear();
   InvalidateWindow();
 }
 
 void CReportTableWin::OnUnitSelectionChanged() {
-  LayoutTable(nullptr);
+  m_windowLayoutWidth = -1;
+  m_printedTexts.clear();
+  if (!IsPrintOnly()) LayoutTable(nullptr);
   InvalidateWindow();
 }
 
@@ -71,6 +83,18 @@ size_t CReportTableWin::LargestRowCount() const {
   return rows;
 }
 
+const CStr* CReportTableWin::PrintedText(const CTableColumnInfo& column, size_t row) {
+  if (!IsPrintOnly()) return nullptr;
+  auto kept = std::find_if(m_printedTexts.begin(), m_printedTexts.end(),
+                           [&](const auto& entry) { return entry.first == &column; });
+  if (kept == m_printedTexts.end()) {
+    std::vector<CStr> texts(RowCountOf(column));
+    for (size_t i = 0; i < texts.size(); ++i) texts[i] = column.GetCellText(i);
+    kept = m_printedTexts.emplace(m_printedTexts.end(), &column, std::move(texts));
+  }
+  return row < kept->second.size() ? &kept->second[row] : nullptr;
+}
+
 int32_t CReportTableWin::ColumnPixels(const CTableColumnInfo& column) const {
   return static_cast<int32_t>(static_cast<uint32_t>(m_layoutPpiX * column.width) / 100U);
 }
@@ -86,13 +110,18 @@ int32_t CReportTableWin::TableWidthPixels() const {
 
 void CReportTableWin::LayoutTable(DeviceContext* given) {
   if (!m_table) return;
+  const SItemRect itemRect = GetRect();
+  // A window made only to print lays out on its own context for its fitted height alone: once for a
+  // content and width.
+  if (!given && IsPrintOnly() && m_windowLayoutWidth == itemRect.right - itemRect.left) return;
   std::unique_ptr<DeviceContext> own;
   if (!given) {
     if (!HasWindow()) return;
     own = System().GetDC(GetHwnd());
     if (!own) return;
-    given = own.get();
   }
+  m_windowLayoutWidth = own ? itemRect.right - itemRect.left : -1;
+  if (own) given = own.get();
   DeviceContext& dc = *given;
   m_layoutPpiX = dc.GetDpiX();
   m_layoutPpiY = dc.GetDpiY();
@@ -118,7 +147,6 @@ void CReportTableWin::LayoutTable(DeviceContext* given) {
     m_headingHeight = tallest + m_layoutPpiY / 8 + 2;
   }
 
-  const SItemRect itemRect = GetRect();
   const int32_t available = (itemRect.right - itemRect.left + 1) * m_layoutPpiX / 100;
   int32_t sum = 0;
   for (const CTableColumnInfo* column : shown) sum += ColumnPixels(*column);
@@ -147,7 +175,8 @@ void CReportTableWin::LayoutTable(DeviceContext* given) {
       const Rect cell{0, 0, CellPixels(*column), 0};
       const auto columnRows = static_cast<int32_t>(std::min<size_t>(RowCountOf(*column), rows));
       for (int32_t i = 0; i < columnRows; ++i)
-        m_rowTops[i + 1] = std::max(m_rowTops[i + 1], MeasureCell(dc, cell, *column, static_cast<size_t>(i)));
+        m_rowTops[i + 1] = std::max(m_rowTops[i + 1], MeasureCell(dc, cell, *column, static_cast<size_t>(i),
+                                                                  PrintedText(*column, static_cast<size_t>(i))));
     }
     for (int32_t i = 0; i < rows; ++i) m_rowTops[i + 1] += m_rowTops[i];
   } else {
@@ -156,7 +185,8 @@ void CReportTableWin::LayoutTable(DeviceContext* given) {
       int32_t h = metrics.height + metrics.externalLeading;
       if (column->GetData() && column->GetData()->GetKind() == CDataSetColumn::kTexts) {
         const Rect cell{0, 0, CellPixels(*column), 0};
-        for (size_t i = 0; i < RowCountOf(*column); ++i) h = std::max(h, MeasureCell(dc, cell, *column, i));
+        for (size_t i = 0; i < RowCountOf(*column); ++i)
+          h = std::max(h, MeasureCell(dc, cell, *column, i, PrintedText(*column, i)));
       }
       m_rowHeight = std::max(m_rowHeight, h);
     }
@@ -359,7 +389,8 @@ void CReportTableWin::DrawCells(DeviceContext& dc, int32_t x, int32_t y, int32_t
       for (const CTableColumnInfo* column : shown) {
         const Rect cell{cx, y, cx + CellPixels(*column), bottom};
         if (erase) dc.FillRect(cell, GetSysColor(COLOR_WINDOW));
-        if (static_cast<size_t>(row) < RowCountOf(*column)) DrawCell(dc, cell, *column, static_cast<size_t>(row));
+        if (static_cast<size_t>(row) < RowCountOf(*column))
+          DrawCell(dc, cell, *column, static_cast<size_t>(row), PrintedText(*column, static_cast<size_t>(row)));
         cx += ColumnPixels(*column);
       }
       y = bottom;
@@ -373,7 +404,8 @@ void CReportTableWin::DrawCells(DeviceContext& dc, int32_t x, int32_t y, int32_t
       for (const CTableColumnInfo* column : shown) {
         const Rect cell{cx, y, cx + CellPixels(*column), y + m_rowHeight};
         if (erase) dc.FillRect(cell, GetSysColor(COLOR_WINDOW));
-        if (static_cast<size_t>(row) < RowCountOf(*column)) DrawCell(dc, cell, *column, static_cast<size_t>(row));
+        if (static_cast<size_t>(row) < RowCountOf(*column))
+          DrawCell(dc, cell, *column, static_cast<size_t>(row), PrintedText(*column, static_cast<size_t>(row)));
         cx += ColumnPixels(*column);
       }
       cx += m_gap;
@@ -486,7 +518,7 @@ LResult CReportTableWin::OnItemMessage(const MessageCall& call) {
       if (cx != m_clientWidth || cy != m_clientHeight) {
         m_clientWidth = cx;
         m_clientHeight = cy;
-        LayoutTable(nullptr);
+        if (!IsPrintOnly()) LayoutTable(nullptr);
         InvalidateWindow();
       }
       return result;

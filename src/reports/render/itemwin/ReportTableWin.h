@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "foundation/numbers/UnitSelection.h"
@@ -24,7 +25,7 @@ class CReportTableWin : public CReportItemWindow, public CUnitSelectionChangeNot
 
   void Attach(CReportDataItemBase* item) override;
   void OnDataChanged(int code) override;
-  void Invalidate() override { InvalidateWindow(); }
+  void Invalidate() override;
   bool CanTakeFocus() const override { return IsInteractive(); }
   void FitHeightToContent() override;
   void SetVisiblePart(int32_t clippedTop, int32_t visibleHeight, int32_t clippedLeft, int32_t visibleWidth) override;
@@ -66,6 +67,9 @@ class CReportTableWin : public CReportItemWindow, public CUnitSelectionChangeNot
   void DrawCells(platform::win::DeviceContext& dc, int32_t x, int32_t y, int32_t first, int32_t count, bool erase);
   // The no-rows text below the title, from the table's left edge at top.
   void DrawNoRows(platform::win::DeviceContext& dc, int32_t left, int32_t top);
+  // The formatted text of a cell, which a window made only to print keeps from its first layout to its
+  // drawing; none for other windows and for rows the column did not have then.
+  const CStr* PrintedText(const CTableColumnInfo& column, size_t row);
 
   CReportTableData* m_table = nullptr;
   int32_t m_clippedTop = 0;
@@ -85,4 +89,10 @@ class CReportTableWin : public CReportItemWindow, public CUnitSelectionChangeNot
   int32_t m_layoutPpiX = 0;
   int32_t m_layoutPpiY = 0;
   int32_t m_leftMargin = 0;
+  // The width (hundredths) of the last layout on the window's own context; -1 after a change of content
+  // or a layout for another context.
+  int32_t m_windowLayoutWidth = -1;
+  // Of a window made only to print, the texts of the columns' cells; dropped on every change of content
+  // or units and on Invalidate (the header's page number).
+  std::vector<std::pair<const CTableColumnInfo*, std::vector<CStr>>> m_printedTexts;
 };

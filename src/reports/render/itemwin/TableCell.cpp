@@ -48,9 +48,10 @@ CStr WrapCellText(const CStr& text, const DeviceContext& dc, int maxWidth) {
   return out;
 }
 
-void DrawCell(DeviceContext& dc, const Rect& cell, const CTableColumnInfo& column, size_t row) {
+void DrawCell(DeviceContext& dc, const Rect& cell, const CTableColumnInfo& column, size_t row, const CStr* given) {
   if (IsMissingNumber(column, row)) return;
-  const CStr text = column.GetCellText(row);
+  const CStr formatted = given ? CStr() : column.GetCellText(row);
+  const CStr& text = given ? *given : formatted;
   if (IsNumberColumn(column) && column.alignment == 1) {
     const int point = text.FindChar(u'.');
     const int middle = (cell.left + cell.right) / 2;
@@ -65,13 +66,14 @@ void DrawCell(DeviceContext& dc, const Rect& cell, const CTableColumnInfo& colum
   dc.DrawText(WrapCellText(text, dc, cell.Width()).View(), r, WrapFormat(column));
 }
 
-int MeasureCell(DeviceContext& dc, const Rect& cell, const CTableColumnInfo& column, size_t row) {
+int MeasureCell(DeviceContext& dc, const Rect& cell, const CTableColumnInfo& column, size_t row, const CStr* text) {
   if (IsMissingNumber(column, row)) return 0;
   if (IsNumberColumn(column) && column.alignment == 1) {
     const TextMetrics metrics = dc.GetTextMetrics();
     return metrics.height + metrics.externalLeading;
   }
   Rect r = cell;
-  dc.DrawText(WrapCellText(column.GetCellText(row), dc, cell.Width()).View(), r, WrapFormat(column) | DT_CALCRECT);
+  dc.DrawText(WrapCellText(text ? *text : column.GetCellText(row), dc, cell.Width()).View(), r,
+              WrapFormat(column) | DT_CALCRECT);
   return r.Height();
 }

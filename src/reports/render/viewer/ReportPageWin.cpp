@@ -95,16 +95,19 @@ void CReportPageWin::OnDataChanged(int code) {
   if (headerWindow) headerWindow->FitHeightToContent();
   const int32_t bodyOffset = header ? header->GetRect().bottom + 1 : 0;
   for (const auto& window : m_windows) {
-    if (window != headerWindow) {
-      if (header) window->SetVerticalOffset(bodyOffset);
-      window->FitHeightToContent();
-    }
-    window->OnDataChanged(kChangeContent);
+    const bool body = window != headerWindow;
+    if (body && header) window->SetVerticalOffset(bodyOffset);
+    // On a page laid out only to print the notice goes first, so that the layout made for the fitted
+    // height lasts until the page count.
+    if (m_printOnly) window->OnDataChanged(kChangeContent);
+    if (body) window->FitHeightToContent();
+    if (!m_printOnly) window->OnDataChanged(kChangeContent);
   }
   m_headerWindow = headerWindow;
   LinkAnchors();
   Layout(kFitScreen);
-  UpdateScrollBars();
+  // A page laid out only to print has no scroll bars and its hidden item windows stay where they are.
+  if (!m_printOnly) UpdateScrollBars();
 }
 
 void CReportPageWin::LinkAnchors() {
