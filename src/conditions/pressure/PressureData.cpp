@@ -60,32 +60,35 @@ void CPressureData::IdsFromBits(const std::vector<uint16_t>& reportList) {
 namespace {
 
 // Reads a point record from a stream and keeps every byte it took, so that the reader can start over
-// from the first byte without seeking (segment streams cannot seek).
+// from the first byte without seeking (segment streams cannot seek). A point's bytes fit the inline buffer;
+// a longer record (many ids) continues on the heap.
 class CReplayReader {
  public:
   explicit CReplayReader(std::istream& in) : m_in(in) {}
 
   bool Bytes(void* out, size_t n) {
     auto* dest = static_cast<unsigned char*>(out);
-    while (n > 0 && m_pos < m_taken.size()) {
-      *dest++ = m_taken[m_pos++];
-      --n;
+    const size_t replayed = std::min(n, m_size - m_pos);
+    if (replayed > 0) {
+      std::memcpy(dest, Data() + m_pos, replayed);
+      m_pos += replayed;
+      dest += replayed;
+      n -= replayed;
     }
     if (n == 0) return true;
-    const size_t old = m_taken.size();
-    m_taken.resize(old + n);
+    unsigned char* room = Room(n);
     // Straight from the buffer, as istream::read takes it without its sentry: a point is some twenty reads.
     std::streamsize taken = 0;
     if (m_in.good()) {
-      taken = m_in.rdbuf()->sgetn(reinterpret_cast<char*>(m_taken.data() + old), std::streamsize(n));
+      taken = m_in.rdbuf()->sgetn(reinterpret_cast<char*>(room), std::streamsize(n));
       if (taken < std::streamsize(n)) m_in.setstate(std::ios::eofbit | std::ios::failbit);
     } else {
       m_in.setstate(std::ios::failbit);
     }
     const auto got = static_cast<size_t>(taken);
-    m_taken.resize(old + got);
-    std::memcpy(dest, m_taken.data() + old, got);
-    m_pos = m_taken.size();
+    std::memcpy(dest, room, got);
+    m_size += got;
+    m_pos = m_size;
     return got == n;
   }
   template <typename T>
@@ -111,9 +114,22 @@ class CReplayReader {
   void Rewind() { m_pos = 0; }
 
  private:
+  static constexpr size_t kInlineBytes = 160;
+
+  unsigned char* Data() { return m_heap.empty() ? m_inline : m_heap.data(); }
+  // Room for n more bytes behind the kept ones.
+  unsigned char* Room(size_t n) {
+    if (m_heap.empty() && m_size + n <= kInlineBytes) return m_inline + m_size;
+    if (m_heap.empty()) m_heap.assign(m_inline, m_inline + m_size);
+    m_heap.resize(m_size + n);
+    return m_heap.data() + m_size;
+  }
+
   std::istream& m_in;
-  std::vector<unsigned char> m_taken;
-  size_t m_pos = 0;
+  unsigned char m_inline[kInlineBytes];
+  std::vector<unsigned char> m_heap;  // all the bytes once they outgrow the inline buffer
+  size_t m_size = 0;                  // bytes kept
+  size_t m_pos = 0;                   // next byte to replay
 };
 
 bool Plausible(double value) {
@@ -139,6 +155,7 @@ void Put(std::ostream& out, T value) {
 // Reads count ids, keeping the first 31 and dropping the rest.
 static bool ReadIds(CReplayReader& reader, size_t count, std::vector<uint16_t>& ids) {
   ids.clear();
+  ids.reserve(std::min(count, CPressureData::kMaxIds));
   for (size_t i = 0; i < count; ++i) {
     uint16_t id = 0;
     if (!reader.Value(id)) return false;
