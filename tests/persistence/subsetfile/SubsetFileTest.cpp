@@ -386,6 +386,7 @@ TEST_F(SubsetFileTest, AReadAllScopeLocksTheFileOverItsReads) {
       EXPECT_FALSE(writerCanLock("r.smp")) << "between reads " << i;
     }
     EXPECT_TRUE(canLock("w.smp", LOCK_SH));
+    EXPECT_EQ(readBack(writable), "kept");
     CTestRecord changed(300, "changed");
     EXPECT_TRUE(writable.WriteSubset(changed));
     EXPECT_EQ(readBack(writable), "changed");
