@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <istream>
 #include <sstream>
@@ -90,13 +91,19 @@ void CSubsetFile::Open(int mode) {
       m_lastError = error;
       return;
     }
+    // Header, directory and attributes under one shared lock: what was read is what the lock holds on disk, so
+    // the attribute read needs no second look.
+    const bool locked = Lock(false);
     if (!ReadHeaderAndDirectory()) {
+      if (locked) Unlock();
       m_stream.Close();
       return;
     }
     m_opened = true;
     RememberDiskState();
+    m_refreshedInLock = locked;
     ReadSubsetFromFile(*m_attributes);
+    if (locked) Unlock();
     return;
   }
   if (mode == kModeCreate && m_file.FolderExists()) {
@@ -222,6 +229,14 @@ class CBlockBytes : public std::streambuf {
   }
   pos_type seekpos(pos_type pos, std::ios::openmode which) override {
     return seekoff(off_type(pos), std::ios::beg, which);
+  }
+  // The bytes there are, in one copy: a record reads a few at a time.
+  std::streamsize xsgetn(char* out, std::streamsize n) override {
+    const std::streamsize taken = std::min<std::streamsize>(n, egptr() - gptr());
+    if (taken <= 0) return 0;
+    std::memcpy(out, gptr(), static_cast<size_t>(taken));
+    setg(eback(), gptr() + taken, egptr());
+    return taken;
   }
 };
 
