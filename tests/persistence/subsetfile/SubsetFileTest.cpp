@@ -574,6 +574,17 @@ TEST_F(SubsetFileTest, DamagedFilesGiveTheirErrorNumbers) {
     }
     EXPECT_EQ(r.data, c.readError == 0 ? "payload" : "") << c.name;
     EXPECT_TRUE(GetQueuedMessages().empty()) << c.name;
+    {
+      // Read from the copy a read-all scope takes of the file: the same answer.
+      CSubsetFile scoped(Path("bad.smp"), SHVIIdentity(), CSubsetFile::kModeRead);
+      const CSubsetFile::CReadAllScope readAll(&scoped);
+      CTestRecord again(300);
+      EXPECT_EQ(scoped.ReadSubsetFromFile(again), c.readError == 0) << c.name << " in a read-all scope";
+      if (c.readError != 0) {
+        EXPECT_EQ(scoped.GetLastError(), c.readError) << c.name << " in a read-all scope";
+      }
+      EXPECT_EQ(again.data, r.data) << c.name << " in a read-all scope";
+    }
     if (c.readError != 0) continue;
     // A save that the dropped free block would have held goes elsewhere: nothing stored is overwritten.
     {
