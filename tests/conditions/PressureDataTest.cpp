@@ -107,6 +107,8 @@ TEST(PressureData, ReadsEveryStoredLayout) {
       {"oldest starting E0 01 00", Oldest(e00100, 1), 2.0, 7, {200}, 0, 0.0, CPressureData::kDefaultInterval},
       {"oldest starting E0 only", Oldest(e0Only, 1), 2.0, 7, {200}, 0, 0.0, CPressureData::kDefaultInterval},
       {"oldest with 40 ids keeps 31", Oldest(1.0, 40), 2.0, 7, Ids(200, 31), 0, 0.0, CPressureData::kDefaultInterval},
+      {"oldest of 200 ids read again after the marker test", Oldest(e00100, 200), 2.0, 7, Ids(200, 31), 0, 0.0,
+       CPressureData::kDefaultInterval},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,5 +1,5 @@
-// libFuzzer target: open arbitrary bytes as a subset file read-only and read every listed record and
-// the attributes.
+// libFuzzer target: open arbitrary bytes as a subset file read-only and read every listed record (one by one,
+// then all under a read-all scope, from its copy of the file) and the attributes.
 #include <cstdint>
 #include <fstream>
 
@@ -16,6 +16,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   {
     CSubsetFile file(NFuzz::SpecOf(path), SHVIIdentity(), CSubsetFile::kModeRead);
     if (file.IsOpened()) {
+      for (uint16_t type : file.ListSubsetTypes()) {
+        NFuzz::CBytesRecord record(type);
+        file.ReadSubsetFromFile(record);
+      }
+      const CSubsetFile::CReadAllScope readAll(&file);
       for (uint16_t type : file.ListSubsetTypes()) {
         NFuzz::CBytesRecord record(type);
         file.ReadSubsetFromFile(record);

@@ -60,38 +60,68 @@ void CPressureData::IdsFromBits(const std::vector<uint16_t>& reportList) {
 namespace {
 
 // Reads a point record from a stream and keeps every byte it took, so that the reader can start over
-// from the first byte without seeking (segment streams cannot seek).
+// from the first byte without seeking (segment streams cannot seek). A point's bytes fit the inline buffer;
+// a longer record (many ids) continues on the heap.
 class CReplayReader {
  public:
   explicit CReplayReader(std::istream& in) : m_in(in) {}
 
-  bool Bytes(void* out, size_t n) {
+  // Up to n bytes, replayed first and then taken from the stream; the count taken. A short read fails the stream.
+  size_t Take(void* out, size_t n) {
     auto* dest = static_cast<unsigned char*>(out);
-    while (n > 0 && m_pos < m_taken.size()) {
-      *dest++ = m_taken[m_pos++];
-      --n;
+    const size_t replayed = std::min(n, m_size - m_pos);
+    if (replayed > 0) {
+      std::memcpy(dest, Data() + m_pos, replayed);
+      m_pos += replayed;
     }
-    if (n == 0) return true;
-    const size_t old = m_taken.size();
-    m_taken.resize(old + n);
-    // Straight from the buffer, as istream::read takes it without its sentry: a point is some twenty reads.
+    if (replayed == n) return n;
+    const size_t wanted = n - replayed;
+    unsigned char* room = Room(wanted);
+    // Straight from the buffer, as istream::read takes it without its sentry.
     std::streamsize taken = 0;
     if (m_in.good()) {
-      taken = m_in.rdbuf()->sgetn(reinterpret_cast<char*>(m_taken.data() + old), std::streamsize(n));
-      if (taken < std::streamsize(n)) m_in.setstate(std::ios::eofbit | std::ios::failbit);
+      taken = m_in.rdbuf()->sgetn(reinterpret_cast<char*>(room), std::streamsize(wanted));
+      if (taken < std::streamsize(wanted)) m_in.setstate(std::ios::eofbit | std::ios::failbit);
     } else {
       m_in.setstate(std::ios::failbit);
     }
     const auto got = static_cast<size_t>(taken);
-    m_taken.resize(old + got);
-    std::memcpy(dest, m_taken.data() + old, got);
-    m_pos = m_taken.size();
-    return got == n;
+    std::memcpy(dest + replayed, room, got);
+    m_size += got;
+    m_pos = m_size;
+    return replayed + got;
+  }
+  // Little-endian values in one read; on a short read the values whose bytes all came are set.
+  template <typename... T>
+  bool Values(T&... values) {
+    constexpr size_t total = (sizeof(T) + ...);
+    unsigned char bytes[total];
+    const size_t got = Take(bytes, total);
+    size_t at = 0;
+    const auto one = [&](auto& value) {
+      if (at + sizeof(value) <= got) Decode(bytes + at, value);
+      at += sizeof(value);
+    };
+    (one(values), ...);
+    return got == total;
   }
   template <typename T>
   bool Value(T& value) {
-    unsigned char bytes[sizeof(T)] = {};
-    if (!Bytes(bytes, sizeof(T))) return false;
+    return Values(value);
+  }
+  bool Skip(size_t n) {
+    unsigned char byte = 0;
+    for (size_t i = 0; i < n; ++i)
+      if (!Value(byte)) return false;
+    return true;
+  }
+  void Rewind() { m_pos = 0; }
+
+ private:
+  static constexpr size_t kInlineBytes = 160;
+
+  template <typename T>
+  static void Decode(const unsigned char* bytes, T& value) {
     using U = std::conditional_t<sizeof(T) == 8, uint64_t, std::conditional_t<sizeof(T) == 4, uint32_t, uint16_t>>;
     if constexpr (sizeof(T) == 1) {
       value = static_cast<T>(bytes[0]);
@@ -100,20 +130,22 @@ class CReplayReader {
       for (size_t i = 0; i < sizeof(T); ++i) u |= static_cast<U>(static_cast<U>(bytes[i]) << (8 * i));
       value = std::bit_cast<T>(u);
     }
-    return true;
   }
-  bool Skip(size_t n) {
-    unsigned char byte = 0;
-    for (size_t i = 0; i < n; ++i)
-      if (!Bytes(&byte, 1)) return false;
-    return true;
-  }
-  void Rewind() { m_pos = 0; }
 
- private:
+  unsigned char* Data() { return m_heap.empty() ? m_inline : m_heap.data(); }
+  // Room for n more bytes behind the kept ones.
+  unsigned char* Room(size_t n) {
+    if (m_heap.empty() && m_size + n <= kInlineBytes) return m_inline + m_size;
+    if (m_heap.empty()) m_heap.assign(m_inline, m_inline + m_size);
+    m_heap.resize(m_size + n);
+    return m_heap.data() + m_size;
+  }
+
   std::istream& m_in;
-  std::vector<unsigned char> m_taken;
-  size_t m_pos = 0;
+  unsigned char m_inline[kInlineBytes];
+  std::vector<unsigned char> m_heap;  // all the bytes once they outgrow the inline buffer
+  size_t m_size = 0;                  // bytes kept
+  size_t m_pos = 0;                   // next byte to replay
 };
 
 bool Plausible(double value) {
@@ -136,13 +168,19 @@ void Put(std::ostream& out, T value) {
 
 }  // namespace
 
-// Reads count ids, keeping the first 31 and dropping the rest.
+// Reads count ids, keeping the first 31 and dropping the rest; a run of them at a time.
 static bool ReadIds(CReplayReader& reader, size_t count, std::vector<uint16_t>& ids) {
+  constexpr size_t kRun = 32;
   ids.clear();
-  for (size_t i = 0; i < count; ++i) {
-    uint16_t id = 0;
-    if (!reader.Value(id)) return false;
-    if (ids.size() < CPressureData::kMaxIds) ids.push_back(id);
+  ids.reserve(std::min(count, CPressureData::kMaxIds));
+  unsigned char bytes[2 * kRun];
+  for (size_t done = 0; done < count;) {
+    const size_t run = std::min(kRun, count - done);
+    const size_t got = reader.Take(bytes, 2 * run) / 2;
+    for (size_t i = 0; i < got && ids.size() < CPressureData::kMaxIds; ++i)
+      ids.push_back(static_cast<uint16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8)));
+    if (got < run) return false;
+    done += run;
   }
   return true;
 }
@@ -160,33 +198,29 @@ bool CPressureData::ReadPoint(std::istream& in) {
     in.setstate(std::ios::failbit);
     return false;
   };
-  auto readColumns = [&] {
-    return reader.Value(m_values[0]) && reader.Value(m_values[1]) && reader.Value(m_values[2]);
-  };
+  uint8_t skipped = 0;
   if (next == kMarker) {
     uint8_t marker = 0;
     double probe = 0.0;
     uint16_t version = 0;
-    if (!reader.Value(marker) || !reader.Value(probe) || !reader.Value(version)) return fail();
+    if (!reader.Values(marker, probe, version)) return fail();
     if (std::isnan(probe) && version >= 2) {
       uint16_t count = 0;
-      if (!readColumns() || !reader.Value(m_minutes)) return fail();
+      if (!reader.Values(m_values[0], m_values[1], m_values[2], m_minutes)) return fail();
       if (version < 4 && !reader.Skip(1)) return fail();
       if (!reader.Value(count) || !ReadIds(reader, count, m_ids) || !reader.Value(byte)) return fail();
       m_mark = byte;
       if (version >= 5 && !reader.Value(m_stepStart)) return fail();
-      if (version >= 3 && !(reader.Value(m_stepPressure) && reader.Value(m_doseIncrement) && reader.Value(m_interval)))
-        return fail();
+      if (version >= 3 && !reader.Values(m_stepPressure, m_doseIncrement, m_interval)) return fail();
       return in.good();
     }
     reader.Rewind();
-    if (!reader.Value(marker) || !reader.Value(version)) return fail();
+    if (!reader.Values(marker, version)) return fail();
     if (marker == kMarker && version == 1) {
-      if (!readColumns()) return fail();
+      if (!reader.Values(m_values[0], m_values[1], m_values[2])) return fail();
       if (Plausible(m_values[0]) && Plausible(m_values[1]) && Plausible(m_values[2])) {
         uint16_t count = 0;
-        if (!reader.Value(m_minutes) || !reader.Skip(1) || !reader.Value(count) || !ReadIds(reader, count, m_ids) ||
-            !reader.Value(byte))
+        if (!reader.Values(m_minutes, skipped, count) || !ReadIds(reader, count, m_ids) || !reader.Value(byte))
           return fail();
         m_mark = byte;
         return in.good();
@@ -197,7 +231,7 @@ bool CPressureData::ReadPoint(std::istream& in) {
   }
   // The oldest layout: no marker, a one-byte count, no point flag.
   uint8_t count = 0;
-  if (!readColumns() || !reader.Value(m_minutes) || !reader.Value(count) || !reader.Skip(1) ||
+  if (!reader.Values(m_values[0], m_values[1], m_values[2], m_minutes, count, skipped) ||
       !ReadIds(reader, count, m_ids))
     return fail();
   return in.good();

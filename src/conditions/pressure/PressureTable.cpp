@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -91,8 +92,12 @@ bool CPressureTable::ReadTargetPoints(std::istream& in, bool withFlag) {
   auto readPoint = [&](CPressureData& point) { return withFlag ? point.ReadPointWithFlag(in) : point.ReadPoint(in); };
   CPressureData defaultPoint;
   if (!readPoint(defaultPoint)) return false;
-  // Appended as read: a count the stream cannot hold fails at its end, never allocates ahead.
+  // Appended as read: a count the stream cannot hold fails at its end, never allocates ahead of the bytes there
+  // are (a point takes at least kSmallestPoint of them).
+  constexpr uint64_t kSmallestPoint = 28;
   std::vector<CPressureData> points;
+  if (const std::optional<uint64_t> remaining = StreamRemaining(in))
+    points.reserve(static_cast<size_t>(std::min<uint64_t>(count, *remaining / kSmallestPoint)));
   for (uint16_t i = 0; i < count; ++i) {
     CPressureData point;
     if (!readPoint(point)) return false;

@@ -166,8 +166,9 @@ void CFileManager::CloseFile(CBaseHVI* holder, const std::shared_ptr<CSubsetFile
 }
 
 void CFileManager::CloseSubsetFiles(CBaseHVI* subset) {
+  // The open files are joined under type 0: only those identities can name one.
   std::vector<SHVIIdentity> ids;
-  CollectIdentities(subset, ids);
+  CollectIdentities(subset, 0, ids);
   for (const SHVIIdentity& id : ids) {
     for (auto& e : m_openFiles) {
       if (e.identity.Matches(id)) {

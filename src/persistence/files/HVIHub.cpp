@@ -1,7 +1,9 @@
 #include "persistence/files/HVIHub.h"
 
 #include <algorithm>
+#include <functional>
 #include <sstream>
+#include <string_view>
 
 namespace {
 CHVIHub* g_hub = nullptr;
@@ -30,10 +32,27 @@ CHVIHub::~CHVIHub() {
 
 CHVIHub* CHVIHub::GetHub() { return g_hub; }
 
+size_t CHVIHub::KeyOf(const SHVIIdentity& id) {
+  const size_t path = std::hash<std::u16string_view>()(id.file.GetFullPath().View());
+  return path ^ (static_cast<size_t>(id.type) * 0x9E3779B97F4A7C15ull);
+}
+
 const CHVIHub::SEntry* CHVIHub::Find(const CBaseHVI* participant, const SHVIIdentity& id) const {
+  const size_t key = KeyOf(id);
+  if (!m_keyCounts.contains(key)) return nullptr;
   for (const auto& e : m_entries)
-    if (e.participant == participant && e.id.Matches(id)) return &e;
+    if (e.participant == participant && e.Is(key, id)) return &e;
   return nullptr;
+}
+
+template <typename Pred>
+void CHVIHub::EraseIf(Pred pred) {
+  std::erase_if(m_entries, [&](const SEntry& e) {
+    if (!pred(e)) return false;
+    auto count = m_keyCounts.find(e.key);
+    if (count != m_keyCounts.end() && --count->second == 0) m_keyCounts.erase(count);
+    return true;
+  });
 }
 
 // Entries stay in the order of their serials (each join appends the next one), so a walk can go on after
@@ -49,10 +68,12 @@ size_t CHVIHub::IndexAfter(uint64_t serial) const {
 // by the next walk. visit answers false to stop.
 template <typename Visit>
 void CHVIHub::ForEachOther(const CBaseHVI* self, const SHVIIdentity& id, Visit visit) {
+  const size_t key = KeyOf(id);
+  if (!m_keyCounts.contains(key)) return;
   const uint64_t end = m_nextSerial;
   for (size_t i = 0; i < m_entries.size() && m_entries[i].serial < end;) {
     const SEntry& e = m_entries[i];
-    if (e.participant == self || !e.id.Matches(id)) {
+    if (e.participant == self || !e.Is(key, id)) {
       ++i;
       continue;
     }
@@ -88,22 +109,29 @@ SHVIIdentity CHVIHub::JoinSubset(CBaseHVI* participant, uint16_t type, const CFi
   if (state == kHVINotJoined || !participant) return SHVIIdentity();
   SHVIIdentity id{type, file};
   if (Walk(participant, id, [&](CBaseHVI* p) { return p->AskJoin(id, state); }) == kHVIRefused) return SHVIIdentity();
-  for (auto& e : m_entries) {
-    if (e.participant == participant && e.id.Matches(id)) {
-      e.state = state;
-      return id;
+  const size_t key = KeyOf(id);
+  uint32_t& count = m_keyCounts[key];
+  if (count > 0) {
+    for (auto& e : m_entries) {
+      if (e.participant == participant && e.Is(key, id)) {
+        e.state = state;
+        return id;
+      }
     }
   }
-  m_entries.push_back(SEntry{m_nextSerial++, id, state, participant});
+  m_entries.push_back(SEntry{m_nextSerial++, key, std::make_shared<const SHVIIdentity>(id), state, participant});
+  ++count;
   return id;
 }
 
 void CHVIHub::Leave(CBaseHVI* participant, const SHVIIdentity& id) {
-  std::erase_if(m_entries, [&](const SEntry& e) { return e.participant == participant && e.id.Matches(id); });
+  const size_t key = KeyOf(id);
+  if (!m_keyCounts.contains(key)) return;
+  EraseIf([&](const SEntry& e) { return e.participant == participant && e.Is(key, id); });
 }
 
 void CHVIHub::RemoveParticipant(CBaseHVI* participant) {
-  std::erase_if(m_entries, [&](const SEntry& e) { return e.participant == participant; });
+  EraseIf([&](const SEntry& e) { return e.participant == participant; });
 }
 
 bool CHVIHub::IsJoined(const CBaseHVI* participant, const SHVIIdentity& id) const {
@@ -116,8 +144,10 @@ int CHVIHub::GetParticipantState(const CBaseHVI* participant, const SHVIIdentity
 }
 
 bool CHVIHub::SetParticipantState(const CBaseHVI* participant, const SHVIIdentity& id, int state) {
+  const size_t key = KeyOf(id);
+  if (!m_keyCounts.contains(key)) return false;
   for (auto& e : m_entries) {
-    if (e.participant == participant && e.id.Matches(id)) {
+    if (e.participant == participant && e.Is(key, id)) {
       e.state = state;
       return true;
     }
@@ -127,19 +157,28 @@ bool CHVIHub::SetParticipantState(const CBaseHVI* participant, const SHVIIdentit
 
 SHVIIdentity CHVIHub::FindIdentity(uint16_t type, const CFileSpec& file) const {
   SHVIIdentity wanted{type, file};
+  const size_t key = KeyOf(wanted);
+  if (!m_keyCounts.contains(key)) return SHVIIdentity();
   for (const auto& e : m_entries)
-    if (e.id.Matches(wanted)) return e.id;
+    if (e.Is(key, wanted)) return *e.id;
   return SHVIIdentity();
 }
 
 void CHVIHub::CollectIdentities(const CBaseHVI* participant, std::vector<SHVIIdentity>& list) const {
   for (const auto& e : m_entries)
-    if (e.participant == participant) list.push_back(e.id);
+    if (e.participant == participant) list.push_back(*e.id);
+}
+
+void CHVIHub::CollectIdentities(const CBaseHVI* participant, uint16_t type, std::vector<SHVIIdentity>& list) const {
+  for (const auto& e : m_entries)
+    if (e.participant == participant && e.id->type == type) list.push_back(*e.id);
 }
 
 CBaseHVI* CHVIHub::FindParticipant(const SHVIIdentity& id, const CBaseHVI* except) const {
+  const size_t key = KeyOf(id);
+  if (!m_keyCounts.contains(key)) return nullptr;
   for (const auto& e : m_entries)
-    if (e.participant != except && e.id.Matches(id)) return e.participant;
+    if (e.participant != except && e.Is(key, id)) return e.participant;
   return nullptr;
 }
 

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/files/FileSpec.h"
@@ -67,6 +69,8 @@ class CHVIHub {
   bool SetParticipantState(const CBaseHVI* participant, const SHVIIdentity& id, int state);
   SHVIIdentity FindIdentity(uint16_t type, const CFileSpec& file) const;
   void CollectIdentities(const CBaseHVI* participant, std::vector<SHVIIdentity>& list) const;
+  // Only those of the one subset type.
+  void CollectIdentities(const CBaseHVI* participant, uint16_t type, std::vector<SHVIIdentity>& list) const;
   // The first participant other than the asker joined under the identity, or null.
   CBaseHVI* FindParticipant(const SHVIIdentity& id, const CBaseHVI* except = nullptr) const;
 
@@ -85,12 +89,17 @@ class CHVIHub {
   size_t GetEntryCount() const { return m_entries.size(); }
 
  private:
+  // The identity is shared, so that the list moves entries without copying paths; key is its hash.
   struct SEntry {
     uint64_t serial;
-    SHVIIdentity id;
+    size_t key;
+    std::shared_ptr<const SHVIIdentity> id;
     int state;
     CBaseHVI* participant;
+    bool Is(size_t wantedKey, const SHVIIdentity& wanted) const { return key == wantedKey && id->Matches(wanted); }
   };
+  // The hash of what Matches compares: the type and the full path.
+  static size_t KeyOf(const SHVIIdentity& id);
 
   template <typename Visit>
   void ForEachOther(const CBaseHVI* self, const SHVIIdentity& id, Visit visit);
@@ -101,8 +110,12 @@ class CHVIHub {
   // The index of the first entry whose serial is above the given one.
   size_t IndexAfter(uint64_t serial) const;
   const SEntry* Find(const CBaseHVI* participant, const SHVIIdentity& id) const;
+  template <typename Pred>
+  void EraseIf(Pred pred);
 
   std::vector<SEntry> m_entries;
+  // Entries under each key: a key none holds needs no walk and no search.
+  std::unordered_map<size_t, uint32_t> m_keyCounts;
   uint64_t m_nextSerial = 1;
 };
 

@@ -186,7 +186,7 @@ bool CSubsetFile::CreateStreamBlock(uint16_t type) {
   if (!m_directory->GetData().SetEntry(type, end, kBlockHeaderSize)) return false;
   uint8_t head[kBlockHeaderSize];
   SBlockHeader{type, 0}.Encode(head);
-  if (m_stream.WriteAt(end, head, kBlockHeaderSize) != kBlockHeaderSize) {
+  if (StreamWriteAt(end, head, kBlockHeaderSize) != kBlockHeaderSize) {
     m_directory->GetData().Remove(type);
     ReportError(ErrnoOr(m_stream.LastError()));
     return false;

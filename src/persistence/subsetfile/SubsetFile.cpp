@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <istream>
 #include <sstream>
@@ -20,6 +21,8 @@ constexpr uint32_t kMsgWriteSizeMismatch = 1396;
 constexpr uint32_t kMsgNothingWritten = 1399;
 constexpr uint32_t kStreamGrowStep = 65536;
 constexpr uint32_t kStreamGrowExtra = 131072;
+// Files up to this size are read whole once for the parts a read-all scope reads.
+constexpr uint64_t kSnapshotLimit = 1u << 20;
 
 CSubsetFile::FallbackReader& Fallback() {
   static CSubsetFile::FallbackReader reader;
@@ -88,13 +91,19 @@ void CSubsetFile::Open(int mode) {
       m_lastError = error;
       return;
     }
+    // Header, directory and attributes under one shared lock: what was read is what the lock holds on disk, so
+    // the attribute read needs no second look.
+    const bool locked = Lock(false);
     if (!ReadHeaderAndDirectory()) {
+      if (locked) Unlock();
       m_stream.Close();
       return;
     }
     m_opened = true;
     RememberDiskState();
+    m_refreshedInLock = locked;
     ReadSubsetFromFile(*m_attributes);
+    if (locked) Unlock();
     return;
   }
   if (mode == kModeCreate && m_file.FolderExists()) {
@@ -221,25 +230,44 @@ class CBlockBytes : public std::streambuf {
   pos_type seekpos(pos_type pos, std::ios::openmode which) override {
     return seekoff(off_type(pos), std::ios::beg, which);
   }
+  // The bytes there are, in one copy: a record reads a few at a time.
+  std::streamsize xsgetn(char* out, std::streamsize n) override {
+    const std::streamsize taken = std::min<std::streamsize>(n, egptr() - gptr());
+    if (taken <= 0) return 0;
+    std::memcpy(out, gptr(), static_cast<size_t>(taken));
+    setg(eback(), gptr() + taken, egptr());
+    return taken;
+  }
 };
 
 // The block-reading steps: the place's block header must name the type and the listed length
 // (0 for stream blocks), and the payload must lie inside the file. 0 or an error number. The header and a
 // payload inside the file are read at once.
-int ReadBlockAt(const ReadAtFn& readAt, uint64_t fileSize, uint32_t offset, uint32_t length, uint16_t type, bool stream,
-                CDataContainer& record, int& ioError, bool wholeRecord) {
-  if (offset >= fileSize) return kErrSeekMismatch;
-  const uint64_t payloadLength = stream ? (length >= kBlockHeaderSize ? length - kBlockHeaderSize : 0) : length;
-  const bool inside = offset + kBlockHeaderSize + payloadLength <= fileSize;
-  std::string bytes(kBlockHeaderSize + (inside ? payloadLength : 0), '\0');
-  const size_t got = readAt(offset, bytes.data(), bytes.size());
+// A block's bytes at its offset: the header, and the payload when the file holds it whole.
+struct SBlockSpan {
+  uint64_t payloadLength = 0;
+  bool inside = false;
+  size_t Size() const { return kBlockHeaderSize + (inside ? payloadLength : 0); }
+};
+
+SBlockSpan SpanOf(uint64_t fileSize, uint32_t offset, uint32_t length, bool stream) {
+  SBlockSpan span;
+  span.payloadLength = stream ? (length >= kBlockHeaderSize ? length - kBlockHeaderSize : 0) : length;
+  span.inside = offset + kBlockHeaderSize + span.payloadLength <= fileSize;
+  return span;
+}
+
+// The record from the got bytes read of the span at data.
+int DecodeBlock(char* data, size_t got, const SBlockSpan& span, uint32_t length, uint16_t type, bool stream,
+                CDataContainer& record, int ioError, bool wholeRecord) {
   if (got < kBlockHeaderSize) return kErrBlockHeader;
   SBlockHeader block;
-  block.Decode(reinterpret_cast<const uint8_t*>(bytes.data()));
+  block.Decode(reinterpret_cast<const uint8_t*>(data));
   if (block.type != type || static_cast<uint32_t>(block.length) != (stream ? 0u : length)) return kErrBlockHeader;
-  if (!inside) return EIO;
-  if (got != bytes.size()) return ErrnoOr(ioError);
-  CBlockBytes payload(bytes.data() + kBlockHeaderSize, payloadLength);
+  if (!span.inside) return EIO;
+  if (got != span.Size()) return ErrnoOr(ioError);
+  const uint64_t payloadLength = span.payloadLength;
+  CBlockBytes payload(data + kBlockHeaderSize, payloadLength);
   std::istream in(&payload);
   if (!record.Read(in)) return EIO;
   // Bytes behind the record's end are data this program cannot tell: the block is not taken as read, so that
@@ -251,6 +279,24 @@ int ReadBlockAt(const ReadAtFn& readAt, uint64_t fileSize, uint32_t offset, uint
   return 0;
 }
 
+int ReadBlockAt(const ReadAtFn& readAt, uint64_t fileSize, uint32_t offset, uint32_t length, uint16_t type, bool stream,
+                CDataContainer& record, int& ioError, bool wholeRecord) {
+  if (offset >= fileSize) return kErrSeekMismatch;
+  const SBlockSpan span = SpanOf(fileSize, offset, length, stream);
+  std::string bytes(span.Size(), '\0');
+  const size_t got = readAt(offset, bytes.data(), bytes.size());
+  return DecodeBlock(bytes.data(), got, span, length, type, stream, record, ioError, wholeRecord);
+}
+
+// The same steps on the bytes of the whole file.
+int ReadBlockIn(std::string& file, uint32_t offset, uint32_t length, uint16_t type, bool stream, CDataContainer& record,
+                bool wholeRecord) {
+  if (offset >= file.size()) return kErrSeekMismatch;
+  const SBlockSpan span = SpanOf(file.size(), offset, length, stream);
+  const size_t got = std::min<uint64_t>(span.Size(), file.size() - offset);
+  return DecodeBlock(file.data() + offset, got, span, length, type, stream, record, 0, wholeRecord);
+}
+
 }  // namespace
 
 int CSubsetFile::ReadBlock(uint16_t type, CDataContainer& record, bool notify) {
@@ -259,6 +305,12 @@ int CSubsetFile::ReadBlock(uint16_t type, CDataContainer& record, bool notify) {
   if (!place.listed) return kErrNoSubset;
   int ioError = 0;
   const bool stream = type != kTypeDirectory && IsStreamType(type);
+  // The copy stays alive while the record reads from it, whatever the reading does to the file.
+  if (const std::shared_ptr<std::string> whole = Snapshot()) {
+    const int error = ReadBlockIn(*whole, place.offset, place.length, type, stream, record, !m_header.IsLegacyLayout());
+    if (error != 0 && notify && error != kErrNoSubset) ReportError(error);
+    return error;
+  }
   int error = ReadBlockAt(
       [this, &ioError](uint64_t offset, void* data, size_t size) {
         size_t n = m_stream.ReadAt(offset, data, size);
@@ -337,6 +389,7 @@ bool CSubsetFile::ReadSubset(CFileHVI& subset, bool shared) {
 
 bool CSubsetFile::CreateTemporary() {
   std::string temp;
+  DropSnapshot();
   int error = m_stream.CreateBeside(m_file.GetFullPath().ToUtf8(), temp);
   if (error != 0) {
     ReportError(error);
@@ -370,6 +423,7 @@ bool CSubsetFile::Reopen() {
     m_stream.Flush();
   else if (m_keepOpen > 0)
     return true;
+  DropSnapshot();
   m_stream.Close();
   int error = m_stream.Open(m_file.GetFullPath().ToUtf8(),
                             writable ? platform::File::Mode::ReadWrite : platform::File::Mode::Read);
@@ -381,13 +435,13 @@ bool CSubsetFile::RewindStream() { return HasStream(); }
 bool CSubsetFile::WriteHeader() {
   uint8_t bytes[kHeaderSize];
   m_header.Encode(bytes);
-  return m_stream.WriteAt(0, bytes, kHeaderSize) == kHeaderSize;
+  return StreamWriteAt(0, bytes, kHeaderSize) == kHeaderSize;
 }
 
 bool CSubsetFile::WriteFreeHeader(uint32_t offset, uint32_t length) {
   uint8_t bytes[kBlockHeaderSize];
   SBlockHeader{kTypeFree, static_cast<int32_t>(length)}.Encode(bytes);
-  return m_stream.WriteAt(offset, bytes, kBlockHeaderSize) == kBlockHeaderSize;
+  return StreamWriteAt(offset, bytes, kBlockHeaderSize) == kBlockHeaderSize;
 }
 
 // Writes header and payload at place; checks that the whole block arrived.
@@ -396,7 +450,7 @@ bool CSubsetFile::WriteRecordAt(uint32_t place, uint16_t type, const std::string
   SBlockHeader{type, static_cast<int32_t>(payload.size())}.Encode(reinterpret_cast<uint8_t*>(block.data()));
   block += payload;
   m_header.modified = ClampTime(Now());
-  size_t written = m_stream.WriteAt(place, block.data(), block.size());
+  size_t written = StreamWriteAt(place, block.data(), block.size());
   if (written == block.size()) return true;
   if (m_stream.LastError() != 0) {  // the system refused the rest: its reason is the error
     ReportError(m_stream.LastError());
@@ -453,8 +507,7 @@ uint32_t CSubsetFile::PrepareAppend(uint32_t needed) {
   const uint64_t target = base + (needed / kStreamGrowStep) * kStreamGrowStep + kStreamGrowExtra;
   if (target + length > 0xFFFFFFFF) return atEnd();  // offsets are 32-bit
   std::string bytes(length, '\0');
-  if (m_stream.ReadAt(offset, bytes.data(), length) != length ||
-      m_stream.WriteAt(target, bytes.data(), length) != length)
+  if (m_stream.ReadAt(offset, bytes.data(), length) != length || StreamWriteAt(target, bytes.data(), length) != length)
     return atEnd();
   freeList.TruncateAt(static_cast<uint32_t>(base));
   m_directory->GetData().SetEntry(type, static_cast<uint32_t>(target), length);
@@ -497,8 +550,7 @@ bool CSubsetFile::KeepStreamBlockLast(uint16_t type) {
   if (end + length > 0xFFFFFFFF) return false;
   const uint32_t target = static_cast<uint32_t>(end);
   std::string bytes(length, '\0');
-  if (m_stream.ReadAt(offset, bytes.data(), length) != length ||
-      m_stream.WriteAt(target, bytes.data(), length) != length)
+  if (m_stream.ReadAt(offset, bytes.data(), length) != length || StreamWriteAt(target, bytes.data(), length) != length)
     return false;
   freeList.TruncateAt(target);
   m_directory->GetData().SetEntry(type, target, length);
@@ -544,6 +596,7 @@ bool CSubsetFile::Lock(bool exclusive) {
   // A file under its temporary name is seen by no other writer. A write inside a shared lock turns it into
   // the exclusive one (until the outermost lock ends); another writer may commit in between.
   if (m_tempPath.empty() && (m_lockDepth == 0 || (exclusive && !m_lockExclusive))) {
+    if (exclusive) DropSnapshot();
     if (!(exclusive ? m_stream.LockExclusive() : m_stream.LockShared())) {
       ReportError(ErrnoOr(errno));
       return false;
@@ -555,8 +608,27 @@ bool CSubsetFile::Lock(bool exclusive) {
   return true;
 }
 
+std::shared_ptr<std::string> CSubsetFile::Snapshot() {
+  if (m_snapshot) return m_snapshot;
+  if (m_readAll == 0 || m_lockDepth == 0 || m_lockExclusive || !m_tempPath.empty() || !HasStream()) return nullptr;
+  const uint64_t size = m_stream.Size();
+  if (size > kSnapshotLimit) return nullptr;
+  auto whole = std::make_shared<std::string>(size, '\0');
+  if (m_stream.ReadAt(0, whole->data(), whole->size()) != whole->size()) return nullptr;
+  m_snapshot = std::move(whole);
+  return m_snapshot;
+}
+
+void CSubsetFile::DropSnapshot() { m_snapshot.reset(); }
+
+size_t CSubsetFile::StreamWriteAt(uint64_t offset, const void* data, size_t size) {
+  DropSnapshot();
+  return m_stream.WriteAt(offset, data, size);
+}
+
 void CSubsetFile::Unlock() {
   if (m_lockDepth > 0 && --m_lockDepth == 0) {
+    DropSnapshot();
     m_stream.Unlock();
     m_lockExclusive = false;
     m_refreshedInLock = false;
@@ -743,7 +815,7 @@ size_t CSubsetFile::ReadBytes(uint64_t offset, void* data, size_t size) {
 
 size_t CSubsetFile::WriteBytes(uint64_t offset, const void* data, size_t size) {
   if (!HasStream() || m_readOnly) return 0;
-  return m_stream.WriteAt(offset, data, size);
+  return StreamWriteAt(offset, data, size);
 }
 
 void CSubsetFile::AddSegment(CSubsetSegmentLink* segment) { m_segments.push_back(segment); }

@@ -133,13 +133,18 @@ class CSubsetFile : public CBaseHVI, public CSubsetFileErrorNotifyInterface {
     CSubsetFile* m_file;
   };
   // Holds the file's shared lock while a document's parts are read one after the other: one lock, and one look
-  // whether another writer changed the file, for all of them (a write meanwhile takes the exclusive lock).
+  // whether another writer changed the file, for all of them (a write meanwhile takes the exclusive lock). The
+  // blocks are read from one copy of the file taken under that lock, until something is written.
   class CReadAllScope {
    public:
     explicit CReadAllScope(CSubsetFile* file)
-        : m_file(file && file->HasStream() && file->Lock(false) ? file : nullptr) {}
+        : m_file(file && file->HasStream() && file->Lock(false) ? file : nullptr) {
+      if (m_file) ++m_file->m_readAll;
+    }
     ~CReadAllScope() {
-      if (m_file) m_file->Unlock();
+      if (!m_file) return;
+      if (--m_file->m_readAll == 0) m_file->DropSnapshot();
+      m_file->Unlock();
     }
     CReadAllScope(const CReadAllScope&) = delete;
     CReadAllScope& operator=(const CReadAllScope&) = delete;
@@ -248,6 +253,12 @@ class CSubsetFile : public CBaseHVI, public CSubsetFileErrorNotifyInterface {
   bool Lock(bool exclusive);
   void Unlock();
   bool RefreshFromDisk();
+  // The whole file as read under the shared lock of a read-all scope, or null (outside one, under the
+  // exclusive lock, for a large file, or when it could not be read whole).
+  std::shared_ptr<std::string> Snapshot();
+  void DropSnapshot();
+  // Every write of the file's bytes goes through here: the copy no longer stands for the file.
+  size_t StreamWriteAt(uint64_t offset, const void* data, size_t size);
   // RefreshFromDisk once under the lock held: a shared lock keeps other writers out until it is let go.
   bool RefreshForRead();
   // Remembers the stored header and directory bytes that the directory in memory stands for.
@@ -285,6 +296,8 @@ class CSubsetFile : public CBaseHVI, public CSubsetFileErrorNotifyInterface {
   bool m_lockExclusive = false;    // the lock held is the exclusive one
   bool m_refreshedInLock = false;  // the lock held has seen the disk's state
   int m_keepOpen = 0;
+  int m_readAll = 0;  // read-all scopes open
+  std::shared_ptr<std::string> m_snapshot;
   std::string m_storedState;  // header and directory block as read or committed
   uint32_t m_storedEnd = 0;   // end of the used data of the stored state
 };

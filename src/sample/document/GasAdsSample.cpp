@@ -121,12 +121,12 @@ CGasAdsSample::~CGasAdsSample() {
 }
 
 void CGasAdsSample::CreateParts() {
-  InitFromFile();
-  AskHubOnCreate();
-  // The parts read the file the document has just opened again.
+  // The document and its parts read the file it has just opened (its identity control reopened it) again ...
   const CSubsetFile::CKeepOpenScope keepOpen(GetSubsetFile());
   // ... under one lock.
   const CSubsetFile::CReadAllScope readAll(GetSubsetFile());
+  InitFromFile();
+  AskHubOnCreate();
   // A part that cannot be loaded ends the chain: the later parts stay absent.
   m_info = std::make_unique<CGasAdsSmpInfo>(this);
   if (m_info->IsLoaded()) m_tube = std::make_unique<CSampleTube>(this);

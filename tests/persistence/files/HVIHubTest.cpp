@@ -121,6 +121,38 @@ TEST_F(Hub, DestroyedParticipantLeavesTheHub) {
   EXPECT_TRUE(log.empty());
 }
 
+// The hub finds an identity by its type and normalised path: every spelling of the path is the one identity, and
+// what leaves can join again.
+TEST_F(Hub, SpellingsOfOnePathAreOneIdentityThatCanBeLeftAndJoinedAgain) {
+  Participant a("a", &log), b("b", &log), c("c", &log);
+  const CFileSpec backslashes(CStr(u"\\data\\a.SMP"));
+  const CFileSpec doubled(CStr(u"/data//a.SMP"));
+  const SHVIIdentity id = hub.JoinSubset(&a, 303, file, kHVIReading);
+  hub.JoinSubset(&a, 303, backslashes, kHVIEditing);
+  EXPECT_EQ(hub.GetEntryCount(), 1u);
+  EXPECT_EQ(hub.GetParticipantState(&a, SHVIIdentity{303, doubled}), kHVIEditing);
+  hub.JoinSubset(&b, 303, doubled, kHVIReading);
+  hub.JoinSubset(&c, 304, file, kHVIReading);  // another type of the same file
+  EXPECT_FALSE(hub.IsJoined(&c, id));
+  log.clear();
+  hub.AskOnDataWrite(&b, id, 0);
+  EXPECT_EQ(log, (std::vector<std::string>{"a:write"}));
+
+  hub.Leave(&a, SHVIIdentity{303, backslashes});
+  EXPECT_EQ(hub.FindParticipant(id, &a), &b) << "the other holder stays";
+  EXPECT_EQ(hub.FindParticipant(id, &b), nullptr);
+  hub.RemoveParticipant(&b);
+  EXPECT_TRUE(hub.FindIdentity(303, file).IsEmpty());
+  EXPECT_FALSE(hub.FindIdentity(304, doubled).IsEmpty());
+
+  hub.JoinSubset(&b, 303, backslashes, kHVIReading);
+  hub.JoinSubset(&a, 303, file, kHVIReading);
+  EXPECT_EQ(hub.GetEntryCount(), 3u);
+  log.clear();
+  hub.AskOnDataWrite(&a, SHVIIdentity{303, doubled}, 0);
+  EXPECT_EQ(log, (std::vector<std::string>{"b:write"}));
+}
+
 TEST_F(Hub, JoinOrLeaveDuringAWalkDoesNotBreakIt) {
   Participant a("a", &log), b("b", &log), c("c", &log), late("late", &log);
   auto* doomed = new Participant("doomed", &log);

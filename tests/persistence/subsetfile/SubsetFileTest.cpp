@@ -386,6 +386,7 @@ TEST_F(SubsetFileTest, AReadAllScopeLocksTheFileOverItsReads) {
       EXPECT_FALSE(writerCanLock("r.smp")) << "between reads " << i;
     }
     EXPECT_TRUE(canLock("w.smp", LOCK_SH));
+    EXPECT_EQ(readBack(writable), "kept");
     CTestRecord changed(300, "changed");
     EXPECT_TRUE(writable.WriteSubset(changed));
     EXPECT_EQ(readBack(writable), "changed");
@@ -573,6 +574,17 @@ TEST_F(SubsetFileTest, DamagedFilesGiveTheirErrorNumbers) {
     }
     EXPECT_EQ(r.data, c.readError == 0 ? "payload" : "") << c.name;
     EXPECT_TRUE(GetQueuedMessages().empty()) << c.name;
+    {
+      // Read from the copy a read-all scope takes of the file: the same answer.
+      CSubsetFile scoped(Path("bad.smp"), SHVIIdentity(), CSubsetFile::kModeRead);
+      const CSubsetFile::CReadAllScope readAll(&scoped);
+      CTestRecord again(300);
+      EXPECT_EQ(scoped.ReadSubsetFromFile(again), c.readError == 0) << c.name << " in a read-all scope";
+      if (c.readError != 0) {
+        EXPECT_EQ(scoped.GetLastError(), c.readError) << c.name << " in a read-all scope";
+      }
+      EXPECT_EQ(again.data, r.data) << c.name << " in a read-all scope";
+    }
     if (c.readError != 0) continue;
     // A save that the dropped free block would have held goes elsewhere: nothing stored is overwritten.
     {
