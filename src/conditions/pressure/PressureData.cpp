@@ -94,16 +94,16 @@ class CReplayReader {
   // Little-endian values in one read; on a short read the values whose bytes all came are set.
   template <typename... T>
   bool Values(T&... values) {
-    constexpr size_t total = (sizeof(T) + ...);
-    unsigned char bytes[total];
-    const size_t got = Take(bytes, total);
+    constexpr size_t kTotal = (sizeof(T) + ...);
+    unsigned char bytes[kTotal];
+    const size_t got = Take(bytes, kTotal);
     size_t at = 0;
     const auto one = [&](auto& value) {
       if (at + sizeof(value) <= got) Decode(bytes + at, value);
       at += sizeof(value);
     };
     (one(values), ...);
-    return got == total;
+    return got == kTotal;
   }
   template <typename T>
   bool Value(T& value) {

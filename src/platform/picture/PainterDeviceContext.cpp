@@ -174,7 +174,7 @@ struct PainterDeviceContext::Impl {
     }
   };
   struct STextHash {
-    using is_transparent = void;
+    using is_transparent = void;  // NOLINT(readability-identifier-naming): the standard library's name
     size_t operator()(std::u16string_view text) const { return std::hash<std::u16string_view>()(text); }
   };
   struct SFontEntry {
