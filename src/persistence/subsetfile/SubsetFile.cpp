@@ -266,8 +266,7 @@ int DecodeBlock(char* data, size_t got, const SBlockSpan& span, uint32_t length,
   if (block.type != type || static_cast<uint32_t>(block.length) != (stream ? 0u : length)) return kErrBlockHeader;
   if (!span.inside) return EIO;
   if (got != span.Size()) return ErrnoOr(ioError);
-  const uint64_t payloadLength = span.payloadLength;
-  CBlockBytes payload(data + kBlockHeaderSize, payloadLength);
+  CBlockBytes payload(data + kBlockHeaderSize, span.payloadLength);
   std::istream in(&payload);
   if (!record.Read(in)) return EIO;
   // Bytes behind the record's end are data this program cannot tell: the block is not taken as read, so that
@@ -305,19 +304,18 @@ int CSubsetFile::ReadBlock(uint16_t type, CDataContainer& record, bool notify) {
   if (!place.listed) return kErrNoSubset;
   int ioError = 0;
   const bool stream = type != kTypeDirectory && IsStreamType(type);
+  const bool wholeRecord = !m_header.IsLegacyLayout();
   // The copy stays alive while the record reads from it, whatever the reading does to the file.
-  if (const std::shared_ptr<std::string> whole = Snapshot()) {
-    const int error = ReadBlockIn(*whole, place.offset, place.length, type, stream, record, !m_header.IsLegacyLayout());
-    if (error != 0 && notify && error != kErrNoSubset) ReportError(error);
-    return error;
-  }
-  int error = ReadBlockAt(
-      [this, &ioError](uint64_t offset, void* data, size_t size) {
-        size_t n = m_stream.ReadAt(offset, data, size);
-        ioError = m_stream.LastError();
-        return n;
-      },
-      m_stream.Size(), place.offset, place.length, type, stream, record, ioError, !m_header.IsLegacyLayout());
+  const std::shared_ptr<std::string> whole = Snapshot();
+  const int error = whole
+                        ? ReadBlockIn(*whole, place.offset, place.length, type, stream, record, wholeRecord)
+                        : ReadBlockAt(
+                              [this, &ioError](uint64_t offset, void* data, size_t size) {
+                                size_t n = m_stream.ReadAt(offset, data, size);
+                                ioError = m_stream.LastError();
+                                return n;
+                              },
+                              m_stream.Size(), place.offset, place.length, type, stream, record, ioError, wholeRecord);
   if (error != 0 && notify && error != kErrNoSubset) ReportError(error);
   return error;
 }

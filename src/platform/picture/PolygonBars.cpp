@@ -40,7 +40,10 @@ PolygonBars::Line BarLine(const std::array<Point, 4>& c) {
   return {x0 - ux, y0 - uy, x1 + ux, y1 + uy};
 }
 
-double SideLength(Point a, Point b) { return std::hypot(double(b.x - a.x), double(b.y - a.y)); }
+// The rectangle's side c0-c1 with the pen's pixel.
+double BarWidth(const std::array<Point, 4>& c) {
+  return std::hypot(double(c[1].x - c[0].x), double(c[1].y - c[0].y)) + 1.0;
+}
 
 // A cross of twelve corners p: the rectangles A = (p[k-1], p[k], p[k+5], p[k+6]) and B = (p[k+2], p[k+3],
 // p[k+8], p[k+9]) at right angles, of one width, whose sides meet at the inner corners p[k+1], p[k+4],
@@ -57,10 +60,7 @@ std::optional<PolygonBars> CrossAsBars(std::span<const Point> points, size_t k) 
   if (!Inside(p(6), p(11), p(7), t7) || !Inside(p(6), p(11), p(10), t10) || t7 >= t10) return std::nullopt;
   if (!Inside(p(9), p(2), p(10), s10) || !Inside(p(9), p(2), p(1), s1) || s10 >= s1) return std::nullopt;
   if (!Inside(p(3), p(8), p(4), s4) || !Inside(p(3), p(8), p(7), s7) || s4 >= s7) return std::nullopt;
-  PolygonBars bars;
-  bars.lines = {BarLine(a), BarLine(b)};
-  bars.width = SideLength(a[0], a[1]) + 1.0;
-  return bars;
+  return PolygonBars{{BarLine(a), BarLine(b)}, BarWidth(a)};
 }
 
 }  // namespace
@@ -73,10 +73,7 @@ std::optional<PolygonBars> PolygonAsBars(std::span<const Point> points) {
   if (points.size() == 4) {
     const std::array<Point, 4> c{points[0], points[1], points[2], points[3]};
     if (!IsRectangle(c)) return std::nullopt;
-    PolygonBars bars;
-    bars.lines = {BarLine(c)};
-    bars.width = SideLength(c[0], c[1]) + 1.0;
-    return bars;
+    return PolygonBars{{BarLine(c)}, BarWidth(c)};
   }
   if (points.size() == 12)
     for (size_t k = 0; k < 3; ++k)
