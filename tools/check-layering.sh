@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Checks the includes of src/ against the layering of DESIGN.md section 9: a folder includes its own headers and
+# Checks the includes of src/ against the layer table of tools/layers.txt: a folder includes its own headers and
 # those of lower layers, and of higher layers only the seam headers listed below; Qt, ICU and the system's C and
 # POSIX headers are included by src/platform/ only, and the interpreter's Python.h by src/python/embed/ only
 # (the worker program's side). An include of a header of src/ counts whichever its form:
 # in angle brackets, relative to the including file, or with "." and ".." in its path (normalised first).
-# Prints file:line: message for each offending include and exits 1; exits 0 on a clean tree.
+# The quick check also reads every CMakeLists.txt of the folder (tools/layering-links.py): a library named after its
+# folder, linking only libraries of lower layers. Prints file:line: message for each finding and exits 1; exits 0
+# on a clean tree.
 # That reading of the text is the quick check. With --compiled the includes are those the compiler resolved in
 # a build of the tree (tools/layering-includes.py: every unit of src/ that the build compiles, each header's
 # includes counted at that header; macro includes, line continuations, comments and digraphs in the
@@ -21,37 +23,10 @@ if [[ ${1:-} == --compiled ]]; then
   shift 2
 fi
 
-# The folders of src/, lowest layer first. A file belongs to the longest folder that starts its path; folders on
-# one layer do not include each other (number one of them higher when it must). Every folder of src/ has a row.
-LAYERS='
-1   platform
-2   foundation
-3   persistence
-4   ui
-5   security
-6   reports/render
-7   gas
-8   calc
-9   conditions
-10  sample
-11  reports/framework
-12  reports/isotherm
-12  reports/general
-12  reports/spc
-13  reports/pore
-14  reports/editors
-12  instrument/link
-13  scripts
-14  instrument
-15  degas
-15  python
-16  app
-16  python/embed
-'
-# Files directly in src/ that belong to a folder of the table.
-TOP_FILES='
-main.cpp  app
-'
+# The folders of src/ and their layers (tools/layers.txt, which the library check reads too), and the files
+# directly in src/ with the folder each belongs to.
+LAYERS=$(sed 's/#.*//' "$tools/layers.txt" | awk '$1 ~ /^[0-9]+$/ { print $1, $2 }')
+TOP_FILES=$(sed 's/#.*//' "$tools/layers.txt" | awk '$1 == "file" { print $2, $3 }')
 
 # The seam headers: abstract interfaces of a higher folder that its owner implements and installs at start-up.
 # Any folder may include them.
@@ -117,6 +92,7 @@ includes() {
     grep -rnE --include='*.h' --include='*.hpp' --include='*.cpp' --include='*.cc' '^[[:space:]]*#[[:space:]]*include' .
   fi
 }
+status=0
 includes | LC_ALL=C awk -v prefix="${shown%/}/" -v resolved="${compiled:+1}" -v headerList="$headers" -v layers="$LAYERS" -v topFiles="$TOP_FILES" -v seams="$SEAMS" -v systemHeaders="$SYSTEM_HEADERS" '
   BEGIN {
     n = split(layers, f, /[[:space:]]+/)
@@ -208,7 +184,7 @@ includes | LC_ALL=C awk -v prefix="${shown%/}/" -v resolved="${compiled:+1}" -v 
 
     from = folderOf(file)
     if (from == "") {
-      if (!(file in unknown)) fail(file, line, "the folder of this file has no row in the layer table of tools/check-layering.sh")
+      if (!(file in unknown)) fail(file, line, "the folder of this file has no row in the layer table (tools/layers.txt)")
       unknown[file] = 1
       next
     }
@@ -243,4 +219,9 @@ includes | LC_ALL=C awk -v prefix="${shown%/}/" -v resolved="${compiled:+1}" -v 
     if (failures > 0) printf "%d include(s) break the layering of src/ (tools/check-layering.sh)\n", failures
     exit failures > 0
   }
-'
+' || status=1
+# The quick check also holds every target_link_libraries of src/ to the same table.
+if [[ -z $compiled ]]; then
+  /usr/bin/python3 "$tools/layering-links.py" "$tools/layers.txt" . "${shown%/}/" || status=1
+fi
+exit "$status"

@@ -7,6 +7,7 @@ namespace {
 constexpr uint32_t kAdministratorTextId = 3721;
 constexpr uint32_t kAnalystTextId = 3722;
 constexpr uint32_t kNoneTextId = 3590;
+constexpr uint32_t kNoUserTextId = 3723;
 }  // namespace
 
 CStr& SCurrentUser::Text(int key) {
@@ -41,7 +42,7 @@ bool CCurrentUser::IsAnalystWithPreview() const { return IsAnalyst() && m_user.c
 bool CCurrentUser::IsAnalystWithReportEdit() const { return IsAnalyst() && m_user.canAnalystsEditReports; }
 
 CStr CCurrentUser::FormatUserText() const {
-  if (m_user.loggedInUser.IsEmpty()) return CStr::CStrFromId(3723);
+  if (m_user.loggedInUser.IsEmpty()) return CStr::CStrFromId(kNoUserTextId);
   return FormatStr(CStr(u"%1% (%2%)"), m_user.loggedInUser, m_user.accountTypeText);
 }
 

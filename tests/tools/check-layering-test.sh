@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# tools/check-layering.sh on a scratch copy of src/: the copy passes as it is, and each planted include below
-# fails it with the message given (or passes, for an allowed one). Usage: check-layering-test.sh [top of tree]
+# tools/check-layering.sh on a scratch copy of src/: the copy passes as it is, and each planted include or link
+# below fails it with the message given (or passes, for an allowed one). Usage: check-layering-test.sh [top of tree]
 set -euo pipefail
 top=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
 scratch=$(mktemp -d)
@@ -23,6 +23,12 @@ python/engine/PyEngine.cpp|#include <Python.h>|the interpreter header <Python.h>
 platform/os/process/ServiceProcess.cpp|#include <Python.h>|the interpreter header <Python.h> outside src/python/embed/
 python/embed/PyObjectValue.cpp|#include <Python.h>|
 python/embed/PyObjectValue.cpp|#include <unistd.h>|system header <unistd.h> outside src/platform/
+persistence/CMakeLists.txt|target_link_libraries(persistence PUBLIC ui)|persistence (persistence, layer 3) links ui (ui, layer 4), a higher layer
+instrument/link/CMakeLists.txt|target_link_libraries(link PRIVATE instrument)|links instrument (instrument, layer 14), a higher layer
+reports/isotherm/CMakeLists.txt|target_link_libraries(isotherm PUBLIC spc)|a library on the same layer 12
+reports/spc/CMakeLists.txt|add_library(spcvars STATIC Extra.cpp)|the library spcvars of src/reports/spc/ is not named after its folder (spc)
+gas/CMakeLists.txt|target_link_libraries(gas PUBLIC renderer)|gas links renderer, which is no library of src/
+sample/CMakeLists.txt|target_link_libraries(sample PRIVATE render Qt6::Gui ${EXTRA})|
 '
 failed=0
 while IFS='|' read -r file line expected; do

@@ -297,7 +297,8 @@ bool CGasMethodWizard::WriteReports(CGasAdsMethod& method, int material, bool kr
   if (!present(100)) return true;
   options->SelectReport(100);
   // The summary shows the rows of the selected types only.
-  auto* summary = dynamic_cast<CSummaryReportType*>(options->GetTypes().FindByReportTypeId(100));
+  auto* summary =
+      dynamic_cast<CSummaryReportType*>(options->GetTypes().FindByReportTypeId(CSummaryReportType::kReportTypeId));
   if (summary) summary->SetAllSummaryRows(false);
   const uint8_t effective = plan::EffectiveChoices(material, krypton, checked);
   for (uint16_t type : plan::ReportTypes(effective))

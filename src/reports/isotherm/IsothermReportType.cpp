@@ -9,6 +9,7 @@
 #include "persistence/subsets/ExportOptions.h"
 #include "reports/framework/types/DefaultReportList.h"
 #include "reports/framework/types/OldReportConverter.h"
+#include "reports/isotherm/bet/BETReportType.h"
 #include "reports/isotherm/SurfaceAreaSource.h"
 #include "reports/render/tables/ReportLabelValueTable.h"
 #include "sample/document/GasAdsSample.h"
@@ -17,7 +18,6 @@ namespace {
 
 constexpr uint32_t kNoValueText = 3433;
 constexpr int kCompactNameLength = 54;
-constexpr int kBetReportId = 103;
 constexpr uint32_t kPlotPartNames[CIsothermReportType::kPlotCount] = {7615, 7616, 8122, 8124, 8123};
 
 CStr Text(uint32_t id) { return CStr::CStrFromId(id); }
@@ -404,7 +404,7 @@ bool CIsothermReportType::GetQuantityFactor(const GADList& list, int i, double& 
   if (own->GetQuantityBasis() == kPerEnteredArea) {
     area = own->GetSurfaceArea().GetValue();
   } else if (own->GetQuantityBasis() == kPerBetArea) {
-    const auto* bet = dynamic_cast<const CSurfaceAreaSource*>(set->FindReportType(kBetReportId));
+    const auto* bet = dynamic_cast<const CSurfaceAreaSource*>(set->FindReportType(CBETReportType::kReportTypeId));
     if (!bet) return false;
     area = bet->ComputeSurfaceArea(*set);
   } else {

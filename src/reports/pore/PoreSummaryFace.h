@@ -14,6 +14,19 @@ class CReportDataItemBase;
 class CReportPageData;
 class CReportType;
 
+// The ids of the pore-size report types read through these faces; the types' own constants are these.
+struct SPoreReportTypeIds {
+  static constexpr int kBJHAdsorption = 106;
+  static constexpr int kBJHDesorption = 107;
+  static constexpr int kHK = 108;
+  static constexpr int kMP = 110;
+  static constexpr int kDFTPoreSize = 118;
+  static constexpr int kDFTSurfaceEnergy = 119;
+  static constexpr int kDHAdsorption = 120;
+  static constexpr int kDHDesorption = 121;
+  static constexpr int kDFTDualModel = 125;
+};
+
 // BJH and Dollimore-Heal, adsorption and desorption.
 class CBJHSummaryFace {
  public:

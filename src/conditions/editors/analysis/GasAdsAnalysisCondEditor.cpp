@@ -29,6 +29,16 @@ namespace {
 
 constexpr uint32_t kCapCollectType = 1028;
 constexpr uint32_t kCapDoseOptionsPage = 1034;
+// The Po-and-temperature form: 5222 with the first, the measured-table form with the second, the form of all
+// choices (5219) or 5217 by the third.
+constexpr uint32_t kCapPoAndTCombinedForm = 1024;
+constexpr uint32_t kCapPoAndTMeasuredTable = 1029;
+constexpr uint32_t kCapPoAndTAllChoices = 1053;
+constexpr uint32_t kCapBackfillForm = 1046;
+constexpr uint32_t kPoAndTCombinedTemplate = 5222;
+constexpr uint32_t kPoAndTMeasuredTableTemplate = 5030;
+constexpr uint32_t kPoAndTAllChoicesTemplate = 5219;
+constexpr uint32_t kPoAndTCollectedTemplate = 5217;
 constexpr uint32_t kHishDescription = 8621;
 constexpr uint16_t kLockAll = 7;
 constexpr uint16_t kLockAnalysis = 4;
@@ -140,9 +150,9 @@ void CGasAdsAnalysisCondEditor::OnPartEditorClosed(CHVEditor* editor) {
 
 uint32_t CGasAdsAnalysisCondEditor::GetPoAndTemperatureTemplate() const {
   const CGasAdsAnalysisCond& c = *m_conditions;
-  if (c.HasCapability(1024)) return 5222;
-  if (c.HasCapability(1029)) return 5030;
-  return c.HasCapability(1053) ? 5219 : 5217;
+  if (c.HasCapability(kCapPoAndTCombinedForm)) return kPoAndTCombinedTemplate;
+  if (c.HasCapability(kCapPoAndTMeasuredTable)) return kPoAndTMeasuredTableTemplate;
+  return c.HasCapability(kCapPoAndTAllChoices) ? kPoAndTAllChoicesTemplate : kPoAndTCollectedTemplate;
 }
 
 bool CGasAdsAnalysisCondEditor::OnPreparation(zEvent*) {
@@ -164,7 +174,7 @@ bool CGasAdsAnalysisCondEditor::OnEquilibration(zEvent*) {
 }
 
 bool CGasAdsAnalysisCondEditor::OnBackfill(zEvent*) {
-  m_parts.OpenBackfill(1046);
+  m_parts.OpenBackfill(kCapBackfillForm);
   return true;
 }
 

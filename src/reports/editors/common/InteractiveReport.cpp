@@ -14,6 +14,8 @@
 #include "reports/framework/selection/FileListSelector.h"
 #include "reports/framework/types/ReportType.h"
 #include "reports/isotherm/IsothermReportType.h"
+#include "reports/isotherm/langmuir/LangmuirReportType.h"
+#include "reports/pore/PoreSummaryFace.h"
 #include "reports/render/graph/ReportGraphAxis.h"
 #include "reports/render/interactive/InteractiveSize.h"
 #include "reports/render/interactive/MarkPoints.h"
@@ -27,12 +29,12 @@ using namespace platform::win;
 
 namespace {
 
-constexpr int kLangmuirId = 104;
-constexpr int kBJHDesorptionId = 107;
-constexpr int kDHDesorptionId = 121;
-constexpr int kDualModelId = 125;
-constexpr int kPoreReportIds[] = {106, 107, 108, 118, 120, 121, 125};
-constexpr int kLogAxisIds[] = {108, 118, 125};
+constexpr int kPoreReportIds[] = {
+    SPoreReportTypeIds::kBJHAdsorption, SPoreReportTypeIds::kBJHDesorption, SPoreReportTypeIds::kHK,
+    SPoreReportTypeIds::kDFTPoreSize,   SPoreReportTypeIds::kDHAdsorption,  SPoreReportTypeIds::kDHDesorption,
+    SPoreReportTypeIds::kDFTDualModel};
+constexpr int kLogAxisIds[] = {SPoreReportTypeIds::kHK, SPoreReportTypeIds::kDFTPoreSize,
+                               SPoreReportTypeIds::kDFTDualModel};
 constexpr int kPressureAxis = 1;
 
 CInteractiveReport::TImportedDataDialog& ImportedDataDialog() {
@@ -91,9 +93,9 @@ CInteractiveReport::CInteractiveReport(CReportType* type, CIsothermReportType* i
   if (!m_type) return;
   const int id = m_type->GetReportTypeId();
   // The user-defined report's absolute mode follows its gas, which its own window decides.
-  m_absolute = id == kLangmuirId;
-  m_desorption = id == kBJHDesorptionId || id == kDHDesorptionId;
-  m_dualModel = id == kDualModelId;
+  m_absolute = id == CLangmuirReportType::kReportTypeId;
+  m_desorption = id == SPoreReportTypeIds::kBJHDesorption || id == SPoreReportTypeIds::kDHDesorption;
+  m_dualModel = id == SPoreReportTypeIds::kDFTDualModel;
   if (m_dataSets && m_dataSets->GetCount() == 1) m_type->SetInteractivePerDataSet(false);
   auto* options = dynamic_cast<CReportOptionsSubset*>(GetReportOptions());
   const bool imported = IsPoreReport() && options && !options->GetImportedDataSets()->IsEmpty();

@@ -174,7 +174,8 @@ CTPlotInteractiveEditor::CTPlotInteractiveEditor(CTPlotReportType& type, CIsothe
                                                  std::shared_ptr<GADList> dataSets, CContainer* container)
     : CKindInteractiveEditor(kTemplateId, type, isotherm, std::move(dataSets), container), m_tplot(type) {
   STPlotFaceKind::AddFields(*this, type, kTemplateId);
-  RerunOnChange({11140, STPlotFaceKind::kParameters, 11257, 11250, 11242});
+  RerunOnChange({STPlotFaceKind::kEquationFirst, STPlotFaceKind::kParameters, STPlotFaceKind::kAreaSourceFirst,
+                 STPlotFaceKind::kEnteredArea, STPlotFaceKind::kCorrection});
   Open({kTransformSlot}, {}, kTableBelowForm, 2);
 }
 

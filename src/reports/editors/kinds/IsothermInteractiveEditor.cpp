@@ -32,7 +32,6 @@ using namespace platform::win;
 
 namespace {
 
-constexpr int kSummaryReportTypeId = 100;
 constexpr int kRelativePlotType = 0;
 constexpr uint16_t kImportedSampleStatus = 4;
 constexpr uint32_t kPoButtonText = 6803;
@@ -256,7 +255,8 @@ void InstallIsothermInteractiveEditorFace() {
     const GAD* first = args.dataSets ? args.dataSets->GetAt(0) : nullptr;
     CGasAdsSample* sample = first ? first->GetSample() : nullptr;
     if (!isotherm || !args.container || !sample || !sample->GetCollectedData()) return false;
-    CSummaryReportType* summary = dynamic_cast<CSummaryReportType*>(first->FindReportType(kSummaryReportTypeId));
+    CSummaryReportType* summary =
+        dynamic_cast<CSummaryReportType*>(first->FindReportType(CSummaryReportType::kReportTypeId));
     const uint32_t templateId = sample->GetCollectedData()->GetFreeSpace().GetEditorTemplateId();
     if (!summary || !GetDialogTemplateSize(templateId).IsValid()) return false;
     auto* editor = new CIsothermInteractiveEditor(*isotherm, *summary, *sample, args.dataSets, args.container);

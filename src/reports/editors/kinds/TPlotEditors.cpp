@@ -99,20 +99,22 @@ bool STPlotFaceKind::EditEquation(CHVEditor* owner, Type& type) {
 
 void STPlotFaceKind::AddFields(CHVEditorBase& face, Type& type, uint32_t templateId) {
   auto* handlers = new CTPlotFaceHandlers(face, type);  // owned by the face
-  if (TemplateHasControl(templateId, 11140))
-    face.AddRadioField(std::make_shared<CEquationChoiceData>(type), 11140, 11145);
+  if (TemplateHasControl(templateId, kEquationFirst))
+    face.AddRadioField(std::make_shared<CEquationChoiceData>(type), kEquationFirst, kEquationLast);
   if (TemplateHasControl(templateId, kParameters))
     face.Add(std::make_unique<CHVButtonField>(kParameters, handlers, &CTPlotFaceHandlers::OnParameters));
   CHVRadioField* source = nullptr;
-  if (TemplateHasControl(templateId, 11257)) {
+  if (TemplateHasControl(templateId, kAreaSourceFirst)) {
     static_assert(sizeof(int16_t) == sizeof(short));
-    source = face.AddRadioField(reinterpret_cast<short*>(&type.GetAreaSourceData()), 11257, 11259);
+    source =
+        face.AddRadioField(reinterpret_cast<short*>(&type.GetAreaSourceData()), kAreaSourceFirst, kAreaSourceEntered);
   }
-  if (TemplateHasControl(templateId, 11250)) {
-    CHVNumericEditField<double>* area = face.Add(MakeNumericEditField(11250, type.GetEnteredArea(), 11251, 0));
-    if (source && area) source->EnableWhenChecked(area, 11259);
+  if (TemplateHasControl(templateId, kEnteredArea)) {
+    CHVNumericEditField<double>* area = face.Add(MakeNumericEditField(kEnteredArea, type.GetEnteredArea(), 11251, 0));
+    if (source && area) source->EnableWhenChecked(area, kAreaSourceEntered);
   }
-  AddLimitField(face, templateId, {11242, type.ThicknessData(T::kCorrection), CUnitList(), 5, 3, 11246, 0, 0.1, 1.0});
+  AddLimitField(face, templateId,
+                {kCorrection, type.ThicknessData(T::kCorrection), CUnitList(), 5, 3, 11246, 0, 0.1, 1.0});
   const CUnitList& length = GetUT_SmallLength();
   handlers->minimum = AddLimitField(
       face, templateId,

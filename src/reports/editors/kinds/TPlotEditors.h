@@ -15,6 +15,10 @@ struct STPlotFaceKind {
   static constexpr int kThicknessMin = 11244;
   static constexpr int kThicknessMax = 11243;
   static constexpr int kParameters = 11010;
+  static constexpr int kEquationFirst = 11140, kEquationLast = 11145;
+  static constexpr int kAreaSourceFirst = 11257, kAreaSourceEntered = 11259;
+  static constexpr int kEnteredArea = 11250;
+  static constexpr int kCorrection = 11242;
   static void AddFields(CHVEditorBase& face, Type& type, uint32_t templateId);
   static void EditPressures(CHVEditorBase& face, Type& type);
   // The other bound after the minimum (maximum) was set: it moves 0.1 away when the two met or crossed,

@@ -4,6 +4,7 @@
 
 #include "foundation/text/Format.h"
 #include "reports/framework/run/GAD.h"
+#include "reports/isotherm/bet/BETReportType.h"
 #include "reports/isotherm/langmuir/LangmuirReportType.h"
 #include "reports/isotherm/SurfaceAreaSource.h"
 #include "reports/isotherm/tplot/TPlotReportType.h"
@@ -12,9 +13,6 @@
 #include "reports/render/text/ReportTextData.h"
 
 namespace {
-
-constexpr int kBetReportId = 103;
-constexpr int kLangmuirReportId = 104;
 
 CStr Text(uint32_t id) { return CStr::CStrFromId(id); }
 
@@ -35,10 +33,11 @@ STPlotInput CTPlotReportType::BuildCalcInput(const GAD& set) const {
   if (m_areaSource == kEnteredArea) {
     input.m_betSurfaceArea = m_enteredArea.GetValue();
   } else if (m_areaSource == kBetArea) {
-    if (const auto* bet = dynamic_cast<const CSurfaceAreaSource*>(set.FindReportType(kBetReportId)))
+    if (const auto* bet = dynamic_cast<const CSurfaceAreaSource*>(set.FindReportType(CBETReportType::kReportTypeId)))
       input.m_betSurfaceArea = bet->ComputeSurfaceArea(set);
   } else if (m_areaSource == kLangmuirArea) {
-    if (const auto* langmuir = dynamic_cast<const CLangmuirReportType*>(set.FindReportType(kLangmuirReportId)))
+    if (const auto* langmuir =
+            dynamic_cast<const CLangmuirReportType*>(set.FindReportType(CLangmuirReportType::kReportTypeId)))
       input.m_betSurfaceArea = langmuir->GetSurfaceArea(set).GetValue();
   }
   return input;

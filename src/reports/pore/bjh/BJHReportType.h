@@ -228,10 +228,10 @@ class TBJHReportType : public CBJHBaseReportType {
   CReportTypeBase* CreateInOwner(CCoordSubset* owner) const override { return new TBJHReportType(owner); }
 };
 
-using CBJHAdReportType = TBJHReportType<106, 315, true, true>;
-using CBJHDesReportType = TBJHReportType<107, 316, false, true>;
-using CDHAdReportType = TBJHReportType<120, 331, true, false>;
-using CDHDesReportType = TBJHReportType<121, 332, false, false>;
+using CBJHAdReportType = TBJHReportType<SPoreReportTypeIds::kBJHAdsorption, 315, true, true>;
+using CBJHDesReportType = TBJHReportType<SPoreReportTypeIds::kBJHDesorption, 316, false, true>;
+using CDHAdReportType = TBJHReportType<SPoreReportTypeIds::kDHAdsorption, 331, true, false>;
+using CDHDesReportType = TBJHReportType<SPoreReportTypeIds::kDHDesorption, 332, false, false>;
 
 // Carries the BJH settings of the older records over into a BJH type (nothing for a Dollimore-Heal type):
 // the old sample record and the old options record; a record shorter than its fields converts nothing.

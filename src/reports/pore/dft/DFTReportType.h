@@ -205,12 +205,12 @@ class CDFTReportType : public CReportType, public CDFTSummaryFace, public CSPCVa
   std::array<CStr, kOverlayNotices> m_overlayNotices;
 };
 
-inline constexpr SDFTTypeTraits kDFTPoreSizeTraits{118,   328, u"CDFTPoreSizeReportType", 5284, 7392, 7417, true,
-                                                   false, 0};
+inline constexpr SDFTTypeTraits kDFTPoreSizeTraits{
+    SPoreReportTypeIds::kDFTPoreSize, 328, u"CDFTPoreSizeReportType", 5284, 7392, 7417, true, false, 0};
 inline constexpr SDFTTypeTraits kDFTSurfaceEnergyTraits{
-    119, 329, u"CDFTSurfaceEnergyReportType", 5285, 7393, 7418, false, false, 1};
-inline constexpr SDFTTypeTraits kDFTDualModelTraits{125,  340, u"CDFTDualModelReportType", 5467, 7445, 7416, true,
-                                                    true, 0};
+    SPoreReportTypeIds::kDFTSurfaceEnergy, 329, u"CDFTSurfaceEnergyReportType", 5285, 7393, 7418, false, false, 1};
+inline constexpr SDFTTypeTraits kDFTDualModelTraits{
+    SPoreReportTypeIds::kDFTDualModel, 340, u"CDFTDualModelReportType", 5467, 7445, 7416, true, true, 0};
 
 template <const SDFTTypeTraits& Traits>
 class TDFTReportType : public CDFTReportType {

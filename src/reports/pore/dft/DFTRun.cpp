@@ -6,6 +6,7 @@
 #include "foundation/text/Format.h"
 #include "reports/framework/options/DFTModelList.h"
 #include "reports/framework/run/GAD.h"
+#include "reports/isotherm/IsothermReportType.h"
 #include "reports/pore/dft/DFTReportType.h"
 #include "sample/document/GasAdsSample.h"
 #include "sample/info/SampleInformation.h"
@@ -15,7 +16,6 @@ namespace {
 CStr Text(uint32_t id) { return CStr::CStrFromId(id); }
 
 constexpr int kCompactNameLength = 54;
-constexpr int kIsothermReportId = 102;
 constexpr uint32_t kNoModelChosenText = 3349;
 
 // The model list's entry of the choice, or the default (no model).
@@ -73,8 +73,8 @@ void CDFTReportType::ResetReference() {
   GAD set(sample.get());
   set.Fill();
   if (const CSampleInformationBase* info = sample->GetSampleInfo()) m_referenceDescription = info->GetTextField(1);
-  set.GetPointsInRange(m_referencePoints, kRelativeColumn, kIsothermReportId, set.GetPressureRange(), kAdsorptionBranch,
-                       true);
+  set.GetPointsInRange(m_referencePoints, kRelativeColumn, CIsothermReportType::kReportTypeId, set.GetPressureRange(),
+                       kAdsorptionBranch, true);
   set.GetExclusions(true, GetReportTypeId(), m_referencePointFlags);
 }
 

@@ -39,7 +39,7 @@ CStr HKPoreModelText(int value);
 
 class CHKReportType : public CReportType, public CHKSummaryFace, public CSPCValueSource {
  public:
-  static constexpr int kReportTypeId = 108;
+  static constexpr int kReportTypeId = SPoreReportTypeIds::kHK;
   static constexpr uint16_t kSubsetType = 317;
   static constexpr uint8_t kCurrentVersion = 6;
   static constexpr int kMaxDataSets = 26;

@@ -62,7 +62,7 @@ struct SMPResult {
 
 class CMPMethodReportType : public CReportType, public CMPSummaryFace, public CSPCValueSource {
  public:
-  static constexpr int kReportTypeId = 110;
+  static constexpr int kReportTypeId = SPoreReportTypeIds::kMP;
   static constexpr uint16_t kSubsetType = 318;
   static constexpr uint8_t kCurrentVersion = 4;
   static constexpr int kMaxDataSets = 26;

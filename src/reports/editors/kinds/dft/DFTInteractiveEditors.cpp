@@ -290,7 +290,7 @@ void CDFTSingleInteractiveEditor::AddIsothermCurves() {
   const CStr title = first->GetTitle();
   const CPressureRange whole(0.0, 1.0, 1);
   TPointPairs points;
-  first->GetBranchPoints(points, kRelativeColumn, kIsothermReportTypeId, whole,
+  first->GetBranchPoints(points, kRelativeColumn, CIsothermReportType::kReportTypeId, whole,
                          adsorption ? kAdsorptionBranch : kDesorptionBranch, false);
   SReportCurve* branch =
       AddIsothermCurve(graph, Joined(title, Text(adsorption ? kAdsorptionText : kDesorptionText)), 2, 0);
@@ -304,7 +304,7 @@ void CDFTSingleInteractiveEditor::AddIsothermCurves() {
               return a.first < b.first;
             })->first;
     TPointPairs rising;
-    first->GetBranchPoints(rising, kRelativeColumn, kIsothermReportTypeId, CPressureRange(0.0, top, 1),
+    first->GetBranchPoints(rising, kRelativeColumn, CIsothermReportType::kReportTypeId, CPressureRange(0.0, top, 1),
                            kAdsorptionBranch, false);
     SReportCurve* curve = AddIsothermCurve(graph, Joined(title, Text(kAdsorptionText)), 2, 1);
     curve->SetMarkerShape(kMarkerShape, 0);
@@ -399,7 +399,7 @@ void CDFTDualInteractiveEditor::BuildIsothermGraph() {
   own->SetMarkerShape(kMarkerShape, 0);
   if (first) {
     TPointPairs points;
-    first->GetBranchPoints(points, kRelativeColumn, kIsothermReportTypeId, CPressureRange(0.0, 1.0, 1),
+    first->GetBranchPoints(points, kRelativeColumn, CIsothermReportType::kReportTypeId, CPressureRange(0.0, 1.0, 1),
                            kAdsorptionBranch, false);
     SetPoints(*own, points);
     first->GetExclusions(true, m_dft.GetReportTypeId(), m_adsorptionFlags);
@@ -479,7 +479,7 @@ void CDFTDualInteractiveEditor::Redraw() {
   GAD* first = FirstDataSet();
   if (count >= 1 && GetIsothermReportType() && first) {
     TPointPairs points;
-    first->GetBranchPoints(points, kRelativeColumn, kIsothermReportTypeId, CPressureRange(0.0, 1.0, 1),
+    first->GetBranchPoints(points, kRelativeColumn, CIsothermReportType::kReportTypeId, CPressureRange(0.0, 1.0, 1),
                            kAdsorptionBranch, false);
     SetPoints(*graph.GetCurve(0), points);
   }

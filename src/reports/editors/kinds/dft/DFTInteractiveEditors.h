@@ -26,7 +26,6 @@ inline constexpr int kIsothermSelectionLast = 131;
 inline constexpr int kRangePosition = 0;
 inline constexpr int kResultPosition = 2;
 inline constexpr int kSmoothingPosition = 3;
-inline constexpr int kIsothermReportTypeId = 102;
 }  // namespace NDFTWindows
 
 // The queue the DFT windows step their calculations in, made on first use and served by the idle pass.
