@@ -62,16 +62,6 @@ void SUDRConfig::SerializeMembers(CDataArchive& archive, uint8_t /*version*/) {
   archive.Transfer(pressureRange);
 }
 
-SUDRState::SUDRState() : SUDRStateBase(CUDRScripts::kDefaultMaxCount) {
-  for (std::shared_ptr<SUDRConfig>& config : configs) config = std::make_shared<SUDRConfig>();
-}
-
-UDRPartConfigs SUDRState::GetPartConfigs() const {
-  UDRPartConfigs parts;
-  for (size_t i = 0; i < parts.size(); ++i) parts[i] = configs[i];
-  return parts;
-}
-
 CUDRType::CUDRType(CCoordSubset* owner, int32_t optionKey)
     : CUserDefReportType(std::make_shared<SUDRState>()), CReportType(owner, optionKey) {
   CUDRType::SetDefaults();

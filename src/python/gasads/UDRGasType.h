@@ -25,13 +25,7 @@ struct SUDRConfig : public SUDRConfigBase, public CDataContainer {
   CPressureRange pressureRange;
 };
 
-struct SUDRState : public SUDRStateBase {
-  SUDRState();
-
-  UDRPartConfigs GetPartConfigs() const override;
-
-  std::array<std::shared_ptr<SUDRConfig>, kUDRPartCount> configs;
-};
+using SUDRState = TUDRState<SUDRConfig>;
 
 // The built-in report results a run computes for its scripts: {report-type id, key}.
 using TUDRReportRequests = std::vector<std::pair<uint16_t, CStr>>;

@@ -44,6 +44,23 @@ struct SUDRStateBase : public NMeta::IsDataContainer {
   std::shared_ptr<CUDRScripts> library;
 };
 
+// The state of a user report type whose five parts have configurations of one type, each made at its
+// defaults.
+template <typename Config>
+struct TUDRState : public SUDRStateBase {
+  TUDRState() : SUDRStateBase(CUDRScripts::kDefaultMaxCount) {
+    for (std::shared_ptr<Config>& config : configs) config = std::make_shared<Config>();
+  }
+
+  UDRPartConfigs GetPartConfigs() const override {
+    UDRPartConfigs parts;
+    for (size_t i = 0; i < parts.size(); ++i) parts[i] = configs[i];
+    return parts;
+  }
+
+  std::array<std::shared_ptr<Config>, kUDRPartCount> configs;
+};
+
 class CPyScriptBase;
 class CReport;
 

@@ -85,16 +85,6 @@ void SUDRConfig::SerializeMembers(CDataArchive& archive, uint8_t /*version*/) {
   archive.Transfer(title);
 }
 
-SUDRState::SUDRState() : SUDRStateBase(CUDRScripts::kDefaultMaxCount) {
-  for (std::shared_ptr<SUDRConfig>& config : configs) config = std::make_shared<SUDRConfig>();
-}
-
-UDRPartConfigs SUDRState::GetPartConfigs() const {
-  UDRPartConfigs parts;
-  for (size_t i = 0; i < parts.size(); ++i) parts[i] = configs[i];
-  return parts;
-}
-
 CPyScript::CPyScript(int variant, std::shared_ptr<CUDRSubReport> results, const CScrDataList& dataLists,
                      const CScrCollectedData& values, const std::vector<CSampleLogItem>& log, CStr titlePrefix,
                      CStr scriptText)

@@ -26,13 +26,7 @@ struct SUDRConfig : public SUDRConfigBase, public CDataContainer {
   void SerializeMembers(CDataArchive& archive, uint8_t version) override;
 };
 
-struct SUDRState : public SUDRStateBase {
-  SUDRState();
-
-  UDRPartConfigs GetPartConfigs() const override;
-
-  std::array<std::shared_ptr<SUDRConfig>, kUDRPartCount> configs;
-};
+using SUDRState = TUDRState<SUDRConfig>;
 
 // One log entry as the scripts get it: seconds since 1970 and the message.
 using TScrLogEntry = std::pair<int64_t, CStr>;
