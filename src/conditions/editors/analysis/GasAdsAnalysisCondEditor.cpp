@@ -49,9 +49,8 @@ constexpr uint16_t kAnalysisState = 4;
 
 CGasAdsAnalysisCondEditor::CGasAdsAnalysisCondEditor(uint32_t templateId, CGasAdsAnalysisCond* conditions,
                                                      win::Hwnd parent)
-    : CHVEditor(templateId, ContainerOfWindow(parent), conditions, conditions->GetFileName(), {}, parent),
-      m_conditions(conditions),
-      m_parts(*this, *conditions) {
+    : TAnalysisCondEditorBase(conditions, kCapBackfillForm, templateId, ContainerOfWindow(parent), conditions,
+                              conditions->GetFileName(), win::Rect(), parent) {
   CGasAdsAnalysisCond& c = *m_conditions;
   if (c.HasCapability(kCapDoseOptionsPage))
     m_doseOptionsTemplate = 5200;
@@ -95,13 +94,8 @@ CGasAdsAnalysisCondEditor::CGasAdsAnalysisCondEditor(uint32_t templateId, CGasAd
   button(kEquilibrationId, &CGasAdsAnalysisCondEditor::OnEquilibration, kLockAnalysis);
   if (HasControl(kBackfillId)) button(kBackfillId, &CGasAdsAnalysisCondEditor::OnBackfill, kLockAnalysis);
 
-  m_description = AddConditionsFileCombo(*this, kDescriptionId, c);
-  if (m_description) {
-    m_description->SelChangedEvents().Bind(this, kEventSelChanged, &CGasAdsAnalysisCondEditor::OnConditionsFileChosen);
-    AddStateLock(m_description, kLockShared);
-  }
-  m_adsorptive = Add(std::make_unique<CLocalAdsorptiveCombo>(kAdsorptiveId, c.GetAnalysisAdsorptive()));
-  AddStateLock(m_adsorptive, kLockAll);
+  AddDescription(kDescriptionId, kLockShared);
+  AddAdsorptive(kAdsorptiveId, kLockAll);
   button(kAdsorptivePropertiesId, &CGasAdsAnalysisCondEditor::OnAdsorptiveProperties, 0);
 
   AttachFields();
@@ -137,15 +131,9 @@ bool CGasAdsAnalysisCondEditor::HasControl(int id) const {
   return win::System().GetDlgItem(GetSafeHwnd(), id) != win::kNoWindow;
 }
 
-void CGasAdsAnalysisCondEditor::Remember(CHVEditor* editor) {
-  if (editor) editor->SetEditorCallback([this, editor] { OnPartEditorClosed(editor); });
-}
-
 void CGasAdsAnalysisCondEditor::OnPartEditorClosed(CHVEditor* editor) {
   if (editor == m_pressureTable) m_pressureTable = nullptr;
-  if (editor == m_equilibration) m_equilibration = nullptr;
-  if (editor == m_doseOptions) m_doseOptions = nullptr;
-  if (editor == m_poAndT) m_poAndT = nullptr;
+  TAnalysisCondEditorBase::OnPartEditorClosed(editor);
 }
 
 uint32_t CGasAdsAnalysisCondEditor::GetPoAndTemperatureTemplate() const {
@@ -153,29 +141,6 @@ uint32_t CGasAdsAnalysisCondEditor::GetPoAndTemperatureTemplate() const {
   if (c.HasCapability(kCapPoAndTCombinedForm)) return kPoAndTCombinedTemplate;
   if (c.HasCapability(kCapPoAndTMeasuredTable)) return kPoAndTMeasuredTableTemplate;
   return c.HasCapability(kCapPoAndTAllChoices) ? kPoAndTAllChoicesTemplate : kPoAndTCollectedTemplate;
-}
-
-bool CGasAdsAnalysisCondEditor::OnPreparation(zEvent*) {
-  m_parts.OpenPreparation();
-  return true;
-}
-
-bool CGasAdsAnalysisCondEditor::OnFreeSpace(zEvent*) {
-  m_parts.OpenFreeSpace();
-  return true;
-}
-
-bool CGasAdsAnalysisCondEditor::OnEquilibration(zEvent*) {
-  if (CHVEditor* editor = m_parts.OpenEquilibration(nullptr)) {
-    m_equilibration = static_cast<CGasAdsAnalysisEquilEditor*>(editor);
-    Remember(editor);
-  }
-  return true;
-}
-
-bool CGasAdsAnalysisCondEditor::OnBackfill(zEvent*) {
-  m_parts.OpenBackfill(kCapBackfillForm);
-  return true;
 }
 
 bool CGasAdsAnalysisCondEditor::OnPressureOptions(zEvent*) {
@@ -278,21 +243,6 @@ bool CGasAdsAnalysisCondEditor::OnAbsolutePressureChanged(zEvent*) {
   return true;
 }
 
-bool CGasAdsAnalysisCondEditor::OnConditionsFileChosen(zEvent*) {
-  if (!m_description || !CConditionsEditorParts::LoadChosenFile(*m_conditions, *m_description)) return true;
-  if (CContainer* container = GetContainer())
-    container->RefreshAll();
-  else
-    RefreshFields();
-  SetModified(true);
-  return true;
-}
-
-bool CGasAdsAnalysisCondEditor::OnAdsorptiveProperties(zEvent*) {
-  m_parts.OpenAdsorptiveProperties(m_adsorptive, m_adsorptiveEnabled);
-  return false;
-}
-
 void CGasAdsAnalysisCondEditor::OnHubStateNotice(const SHVIIdentity& id, uint16_t status) {
   if (GetHubIdentity().IsEmpty() || !id.Matches(GetHubIdentity())) return;
   if (m_pressureTable) m_pressureTable->SetReadOnly(true);
@@ -304,8 +254,6 @@ void CGasAdsAnalysisCondEditor::OnHubStateNotice(const SHVIIdentity& id, uint16_
   else if (m_collectType)
     m_collectType->Enable(true);
 }
-
-void CGasAdsAnalysisCondEditor::OnUnitSelectionChanged() { m_parts.UpdatePoButtonCaption(); }
 
 CAnlCondNoviceSubEditor::CAnlCondNoviceSubEditor(CHVEditorBase* owner, CGasAdsAnalysisCond* conditions, int controlId)
     : CSubEditor(owner), m_conditions(conditions) {

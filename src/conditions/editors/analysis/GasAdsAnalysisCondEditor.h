@@ -6,8 +6,7 @@
 
 #include <cstdint>
 
-#include "conditions/editors/analysis/ConditionsEditorParts.h"
-#include "foundation/numbers/UnitSelection.h"
+#include "conditions/editors/analysis/AnalysisCondEditorBase.h"
 #include "ui/editors/Editor.h"
 
 class CFileSelectComboField;
@@ -20,7 +19,7 @@ class CHVRadioField;
 class CLocalAdsorptiveCombo;
 struct zEvent;
 
-class CGasAdsAnalysisCondEditor : public CHVEditor, public CUnitSelectionChangeNotify {
+class CGasAdsAnalysisCondEditor : public TAnalysisCondEditorBase<CHVEditor> {
  public:
   static constexpr uint32_t kTemplateId = 5180;
   static constexpr int kCollectToTableId = 11503, kCollectByDosingId = 11504, kAbsoluteId = 11515,
@@ -33,11 +32,7 @@ class CGasAdsAnalysisCondEditor : public CHVEditor, public CUnitSelectionChangeN
   CGasAdsAnalysisCondEditor(uint32_t templateId, CGasAdsAnalysisCond* conditions, platform::win::Hwnd parent);
   ~CGasAdsAnalysisCondEditor() override;
 
-  // Button handlers; each answers whether it handled the click.
-  virtual bool OnPreparation(zEvent* event);
-  virtual bool OnFreeSpace(zEvent* event);
-  virtual bool OnEquilibration(zEvent* event);
-  virtual bool OnBackfill(zEvent* event);
+  // Button handlers (beside the shared ones); each answers whether it handled the click.
   virtual bool OnPressureOptions(zEvent* event);
   virtual bool OnPressureTable(zEvent* event);
   virtual bool OnDoseOptions(zEvent* event);
@@ -45,32 +40,19 @@ class CGasAdsAnalysisCondEditor : public CHVEditor, public CUnitSelectionChangeN
 
   bool OnCollectTypeChanged(zEvent* event);
   bool OnAbsolutePressureChanged(zEvent* event);
-  bool OnConditionsFileChosen(zEvent* event);
-  bool OnAdsorptiveProperties(zEvent* event);
-  // Clears the remembered pointer of a closing part editor.
-  void OnPartEditorClosed(CHVEditor* editor);
+  void OnPartEditorClosed(CHVEditor* editor) override;
 
   void OnHubStateNotice(const SHVIIdentity& id, uint16_t status) override;
-  void OnUnitSelectionChanged() override;
 
   uint32_t GetPressureOptionsTemplate() const { return m_pressureOptionsTemplate; }
   uint32_t GetDoseOptionsTemplate() const { return m_doseOptionsTemplate; }
   uint32_t GetPoAndTemperatureTemplate() const;
   CHVRadioField* GetCollectTypeField() const { return m_collectType; }
   CGasAdsPressTableEditor* GetPressureTableEditor() const { return m_pressureTable; }
-  CGasAdsAnalysisEquilEditor* GetEquilibrationEditor() const { return m_equilibration; }
-  CGasAdsDoseOptEditor* GetDoseOptionsEditor() const { return m_doseOptions; }
-  CHVEditor* GetPoAndTemperatureEditor() const { return m_poAndT; }
-  CLocalAdsorptiveCombo* GetAdsorptiveField() const { return m_adsorptive; }
-  CFileSelectComboField* GetDescriptionField() const { return m_description; }
-  CConditionsEditorParts& GetParts() { return m_parts; }
 
  private:
   bool HasControl(int id) const;
-  void Remember(CHVEditor* editor);
 
-  CGasAdsAnalysisCond* m_conditions;
-  CConditionsEditorParts m_parts;
   uint32_t m_pressureOptionsTemplate = 5186;
   uint32_t m_doseOptionsTemplate = 5210;
   uint32_t m_pressureTableTemplate = 5182;
@@ -78,12 +60,6 @@ class CGasAdsAnalysisCondEditor : public CHVEditor, public CUnitSelectionChangeN
   CHVCheckField* m_absolute = nullptr;
   CHVCheckField* m_extraOption = nullptr;
   CGasAdsPressTableEditor* m_pressureTable = nullptr;
-  CGasAdsAnalysisEquilEditor* m_equilibration = nullptr;
-  CHVEditor* m_poAndT = nullptr;
-  CGasAdsDoseOptEditor* m_doseOptions = nullptr;
-  CFileSelectComboField* m_description = nullptr;
-  CLocalAdsorptiveCombo* m_adsorptive = nullptr;
-  bool m_adsorptiveEnabled = true;
 };
 
 // The choice of an analysis-conditions file inside the simple sample editor: the description combo

@@ -26,23 +26,17 @@ constexpr uint16_t kLockAll = 7;
 constexpr uint16_t kLockShared = 3;
 constexpr uint16_t kAnalysisState = 4;
 constexpr uint32_t kPoLabelText = 8171;
+constexpr uint32_t kCapBackfillForm = 1047;
 
 }  // namespace
 
 CPTAnalysisCondEditor::CPTAnalysisCondEditor(uint32_t templateId, CGasAdsAnalysisCond* conditions, win::Hwnd parent)
-    : CGasAdsPressTableEditor(templateId, &conditions->GetPressureTable(), parent, conditions->GetFileName(),
-                              conditions),
-      m_conditions(conditions),
-      m_parts(*this, *conditions) {
+    : TAnalysisCondEditorBase(conditions, kCapBackfillForm, templateId, &conditions->GetPressureTable(), parent,
+                              conditions->GetFileName(), conditions) {
   CGasAdsAnalysisCond& c = *m_conditions;
   AddDataContainer(c);
-  m_description = AddConditionsFileCombo(*this, kDescriptionId, c);
-  if (m_description) {
-    AddStateLock(m_description, kLockShared);
-    m_description->SelChangedEvents().Bind(this, kEventSelChanged, &CPTAnalysisCondEditor::OnConditionsFileChosen);
-  }
-  m_adsorptive = Add(std::make_unique<CLocalAdsorptiveCombo>(kAdsorptiveId, c.GetAnalysisAdsorptive()));
-  AddStateLock(m_adsorptive, kLockAll);
+  AddDescription(kDescriptionId, kLockShared);
+  AddAdsorptive(kAdsorptiveId, kLockAll);
   using Handler = bool (CPTAnalysisCondEditor::*)(zEvent*);
   const auto button = [&](int id, Handler handler) {
     if (CHVButtonField* field = AddButtonField(id)) field->ClickedEvents().Bind(this, kEventClicked, handler);
@@ -71,15 +65,9 @@ CPTAnalysisCondEditor::CPTAnalysisCondEditor(uint32_t templateId, CGasAdsAnalysi
 
 CPTAnalysisCondEditor::~CPTAnalysisCondEditor() = default;
 
-void CPTAnalysisCondEditor::Remember(CHVEditor* editor) {
-  if (editor) editor->SetEditorCallback([this, editor] { OnPartEditorClosed(editor); });
-}
-
 void CPTAnalysisCondEditor::OnPartEditorClosed(CHVEditor* editor) {
-  if (editor == m_equilibration) m_equilibration = nullptr;
-  if (editor == m_doseOptions) m_doseOptions = nullptr;
   if (editor == m_pressureOptions) m_pressureOptions = nullptr;
-  if (editor == m_poAndT) m_poAndT = nullptr;
+  TAnalysisCondEditorBase::OnPartEditorClosed(editor);
 }
 
 uint32_t CPTAnalysisCondEditor::OptionsTemplateFor(const CGasAdsAnalysisCond& c, bool& doseOptions) {
@@ -97,29 +85,6 @@ uint32_t CPTAnalysisCondEditor::PoAndTemperatureTemplateFor(const CGasAdsAnalysi
   if (c.HasCapability(1032)) return 5030;
   if (c.HasCapability(1024)) return 5222;
   return c.HasCapability(1043) ? 5510 : 5216;
-}
-
-bool CPTAnalysisCondEditor::OnPreparation(zEvent*) {
-  m_parts.OpenPreparation();
-  return true;
-}
-
-bool CPTAnalysisCondEditor::OnFreeSpace(zEvent*) {
-  m_parts.OpenFreeSpace();
-  return true;
-}
-
-bool CPTAnalysisCondEditor::OnEquilibration(zEvent*) {
-  if (CHVEditor* editor = m_parts.OpenEquilibration(nullptr)) {
-    m_equilibration = static_cast<CGasAdsAnalysisEquilEditor*>(editor);
-    Remember(editor);
-  }
-  return true;
-}
-
-bool CPTAnalysisCondEditor::OnBackfill(zEvent*) {
-  m_parts.OpenBackfill(1047);
-  return true;
 }
 
 bool CPTAnalysisCondEditor::OnDoseOrPressureOptions(zEvent*) {
@@ -183,21 +148,6 @@ bool CPTAnalysisCondEditor::OnAbsolutePressureChanged(zEvent*) {
   return true;
 }
 
-bool CPTAnalysisCondEditor::OnConditionsFileChosen(zEvent*) {
-  if (!m_description || !CConditionsEditorParts::LoadChosenFile(*m_conditions, *m_description)) return true;
-  if (CContainer* container = GetContainer())
-    container->RefreshAll();
-  else
-    RefreshFields();
-  SetModified(true);
-  return true;
-}
-
-bool CPTAnalysisCondEditor::OnAdsorptiveProperties(zEvent*) {
-  m_parts.OpenAdsorptiveProperties(m_adsorptive, m_adsorptiveEnabled);
-  return false;
-}
-
 void CPTAnalysisCondEditor::OnHubStateNotice(const SHVIIdentity& id, uint16_t status) {
   if (GetHubIdentity().IsEmpty() || !id.Matches(GetHubIdentity())) return;
   for (CHVEditor* editor :
@@ -211,5 +161,3 @@ void CPTAnalysisCondEditor::OnHubStateNotice(const SHVIIdentity& id, uint16_t st
   }
   CHVEditor::OnHubStateNotice(id, status);
 }
-
-void CPTAnalysisCondEditor::OnUnitSelectionChanged() { m_parts.UpdatePoButtonCaption(); }

@@ -5,9 +5,8 @@
 
 #include <cstdint>
 
-#include "conditions/editors/analysis/ConditionsEditorParts.h"
+#include "conditions/editors/analysis/AnalysisCondEditorBase.h"
 #include "conditions/editors/tables/GasAdsPressTableEditor.h"
-#include "foundation/numbers/UnitSelection.h"
 
 class CFileSelectComboField;
 class CGasAdsAnalysisEquilEditor;
@@ -16,7 +15,7 @@ class CHVCheckField;
 class CLocalAdsorptiveCombo;
 struct zEvent;
 
-class CPTAnalysisCondEditor : public CGasAdsPressTableEditor, public CUnitSelectionChangeNotify {
+class CPTAnalysisCondEditor : public TAnalysisCondEditorBase<CGasAdsPressTableEditor> {
  public:
   static constexpr int kDescriptionId = 11478, kAdsorptiveId = 130, kAdsorptivePropertiesId = 12672,
                        kStaticTextId = 11551, kAbsoluteId = 11515, kExtraOptionId = 11500, kPreparationId = 11510,
@@ -26,43 +25,22 @@ class CPTAnalysisCondEditor : public CGasAdsPressTableEditor, public CUnitSelect
   CPTAnalysisCondEditor(uint32_t templateId, CGasAdsAnalysisCond* conditions, platform::win::Hwnd parent);
   ~CPTAnalysisCondEditor() override;
 
-  virtual bool OnPreparation(zEvent* event);
-  virtual bool OnFreeSpace(zEvent* event);
-  virtual bool OnEquilibration(zEvent* event);
+  // Button handlers (beside the shared ones); each answers whether it handled the click.
   virtual bool OnPoAndTemperature(zEvent* event);
-  virtual bool OnBackfill(zEvent* event);
   virtual bool OnDoseOrPressureOptions(zEvent* event);
 
   bool OnAbsolutePressureChanged(zEvent* event);
-  bool OnConditionsFileChosen(zEvent* event);
-  bool OnAdsorptiveProperties(zEvent* event);
-  void OnPartEditorClosed(CHVEditor* editor);
+  void OnPartEditorClosed(CHVEditor* editor) override;
 
   void OnHubStateNotice(const SHVIIdentity& id, uint16_t status) override;
-  void OnUnitSelectionChanged() override;
 
   // The template and kind of the options and Po-and-temperature buttons' editors.
   static uint32_t OptionsTemplateFor(const CGasAdsAnalysisCond& conditions, bool& doseOptions);
   static uint32_t PoAndTemperatureTemplateFor(const CGasAdsAnalysisCond& conditions);
-  CGasAdsAnalysisEquilEditor* GetEquilibrationEditor() const { return m_equilibration; }
-  CGasAdsDoseOptEditor* GetDoseOptionsEditor() const { return m_doseOptions; }
   CHVEditor* GetPressureOptionsEditor() const { return m_pressureOptions; }
-  CHVEditor* GetPoAndTemperatureEditor() const { return m_poAndT; }
-  CLocalAdsorptiveCombo* GetAdsorptiveField() const { return m_adsorptive; }
-  CFileSelectComboField* GetDescriptionField() const { return m_description; }
-  CConditionsEditorParts& GetParts() { return m_parts; }
 
  private:
-  void Remember(CHVEditor* editor);
   void LabelPoEditor();
 
-  CGasAdsAnalysisCond* m_conditions;
-  CConditionsEditorParts m_parts;
-  CFileSelectComboField* m_description = nullptr;
-  CHVEditor* m_poAndT = nullptr;
-  CGasAdsAnalysisEquilEditor* m_equilibration = nullptr;
-  CGasAdsDoseOptEditor* m_doseOptions = nullptr;
   CHVEditor* m_pressureOptions = nullptr;
-  CLocalAdsorptiveCombo* m_adsorptive = nullptr;
-  bool m_adsorptiveEnabled = true;
 };
