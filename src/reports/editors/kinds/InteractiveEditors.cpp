@@ -4,6 +4,7 @@
 
 #include "platform/win/WindowSystem.h"
 #include "reports/editors/kinds/AlphaSEditors.h"
+#include "reports/editors/kinds/AlphaSTable.h"
 #include "reports/editors/kinds/TPlotEditors.h"
 #include "reports/framework/run/GAD.h"
 #include "reports/framework/types/ReportTypeFaces.h"
@@ -197,6 +198,7 @@ CAlphaSInteractiveEditor::CAlphaSInteractiveEditor(CAlphaSReportType& type, CIso
     : CKindInteractiveEditor(kTemplateId, type, isotherm, std::move(dataSets), container), m_alphaS(type) {
   SAlphaSFaceKind::AddFields(*this, type, kTemplateId);
   RerunOnChange({SAlphaSFaceKind::kImport, SAlphaSFaceKind::kReferenceArea});
+  if (CAlphaSTable* table = FindAlphaSTable(*this)) table->SetOnChanged([this] { Recalculate(); });
   Open({kTransformSlot}, {}, kTableBelowForm, 2);
 }
 
