@@ -9,6 +9,7 @@
 #include "ui/fields/NumericEditField.h"
 #include "ui/fileselect/FileSelectMode.h"
 #include "ui/fileselect/FileSelector.h"
+#include "ui/fileselect/FileSelectorInfo.h"
 
 namespace {
 
@@ -17,12 +18,17 @@ constexpr uint32_t kMsgStopped = 5595;
 constexpr uint32_t kImportCaption = 7295;
 constexpr uint32_t kExportCaption = 7300;
 constexpr int kCompactName = 54;
+constexpr int32_t kAlphaSFileKind = 10;
+// The alpha-s references share the thickness curves' folder.
 constexpr int32_t kThicknessFileKind = 11;
 
 CStr ChooseAlphaSFile(int mode, uint32_t caption) {
   SFileSelectMode selectMode = GetFileSelectMode(mode);
-  CFileSelector selector(selectMode, CFileSpec(u"*.ALS"), nullptr, 0, CStr::CStrFromId(caption), nullptr);
-  selector.SetFilterKinds({kThicknessFileKind}, CStr());
+  CFileSelectorInfo& folder = GetDirectoryInfoOfKind(kThicknessFileKind);
+  CFileSpec initial = folder.GetLocation();
+  initial.SetFileName(u"*.ALS");
+  CFileSelector selector(selectMode, initial, &folder, 0, CStr::CStrFromId(caption), nullptr);
+  selector.SetFilterKinds({kAlphaSFileKind}, CStr());
   if (!selector.RunSelection()) return {};
   return selector.GetSelectedFile();
 }

@@ -116,9 +116,12 @@ void CKindInteractiveEditor::EmitSlotGraph(int slot, CReportGraphData& graph, bo
   CReportPageData page(CStr(u"slot"));
   auto* built = dynamic_cast<CReportGraphData*>(EmitSlotPart(slot, page));
   if (!built) return;
-  if (curvesOnly)
+  if (curvesOnly) {
+    // The titles follow the options too (the t-plot's subtitle names its thickness equation).
+    graph.SetTitle(built->GetTitle().GetUnitAwareText());
+    graph.SetSubtitle(built->GetSubtitle().GetUnitAwareText());
     graph.TakeCurvesFrom(*built);
-  else
+  } else
     graph.TakeContentFrom(*built);
 }
 

@@ -184,8 +184,11 @@ TEST_F(InteractiveEditorsTest, TheTPlotAndAlphaSFormsRerunTheReportOnAnOptionCha
     EXPECT_FALSE(s.IsWindowEnabled(s.GetDlgItem(editor->GetSafeHwnd(), 11250)));
     const std::string before = TableText(*editor);
     ASSERT_EQ(before.find("Halsey"), std::string::npos);
+    ASSERT_TRUE(editor->GetGraphData(0));
+    EXPECT_EQ(editor->GetGraphData(0)->GetSubtitle().GetText(), CStr::CStrFromId(5040));
     s.Click(s.GetDlgItem(editor->GetSafeHwnd(), 11140));
     EXPECT_EQ(Type<CTPlotReportType>().GetEquationType(), CThicknessFunction::kHalsey);
+    EXPECT_EQ(editor->GetGraphData(0)->GetSubtitle().GetText(), CStr::CStrFromId(5041));  // the graph's too
     EXPECT_NE(TableText(*editor).find("Halsey"), std::string::npos) << TableText(*editor);
     EXPECT_TRUE(editor->IsModified());
     s.DestroyWindow(frame);
