@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "common/FakeLogUI.h"
+#include "common/InputScript.h"
 #include "common/MainWindowTest.h"
 #include "common/TempFolder.h"
 #include "foundation/text/Format.h"
@@ -166,6 +167,25 @@ TEST_F(AlphaSFacesTest, ATypedValueIsStoredAndAnOrderBreakIsMarked) {
   for (const Case& c : {Case{0, 0, 1e-9, true}, Case{0, 0, 0.3, false}, Case{2, 0, 1.0, true}, Case{2, 0, 0.3, false},
                         Case{2, 1, 1000.0, true}, Case{0, 1, 1e-4, true}, Case{1, 1, 1.4, false}})
     EXPECT_EQ(table.IsInOrder(c.row, c.col, c.value), c.inOrder) << c.row << "," << c.col << " " << c.value;
+}
+
+// The dialog's grid edits the reference; Cancel gives the reference back as it was, OK keeps the edit.
+TEST_F(AlphaSFacesTest, TheDialogsCancelGivesTheReferenceBack) {
+  type.GetReferencePoints() = {{0.1, 0.5}, {0.2, 0.7}};
+  for (const int button : {IDCANCEL, IDOK}) {
+    testsupport::InputScript steps;
+    steps.Then([&](Hwnd dialog) {
+      const Hwnd grid = s.GetDlgItem(dialog, CAlphaSTable::kGridId);
+      ASSERT_NE(grid, kNoWindow);
+      s.SetFocus(grid);
+      s.Click(s.GetDlgItem(dialog, 2160));
+      EXPECT_EQ(type.GetReferencePoints().size(), 3U);
+      s.SendMessage(dialog, WM_COMMAND, button, 0);
+    });
+    steps.Install();
+    EXPECT_EQ(type.EditOptionsModal(nullptr), button == IDOK);
+    EXPECT_EQ(type.GetReferencePoints().size(), button == IDOK ? 3U : 2U);
+  }
 }
 
 TEST_F(AlphaSFacesTest, AnImportReplacesTheReferenceOnlyOnceAPointIsRead) {
