@@ -188,6 +188,35 @@ TEST_F(AlphaSFacesTest, TheDialogsCancelGivesTheReferenceBack) {
   }
 }
 
+// A value typed out of order is stored but marked: OK cannot close the dialog, and Cancel gives the reference
+// back.
+TEST_F(AlphaSFacesTest, AnOrderBreakInTheDialogKeepsOkFromClosingIt) {
+  type.GetReferencePoints() = {{0.1, 0.5}, {0.2, 0.7}};
+  CAlphaSDlg dialog(nullptr, &type);
+  CAlphaSTable* table = FindAlphaSTable(dialog);
+  ASSERT_TRUE(table);
+  testsupport::InputScript steps;
+  steps.Then([&] {
+    s.SetFocus(table->GetGrid()->GetSafeHwnd());
+    table->GetGrid()->EditCell(2, 1);
+    s.TypeText(u"0.05");
+    s.PressKey(VK_RETURN);
+  });
+  steps.Then([&] {
+    EXPECT_DOUBLE_EQ(type.GetReferencePoints()[1].GetX(), 0.05);
+    EXPECT_TRUE(table->GetGrid()->HasError());
+    EXPECT_FALSE(s.IsWindowEnabled(s.GetDlgItem(dialog.GetEditorWindow(), IDOK)));
+    s.SendMessage(dialog.GetEditorWindow(), WM_COMMAND, IDOK, 0);
+  });
+  steps.Then([&] {
+    EXPECT_TRUE(s.IsWindowVisible(dialog.GetEditorWindow()));
+    s.SendMessage(dialog.GetEditorWindow(), WM_COMMAND, IDCANCEL, 0);
+  });
+  steps.Install();
+  EXPECT_FALSE(dialog.RunModal());
+  EXPECT_EQ(type.GetReferencePoints(), (std::vector<CHVPoint>{{0.1, 0.5}, {0.2, 0.7}}));
+}
+
 TEST_F(AlphaSFacesTest, AnImportReplacesTheReferenceOnlyOnceAPointIsRead) {
   type.GetReferencePoints() = {{0.3, 0.6}};
   type.SetReferenceArea(4.0);
