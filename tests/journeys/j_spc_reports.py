@@ -209,8 +209,8 @@ def run(j):
     assert abs(fit.slope - AREA_PER_GRAM_OF_MASS) < 1e-4 and abs(fit.rvalue - 1.0) < 1e-9, fit
     # pdftotext keeps the font's ligature of "ffi".
     for label, value in (('Slope', fit.slope), ('Intercept', fit.intercept), (r'Correlation \S+ r', fit.rvalue)):
-        # A long value wraps below its label, past the rest of the line.
-        found = re.search(r'%s:(?: +|[^\n]*\n\s*)([-0-9.e+]+)' % label, text)
+        # Each value stands on its label's line, the long intercept (-8.29486e-06) too.
+        found = re.search(r'%s: +([-0-9.e+]+)' % label, text)
         assert found and abs(float(found.group(1)) - value) <= 1e-4 * max(1.0, abs(value)), (
             label, found and found.group(1), value)
     assert re.search(r'\bn: 5\b', text), text[:3000]

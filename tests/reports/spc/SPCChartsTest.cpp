@@ -281,10 +281,10 @@ TEST_F(SPCChartsTest, RegressionChartsSkipMissingPairsAndLabelEveryRecord) {
   EXPECT_NEAR(graph.GetLines()[0]->function.ValueAt(0), 2.2, 1e-12);
   EXPECT_NEAR(graph.GetLines()[0]->function.ValueAt(1) - 2.2, 0.6, 1e-12);
   EXPECT_EQ(Cells(dynamic_cast<const CReportTableData&>(*page.GetItems()[1])),
-            (std::vector<std::pair<CStr, int32_t>>{{Texts(2311, u"0.6"), 150},
-                                                   {Texts(2312, u"2.2"), 150},
+            (std::vector<std::pair<CStr, int32_t>>{{Texts(2311, u"0.6"), 160},
+                                                   {Texts(2312, u"2.2"), 180},
                                                    {Texts(2313, u"0.774597"), 250},
-                                                   {FormatId(2314, 5), 150}}));
+                                                   {FormatId(2314, 5), 110}}));
 }
 
 TEST_F(SPCChartsTest, NothingToChartGivesTheErrorItem) {

@@ -5,22 +5,30 @@
 #include "foundation/text/Format.h"
 #include "platform/win/WindowSystem.h"
 #include "reports/editors/kinds/AlphaSFile.h"
+#include "reports/editors/kinds/AlphaSTable.h"
 #include "ui/fields/NumericEditField.h"
 #include "ui/fileselect/FileSelectMode.h"
 #include "ui/fileselect/FileSelector.h"
+#include "ui/fileselect/FileSelectorInfo.h"
 
 namespace {
 
 using A = CAlphaSReportType;
 constexpr uint32_t kMsgStopped = 5595;
 constexpr uint32_t kImportCaption = 7295;
-constexpr uint32_t kExportCaption = 7294;
+constexpr uint32_t kExportCaption = 7300;
+constexpr int kCompactName = 54;
+constexpr int32_t kAlphaSFileKind = 10;
+// The alpha-s references share the thickness curves' folder.
 constexpr int32_t kThicknessFileKind = 11;
 
 CStr ChooseAlphaSFile(int mode, uint32_t caption) {
   SFileSelectMode selectMode = GetFileSelectMode(mode);
-  CFileSelector selector(selectMode, CFileSpec(u"*.ALS"), nullptr, 0, CStr::CStrFromId(caption), nullptr);
-  selector.SetFilterKinds({kThicknessFileKind}, CStr());
+  CFileSelectorInfo& folder = GetDirectoryInfoOfKind(kThicknessFileKind);
+  CFileSpec initial = folder.GetLocation();
+  initial.SetFileName(u"*.ALS");
+  CFileSelector selector(selectMode, initial, &folder, 0, CStr::CStrFromId(caption), nullptr);
+  selector.SetFilterKinds({kAlphaSFileKind}, CStr());
   if (!selector.RunSelection()) return {};
   return selector.GetSelectedFile();
 }
@@ -44,7 +52,9 @@ class CAlphaSFaceHandlers : public CSubEditor {
   }
   bool OnExport(zEvent*) {
     const CStr path = ChooseAlphaSFile(2, kExportCaption);
-    if (!path.IsEmpty()) SAlphaSFaceKind::ExportReference(m_type, CFileSpec(path));
+    if (path.IsEmpty() || !SAlphaSFaceKind::ExportReference(m_type, CFileSpec(path))) return false;
+    m_type.SetReferenceName(CFileSpec(path).GetCompactPath(kCompactName));
+    ShowReferenceName(m_face, m_type.GetReferenceName());
     return false;
   }
   void Refresh() override { ShowReferenceName(m_face, m_type.GetReferenceName()); }
@@ -63,9 +73,10 @@ bool SAlphaSFaceKind::ImportReference(CHVEditorBase& face, Type& type, const CFi
   if (contents.points.empty()) return false;
   type.GetReferencePoints() = std::move(contents.points);
   type.SetReferenceArea(contents.area);
-  type.SetReferenceName(path.GetFullPath());
+  type.SetReferenceName(path.GetCompactPath(kCompactName));
   face.SetTitle(path.GetFullPath());
   face.RefreshFields();
+  if (CAlphaSTable* table = FindAlphaSTable(face)) table->FillGrid();
   face.SetModified(true);
   return true;
 }
@@ -74,8 +85,15 @@ bool SAlphaSFaceKind::ExportReference(Type& type, const CFileSpec& path) {
   return WriteAlphaSFile(path, type.GetReferenceAreaValue(), type.GetReferencePoints());
 }
 
+CAlphaSTable* FindAlphaSTable(const CHVEditorBase& face) {
+  auto* grid = dynamic_cast<CHVGridField*>(face.FindFieldById(CAlphaSTable::kGridId));
+  return grid ? dynamic_cast<CAlphaSTable*>(grid->GetSubEditor()) : nullptr;
+}
+
 void SAlphaSFaceKind::AddFields(CHVEditorBase& face, Type& type, uint32_t templateId) {
-  auto* handlers = new CAlphaSFaceHandlers(face, type);  // owned by the face
+  if (TemplateHasControl(templateId, CAlphaSTable::kGridId))
+    (new CAlphaSTable(face, type))->AttachButtons(2162, 2164, 2163, 2160);  // owned by the face
+  auto* handlers = new CAlphaSFaceHandlers(face, type);                     // owned by the face
   if (TemplateHasControl(templateId, kExport))
     face.Add(std::make_unique<CHVButtonField>(kExport, handlers, &CAlphaSFaceHandlers::OnExport));
   if (TemplateHasControl(templateId, kImport))

@@ -4,6 +4,7 @@
 
 #include "platform/win/WindowSystem.h"
 #include "reports/editors/kinds/AlphaSEditors.h"
+#include "reports/editors/kinds/AlphaSTable.h"
 #include "reports/editors/kinds/TPlotEditors.h"
 #include "reports/framework/run/GAD.h"
 #include "reports/framework/types/ReportTypeFaces.h"
@@ -115,9 +116,12 @@ void CKindInteractiveEditor::EmitSlotGraph(int slot, CReportGraphData& graph, bo
   CReportPageData page(CStr(u"slot"));
   auto* built = dynamic_cast<CReportGraphData*>(EmitSlotPart(slot, page));
   if (!built) return;
-  if (curvesOnly)
+  if (curvesOnly) {
+    // The titles follow the options too (the t-plot's subtitle names its thickness equation).
+    graph.SetTitle(built->GetTitle().GetUnitAwareText());
+    graph.SetSubtitle(built->GetSubtitle().GetUnitAwareText());
     graph.TakeCurvesFrom(*built);
-  else
+  } else
     graph.TakeContentFrom(*built);
 }
 
@@ -198,6 +202,7 @@ CAlphaSInteractiveEditor::CAlphaSInteractiveEditor(CAlphaSReportType& type, CIso
     : CKindInteractiveEditor(kTemplateId, type, isotherm, std::move(dataSets), container), m_alphaS(type) {
   SAlphaSFaceKind::AddFields(*this, type, kTemplateId);
   RerunOnChange({SAlphaSFaceKind::kImport, SAlphaSFaceKind::kReferenceArea});
+  if (CAlphaSTable* table = FindAlphaSTable(*this)) table->SetOnChanged([this] { Recalculate(); });
   Open({kTransformSlot}, {}, kTableBelowForm, 2);
 }
 

@@ -219,10 +219,11 @@ void CSPCGraphSet::EmitRegressionCharts(const CSPCAllData& data, CReportPageData
     SReportGraphLine* line = graph->AddLine(stats.slope, stats.intercept, kXAxis, kYAxis);
     line->color = kRed;
     line->penStyle = 0;
+    // Each value stands on its label's line: the widest ("-1.23457e-06") with "Intercept: " needs 180.
     previous = AddStatsRow(page, graph, SUnitAwareText(CStr()),
-                           {{FormatId(2311, NumberText(stats.slope)), 150},
-                            {FormatId(2312, NumberText(stats.intercept)), 150},
+                           {{FormatId(2311, NumberText(stats.slope)), 160},
+                            {FormatId(2312, NumberText(stats.intercept)), 180},
                             {FormatId(2313, NumberText(stats.r)), 250},
-                            {FormatId(2314, static_cast<int>(stats.n)), 150}});
+                            {FormatId(2314, static_cast<int>(stats.n)), 110}});
   }
 }

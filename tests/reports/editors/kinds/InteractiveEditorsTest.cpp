@@ -12,6 +12,8 @@
 #include "platform/resources/Resources.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/menus/Menus.h"
+#include "reports/editors/kinds/AlphaSEditors.h"
+#include "reports/editors/kinds/AlphaSTable.h"
 #include "reports/editors/kinds/EditorFaces.h"
 #include "reports/editors/kinds/InteractiveEditors.h"
 #include "reports/editors/kinds/IsothermInteractiveEditor.h"
@@ -170,8 +172,9 @@ TEST_F(InteractiveEditorsTest, LangmuirTPlotAndAlphaSKeepTheDraggedRangeAndFollo
   }
 }
 
-// The t-plot and alpha-s windows hold the options their report changes: a click of a thickness curve and a
-// keystroke in the reference area rerun the report and mark the window modified.
+// The t-plot and alpha-s windows hold the options their report changes: a click of a thickness curve, a
+// keystroke in the reference area and an edit of the reference grid rerun the report and mark the window
+// modified.
 TEST_F(InteractiveEditorsTest, TheTPlotAndAlphaSFormsRerunTheReportOnAnOptionChange) {
   {
     CKindInteractiveEditor* editor = Open(CTPlotReportType::kReportTypeId);
@@ -181,8 +184,11 @@ TEST_F(InteractiveEditorsTest, TheTPlotAndAlphaSFormsRerunTheReportOnAnOptionCha
     EXPECT_FALSE(s.IsWindowEnabled(s.GetDlgItem(editor->GetSafeHwnd(), 11250)));
     const std::string before = TableText(*editor);
     ASSERT_EQ(before.find("Halsey"), std::string::npos);
+    ASSERT_TRUE(editor->GetGraphData(0));
+    EXPECT_EQ(editor->GetGraphData(0)->GetSubtitle().GetText(), CStr::CStrFromId(5040));
     s.Click(s.GetDlgItem(editor->GetSafeHwnd(), 11140));
     EXPECT_EQ(Type<CTPlotReportType>().GetEquationType(), CThicknessFunction::kHalsey);
+    EXPECT_EQ(editor->GetGraphData(0)->GetSubtitle().GetText(), CStr::CStrFromId(5041));  // the graph's too
     EXPECT_NE(TableText(*editor).find("Halsey"), std::string::npos) << TableText(*editor);
     EXPECT_TRUE(editor->IsModified());
     s.DestroyWindow(frame);
@@ -206,6 +212,25 @@ TEST_F(InteractiveEditorsTest, TheTPlotAndAlphaSFormsRerunTheReportOnAnOptionCha
   EXPECT_NEAR(Type<CAlphaSReportType>().GetReferenceAreaValue(), 3.0, 1e-12);
   EXPECT_NE(TableText(*editor), before);
   EXPECT_TRUE(editor->IsModified());
+  // The grid shows the reference; a typed point and a deleted row rerun the report.
+  CAlphaSTable* table = FindAlphaSTable(*editor);
+  ASSERT_TRUE(table);
+  table->FillGrid();
+  ASSERT_EQ(table->GetDataRowCount(), 40);
+  editor->SetModified(false);
+  std::string shown = TableText(*editor);
+  table->GetGrid()->EditCell(1, 2);
+  s.TypeText(u"0.5");
+  s.PressKey(VK_RETURN);
+  EXPECT_DOUBLE_EQ(reference[0].GetY(), 0.5);
+  EXPECT_NE(TableText(*editor), shown);
+  EXPECT_TRUE(editor->IsModified());
+  shown = TableText(*editor);
+  s.SetFocus(table->GetGrid()->GetSafeHwnd());
+  table->GetGrid()->SetFocusCell(20, 1);
+  s.Click(s.GetDlgItem(editor->GetSafeHwnd(), 2164));
+  EXPECT_EQ(reference.size(), 39U);
+  EXPECT_NE(TableText(*editor), shown);
   s.DestroyWindow(frame);
 }
 

@@ -110,9 +110,9 @@ TEST_F(OptionFacesKindsTest, ARestrictedUserGetsEveryFieldOfEveryPageDisabled) {
     ASSERT_TRUE(page);
     const Hwnd window = page->GetSafeHwnd();
     int fields = 0;
-    for (int id : {11016, 11014, 11046, 11032, 11033, 11034, 11035, 11036, 11037, 11017, 11020,
-                   11140, 11010, 11244, 101,   103,   104,   107,   11164, 11160, 11165, 11168,
-                   11151, 11154, 11162, 11011, 11007, 11442, 11443, 11444, 11447, 11448, 12449}) {
+    for (int id : {11016, 11014, 11046, 11032, 11033, 11034, 11035, 11036, 11037, 11017, 11020, 11140, 11010,
+                   11244, 101,   103,   104,   107,   11164, 11160, 11165, 11168, 11151, 11154, 11162, 11011,
+                   11007, 11442, 11443, 11444, 11447, 11448, 12449, 100,   2160,  2162,  2163,  2164}) {
       if (!page->FindFieldById(id)) continue;
       ++fields;
       EXPECT_FALSE(s.IsWindowEnabled(s.GetDlgItem(window, id))) << id;
