@@ -1,15 +1,18 @@
 #!/usr/bin/python3
 """The sample selection of a normal analysis on the demonstration unit: Unit 1 > Start Analysis... shows a row per
-port; port 2's row picks a sample file, the run-wide Po and bath temperature are typed, and Report Destinations...
-sends the run's report and its export to PDF files. The run ends with port 2's end report and export in that
-folder (read through pdftotext: the sample, its measured points, the export's parts), and the wizard's record in
-the unit's configuration file (read by a struct reader) holds the Po and bath temperature typed."""
+port, and blank Po and bath fields until a sample gives them; port 2's row picks a sample file, the Po is typed in
+mmHg through its unit selector and shown again in kPa at the same value, the bath temperature is typed in degrees
+Celsius (Options > Units), and Report Destinations... sends the run's report and its export to PDF files. The run
+ends with port 2's end report and export in that folder (read through pdftotext: the sample, its measured points,
+the export's parts); the sample's conditions and the wizard's record in the unit's configuration file (read by
+struct readers) hold the Po in mmHg and the bath temperature in kelvin."""
 import subprocess
 from pathlib import Path
 
 import journey
 from analysis_window import (START, UNIT, answer_question, choose_sample, close_window, control, demo_settings,
                              exit_program, open_analysis, press, under, wait_review)
+from combo_box import dropped
 from report_text import agrees, table_rows
 from sample_file import read_sample, write_sample
 from subset_file import Reader, read_container
@@ -17,12 +20,15 @@ from subset_file import Reader, read_container
 TITLE = 'Analysis - ' + UNIT
 MMHG_KPA = 0.1333224  # the kPa factor of the pressure unit list
 PORT2_FILE = 751
-PO_FIELD, BATH_FIELD, DESTINATIONS = 380, 383, 1460
+PO_FIELD, PO_UNIT, BATH_FIELD, BATH_UNIT, DESTINATIONS = 380, 381, 383, 385, 1460
+PRESSURE_UNITS = ['kPa', 'mbar', 'mmHg', 'atm', 'bar', 'psia']  # the Po unit selector's entries, in order
+CELSIUS_BUTTON = 662  # Options > Units: the analysis temperature in degrees Celsius
+CELSIUS_ZERO = 273.149993896484375  # 273.15 as the unit list holds it (single precision)
 # The destinations dialog: the report's switch, its file kind, its folder; the same of the export.
 REPORT_SWITCH, REPORT_TO_FILE, REPORT_FOLDER = 1460, 1362, 1443
 EXPORT_SWITCH, EXPORT_TO_FILE, EXPORT_FOLDER = 1461, 1472, 1463
 NORMAL_RECORD = 1477
-PO_KPA, BATH_K = '99.500', '77.500'
+PO_MMHG, BATH_C = '746.300', '-195.650'
 
 
 def wizard_record(path):
@@ -54,6 +60,31 @@ def wizard_record(path):
     return {'ports': ports, 'second': dests[0], 'first': dests[1], 'po': po, 'bath': bath}
 
 
+def shows(field, value):
+    """Whether the field's text is the value, to the last of the digits it shows."""
+    text = field['text'].strip()
+    digits = len(text.split('.')[1]) if '.' in text else 0
+    try:
+        return abs(float(text) - value) <= 0.5 * 10 ** -digits + 1e-12
+    except ValueError:
+        return False
+
+
+def choose_unit(j, frame, unit):
+    """The Po unit selector's list dropped, stepped up or down to the unit with the keyboard, then Return."""
+    shown = control(j, frame, PO_UNIT)['text']
+    j.click(j.main, id=PO_UNIT)
+    j.wait_for(lambda: dropped(j), 'the Po unit list')
+    steps = PRESSURE_UNITS.index(unit) - PRESSURE_UNITS.index(shown)
+    for _ in range(abs(steps)):
+        before = control(j, frame, PO_UNIT)['text']
+        j.key('Down' if steps > 0 else 'Up', window=j.main)
+        j.wait_for(lambda: control(j, frame, PO_UNIT)['text'] != before, 'the next Po unit')
+    j.key('Return', window=j.main)
+    j.wait_for(lambda: not dropped(j), 'the Po unit list closed')
+    assert control(j, frame, PO_UNIT)['text'] == unit, control(j, frame, PO_UNIT)
+
+
 def run(j):
     demo_settings(j)
     sample = j.settings / 'port2.smp'
@@ -63,12 +94,27 @@ def run(j):
     frame = open_analysis(j)
     row = control(j, frame, PORT2_FILE)
     assert row['text'] == '', row
-    # Without a sample "next" is greyed.
+    # Without a sample "next" is greyed, and the run-wide values are not there yet.
     assert not control(j, frame, START)['enabled']
+    assert control(j, frame, PO_FIELD)['text'] == '' and control(j, frame, BATH_FIELD)['text'] == '', under(j, frame)
+    j.menu('Options', 'Units...')
+    units = j.wait_window('Units', has='OK')
+    j.click(units, id=CELSIUS_BUTTON)
+    j.click(units, 'OK')
+    j.wait_gone(units)
     choose_sample(j, frame, 2, sample)
     assert control(j, frame, 801)['text'] == 'Port 2 select sample', control(j, frame, 801)
-    j.fill(j.main, PO_KPA, id=PO_FIELD)
-    j.fill(j.main, BATH_K, id=BATH_FIELD)
+    # The sample's Po (760 mmHg) in the user's unit, kPa; its bath temperature in degrees Celsius.
+    j.wait_for(lambda: shows(control(j, frame, PO_FIELD), 760.0 * MMHG_KPA), 'the sample\'s Po in kPa')
+    assert control(j, frame, PO_UNIT)['text'] == 'kPa', control(j, frame, PO_UNIT)
+    assert control(j, frame, BATH_UNIT)['text'] == '°C', control(j, frame, BATH_UNIT)
+    choose_unit(j, frame, 'mmHg')
+    j.wait_for(lambda: shows(control(j, frame, PO_FIELD), 760.0), 'the Po in mmHg')
+    j.fill(j.main, PO_MMHG, id=PO_FIELD)
+    choose_unit(j, frame, 'kPa')
+    po_kpa = float(PO_MMHG) * MMHG_KPA
+    j.wait_for(lambda: shows(control(j, frame, PO_FIELD), po_kpa), 'the typed Po shown in kPa (%.4f)' % po_kpa)
+    j.fill(j.main, BATH_C, id=BATH_FIELD)
     # Return in a field leaves the selection in its pane.
     j.key('Return')
     j.wait_for(lambda: control(j, frame, START) is not None, 'the wizard buttons')
@@ -111,7 +157,11 @@ def run(j):
     stored = read_sample(sample)
     points = [p['columns'] for p in stored['collected']['table']['points']]
     assert len(points) >= 3, points
-    po_mmhg = float(PO_KPA) / MMHG_KPA
+    po_mmhg = float(PO_MMHG)
+    bath_k = float(BATH_C) + CELSIUS_ZERO
+    conditions = stored['conditions']['po_and_t']
+    assert abs(conditions['entered_po'] - po_mmhg) < 1e-9, conditions
+    assert abs(conditions['bath_temperature'] - bath_k) < 1e-9, conditions
     # The typed Po went into the sample's run: its relative pressures are p / Po, in the file and the report.
     assert all(abs(p[1] - p[0] / po_mmhg) < 1e-6 for p in points), (points, po_mmhg)
     rows, _ = table_rows(text)
@@ -120,8 +170,8 @@ def run(j):
         assert agrees(row[0], p[0] / po_mmhg), (row, p, po_mmhg)
     close_window(j, frame, TITLE)
     record = wizard_record(j.settings / 'Hardware' / 'DEM1.cfg')
-    assert abs(record['po'] - po_mmhg) < 1e-3, record
-    assert abs(record['bath'] - float(BATH_K)) < 1e-9, record
+    assert abs(record['po'] - po_mmhg) < 1e-9, record
+    assert abs(record['bath'] - bath_k) < 1e-9, record
     assert record['first']['switch'] == 1 and record['first']['kind'] == 2, record
     assert record['second']['export'] == 1 and record['second']['kind'] == 2, record
     assert Path(record['first']['file']).parent == reports, record

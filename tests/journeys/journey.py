@@ -495,7 +495,7 @@ class Journey:
 
     def type(self, text, window=None):
         self._focus(window)
-        self.xdo('type', '--delay', '15', text)
+        self.xdo('type', '--delay', '15', '--', text)  # a text may begin with '-'
 
     def fill(self, window, text, id=None, into=None):
         """Clicks an edit control (by id, or the one whose caption matches into) and replaces its text; waits

@@ -12,6 +12,7 @@
 #include "degas/prep/OndrixCom.h"
 #include "foundation/files/FileSpec.h"
 #include "foundation/runtime/TickTimer.h"
+#include "platform/win/WindowTypes.h"
 
 class CDegasCond;
 class COndrixChain;
@@ -31,6 +32,8 @@ class COndrixStatusView {
   virtual void BringUp() = 0;
   // The unit goes away: forget it and close the window.
   virtual void Close() = 0;
+  // The window that the unit's dialogs open over; none when it has no window.
+  virtual platform::win::Hwnd GetOwnerWindow() const { return platform::win::Hwnd::None; }
 };
 
 struct SOndrixPortInfo {

@@ -94,7 +94,7 @@ bool COndrixStart::AttachFields() {
     if (e.busy && e.sample) SetControlText(ControlId(row, kSampleText), ShownPath(*e.sample));
   }
   UpdateOk();
-  ShowCentredOver(win::System().GetMainWindow(), true);
+  ShowCentredOver(GetParentWindow(), true);
   return attached;
 }
 
@@ -179,7 +179,9 @@ void COndrix::StartRun() {
     old.SetFileName(CStr::FromUtf8(std::to_string(i + 1) + ".DEG"));
     if (fresh && !e.busy && old.FileExists()) e.conditions->LoadFromFile(old, kHVISharingReadOnly);
   }
-  const win::Hwnd parent = win::System().GetMainWindow();
+  // Over the status window that shows the run; over the main window when it could not be made.
+  const win::Hwnd status = m_window ? m_window->GetOwnerWindow() : win::kNoWindow;
+  const win::Hwnd parent = status != win::kNoWindow ? status : win::System().GetMainWindow();
   COndrixStart dialog(parent, entries, FormatId(kStrStartTitle, m_unitNumber, m_serial));
   const bool ok = dialog.RunModal();
   for (int i = 0; i < kPorts; ++i) {

@@ -130,6 +130,8 @@ void CShowOndrixStatusDlg::Close() {
   if (m_frame && m_frame->GetSafeHwnd() != win::kNoWindow) win::System().DestroyWindow(m_frame->GetSafeHwnd());
 }
 
+win::Hwnd CShowOndrixStatusDlg::GetOwnerWindow() const { return m_frame ? m_frame->GetSafeHwnd() : win::kNoWindow; }
+
 int CShowOndrixStatusDlg::PortOf(zEvent* event, int first) {
   const int port = event ? event->id - first : -1;
   return port >= 0 && port < COndrix::kPorts ? port : -1;

@@ -41,6 +41,7 @@ class CShowOndrixStatusDlg : public CHVFormView, public CUnitSelectionChangeNoti
   void ShowPortValve(int port, bool open) override;
   void BringUp() override;
   void Close() override;
+  platform::win::Hwnd GetOwnerWindow() const override;
   void OnUnitSelectionChanged() override;
 
   const CStr& GetTitle() const { return m_title; }

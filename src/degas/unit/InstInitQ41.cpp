@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "degas/demo/DemoPhysicalQ41.h"
+#include "degas/steps/KTRScriptSteps.h"
 #include "degas/unit/InstConfigQ41.h"
 #include "degas/unit/InstrumentKTR.h"
 #include "degas/unit/InstrumentSystemQ41.h"
@@ -52,6 +53,8 @@ void ConnectKTRUnit(int unitNumber) {
 
 void StartAllKTRUnits() {
   ReadUnitsToConnect();
+  // The step library serves the degas scripts whether or not a unit connects.
+  RegisterKTRScriptSteps();
   if (UnitsToConnect() == 0) return;
   BeginInstrumentOperation();
   StartKTRUnits(1);

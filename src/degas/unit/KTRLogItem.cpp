@@ -10,7 +10,6 @@
 #include "degas/unit/InstConfigQ41.h"
 #include "foundation/text/Format.h"
 #include "instrument/units/service/ScrLogMonitor.h"
-#include "platform/os/Clock.h"
 
 namespace {
 constexpr uint32_t kTextMessageBase = 8503;
@@ -64,7 +63,7 @@ void HandleKTRLogItem(const uint8_t* data, uint32_t size, CScrLogMonitor& monito
     pendingValue(item.values[0]);
   if (item.flags & SKTRLogItem::kFlagShow) monitor.NotifyLogItem(text);
   if (item.flags & SKTRLogItem::kFlagInstrumentLog) monitor.LogSystemItem(item.time, text);
-  const int64_t now = platform::clock::WallTime();
+  const int64_t time = monitor.ItemTime(item.time);
   for (int port = 0; port < kKTRPortCount; ++port)
-    if (item.flags & (1u << port)) monitor.AddToSampleLog(port, now, text);
+    if (item.flags & (1u << port)) monitor.AddToSampleLog(port, time, text);
 }

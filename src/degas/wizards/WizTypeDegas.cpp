@@ -197,17 +197,21 @@ void CWizTypeDegas::Report(const CStr& text, bool modal) const {
   dialog.RunModal();
 }
 
-std::vector<CFileSpec> CWizTypeDegas::ChooseFiles(int port) const {
-  if (m_chooser) return m_chooser(port);
-  // Sample files; the degas-conditions files of the products whose unit menu is on the menu bar.
-  const bool samples = true;
+SFileSelectMode CWizTypeDegas::ChooseFilesMode(int port, bool samples) {
   SFileSelectMode mode = GetFileSelectMode(samples ? 3 : 4);
   mode.SetTitleId(kTextCaption);
   mode.SetShowColumnA(true);
   mode.SetShowColumnB(true);
-  mode.SetListFlag(true);
-  mode.SetOption(63, true);
-  mode.SetOption(62, port == 0);
+  mode.SetOptionFlag(true);
+  mode.SetListFlag(port == 0);
+  return mode;
+}
+
+std::vector<CFileSpec> CWizTypeDegas::ChooseFiles(int port) const {
+  if (m_chooser) return m_chooser(port);
+  // Sample files; the degas-conditions files of the products whose unit menu is on the menu bar.
+  const bool samples = true;
+  SFileSelectMode mode = ChooseFilesMode(port, samples);
   CFileSelectorInfo& folder = GetDirectoryInfo(samples ? 1 : 7);
   CFileSpec start;
   start.SetFolder(ResolveLinkedFileSpec(folder));

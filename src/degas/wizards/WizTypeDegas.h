@@ -14,6 +14,7 @@
 #include "foundation/files/FileSpec.h"
 #include "instrument/wizard/WizConfMon.h"
 #include "ui/dialogs/FormDialog.h"
+#include "ui/fileselect/FileSelectMode.h"
 
 class CDegasCond;
 class CDegasSystemInterfaceQ41;
@@ -132,6 +133,8 @@ class CWizTypeDegas : public CWizTypeSelect {
   bool AssignFiles(int port, const std::vector<CFileSpec>& files);
   const CFileSpec& GetChosenFile(int port) const { return m_chosen[static_cast<size_t>(port)]; }
   void SetFileChooser(FileChooser chooser) { m_chooser = std::move(chooser); }
+  // The selector's mode for a port's row: the files must exist; only the first row takes several.
+  static SFileSelectMode ChooseFilesMode(int port, bool samples);
   void SetProblemReporter(ProblemReporter reporter) { m_reporter = std::move(reporter); }
 
  private:

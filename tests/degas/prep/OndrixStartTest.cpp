@@ -1,6 +1,8 @@
 // The start of a preparation run from the unit's command (headless): the start dialog's rows, the sample
 // files' states, the degas tables sent, and the status window with its buttons.
+#include <cstdlib>
 #include <filesystem>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -105,8 +107,12 @@ TEST_F(OndrixStartTest, FilesFromTheFirstRowSkipBusyRowsAndStartTheirPorts) {
     return std::vector<CFileSpec>{Spec("a.SMP"), Spec("b.SMP"), Spec("c.SMP")};
   });
   bool okEnabledBefore = true;
+  win::Rect shown, over, mainRect;
   steps.Then([&](win::Hwnd dialog) {
     okEnabledBefore = s.IsWindowEnabled(s.GetDlgItem(dialog, win::IDOK));
+    shown = s.GetWindowRect(dialog);
+    if (View()) over = s.GetWindowRect(View()->GetOwnerWindow());
+    mainRect = s.GetWindowRect(s.GetMainWindow());
 
     EXPECT_FALSE(s.IsWindowEnabled(s.GetDlgItem(dialog, COndrixStart::ControlId(1, COndrixStart::kBrowse))));
     EXPECT_NE(CStr(s.GetWindowText(s.GetDlgItem(dialog, COndrixStart::ControlId(3, 2)))).ToUtf8().find("busy3"),
@@ -119,6 +125,11 @@ TEST_F(OndrixStartTest, FilesFromTheFirstRowSkipBusyRowsAndStartTheirPorts) {
   });
   unit->StartRun();
   EXPECT_FALSE(okEnabledBefore);
+  // The dialog opened centred over the unit's status window, which was shown first, not over the main window.
+  const auto centre = [](const win::Rect& r) { return std::pair{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; };
+  ASSERT_NE(centre(over), centre(mainRect));
+  EXPECT_LE(std::abs(centre(shown).first - centre(over).first), 1);
+  EXPECT_LE(std::abs(centre(shown).second - centre(over).second), 1);
   RunPrepClock(clock, 14000);
   EXPECT_EQ(Frames(";0DEG0").size(), 1u);
   EXPECT_EQ(Frames(";0DEG2").size(), 1u);

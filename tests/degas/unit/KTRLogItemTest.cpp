@@ -18,6 +18,7 @@
 #include "instrument/model/InstLog.h"
 #include "instrument/model/InstLogConfig.h"
 #include "instrument/units/service/ScrLogMonitor.h"
+#include "platform/os/Clock.h"
 
 namespace ktrlogitem_test {
 
@@ -118,6 +119,33 @@ TEST(KTRLogItem, TextsAndRouting) {
   EXPECT_EQ(1u, pending.size());
   EXPECT_EQ(2u, ports[1]->entries.size());
   ResetUserMessagesForTest();
+}
+
+// A port's log entry carries the item's time (its offset after the monitor's start), not the time it arrived.
+TEST(KTRLogItem, PortEntriesTakeTheItemsTime) {
+  testsupport::TempFolder folder("ktrlogitem");
+  std::ofstream(folder.Path() / "aldrane.ini") << "[Kestrova 1]\nSerial=K77\n";
+  std::filesystem::create_directories(folder.Path() / "Hardware");
+  testsupport::CTestDefaults defaults(folder.Path() / "aldrane.ini");
+  RegisterKTRMessages();
+  platform::clock::FakeClock clock(0, 1767343800);
+  auto config = std::make_shared<CInstConfigQ41>(1);
+  CScrLogMonitor monitor(config, nullptr);
+  monitor.Start(nullptr);
+  clock.SetWallTime(1767343800 + 600);
+  struct STimedLog : CScrPortLog {
+    std::vector<int64_t> times;
+    void AddLogEntry(int64_t time, const CStr&) override { times.push_back(time); }
+  };
+  auto port = std::make_shared<STimedLog>();
+  monitor.RegisterPortLog(2, port);
+  auto item = Item(20, 5, 0x04, 0, {1});
+  const uint32_t offsetMs = 42500;
+  std::memcpy(item.data() + 4, &offsetMs, 4);
+  HandleKTRLogItem(item.data(), static_cast<uint32_t>(item.size()), monitor, config.get(), nullptr);
+  // An item without a time is stamped when it came.
+  HandleKTRLogItem(Item(20, 5, 0x04, 0, {1}).data(), 20, monitor, config.get(), nullptr);
+  EXPECT_EQ((std::vector<int64_t>{1767343800 + 42, 1767343800 + 600}), port->times);
 }
 
 }  // namespace ktrlogitem_test

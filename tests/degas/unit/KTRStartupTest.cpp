@@ -9,10 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include "degas/steps/KTRScriptSteps.h"
 #include "degas/unit/InstConfigQ41.h"
 #include "degas/unit/InstInitQ41.h"
 #include "degas/unit/InstrumentKTR.h"
 #include "degas/unit/KTRUnitsFixture.h"
+#include "scripts/ScriptVariableTable.h"
 
 namespace ktrstartup_test {
 
@@ -69,6 +71,37 @@ TEST(KTRStartup, DemoUnitsARefusedUnitAndTheCountOfFour) {
       EXPECT_EQ(4, CUnitRegistry::CountSystems(1));
     }
   }));
+}
+
+// The start-up action gives the script libraries the degas steps, with no unit to connect as with one, once.
+TEST(KTRStartup, TheStartUpRegistersTheDegasStepsOnce) {
+  const CScrVariableTable& library = GetScriptVariableTable(NKTRSteps::kVariant);
+  const auto listed = [&library] {
+    std::vector<uint16_t> types;
+    for (uint16_t type = 0; type < 16; ++type)
+      if (const CScrAnlStep* step = library.GetStepPrototype(type)) types.push_back(step->GetTypeNumber());
+    return types;
+  };
+  const std::vector<uint16_t> eleven{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+  {
+    CKTRUnitsRig rig("ktrstartup");
+    rig.Settings({});
+    ASSERT_TRUE(rig.StartAll());
+    EXPECT_EQ(nullptr, CKTRUnitsRig::Unit(0));
+    EXPECT_EQ(11u, library.GetStepCount());
+    EXPECT_EQ(eleven, listed());
+    EXPECT_EQ(KTRLibraryName().ToUtf8(), library.GetLibraryName().ToUtf8());
+  }
+  const size_t variables = library.GetVariableCount();
+  EXPECT_GT(variables, 0u);
+  {
+    CKTRUnitsRig rig("ktrstartup");
+    rig.Settings({{"DEM1", ""}});
+    ASSERT_TRUE(rig.StartAll());
+    EXPECT_TRUE(CKTRUnitsRig::Unit(0) && CKTRUnitsRig::Unit(0)->GetInstrument());
+    EXPECT_EQ(eleven, listed());
+    EXPECT_EQ(variables, library.GetVariableCount());
+  }
 }
 
 TEST(KTRStartup, OverTcpTheFirstRequestsThenThePoll) {

@@ -126,6 +126,25 @@ TEST(WizTypeDegas, RowButtonsAssignTheFilesToTheFreePortsFromTheirRowOn) {
   }
 }
 
+// Every row's selector wants existing files; only the first row's takes several (they fill the ports from it on).
+TEST(WizTypeDegas, TheSelectorOfARowTakesExistingFilesSeveralOnlyOnTheFirst) {
+  const struct {
+    int port;
+    bool samples;
+    int mode;
+    bool multiple;
+  } cases[] = {{0, true, 3, true}, {1, true, 3, false}, {5, true, 3, false}, {0, false, 4, true}, {2, false, 4, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "port " << c.port << (c.samples ? " samples" : " degas files"));
+    const SFileSelectMode mode = CWizTypeDegas::ChooseFilesMode(c.port, c.samples);
+    EXPECT_EQ(c.mode, mode.mode);
+    EXPECT_EQ(c.multiple, mode.GetListFlag());
+    EXPECT_TRUE(mode.Option(SFileSelectMode::kMustExist));
+    EXPECT_TRUE(mode.Option(SFileSelectMode::kColumnA) && mode.Option(SFileSelectMode::kColumnB));
+    EXPECT_EQ(CStr::CStrFromId(CWizTypeDegas::kTextCaption).ToUtf8(), mode.caption.ToUtf8());
+  }
+}
+
 TEST(WizTypeDegas, ASampleAlreadyChosenOnAnotherRowIsNamed) {
   Rig rig;
   const CFileSpec a = rig.Sample("a.SMP");

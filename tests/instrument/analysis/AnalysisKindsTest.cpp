@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "common/DefaultObjectFileSubsystem.h"
+#include "foundation/numbers/UnitSelection.h"
 #include "gas/adsorptive/AdsorptiveDataSubset.h"
 #include "instrument/analysis/AnalysisStartCheck.h"
 #include "instrument/analysis/AnalysisWizard.h"
@@ -210,11 +211,7 @@ TEST_F(AnalysisKindsTest, FreeSpaceSelectionRows) {
   auto* step = dynamic_cast<NSampleTubeFreeSpace::CSelectState*>(wizard.GetCurrentState());
   ASSERT_NE(nullptr, step);
   auto& s = platform::win::System();
-  platform::win::CreateParams p;
-  p.className = platform::win::kPlainWindowClass;
-  p.style = platform::win::WS_OVERLAPPEDWINDOW | platform::win::WS_VISIBLE;
-  p.rect = {0, 0, 800, 600};
-  const platform::win::Hwnd frame = s.CreateWindowEx(p);
+  const platform::win::Hwnd frame = PlainWindow({0, 0, 800, 600});
   std::shared_ptr<CModelessOwner> owner = step->CreateStateView(frame);
   ASSERT_TRUE(owner);
   NSampleTubeFreeSpace::CSelectView* view = step->GetView();
@@ -260,6 +257,50 @@ TEST_F(AnalysisKindsTest, FreeSpaceSelectionRows) {
   step->OnButton3();
   EXPECT_TRUE(wizard.Record().selection.tubeFiles[0].IsEmpty());
   EXPECT_EQ(-1, wizard.GetStateId());
+  s.DestroyWindow(frame);
+}
+
+// The free-space bath temperature is shown and typed in the user's temperature unit and kept in kelvin; a change
+// of the unit shows it again in the new one.
+TEST_F(AnalysisKindsTest, FreeSpaceBathTemperatureInTheUsersUnit) {
+  CAnalysisWizardNormal wizard(nullptr, nullptr, nullptr, nullptr, m_config, nullptr, CAnalysisWizard::kFreeSpace);
+  wizard.Begin();
+  wizard.Record().bathTemperature = 77.35;
+  auto* step = dynamic_cast<NSampleTubeFreeSpace::CSelectState*>(wizard.GetCurrentState());
+  ASSERT_NE(nullptr, step);
+  auto& s = platform::win::System();
+  const platform::win::Hwnd frame = PlainWindow({0, 0, 800, 600});
+  const std::shared_ptr<CUnitSelection> temperature = GetUnitSelection_AbsAnlTemp();
+  const int32_t kept = temperature->GetSelectedId();
+  temperature->Select(57);
+  {
+    std::shared_ptr<CModelessOwner> owner = step->CreateStateView(frame);
+    ASSERT_TRUE(owner && step->GetView());
+    const platform::win::Hwnd window = step->GetView()->GetEditorWindow();
+    using View = NSampleTubeFreeSpace::CSelectView;
+    const platform::win::Hwnd field = s.GetDlgItem(window, View::kTemperature);
+    EXPECT_EQ(u"77.35", s.GetWindowText(field));
+    EXPECT_EQ(u"K", s.GetWindowText(s.GetDlgItem(window, View::kTemperatureUnit)));
+    temperature->Select(56);
+    NotifyUnitSelectionChanged();
+    EXPECT_EQ(u"-195.80", s.GetWindowText(field));
+    EXPECT_EQ(u"\u00B0C", s.GetWindowText(s.GetDlgItem(window, View::kTemperatureUnit)));
+    s.SetFocus(field);
+    s.SetWindowText(field, u"");
+    s.TypeText(u"-196.15");
+    s.SetFocus(s.GetDlgItem(window, View::kMethodCombo));
+    EXPECT_NEAR(77.0, wizard.Record().bathTemperature, 1e-4);
+    // Below absolute zero: refused, the value stays.
+    s.SetFocus(field);
+    s.SetWindowText(field, u"");
+    s.TypeText(u"-300");
+    s.SetFocus(s.GetDlgItem(window, View::kMethodCombo));
+    EXPECT_NEAR(77.0, wizard.Record().bathTemperature, 1e-4);
+    owner.reset();
+  }
+  temperature->Select(kept);
+  NotifyUnitSelectionChanged();
+  wizard.End();
   s.DestroyWindow(frame);
 }
 

@@ -9,6 +9,7 @@
 
 #include "common/InputScript.h"
 #include "conditions/analysis/GasAdsAnalysisCond.h"
+#include "foundation/numbers/UnitSelection.h"
 #include "instrument/analysis/AnalysisWizard.h"
 #include "instrument/analysis/GasAnalysisSamplesData.h"
 #include "instrument/analysis/GasReviewState.h"
@@ -179,6 +180,68 @@ TEST_F(SelectSamplesViewTest, TypedPoAndBathReachTheSamplesAndTheRecord) {
   step->OnButton1();
   EXPECT_EQ(1, wizard->GetStateId());
   EXPECT_DOUBLE_EQ(po, wizard->Record().poPressure);
+}
+
+// Before a sample the run-wide fields are blank and in no error; a sample fills them. The Po selector shows the
+// value in its unit: a Po typed in mmHg is kept in mmHg and shown again in kPa, whatever the user's pressure unit.
+TEST_F(SelectSamplesViewTest, RunWideFieldsWaitForASampleAndPoFollowsItsSelector) {
+  Open(0);
+  EXPECT_EQ(u"", Shown(Rows::kPoFieldId));
+  EXPECT_EQ(u"", Shown(Rows::kBathFieldId));
+  EXPECT_FALSE(view->HasVisibleError());
+  Rows* rows = view->GetSubEditor();
+  ASSERT_TRUE(rows->ValidateRows());
+  owner.reset();
+  wizard->End();
+
+  Open(0, {{1, Gas("po.SMP", u"N2", 700.0)}});
+  rows = view->GetSubEditor();
+  const win::Hwnd selector = Control(Rows::kPoUnitSelectorId);
+  ASSERT_NE(win::kNoWindow, selector);
+  // The selector starts at the user's pressure unit and offers the six of the pressure selection.
+  EXPECT_EQ(GetUnitSelection_GasPressure()->GetSelectedId(), rows->GetPoUnitId());
+  CStr po = DPoPress(700.0).FormatForField();
+  po.Trim();
+  EXPECT_EQ(po.Text(), Shown(Rows::kPoFieldId));
+  EXPECT_FALSE(Shown(Rows::kBathFieldId).empty());
+  const auto choose = [&](const char16_t* unit) {
+    s.SetFocus(selector);
+    for (int i = 0; i < 6; ++i) s.PressKey(win::VK_UP);
+    for (int i = 0; i < 6 && s.GetWindowText(selector) != unit; ++i) s.PressKey(win::VK_DOWN);
+    ASSERT_EQ(unit, s.GetWindowText(selector));
+  };
+  const struct {
+    const char16_t* unit;
+    double perMmHg;
+  } units[] = {{u"mmHg", 1.0}, {u"kPa", 0.1333224}, {u"psia", 0.01933684210526316}};
+  choose(u"mmHg");
+  EXPECT_EQ(u"700.000", Shown(Rows::kPoFieldId));
+  Type(Rows::kPoFieldId, u"745.5");
+  for (const auto& u : units) {
+    SCOPED_TRACE(testing::Message() << CStr(u.unit).ToUtf8());
+    choose(u.unit);
+    EXPECT_NEAR(745.5 * u.perMmHg, std::stod(CStr(Shown(Rows::kPoFieldId)).ToUtf8()), 0.0005);
+  }
+  ASSERT_TRUE(rows->ValidateRows());
+  rows->Commit();
+  EXPECT_NEAR(745.5, wizard->Record().poPressure, 1e-9);
+  EXPECT_NEAR(745.5, Conditions(1)->GetPoAndT().GetPoPressure().GetValue(), 1e-9);
+  // Typed in kPa, kept in mmHg.
+  choose(u"kPa");
+  Type(Rows::kPoFieldId, u"99.000");
+  rows->Commit();
+  EXPECT_NEAR(99.0 / 0.1333224, Conditions(1)->GetPoAndT().GetPoPressure().GetValue(), 1e-6);
+  // The bath field follows the user's temperature unit: typed in degrees Celsius, kept in kelvin.
+  const std::shared_ptr<CUnitSelection> temperature = GetUnitSelection_AbsAnlTemp();
+  const int32_t kept = temperature->GetSelectedId();
+  temperature->Select(56);
+  NotifyUnitSelectionChanged();
+  Type(Rows::kBathFieldId, u"-196.150");
+  rows->Commit();
+  temperature->Select(kept);
+  NotifyUnitSelectionChanged();
+  EXPECT_NEAR(77.0, wizard->Record().bathTemperature, 1e-4);
+  EXPECT_NEAR(77.0, Conditions(1)->GetPoAndT().m_bathTemperature.GetValue(), 1e-4);
 }
 
 // Button 1460 runs the destinations dialog over both destinations: OK keeps the edit, Cancel restores.

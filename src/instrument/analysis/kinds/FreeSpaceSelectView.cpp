@@ -5,6 +5,7 @@
 
 #include "app/MainFrameBase.h"
 #include "foundation/messages/UserMessage.h"
+#include "foundation/numbers/TypedNumberDefs.h"
 #include "foundation/text/Format.h"
 #include "gas/adsorptive/AdsorptiveDataSubset.h"
 #include "gas/editors/AdsorptiveFileChooser.h"
@@ -227,10 +228,14 @@ bool CSelectView::Build(win::Hwnd parent) {
     row.clearButton = button(kClearBase + i);
   }
   if (has(kTemperature) && m_bathTemperature) {
-    m_temperatureField = Add(std::make_unique<CHVNumericEditField<double>>(kTemperature, m_bathTemperature, 8, 2,
-                                                                           kTemperatureLabel, kTemperatureUnit));
-    if (m_temperatureField)
+    // Kelvin inside, shown and typed in the user's analysis temperature unit, following its changes.
+    const STypedNumberDef<double>& bath = DBathTemp::Definition();
+    m_temperatureField = Add(MakeNumericEditFieldRanged(kTemperature, m_bathTemperature, 8, 2, kTemperatureLabel,
+                                                        kTemperatureUnit, bath.units));
+    if (m_temperatureField) {
+      m_temperatureField->SetLimits(bath.minimum, bath.maximum);
       m_temperatureField->ChangedEvents().Bind(this, kEventValueChanged, &CSelectView::OnFormChanged);
+    }
   }
   AttachFields();
   if (m_methodCombo) m_methodCombo->Refill(true);

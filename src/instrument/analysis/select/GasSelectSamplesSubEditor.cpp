@@ -1,5 +1,7 @@
 #include "instrument/analysis/select/GasSelectSamplesSubEditor.h"
 
+#include <algorithm>
+
 #include "conditions/analysis/AnalysisCondAdsorptiveData.h"
 #include "conditions/analysis/GasAdsAnalysisCond.h"
 #include "conditions/PoAndTDC.h"
@@ -9,6 +11,7 @@
 #include "sample/editors/NoviceFileSubEditor.h"
 #include "sample/tube/SampleTube.h"
 #include "ui/fields/NumericEditField.h"
+#include "ui/lists/ComboBoxField.h"
 
 namespace {
 
@@ -24,6 +27,52 @@ bool HostHas(const CHVEditorBase* host, int id) {
          platform::win::System().GetDlgItem(window, id) != platform::win::kNoWindow;
 }
 
+bool IsBlank(CStr text) {
+  text.Trim();
+  return text.IsEmpty();
+}
+
+// A run-wide value's field: empty, and content with being empty, until its value is known.
+class CRunWideField : public CHVNumericEditField<double> {
+ public:
+  CRunWideField(int controlId, Number& number, int labelId, int unitId, const bool& known)
+      : CHVNumericEditField<double>(controlId, number, labelId, unitId), m_known(known) {}
+
+  void UpdateControl() override {
+    if (m_known) {
+      CHVNumericEditField<double>::UpdateControl();
+      return;
+    }
+    SetText(CStr());
+    if (const CStr unit = GetNumber().GetUnitLabel(); !IsBlank(unit)) SetUnitText(unit);
+    SetErrorCode(kFieldValid);
+    SetErrorMessage(kFieldValid);
+    ShowError();
+    Invalidate(true);
+  }
+  int Validate() override {
+    return !m_known && IsBlank(GetText()) ? kFieldValid : CHVNumericEditField<double>::Validate();
+  }
+
+ private:
+  const bool& m_known;
+};
+
+// The gas-pressure units that the Po selector offers, as the user's pressure selection lists them.
+const std::vector<NBaseUnit::SConversion>& PressureConversions() {
+  return GetUT_GasPressure().GetUnits().front()->conversions;
+}
+
+// The one unit of the id (the first of the list for an unknown id), fixed whatever the user's selection.
+CUnitList FixedPressureUnit(int32_t unitId) {
+  const NBaseUnit::SSimpleUnit& pressure = *GetUT_GasPressure().GetUnits().front();
+  auto unit = std::make_shared<NBaseUnit::SSimpleUnit>();
+  unit->name = pressure.name;
+  unit->labelledInCompounds = pressure.labelledInCompounds;
+  unit->conversions = {pressure.GetConversionFor(unitId)};
+  return CUnitList(std::shared_ptr<const NBaseUnit::SSimpleUnit>(std::move(unit)));
+}
+
 }  // namespace
 
 CGasSelectSamplesSubEditor::CGasSelectSamplesSubEditor(CHVEditorBase* host,
@@ -33,23 +82,57 @@ CGasSelectSamplesSubEditor::CGasSelectSamplesSubEditor(CHVEditorBase* host,
       m_samples(std::move(samples)),
       m_po(po),
       m_bathTemperature(bathTemperature),
-      m_poNumber(po ? *po : 0.0),
+      m_poUnitId(GetUnitSelection_GasPressure()->GetSelectedId()),
+      m_poDefinition(DPoPress::Definition()),
+      m_poNumber(&m_poDefinition, po ? *po : 0.0),
       m_bathNumber(bathTemperature ? *bathTemperature : 0.0) {
   m_tubeEditors.resize(m_samples ? m_samples->GetPortCount() : 0, nullptr);
-  if (m_po && HostHas(host, kPoFieldId)) m_poField = Add(MakeNumericEditField(kPoFieldId, m_poNumber, 0, kPoUnitId));
+  if (m_po && HostHas(host, kPoFieldId)) {
+    if (HostHas(host, kPoUnitSelectorId)) m_poDefinition.units = FixedPressureUnit(m_poUnitId);
+    m_poField = Add(std::make_unique<CRunWideField>(kPoFieldId, m_poNumber, 0, kPoUnitId, m_valuesKnown));
+    if (HostHas(host, kPoUnitSelectorId)) AddPoUnitSelector();
+  }
   if (m_bathTemperature && HostHas(host, kBathFieldId))
-    m_bathField = Add(MakeNumericEditField(kBathFieldId, m_bathNumber, kBathLabelId, kBathUnitId));
+    m_bathField =
+        Add(std::make_unique<CRunWideField>(kBathFieldId, m_bathNumber, kBathLabelId, kBathUnitId, m_valuesKnown));
   // The base refreshed its rows before the fields were there.
   Refresh();
 }
 
 CGasSelectSamplesSubEditor::~CGasSelectSamplesSubEditor() = default;
 
+void CGasSelectSamplesSubEditor::AddPoUnitSelector() {
+  m_poUnitSelector = Add(std::make_unique<CHVComboBoxTypedField<int32_t>>(kPoUnitSelectorId, &m_poUnitId));
+  if (!m_poUnitSelector) return;
+  const int32_t shown = PressureConversions().front().unitId;
+  const bool offered = std::any_of(PressureConversions().begin(), PressureConversions().end(),
+                                   [this](const NBaseUnit::SConversion& c) { return c.unitId == m_poUnitId; });
+  if (!offered) m_poUnitId = shown;
+  m_poShownUnitId = m_poUnitId;
+  for (const NBaseUnit::SConversion& c : PressureConversions())
+    m_poUnitSelector->SetChoice(CStr::CStrFromId(c.labelId), c.unitId, c.unitId == m_poUnitId);
+  m_poUnitSelector->SelChangedEvents().Bind(this, kEventSelChanged, &CGasSelectSamplesSubEditor::OnPoUnitChosen);
+}
+
+bool CGasSelectSamplesSubEditor::OnPoUnitChosen(zEvent* /*event*/) {
+  if (!m_poField || !m_poUnitSelector) return true;
+  // A text the field refuses keeps the value it had; the field then shows that value in the new unit.
+  if (m_valuesKnown && m_poField->Validate() == kFieldValid && m_poField->CommitChange()) *m_po = m_poNumber.GetValue();
+  // The combo has already taken the choice into the unit id; the field still shows the unit it had.
+  m_poUnitSelector->CommitChange();
+  if (m_poUnitId == m_poShownUnitId) return true;
+  m_poShownUnitId = m_poUnitId;
+  m_poDefinition.units = FixedPressureUnit(m_poUnitId);
+  m_poField->OnUnitSelectionChanged();
+  return true;
+}
+
 void CGasSelectSamplesSubEditor::UpdateRowFromSample(uint32_t port) {
   CAnalysisSamplesSubEditor::UpdateRowFromSample(port);
   CGasAdsSample* sample = m_samples ? m_samples->GetGasSamplePtr(port) : nullptr;
   if (CGasAdsAnalysisCond* cond = ConditionsOf(sample)) {
     const CPoAndTDC& po = cond->GetPoAndT();
+    m_valuesKnown = true;
     if (m_poField) {
       *m_po = po.GetPoPressure().GetValue();
       m_poNumber.SetValue(*m_po);
@@ -77,10 +160,13 @@ void CGasSelectSamplesSubEditor::UpdateRowFromSample(uint32_t port) {
 void CGasSelectSamplesSubEditor::EnableRunWideFields() {
   const bool on = m_poEnabled && AllSamplesSameGas();
   if (m_poField) m_poField->Enable(on);
+  if (m_poUnitSelector) m_poUnitSelector->Enable(on);
   if (m_bathField) m_bathField->Enable(on);
 }
 
 void CGasSelectSamplesSubEditor::CommitRunWideFields() {
+  // A blank field before any sample has nothing to give.
+  if (!m_valuesKnown) return;
   if (m_poField && m_poField->CommitChange()) *m_po = m_poNumber.GetValue();
   if (m_bathField && m_bathField->CommitChange()) *m_bathTemperature = m_bathNumber.GetValue();
 }

@@ -1,6 +1,7 @@
 // CGasSelectSamplesSubEditor: the rows of the analysis samples (one per port) in the sample-selection step,
 // with the run-wide Po and bath temperature that it takes from the ports' samples and writes back into every
-// port's analysis conditions when the rows are committed.
+// port's analysis conditions when the rows are committed. The Po field shows its value in the unit of its own
+// selector; both fields stay blank until a sample has given their values.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/numbers/TypedNumber.h"
 #include "foundation/numbers/TypedNumberDefs.h"
 #include "sample/samples/AnalysisSamplesSubEditor.h"
 
@@ -15,6 +17,9 @@ class CGasAnalysisSamplesData;
 class CNoviceSampleTubeEditor;
 template <typename T>
 class CHVNumericEditField;
+template <typename T>
+class CHVComboBoxTypedField;
+struct zEvent;
 
 class CGasSelectSamplesSubEditor : public CAnalysisSamplesSubEditor {
  public:
@@ -49,19 +54,31 @@ class CGasSelectSamplesSubEditor : public CAnalysisSamplesSubEditor {
 
   CHVNumericEditField<double>* GetPoField() const { return m_poField; }
   CHVNumericEditField<double>* GetBathField() const { return m_bathField; }
+  // The gas-pressure unit (its unit id) in which the Po field shows its value.
+  int32_t GetPoUnitId() const { return m_poUnitId; }
 
  private:
   void CommitRunWideFields();
   void EnableRunWideFields();
+  void AddPoUnitSelector();
+  // The Po field's text is taken in the unit it was typed in, then shown in the chosen one.
+  bool OnPoUnitChosen(zEvent* event);
 
   std::shared_ptr<CGasAnalysisSamplesData> m_samples;
   CHVNumericEditField<double>* m_poField = nullptr;
+  CHVComboBoxTypedField<int32_t>* m_poUnitSelector = nullptr;
   CHVNumericEditField<double>* m_bathField = nullptr;
   double* m_po;
   double* m_bathTemperature;
-  // The fields' typed numbers, mirrors of the wizard's values.
-  DPoPress m_poNumber;
+  // The fields' typed numbers, mirrors of the wizard's values; the Po's definition is the Po's own, in the
+  // selector's unit.
+  int32_t m_poUnitId = 0;       // the selector's choice
+  int32_t m_poShownUnitId = 0;  // the unit of the Po field's text
+  STypedNumberDef<double> m_poDefinition;
+  TFormattedNumeric<double> m_poNumber;
   DBathTemp m_bathNumber;
+  // Set once a port's sample has given the run-wide values; until then the fields show nothing.
+  bool m_valuesKnown = false;
   std::vector<CNoviceSampleTubeEditor*> m_tubeEditors;  // by port; owned by the host
   bool m_poEnabled = true;
   bool m_notifying = false;

@@ -71,10 +71,12 @@ void CScrLogMonitor::AddToSampleLog(int port, int64_t time, const CStr& text) {
   if (const auto log = m_ports[static_cast<size_t>(port)].lock()) log->AddLogEntry(time, text);
 }
 
+int64_t CScrLogMonitor::ItemTime(uint32_t offsetMs) const {
+  return m_start != 0 && offsetMs != 0 ? m_start + offsetMs / 1000 : platform::clock::WallTime();
+}
+
 void CScrLogMonitor::LogSystemItem(uint32_t offsetMs, const CStr& text) {
-  if (!m_log) return;
-  const int64_t stamp = m_start != 0 && offsetMs != 0 ? m_start + offsetMs / 1000 : platform::clock::WallTime();
-  m_log->LogSystemEvent(CDateTime(stamp), text, true);
+  if (m_log) m_log->LogSystemEvent(CDateTime(ItemTime(offsetMs)), text, true);
 }
 
 void CScrLogMonitor::NotifyLogItem(const CStr& text) {

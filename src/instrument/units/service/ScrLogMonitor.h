@@ -53,6 +53,8 @@ class CScrLogMonitor {
   void RegisterPortLog(int port, std::weak_ptr<CScrPortLog> log);
   void ClearPortLogs();
 
+  // The time of an item stamped offsetMs after the monitor's start (now when either is unknown).
+  int64_t ItemTime(uint32_t offsetMs) const;
   void AddToSampleLog(int port, int64_t time, const CStr& text);
   void LogSystemItem(uint32_t offsetMs, const CStr& text);
   void NotifyLogItem(const CStr& text);
