@@ -8,7 +8,9 @@ takes the five samples, Process makes their report and it is printed to a PDF fi
 control chart's mean, s, cv and n of the masses as numpy gives them, the first and last analysis times and the
 five samples of the tabular page; pdftocairo's drawing has the red dashed limit lines, the red centre line and
 the blue curve. The "_Regress" file charts the BET area on the mass: slope 10, r 1, as scipy's linregress gives
-them of the samples' BET areas (numpy's fit of the imported points)."""
+them of the samples' BET areas (numpy's fit of the imported points). Then a sample's report is sent to a
+workbook (File > Reports from Sample Files, Excel): a new SPC file takes that destination, which names no folder,
+and its tabular report is written beside the first sample as "SPC.XLS", which xlrd reads with the five samples."""
 import re
 import subprocess
 import sys

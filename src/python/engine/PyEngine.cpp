@@ -371,7 +371,7 @@ bool CPyEngine::EnsureWorker(const CStr& name, CStr& reason) {
   const CStr cannot(u"The Python worker could not be started: ");
   if (m_worker && m_worker->Started() && !m_worker->Ended(false)) {
     if (!m_starting) return true;
-    // A start a cancelled job left is waited for on.
+    // A start that a cancelled job stopped waiting for goes on for this one.
     return AwaitReady(name, cannot, reason);
   }
   StopWorker();
