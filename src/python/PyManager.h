@@ -72,7 +72,7 @@ class CSimplePyScript : public CPyScriptBase {
   // Fills the input dictionary; false ends the run before the program.
   virtual bool PrepareInput(CPyValue& input) = 0;
   // Takes the output dictionary (it comes from the program, so it is checked as read); false when it
-  // holds no usable result.
+  // holds no usable result (the job then fails with "Error: <name>").
   virtual bool ReadOutput(const CPyValue& output) = 0;
 
   bool BuildRequest(SPyJobRequest& request) override;

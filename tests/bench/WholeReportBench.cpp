@@ -76,7 +76,7 @@ struct SReportWorld {
                   const std::vector<CStr>& overlayPaths) {
     const CFileSpec path(CStr::FromUtf8((folder / (name + ".SMP")).string()));
     CGasAdsSample sample(path, kHVIEditing);
-    sample.GetGasAdsSmpInfo()->SetLineText(0, CStr::FromUtf8("Sample " + name));
+    sample.GetGasAdsSmpInfo()->SetLineText(1, CStr::FromUtf8("Sample " + name));
     std::vector<double> adsorbed;
     for (const double q : isotherm.quantities) adsorbed.push_back(q * kStpPerMmol);
     // As a table of relative pressures and quantities is imported: the doses that give these quantities

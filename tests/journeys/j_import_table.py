@@ -9,6 +9,7 @@ adsorptive N2 (the shipped adsorptive chosen in the sample's window when the imp
 BJH and DFT sheets hold their pore tables; the DFT total pore volume is within 2 % of scipy's nnls of the
 shipped kernel's source table against the measured points."""
 import csv
+import re
 
 import numpy
 
@@ -141,6 +142,18 @@ def labelled(rows, label):
     raise journey.JourneyError('no %r row' % label)
 
 
+def check_identification(sheets, target):
+    """The table gives no information line: line 1 of the imported sample is the identification a new sample
+    gets (the default sample's "~~~-~~~" with its counter), and every sheet's header shows it, never its "$"."""
+    line1 = sample_file.read_sample(str(target))['info']['lines'][0]
+    assert re.fullmatch(r'[0-9]{3}-[0-9]{3}', line1), '%s: information line 1 %r' % (target.name, line1)
+    for name, rows in sheets.items():
+        cells = [str(v) for row in rows[:12] for v in row]
+        assert any(line1 in cell for cell in cells), '%s: sheet %r has no %s in its header: %r' % (
+            target.name, name, line1, cells)
+        assert not any(re.search(r'Sample:\s*\$', cell) or cell.strip() == '$' for cell in cells), (name, cells)
+
+
 def numeric_rows(rows):
     return [row for row in rows if len([v for v in row if isinstance(v, float)]) >= 2]
 
@@ -201,6 +214,7 @@ def run(j):
 
     for target, s in samples:
         sheets = bet_and_dft_workbook(j, target)
+        check_identification(sheets, target)
         area = labelled(sheet(sheets, 'BET Report'), 'BET Surface Area:').split()[0]
         assert abs(float(area) - expected_area) <= 1e-6 * expected_area, (
             '%s: BET area %s, numpy %.7f over 0.05-0.30' % (target.name, area, expected_area))

@@ -8,7 +8,9 @@ takes the five samples, Process makes their report and it is printed to a PDF fi
 control chart's mean, s, cv and n of the masses as numpy gives them, the first and last analysis times and the
 five samples of the tabular page; pdftocairo's drawing has the red dashed limit lines, the red centre line and
 the blue curve. The "_Regress" file charts the BET area on the mass: slope 10, r 1, as scipy's linregress gives
-them of the samples' BET areas (numpy's fit of the imported points)."""
+them of the samples' BET areas (numpy's fit of the imported points). Then a sample's report is sent to a
+workbook (File > Reports from Sample Files, Excel): a new SPC file takes that destination, which names no folder,
+and its tabular report is written beside the first sample as "SPC.XLS", which xlrd reads with the five samples."""
 import re
 import subprocess
 import sys
@@ -17,6 +19,7 @@ import numpy
 from scipy import stats
 
 import journey
+import report_choice
 import sample_file
 from subset_file import cstr, write_container
 
@@ -34,6 +37,7 @@ N2_AREA_PER_QM = 0.162e-18 * 6.02214076e23 / 22414.0  # m2 per cm3 STP of a mono
 SAMPLES_BUTTON, PROCESS_BUTTON = 1238, 1343
 PRINT = 105
 TO_FILE, FILE_NAME = 1155, 1156
+TO_FILE_BUTTON = 1362  # the report destination's File choice
 
 
 def old_spc_data():
@@ -129,13 +133,8 @@ def print_to_pdf(j, pdf):
     j.wait_file(pdf)
 
 
-def report_text(j, selector, spc, names, pdf):
-    """The SPC file chosen in the command's selector opens in its options window; Samples... takes the samples,
-    Process shows the report, which is printed to the PDF; answers the PDF's text."""
-    j.choose_file(spc, selector)
-    j.wait_gone(selector)
-    options = j.wait_window(has='Samples...')
-    j.shot(spc.stem)
+def process(j, options, spc, names):
+    """Samples... of the SPC options window takes the samples, then Process."""
     j.click(options, id=SAMPLES_BUTTON)
     choose = j.wait_window('Sample Files for SPC Options', has='Add >>')
     rows = choose.control(id=1435)
@@ -148,6 +147,16 @@ def report_text(j, selector, spc, names, pdf):
     j.wait_gone(choose)
     j.wait_for(lambda: j.refresh(options).control(id=PROCESS_BUTTON)['enabled'], 'Process enabled')
     j.click(options, id=PROCESS_BUTTON)
+
+
+def report_text(j, selector, spc, names, pdf):
+    """The SPC file chosen in the command's selector opens in its options window; Samples... takes the samples,
+    Process shows the report, which is printed to the PDF; answers the PDF's text."""
+    j.choose_file(spc, selector)
+    j.wait_gone(selector)
+    options = j.wait_window(has='Samples...')
+    j.shot(spc.stem)
+    process(j, options, spc, names)
     print_to_pdf(j, pdf)
     j.shot(pdf.stem)
     return subprocess.run(['pdftotext', '-layout', str(pdf), '-'], capture_output=True, text=True, check=True).stdout
@@ -222,6 +231,49 @@ def run(j):
             name, rows.get(name), mass, area)
     print('mean %g, s %g; %d red pieces, %d dashed; slope %.6f, r %.9f' % (mean, s, len(red), len(dashed),
                                                                            fit.slope, fit.rvalue))
+    after_a_report_to_a_file(j, samples, names)
+
+
+def after_a_report_to_a_file(j, samples, names):
+    """A report sent to a workbook (File > Reports from Sample Files, Excel): the destination a new SPC file
+    then takes is that kind and type without a folder, and its report is written beside the first sample."""
+    j.menu('File', 'Reports from Sample Files...')
+    j.choose_file(samples[0], j.wait_window('Print Sample Files'))
+    dialog = j.wait_window('Report Destination')
+    j.click(dialog, id=TO_FILE_BUTTON)
+    report_choice.choose_type(j, dialog, 'Excel')
+    j.click(dialog, 'OK')
+    options = j.wait_window('Report Options')
+    j.click(options, 'OK')
+    j.wait_gone(options)
+    j.wait_file(j.wait_for(lambda: next(iter(samples[0].parent.glob(samples[0].stem + '*.XLS')), None),
+                           'the sample\'s workbook'))
+    spc = j.settings / 'spc' / 'AfterFile.SPC'
+    j.menu('File', 'SPC Reports...')
+    chooser = j.choose_file(spc, j.wait_window(has='File name:'))
+    question = j.wait_for(lambda: next((w for w in j.windows() if any('does not exist' in (c.get('text') or '')
+                                                                       for c in w.controls)), None),
+                          'the question to create the file')
+    j.click(question, 'OK')
+    j.wait_gone(chooser)
+    options = j.wait_window(has='Samples...')
+    # The tabular report ticked (a new file selects none).
+    reports = next(c for c in j.refresh(options).controls
+                   if any(item['text'].startswith('SPC Tabular') for item in c.get('items') or []))
+    row = next(item for item in reports['items'] if item['text'].startswith('SPC Tabular'))
+    j.click_at(row['rect'][0] + 6, (row['rect'][1] + row['rect'][3]) // 2)
+    j.wait_idle('the tabular report ticked')
+    j.shot('new-spc-file')
+    book = samples[0].parent / 'SPC.XLS'
+    process(j, options, spc, names)
+    j.wait_file(j.wait_for(lambda: book.exists() and book, 'the SPC report\'s workbook %s' % book))
+    import xlrd
+    wb = xlrd.open_workbook(str(book))
+    cells = [str(sheet.cell_value(r, c)) for sheet in wb.sheets() for r in range(sheet.nrows) for c in range(sheet.ncols)]
+    j.shot('spc-workbook')
+    for name in names:
+        assert any(name in cell for cell in cells), '%s not in the SPC workbook: %s' % (name, cells[:80])
+    print('SPC report of a new file after a report to a workbook: %s, %d sheets' % (book.name, wb.nsheets))
 
 
 journey.main(run)

@@ -4,12 +4,16 @@ resource module; desktop-file-validate passes the desktop entry, whose Exec name
 install brought the prefix's MIME database up to date, and with the prefix as the data folders xdg-mime names
 the program's types of its files (by extension in either case, the upper-case "*.SPC" that a certificate type
 shares, by the container's signature where there is no extension); the launcher makes a first settings folder
-and the program starts from the installed folder on the offscreen platform. Arguments: the source and build
-folders."""
+and the program starts from the installed folder on the offscreen platform; started again with --demo, the
+launcher sets up the demonstration analyzer and the program offers its menu "Unit 1". Arguments: the source and
+build folders."""
+import configparser
+import json
 import os
 import subprocess
 import sys
 import tempfile
+import time
 from pathlib import Path
 
 SOURCE = Path(sys.argv[1])
@@ -20,6 +24,49 @@ import sample_file  # noqa: E402
 
 def run(args, **kwargs):
     return subprocess.run([str(a) for a in args], capture_output=True, text=True, **kwargs)
+
+
+def menu_texts(dump):
+    """The texts of the menu bar items of every window in a window dump (none while it is unreadable)."""
+    try:
+        windows = json.loads(dump.read_text()).get('windows', [])
+    except (OSError, ValueError, AttributeError):
+        return []
+    return [item.get('text', '').replace('&', '') for window in windows for item in window.get('menu') or []]
+
+
+def demo_start(prefix, work, start_env):
+    """The installed launcher started with --demo (after a first start without it): the settings file gets the
+    demonstration analyzer and the main frame offers its menu "Unit 1"; no file named "--demo" is opened."""
+    failures = []
+    dump = work / 'windows.json'
+    env = dict(start_env, ALDRANE_WINDOW_DUMP=str(dump))
+    del env['ALDRANE_EXIT_AFTER_FIRST_PAINT']
+    program = subprocess.Popen([str(prefix / 'bin/aldrane'), '--demo'], env=env, cwd=work, stdout=subprocess.PIPE,
+                               stderr=subprocess.STDOUT, text=True)
+    texts = []
+    try:
+        deadline = time.monotonic() + 120
+        while time.monotonic() < deadline and program.poll() is None:
+            texts = menu_texts(dump)
+            if 'Unit 1' in texts:
+                break
+            time.sleep(0.2)
+    finally:
+        program.terminate()
+        try:
+            output = program.communicate(timeout=30)[0]
+        except subprocess.TimeoutExpired:
+            program.kill()
+            output = program.communicate()[0]
+    if 'Unit 1' not in texts:
+        failures.append('the installed launcher with --demo: no menu "Unit 1" (menu bar %r): %s' % (texts, output))
+    ini = configparser.ConfigParser(interpolation=None, strict=False)
+    ini.optionxform = str
+    ini.read(work / 'home/Documents/Harvelle/aldrane.ini', encoding='utf-8')
+    if not ini.has_section('Unit 1') or ini.get('Unit 1', 'Serial', fallback='') != 'DEM1':
+        failures.append('the launcher with --demo set up no demonstration unit: %r' % ini.sections())
+    return failures
 
 
 def main():
@@ -78,6 +125,7 @@ def main():
                                                                          started.stderr))
         if not (home / 'Documents/Harvelle/aldrane.ini').exists():
             failures.append('the launcher made no settings folder')
+        failures += demo_start(prefix, work, start_env)
     for failure in failures:
         print('FAIL ' + failure)
     return 1 if failures else 0

@@ -6,6 +6,7 @@
 #include <map>
 #include <system_error>
 
+#include "app/FileTypeTable.h"
 #include "app/frame/ShellDialogs.h"
 #include "app/logreports/AuditTrailReport.h"
 #include "app/logreports/FileListReport.h"
@@ -22,6 +23,7 @@
 #include "reports/framework/rpo/GasAdsReportOpt.h"
 #include "reports/framework/run/ReportModelFrame.h"
 #include "sample/document/GasAdsSample.h"
+#include "sample/idcontrol/SampleIdControl.h"
 #include "sample/imports/ForeignImport.h"
 #include "sample/SampleReportOpener.h"
 #include "security/log/ReportLogDlg.h"
@@ -120,6 +122,19 @@ void SetImportTypes() {
       types.push_back({kind.GetDescription(), kind.pattern});
 }
 
+// An imported sample is a new sample: the "$" of its information lines becomes the next identification of
+// the default sample's counter, as File > New Sample gives one.
+void GiveNewSampleId(CGasAdsSample& sample) {
+  auto* table = dynamic_cast<CFileTypeTable*>(GetFileSubsystem());
+  auto* counter = dynamic_cast<CSampleDocument*>(table ? table->GetDefaultObjectForType(0) : nullptr);
+  if (counter && counter != &sample && counter->GetIdControl() && sample.GetIdControl()) {
+    counter->NextSampleId(true, CStr());
+    sample.GetIdControl()->SetCounter(counter->GetIdControl()->GetCounter());
+    sample.GetIdControl()->SetIdTemplate(*counter->GetIdControl());
+  }
+  sample.SetSampleId(CStr());
+}
+
 }  // namespace
 
 CStr CMainFrame::FormatImportLine(const CFileSpec& source, const CFileSpec& target, const CStr& extra) {
@@ -172,6 +187,7 @@ uint16_t CMainFrame::ConvertForeignFile(const CFileSpec& source, uint16_t index,
   }
   bool written = true;
   if (count > 0) {
+    GiveNewSampleId(*sample);
     if (sample->GetDescription().IsEmpty()) {
       CStr description = CStr::CStrFromId(kTextImportDescription);
       description.ReplaceFrom(CStr(u"$"), target.GetName(), 0);

@@ -28,6 +28,9 @@ std::string EndFrame(const platform::os::SForkedJobEnd& end) {
 }  // namespace
 
 int RunWorker(int argc, char** argv) {
+  // No process of the same user (a job's process among them) may trace the worker, read its memory or take
+  // its channel to the program; the jobs forked from it inherit this.
+  platform::os::MakeUndumpable();
   std::string home;
   for (int i = 1; i + 1 < argc; ++i) {
     if (std::string(argv[i]) == "--home") home = argv[i + 1];

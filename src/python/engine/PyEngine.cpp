@@ -15,6 +15,7 @@ namespace {
 
 constexpr int kDefaultTimeLimitSeconds = 300;
 constexpr int kLoggedLines = 100;
+constexpr int kWorkerEndGraceMs = 2000;
 constexpr char kSystemHome[] = "/usr/";
 
 std::mutex g_homeMutex;
@@ -201,10 +202,9 @@ void CPyEngine::Work() {
     bool succeeded = false;
     // Nothing a job does ends the loop: later submitters would wait for ever.
     try {
-      text = RunOne(*job);
-      succeeded = text.IsEmpty() && job->GetErrorText().IsEmpty();
-      if (text.IsEmpty()) text = job->GetErrorText();
+      succeeded = RunOne(*job, text);
     } catch (...) {
+      succeeded = false;
       text = CStr(u"Error: ").Concat(job->GetName());
       try {
         job->TakeFailure(text);
@@ -231,12 +231,13 @@ void CPyEngine::Work() {
   }
 }
 
-CStr CPyEngine::RunOne(CPyScriptBase& job) {
+bool CPyEngine::RunOne(CPyScriptBase& job, CStr& text) {
   SPyJobRequest request;
   if (!job.BuildRequest(request)) {
     // The job could not supply its data: it fails, with a text when it gave none.
     if (job.GetErrorText().IsEmpty()) job.TakeFailure(CStr(u"Error: ").Concat(job.GetName()));
-    return job.GetErrorText();
+    text = job.GetErrorText();
+    return false;
   }
   CPyValue frame = CPyValue::Dict();
   frame.Set(NPyWorker::kRequestKind, CPyValue::Str(request.kind));
@@ -245,9 +246,10 @@ CStr CPyEngine::RunOne(CPyScriptBase& job) {
   frame.Set(NPyWorker::kRequestProgram, CPyValue::Str(request.program));
   frame.Set(NPyWorker::kRequestInput, std::move(request.input));
   const std::string bytes = frame.Encode();
-  auto fail = [&](const CStr& text) {
-    job.TakeFailure(text);
-    return text;
+  auto fail = [&](const CStr& why) {
+    job.TakeFailure(why);
+    text = why;
+    return false;
   };
   if (bytes.size() > NPyWorker::kRequestLimit)
     return fail(FormatStr(CStr(u"%1%: its data are too large for the Python worker."), job.GetName()));
@@ -256,7 +258,7 @@ CStr CPyEngine::RunOne(CPyScriptBase& job) {
   std::string endBytes;
   // A worker that ended while idle is found when it does not take the job: a new one gets it.
   for (int attempt = 0;; ++attempt) {
-    if (!EnsureWorker(reason)) return fail(reason);
+    if (!EnsureWorker(job.GetName(), reason)) return fail(reason);
     bool accepted = platform::os::WriteFrame(m_worker->Socket(), bytes);
     if (!accepted) reason = FormatStr(CStr(u"The Python worker ended before %1% ran."), job.GetName());
     if (accepted && AwaitEnd(job, endBytes, accepted, reason)) break;
@@ -270,8 +272,11 @@ CStr CPyEngine::RunOne(CPyScriptBase& job) {
   // A worker out of step is not trusted with the next job.
   if (outOfStep) StopWorker();
   if (!failure.IsEmpty()) return fail(failure);
-  job.TakeAnswer(answer);
-  return job.GetErrorText();
+  // A job may refuse its answer without a text (a user report's output on standard error is its result):
+  // it fails all the same.
+  const bool taken = job.TakeAnswer(answer);
+  text = job.GetErrorText();
+  return taken && text.IsEmpty();
 }
 
 CStr CPyEngine::ReadEndFrame(const std::string& frame, const CStr& name, SPyJobAnswer& answer, bool& outOfStep) {
@@ -362,10 +367,14 @@ bool CPyEngine::AwaitEnd(CPyScriptBase& job, std::string& frame, bool& accepted,
   }
 }
 
-bool CPyEngine::EnsureWorker(CStr& reason) {
-  if (m_worker && m_worker->Started() && !m_worker->Ended(false)) return true;
-  StopWorker();
+bool CPyEngine::EnsureWorker(const CStr& name, CStr& reason) {
   const CStr cannot(u"The Python worker could not be started: ");
+  if (m_worker && m_worker->Started() && !m_worker->Ended(false)) {
+    if (!m_starting) return true;
+    // A start that a cancelled job stopped waiting for goes on for this one.
+    return AwaitReady(name, cannot, reason);
+  }
+  StopWorker();
   std::error_code ec;
   if (!std::filesystem::exists(m_options.workerPath, ec)) {
     reason = cannot.Concat(FormatStr(CStr(u"%1% is missing."), Utf8(m_options.workerPath)));
@@ -398,16 +407,37 @@ bool CPyEngine::EnsureWorker(CStr& reason) {
     m_workerPid = m_worker->Pid();
     ++m_workerStarts;
   }
-  platform::os::CFrameReader reader(4096);
+  m_starting = std::make_unique<platform::os::CFrameReader>(4096);
+  m_startDeadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_options.startLimitMs);
+  return AwaitReady(name, cannot, reason);
+}
+
+bool CPyEngine::AwaitReady(const CStr& name, const CStr& cannot, CStr& reason) {
+  platform::os::CFrameReader& reader = *m_starting;
+  const auto deadline = m_startDeadline;
   std::string frame;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_options.startLimitMs);
   while (!reader.Next(frame)) {
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+    bool cancel = false;
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      cancel = m_cancelCurrent;
+    }
+    if (cancel) {
+      // The job's Cancel (or the engine's end) is seen while the worker starts: the job ends, the start
+      // goes on for the next one.
+      reason = FormatStr(CStr(u"%1% was cancelled."), name);
+      return false;
+    }
     std::string bytes;
-    if (left <= 0 ||
-        platform::os::WaitReadable(m_worker->Socket(), static_cast<int>(left)) != platform::os::EWaitResult::Readable ||
-        !platform::os::ReadAvailable(m_worker->Socket(), bytes) || !reader.Add(bytes)) {
+    const platform::os::EWaitResult ready =
+        left <= 0 ? platform::os::EWaitResult::TimedOut
+                  : platform::os::WaitReadable(
+                        m_worker->Socket(), static_cast<int>(std::min<long long>(left, std::max(m_options.pollMs, 1))));
+    if (ready == platform::os::EWaitResult::TimedOut && left > 0) continue;
+    if (ready != platform::os::EWaitResult::Readable || !platform::os::ReadAvailable(m_worker->Socket(), bytes) ||
+        !reader.Add(bytes)) {
       LogWorkerOutput(true);
       m_worker->Kill();
       m_worker->Ended(true);
@@ -428,14 +458,17 @@ bool CPyEngine::EnsureWorker(CStr& reason) {
     StopWorker();
     return false;
   }
+  m_starting.reset();
   LogWorkerOutput(false);
   return true;
 }
 
 void CPyEngine::StopWorker() {
+  m_starting.reset();
   if (m_worker) {
     LogWorkerOutput(true);
-    m_worker->Stop();
+    // The worker ends a running job and what it started when its channel closes; killed only after that.
+    m_worker->Stop(kWorkerEndGraceMs);
     m_worker.reset();
   }
   {

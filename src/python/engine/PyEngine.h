@@ -68,10 +68,12 @@ class CPyEngine : public CPyManager {
     std::optional<CStr> error;
   };
   void Work();
-  // The job's run to its end; the text of its end.
-  CStr RunOne(CPyScriptBase& job);
-  // The worker running and ready; false with the reason.
-  bool EnsureWorker(CStr& reason);
+  // The job's run to its end: true when it succeeded; the text of its end (a failure may have none).
+  bool RunOne(CPyScriptBase& job, CStr& text);
+  // The worker running and ready; false with the reason (also when the named job is cancelled meanwhile).
+  bool EnsureWorker(const CStr& name, CStr& reason);
+  // Waits for the started worker's first frame (until the start's deadline or the job's Cancel).
+  bool AwaitReady(const CStr& name, const CStr& cannot, CStr& reason);
   void StopWorker();
   // Waits for the worker's end frame of the job, looking at Cancel and the deadline meanwhile; false with
   // the reason when the job ended without one (accepted false: the worker never took the job).
@@ -92,6 +94,9 @@ class CPyEngine : public CPyManager {
   int m_workerStarts = 0;
   // The worker's side, used on the thread only.
   std::unique_ptr<platform::os::CServiceProcess> m_worker;
+  // While the worker starts: its first frame as far as read, and when the start fails.
+  std::unique_ptr<platform::os::CFrameReader> m_starting;
+  std::chrono::steady_clock::time_point m_startDeadline;
   std::string m_configFolder;
   std::string m_workerOutput;
   int m_loggedLines = 0;

@@ -65,5 +65,8 @@ bool CSimplePyScript::TakeAnswer(const SPyJobAnswer& answer) {
   }
   // A warning of a numeric library fails nothing; it is kept in the log.
   if (!m_standardError.IsEmpty()) LogMessage(GetName().Concat(CStr(u": ")).Concat(m_standardError), kSeverityInfo);
-  return ReadOutput(answer.output);
+  // Outputs the job cannot use fail it with a text: its caller would otherwise take the empty result as one.
+  if (ReadOutput(answer.output)) return true;
+  m_error = CStr(u"Error: ").Concat(GetName());
+  return false;
 }

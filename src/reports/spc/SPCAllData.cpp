@@ -63,8 +63,8 @@ bool CSPCAllData::Collect() {
 void CSPCAllData::Insert(std::shared_ptr<CSPCData> record) {
   if (!record) return;
   const CStr name = NameOf(*record);
-  const auto at = std::upper_bound(m_byName.begin(), m_byName.end(), name,
-                                   [](const CStr& key, const auto& entry) { return key.Compare(NameOf(*entry)) < 0; });
+  const auto at = std::lower_bound(m_byName.begin(), m_byName.end(), name,
+                                   [](const auto& entry, const CStr& key) { return NameOf(*entry).Compare(key) < 0; });
   m_byName.insert(at, std::move(record));
 }
 

@@ -40,7 +40,7 @@ class CSPCAllData : public CDataContainer {
   // Collects afresh from the owner's sample files, skipping files that do not exist; false without
   // an owner or while it is not loaded.
   bool Collect();
-  // Inserts the record after every record of the same or an earlier name.
+  // Inserts the record after every record of an earlier name, before those of the same name.
   void Insert(std::shared_ptr<CSPCData> record);
   // Rebuilds the by-date order from the by-name order; equal times keep their by-name order. The two
   // times are those of the first and last record (a single record's own time), 0 without records.

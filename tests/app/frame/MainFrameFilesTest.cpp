@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -306,6 +307,9 @@ TEST_F(MainFrameFiles, ImportOfAnIsothermTextTable) {
   ASSERT_TRUE(sample.IsLoaded());
   EXPECT_EQ(sample.GetStatus(), 4);
   EXPECT_EQ(sample.GetGasAdsSmpInfo()->GetDataType(), kDataManual);
+  // The table gives no information line: line 1 is the identification a new sample gets, not its "$".
+  const std::string line1 = sample.GetGasAdsSmpInfo()->GetTextField(1).ToUtf8();
+  EXPECT_TRUE(std::regex_match(line1, std::regex("[0-9]{3}-[0-9]{3}"))) << line1;
   std::vector<double> pressures, relative, adsorbed;
   ASSERT_EQ(sample.GetCollectedData()->CopyColumnsToArrays(pressures, relative, adsorbed, false), 2u);
   EXPECT_NEAR(relative[1], 0.2, 1e-9);

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -46,7 +47,7 @@ class CTestJob : public CSimplePyScript {
   }
   bool ReadOutput(const CPyValue& values) override {
     output = values;
-    return true;
+    return !m_refuse;
   }
   void OnSuccess() override {
     if (m_log) m_log->Add(m_name + " success");
@@ -57,6 +58,7 @@ class CTestJob : public CSimplePyScript {
 
   CPyValue output;
   bool m_prepare = true;
+  bool m_refuse = false;
 
  private:
   std::string m_name;
@@ -169,6 +171,13 @@ except OSError as error:
     out['mem'] = error.errno
 libc = ctypes.CDLL(None, use_errno=True)
 out['ptrace'] = libc.ptrace(0x4206, pid, 0, 0)
+# Nor the worker, which holds the channel to the program.
+try:
+    open('/proc/%d/mem' % os.getppid(), 'rb').read(1)
+    out['workermem'] = 'read'
+except OSError as error:
+    out['workermem'] = error.errno
+out['workerptrace'] = libc.ptrace(0x4206, os.getppid(), 0, 0)
 out['mpl'] = os.environ['MPLCONFIGDIR']
 out['mode'] = os.stat(os.environ['MPLCONFIGDIR']).st_mode & 0o777
 )";
@@ -185,6 +194,8 @@ out['mode'] = os.stat(os.environ['MPLCONFIGDIR']).st_mode & 0o777
   EXPECT_EQ(fds, (std::vector<int64_t>{0, 1, 2, 3, 4}));
   EXPECT_EQ(job->output.Find("mem")->AsInt(), EACCES);
   EXPECT_EQ(job->output.Find("ptrace")->AsInt(), -1);
+  EXPECT_EQ(job->output.Find("workermem")->AsInt(), EACCES);
+  EXPECT_EQ(job->output.Find("workerptrace")->AsInt(), -1);
   EXPECT_EQ(job->output.Find("mode")->AsInt(), 0700);
   const std::string folder = job->output.Find("mpl")->Text();
   EXPECT_TRUE(std::filesystem::is_directory(folder));
@@ -228,6 +239,77 @@ TEST_F(PyEngineTest, AnEndlessLoopEndsByCancelAndByTheTimeLimit) {
   EXPECT_EQ(engine.Wait(flooding).ToUtf8(), "Test job was cancelled.");
   ExpectGoodRun(engine, "flooding");
   // The job's process went, the worker stayed.
+  EXPECT_EQ(engine.WorkerStarts(), 1);
+}
+
+// Whether the process runs (a zombie does not).
+bool Runs(int pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return false;
+  const std::size_t close = line.rfind(')');
+  return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
+}
+
+TEST_F(PyEngineTest, WhatAJobStartsEndsWithTheJob) {
+  // The job starts a process in a session of its own (out of its group's reach), notes its pid, then
+  // ends, runs until cancelled, runs until the time limit, or runs until the engine ends.
+  enum class EEnd { Own, Cancel, TimeLimit, Engine };
+  testsupport::TempFolder folder{"pyorphan-", "/tmp"};
+  const std::string note = (folder.Path() / "pid").string();
+  for (const EEnd how : {EEnd::Own, EEnd::Cancel, EEnd::TimeLimit, EEnd::Engine}) {
+    std::filesystem::remove(note);
+    m_seconds = 0;
+    auto engine = std::make_unique<CPyEngine>(Options());
+    auto job =
+        Job("import subprocess, os\n"
+            "p = subprocess.Popen(['/bin/sleep', '1000'], start_new_session=True)\n"
+            "with open('" +
+            note +
+            ".part', 'w') as f: f.write(str(p.pid))\n"
+            "os.rename('" +
+            note + ".part', '" + note + "')\n" + (how == EEnd::Own ? "" : "while True: pass\n"));
+    engine->Submit(job);
+    while (!std::filesystem::exists(note)) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::ifstream in(note);
+    int pid = 0;
+    in >> pid;
+    ASSERT_GT(pid, 0);
+    EXPECT_TRUE(Runs(pid));
+    if (how == EEnd::Cancel) engine->Cancel(job);
+    if (how == EEnd::TimeLimit) m_seconds = 6;
+    if (how == EEnd::Engine) {
+      engine.reset();
+    } else {
+      engine->Wait(job);
+    }
+    EXPECT_FALSE(Runs(pid)) << static_cast<int>(how);
+    if (Runs(pid)) ::kill(pid, SIGKILL);
+  }
+}
+
+TEST_F(PyEngineTest, ACancelIsSeenWhileTheWorkerStarts) {
+  // A worker that never says it is ready.
+  testsupport::TempFolder folder{"pyslow-", "/tmp"};
+  const std::filesystem::path slow = folder.Path() / "slow-worker";
+  {
+    std::ofstream script(slow);
+    script << "#!/bin/sh\nexec /bin/sleep 1000\n";
+  }
+  std::filesystem::permissions(slow, std::filesystem::perms::owner_all);
+  SPyEngineOptions options = Options();
+  options.workerPath = slow.string();
+  CPyEngine engine(options);
+  // The start goes on for the next job, which waits for it and can be cancelled the same way.
+  for (int n = 0; n < 2; ++n) {
+    auto job = Job(kGood);
+    engine.Submit(job);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const auto cancelled = std::chrono::steady_clock::now();
+    engine.Cancel(job);
+    EXPECT_EQ(engine.Wait(job).ToUtf8(), "Test job was cancelled.");
+    EXPECT_LT(std::chrono::steady_clock::now() - cancelled, std::chrono::seconds(10));
+  }
   EXPECT_EQ(engine.WorkerStarts(), 1);
 }
 
@@ -334,12 +416,17 @@ class CReportJob : public CPyScriptBase {
   }
   bool TakeAnswer(const SPyJobAnswer& answer) override {
     taken = answer;
-    return true;
+    return takes;
   }
   void TakeFailure(const CStr& text) override { m_error = text; }
   CStr GetErrorText() const override { return m_error; }
+  void OnSuccess() override { ++successes; }
+  void OnFailure() override { ++failures; }
 
   SPyJobAnswer taken;
+  bool takes = true;
+  int successes = 0;
+  int failures = 0;
 
  private:
   CStr m_error;
@@ -355,6 +442,24 @@ TEST_F(PyEngineTest, AReportJobGetsItsFourOutputListsBack) {
   const CPyValue graph = CPyValue::Dict({{CPyValue::Str("title"), CPyValue::Str("Physisorption")}});
   EXPECT_EQ(job->taken.output,
             CPyValue::Tuple({CPyValue::List({graph}), CPyValue::List(), CPyValue::List(), CPyValue::List()}));
+}
+
+TEST_F(PyEngineTest, AnAnswerTheJobRefusesFailsItAlsoWithoutAText) {
+  CPyEngine engine(Options());
+  for (const bool takes : {true, false}) {
+    auto job = std::make_shared<CReportJob>();
+    job->takes = takes;
+    engine.Submit(job);
+    EXPECT_EQ(engine.Wait(job).ToUtf8(), "");
+    EXPECT_EQ(job->successes, takes ? 1 : 0) << takes;
+    EXPECT_EQ(job->failures, takes ? 0 : 1) << takes;
+  }
+  // A simple job whose outputs are of no use fails with its name.
+  SLog log;
+  auto refusing = Job("pass\n", "R", &log);
+  refusing->m_refuse = true;
+  EXPECT_EQ(Run(engine, refusing), "Error: R");
+  EXPECT_EQ(log.lines, (std::vector<std::string>{"R in", "R failure"}));
 }
 
 TEST(PyEngineHome, TheFirstHomeStaysAndTheModulesAreLookedForInIt) {

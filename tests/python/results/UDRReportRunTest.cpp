@@ -8,6 +8,7 @@
 #include "common/PyWorkerPath.h"
 #include "python/engine/PyEngine.h"
 #include "python/modules/HvlModuleSource.h"
+#include "python/parts/UDRScriptBase.h"
 #include "python/results/PyJson.h"
 #include "python/results/UDRAnswer.h"
 
@@ -110,4 +111,46 @@ TEST_F(UDRReportRun, TheServiceTestModuleAnswersItsOwnData) {
   EXPECT_NE(error.find("A python call has been made which is not supported by a 'Physisorption' sample."),
             std::string::npos)
       << error;
+}
+
+// The job of a user report as the report types make it: a script that only writes to standard error has its
+// messages as its result and fails (its hook OnFailure, never OnSuccess) with no error text.
+class CCountedUserReport : public CUDRScriptBase {
+ public:
+  CCountedUserReport(std::shared_ptr<CUDRSubReport> results, const std::string& script)
+      : CUDRScriptBase(std::move(results), CStr(u"Report 1: "), CStr::FromUtf8(script)) {}
+  CStr GetDataType() const override { return CStr(u"Physisorption"); }
+  bool FillParameters(CPyValue& parameters) override {
+    parameters.Set("Isotherm", *pytest::Py(kParameters).Find("Isotherm"));
+    return true;
+  }
+  void OnSuccess() override { ++successes; }
+  void OnFailure() override { ++failures; }
+
+  int successes = 0;
+  int failures = 0;
+};
+
+TEST_F(UDRReportRun, AScriptWritingOnlyToStandardErrorFailsWithItsMessagesAsTheResult) {
+  struct SCase {
+    const char* script;
+    bool succeeds;
+  };
+  for (const SCase& c : {SCase{"import sys\nsys.stderr.write('only a warning\\n')\n", false},
+                         SCase{"import hvl\nhvl.graph('G').add('', [1, 2], [3, 4])\n", true}}) {
+    auto results = std::make_shared<CUDRSubReport>();
+    auto job = std::make_shared<CCountedUserReport>(results, c.script);
+    engine.Submit(job);
+    EXPECT_EQ(engine.Wait(job).ToUtf8(), "") << c.script;
+    EXPECT_EQ(job->successes, c.succeeds ? 1 : 0) << c.script;
+    EXPECT_EQ(job->failures, c.succeeds ? 0 : 1) << c.script;
+    ASSERT_EQ(results->CountResultEntries(), 1u) << c.script;
+    const SUDRResultEntry entry = results->GetResultEntry(0);
+    if (c.succeeds) {
+      EXPECT_TRUE(entry.graph) << c.script;
+    } else {
+      ASSERT_TRUE(entry.output) << c.script;
+      EXPECT_EQ(entry.output->standardError, CStr(u"only a warning\n"));
+    }
+  }
 }

@@ -67,7 +67,7 @@ class GasAdsReportGenTest : public ::testing::Test {
                   const std::vector<int>& selected) {
     CGasAdsSample sample(path, kHVIEditing);
     ASSERT_TRUE(sample.HasAllParts());
-    sample.GetGasAdsSmpInfo()->SetLineText(0, u"Known isotherm");
+    sample.GetGasAdsSmpInfo()->SetLineText(1, u"Known isotherm");
     sample.GetGasAdsSmpInfo()->SetComments(comment);
     const std::vector<double> relative = {0.05, 0.1, 0.2, 0.3, 0.5, 0.9, 0.7, 0.5, 0.3, 0.1};
     std::vector<double> absolute;

@@ -40,10 +40,16 @@ TEST(ReportModelFrameNameTest, ExportFileFollowsTheStarAndTheFileType) {
     const char16_t* expect;
   };
   const SCase cases[] = {
-      {1, u"/out/Run*.PDF", u"/out/RunS1.XLS"}, {3, u"/out/Run*", u"/out/RunS1.PDF"},
-      {2, u"/out/*x.PDF", u"/out/S1.XML"},      {4, u"/out/Kept.PDF", u"/out/Kept.TXT"},
-      {6, u"/out/Kept.PDF", u"/out/Kept.ECD"},  {5, u"/out/Kept.PDF", u"/out/Kept.PDF"},
+      {1, u"/out/Run*.PDF", u"/out/RunS1.XLS"},
+      {3, u"/out/Run*", u"/out/RunS1.PDF"},
+      {2, u"/out/*x.PDF", u"/out/S1.XML"},
+      {4, u"/out/Kept.PDF", u"/out/Kept.TXT"},
+      {6, u"/out/Kept.PDF", u"/out/Kept.ECD"},
+      {5, u"/out/Kept.PDF", u"/out/Kept.PDF"},
       {0, u"/out/Kept.PDF", u"/out/Kept.PDF"},
+      // Without a folder, the source's.
+      {1, u"*.XLS", u"/data/S1.XLS"},
+      {3, u"Kept.PDF", u"/data/Kept.PDF"},
   };
   for (const SCase& c : cases)
     EXPECT_EQ(CReportModelFrame::MakeExportFileSpec(Destination(kDestFile, c.type, c.dest), source).GetFullPath(),

@@ -151,6 +151,28 @@ TEST_F(ContourCalcTest, AConstantGridFailsNothing) {
   EXPECT_EQ(job->GetPolygons().size(), job->GetPolygonValues().size());
 }
 
+// A contour job whose program answers one level only: the reader refuses it.
+class CRefusedContour : public CContourCalc {
+ public:
+  using CContourCalc::CContourCalc;
+  std::string GetProgram() const override { return "import hvlSimple\nhvlSimple._outData['levels'] = [1.0]\n"; }
+  void OnSuccess() override { ++successes; }
+  void OnFailure() override { ++failures; }
+  int successes = 0;
+  int failures = 0;
+};
+
+TEST_F(ContourCalcTest, OutputTheReaderRefusesFailsTheJobWithItsName) {
+  CPyEngine runner(WorkerOptions());
+  auto job = std::make_shared<CRefusedContour>(std::vector<double>{1, 2}, std::vector<double>{1, 2},
+                                               std::vector<std::vector<double>>{{1, 2}, {3, 4}});
+  runner.Submit(job);
+  EXPECT_EQ(runner.Wait(job).ToUtf8(), "Error: " + job->GetName().ToUtf8());
+  EXPECT_EQ(job->successes, 0);
+  EXPECT_EQ(job->failures, 1);
+  EXPECT_TRUE(job->GetPolygons().empty());
+}
+
 TEST_F(ContourCalcTest, OutputIsReadAsUntrusted) {
   struct Case {
     const char* json;

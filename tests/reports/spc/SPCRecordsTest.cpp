@@ -2,6 +2,8 @@
 // settings) against fixtures made from their layouts, and the collected data's orders and x values.
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -199,6 +201,17 @@ TEST(SPCRecordsTest, EqualTimesKeepTheirNameOrder) {
   data.SortByTime();
   for (size_t i = 0; i < 3; ++i)
     EXPECT_EQ(&data.GetEntry(i, CSPCAllData::kByDate), &data.GetEntry(i, CSPCAllData::kByName));
+}
+
+TEST(SPCRecordsTest, ARecordOfAnEqualNameGoesBeforeTheEarlierOnes) {
+  CSPCAllData data;
+  for (const char16_t* path : {u"/1/m.SMP", u"/2/z.SMP", u"/3/m.SMP", u"/4/a.SMP", u"/5/m.SMP"})
+    data.Insert(Record(path, k2000, {}));
+  data.SortByTime();
+  std::vector<std::string> byName;
+  for (size_t i = 0; i < data.GetCount(); ++i)
+    byName.push_back(data.GetSampleFile(i, CSPCAllData::kByName).GetFullPath().ToUtf8());
+  EXPECT_EQ(byName, (std::vector<std::string>{"/4/a.SMP", "/5/m.SMP", "/3/m.SMP", "/1/m.SMP", "/2/z.SMP"}));
 }
 
 }  // namespace

@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -26,6 +31,41 @@ void WriteAll(int fd, const std::string& bytes) {
   }
 }
 
+// The processes whose parent is this one, read from /proc (a zombie among them).
+std::vector<pid_t> Children() {
+  std::vector<pid_t> found;
+  const pid_t self = ::getpid();
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it("/proc", ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream stat(it->path() / "stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;
+    // "pid (name) state ppid ...": the name may hold anything, so the fields are read after its last ')'.
+    const std::size_t close = line.rfind(')');
+    if (close == std::string::npos || close + 4 >= line.size()) continue;
+    const long parent = std::strtol(line.c_str() + close + 4, nullptr, 10);
+    if (parent == self) found.push_back(static_cast<pid_t>(std::strtol(name.c_str(), nullptr, 10)));
+  }
+  return found;
+}
+
+// Ends every process the job left: as the subreaper of its tree this process is the parent of each one
+// whose own parent ended (a new session or group escapes the group kill, not this). A reaped process's
+// children are already given to this one, so the sweep goes on until none is left.
+void EndOrphans() {
+  for (std::vector<pid_t> children = Children(); !children.empty(); children = Children()) {
+    // Until reaped here their pids name no other process.
+    for (pid_t pid : children) ::kill(pid, SIGKILL);
+    for (pid_t pid : children) {
+      int status = 0;
+      while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+      }
+    }
+  }
+}
+
 }  // namespace
 
 SForkedJobEnd RunForkedJob(int channelFd, const SForkedJobSteps& steps, std::size_t answerLimit) {
@@ -33,6 +73,8 @@ SForkedJobEnd RunForkedJob(int channelFd, const SForkedJobSteps& steps, std::siz
   int answer[2] = {-1, -1};
   if (::pipe2(answer, O_CLOEXEC) != 0) return end;
   const pid_t worker = ::getpid();
+  // What the job starts and leaves behind becomes this process's child, and so is ended with the job.
+  ::prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0);
   if (steps.beforeFork) steps.beforeFork();
   const pid_t pid = ::fork();
   if (pid == 0) {
@@ -106,9 +148,12 @@ SForkedJobEnd RunForkedJob(int channelFd, const SForkedJobSteps& steps, std::siz
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   if (child >= 0) ::close(child);
+  EndOrphans();
   if (WIFEXITED(status)) end.exitCode = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) end.signal = WTERMSIG(status);
   return end;
 }
+
+void MakeUndumpable() { ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0); }
 
 }  // namespace platform::os

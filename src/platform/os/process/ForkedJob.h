@@ -32,7 +32,13 @@ struct SForkedJobSteps {
 };
 
 // Forks the child (its own process group, killed when the worker ends, descriptor 3 its answer pipe in
-// place of the channel) and waits for its end, killing its group when the channel speaks or ends.
+// place of the channel) and waits for its end, killing its group when the channel speaks or ends. This
+// process becomes a child subreaper: every process the job started (also in a session of its own) ends
+// with the job, before the call returns.
 SForkedJobEnd RunForkedJob(int channelFd, const SForkedJobSteps& steps, std::size_t answerLimit);
+
+// Makes this process not dumpable: no process of the same user may trace it or read its memory, and no core
+// file is written; a child forked later inherits it.
+void MakeUndumpable();
 
 }  // namespace platform::os

@@ -9,6 +9,7 @@
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -143,6 +144,20 @@ void CServiceProcess::Stop() {
   pid_ = -1;
   CloseFd(socket_);
   CloseFd(output_);
+}
+
+void CServiceProcess::Stop(int graceMs) {
+  CloseFd(socket_);
+  if (pid_ > 0 && !reaped_) {
+    const int pidFd = static_cast<int>(::syscall(SYS_pidfd_open, pid_, 0));
+    if (pidFd >= 0) {
+      pollfd entry = {pidFd, POLLIN, 0};
+      while (::poll(&entry, 1, graceMs) < 0 && errno == EINTR) {
+      }
+      ::close(pidFd);
+    }
+  }
+  Stop();
 }
 
 bool WriteFrame(int fd, std::string_view bytes) {

@@ -41,6 +41,9 @@ class CServiceProcess {
   void Kill();
   // Kills, reaps and closes everything; the object can start again.
   void Stop();
+  // Closes this side's socket first and gives the helper up to the milliseconds to end by itself (to end
+  // what it started), then stops it.
+  void Stop(int graceMs);
   // True when the helper has ended (then reaped); with wait, blocks until it has.
   bool Ended(bool wait);
   // How it ended: the exit code (-1 when killed by a signal), the signal (0 when it exited).

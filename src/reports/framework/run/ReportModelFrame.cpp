@@ -79,6 +79,8 @@ void CReportModelFrame::CloseAllReportWindows() {
 
 CFileSpec CReportModelFrame::MakeExportFileSpec(const CReportDest& dest, const CFileSpec& source) {
   CFileSpec spec = dest.GetFileSpec();
+  // A destination without a folder (the default "*.PDF") writes beside its source, as its name follows it.
+  if (spec.GetFolder().IsEmpty() && !source.GetFolder().IsEmpty()) spec.SetFolder(source.GetFolder());
   const CStr name = spec.GetName();
   const int star = name.FindChar(u'*');
   if (star >= 0) spec.SetName(name.Left(star).Concat(source.GetName()));
