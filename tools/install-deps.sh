@@ -9,7 +9,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config ccache
   libboost-dev libboost-filesystem-dev libboost-iostreams-dev
-  libicu-dev rapidjson-dev libpugixml-dev zlib1g-dev libdeflate-dev libfreetype-dev
+  libicu-dev rapidjson-dev libpugixml-dev zlib1g-dev libdeflate-dev libfreetype-dev libfontconfig-dev
   libsqlite3-dev sqlite3 libcrypto++-dev libpam0g-dev libpam-wrapper libnss-wrapper
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-svg-dev fonts-dejavu-core fonts-dejavu-extra
