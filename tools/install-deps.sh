@@ -4,6 +4,9 @@
 # journeys, desktop-file-validate, update-mime-database and xdg-mime with its mimetype for the install
 # test), clang for tools/fuzz.sh and git for tools/format.sh and tools/tidy.sh; python3-dev for the Python
 # worker, which embeds libpython3.11. Safe to run again.
+# tools/check-deps.py (CI, after the build) fails when the build or a test uses a file of a package that neither
+# this list nor its dependencies bring; after a change to the list or to a find_package, run ./tools/test.sh on a
+# new Debian 12 root too (../shared/tools/fresh-debian.sh make DIR, then run DIR REPO ./tools/test.sh).
 set -euo pipefail
 
 packages=(
