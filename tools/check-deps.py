@@ -295,12 +295,15 @@ def build_uses(build, uses):
     run = subprocess.run(['ninja', '-C', build, '-t', 'deps'], capture_output=True, text=True)
     if run.returncode != 0:
         sys.exit(f'{build}: ninja -t deps fails: {run.stderr.strip()}')
-    target = None
+    target, targets = None, 0
     for line in run.stdout.splitlines():
         if line and not line.startswith(' '):
             target = line.split(':', 1)[0]
+            targets += 1
         elif line.strip() and target:
             uses.add(os.path.join(build, line.strip()), f'{target} (opened)')
+    if targets == 0:
+        sys.exit(f'{build}: ninja has recorded no unit\'s files (build the tree before the check)')
     compiler = cache_value(build, 'CMAKE_CXX_COMPILER') or 'c++'
     libraries = set()
     for path in ninja_files(build):
