@@ -13,7 +13,8 @@ A file is mapped to its package through dpkg's file lists, a path under /lib, /b
 as under /usr, and a symlink the lists miss (an alternative) followed to its target.
 Each file that would be missing is printed with its package (or as a file of no package) and what used it, and
 the exit status is 1; 0 when nothing would be missing.
-Usage: check-deps.py <build> [--top DIR] [--install-deps FILE] [--admindir DIR]"""
+Usage: check-deps.py <build> [--top DIR] [--install-deps FILE] [--admindir DIR] [--list: every file used, with
+its package]"""
 import argparse
 import ast
 import glob
