@@ -4,12 +4,15 @@
 # journeys, desktop-file-validate, update-mime-database and xdg-mime with its mimetype for the install
 # test), clang for tools/fuzz.sh and git for tools/format.sh and tools/tidy.sh; python3-dev for the Python
 # worker, which embeds libpython3.11. Safe to run again.
+# tools/check-deps.py (CI, after the build) fails when the build or a test uses a file of a package that neither
+# this list nor its dependencies bring; after a change to the list or to a find_package, run ./tools/test.sh on a
+# new Debian 12 root too (../shared/tools/fresh-debian.sh make DIR, then run DIR REPO ./tools/test.sh).
 set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config ccache
   libboost-dev libboost-filesystem-dev libboost-iostreams-dev
-  libicu-dev rapidjson-dev libpugixml-dev zlib1g-dev libdeflate-dev libfreetype-dev
+  libicu-dev rapidjson-dev libpugixml-dev zlib1g-dev libdeflate-dev libfreetype-dev libfontconfig-dev
   libsqlite3-dev sqlite3 libcrypto++-dev libpam0g-dev libpam-wrapper libnss-wrapper
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-svg-dev fonts-dejavu-core fonts-dejavu-extra
