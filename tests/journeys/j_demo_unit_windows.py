@@ -9,6 +9,7 @@ import subprocess
 from pathlib import Path
 
 import journey
+from window_fit import check_whole
 
 TOP = Path(__file__).resolve().parents[2]
 UNIT = 'Unit 1 (DEM1)'
@@ -67,7 +68,9 @@ def run(j):
     j.shot('all-readings')
     j.menu('Unit 1', 'Unit Information...')
     info = j.wait_window('Unit Information - ' + UNIT, has='OK')
+    j.wait_idle()
     j.shot('unit-information')
+    check_whole(j, info, 30003)
     assert not info.control(id=179)['enabled'] and not info.control(id=178)['enabled'], 'demo unit: no addresses'
     j.click(info, 'OK')
     j.wait_gone(info)
