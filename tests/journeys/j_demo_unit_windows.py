@@ -56,7 +56,10 @@ def run(j):
         assert not items[name]['grayed'], name
     assert items['Start PCP Analysis...']['grayed']
     j.menu('Unit 1', 'Show Status')
+    j.wait_idle()
     j.shot('status')
+    # The unit's windows stand inside the main frame's client, their controls apart.
+    assert j.refresh(j.main).data['layout'] == [], j.refresh(j.main).data['layout']
     j.menu('Unit 1', 'Instrument Log')
     wait_document(j, UNIT + ' Instrument Log')
     j.shot('instrument-log')

@@ -3,6 +3,7 @@
 #include "platform/win/controls/EditControl.h"
 #include "platform/win/controls/StaticControl.h"
 #include "platform/win/dialogs/LayoutCheck.h"
+#include "platform/win/mdi/MdiClient.h"
 
 namespace wintest {
 namespace {
@@ -67,6 +68,18 @@ TEST_F(WindowTest, LayoutCheckPassesHiddenControlsAndMeasuresTheCaptionsTheContr
   SetDlgItemText(dlg, 12, u"a&&bc");
   EXPECT_EQ(Described(dlg),
             std::vector<std::string>{"planted: control 12 \"a&&bc\" (45,7 18x13) cuts its text, which needs 24x13"});
+}
+
+// The document windows of an MDI client overlap as the user arranges them; plain siblings may not.
+TEST_F(WindowTest, LayoutCheckLetsDocumentWindowsOverlap) {
+  const Hwnd frame = TopLevel(u"Frame");
+  const Hwnd client = Child(frame, kMdiClientClass, 1, WS_VISIBLE, Rect{0, 0, 200, 150});
+  Child(client, kPlainWindowClass, 2, WS_VISIBLE, Rect{0, 0, 120, 90}, u"First");
+  Child(client, kPlainWindowClass, 3, WS_VISIBLE, Rect{20, 20, 140, 110}, u"Second");
+  EXPECT_TRUE(CheckLayout(frame).empty());
+  Child(frame, kPlainWindowClass, 4, WS_VISIBLE, Rect{150, 100, 190, 140}, u"Over");
+  ASSERT_EQ(CheckLayout(frame).size(), 1u);
+  EXPECT_EQ(CheckLayout(frame)[0].otherId, 4);
 }
 
 }  // namespace

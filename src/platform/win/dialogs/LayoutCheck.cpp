@@ -6,6 +6,7 @@
 #include "platform/win/controls/ButtonControl.h"
 #include "platform/win/controls/StaticControl.h"
 #include "platform/win/dialogs/Dialog.h"
+#include "platform/win/mdi/MdiClient.h"
 
 namespace platform::win {
 
@@ -45,6 +46,7 @@ void CheckChildren(WindowSystem& s, Hwnd parent, std::vector<LayoutFinding>& out
   for (Hwnd c : s.Children(parent))
     if (s.GetStyle(c) & WS_VISIBLE) shown.push_back(c);
   const Rect client = s.GetClientRect(parent);
+  const bool documents = s.GetClassName(parent) == kMdiClientClass;
   for (size_t i = 0; i < shown.size(); ++i) {
     const Hwnd c = shown[i];
     const Rect r = s.GetRectInParent(c);
@@ -70,8 +72,9 @@ void CheckChildren(WindowSystem& s, Hwnd parent, std::vector<LayoutFinding>& out
       out.push_back(f);
     };
     if (!r.IsEmpty() && !Inside(r, client)) against(LayoutFinding::Kind::Outside, parent, client);
-    // A group box encloses the controls it names; any other pair must stand apart.
-    if (!IsGroupBox(s, c)) {
+    // A group box encloses the controls it names; any other pair must stand apart (but the document windows of
+    // an MDI client, which overlap as the user arranges them).
+    if (!IsGroupBox(s, c) && !documents) {
       for (size_t j = i + 1; j < shown.size(); ++j) {
         const Rect orect = s.GetRectInParent(shown[j]);
         if (!IsGroupBox(s, shown[j]) && Intersects(r, orect)) against(LayoutFinding::Kind::Overlap, shown[j], orect);
