@@ -244,7 +244,7 @@ void CGasAdsStatusView::DrawContent(win::DeviceContext& dc) {
   dc.SetBkColor(m_back);
   dc.SetTextColor(m_text);
   dc.SetBkMode(win::TRANSPARENT);
-  dc.FillRect(Rect{0, 0, width, height}, m_back);
+  dc.FillRect(Rect{0, 0, client.Width(), height}, m_back);
   dc.SelectFont(GetDialogFont());
   const SColumns columns{10 * ch, area.right};
   // A drawing step keeps its records.
