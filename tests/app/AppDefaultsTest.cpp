@@ -140,12 +140,18 @@ TEST_F(CSettingsSearchTest, ValidDefaultsReadTheSettingsAndNameTheDefaultSample)
   ASSERT_NE(defaults.GetSettingsStore(), nullptr);
   EXPECT_EQ(defaults.GetSettingsStore()->existed, 1);
   EXPECT_EQ(defaults.GetDefaultSampleFileSpec().GetFullPath(), CStr::FromUtf8((Path("docs") / "aldrane.SMP").string()));
-  EXPECT_EQ(GetDefaultLogoPath(), CStr::FromUtf8((Path("bin") / "hvllogo.emf").string()));
+  // No logo beside the program: none is named (one there is, below).
+  EXPECT_EQ(GetDefaultLogoPath(), CStr());
   EXPECT_EQ(GetReportStylePath(), CStr::FromUtf8((Path("docs") / "reportstyle.dta").string()));
   // Turned on by the setting: no timer, flag 6 as it was.
   EXPECT_TRUE(defaults.IsServiceMode());
   EXPECT_EQ(COptionKeyNotify::GetOptionKey(COptionKeyNotify::kServiceMode), 0);
   EXPECT_EQ(defaults.GetServiceModeTimerId(), 0u);
+  std::ofstream(Path("bin") / "hvllogo.emf") << "logo";
+  {
+    CAppDefaults withLogo(Program(), search);
+    EXPECT_EQ(GetDefaultLogoPath(), CStr::FromUtf8((Path("bin") / "hvllogo.emf").string()));
+  }
 }
 
 TEST_F(CSettingsSearchTest, UnitSelectionsRoundTripThroughTheSettingsFile) {

@@ -7,6 +7,7 @@ import numpy
 import journey
 import sample_file
 from report_choice import choose_samples, choose_type, select_type
+from window_fit import check_whole
 
 PO_MMHG = 760.0
 C_BET = 100.0
@@ -58,7 +59,12 @@ def run(j):
     select_type(j, options, 'BET', tick=True)
     j.click(options, id=1220)
     j.wait_for(lambda: j.refresh(options).control(id=11678), 'the BET options page')
+    j.wait_idle()
     j.shot('bet-page')
+    # The page stands beside the report list, which stays in reach, every text of both whole.
+    check_whole(j, options, 5112)
+    check_whole(j, options, 5110)
+    assert j.refresh(options).control(id=1221), 'the report list beside the page'
     j.fill(options, '0.05', id=11678)
     j.fill(options, '0.25', id=11679)
     j.click(options, id=11016)  # moves the focus on, committing the range

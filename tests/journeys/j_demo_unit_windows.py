@@ -9,6 +9,7 @@ import subprocess
 from pathlib import Path
 
 import journey
+from window_fit import check_whole
 
 TOP = Path(__file__).resolve().parents[2]
 UNIT = 'Unit 1 (DEM1)'
@@ -55,7 +56,10 @@ def run(j):
         assert not items[name]['grayed'], name
     assert items['Start PCP Analysis...']['grayed']
     j.menu('Unit 1', 'Show Status')
+    j.wait_idle()
     j.shot('status')
+    # The unit's windows stand inside the main frame's client, their controls apart.
+    assert j.refresh(j.main).data['layout'] == [], j.refresh(j.main).data['layout']
     j.menu('Unit 1', 'Instrument Log')
     wait_document(j, UNIT + ' Instrument Log')
     j.shot('instrument-log')
@@ -67,7 +71,9 @@ def run(j):
     j.shot('all-readings')
     j.menu('Unit 1', 'Unit Information...')
     info = j.wait_window('Unit Information - ' + UNIT, has='OK')
+    j.wait_idle()
     j.shot('unit-information')
+    check_whole(j, info, 30003)
     assert not info.control(id=179)['enabled'] and not info.control(id=178)['enabled'], 'demo unit: no addresses'
     j.click(info, 'OK')
     j.wait_gone(info)

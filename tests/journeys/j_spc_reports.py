@@ -223,6 +223,10 @@ def run(j):
         assert found and abs(float(found.group(1)) - value) <= 1e-4 * max(1.0, abs(value)), (
             label, found and found.group(1), value)
     assert re.search(r'\bn: 5\b', text), text[:3000]
+    # The tabular page's headings read whole: the two number columns' lines stand above File Name.
+    heading = text[:text.index('LOT')].replace('\ufb01', 'fi')  # the font's ligature of "fi"
+    for word in ('No.', 'by', 'date', 'file', 'File Name', 'Description', 'Analysis'):
+        assert re.search(r'(^|\s)%s(\s|$)' % re.escape(word), heading), (word, heading[-800:])
     # The tabular page: each sample's mass and BET area, the area numpy's of its imported points.
     rows = dict((name, (float(mass), float(area))) for name, mass, area in
                 re.findall(r'(LOT\d\.SMP)\s+Lot \d\s+\S+\s+([0-9.]+)\s+([0-9.]+)', text))

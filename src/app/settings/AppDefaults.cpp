@@ -110,8 +110,10 @@ CAppDefaults::CAppDefaults(const CFileSpec& programFile, const SSettingsSearch& 
   m_store = MakeFileSpecWithFlag(m_iniFile);
   LoadServiceMode();
   m_valid = 1;
-  // The report defaults: the logo beside the program, the report style in the settings folder.
-  SetDefaultLogoPath(m_programFile.GetFolder() + CStr(u"hvllogo.emf"));
+  // The report defaults: the logo beside the program (none named when the installation has none), the report
+  // style in the settings folder.
+  const CFileSpec logo(m_programFile.GetFolder() + CStr(u"hvllogo.emf"));
+  SetDefaultLogoPath(logo.FileExists() ? logo.GetFullPath() : CStr());
   SetReportStylePath(GetSettingsDirectory().GetFolder() + CStr(u"reportstyle.dta"));
 }
 

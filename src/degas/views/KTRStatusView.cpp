@@ -181,6 +181,9 @@ void CKTRStatusView::DrawContent(win::DeviceContext& dc) {
   dc.SelectFont(GetDialogFont());
   const CStr operation = CStr::CStrFromId(kLabelOperation);
   const CStr status = CStr::CStrFromId(kLabelStatus);
+  // The values end a character before the row's leftmost button; a longer one ends in an ellipsis.
+  const int valueRight = m_width - kButtonOffsets[2] * ch - ch;
+  constexpr unsigned kValueFormat = win::DT_VCENTER | win::DT_SINGLELINE | win::DT_END_ELLIPSIS;
   for (int port = 0; port < kKTRPortCount; ++port) {
     const SRow& row = m_rows[static_cast<size_t>(port)];
     const int y = row.top;
@@ -189,13 +192,13 @@ void CKTRStatusView::DrawContent(win::DeviceContext& dc) {
     win::Rect number{ch, y + line, 4 * ch, y + 2 * line};
     dc.DrawText(FormatStr(CStr(u"%1%"), port + 1).View(), number, win::DT_RIGHT | win::DT_VCENTER | win::DT_SINGLELINE);
     win::Rect label1{6 * ch, y + line / 2, 16 * ch, y + line + line / 2};
-    win::Rect value1{16 * ch, label1.top, m_width, label1.bottom};
+    win::Rect value1{16 * ch, label1.top, valueRight, label1.bottom};
     dc.DrawText(operation.View(), label1, win::DT_VCENTER | win::DT_SINGLELINE);
-    dc.DrawText(row.title.View(), value1, win::DT_VCENTER | win::DT_SINGLELINE);
+    dc.DrawText(row.title.View(), value1, kValueFormat);
     win::Rect label2{6 * ch, y + line + line / 2, 16 * ch, y + 3 * line};
-    win::Rect value2{16 * ch, label2.top, m_width, label2.bottom};
+    win::Rect value2{16 * ch, label2.top, valueRight, label2.bottom};
     dc.DrawText(status.View(), label2, win::DT_VCENTER | win::DT_SINGLELINE);
-    dc.DrawText(row.status.View(), value2, win::DT_VCENTER | win::DT_SINGLELINE);
+    dc.DrawText(row.status.View(), value2, kValueFormat);
   }
   dc.RestoreDC(saved);
 }

@@ -188,7 +188,16 @@ void CGasAdsStatusView::OnUnitSelectionChanged() {
   Changed();
 }
 
-int CGasAdsStatusView::GetMinimumWidth() const { return 130 * CharWidth(); }
+// Wide enough that each of the seven columns holds its heading with a character to spare, beside the port
+// number and the margins.
+int CGasAdsStatusView::GetMinimumWidth() const {
+  const ELabel headers[7] = {kStateHeader,  kStepHeader, kPressureHeader, kRelativeHeader,
+                             kVolumeHeader, kPoHeader,   kElapsedHeader};
+  const win::FontHandle font = GetDialogFont();
+  int widest = 0;
+  for (ELabel h : headers) widest = std::max(widest, win::TextWidth(*font, Label(h).Text()));
+  return std::max(130 * CharWidth(), 9 * CharWidth() + 7 * (widest + CharWidth()));
+}
 
 int CGasAdsStatusView::GetPreferredHeight() const {
   return std::max<int>(1, static_cast<int>(m_ports.size())) * 8 * LineHeight();
@@ -227,9 +236,11 @@ void CGasAdsStatusView::DrawContent(win::DeviceContext& dc) {
   const int saved = dc.SaveDC();
   const Rect client = win::System().GetClientRect(GetEditorWindow());
   const int height = std::max(client.Height(), GetMinimumHeight());
+  // A narrower window scrolls over the columns rather than cutting their texts.
+  const int width = std::max(client.Width(), GetMinimumWidth());
   const int line = LineHeight();
   const int ch = CharWidth();
-  Rect area{2 * ch, GetTopMargin(line), client.Width() - 2 * ch, height};
+  Rect area{2 * ch, GetTopMargin(line), width - 2 * ch, height};
   dc.SetBkColor(m_back);
   dc.SetTextColor(m_text);
   dc.SetBkMode(win::TRANSPARENT);

@@ -60,7 +60,9 @@ bool RunOpenFileDialog(win::Hwnd /*owner*/, win::OpenFileChoice& choice) {
   dialog.setFileMode(QFileDialog::ExistingFile);
   QStringList filters;
   for (const auto& [name, patterns] : choice.filters)
-    filters << Q(name) + QStringLiteral(" (") + Q(patterns).replace(u';', u' ') + QStringLiteral(")");
+    // The dialog reads the patterns from the parentheses: the name's own are replaced by the filter's.
+    filters << Q(std::u16string(win::FilterNameWithoutPatterns(name))) + QStringLiteral(" (") +
+                   Q(patterns).replace(u';', u' ') + QStringLiteral(")");
   if (!filters.isEmpty()) dialog.setNameFilters(filters);
   if (dialog.exec() != QDialog::Accepted) return false;
   const QStringList chosen = dialog.selectedFiles();

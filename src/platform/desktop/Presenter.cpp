@@ -27,7 +27,7 @@
 #include "platform/desktop/WindowDeviceContext.h"
 #include "platform/picture/GuiApplication.h"
 #include "platform/picture/PainterDeviceContext.h"
-#include "platform/picture/PainterFontMetrics.h"
+#include "platform/picture/RealFontMetrics.h"
 #include "platform/resources/Icons.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/controls/ScrollBarControl.h"
@@ -50,11 +50,6 @@ bool Decorated(std::uint32_t style) { return (style & win::WS_CAPTION) == win::W
 
 QString ToQString(const std::u16string& text) {
   return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-const picture::PainterFontMetrics& RealFontMetrics() {
-  static const picture::PainterFontMetrics metrics;
-  return metrics;
 }
 
 win::clipboard::Provider DesktopClipboard() {
@@ -325,7 +320,7 @@ Presenter::Presenter(win::WindowSystem& system) : impl_(std::make_unique<Impl>(s
   }
   // The desktop's own wheel setting (3 where the platform has none).
   if (const QStyleHints* hints = QGuiApplication::styleHints()) system.SetWheelScrollLines(hints->wheelScrollLines());
-  win::SetFontMetricsModel(&RealFontMetrics());
+  win::SetFontMetricsModel(&picture::RealFontMetrics());
   win::clipboard::SetProvider(DesktopClipboard());
   for (Hwnd h : system.TopLevelWindows()) impl_->Create(*this, h);
   system.AddObserver(this);

@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "platform/desktop/Presenter.h"
+#include "platform/text/Text.h"
 #include "platform/win/controls/ButtonControl.h"
 #include "platform/win/controls/EditControl.h"
 #include "platform/win/controls/ListBoxControl.h"
 #include "platform/win/dialogs/Dialog.h"
+#include "platform/win/dialogs/LayoutCheck.h"
 #include "platform/win/grid/GridCtrl.h"
 #include "platform/win/menus/Menus.h"
 #include "platform/win/menus/MenuTracking.h"
@@ -201,6 +203,15 @@ std::string DumpWindows(const win::WindowSystem& system, const NativeIdOf& nativ
     RectJson(out, s.GetWindowRect(h));
     out += ",\"enabled\":";
     out += s.IsWindowEnabled(h) ? "true" : "false";
+    // What the layout check finds in the window: a cut caption, overlapping controls, a child outside.
+    out += ",\"layout\":[";
+    bool firstFinding = true;
+    for (const win::LayoutFinding& f : win::CheckLayout(h)) {
+      if (!firstFinding) out += ",";
+      firstFinding = false;
+      Quoted(out, text::Utf8ToUtf16(win::DescribeFinding("window", f)));
+    }
+    out += "]";
     if (win::Hmenu bar = s.GetMenu(h); bar != win::Hmenu{}) {
       out += ",\"menu\":";
       MenuItems(out, bar, win::menu::MenuBarItemRects(h), Rect{});

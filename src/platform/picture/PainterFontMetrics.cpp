@@ -6,6 +6,7 @@
 
 #include "platform/picture/FontFamily.h"
 #include "platform/picture/GuiApplication.h"
+#include "platform/picture/RealFontMetrics.h"
 
 namespace platform::picture {
 
@@ -44,6 +45,15 @@ win::TextMetrics PainterFontMetrics::Metrics(const win::Font& font) const {
 int PainterFontMetrics::CharWidth(const win::Font& font, char16_t c) const {
   EnsureGuiApplication();
   return QFontMetrics(ToQFont(font)).horizontalAdvance(QChar(c));
+}
+
+}  // namespace platform::picture
+
+namespace platform::picture {
+
+const win::FontMetricsModel& RealFontMetrics() {
+  static const PainterFontMetrics metrics;
+  return metrics;
 }
 
 }  // namespace platform::picture

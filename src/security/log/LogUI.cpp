@@ -410,7 +410,19 @@ CStr CLogUI::FormatLogLine(const SMessageItem& item) {
   CStr stamp;
   if (platform::clock::LocalTime(item.time, fields))
     stamp = CStr(platform::clock::FormatFields(fields, "%m/%d/%Y %H:%M:%S"));
-  return stamp + CStr(u"  ") + item.text;
+  // The list shows one line per entry: the lines of a text are joined by a blank.
+  std::u16string text;
+  bool inBreak = false;
+  for (char16_t c : item.text.Text()) {
+    if (c == u'\r' || c == u'\n') {
+      inBreak = true;
+      continue;
+    }
+    if (inBreak && !text.empty()) text += u' ';
+    inBreak = false;
+    text += c;
+  }
+  return stamp + CStr(u"  ") + CStr(text);
 }
 
 void CLogUI::ShowLogWindow(bool show) {

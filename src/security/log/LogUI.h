@@ -79,7 +79,8 @@ class CLogUI : public CLogUIInterface {
   void ShowLogWindow(bool show);
   CErrorLogFrame* GetLogWindow() const { return m_logWindow; }
   void ForgetLogWindow(const CErrorLogFrame* frame);
-  // The line of the log window for an item: its local time "%m/%d/%Y %H:%M:%S", two blanks, its text.
+  // The line of the log window for an item: its local time "%m/%d/%Y %H:%M:%S", two blanks, its text with
+  // each run of line breaks made one blank.
   static CStr FormatLogLine(const SMessageItem& item);
 
   // The open message windows, oldest first; each adds and removes itself.

@@ -14,6 +14,7 @@
 #include "platform/win/controls/EditControl.h"
 #include "platform/win/controls/ListBoxControl.h"
 #include "platform/win/controls/StaticControl.h"
+#include "platform/win/dialogs/CommonDialogs.h"
 #include "platform/win/dialogs/Dialog.h"
 #include "security/UserSecurity.h"
 #include "ui/fileselect/FileKindInfo.h"
@@ -348,8 +349,7 @@ void CShellFileDialog::Initialise() {
   Hwnd types = s.GetDlgItem(m_window, kShellTypeId);
   if (!mode.IsFolderMode()) {
     for (const SFileFilter& f : m_selector.GetFilterList().GetEntries()) {
-      CStr text = f.description.IsEmpty() ? f.pattern : f.description + CStr(u" (") + f.pattern + CStr(u")");
-      combobox::AddString(types, U16(text));
+      combobox::AddString(types, FilterDisplayText(U16(f.description), U16(f.pattern)));
     }
   }
   SetFileName(m_selector.GetFileName());

@@ -69,6 +69,8 @@ void RunStatusWindow() {
   ASSERT_TRUE(peer.WaitFor("done"));
   rig.driver.Run(1500);
   EXPECT_EQ("Waiting to backfill", view->GetStatusText(2).ToUtf8());
+  // A task path longer than the row's room.
+  view->OnPortText(0, CStr(u"/home/analyst/degas tasks/a very long folder name/standard-microporous-carbon.TSK"));
   win::RecordingDeviceContext dc;
   view->DrawContent(dc);
   std::vector<std::u16string> texts;
@@ -76,6 +78,16 @@ void RunStatusWindow() {
     if (call.op == win::RecordingDeviceContext::Op::Text) texts.push_back(call.text);
   for (const char16_t* text : {u"1", u"6", u"Status:", u"Waiting to backfill", u"Idle"})
     EXPECT_NE(texts.end(), std::find(texts.begin(), texts.end(), std::u16string(text))) << CStr(text).ToUtf8();
+  // No text runs under a button: every one ends before the leftmost button of the rows, or (the long task
+  // path) is drawn shortened with an ellipsis.
+  const int buttons = win::System().GetRectInParent(view->GetButton(302)->GetSafeHwnd()).left;
+  int shortened = 0;
+  for (const auto& call : dc.Calls()) {
+    if (call.op != win::RecordingDeviceContext::Op::Text || call.rect.right <= buttons) continue;
+    EXPECT_TRUE(call.format & win::DT_END_ELLIPSIS) << CStr(call.text).ToUtf8();
+    ++shortened;
+  }
+  EXPECT_EQ(shortened, 1);
   // Port 3 (code 16): stop on, continue off, the third button "Backfill" on.
   EXPECT_TRUE(Enabled(view->GetButton(102)));
   EXPECT_FALSE(Enabled(view->GetButton(202)));

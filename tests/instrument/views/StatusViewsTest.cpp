@@ -17,6 +17,7 @@
 #include "instrument/views/GasAdsStatusView.h"
 #include "instrument/views/StatusViewSnk.h"
 #include "platform/win/paint/RecordingDeviceContext.h"
+#include "ui/dialogs/DialogFont.h"
 
 namespace statusviews_test {
 
@@ -143,6 +144,22 @@ TEST_F(StatusViewsTest, FullPanelDrawsBlocksAndRedBarsForAFailedPort) {
   const auto texts = Texts(*view);
   EXPECT_TRUE(Has(texts, u"Alumina"));
   EXPECT_TRUE(Has(texts, u"Failed"));
+}
+
+// In a narrow window the columns keep the width their headings need; the rest scrolls.
+TEST_F(StatusViewsTest, EveryHeadingFitsItsColumnInANarrowWindow) {
+  auto* view = Make<CGasAdsStatusView>();
+  s.MoveWindow(view->GetViewWindow(), {0, 0, 300, 500});
+  win::RecordingDeviceContext dc;
+  view->DrawContent(dc);
+  const win::FontHandle font = GetDialogFont();
+  int headings = 0;
+  for (const auto& call : dc.Calls()) {
+    if (call.op != Op::Text || call.text.find(u'(') == std::u16string::npos) continue;
+    ++headings;
+    EXPECT_LE(win::TextWidth(*font, call.text), call.rect.Width()) << CStr(call.text).ToUtf8();
+  }
+  EXPECT_GE(headings, 3);
 }
 
 TEST_F(StatusViewsTest, LastPointTableShowsTheIdleHeaderUntilAPortStarts) {

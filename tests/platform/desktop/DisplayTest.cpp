@@ -25,6 +25,7 @@
 #include "platform/win/controls/ButtonControl.h"
 #include "platform/win/controls/ListBoxControl.h"
 #include "platform/win/controls/ScrollBarControl.h"
+#include "platform/win/dialogs/LayoutCheck.h"
 #include "platform/win/mdi/MdiChildFrame.h"
 #include "platform/win/mdi/MdiClient.h"
 #include "platform/win/menus/MenuTracking.h"
@@ -343,39 +344,7 @@ TEST_F(DisplayChild, TheDesktopsMouseClicksDragsScrollsAndClosesAWindowFromItsOw
   presenter.PaintNow();
 }
 
-// The captions of a dialog's statics, buttons, check boxes, radio buttons and group boxes that do not fit
-// their control with the fonts in use, as "dialog/control: caption".
-std::vector<std::string> ClippedCaptions(WindowSystem& s, Hwnd dlg, std::uint32_t dialogId) {
-  std::vector<std::string> out;
-  for (Hwnd c : s.Children(dlg)) {
-    const std::u16string text = StripFirstAmpersand(s.GetWindowText(c));
-    const std::u16string cls = s.GetClassName(c);
-    if (text.empty() || !(s.GetStyle(c) & WS_VISIBLE) || (cls != u"Static" && cls != u"Button")) continue;
-    const std::uint32_t style = s.GetStyle(c);
-    const Rect client = s.GetClientRect(c);
-    auto dc = s.GetDC(c);
-    bool fits = true;
-    if (cls == u"Static") {
-      if ((style & 0x1F) > SS_RIGHT) continue;  // pictures and owner-drawn statics
-      Rect need{0, 0, client.Width(), 0};
-      dc->DrawText(text, need, DT_CALCRECT | DT_WORDBREAK);
-      fits = need.Width() <= client.Width() && need.Height() <= client.Height();
-    } else {
-      const unsigned kind = style & 0xF;
-      const bool box = kind >= BS_CHECKBOX && kind != BS_GROUPBOX && kind <= BS_AUTORADIOBUTTON;
-      const int room = client.Width() - (kind == BS_GROUPBOX ? 12 : box ? 17 : 4);
-      fits = dc->GetTextExtent(text).cx <= room && dc->GetTextMetrics().height <= client.Height();
-    }
-    if (!fits) {
-      std::string line = std::to_string(dialogId) + "/" + std::to_string(s.GetDlgCtrlID(c)) + ": ";
-      for (char16_t ch : text) line += ch < 0x80 ? static_cast<char>(ch) : '?';
-      out.push_back(line);
-    }
-  }
-  return out;
-}
-
-// Every dialog template opened on the real display: the captions fit with the desktop's fonts, and the
+// Every dialog template opened on the real display: the layout check passes with the desktop's fonts, and the
 // surface's canvas holds its device pixels (twice as many each way when the desktop is scaled by 2).
 TEST_F(DisplayChild, DialogCaptionsFitTheirControlsAtAnyDensity) {
   Presenter presenter(s);
@@ -393,7 +362,7 @@ TEST_F(DisplayChild, DialogCaptionsFitTheirControlsAtAnyDensity) {
     ++opened;
     presenter.PaintNow();
     EXPECT_EQ(presenter.CanvasPixelRatio(dlg), ratio) << id;
-    for (const std::string& c : ClippedCaptions(s, dlg, id)) clipped.push_back(c);
+    for (const LayoutFinding& f : CheckLayout(dlg)) clipped.push_back(DescribeFinding(std::to_string(id), f));
     if (id == 1385) {
       const std::string shot = folder + "/display-balance-" + std::to_string(static_cast<int>(ratio)) + "x.png";
       ASSERT_TRUE(presenter.SaveScreenshot(dlg, shot));

@@ -185,10 +185,16 @@ TEST_F(ReportOptionsEditorTest, TheOptionsPageOfATypeIsOpenedOnce) {
   EXPECT_TRUE(editor->OpenSelectedTypeOptions());
   const platform::win::Hwnd page = editor->GetOpenPage(103);
   ASSERT_NE(page, platform::win::kNoWindow);
-  // The page lies above the editor's own controls: a click on the type list's place reaches the page.
+  // Without a container the page stands beside the type list, which stays in reach, and the editor's window
+  // grows to hold it.
   const platform::win::Rect list = s.GetWindowRect(editor->GetTypeList()->GetSafeHwnd());
+  const platform::win::Rect shown = s.GetWindowRect(page);
+  EXPECT_GE(shown.left, list.right);
+  const platform::win::Hwnd listWindow = editor->GetTypeList()->GetSafeHwnd();
   const platform::win::Hwnd hit = s.WindowFromPoint({(list.left + list.right) / 2, (list.top + list.bottom) / 2});
-  EXPECT_TRUE(hit == page || s.IsChild(page, hit));
+  EXPECT_TRUE(hit == listWindow || s.IsChild(listWindow, hit));
+  const platform::win::Rect host = s.GetWindowRect(editor->GetSafeHwnd());
+  EXPECT_TRUE(shown.right <= host.right && shown.bottom <= host.bottom);
   EXPECT_TRUE(editor->OpenSelectedTypeOptions());
   EXPECT_EQ(made, 1);
   EXPECT_EQ(editor->GetOpenPage(103), page);

@@ -339,6 +339,12 @@ TEST_F(BETRunTest, FailuresAndNotes) {
   type.ClearErrors();
   EXPECT_FALSE(type.DoInitReport(m_list, 1));
   EXPECT_EQ(Errors(type), (std::vector<std::string>{Id(5211), Id(5071)}));
+  // A fit range below the report pressure range (0.05 to 0.3) is cut by it, and the report says so.
+  type.SetFitRange(0.01, 0.04);
+  type.ClearErrors();
+  EXPECT_FALSE(type.DoInitReport(m_list, 1));
+  EXPECT_EQ(Errors(type), (std::vector<std::string>{Id(5214), Id(5211), Id(5071)}));
+  type.SetFitRange(0.05, 0.3);
 
   // Pressure-table mode with a table that turns back after two entries.
   m_list.RemoveAll();

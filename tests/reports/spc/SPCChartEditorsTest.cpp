@@ -1,6 +1,8 @@
 // The options pages of the SPC report types on their templates, played headless: the chart set's kind,
 // variables and name, its control-settings dialog with Cancel putting the settings back, and the
 // tabular report's variables and row order.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "app/settings/OptionKeyTable.h"
@@ -12,11 +14,14 @@
 #include "platform/resources/Resources.h"
 #include "platform/win/controls/ButtonControl.h"
 #include "platform/win/controls/ComboBoxControl.h"
+#include "platform/win/controls/ListBoxControl.h"
+#include "reports/framework/rpo/ROBaseEditor.h"
 #include "reports/spc/charts/SPCChartEditors.h"
 #include "reports/spc/GasLibSPCOpt.h"
 #include "reports/spc/GasLibSPCOptionsEditor.h"
 #include "reports/spc/GasLibSPCVariable.h"
 #include "reports/spc/SPCReports.h"
+#include "ui/container/ContainerForSubset.h"
 #include "ui/lists/CheckListBoxField.h"
 
 using namespace platform::win;
@@ -84,6 +89,33 @@ TEST_F(SPCChartEditorsTest, TheChartSetPageFollowsItsKindAndNamesTheSet) {
   combobox::ChooseItem(Ctl(page, 1274), 0);
   EXPECT_EQ(set.GetDuplicateNumber(), 1);
   EXPECT_EQ(CStr(s.GetWindowText(page)), NGasLibSPC::GetVariableLabel(108, 1) + u" 1");
+}
+
+// In the options file's window the chart set's page is a child page; a variable chosen there renames the
+// set's row in the options editor's report list at once.
+TEST_F(SPCChartEditorsTest, AVariableChosenOnTheChartPageRenamesItsRowInTheReportList) {
+  auto* frame = new CContainerForSubset(options.get(), false);
+  ASSERT_TRUE(frame->CreateFrame(Rect{}));
+  ASSERT_EQ(frame->GetPages().size(), 1u);
+  auto* editor = dynamic_cast<CROBaseEditor*>(frame->GetPages()[0]);
+  ASSERT_NE(editor, nullptr);
+  const std::vector<int>& ids = editor->GetListedIds();
+  const int row = static_cast<int>(std::find(ids.begin(), ids.end(), 3002) - ids.begin());
+  ASSERT_LT(row, static_cast<int>(ids.size()));
+  const Hwnd list = editor->GetTypeList()->GetSafeHwnd();
+  // Twelve sets with no variable are equal: each is numbered.
+  const std::u16string none = CStr::CStrFromId(2324).Text();
+  EXPECT_EQ(CStr(listbox::GetText(list, row)).ToUtf8(), CStr(none + u" 2").ToUtf8());
+  editor->GetTypeList()->SetSelection(row, true);
+  ASSERT_TRUE(editor->OpenSelectedTypeOptions());
+  ASSERT_EQ(frame->GetChildCount(), 1u);
+  ASSERT_FALSE(frame->GetChild(0)->GetPages().empty());
+  const Hwnd chart = frame->GetChild(0)->GetPages()[0]->GetEditorWindow();
+  combobox::ChooseItem(Ctl(chart, 1273), 2);
+  EXPECT_EQ(Set(3002).GetYVariable(0), 108);
+  EXPECT_EQ(CStr(listbox::GetText(list, row)).ToUtf8(), Set(3002).GetDisplayName().ToUtf8());
+  EXPECT_EQ(listbox::GetText(list, row).find(none), std::u16string::npos);
+  s.DestroyWindow(frame->GetSafeHwnd());
 }
 
 TEST_F(SPCChartEditorsTest, TheControlSettingsDialogEditsInPlaceAndCancelPutsThemBack) {

@@ -150,6 +150,11 @@ TEST_F(LogWindowTest, ALineShowsTheLocalTimeThenTwoBlanksAndTheText) {
   fields.tm_isdst = -1;
   item.time = platform::clock::MakeLocalTime(fields);
   EXPECT_EQ(CLogUI::FormatLogLine(item), CStr(u"02/03/2026 04:05:06  text"));
+  // The lines of a text stand apart by one blank in the one line of the list.
+  for (const char16_t* text : {u"first\r\nsecond", u"first\nsecond\n", u"first\r\n\r\nsecond"}) {
+    item.text = CStr(text);
+    EXPECT_EQ(CLogUI::FormatLogLine(item), CStr(u"02/03/2026 04:05:06  first second")) << CStr(text).ToUtf8();
+  }
 }
 
 TEST_F(LogWindowTest, ABoxRestoresTheMinimisedMainWindow) {

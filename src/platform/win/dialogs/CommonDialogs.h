@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -36,6 +37,12 @@ struct OpenFileChoice {
   std::vector<std::pair<std::u16string, std::u16string>> filters;
   std::u16string path;  // the chosen file's full path
 };
+
+// The text a file-type list shows for a filter: the name with its patterns in parentheses once. A name that
+// already ends in a parenthesised part ("PDF Files (*.PDF)") shows as it stands; an empty name shows the
+// patterns. FilterNameWithoutPatterns drops that ending part.
+std::u16string FilterDisplayText(std::u16string_view name, std::u16string_view patterns);
+std::u16string_view FilterNameWithoutPatterns(std::u16string_view name);
 
 using ChooseFontHandler = std::function<bool(Hwnd owner, FontChoice& choice)>;
 using ChooseOpenFileHandler = std::function<bool(Hwnd owner, OpenFileChoice& choice)>;

@@ -95,25 +95,26 @@ Size DialogBaseUnits(const FontDesc& font) {
   return Size{tm.aveCharWidth, tm.height};
 }
 
+Rect DialogUnitsToPixels(const DluRect& r, Size base) {
+  // Each edge is converted on its own, so that controls that abut in dialog units abut in pixels.
+  return Rect{MulDiv(r.x, base.cx, 4), MulDiv(r.y, base.cy, 8), MulDiv(r.x + r.cx, base.cx, 4),
+              MulDiv(r.y + r.cy, base.cy, 8)};
+}
+
 Rect MapDialogRect(Hwnd dialog, const DluRect& r) {
   Size base{6, 13};
   if (DialogData* d = DlgData(dialog)) base = d->baseUnits;
-  const int x = MulDiv(r.x, base.cx, 4);
-  const int y = MulDiv(r.y, base.cy, 8);
-  return Rect{x, y, x + MulDiv(r.cx, base.cx, 4), y + MulDiv(r.cy, base.cy, 8)};
+  return DialogUnitsToPixels(r, base);
 }
 
 Hwnd CreateDialogIndirect(const DialogTemplate& t, Hwnd owner, WindowHandler* handler, LParam initParam) {
   WindowSystem& s = System();
   const Size base = DialogBaseUnits(t.font);
-  auto px = [&](const DluRect& r) {
-    const int x = MulDiv(r.x, base.cx, 4);
-    const int y = MulDiv(r.y, base.cy, 8);
-    return Rect{x, y, x + MulDiv(r.cx, base.cx, 4), y + MulDiv(r.cy, base.cy, 8)};
-  };
-  Rect client = px(t.rect);
-  Rect frame = WindowSystem::AdjustWindowRectEx(Rect{0, 0, client.Width(), client.Height()}, t.style, t.exStyle);
-  Point origin{client.left, client.top};
+  auto px = [&](const DluRect& r) { return DialogUnitsToPixels(r, base); };
+  // The dialog's size does not depend on where it stands.
+  const Rect client = px(DluRect{0, 0, t.rect.cx, t.rect.cy});
+  Rect frame = WindowSystem::AdjustWindowRectEx(client, t.style, t.exStyle);
+  Point origin{MulDiv(t.rect.x, base.cx, 4), MulDiv(t.rect.y, base.cy, 8)};
   if (!(t.style & WS_CHILD) && s.IsWindow(owner)) {
     Rect o = s.GetWindowRect(owner);
     origin.x += o.left;

@@ -69,7 +69,9 @@ Hwnd GetNextDlgTabItem(Hwnd dialog, Hwnd control, bool previous);
 // sibling at or before it to the next one), wrapping within the group; the control itself when alone.
 Hwnd GetNextDlgGroupItem(Hwnd dialog, Hwnd control, bool previous);
 
-// The dialog-unit conversion of a dialog (from its font: x by average width / 4, y by height / 8).
+// The dialog-unit conversion of a dialog (from its font: x by average width / 4, y by height / 8); every
+// edge is rounded on its own.
+Rect DialogUnitsToPixels(const DluRect& r, Size base);
 Rect MapDialogRect(Hwnd dialog, const DluRect& r);
 Size DialogBaseUnits(const FontDesc& font);
 

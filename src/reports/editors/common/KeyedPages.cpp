@@ -1,5 +1,6 @@
 #include "reports/editors/common/KeyedPages.h"
 
+#include "platform/win/dialogs/PageHost.h"
 #include "platform/win/WindowSystem.h"
 #include "ui/container/Container.h"
 #include "ui/editors/Editor.h"
@@ -48,9 +49,7 @@ bool CKeyedPages::Show(uint32_t key) {
     container->ShowChild(ChildIndex(*container, open.child), win::SW_SHOW);
     return true;
   }
-  win::WindowSystem& s = win::System();
-  s.ShowWindow(open.window, win::SW_SHOW);
-  s.SetWindowPos(open.window, win::HWND_TOP, 0, 0, 0, 0, win::SWP_NOMOVE | win::SWP_NOSIZE);
+  win::ShowPageBeside(win::System().GetParent(open.window), open.window);
   return true;
 }
 

@@ -9,6 +9,7 @@
 #include "persistence/subsetfile/FAttrTable.h"
 #include "persistence/subsetfile/SubsetFile.h"
 #include "persistence/subsets/SubsetOptions.h"
+#include "platform/win/dialogs/PageHost.h"
 #include "platform/win/WindowSystem.h"
 #include "reports/framework/rpo/GasAdsReportOpt.h"
 #include "reports/framework/rpo/ReportOptionsBase.h"
@@ -174,15 +175,14 @@ bool CROBaseEditor::OnTypeOptions(zEvent*) {
   // In a container the child pages are found by the editor key; a type without one has no page there.
   if (GetContainer()) return type->GetEditorKey() != 0 && OpenInContainer(*type, type->GetEditorKey());
   const int id = type->GetReportTypeId();
+  // Without a container the page stands beside the report list, which stays in reach.
   if (const Hwnd open = GetOpenPage(id); open != kNoWindow) {
-    System().ShowWindow(open, SW_SHOW);
-    System().SetWindowPos(open, kNoWindow, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    ShowPageBeside(GetSafeHwnd(), open);
     return true;
   }
   if (CHVEditor* page = type->MakeOptionsEditor(GetSafeHwnd())) {
     m_openPages[id] = page->GetSafeHwnd();
-    // Above this editor's own controls, which would otherwise take the clicks on the page.
-    System().SetWindowPos(page->GetSafeHwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    ShowPageBeside(GetSafeHwnd(), page->GetSafeHwnd());
     return true;
   }
   return type->CreateOptionsEditor(nullptr);

@@ -15,6 +15,7 @@
 namespace {
 
 constexpr int kCompactNameLength = 54;
+constexpr uint32_t kFitRangeCutText = 5214;
 
 CStr Text(uint32_t id) { return CStr::CStrFromId(id); }
 
@@ -69,6 +70,9 @@ SBETInput CBETReportType::BuildCalculationInput(const GAD& set, std::vector<uint
     input.m_flags.Add(flags);
   }
   if (m_usePressureTable == 0 || IsInteractive()) {
+    // Only points inside both ranges are fitted: a fit range that reaches past the report pressure range says so.
+    if (notes && (std::min(fitStart, fitEnd) < low || std::max(fitStart, fitEnd) > high))
+      notes->push_back(kFitRangeCutText);
     for (uint32_t k = 0; k < input.m_flags.GetCount(); ++k) {
       const double p = input.m_relativePressures[k];
       if (fitStart <= p && p <= fitEnd && p < 1.0) input.m_flags.SetAt(k, input.m_flags.GetAt(k) | kFitted);

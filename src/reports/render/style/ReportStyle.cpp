@@ -11,7 +11,7 @@ namespace {
 
 struct SStyleState {
   CStr stylePath = u"reportstyle.dta";
-  CStr defaultLogoPath = u"hvllogo.emf";
+  CStr defaultLogoPath;  // none until the installation names the one it has
 };
 
 SStyleState& State() {

@@ -93,7 +93,9 @@ void CSPCGraphSetEditor::Update() {
 
 void CSPCGraphSetEditor::RefreshName() {
   if (CSPCReportOpt* options = m_set.GetOptions()) options->RenumberChartSets();
-  if (CContainer* container = GetContainer()) container->Refresh();
+  // The parent container holds the options editor, whose report list names the chart sets.
+  if (CContainer* container = GetContainer())
+    (container->GetParentContainer() ? container->GetParentContainer() : container)->Refresh();
   platform::win::System().SetWindowText(GetSafeHwnd(), m_set.GetDisplayName().Text());
 }
 
