@@ -4,6 +4,7 @@
 #include "degas/model/DegasSamplesData.h"
 #include "degas/unit/InstConfigQ41.h"
 #include "degas/unit/InstrumentKTR.h"
+#include "foundation/messages/UserMessage.h"
 #include "foundation/runtime/DateTime.h"
 #include "foundation/text/Format.h"
 #include "instrument/model/InstLog.h"
@@ -24,6 +25,7 @@ CDegasSystemQ41::CDegasSystemQ41(SUnitParts parts, std::shared_ptr<CInstLog> log
   const CInstConfigQ41& config = *m_parts.config;
   m_quickStart = std::make_shared<NKTR::CQuickStartData>(config.GetConfigurationFile());
   m_samples = std::make_shared<NKTR::CDegasSamplesData>(config.GetSettingsFile());
+  RefuseDamagedPorts();
   // Degas operations still running from an earlier session.
   for (int port = 0; port < kKTRPortCount; ++port) {
     const CPortState& state = m_samples->GetPortState(port);
@@ -43,6 +45,27 @@ CDegasSystemQ41::~CDegasSystemQ41() {
   m_quickStart.reset();
 }
 
+// A damaged file is never written. The state file keeps the port states of every degas, so none starts while it
+// is damaged; a damaged quick-start file refuses the ports whose conditions it could not give.
+void CDegasSystemQ41::RefuseDamagedPorts() {
+  CStr text;
+  const NKTR::CPortConditionsSubset* files[] = {m_samples.get(), m_quickStart.get()};
+  for (const NKTR::CPortConditionsSubset* file : files) {
+    if (!file->IsDamaged()) continue;
+    CStr ports;
+    for (int port = 0; port < kKTRPortCount; ++port) {
+      if (file != m_samples.get() && !file->IsPortDamaged(port)) continue;
+      m_refused[static_cast<size_t>(port)] = true;
+      if (!ports.IsEmpty()) ports.Append(CStr(u", "));
+      ports.Append(FormatStr(CStr(u"%1%"), port + 1));
+    }
+    if (!text.IsEmpty()) text.Append(CStr(u"\r\n"));
+    text.Append(FormatId(kTextDamagedFile, file->GetFileName().GetFullPath(), file->GetDamagedPart(), ports,
+                         m_parts.config->GetTitle()));
+  }
+  if (!text.IsEmpty()) PopupMessage(text, 2);
+}
+
 bool CDegasSystemQ41::CanStartOperation() const { return m_parts.config->HasFreePort() && !m_wizardOpen; }
 
 void CDegasSystemQ41::Log(const CStr& text) const {
@@ -54,7 +77,7 @@ void CDegasSystemQ41::StartDegasOnPorts(const PortConditions& conditions, bool f
   int n = 0;
   for (int p = 0; p < kKTRPortCount; ++p) {
     const CDegasCond* given = conditions[static_cast<size_t>(p)];
-    if (!given || m_parts.config->IsPortBusy(p)) continue;
+    if (!given || m_parts.config->IsPortBusy(p) || m_refused[static_cast<size_t>(p)]) continue;
     ++program.count;
     program.ports[n] = p;
     const CStr title = fromFrontPanel ? FormatId(kTextFrontPanelTitle, p + 1) : CStr();
@@ -132,7 +155,7 @@ void CDegasSystemQ41::OnPortListA(const std::vector<int>& ports) {
   PortConditions conditions{};
   bool any = false;
   for (int port : ports) {
-    if (port < 0 || port >= kKTRPortCount || IsPortInUse(port)) continue;
+    if (port < 0 || port >= kKTRPortCount || IsPortInUse(port) || IsPortRefused(port)) continue;
     conditions[static_cast<size_t>(port)] = m_quickStart->GetConditions(port);
     any = true;
   }

@@ -237,6 +237,7 @@ void CCoordSubset::SetDescription(const CStr& text) { m_text = text; }
 void CCoordSubset::OnAfterBind() {}
 
 void CCoordSubset::InitFromFile() {
+  m_failedRead = false;
   if (CSubsetFile* file = GetSubsetFile()) {
     SetLoaded(true);
     file->Reopen();
@@ -245,8 +246,11 @@ void CCoordSubset::InitFromFile() {
     OnBind(file);
     if (IsLoaded() && !file->ReadSubset(*this, true)) {
       SetDefaults();
-      // A document's own record that its file on disk holds but cannot give.
-      if (!m_owner && file->HasStream() && file->HasSubset(GetSubsetType()) && !IsInDefaultFile()) MarkDamaged(false);
+      // A record that the file on disk holds but cannot give, the document's own or one of a part it holds: the
+      // document is damaged.
+      CCoordSubset* root = GetRootSubset();
+      m_failedRead = file->HasStream() && file->HasSubset(GetSubsetType());
+      if (m_failedRead && !root->IsInDefaultFile()) root->MarkDamaged(false);
     }
   }
   m_fileTypes.clear();
