@@ -246,11 +246,11 @@ void CCoordSubset::InitFromFile() {
     OnBind(file);
     if (IsLoaded() && !file->ReadSubset(*this, true)) {
       SetDefaults();
-      // A record that the file on disk holds but cannot give, the document's own or one of a part it holds: the
-      // document is damaged.
-      CCoordSubset* root = GetRootSubset();
+      // A record that the file on disk holds but cannot give. The document's own makes it damaged; a part's is
+      // kept as the part's mark, for its document to act on once the document is whole (a part may be read while
+      // its document is still being built).
       m_failedRead = file->HasStream() && file->HasSubset(GetSubsetType());
-      if (m_failedRead && !root->IsInDefaultFile()) root->MarkDamaged(false);
+      if (m_failedRead && !m_owner && !IsInDefaultFile()) MarkDamaged(false);
     }
   }
   m_fileTypes.clear();
