@@ -139,10 +139,11 @@ void CReportOptionsBase::BindTypes() {
   CSubsetFile* file = GetSubsetFile();
   if (!IsLoaded() || !file || !file->HasStream()) return;
   CReportTypeBase* failed = nullptr;
-  if (ReadTypes(file, &failed) || !failed || GetRootSubset()->IsInDefaultFile()) return;
+  // Options held by a sample are read again with the whole sample, which marks itself.
+  if (ReadTypes(file, &failed) || !failed || GetOwner() || IsInDefaultFile()) return;
   CStr name = failed->GetDisplayName();
   if (name.IsEmpty()) name = FormatStr(CStr(u"%1%"), static_cast<int>(failed->GetSubsetType()));
-  GetRootSubset()->MarkDamaged(false, name);
+  MarkDamaged(false, name);
 }
 
 bool CReportOptionsBase::WriteToFile(CSubsetFile* file) {
