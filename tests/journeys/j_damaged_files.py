@@ -22,8 +22,8 @@ import journey
 import sample_file
 from analysis_window import documents
 from degas_unit import UNIT, add_demo_unit
-from sample_records import degas_record
-from subset_file import ATTRIBUTE_TYPE, DIRECTORY_TYPE, read_container, write_container
+from sample_records import decode_degas, degas_record
+from subset_file import ATTRIBUTE_TYPE, DIRECTORY_TYPE, Reader, read_container, write_container
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / 'conditions' / 'data'))
 import anc_file  # noqa: E402
@@ -318,13 +318,27 @@ def exit_program(j):
 
 
 def degas_unit_start(j):
-    """A degas unit whose quick-start file holds an unreadable record of port 3 (a version this program does not
-    know): the unit starts with one message naming the file and the port, and the file keeps every byte."""
+    """A degas unit whose quick-start file, as the unit's start wrote it with each port's conditions set, holds an
+    unreadable record of port 3 (a version this program does not know): the unit starts with one message naming the
+    file and the port, and the file keeps every byte."""
     add_demo_unit(j)
     j.wait_for(lambda: UNIT + ' Status' in documents(j), 'the status window')
     j.wait_idle()
     exit_program(j)
+    # Each port's quick-start conditions described by their own text; the unit's next start writes the file back.
     cfg = next(j.settings.glob('Hardware/*.cfg'))
+    container = read_container(cfg.read_bytes())
+    ports = [(t, degas_record('Quick start of port %d' % (t - 1385))) for t in range(1386, 1392)]
+    cfg.write_bytes(write_container([(1385, container['payloads'][1385])] + ports, container['attributes']))
+    j.start()
+    j.wait_for(lambda: UNIT + ' Status' in documents(j), 'the status window')
+    j.wait_idle()
+    assert not boxes(j), [texts(w) for w in boxes(j)]
+    exit_program(j)
+    written = read_container(cfg.read_bytes())['payloads']
+    for t in range(1386, 1392):
+        stored = decode_degas(Reader(written[t], 'port conditions %d' % t))
+        assert stored['description'] == 'Quick start of port %d' % (t - 1385), stored
     data = bytearray(cfg.read_bytes())
     data[entry_of(bytes(data), 1388)['offset'] + 18] = 0x7F
     cfg.write_bytes(bytes(data))
