@@ -93,8 +93,9 @@ class CDegasSystemQ41 : public CDegasSystemInterfaceQ41, public CManualKTRSnk, p
 
  private:
   void Log(const CStr& text) const;
-  // Refuses the ports that a damaged file leaves without what they need and says so in one message.
-  void RefuseDamagedPorts();
+  // Refuses the ports that a damaged file, or one that could not be read at all (its error given), leaves without
+  // what they need, and says so in one message.
+  void RefuseDamagedPorts(int quickStartError, int samplesError);
   bool IsPortInUse(int port) const;
   // The free ports of the list into a request's port list, each marked busy and awaiting the unit.
   void TakeFreePorts(const std::vector<int>& ports, int32_t (&list)[kKTRPortCount], int32_t& count);

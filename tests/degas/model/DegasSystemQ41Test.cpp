@@ -522,9 +522,10 @@ TEST(DegasSystemQ41, TheQuickStartFileHoldsTheSixConditions) {
 }
 
 // A record of the unit's files that is stored but cannot be read (its version byte one the program does not
-// know): the file keeps every byte through the unit's start and end, one message names it and the part, and no
-// degas starts on the ports it leaves without their record (every port for the state file, which keeps the ports'
-// states; the damaged port for the quick-start file, whose others were read).
+// know), or a file that is no subset file at all (type 0 below): the file keeps every byte through the unit's start
+// and end, one message names it and the part or the error, and no degas starts on the ports it leaves without their
+// record (every port for the state file, which keeps the ports' states, and for a file not read at all; the damaged
+// port for the quick-start file, whose others were read).
 TEST(DegasSystemQ41, ADamagedFileOfTheUnitIsNeverWrittenAndRefusesItsPorts) {
   struct Case {
     bool stateFile;
@@ -537,6 +538,8 @@ TEST(DegasSystemQ41, ADamagedFileOfTheUnitIsNeverWrittenAndRefusesItsPorts) {
       {false, 1385, "", {0, 1, 2, 3, 4, 5}},
       {true, 1390, "Degas conditions of port 5", {0, 1, 2, 3, 4, 5}},
       {true, 1385, "", {0, 1, 2, 3, 4, 5}},
+      {false, 0, "The file header is damaged", {0, 1, 2, 3, 4, 5}},
+      {true, 0, "The file header is damaged", {0, 1, 2, 3, 4, 5}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.type) + (c.stateFile ? " of the state file" : " of the quick-start file"));
@@ -549,18 +552,18 @@ TEST(DegasSystemQ41, ADamagedFileOfTheUnitIsNeverWrittenAndRefusesItsPorts) {
     }
     { NKTR::CDegasSamplesData written(rig.config->GetSettingsFile()); }
     const std::filesystem::path path = (c.stateFile ? rig.config->GetSettingsFile() : cfg).GetFullPath().ToUtf8();
-    uint32_t at = 0;
-    {
-      CSubsetFile file(CFileSpec(CStr::FromUtf8(path.string())), SHVIIdentity(), CSubsetFile::kModeRead);
-      ASSERT_TRUE(file.FindEntry(c.type));
-      at = file.FindEntry(c.type)->offset;
-    }
-    std::string bytes;
-    {
+    std::string bytes = "not a subset file";
+    if (c.type != 0) {
+      uint32_t at = 0;
+      {
+        CSubsetFile file(CFileSpec(CStr::FromUtf8(path.string())), SHVIIdentity(), CSubsetFile::kModeRead);
+        ASSERT_TRUE(file.FindEntry(c.type));
+        at = file.FindEntry(c.type)->offset;
+      }
       std::ifstream in(path, std::ios::binary);
       bytes.assign(std::istreambuf_iterator<char>(in), {});
+      bytes[at + 18] = '\x7f';
     }
-    bytes[at + 18] = '\x7f';
     {
       std::ofstream out(path, std::ios::binary | std::ios::trunc);
       out << bytes;
