@@ -1,7 +1,7 @@
 // libFuzzer target: arbitrary bytes as a degas unit's two files, its quick-start file (".cfg") and its state file
 // (".sst"), bound as the unit's model binds them at the unit's start. Input: a 16-bit length, that many bytes of the
 // ".cfg", the rest the ".sst". A file that the model could not read whole (damaged, or not read at all) keeps every
-// byte through the unit's start and end; the start says so in one message at most, and refuses exactly the ports
+// byte through the unit's start and end; the start says so in exactly one message, and refuses exactly the ports
 // that the damage leaves without their record. A file read whole and written back binds again undamaged.
 #include <cstdint>
 #include <cstdlib>
@@ -89,9 +89,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool samplesKept = samples.IsDamaged() || !samples.IsLoaded();
     whole = !quickKept && !samplesKept;
     const size_t told = GetQueuedMessages().size();
-    if (told > 1 || (told == 1) != (quick.IsDamaged() || samples.IsDamaged())) std::abort();
+    if (told > 1 || (told == 1) != (quickKept || samplesKept)) std::abort();
     for (int port = 0; port < kKTRPortCount; ++port) {
-      const bool refused = samples.IsDamaged() || (quick.IsDamaged() && quick.IsPortDamaged(port));
+      const bool refused = samplesKept || !quick.IsLoaded() || (quick.IsDamaged() && quick.IsPortDamaged(port));
       if (model->IsPortRefused(port) != refused) std::abort();
     }
     model.reset();
