@@ -51,9 +51,10 @@ struct SRig {
   std::unique_ptr<CFuzzFrame> frame;
 };
 
+// Never destroyed: the frame's windows would outlive the window layer's own statics at exit.
 SRig& Rig() {
-  static SRig rig;
-  return rig;
+  static SRig* rig = new SRig;
+  return *rig;
 }
 
 size_t Told() { return Rig().record->boxes.size() + Rig().record->added.size() + GetQueuedMessages().size(); }
