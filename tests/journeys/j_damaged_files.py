@@ -4,17 +4,31 @@ part (information version 255, collected data of an unknown version or with byte
 record cut, a part missing); Save and Save As are refused with a message and the file keeps every byte, no copy
 is made. An undamaged file of the same kind still saves. A cut sample file gives one message, error 1006 with
 its path. A damaged conditions file of an older program and a sample tube, degas conditions and a method that
-the program made, then damaged, keep every byte through Open, Save and Close."""
+the program made, then damaged, keep every byte through Open, Save and Close.
+
+Report options (".RPO") and SPC files (".SPC") whose report-type record is unreadable (its block header gives a
+length 5 bytes short of the directory's) open with one message naming the file, Save As is refused with it again,
+and Exit leaves every byte; the SPC file is one the program wrote by Save As from a file whose twelve chart sets
+all hold values away from their defaults, and that copy holds each of them (the struct reader). A file whose free
+list names a block past its end, only opened and closed, keeps every byte, and its Save As copy (no message) holds
+every record of it. A conditions file whose unused directory entries are not all zero opens with one message and
+keeps every byte. A degas unit whose quick-start file (".cfg") holds an unreadable port record starts with one
+message naming the file and the port, and the file keeps every byte."""
+import struct
 import sys
 from pathlib import Path
 
 import journey
 import sample_file
-from sample_records import degas_record
-from subset_file import ATTRIBUTE_TYPE, read_container, write_container
+from analysis_window import documents
+from degas_unit import UNIT, add_demo_unit
+from sample_records import decode_degas, degas_record
+from subset_file import ATTRIBUTE_TYPE, DIRECTORY_TYPE, Reader, read_container, write_container
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / 'conditions' / 'data'))
 import anc_file  # noqa: E402
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / 'reports' / 'spc' / 'data'))
+import spc_file  # noqa: E402
 
 CASES = [
     # name, change of the subsets, text the load message holds
@@ -133,6 +147,214 @@ def open_save_close(j, path, message, change=None):
                                                                            len(before))
 
 
+def entry_of(data, type_number):
+    return next(e for e in read_container(data)['entries'] if e['type'] == type_number)
+
+
+def short_type_record(path, type_number):
+    """The block header of the record says a length 5 bytes short of its directory entry's."""
+    data = bytearray(path.read_bytes())
+    at = entry_of(bytes(data), type_number)['offset'] + 14
+    length = struct.unpack_from('<i', data, at)[0]
+    struct.pack_into('<i', data, at, length - 5)
+    path.write_bytes(bytes(data))
+
+
+def open_save_as_exit(j, path, *parts):
+    """The damaged file opens with one message naming it; Save As is refused with that message again, before a
+    file is chosen; Exit leaves every byte of the file."""
+    before = path.read_bytes()
+    j.start(str(path), wait=False)
+    box = box_with(j, DAMAGED)
+    shown = texts(box)
+    assert path.name in shown and all(part in shown for part in parts), shown
+    j.shot(path.name + '-message')
+    j.click(box, 'OK')
+    j.wait_gone(box)
+    j.main = j.wait_for(j._main_window, 'the main frame')
+    j.menu_items('File')
+    assert not boxes(j), [texts(w) for w in boxes(j)]
+    j.menu('File', 'Save As...')
+    refused = box_with(j, DAMAGED)
+    j.shot(path.name + '-save-as-refused')
+    j.click(refused, 'OK')
+    j.wait_gone(refused)
+    j.menu_items('File')
+    assert not [w for w in j.windows() if w.control('File name:')], 'a file chooser opened'
+    j.menu('File', 'Exit')
+    assert j.wait_exit() == 0
+    assert path.read_bytes() == before, '%s changed: %d bytes, were %d' % (path.name, len(path.read_bytes()),
+                                                                           len(before))
+    print('%s: %s' % (path.name, shown.replace('\n', ' ')))
+
+
+def save_as(j, source, copy):
+    """Opens the file and saves it as the copy: no message; Exit."""
+    j.start(str(source))
+    j.menu('File', 'Save As...')
+    chooser = j.wait_window(has='File name:')
+    j.choose_file(copy, dialog=chooser)
+    j.wait_gone(chooser)
+    j.wait_file(copy)
+    j.menu_items('File')
+    assert not boxes(j), [texts(w) for w in boxes(j)]
+    j.shot(copy.name + '-saved')
+    j.menu('File', 'Exit')
+    assert j.wait_exit() == 0
+
+
+def records(data):
+    """Every record of a file but its attributes and directory, by type."""
+    payloads = read_container(data)['payloads']
+    return {t: p for t, p in payloads.items() if t not in (ATTRIBUTE_TYPE, DIRECTORY_TYPE)}
+
+
+CHART_SETS = range(583, 595)
+CONTROLS_AT = 1 + 6 + 21 + 6 + 63  # version, chart kind, x kind and variable, ys, then the three controls
+
+
+def chart_values(number, control):
+    return 3.0 + control, 10.0 * number + control, 100.0 + number, float(number - control)
+
+
+def set_chart_sets(path):
+    """Each chart set's three control settings (n, centre, upper and lower limit) away from their defaults."""
+    data = bytearray(path.read_bytes())
+    for number, type_number in enumerate(CHART_SETS):
+        at = entry_of(bytes(data), type_number)['offset'] + 18 + CONTROLS_AT
+        for control in range(3):
+            struct.pack_into('<4d', data, at + 37 * control + 5, *chart_values(number, control))
+    path.write_bytes(bytes(data))
+
+
+def check_chart_sets(path):
+    payloads = read_container(path.read_bytes())['payloads']
+    for number, type_number in enumerate(CHART_SETS):
+        out = {}
+        spc_file.read_chart(payloads[type_number], out)
+        got = [tuple(c[2:]) for c in out['controls']]
+        assert got == [chart_values(number, control) for control in range(3)], (type_number, got)
+
+
+def free_block_past_the_end(path):
+    """The directory's free list names one block that lies past the end of the file."""
+    data = bytearray(path.read_bytes())
+    directory = struct.unpack_from('<I', data, 24)[0] + 18
+    free = directory + 3 + 10 * 1410
+    capacity = struct.unpack_from('<H', data, free + 1)[0]
+    slots = struct.pack('<6I', 0xFFFFFFFF, 0, len(data) + 100, 14426, 0x7FFFFFFF, 0)
+    data[free + 3:free + 5 + 8 * capacity] = struct.pack('<H', 3) + slots + bytes(8 * capacity - len(slots))
+    path.write_bytes(bytes(data))
+
+
+def only_opened(j, path):
+    """Opened and closed with File > Exit: every byte stays."""
+    before = path.read_bytes()
+    j.start(str(path))
+    j.wait_idle()
+    assert not boxes(j), [texts(w) for w in boxes(j)]
+    j.menu('File', 'Exit')
+    assert j.wait_exit() == 0
+    assert path.read_bytes() == before, '%s changed: %d bytes, were %d' % (path.name, len(path.read_bytes()),
+                                                                           len(before))
+
+
+def options_files(j):
+    # Report options and an SPC file the program made, with a free list past the end: opened and closed they keep
+    # every byte; their Save As copies say nothing and hold every record.
+    for name in ('FREE.RPO', 'FREE.SPC'):
+        path = made_by_program(j, name)
+        free_block_past_the_end(path)
+        only_opened(j, path)
+        copy = j.files / ('COPY-' + name)
+        save_as(j, path, copy)
+        copied = copy.read_bytes()
+        assert records(copied) == records(path.read_bytes()), name
+        assert all(offset + length <= len(copied) for offset, length in read_container(copied)['free']), name
+
+    # An SPC file whose twelve chart sets hold set values, saved by the program under another name: the copy holds
+    # them. One chart set's record of that copy damaged: every byte kept, and the message names the part.
+    source = made_by_program(j, 'SOURCE.SPC')
+    set_chart_sets(source)
+    written = j.files / 'CHARTS.SPC'
+    save_as(j, source, written)
+    check_chart_sets(written)
+    short_type_record(written, 588)
+    open_save_as_exit(j, written)
+
+    options = made_by_program(j, 'SHORT.RPO')
+    short_type_record(options, min(t for t in records(options.read_bytes()) if t > 304))
+    open_save_as_exit(j, options)
+    options = made_by_program(j, 'LATER.RPO')
+    short_type_record(options, max(records(options.read_bytes())))
+    open_save_as_exit(j, options)
+
+
+def unused_directory_entry(j):
+    """A conditions file whose unused directory entries hold a non-zero slot: one message, every byte kept."""
+    path = j.files / 'SLOT.ANC'
+    data = bytearray(anc_file.make_file('Unused slot'))
+    directory = struct.unpack_from('<I', data, 24)[0] + 18
+    data[directory + 3 + 10 * 5 + 9] = 1
+    path.write_bytes(bytes(data))
+    j.start(str(path), wait=False)
+    box = j.wait_for(lambda: next((w for w in boxes(j) if path.name in texts(w)), None), 'the message')
+    j.main = j.wait_for(j._main_window, 'the main frame')
+    j.shot('unused-slot-message')
+    j.click(box, 'OK')
+    j.wait_gone(box)
+    j.menu_items('File')
+    assert not boxes(j), [texts(w) for w in boxes(j)]
+    j.menu('File', 'Exit')
+    assert j.wait_exit() == 0
+    assert path.read_bytes() == bytes(data), 'SLOT.ANC changed'
+
+
+def exit_program(j):
+    """File > Exit (its label names the running units)."""
+    items = [journey.label(i['text']) for i in j.menu_items('File') if not i['separator']]
+    j.menu('File', next(t for t in items if t.startswith('Exit')))
+    assert j.wait_exit() == 0
+
+
+def degas_unit_start(j):
+    """A degas unit whose quick-start file, as the unit's start wrote it with each port's conditions set, holds an
+    unreadable record of port 3 (a version this program does not know): the unit starts with one message naming the
+    file and the port, and the file keeps every byte."""
+    add_demo_unit(j)
+    j.wait_for(lambda: UNIT + ' Status' in documents(j), 'the status window')
+    j.wait_idle()
+    exit_program(j)
+    # Each port's quick-start conditions described by their own text; the unit's next start writes the file back.
+    cfg = next(j.settings.glob('Hardware/*.cfg'))
+    container = read_container(cfg.read_bytes())
+    ports = [(t, degas_record('Quick start of port %d' % (t - 1385))) for t in range(1386, 1392)]
+    cfg.write_bytes(write_container([(1385, container['payloads'][1385])] + ports, container['attributes']))
+    j.start()
+    j.wait_for(lambda: UNIT + ' Status' in documents(j), 'the status window')
+    j.wait_idle()
+    assert not boxes(j), [texts(w) for w in boxes(j)]
+    exit_program(j)
+    written = read_container(cfg.read_bytes())['payloads']
+    for t in range(1386, 1392):
+        stored = decode_degas(Reader(written[t], 'port conditions %d' % t))
+        assert stored['description'] == 'Quick start of port %d' % (t - 1385), stored
+    data = bytearray(cfg.read_bytes())
+    data[entry_of(bytes(data), 1388)['offset'] + 18] = 0x7F
+    cfg.write_bytes(bytes(data))
+    j.start()
+    told = j.wait_for(lambda: next((w for w in boxes(j) if DAMAGED in texts(w)), None), 'the unit\'s message')
+    assert cfg.name in texts(told) and 'port 3' in texts(told), texts(told)
+    j.shot('degas-unit-message')
+    j.click(told, 'OK')
+    j.wait_gone(told)
+    j.wait_idle()
+    assert not boxes(j), [texts(w) for w in boxes(j)]
+    exit_program(j)
+    assert cfg.read_bytes() == bytes(data), '%s changed' % cfg.name
+    print('%s: %s' % (cfg.name, texts(told).replace('\n', ' ')))
+
+
 def edit_and_save(j):
     """Changes the operator line and clicks Save."""
     j.fill(j.main, 'Changed by a journey', id=OPERATOR)
@@ -141,6 +363,8 @@ def edit_and_save(j):
 
 
 def run(j):
+    options_files(j)
+    unused_directory_entry(j)
     points, adsorption = sample_file.demo_points(12)
     for name, change, part in CASES:
         path = j.files / (name + '.SMP')
@@ -209,6 +433,8 @@ def run(j):
     assert j.wait_exit() == 0
     saved = sample_file.read_sample(str(path))
     assert saved['info']['lines'][1] == 'Changed by a journey', saved['info']['lines']
+
+    degas_unit_start(j)  # last: the settings hold the unit from here on
 
 
 journey.main(run)

@@ -14,6 +14,7 @@
 #include "persistence/subsets/SubsetRegistry.h"
 #include "platform/win/mdi/MdiClient.h"
 #include "platform/win/WindowSystem.h"
+#include "reports/framework/rpo/ReportOptionsBase.h"
 #include "sample/document/AlphaSReference.h"
 #include "sample/document/GasAdsSample.h"
 #include "sample/document/SampleDictionary.h"
@@ -103,8 +104,9 @@ void HandOverToReplacement(CCoordSubset& saved) {
   const CSubsetFile* file = saved.GetSubsetFile();
   if (!hub || !file) return;
   CCoordSubset* root = saved.GetRootSubset();
-  // Samples only: a notebook's replacement opens differently and must not find the file released.
-  if (!dynamic_cast<CSampleDocument*>(root)) return;
+  // Samples, methods and report options (of samples and of SPC files) only: a notebook's replacement opens
+  // differently and must not find the file released.
+  if (!dynamic_cast<CSampleDocument*>(root) && !dynamic_cast<CReportOptionsBase*>(root)) return;
   if (hub->GetParticipantState(root, file->GetIdentity()) == kHVIEditing)
     hub->SetParticipantState(root, file->GetIdentity(), kHVIReading);
 }

@@ -143,7 +143,15 @@ CPortConditionsSubset::~CPortConditionsSubset() {
 void CPortConditionsSubset::BindConditions() {
   for (size_t i = 0; i < m_conditions.size(); ++i)
     m_conditions[i] = std::make_unique<CDegasCond>(this, static_cast<uint16_t>(kFirstPortCondType + i));
-  if (IsLoaded()) Save();
+  // The load message names the first port whose conditions could not be read, unless the own record failed.
+  for (size_t i = 0; i < m_conditions.size() && !HasFailedRead(); ++i)
+    if (m_conditions[i]->HasFailedRead()) MarkDamaged(false, FormatId(kTextPortConditions, static_cast<int>(i) + 1));
+  if (IsComplete() && !IsDamaged()) Save();
+}
+
+bool CPortConditionsSubset::IsPortDamaged(int port) const {
+  const CDegasCond* conditions = GetConditions(port);
+  return HasFailedRead() || (conditions && conditions->HasFailedRead());
 }
 
 CDegasCond* CPortConditionsSubset::GetConditions(int port) const {

@@ -81,9 +81,14 @@ class CPortConditionsSubset : public CCoordSubset {
   bool Save();
   // Whether this record and each of its conditions came from the file.
   bool IsComplete() const;
+  // Whether the port's conditions, or this subset's own record, are stored in the file but could not be read.
+  bool IsPortDamaged(int port) const;
+
+  static constexpr uint32_t kTextPortConditions = 8552;
 
  protected:
-  // Binds the conditions (after the subset's own record is read), then writes the whole back once.
+  // Binds the conditions (after the subset's own record is read), then writes the whole back once, unless a
+  // record stored in the file could not be read: then the file is damaged and never written.
   void BindConditions();
 
  private:

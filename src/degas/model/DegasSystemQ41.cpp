@@ -1,18 +1,35 @@
 #include "degas/model/DegasSystemQ41.h"
 
+#include <cerrno>
+#include <utility>
+
 #include "degas/link/ComKTROp.h"
 #include "degas/model/DegasSamplesData.h"
 #include "degas/unit/InstConfigQ41.h"
 #include "degas/unit/InstrumentKTR.h"
+#include "foundation/messages/UserMessage.h"
 #include "foundation/runtime/DateTime.h"
 #include "foundation/text/Format.h"
 #include "instrument/model/InstLog.h"
 #include "instrument/units/InstrumentOperation.h"
+#include "persistence/files/FileManager.h"
 #include "platform/os/Clock.h"
 #include "platform/win/WindowSystem.h"
 #include "sample/degascond/DegasCond.h"
 
 namespace win = platform::win;
+
+namespace {
+
+// The error that kept a file of the unit on disk from being read at all; 0 when it was read or is new.
+int UnreadError(const CCoordSubset& subset) {
+  if (subset.IsLoaded() || !subset.GetFileName().FileExists()) return 0;
+  const CFileManager* manager = GetFileManager();
+  const int error = manager ? manager->GetLastError() : 0;
+  return error != 0 ? error : EIO;
+}
+
+}  // namespace
 
 CDegasSystemQ41::SUnitParts CDegasSystemQ41::PartsOf(const CInstrumentKTR& instrument) {
   return {instrument.GetConfig(), instrument.GetOperationFE(), instrument.GetOperationSource(),
@@ -23,7 +40,9 @@ CDegasSystemQ41::CDegasSystemQ41(SUnitParts parts, std::shared_ptr<CInstLog> log
     : m_parts(std::move(parts)), m_log(std::move(log)) {
   const CInstConfigQ41& config = *m_parts.config;
   m_quickStart = std::make_shared<NKTR::CQuickStartData>(config.GetConfigurationFile());
+  const int quickStartError = UnreadError(*m_quickStart);
   m_samples = std::make_shared<NKTR::CDegasSamplesData>(config.GetSettingsFile());
+  RefuseDamagedPorts(quickStartError, UnreadError(*m_samples));
   // Degas operations still running from an earlier session.
   for (int port = 0; port < kKTRPortCount; ++port) {
     const CPortState& state = m_samples->GetPortState(port);
@@ -43,6 +62,29 @@ CDegasSystemQ41::~CDegasSystemQ41() {
   m_quickStart.reset();
 }
 
+// A damaged file, or one not read at all, is never written. The state file keeps the port states of every degas, so
+// none starts while it is damaged; a damaged quick-start file refuses the ports whose conditions it could not give.
+void CDegasSystemQ41::RefuseDamagedPorts(int quickStartError, int samplesError) {
+  CStr text;
+  const std::pair<const NKTR::CPortConditionsSubset*, int> files[] = {{m_samples.get(), samplesError},
+                                                                      {m_quickStart.get(), quickStartError}};
+  for (const auto& [file, error] : files) {
+    if (!file->IsDamaged() && error == 0) continue;
+    CStr ports;
+    for (int port = 0; port < kKTRPortCount; ++port) {
+      if (file != m_samples.get() && error == 0 && !file->IsPortDamaged(port)) continue;
+      m_refused[static_cast<size_t>(port)] = true;
+      if (!ports.IsEmpty()) ports.Append(CStr(u", "));
+      ports.Append(FormatStr(CStr(u"%1%"), port + 1));
+    }
+    if (!text.IsEmpty()) text.Append(CStr(u"\r\n"));
+    text.Append(FormatId(kTextDamagedFile, file->GetFileName().GetFullPath(),
+                         error != 0 ? ErrorNumberText(error) : file->GetDamagedPart(), ports,
+                         m_parts.config->GetTitle()));
+  }
+  if (!text.IsEmpty()) PopupMessage(text, 2);
+}
+
 bool CDegasSystemQ41::CanStartOperation() const { return m_parts.config->HasFreePort() && !m_wizardOpen; }
 
 void CDegasSystemQ41::Log(const CStr& text) const {
@@ -54,7 +96,7 @@ void CDegasSystemQ41::StartDegasOnPorts(const PortConditions& conditions, bool f
   int n = 0;
   for (int p = 0; p < kKTRPortCount; ++p) {
     const CDegasCond* given = conditions[static_cast<size_t>(p)];
-    if (!given || m_parts.config->IsPortBusy(p)) continue;
+    if (!given || m_parts.config->IsPortBusy(p) || m_refused[static_cast<size_t>(p)]) continue;
     ++program.count;
     program.ports[n] = p;
     const CStr title = fromFrontPanel ? FormatId(kTextFrontPanelTitle, p + 1) : CStr();
@@ -132,7 +174,7 @@ void CDegasSystemQ41::OnPortListA(const std::vector<int>& ports) {
   PortConditions conditions{};
   bool any = false;
   for (int port : ports) {
-    if (port < 0 || port >= kKTRPortCount || IsPortInUse(port)) continue;
+    if (port < 0 || port >= kKTRPortCount || IsPortInUse(port) || IsPortRefused(port)) continue;
     conditions[static_cast<size_t>(port)] = m_quickStart->GetConditions(port);
     any = true;
   }

@@ -52,6 +52,7 @@ class CDegasSystemQ41 : public CDegasSystemInterfaceQ41, public CManualKTRSnk, p
   static constexpr uint32_t kTextFinishedLog = 8473;  // code 1
   static constexpr uint32_t kTextFrontPanelTitle = 8536;
   static constexpr uint32_t kStatusCommandOffset = 2;
+  static constexpr uint32_t kTextDamagedFile = 8551;
 
   // What the model works with of the unit (the instrument's parts, or a test's).
   struct SUnitParts {
@@ -87,9 +88,14 @@ class CDegasSystemQ41 : public CDegasSystemInterfaceQ41, public CManualKTRSnk, p
   const std::shared_ptr<NKTR::CQuickStartData>& GetQuickStartData() const { return m_quickStart; }
   const std::shared_ptr<CInstConfigQ41>& GetConfig() const { return m_parts.config; }
   bool IsWizardOpen() const { return m_wizardOpen; }
+  // A port on which no degas starts because a file of the unit that it needs is damaged.
+  bool IsPortRefused(int port) const { return port >= 0 && port < kKTRPortCount && m_refused[size_t(port)]; }
 
  private:
   void Log(const CStr& text) const;
+  // Refuses the ports that a damaged file, or one that could not be read at all (its error given), leaves without
+  // what they need, and says so in one message.
+  void RefuseDamagedPorts(int quickStartError, int samplesError);
   bool IsPortInUse(int port) const;
   // The free ports of the list into a request's port list, each marked busy and awaiting the unit.
   void TakeFreePorts(const std::vector<int>& ports, int32_t (&list)[kKTRPortCount], int32_t& count);
@@ -101,4 +107,5 @@ class CDegasSystemQ41 : public CDegasSystemInterfaceQ41, public CManualKTRSnk, p
   bool m_wizardOpen = false;
   // Ports started in this session that the unit has not yet reported busy.
   std::array<bool, kKTRPortCount> m_awaitingUnit{};
+  std::array<bool, kKTRPortCount> m_refused{};
 };

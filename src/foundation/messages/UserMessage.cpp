@@ -158,11 +158,13 @@ void PopupMessage(const CStr& text, int32_t severity) {
 
 void PopupMessageId(uint32_t id, int32_t severity) { MakeMessage(TrimmedTextFromId(id), kMessagePopup, severity); }
 
+CStr ErrorNumberText(int32_t error) {
+  return error < kFirstFileError ? CStr::FromUtf8(platform::os::RuntimeErrorText(error)) : FileErrorText(error);
+}
+
 void PopupErrnoMessage(int32_t error, const CStr& text, int32_t severity) {
   if (text.IsEmpty()) return;
-  CStr errorText =
-      error < kFirstFileError ? CStr::FromUtf8(platform::os::RuntimeErrorText(error)) : FileErrorText(error);
-  PopupMessage(FormatId(kTextErrnoMessage, text, error, errorText), severity);
+  PopupMessage(FormatId(kTextErrnoMessage, text, error, ErrorNumberText(error)), severity);
 }
 
 void ShowMessageBox(const CStr& text, CWnd* owner, int32_t severity) { Ask(text, kMessageBoxOk, owner, severity); }

@@ -81,6 +81,8 @@ void PopupMessage(const CStr& text, int32_t severity);
 void PopupMessageId(uint32_t id, int32_t severity);
 // A message for a C run-time error number (below 1000) or a subset-file error number (1000 and up).
 void PopupErrnoMessage(int32_t error, const CStr& text, int32_t severity);
+// The text of such an error number, as that message gives it.
+CStr ErrorNumberText(int32_t error);
 void ShowMessageBox(const CStr& text, CWnd* owner, int32_t severity);
 void ShowMessageBoxId(uint32_t id, CWnd* owner, int32_t severity);
 SMessageReply AskYesNo(const CStr& text, CWnd* owner, int32_t severity);

@@ -77,6 +77,13 @@ void CDirectoryData::SerializeMembers(CDataArchive& archive, uint8_t version) {
   std::vector<uint8_t> table(slots * NSubsetFile::kEntrySize);
   archive.Transfer(table.data(), table.size());
   if (!archive.IsGood()) return;
+  // Entries in use come first and the unused ones are all zero: a slot behind the count that holds anything
+  // is an entry this directory would lose, so the record is not taken as read.
+  if (std::any_of(table.begin() + std::ptrdiff_t(count * NSubsetFile::kEntrySize), table.end(),
+                  [](uint8_t byte) { return byte != 0; })) {
+    archive.SetFail();
+    return;
+  }
   std::vector<SDirEntry> entries;
   entries.reserve(count);
   for (size_t i = 0; i < count; ++i) entries.push_back(SDirEntry::Decode(table.data() + i * NSubsetFile::kEntrySize));

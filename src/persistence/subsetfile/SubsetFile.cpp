@@ -152,7 +152,8 @@ bool CSubsetFile::ReadHeaderAndDirectory() {
 
 // Each type is listed once, and no two of header, directory and listed blocks overlap (a block
 // that extends past the end of the file fails only its own read). Free blocks that reach into one
-// of them or past the end are never offered: they are dropped, and the next save stores the list.
+// of them or past the end are never offered: they are dropped in memory only, and the list goes to the file with
+// the next save the user asks for (a file only opened and closed keeps every byte).
 bool CSubsetFile::CheckDirectoryAgainstFile() {
   const uint64_t size = m_stream.Size();
   CDirectoryData& data = m_directory->GetData();
@@ -185,10 +186,7 @@ bool CSubsetFile::CheckDirectoryAgainstFile() {
     if (!kept.empty() && b.offset < uint64_t(kept.back().offset) + kept.back().length) changed = true;
     kept.push_back(b);
   }
-  if (changed) {
-    data.GetFreeList().Rebuild(kept);
-    m_directoryPending = true;
-  }
+  if (changed) data.GetFreeList().Rebuild(kept);
   return true;
 }
 

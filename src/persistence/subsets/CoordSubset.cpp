@@ -237,6 +237,7 @@ void CCoordSubset::SetDescription(const CStr& text) { m_text = text; }
 void CCoordSubset::OnAfterBind() {}
 
 void CCoordSubset::InitFromFile() {
+  m_failedRead = false;
   if (CSubsetFile* file = GetSubsetFile()) {
     SetLoaded(true);
     file->Reopen();
@@ -245,8 +246,11 @@ void CCoordSubset::InitFromFile() {
     OnBind(file);
     if (IsLoaded() && !file->ReadSubset(*this, true)) {
       SetDefaults();
-      // A document's own record that its file on disk holds but cannot give.
-      if (!m_owner && file->HasStream() && file->HasSubset(GetSubsetType()) && !IsInDefaultFile()) MarkDamaged(false);
+      // A record that the file on disk holds but cannot give. The document's own makes it damaged; a part's is
+      // kept as the part's mark, for its document to act on once the document is whole (a part may be read while
+      // its document is still being built).
+      m_failedRead = file->HasStream() && file->HasSubset(GetSubsetType());
+      if (m_failedRead && !m_owner && !IsInDefaultFile()) MarkDamaged(false);
     }
   }
   m_fileTypes.clear();

@@ -78,6 +78,9 @@ class CCoordSubset : public CFileHVI {
   bool IsDamaged() const { return m_damage != EDamage::None; }
   void MarkDamaged(bool missing, const CStr& part = CStr());
   const CStr& GetDamagedPart() const { return m_damagedPart; }
+  // Whether the record that the file on disk holds could not be read when the subset was bound (its defaults
+  // stand in for it).
+  bool HasFailedRead() const { return m_failedRead; }
   // Whether every save of the document is refused (its root damaged).
   virtual bool RefusesSaving() const { return GetRootSubset()->IsDamaged(); }
 
@@ -138,6 +141,7 @@ class CCoordSubset : public CFileHVI {
 
   CCoordSubset* m_owner = nullptr;
   EDamage m_damage = EDamage::None;
+  bool m_failedRead = false;
   CStr m_damagedPart;
   int m_loadError = 0;
   std::shared_ptr<CSubsetFile> m_file;

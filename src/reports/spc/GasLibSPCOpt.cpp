@@ -31,9 +31,7 @@ CGasLibSPCOpt::CGasLibSPCOpt(const CFileSpec& path, int hubMode, const CReportLi
   if (reports) FillReportList(*reports, this);
   StampNewFile();
   InitFromFile();
-  bool ok = true;
-  CSubsetFile* file = GetSubsetFile();
-  if (IsLoaded() && file && file->HasStream()) ReadTypes(file, ok);
+  BindTypes();
   RenumberChartSets();
   m_overlays.SetColumnMode(kOverlayColumnMode);
   m_overlays.SetSelectorFlags(kOverlaySelectorFlags);

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -34,6 +36,7 @@
 #include "instrument/units/InstrumentOperation.h"
 #include "persistence/files/FileManager.h"
 #include "persistence/files/HVIHub.h"
+#include "persistence/subsetfile/SubsetFile.h"
 #include "persistence/subsets/SubsetRegistry.h"
 #include "sample/degascond/DegasCond.h"
 #include "sample/document/GasAdsSample.h"
@@ -516,6 +519,81 @@ TEST(DegasSystemQ41, TheQuickStartFileHoldsTheSixConditions) {
   NKTR::CQuickStartData again(cfg);
   EXPECT_EQ("Port three", again.GetConditions(2)->description.ToUtf8());
   EXPECT_DOUBLE_EQ(45, again.GetConditions(2)->evacTime.GetValue());
+}
+
+// A record of the unit's files that is stored but cannot be read (its version byte one the program does not
+// know), or a file that is no subset file at all (type 0 below): the file keeps every byte through the unit's start
+// and end, one message names it and the part or the error, and no degas starts on the ports it leaves without their
+// record (every port for the state file, which keeps the ports' states, and for a file not read at all; the damaged
+// port for the quick-start file, whose others were read).
+TEST(DegasSystemQ41, ADamagedFileOfTheUnitIsNeverWrittenAndRefusesItsPorts) {
+  struct Case {
+    bool stateFile;
+    uint16_t type;
+    const char* part;
+    std::vector<int> refused;
+  };
+  const Case cases[] = {
+      {false, 1388, "Degas conditions of port 3", {2}},
+      {false, 1385, "", {0, 1, 2, 3, 4, 5}},
+      {true, 1390, "Degas conditions of port 5", {0, 1, 2, 3, 4, 5}},
+      {true, 1385, "", {0, 1, 2, 3, 4, 5}},
+      {false, 0, "The file header is damaged", {0, 1, 2, 3, 4, 5}},
+      {true, 0, "The file header is damaged", {0, 1, 2, 3, 4, 5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.type) + (c.stateFile ? " of the state file" : " of the quick-start file"));
+    Rig rig;
+    const CFileSpec cfg = rig.config->GetConfigurationFile();
+    {
+      NKTR::CQuickStartData data(cfg);
+      for (int port = 0; port < kKTRPortCount; ++port) data.GetConditions(port)->evacTime.SetValue(40 + port);
+      ASSERT_TRUE(data.Save());
+    }
+    { NKTR::CDegasSamplesData written(rig.config->GetSettingsFile()); }
+    const std::filesystem::path path = (c.stateFile ? rig.config->GetSettingsFile() : cfg).GetFullPath().ToUtf8();
+    std::string bytes = "not a subset file";
+    if (c.type != 0) {
+      uint32_t at = 0;
+      {
+        CSubsetFile file(CFileSpec(CStr::FromUtf8(path.string())), SHVIIdentity(), CSubsetFile::kModeRead);
+        ASSERT_TRUE(file.FindEntry(c.type));
+        at = file.FindEntry(c.type)->offset;
+      }
+      std::ifstream in(path, std::ios::binary);
+      bytes.assign(std::istreambuf_iterator<char>(in), {});
+      bytes[at + 18] = '\x7f';
+    }
+    {
+      std::ofstream out(path, std::ios::binary | std::ios::trunc);
+      out << bytes;
+    }
+    const auto onDisk = [&path] {
+      std::ifstream in(path, std::ios::binary);
+      return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    rig.Build();
+    EXPECT_TRUE(bytes == onDisk()) << "written at the unit's start";
+    EXPECT_EQ(1, rig.Count("could not be read"));
+    EXPECT_TRUE(rig.Told(c.part));
+    for (int port = 0; port < kKTRPortCount; ++port)
+      EXPECT_EQ(std::count(c.refused.begin(), c.refused.end(), port) == 1, rig.model->IsPortRefused(port)) << port;
+    // The front panel starts the ports not refused, with their stored quick-start conditions.
+    rig.model->OnPortListA({0, 1, 2, 3, 4, 5});
+    Pump();
+    const auto sent = rig.Sent(CComKTROpTypes::kStartDegas);
+    ASSERT_EQ(sent.size(), c.refused.size() == kKTRPortCount ? 0u : 1u);
+    if (!sent.empty()) {
+      const SKTRDegasProgram program = ProgramOf(sent[0]);
+      EXPECT_EQ(kKTRPortCount - static_cast<int>(c.refused.size()), program.count);
+      for (int n = 0; n < program.count; ++n) {
+        EXPECT_NE(2, program.ports[n]);
+        EXPECT_EQ(static_cast<uint32_t>(40 + program.ports[n]), program.programs[n].evacMinutes);
+      }
+    }
+    rig.model.reset();
+    EXPECT_TRUE(bytes == onDisk()) << "written at the unit's end";
+  }
 }
 
 }  // namespace degassystem_test

@@ -538,6 +538,8 @@ TEST_F(SubsetFileTest, DamagedFilesGiveTheirErrorNumbers) {
       {"directory cut short", good.substr(0, dirAt + 100), kErrFileHeader, 0},
       {"file cut before its directory", good.substr(0, dirAt - 3), kErrFileHeader, 0},
       {"entry count beyond the table", with(dirAt + 19, u16(1411)), EIO, 0},
+      {"unused entry not zero", with(entry0 + 10 * 5 + 9, "\x01"), EIO, 0},
+      {"unused entry behind the count", with(dirAt + 19, u16(0)), EIO, 0},
       {"entry past the end", with(entry0 + 2, u32(uint32_t(good.size()))), 0, kErrSeekMismatch},
       {"entry length overruns the directory", with(entry0 + 6, u32(0x7FFFFFF0)), kErrFileHeader, 0},
       {"entry over the header", with(entry0 + 2, u32(20)), kErrFileHeader, 0},
@@ -567,6 +569,9 @@ TEST_F(SubsetFileTest, DamagedFilesGiveTheirErrorNumbers) {
       continue;
     }
     ASSERT_TRUE(file.IsOpened()) << c.name;
+    // Opened for writing and closed with nothing written: every byte stays, a repaired free list too.
+    { CSubsetFile opened(Path("bad.smp"), SHVIIdentity(), CSubsetFile::kModeReadWrite); }
+    EXPECT_TRUE(Contents("bad.smp") == c.bytes) << c.name << ": changed by an open and close";
     CTestRecord r(300);
     EXPECT_EQ(file.ReadSubsetFromFile(r), c.readError == 0) << c.name;
     if (c.readError != 0) {

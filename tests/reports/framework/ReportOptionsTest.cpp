@@ -1,5 +1,8 @@
 // The report options record (subset 304), its selection rules, and the group of records it reads and
 // writes with its report types.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -246,6 +249,51 @@ TEST_F(ReportOptionsFileTest, MissingTypeRecordGetsDefaultsAndAnUnreadableOneFai
   TypeOf(*options, 104)->m_value = 1;
   EXPECT_FALSE(options->ReadFromFile(file));
   EXPECT_EQ(TypeOf(*options, 104)->m_value, 1);
+}
+
+// One report type's record that its file holds but cannot give (its block header gives another length): the file
+// is damaged, named by that type; no save writes it or a copy, and the document leaves every byte as it was.
+TEST_F(ReportOptionsFileTest, UnreadableTypeRecordMakesTheFileDamaged) {
+  const CFileSpec path = Path("c.RPO");
+  {
+    auto made = CreateGasAdsReportOpt(path, kHVIEditing);
+    auto* options = dynamic_cast<CGasAdsReportOpt*>(made.get());
+    ASSERT_TRUE(options);
+    for (int id : {101, 102, 103, 104}) TypeOf(*options, id)->m_value = static_cast<uint16_t>(id);
+    ASSERT_TRUE(options->SaveAsFile(CFileSpec()));
+  }
+  uint32_t at = 0;
+  {
+    CSubsetFile file(path, SHVIIdentity(), CSubsetFile::kModeRead);
+    ASSERT_TRUE(file.FindEntry(311));
+    at = file.FindEntry(311)->offset;
+  }
+  const std::filesystem::path disk = m_tmp.Path() / "c.RPO";
+  std::string bytes;
+  {
+    std::ifstream in(disk, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  bytes[at + 14] = static_cast<char>(bytes[at + 14] - 5);
+  {
+    std::ofstream out(disk, std::ios::binary | std::ios::trunc);
+    out << bytes;
+  }
+  const CFileSpec copy = Path("copy.RPO");
+  {
+    auto opened = OpenSubsetFile(path, kHVIEditing, false);
+    auto* options = dynamic_cast<CGasAdsReportOpt*>(opened.get());
+    ASSERT_TRUE(options);
+    EXPECT_TRUE(options->IsDamaged());
+    EXPECT_EQ(options->GetDamagedPart(), CStr(u"BET"));
+    EXPECT_EQ(TypeOf(*options, 102)->m_value, 102);  // read before the damaged type
+    TypeOf(*options, 104)->m_value = 1;
+    EXPECT_FALSE(options->SaveAsFile(CFileSpec()));
+    EXPECT_FALSE(options->SaveAsFile(copy));
+  }
+  std::ifstream in(disk, std::ios::binary);
+  EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == bytes) << "the damaged file changed";
+  EXPECT_FALSE(copy.FileExists());
 }
 
 }  // namespace

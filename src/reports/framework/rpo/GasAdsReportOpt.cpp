@@ -36,9 +36,7 @@ CReportOptionsSubset::CReportOptionsSubset(const CReportListBase& source, CCoord
 
 void CReportOptionsSubset::FinishConstruction() {
   InitFromFile();
-  bool ok = true;
-  CSubsetFile* file = GetSubsetFile();
-  if (IsLoaded() && file && file->HasStream()) ReadTypes(file, ok);
+  BindTypes();
   m_overlays.SetColumnMode(2);
   m_overlays.SetSelectorFlags(7);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/text/Format.h"
 #include "persistence/subsetfile/SubsetFile.h"
 #include "reports/framework/types/ReportDescriptions.h"
 #include "reports/framework/types/ReportTypeBase.h"
@@ -116,26 +117,33 @@ void CReportOptionsBase::DropUnknownSelections() {
   m_selectedCount = kept;
 }
 
-bool CReportOptionsBase::ReadFromFile(CSubsetFile* file) {
-  if (!CCoordSubset::ReadFromFile(file)) return false;
-  bool ok = true;
-  ReadTypes(file, ok);
-  return ok;
-}
+bool CReportOptionsBase::ReadFromFile(CSubsetFile* file) { return CCoordSubset::ReadFromFile(file) && ReadTypes(file); }
 
-void CReportOptionsBase::ReadTypes(CSubsetFile* file, bool& ok) {
-  if (!file) return;
+bool CReportOptionsBase::ReadTypes(CSubsetFile* file, CReportTypeBase** failed) {
+  if (!file) return true;
   for (int i = 0; i < m_reportList.GetCount(); ++i) {
     CReportTypeBase* type = m_reportList.GetTypeAt(i);
     if (!type) continue;
     type->SetLoaded(true);
     if (file->ReadSubset(*type, true)) continue;
     if (file->GetSubsetLength(type->GetSubsetType()) != 0) {
-      ok = false;
-      return;
+      if (failed) *failed = type;
+      return false;
     }
     type->SetDefaults();
   }
+  return true;
+}
+
+void CReportOptionsBase::BindTypes() {
+  CSubsetFile* file = GetSubsetFile();
+  if (!IsLoaded() || !file || !file->HasStream()) return;
+  CReportTypeBase* failed = nullptr;
+  // Options held by a sample are read again with the whole sample, which marks itself.
+  if (ReadTypes(file, &failed) || !failed || GetOwner() || IsInDefaultFile()) return;
+  CStr name = failed->GetDisplayName();
+  if (name.IsEmpty()) name = FormatStr(CStr(u"%1%"), static_cast<int>(failed->GetSubsetType()));
+  MarkDamaged(false, name);
 }
 
 bool CReportOptionsBase::WriteToFile(CSubsetFile* file) {

@@ -100,7 +100,12 @@ class CReportOptionsBase : public CCoordSubset, public CReportOptionsFace, publi
   // Reads and drops the list block of older records.
   static void SkipLegacyListBlock(CDataArchive& archive);
   void DropUnknownSelections();
-  void ReadTypes(CSubsetFile* file, bool& ok);
+  // Reads each report type's record, defaults for one the file does not hold; false at the first type whose
+  // stored record cannot be read (the later types are not read), that type in failed.
+  bool ReadTypes(CSubsetFile* file, CReportTypeBase** failed = nullptr);
+  // Reads the types after the options were bound to a file on disk: in an options file of their own, a type
+  // that the file holds but cannot give makes the file damaged, named by the type, as the own record does.
+  void BindTypes();
   // The name from the record's leading narrow text of at most nameBytes; false when the record is
   // shorter than size.
   bool TakeImportedName(const CRecordBlock& record, size_t nameBytes, size_t size);
