@@ -10,6 +10,7 @@
 #include "instrument/demo/DemoPhysicalK614.h"
 #include "instrument/link/AnalyzerLayouts.h"
 #include "instrument/link/CommDataLink.h"
+#include "instrument/link/LinkWindow.h"
 #include "instrument/model/CalData.h"
 #include "instrument/model/InstConfigK614.h"
 #include "instrument/model/InstLog.h"
@@ -71,7 +72,7 @@ CInstInitInitK614::CInstInitInitK614(CCommDataLink* link, CDeviceK614* device, C
 
 CInstInitInitK614::~CInstInitInitK614() {
   m_retryTimer.Stop();
-  m_questionTimer.Stop();
+  CancelLinkCall(m_question);
 }
 
 void CInstInitInitK614::StartScriptChannel() {
@@ -91,10 +92,14 @@ void CInstInitInitK614::OnInitItemDone(int32_t) {
 }
 
 void CInstInitInitK614::AskLater(std::function<void()> question) {
-  // From the tick, not from the link callback that found the question: a modal loop opened inside the
-  // data link's pump would hold every frame of the unit until it is answered.
-  m_questionTimer.SetCallback(std::move(question));
-  m_questionTimer.Start(0);
+  // From the loop, not from the link callback that found the question: a modal loop opened inside the data
+  // link's pump would hold every frame of the unit until it is answered (and one opened inside a tick
+  // would hold the tick).
+  CancelLinkCall(m_question);
+  m_question = PostLinkCall([this, question = std::move(question)] {
+    m_question = 0;
+    question();
+  });
 }
 
 void CInstInitInitK614::AskCalibrationFile() {
