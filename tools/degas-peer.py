@@ -12,6 +12,9 @@ The unit's state, set by {"cmd": "set", ...}:
   "silent": true leaves channels 26 to 28 unanswered from then on;
   "status_silent": true answers the manual status but not request 9 (GetStatus);
   "script_state": N the run state (byte 4 of message 11) that answers message 0 on channel 28.
+  "unit_fault": [chan, type, kind] answers the next request of that type on that channel with a fault
+  instead: "close_mid" (half the frame of an answer, then the connection closed) or "rst" (the connection
+  reset); the request after it is answered again.
 A script (message 3 on 28) is only reported: the test sends the run states it wants with "send".
 Requests 13 (hold), 14 (stop), 15 (clear) and 16 (continue) set the port's code to 19, 2, 0 and 17.
 A SetCalibration (request 2) stores its record as the unit's calibration (the selector and the reserved word
@@ -48,6 +51,7 @@ class DegasPeer(peer_base.Peer):
         self.calibration = DEFAULT_CAL
         self.status_silent = False
         self.script_state = 0
+        self.unit_fault = None
 
     def status_record(self):
         block = bytearray(STATUS_SIZE)
@@ -64,6 +68,16 @@ class DegasPeer(peer_base.Peer):
             return
         emit(ev="unit_message", chan=chan, type=mtype, size=len(data), hex=data[:80].hex(), at=self.now())
         if self.silent:
+            return
+        if self.unit_fault and self.unit_fault[:2] == [chan, mtype]:
+            kind, self.unit_fault = self.unit_fault[2], None
+            self.faults.append({"kind": kind, "answered_after": True})
+            emit(ev="fault", kind=kind)
+            if kind == "close_mid":
+                body = bytes([100]) + bytes(8)
+                frame = struct.pack("<HHH", 6 + len(body), 0, (chan << 10) | (link.next_send << 5) | 30) + body
+                link.send_raw(frame[:len(frame) // 2])
+            self.drop(link, reset=kind == "rst")
             return
         if chan == SCRIPT and mtype == 0:
             link.send_message(SCRIPT, 11, bytes(4) + bytes([self.script_state]) + bytes(23))
@@ -104,6 +118,7 @@ class DegasPeer(peer_base.Peer):
                 self.calibration = bytes.fromhex(c["calibration"])[:64] + bytes(8)
             self.status_silent = c.get("status_silent", self.status_silent)
             self.script_state = c.get("script_state", self.script_state)
+            self.unit_fault = c.get("unit_fault", self.unit_fault)
         super().command(c)
 
 

@@ -8,7 +8,11 @@ address datagram on UDP, and faults on command. It speaks only when spoken to.
 {"cmd": "set", "status_fault": KIND} answers the next status request (request 0 on channel 1) with a fault
 instead: "close_mid" (half the answer's frame, then the connection closed), "rst" (the connection reset),
 "reset" (a link reset request), "oversize", "len0" and "len1" (a length word of 5000, 0 or 1), "huge" (a
-status chunk announcing 4 GiB) or "short" (a status record of 100 bytes).
+status chunk announcing 4 GiB) or "short" (a status record of 100 bytes);
+{"cmd": "set", "request_fault": [N, KIND]} answers the next request N on channel 1 so instead ("close_mid": half
+the frame of its answer, then the connection closed; "rst": the connection reset), its answer sent in full on
+the next request N. Every request N read on channel 1 is counted ("requests_N" of "check").
+{"cmd": "set", "data_answers": true} answers request 17 (a port's free-space record) with answer 103.
 
 The frame log: every frame read is stamped with the peer's time ("at", in ms: the monotonic clock, or the
 test's clock as {"cmd": "time", "ms": N} last set it). {"cmd": "check"} reports ("check") the rules the host
@@ -196,6 +200,9 @@ class Peer:
         self.silent = False  # channel 1 requests go unanswered
         self.port_running = 0  # the first byte of port 1's entry of the status record
         self.next_fault = None  # the fault that answers the next status request
+        self.request_fault = None  # [request, kind]: the fault that answers the next such request
+        self.requests = {}  # request -> times read on channel 1
+        self.data_answers = False  # request 17 (a port's free-space record) is answered
         self.clock_ms = None  # the test's clock, when it gives one
         self.poll_gaps, self.closes, self.faults = [], [], []
         # The analyzer's start-up side (--analyzer).
@@ -229,13 +236,16 @@ class Peer:
     def now(self):
         return self.clock_ms if self.clock_ms is not None else int(time.monotonic() * 1000)
 
-    def status_fault(self, link, kind):
-        """Answers a status request with a fault; True when the connection went."""
+    def status_fault(self, link, kind, answer=(100, None)):
+        """Answers a request with a fault (answer: the type and data of the answer it cuts; the status record
+        when none); True when the connection went."""
         self.faults.append({"kind": kind, "answered_after": False})
         emit(ev="fault", kind=kind)
         if kind == "close_mid":
-            frame = struct.pack("<HHH", 6 + 1 + STATUS_SIZE, 0, (1 << 10) | (link.next_send << 5) | 30)
-            link.send_raw(frame + bytes([100]) + self.status()[:STATUS_SIZE // 2])
+            data = self.status() if answer[1] is None else answer[1]
+            body = bytes([answer[0]]) + data
+            frame = struct.pack("<HHH", 6 + len(body), 0, (1 << 10) | (link.next_send << 5) | 30) + body
+            link.send_raw(frame[:max(1, len(frame) // 2)])
             self.drop(link, reset=False)
             return True
         if kind == "rst":
@@ -253,7 +263,13 @@ class Peer:
         return False
 
     def answer(self, link, chan, mtype, data):
+        if chan == 1:
+            self.requests[mtype] = self.requests.get(mtype, 0) + 1
         if chan == 1 and self.silent:
+            return
+        if chan == 1 and self.request_fault and self.request_fault[0] == mtype:
+            kind, self.request_fault = self.request_fault[1], None
+            self.status_fault(link, kind, self.device_answer(mtype, data) or (100, b""))
             return
         if chan == 1 and mtype == 0 and self.next_fault:
             kind, self.next_fault = self.next_fault, None
@@ -263,13 +279,9 @@ class Peer:
             if mtype == 0:
                 for fault in self.faults:
                     fault["answered_after"] = True
-                link.send_message(1, 100, self.status())
-            elif mtype in (14, 15):
-                link.send_message(1, 101, b"")
-            elif mtype == 16:
-                link.send_message(1, 102, data[:1])
-            elif mtype == 27:
-                link.send_message(1, 109, struct.pack("<f", 735.0))
+            reply = self.device_answer(mtype, data)
+            if reply:
+                link.send_message(1, reply[0], reply[1])
         elif chan == 0 and self.args.analyzer:
             self.answer_startup(link, mtype, data)
         elif chan == 0:
@@ -284,6 +296,20 @@ class Peer:
                 state = bytearray(28)
                 state[4] = {0: 0, 3: 1, 9: 4, 10: 0}[mtype]
                 link.send_message(2, 11, bytes(state))
+
+    def device_answer(self, mtype, data):
+        """The answer (type, data) of a device request on channel 1, or None."""
+        if mtype == 0:
+            return 100, self.status()
+        if mtype in (14, 15):
+            return 101, b""
+        if mtype == 16:
+            return 102, data[:1]
+        if mtype == 17 and self.data_answers and data:  # the free-space record of the port
+            return 103, struct.pack("<IHHff", data[0], 1, 1, 12.5, 29.5)
+        if mtype == 27:
+            return 109, struct.pack("<f", 735.0)
+        return None
 
     def application_info(self):
         info = bytearray(84)
@@ -335,12 +361,15 @@ class Peer:
             emit(ev="check", polls=len(gaps), poll_gap_min=min(gaps, default=0), poll_gap_max=max(gaps, default=0),
                  poll_gaps=" ".join(str(g) for g in gaps), host_closes=len(self.closes),
                  host_closes_without_reset=sum(1 for c in self.closes if not c["reset_before"]),
-                 faults=len(self.faults), faults_unanswered=sum(1 for f in self.faults if not f["answered_after"]))
+                 faults=len(self.faults), faults_unanswered=sum(1 for f in self.faults if not f["answered_after"]),
+                 **{"requests_%d" % k: v for k, v in sorted(self.requests.items())})
         elif name == "set":
             self.status_len = c.get("status_len", self.status_len)
             self.silent = c.get("silent", self.silent)
             self.port_running = c.get("port_running", self.port_running)
             self.next_fault = c.get("status_fault", self.next_fault)
+            self.request_fault = c.get("request_fault", self.request_fault)
+            self.data_answers = c.get("data_answers", self.data_answers)
         elif link is None:
             emit(ev="done", cmd=name, connected=False)
             return

@@ -5,25 +5,21 @@ Information... shows the unit's serial number and model; File > New Sample on th
 Unit 1 > Start Degas on Preparation Unit... takes it on port 1; the unit is sent the method's degas table and runs
 it; the status window shows the ramp, the soak and the end; at idle the sample file is degassed (status 64) and
 holds the unit's log entries."""
-import configparser
-import os
 import re
-import subprocess
 import sys
 from pathlib import Path
 
 TOP = Path(__file__).resolve().parents[2]
-
-# The whole journey (display, program and both units) runs in a network namespace of its own.
-if os.environ.get('ALDRANE_PREP_NETNS') != '1':
-    env = dict(os.environ, ALDRANE_PREP_NETNS='1')
-    os.execvpe('unshare', ['unshare', '-rn', sys.executable, os.path.abspath(__file__)] + sys.argv[1:], env)
 
 sys.path.insert(0, str(TOP / 'tests' / 'journeys'))
 sys.path.insert(0, str(TOP / 'tests' / 'journeys' / 'lib'))
 import journey  # noqa: E402
 from analysis_window import control, documents, exit_program  # noqa: E402
 from sample_file import read_sample  # noqa: E402
+from tcp_unit import enter_namespace, network, peer, stop, unit_settings  # noqa: E402
+
+# The whole journey (display, program and both units) runs in a network namespace of its own.
+enter_namespace('ALDRANE_PREP_NETNS')
 
 METHOD = 'Nitrogen BET surface area, 77 K'
 METHOD_COMBO, ADSORPTIVE_COMBO, SAVE_AS = 1169, 10007, 1422
@@ -31,39 +27,6 @@ FIRST = 4000 + 16
 SAMPLE_TEXT, STATUS_TEXT = 125, 131
 MINUTE_MS = 150
 STATUS_TITLE = 'Preparation unit 1 - serial number 123456789'
-
-
-def network():
-    for argv in (['ip', 'link', 'set', 'lo', 'up'], ['ip', 'route', 'add', 'broadcast', '255.255.255.255', 'dev', 'lo']):
-        for folder in ('/usr/sbin/', '/sbin/'):
-            if os.path.exists(folder + argv[0]):
-                subprocess.run([folder + argv[0]] + argv[1:], check=True)
-                break
-
-
-def unit_settings(j):
-    """First-run settings, and the analyzer the user names: unit 1 at 127.0.0.1 (as its configuration dialog
-    stores it)."""
-    subprocess.run([str(TOP / 'tools' / 'first-settings.sh'), str(j.program.parent), str(j.settings)], env=j.env,
-                   check=True)
-    path = j.settings / 'aldrane.ini'
-    ini = configparser.ConfigParser(interpolation=None, strict=False, delimiters=('=',))
-    ini.optionxform = str
-    ini.read(path, encoding='utf-8')
-    for section, values in (('private', {'Units': '1', 'PCIP': '127.0.0.1'}),
-                            ('Unit 1', {'Serial': 'SN01', 'Model': 'K618', 'TCPAddr': '127.0.0.1'})):
-        if not ini.has_section(section):
-            ini.add_section(section)
-        for key, value in values.items():
-            ini.set(section, key, value)
-    with open(path, 'w', encoding='utf-8') as out:
-        ini.write(out, space_around_delimiters=False)
-
-
-def peer(j, name, *args):
-    log = open(j.work / (name + '.out'), 'wb')
-    return subprocess.Popen([sys.executable, str(TOP / 'tools' / name)] + list(args), stdin=subprocess.PIPE,
-                            stdout=log, stderr=subprocess.STDOUT, cwd=str(TOP))
 
 
 def choose_method(j, text):
@@ -156,12 +119,7 @@ def run(j):
         j.shot('idle')
         exit_program(j)
     finally:
-        for p in (prep, analyzer):
-            p.stdin.close()
-            try:
-                p.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                p.kill()
+        stop(prep, analyzer)
 
 
 journey.main(run)

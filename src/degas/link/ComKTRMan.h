@@ -67,5 +67,6 @@ class CComKTRManDemoBase : public CComKTRManBase {
   bool KeepsPayload(uint8_t type, uint32_t size) const override {
     return type == kRunManualScript && size <= kMaxScript;
   }
+  uint32_t MaxMessageSize(uint8_t type) const override { return type == kRunManualScript ? kMaxScript : kChunk; }
   void OnMessage(uint8_t type, uint8_t* buffer, uint32_t size) override;
 };

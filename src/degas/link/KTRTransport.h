@@ -92,6 +92,9 @@ class CKTRTransport : public CCommTransport {
   virtual bool KeepsPayload(uint8_t type, uint32_t size) const = 0;
 
   uint8_t* GetReceiveBuffer(uint8_t type, uint32_t size) override;
+  // Every record of the unit's channels fits one chunk: a larger announced size is no message of theirs. A
+  // payload of the wrong size within one chunk is the front end's to discard.
+  uint32_t MaxMessageSize(uint8_t /*type*/) const override { return kChunk; }
   void OnMessageSent(uint8_t type, const uint8_t* data, uint32_t size) override;
   void OnMessageDropped(uint8_t type, const uint8_t* data, uint32_t size) override;
 

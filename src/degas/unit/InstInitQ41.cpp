@@ -71,29 +71,47 @@ CInstInitInitQ41::CInstInitInitQ41(CCommDataLink* link, CInstInitQ41* owner, CIn
 
 CInstInitInitQ41::~CInstInitInitQ41() = default;
 
-void CInstInitInitQ41::Begin() { m_operation->QueryUnit(this); }
+void CInstInitInitQ41::Begin() { Await(CComKTROpTypes::kQueryUnit); }
+
+void CInstInitInitQ41::Await(uint8_t request) {
+  m_awaited = request;
+  m_sending = true;
+  switch (request) {
+    case CComKTROpTypes::kQueryUnit: m_operation->QueryUnit(this); break;
+    case CComKTROpTypes::kGetCalibration: m_operation->GetCalibration(kStartupSelector, this); break;
+    case CComKTROpTypes::kConfirmStartup: m_operation->ConfirmStartup(this); break;
+    case CComKTROpTypes::kGetStatus: m_operation->GetStatus(this); break;
+    case kManualRequest: m_manual->QueryManualStatus(&m_manualPart); break;
+    default: break;
+  }
+  m_sending = false;
+}
 
 void CInstInitInitQ41::OnUnitReply(const SKTRUnitReply&) {
-  if (!m_done) m_operation->GetCalibration(kStartupSelector, this);
+  if (!m_done && m_awaited == CComKTROpTypes::kQueryUnit) Await(CComKTROpTypes::kGetCalibration);
 }
 
 void CInstInitInitQ41::OnCalibration(const SKTRCalRecord& record) {
   if (m_done) return;
   if (CInstrumentSystemQ41* calibration = m_system) calibration->OnStartupCalibration(record, m_operation.get());
+  if (m_awaited != CComKTROpTypes::kGetCalibration) return;
   // Another selector: the calibration system handles the record, and the walk ends here.
-  if (record.selector == kStartupSelector) m_operation->ConfirmStartup(this);
+  if (record.selector == kStartupSelector)
+    Await(CComKTROpTypes::kConfirmStartup);
+  else
+    m_awaited = kNothing;
 }
 
 void CInstInitInitQ41::OnStartupConfirmed() {
-  if (m_done) return;
+  if (m_done || m_awaited != CComKTROpTypes::kConfirmStartup) return;
   m_script->RequestStatus();
-  m_operation->GetStatus(this);
+  Await(CComKTROpTypes::kGetStatus);
 }
 
 void CInstInitInitQ41::OnStatus(const SKTRStatus& status) {
-  if (m_done) return;
+  if (m_done || m_awaited != CComKTROpTypes::kGetStatus) return;
   m_status = status;
-  m_manual->QueryManualStatus(&m_manualPart);
+  Await(kManualRequest);
 }
 
 void CInstInitInitQ41::OnManualStatus(const SKTRManualStatus& status) {
@@ -104,9 +122,13 @@ void CInstInitInitQ41::OnManualStatus(const SKTRManualStatus& status) {
   m_owner->CompleteStartup();
 }
 
-// A request of the walk that the link dropped gets no answer: the walk cannot go on.
-void CInstInitInitQ41::OnRequestDropped(uint8_t) {
-  if (!m_done) m_owner->WalkTimedOut();
+// A request of the walk that the link dropped is asked again: it waits in its channel for the handshake of
+// the next connection, and the walk's time-out still bounds the whole walk. One the front end refused as it
+// was asked cannot be asked again: the walk cannot go on.
+void CInstInitInitQ41::OnRequestDropped(uint8_t request) {
+  if (m_done || m_awaited == kNothing) return;
+  if (m_sending) return m_owner->WalkTimedOut();
+  if (request == m_awaited) Await(m_awaited);
 }
 
 CInstInitQ41::CInstInitQ41(uint16_t unitNumber, bool single) : m_unit(unitNumber), m_single(single) {

@@ -39,11 +39,16 @@ class CInstInitInitQ41 : public CComKTROpFENotify {
   void OnManualStatus(const SKTRManualStatus& status);
 
  private:
+  static constexpr uint8_t kManualRequest = 0xFF;  // the manual channel's status request
+  static constexpr uint8_t kNothing = 0xFE;
+  // Asks the walk's next request (a request number of the operation channel, or kManualRequest).
+  void Await(uint8_t request);
+
   // The manual channel's requester.
   struct SManualPart : CComKTRManFENotify {
     CInstInitInitQ41* self = nullptr;
     void OnManualStatus(const SKTRManualStatus& status) override { self->OnManualStatus(status); }
-    void OnRequestDropped(uint8_t) override { self->OnRequestDropped(0xFF); }
+    void OnRequestDropped(uint8_t) override { self->OnRequestDropped(kManualRequest); }
   };
 
   CCommDataLink* m_link;
@@ -56,6 +61,8 @@ class CInstInitInitQ41 : public CComKTROpFENotify {
   SManualPart m_manualPart;
   SKTRStatus m_status{};
   bool m_done = false;
+  uint8_t m_awaited = kNothing;
+  bool m_sending = false;  // a drop reported while a request is asked is its refusal
 };
 
 class CInstInitQ41 : public CCommInstInitBase, public CCommPhysicalTCPNotify {

@@ -107,14 +107,17 @@ void CCommDataLink::OnFrameReceived() {
 void CCommDataLink::OnLinkUp() {
   for (CCommDataLinkChannel* channel : m_channels)
     if (channel != nullptr) channel->OnLinkUp();
-  // Every connection starts both ends at sequence 0.
+  // Every connection starts both ends at sequence 0; nothing else goes before the acknowledge.
   SendReset(false);
+  m_down = false;
 }
 
 void CCommDataLink::OnLinkDown() {
-  // Frames not yet sent or acknowledged belong to the connection that went: none is sent again.
-  ResetState(true);
+  // Frames not yet sent or acknowledged belong to the connection that went: none is sent again. What the
+  // channels give up and their senders queue again waits for the handshake of the next connection.
+  m_down = true;
   m_hold = false;
+  ResetState(true);
 }
 
 bool CCommDataLink::OfferTrouble() {
@@ -200,7 +203,7 @@ void CCommDataLink::ReceiveFrame() {
 }
 
 bool CCommDataLink::TransmitNext() {
-  if (m_resetPending) return false;
+  if (m_resetPending || m_down) return false;
   if (m_resendCursor != m_nextSend) {
     const int32_t slot = m_resendCursor;
     m_resendCursor = NextSequence(m_resendCursor);
@@ -249,23 +252,23 @@ void CCommDataLink::SendControl(uint16_t control) {
 void CCommDataLink::StartReset() { SendReset(true); }
 
 void CCommDataLink::SendReset(bool restartPhysical) {
-  if (m_pumpRunning) {
-    if (restartPhysical)
-      m_resetDeferred = true;
-    else {
-      ResetState(true);
-      m_resetPending = true;
-      SendControl(kResetRequest);
-      m_frameTimers[0]->Start(LinkReplyTimeout());
-    }
+  if (m_pumpRunning && restartPhysical) {
+    m_resetDeferred = true;
     return;
   }
-  ResetState(true);
+  // Pending before the channels hear of the reset: what their senders queue again from inside OnReset
+  // waits for the acknowledge instead of going ahead of the reset request.
+  ResetState(false);
   m_resetPending = true;
-  m_resetDeferred = false;
+  NotifyReset();
   SendControl(kResetRequest);
   m_frameTimers[0]->Start(LinkReplyTimeout());
   if (restartPhysical && m_physical != nullptr) m_physical->OnResetRequested();
+}
+
+void CCommDataLink::NotifyReset() {
+  for (CCommDataLinkChannel* channel : m_channels)
+    if (channel != nullptr) channel->OnReset();
 }
 
 void CCommDataLink::ResetState(bool notify) {
@@ -281,9 +284,7 @@ void CCommDataLink::ResetState(bool notify) {
   m_lastChannel = 31;
   m_timeouts = 0;
   m_monitorHolds = false;
-  if (notify)
-    for (CCommDataLinkChannel* channel : m_channels)
-      if (channel != nullptr) channel->OnReset();
+  if (notify) NotifyReset();
 }
 
 void CCommDataLink::SetHold(bool on) {

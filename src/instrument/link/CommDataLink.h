@@ -116,6 +116,7 @@ class CCommDataLink : public CCommPhysicalEvH {
   void SendControl(uint16_t control);
   void SendPoll();
   void SendReset(bool restartPhysical);
+  void NotifyReset();
   void StopTimers();
   void OnLinkTimer();
   void OnIdleTimer();
@@ -134,6 +135,7 @@ class CCommDataLink : public CCommPhysicalEvH {
   bool m_pumpRunning = false;
   bool m_resetPending = false;
   bool m_resetDeferred = false;
+  bool m_down = false;  // the physical layer is down: nothing is sent until the next connection's handshake
   int32_t m_oldest = 0;
   int32_t m_nextSend = 0;
   int32_t m_resendCursor = 0;

@@ -1,5 +1,8 @@
 #include "instrument/link/CommPhysical.h"
 
+#include <map>
+#include <utility>
+
 #include "instrument/link/LinkWindow.h"
 #include "platform/net/Socket.h"
 #include "platform/win/WindowSystem.h"
@@ -22,6 +25,50 @@ platform::win::Hwnd LinkMessageWindow(platform::win::Hwnd& window, const char16_
   platform::net::AttachToLoop(s);
   return window;
 }
+
+namespace {
+
+constexpr unsigned kLinkCallMessage = platform::win::WM_USER + 1;  // on the calls' own window
+
+struct SLinkCalls {
+  platform::win::Hwnd window = platform::win::kNoWindow;
+  uint32_t next = 0;
+  std::map<uint32_t, std::function<void()>> pending;
+};
+
+SLinkCalls& LinkCalls() {
+  static SLinkCalls calls;
+  return calls;
+}
+
+void OnLinkCallMessage(const platform::win::Message& m) {
+  if (m.msg != kLinkCallMessage) return;
+  SLinkCalls& calls = LinkCalls();
+  const auto it = calls.pending.find(static_cast<uint32_t>(m.lParam));
+  if (it == calls.pending.end()) return;
+  std::function<void()> call = std::move(it->second);
+  calls.pending.erase(it);
+  call();
+}
+
+}  // namespace
+
+uint32_t PostLinkCall(std::function<void()> call) {
+  SLinkCalls& calls = LinkCalls();
+  const platform::win::Hwnd window =
+      LinkMessageWindow(calls.window, u"ALDRANE_LINKCALLS", u"Link calls", &OnLinkCallMessage);
+  if (window == platform::win::kNoWindow) return 0;
+  if (++calls.next == 0) ++calls.next;
+  const uint32_t token = calls.next;
+  calls.pending[token] = std::move(call);
+  if (!platform::win::System().PostMessage(window, kLinkCallMessage, 0, static_cast<platform::win::LParam>(token))) {
+    calls.pending.erase(token);
+    return 0;
+  }
+  return token;
+}
+
+void CancelLinkCall(uint32_t token) { LinkCalls().pending.erase(token); }
 
 CCommPhysical::~CCommPhysical() {
   if (m_handler != nullptr) m_handler->m_physical = nullptr;

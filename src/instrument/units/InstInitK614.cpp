@@ -10,6 +10,7 @@
 #include "instrument/demo/DemoPhysicalK614.h"
 #include "instrument/link/AnalyzerLayouts.h"
 #include "instrument/link/CommDataLink.h"
+#include "instrument/link/LinkWindow.h"
 #include "instrument/model/CalData.h"
 #include "instrument/model/InstConfigK614.h"
 #include "instrument/model/InstLog.h"
@@ -69,7 +70,10 @@ CInstInitInitK614::CInstInitInitK614(CCommDataLink* link, CDeviceK614* device, C
                                      CInstrumentSystemK614* system, std::shared_ptr<CInstConfigK614> config)
     : m_link(link), m_device(device), m_owner(owner), m_system(system), m_config(std::move(config)) {}
 
-CInstInitInitK614::~CInstInitInitK614() { m_retryTimer.Stop(); }
+CInstInitInitK614::~CInstInitInitK614() {
+  m_retryTimer.Stop();
+  CancelLinkCall(m_question);
+}
 
 void CInstInitInitK614::StartScriptChannel() {
   m_script = std::make_unique<CScrCommTransport>(m_link);
@@ -81,15 +85,33 @@ void CInstInitInitK614::OnInitItemDone(int32_t) {
   if (m_pending == 0 || --m_pending != 0) return;
   const CFileSpec& file = m_config->GetCalibrationFile();
   if (!file.FileExists()) {
-    if (m_config->IsDemo()) {
-      CCalData defaults(file);  // writes the default record into the file
-    } else {
-      const bool load = m_owner->Ask(FormatId(kTextNoCalibrationFile, m_owner->GetUnitName())).IsYesOrOk();
-      if (m_owner->IsLeaving()) return;
-      // No: the analyzer keeps its own calibration.
-      if (!load) return Await(kStatus);
-    }
+    if (!m_config->IsDemo()) return AskLater([this] { AskCalibrationFile(); });
+    CCalData defaults(file);  // writes the default record into the file
   }
+  LoadCalibration();
+}
+
+void CInstInitInitK614::AskLater(std::function<void()> question) {
+  // From the loop, not from the link callback that found the question: a modal loop opened inside the data
+  // link's pump would hold every frame of the unit until it is answered (and one opened inside a tick
+  // would hold the tick).
+  CancelLinkCall(m_question);
+  m_question = PostLinkCall([this, question = std::move(question)] {
+    m_question = 0;
+    question();
+  });
+}
+
+void CInstInitInitK614::AskCalibrationFile() {
+  const bool load = m_owner->Ask(FormatId(kTextNoCalibrationFile, m_owner->GetUnitName())).IsYesOrOk();
+  if (m_owner->IsLeaving()) return;
+  // No: the analyzer keeps its own calibration.
+  if (!load) return Await(kStatus);
+  LoadCalibration();
+}
+
+void CInstInitInitK614::LoadCalibration() {
+  const CFileSpec& file = m_config->GetCalibrationFile();
   CCalData(file, kHVIAttributesOnly).GetRecord(m_calibration.data());
   const CCalData bound(file);
   std::copy_n(bound.GetRecordData(), 4 * kCopiedWords, m_calibration.begin());
@@ -149,17 +171,23 @@ void CInstInitInitK614::OnStatusBlock(const uint8_t* block) {
   CUnitRegistry::AddSystemAtBase(0, m_owner->GetUnitNumber() - 1, m_system);
   m_system->SetInstrument(
       std::make_unique<CInstrument>(m_owner, m_owner->TakeDevice(), block, std::move(m_script), m_config));
-  CInstrument* instrument = m_system->GetInstrument();
   bool running = false;
   for (int port = 0; port < kPorts; ++port) running = running || block[kStatusPorts + kStatusPortSize * port] != 0;
-  if (running && m_config->GetBusyWord() == 0) {
-    const bool stop = m_owner->Ask(FormatId(kTextPortRunning, m_owner->GetUnitName())).IsYesOrOk();
-    if (m_owner->IsLeaving()) return;
-    if (!stop) return m_owner->Abandon();
-    m_owner->SetStatusTextId(kStatusStoppingPorts);
-    instrument->GetDevice()->RequestStopPorts(kStopPortsMask);
-  }
-  instrument->StartPolling();
+  if (running && m_config->GetBusyWord() == 0) return AskLater([this] { AskStopPorts(); });
+  StartInstrument();
+}
+
+void CInstInitInitK614::AskStopPorts() {
+  const bool stop = m_owner->Ask(FormatId(kTextPortRunning, m_owner->GetUnitName())).IsYesOrOk();
+  if (m_owner->IsLeaving()) return;
+  if (!stop) return m_owner->Abandon();
+  m_owner->SetStatusTextId(kStatusStoppingPorts);
+  if (CInstrument* instrument = m_system->GetInstrument()) instrument->GetDevice()->RequestStopPorts(kStopPortsMask);
+  StartInstrument();
+}
+
+void CInstInitInitK614::StartInstrument() {
+  if (CInstrument* instrument = m_system->GetInstrument()) instrument->StartPolling();
   m_owner->CompleteStartup(true);
 }
 

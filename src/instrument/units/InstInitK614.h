@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "foundation/runtime/TickTimer.h"
@@ -55,6 +56,13 @@ class CInstInitInitK614 : public CDeviceK614Notify, public CInitItemNotify {
   // The request the start-up waits for, asked as the instrument's polling asks for the status: again at
   // the tick after it was dropped and at every missed period, each miss offered to the owner.
   void Await(uint8_t request);
+  // The start-up's questions are asked from a call of their own posted to the loop, outside the link's
+  // callbacks.
+  void AskLater(std::function<void()> question);
+  void AskCalibrationFile();
+  void LoadCalibration();
+  void AskStopPorts();
+  void StartInstrument();
   void SendAwaited();
   void OnRetryTick();
   void Answered();
@@ -73,6 +81,7 @@ class CInstInitInitK614 : public CDeviceK614Notify, public CInitItemNotify {
   uint32_t m_ticks = 0;
   uint32_t m_missed = 0;
   CTickTimer m_retryTimer;
+  uint32_t m_question = 0;  // the posted call that asks the start-up's question
 };
 
 class CInstInitK614 : public CCommInstInitBase, public CCommPhysicalTCPNotify {

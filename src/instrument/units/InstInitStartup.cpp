@@ -11,6 +11,7 @@
 #include "foundation/numbers/Crc16.h"
 #include "foundation/text/Format.h"
 #include "instrument/link/AnalyzerLayouts.h"
+#include "instrument/link/LinkWindow.h"
 #include "instrument/model/UnitAddresses.h"
 #include "instrument/units/CommInstInitBase.h"
 #include "instrument/units/ConfigBoardID.h"
@@ -123,13 +124,9 @@ CInstInitStartup::CInstInitStartup(CCommDataLink* link, CCommInstInitBase* owner
                                    std::shared_ptr<CInstConfigBase> config)
     : CCommStartupFE(link), CInstConfigData(*config), m_owner(owner), m_config(std::move(config)) {
   Register();
-  m_questionTimer.SetCallback([this] {
-    m_questionTimer.Stop();
-    AskUpdate();
-  });
 }
 
-CInstInitStartup::~CInstInitStartup() = default;
+CInstInitStartup::~CInstInitStartup() { CancelLinkCall(m_question); }
 
 void CInstInitStartup::SetControlIds(int addressField, int addressButton, int boardButton) {
   m_addressField = addressField;
@@ -221,7 +218,12 @@ void CInstInitStartup::OnApplicationInfo(const uint8_t* record) {
 
 void CInstInitStartup::OnFirmwareDiffers() {
   if (m_loadedOnce) return Fail(kTextStillDifferent);
-  m_questionTimer.Start(10);
+  // Deferred to the loop, outside the link's callbacks and its tick, which go on while it is asked.
+  CancelLinkCall(m_question);
+  m_question = PostLinkCall([this] {
+    m_question = 0;
+    AskUpdate();
+  });
 }
 
 void CInstInitStartup::ContinueByAction(uint8_t action) {

@@ -104,6 +104,6 @@ class CInstInitStartup : public CCommStartupFE, public CInstConfigData {
   int m_addressField = 0;
   int m_addressButton = 0;
   int m_boardButton = 0;
-  CTickTimer m_questionTimer;
+  uint32_t m_question = 0;  // the posted call that asks the update question
   platform::win::Hwnd m_infoDialog = platform::win::kNoWindow;
 };

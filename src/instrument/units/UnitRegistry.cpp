@@ -2,8 +2,11 @@
 
 #include <array>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "foundation/runtime/DateTime.h"
+#include "foundation/runtime/TickTimer.h"
 #include "foundation/text/Format.h"
 #include "instrument/model/InstLog.h"
 #include "instrument/units/InstrumentOperation.h"
@@ -96,9 +99,25 @@ int CUnitRegistry::CountSystems(int typeIndex) {
 
 namespace {
 
+constexpr int32_t kRetryUnaskedMs = 100;
+
 std::set<CInstrumentSystemBase*>& PendingRemovals() {
   static std::set<CInstrumentSystemBase*> pending;
   return pending;
+}
+
+void DeleteWhenUnasked(CInstrumentSystemBase* system);
+
+// The systems that wait for their questions to unwind. They are looked at again a tick later: a task due at
+// once would run again in the same pass of the timers, inside the question's own modal loop, for ever.
+void RetryWhenUnasked(CInstrumentSystemBase* system) {
+  static std::vector<CInstrumentSystemBase*> waiting;
+  static CTickTimer timer;
+  waiting.push_back(system);
+  timer.SetCallback([] {
+    for (CInstrumentSystemBase* s : std::exchange(waiting, {})) DeleteWhenUnasked(s);
+  });
+  if (!timer.IsActive()) timer.Start(kRetryUnaskedMs);
 }
 
 // A question of the unit still open is ended first: the system goes once its modal loop has unwound.
@@ -106,7 +125,7 @@ void DeleteWhenUnasked(CInstrumentSystemBase* system) {
   CInstrumentComBase* owner = system->GetLinkOwner();
   if (owner != nullptr && owner->IsAsking()) {
     owner->EndQuestions();
-    PostUnitTask([system] { DeleteWhenUnasked(system); });
+    RetryWhenUnasked(system);
     return;
   }
   PendingRemovals().erase(system);

@@ -203,4 +203,71 @@ TEST(KTRStartup, SilentInTheFirstRequestsThenSilentInThePoll) {
   }));
 }
 
+// A drop that cuts the answer to a request of the first-request walk (half its frame then FIN, or RST): the
+// request is asked again on the new connection and the unit ends started within 10 s of the reconnect.
+TEST(KTRStartup, AWalkCutByADropEndsStartedAfterTheReconnect) {
+  struct Case {
+    int chan;
+    int type;
+    const char* kind;
+  };
+  const Case cases[] = {{26, 1, "close_mid"}, {26, 9, "rst"}, {27, 0, "close_mid"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.chan) + "/" + std::to_string(c.type) + " " + c.kind);
+    EXPECT_TRUE(testsupport::RunInNetNamespace([&c] {
+      auto peer = StartPeer();
+      CKTRUnitsRig rig("ktrstartup", peer.get());
+      rig.Settings({{"K77", "127.0.0.2"}});
+      peer->Command(R"({"cmd": "set", "unit_fault": [)" + std::to_string(c.chan) + ", " + std::to_string(c.type) +
+                    ", \"" + c.kind + "\"]}");
+      ASSERT_TRUE(peer->WaitFor("done"));
+      CKestrovaChain::GetChain();
+      StartAllKTRUnits();
+      uint32_t reconnectedAt = 0;
+      bool dropped = false;
+      ASSERT_TRUE(rig.driver.RunUntil(
+          [&] {
+            if (!dropped && !peer->Events("closed").empty()) {
+              dropped = true;
+              rig.driver.Rebase();
+            }
+            if (reconnectedAt == 0 && peer->Events("connected").size() >= 2) reconnectedAt = rig.clock.TickCount();
+            return !IsInstrumentOperationActive();
+          },
+          90000));
+      ASSERT_TRUE(dropped);
+      ASSERT_NE(0u, reconnectedAt);
+      ASSERT_TRUE(CKTRUnitsRig::Unit(0) && CKTRUnitsRig::Unit(0)->GetInstrument());
+      EXPECT_LE(rig.clock.TickCount() - reconnectedAt, 10000u);
+      EXPECT_FALSE(rig.Told("The start-up of Kestrova 1 (K77) was abandoned."));
+      // The calibration request, asked only by the walk: once, and once more on the new connection.
+      const auto got = UnitMessages(*peer);
+      if (c.type == 1) {
+        EXPECT_EQ(2, std::count(got.begin(), got.end(), std::pair<long, long>{26, 1}));
+      }
+    }));
+  }
+}
+
+// A started unit sent a chunk announcing 4 GiB on its operation channel: the reception is refused and logged
+// once, the poll's next status answer is taken and the unit stays.
+TEST(KTRStartup, AFourGigabyteChunkOnTheOperationChannelLeavesTheUnitPolling) {
+  EXPECT_TRUE(testsupport::RunInNetNamespace([] {
+    auto peer = StartPeer();
+    CKTRUnitsRig rig("ktrstartup", peer.get());
+    rig.Settings({{"K77", "127.0.0.2"}});
+    ASSERT_TRUE(rig.StartAll());
+    ASSERT_TRUE(CKTRUnitsRig::Unit(0) && CKTRUnitsRig::Unit(0)->GetInstrument());
+    peer->Command(R"({"cmd": "send", "chan": 26, "type": 107, "zeros": 2048, "announce": 4294967295, "chunks": 1})");
+    ASSERT_TRUE(peer->WaitFor("done"));
+    rig.driver.Run(5000);
+    ASSERT_TRUE(CKTRUnitsRig::Unit(0) && CKTRUnitsRig::Unit(0)->GetInstrument());
+    EXPECT_LE(CKTRUnitsRig::Unit(0)->GetInstrument()->GetMissedTicks(), 2u);
+    const std::string refused = "Instrument message 107 of 4294967295 bytes on channel 26 refused";
+    int logged = 0;
+    for (const auto& m : rig.record->added) logged += m.text.ToUtf8() == refused ? 1 : 0;
+    EXPECT_EQ(1, logged);
+  }));
+}
+
 }  // namespace ktrstartup_test

@@ -100,6 +100,14 @@ struct SRun {
   SFileView final;
 };
 
+// The demonstration analyzer behind a loopback TCP link, on a fake clock.
+struct SServedAnalyzer {
+  platform::clock::FakeClock clock{1000, 1700000000};
+  ServedTcpLink tcp{1040};
+  CDemoAnalyzerK614 analyzer{&tcp.unitLink};
+  testsupport::LinkDriver driver{clock, nullptr};
+};
+
 class AnalysisRunTest : public analysisrig::CAnalysisRig {
  protected:
   // The run on the program's end of a data link whose far side is the demonstration analyzer.
@@ -193,12 +201,10 @@ TEST_F(AnalysisRunTest, NormalAnalysisOnPort2InProcessAndOverTcp) {
   const std::string stream = (m_folder.Path() / "stream.bin").string();
   SRun overTcp;
   EXPECT_TRUE(testsupport::RunInNetNamespace([&] {
-    platform::clock::FakeClock clock(1000, 1700000000);
-    ServedTcpLink tcp(1040);
-    CDemoAnalyzerK614 analyzer(&tcp.unitLink);
-    testsupport::LinkDriver driver(clock, nullptr);
-    ASSERT_TRUE(tcp.Connect(driver, u"K618", u"DEM1"));
-    Drive(tcp.link, driver, overTcp, "tcp.SMP");
+    SServedAnalyzer served;
+    ASSERT_TRUE(served.tcp.Connect(served.driver, u"K618", u"DEM1"));
+    ServedTcpLink& tcp = served.tcp;
+    Drive(tcp.link, served.driver, overTcp, "tcp.SMP");
     CheckRun(overTcp);
     // Equal data either way.
     ASSERT_EQ(local.views.size(), overTcp.views.size());
@@ -236,6 +242,49 @@ TEST_F(AnalysisRunTest, NormalAnalysisOnPort2InProcessAndOverTcp) {
   EXPECT_EQ(15, script[2][0].GetInt());
   EXPECT_EQ(2, script[2][1].GetInt());
   EXPECT_EQ(1, doc["end_messages"].GetInt());
+}
+
+// The connection cut (FIN or RST) in the analyzer's answer to the analysis block (102) or to the first data
+// request of the running analysis (the free space, 103): the program's new connection starts with its reset
+// request, the request that was cut reaches the analyzer once more in all, and the run goes on to its points.
+TEST_F(AnalysisRunTest, AnAnswerCutByADropIsAskedOnceMoreAndTheRunGoesOn) {
+  struct Case {
+    uint8_t answer;
+    bool reset;
+    const char* request;  // its count in the stream
+  };
+  const Case cases[] = {
+      {102, false, "requests_16"}, {102, true, "requests_16"}, {103, false, "requests_17"}, {103, true, "requests_17"}};
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.answer) + (c.reset ? " RST" : " FIN"));
+    const std::string stream = (m_folder.Path() / ("cut" + std::to_string(n) + ".bin")).string();
+    const std::string name = "cut" + std::to_string(n++) + ".SMP";
+    SRun run;
+    size_t cutAt = 0;
+    EXPECT_TRUE(testsupport::RunInNetNamespace([&] {
+      SServedAnalyzer served;
+      ASSERT_TRUE(served.tcp.Connect(served.driver, u"K618", u"DEM1"));
+      ServedTcpLink& tcp = served.tcp;
+      tcp.CutAt(c.answer, c.reset);
+      Drive(tcp.link, served.driver, run, name);
+      CheckRun(run);
+      EXPECT_NE(0u, tcp.served.ReceivedAtCut());
+      const std::vector<uint8_t>& got = tcp.served.Received();
+      std::ofstream(stream, std::ios::binary)
+          .write(reinterpret_cast<const char*>(got.data()), static_cast<std::streamsize>(got.size()));
+      cutAt = tcp.served.ReceivedAtCut();
+      // The first frame of the new connection: the reset request.
+      ASSERT_GE(got.size(), cutAt + 6);
+      EXPECT_EQ(0x03E0, Get16(got.data() + cutAt + 4));
+    }));
+    rapidjson::Document doc;
+    doc.Parse(testsupport::CommandOutput({"/usr/bin/python3", ALDRANE_TEST_DATA_DIR "/run_stream.py", stream}).c_str());
+    ASSERT_TRUE(doc.IsObject());
+    ASSERT_TRUE(doc.HasMember(c.request));
+    EXPECT_EQ(2, doc[c.request].GetInt());
+    EXPECT_EQ(2u, doc["blocks"].Size() + (c.answer == 102 ? 0u : 1u));
+  }
 }
 
 }  // namespace analysisrun_test

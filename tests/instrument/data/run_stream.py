@@ -2,7 +2,8 @@
 """Reads the bytes a program sent on its analyzer link (frames: u16 length, u16 reserved, u16 control of
 acknowledge, sequence and channel; transport messages of a type byte, a u32 size above 1,024 data bytes,
 chunks of at most 1,024) and prints, as JSON, the analysis blocks (request 16 on channel 1: offsets 0, 33,
-64 and 231 to 240), the scripts (message 3 on channel 2: their records) and the end-of-run messages (10).
+64 and 231 to 240), the scripts (message 3 on channel 2: their records), the end-of-run messages (10) and the count of each
+request on channel 1 ("requests_N").
 Usage: run_stream.py FILE"""
 import json
 import struct
@@ -57,8 +58,10 @@ def records(script):
 
 def main():
     data = open(sys.argv[1], "rb").read()
-    blocks, scripts, ends = [], [], 0
+    blocks, scripts, ends, requests = [], [], 0, {}
     for chan, mtype, body in messages(data):
+        if chan == 1:
+            requests["requests_%d" % mtype] = requests.get("requests_%d" % mtype, 0) + 1
         if chan == 1 and mtype == 16 and len(body) == 170392:
             blocks.append({"port": struct.unpack_from("<H", body, 0)[0], "fs_measured": body[33], "po_mode": body[64],
                            "seal": body[231], "table_targets": body[232], "fs_analysis": body[233],
@@ -69,7 +72,7 @@ def main():
             scripts.append(records(body))
         elif chan == 2 and mtype == 10:
             ends += 1
-    print(json.dumps({"blocks": blocks, "scripts": scripts, "end_messages": ends}))
+    print(json.dumps({"blocks": blocks, "scripts": scripts, "end_messages": ends, **requests}))
 
 
 if __name__ == "__main__":

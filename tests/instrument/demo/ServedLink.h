@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include <arpa/inet.h>
@@ -27,6 +28,11 @@ class ServedLink : public CCommPhysical {
 
   bool Poll() {
     bool work = false;
+    if (cutPending_) {
+      cutPending_ = false;
+      if (onCut_) onCut_();
+      work = true;
+    }
     if (conn_ < 0) {
       conn_ = ::accept4(listener_, nullptr, nullptr, SOCK_NONBLOCK);
       if (conn_ < 0) return false;
@@ -62,12 +68,14 @@ class ServedLink : public CCommPhysical {
   void SendFrame(const uint8_t* header, uint16_t headerLength, const uint8_t* piece1, uint16_t length1,
                  const uint8_t* piece2, uint16_t length2) override {
     if (conn_ < 0) return;
+    const bool cut = cutType_ >= 0 && length1 != 0 && piece1[0] == cutType_ && ((header[3] >> 2) & 0x1F) == 1;
     std::vector<uint8_t> frame(2);
     const uint16_t total = static_cast<uint16_t>(2 + headerLength + length1 + length2);
     frame[0] = static_cast<uint8_t>(total);
     frame[1] = static_cast<uint8_t>(total >> 8);
     for (auto [p, len] : {std::pair{header, headerLength}, std::pair{piece1, length1}, std::pair{piece2, length2}})
       if (len != 0) frame.insert(frame.end(), p, p + len);
+    if (cut) return Cut(frame);
     size_t sent = 0;
     while (sent < frame.size()) {
       const long n = ::send(conn_, frame.data() + sent, frame.size() - sent, MSG_NOSIGNAL);
@@ -77,6 +85,16 @@ class ServedLink : public CCommPhysical {
     completePending_ = true;
   }
   void AbortSend() override { completePending_ = false; }
+  // The next frame of this end that begins a message of that type on channel 1 is cut: half of it goes, then
+  // the connection ends (reset: with RST, else FIN); onCut runs at the next poll, and the next connection
+  // is accepted as the first was.
+  void CutAt(uint8_t type, bool reset, std::function<void()> onCut) {
+    cutType_ = type;
+    cutReset_ = reset;
+    onCut_ = std::move(onCut);
+  }
+  // The count of bytes received when the cut came (0 before it).
+  size_t ReceivedAtCut() const { return receivedAtCut_; }
   // Every byte the program sent, in order (frames with their length words).
   const std::vector<uint8_t>& Received() const { return received_; }
 
@@ -86,6 +104,25 @@ class ServedLink : public CCommPhysical {
   std::vector<uint8_t> in_;
   std::vector<uint8_t> received_;
   bool completePending_ = false;
+  int cutType_ = -1;
+  bool cutReset_ = false;
+  bool cutPending_ = false;
+  size_t receivedAtCut_ = 0;
+  std::function<void()> onCut_;
+
+  void Cut(const std::vector<uint8_t>& frame) {
+    cutType_ = -1;
+    ::send(conn_, frame.data(), frame.size() / 2, MSG_NOSIGNAL);
+    if (cutReset_) {
+      const linger abort{1, 0};
+      ::setsockopt(conn_, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+    }
+    ::close(conn_);
+    conn_ = -1;
+    in_.clear();
+    receivedAtCut_ = received_.size();
+    cutPending_ = true;
+  }
 };
 
 // Both ends of a loopback TCP link at a port: the unit's data link on the served end, and the program's data
@@ -99,6 +136,11 @@ struct ServedTcpLink {
     tcp.StartConnect();
     return driver.RunUntil([this] { return tcp.GetState() == CCommPhysicalTCP::kConnected && !link.IsResetPending(); },
                            20000);
+  }
+
+  // The analyzer's answer of that type is cut by the end of its connection; its data link starts afresh.
+  void CutAt(uint8_t type, bool reset) {
+    served.CutAt(type, reset, [this] { unitLink.ResetState(true); });
   }
 
   uint16_t port_;

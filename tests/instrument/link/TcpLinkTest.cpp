@@ -278,6 +278,70 @@ TEST(TcpLink, ReconnectDropsRequestsOnce) {
   }
 }
 
+// A request whose answer a drop cuts (half the answer's frame then FIN, or RST), asked again by its listener as
+// soon as the link drops it: the new connection starts with the reset request, no data frame goes before the
+// analyzer's acknowledge, and the request reaches the analyzer once more in all, where its answer is taken.
+// The 167 frames of an analysis block and a one-frame data request alike.
+TEST(TcpLink, ARequestCutByADropGoesOnceMoreAfterTheHandshake) {
+  struct Case {
+    int request;
+    const char* kind;
+  };
+  const Case cases[] = {{16, "close_mid"}, {16, "rst"}, {17, "close_mid"}, {17, "rst"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.request) + " " + c.kind);
+    InNamespace([&c] {
+      Unit u;
+      ASSERT_TRUE(u.Connect());
+      u.Do(R"({"cmd":"set","data_answers":true,"request_fault":[)" + std::to_string(c.request) + ",\"" + c.kind +
+           "\"]}");
+      struct Asker : CDeviceK614Notify {
+        CDeviceK614* device = nullptr;
+        int request = 0;
+        std::vector<uint8_t> block = std::vector<uint8_t>(NAnalyzer::kAnalysisBlockSize, 0);
+        int answers = 0;
+        int drops = 0;
+        void Ask() {
+          if (request == 16)
+            device->RequestAnalysis(block.data(), this);
+          else
+            device->RequestFreeSpaceRecord(1, this);
+        }
+        void OnAnalysisReceived(uint8_t) override { ++answers; }
+        void OnReply103(const uint8_t*) override { ++answers; }
+        void OnRequestDropped(uint8_t, int) override {
+          ++drops;
+          Ask();
+        }
+      } asker;
+      asker.device = &u.device;
+      asker.request = c.request;
+      asker.block[0] = 1;
+      asker.Ask();
+      ASSERT_TRUE(u.driver.RunUntil([&] { return u.listener.connected == 2; }, 20000));
+      u.driver.Rebase();
+      ASSERT_TRUE(u.driver.RunUntil([&] { return asker.answers == 1; }, 10000));
+      u.driver.Run(2000);
+      EXPECT_EQ(1, asker.answers);
+      EXPECT_GE(asker.drops, 1);
+      // The frames of the new connection: the reset request first, then (after the acknowledge) the request.
+      size_t connected = 0;
+      for (size_t i = 0; i < u.peer.events.size(); ++i)
+        if (u.peer.events[i].Get("ev") == "connected") connected = i;
+      const auto fresh = u.FramesFrom(connected);
+      ASSERT_FALSE(fresh.empty());
+      EXPECT_EQ(0x03E0, fresh[0].Int("control"));
+      const auto data = DataFrames(fresh);
+      ASSERT_FALSE(data.empty());
+      EXPECT_EQ(0, data[0].Int("seq"));
+      EXPECT_EQ(c.request == 16 ? 167u : 1u, data.size());
+      u.peer.Command(R"({"cmd":"check"})");
+      ASSERT_TRUE(u.peer.WaitFor("check"));
+      EXPECT_EQ(2, u.peer.Events("check").back().Int("requests_" + std::to_string(c.request)));
+    });
+  }
+}
+
 // What the peer may send wrongly: the link neither crashes nor allocates by the peer's counts.
 TEST(TcpLink, PeerFaults) {
   InNamespace([] {

@@ -345,6 +345,13 @@ TEST(UnitTcpStart, AnIdleStartedLinkPollsEveryFiveSecondsAndKeepsTheUnit) {
 // The log front end of the question test: a question is a modal message box of the window layer, whose
 // loop the link driver runs.
 struct BoxLog : CLogUIInterface {
+  // Made the application log; it stays until the log is replaced.
+  static BoxLog* Install() {
+    auto owned = std::make_unique<BoxLog>();
+    BoxLog* log = owned.get();
+    InstallApplicationLog(std::move(owned));
+    return log;
+  }
   std::vector<std::string> told;
   std::vector<int> answers;
   bool Init() override { return true; }
@@ -370,9 +377,7 @@ struct BoxLog : CLogUIInterface {
 TEST(UnitTcpStart, TheCalibrationQuestionEndsWithItsUnit) {
   EXPECT_TRUE(testsupport::RunInNetNamespace([] {
     StartRig rig({}, false);
-    auto owned = std::make_unique<BoxLog>();
-    BoxLog* log = owned.get();
-    InstallApplicationLog(std::move(owned));
+    BoxLog* log = BoxLog::Install();
     platform::win::WindowSystem& system = platform::win::System();
     uint32_t openedAt = 0;
     bool shutDown = false, answered = false;
@@ -408,6 +413,71 @@ TEST(UnitTcpStart, TheCalibrationQuestionEndsWithItsUnit) {
               std::find(told.begin(), told.end(), "The connection to Unit 1 (SN01) was lost; the unit was shut down."));
     // Nothing of the unit was asked of the analyzer after the question.
     for (const auto& e : rig.peer->Events("message")) EXPECT_NE(1, e.Int("chan")) << e.Int("type");
+  }));
+}
+
+// The missing-calibration question left open while the connection is reset and comes back: the link takes
+// the new connection's acknowledge and polls within 10 s, the unit stays through 20 s of it (12 link time-outs
+// would give it up), the question still waits and nothing answers it; the user's Yes then goes on to the
+// calibration record and the started unit.
+TEST(UnitTcpStart, TheCalibrationQuestionOpenThroughAReconnectKeepsTheLink) {
+  EXPECT_TRUE(testsupport::RunInNetNamespace([] {
+    StartRig rig({}, false);
+    BoxLog* log = BoxLog::Install();
+    platform::win::WindowSystem& system = platform::win::System();
+    auto connections = [&] { return rig.peer->Events("connected").size(); };
+    uint32_t openedAt = 0, reconnectedAt = 0;
+    size_t reconnectEvent = 0;
+    bool dropped = false, answered = false, openThrough = false;
+    system.SetInputDriver([&] {
+      const platform::win::Hwnd box = system.CurrentModalWindow();
+      const uint32_t now = rig.clock.TickCount();
+      if (box != platform::win::kNoWindow && openedAt == 0) openedAt = now;
+      if (openedAt != 0 && !dropped && now - openedAt >= 1000) {
+        dropped = true;
+        rig.peer->Command(R"({"cmd": "rst"})");
+        EXPECT_TRUE(rig.peer->WaitFor("closed"));
+        rig.driver->Rebase();
+      }
+      if (dropped && reconnectedAt == 0 && connections() == 2) {
+        reconnectedAt = now;
+        reconnectEvent = rig.peer->events.size();
+      }
+      if (reconnectedAt != 0 && !answered && now - reconnectedAt >= 20000) {
+        openThrough =
+            box != platform::win::kNoWindow && CInstInitK614::GetStartingUnit() != nullptr && log->answers.empty();
+        answered = true;
+        if (box != platform::win::kNoWindow) system.EndModal(box, platform::win::IDYES);
+      }
+      return rig.driver->Step();
+    });
+    rig.driver->GivePeerTheClock();
+    StartAnalyzerUnits();
+    EXPECT_TRUE(rig.driver->RunUntil([] { return StartRig::Started(); }, 90000));
+    system.SetInputDriver(nullptr);
+    const std::vector<int> answers = log->answers;
+    InstallApplicationLog(nullptr);
+    ASSERT_NE(0u, reconnectedAt);
+    EXPECT_TRUE(openThrough);
+    EXPECT_EQ(std::vector<int>{platform::win::IDYES}, answers);
+    // The new connection: its reset request acknowledged once, then polls, the first within 10 s.
+    std::vector<long> controls;
+    std::vector<long> at;
+    for (size_t i = reconnectEvent; i < rig.peer->events.size(); ++i) {
+      const auto& e = rig.peer->events[i];
+      if (e.Get("ev") != "frame") continue;
+      controls.push_back(e.Int("control"));
+      at.push_back(e.Int("at"));
+    }
+    ASSERT_FALSE(controls.empty());
+    EXPECT_EQ(0x03E0, controls.front());
+    EXPECT_EQ(1, std::count(controls.begin(), controls.end(), 0x03E0));
+    const auto poll = std::find(controls.begin(), controls.end(), 0x03FE);
+    ASSERT_NE(controls.end(), poll);
+    EXPECT_LE(at[static_cast<size_t>(poll - controls.begin())] - at.front(), 10000);
+    // After the answer: the calibration record, then the first status.
+    const auto got = Messages(*rig.peer);
+    EXPECT_EQ(1, std::count(got.begin(), got.end(), std::pair<long, long>{1, 14}));
   }));
 }
 
