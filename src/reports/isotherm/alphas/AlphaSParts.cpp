@@ -1,4 +1,4 @@
-// The alpha-s parts: error part, tabular part (results and the point table) and the alpha-s plot with
+// The alpha-s parts: the tabular part (results and the point table) and the alpha-s plot with
 // a fit curve, its fit line and a companion curve of the points outside the fit per data set.
 #include <cfloat>
 #include <cmath>

@@ -1,4 +1,4 @@
-// The f-plot parts: error part, tabular part (the reference file and the point table) and the f-plot
+// The f-plot parts: the tabular part (the reference file and the point table) and the f-plot
 // with one curve per data set, each overlay against its own sample's reference.
 #include <cmath>
 
