@@ -11,6 +11,7 @@
 #include "reports/framework/run/GAD.h"
 #include "reports/framework/types/LegacySummaryFlags.h"
 #include "reports/isotherm/dubinin/DubininReportType.h"
+#include "reports/isotherm/OptionTableRows.h"
 #include "reports/isotherm/SurfaceAreaRunTest.h"
 #include "reports/render/graph/ReportCurve.h"
 #include "reports/render/graph/ReportGraphAxis.h"
@@ -273,28 +274,11 @@ TEST_F(DubininRunTest, NoAffinityCoefficientFailsTheSample) {
 
 namespace dubinin_options_test {
 
-// The rows of every table the options report gets, "label | value".
-std::vector<std::string> OptionRows(CDubininReportType& type) {
-  CReportPageData page(u"o");
-  CExportOptions options;
-  options.SetExportDefaults();
-  type.ExportToReport(page, options, nullptr);
-  std::vector<std::string> rows;
-  for (const auto& item : page) {
-    auto* table = dynamic_cast<const CReportTableData*>(item.get());
-    if (!table || table->GetColumnCount() < 2) continue;
-    for (size_t r = 0; r < table->GetColumn(0)->GetData()->GetCount(); ++r)
-      rows.push_back(table->GetColumn(0)->GetCellText(r).ToUtf8() + " | " +
-                     table->GetColumn(1)->GetCellText(r).ToUtf8());
-  }
-  return rows;
-}
-
 TEST(DubininOptionsTableTest, CoefficientsInEntryOrderAndTheAstakhovRows) {
   CDubininReportType type(nullptr);
   type.m_affinity.Set(u"Kr", 0.37, 0.0);
   type.m_methodFlags = {0, 1, 1};
-  const std::vector<std::string> rows = OptionRows(type);
+  const std::vector<std::string> rows = OptionTableRows(type);
   std::vector<std::string> coefficients;
   for (const std::string& row : rows)
     for (const char* name : {"N2 |", "Ar |", "CO2 |", "Kr |"})
@@ -308,7 +292,8 @@ TEST(DubininOptionsTableTest, CoefficientsInEntryOrderAndTheAstakhovRows) {
   }
   type.m_methodFlags = {1, 0, 0};
   bool exponent = false;
-  for (const std::string& row : OptionRows(type)) exponent = exponent || row.find(CStr::CStrFromId(5663).ToUtf8()) == 0;
+  for (const std::string& row : OptionTableRows(type))
+    exponent = exponent || row.find(CStr::CStrFromId(5663).ToUtf8()) == 0;
   EXPECT_TRUE(exponent);
 }
 

@@ -1,4 +1,4 @@
-// The alpha-s parts: error part, tabular part (results and the point table) and the alpha-s plot with
+// The alpha-s parts: the tabular part (results and the point table) and the alpha-s plot with
 // a fit curve, its fit line and a companion curve of the points outside the fit per data set.
 #include <cfloat>
 #include <cmath>
@@ -23,35 +23,7 @@ namespace {
 
 CStr Text(uint32_t id) { return CStr::CStrFromId(id); }
 
-template <typename Quantity>
-void AddNumberColumn(CReportTableData& table, const SUnitAwareText& heading, const Quantity& quantity,
-                     const std::shared_ptr<CDataSetColumn>& data) {
-  auto info = table.AddColumn(heading, data);
-  info->SetDisplayDefinition(quantity.GetDefinition());
-}
-
 }  // namespace
-
-std::vector<int> CAlphaSReportType::PresentParts() const {
-  return TablePlotParts(m_runFailed != 0, m_showTabular != 0, m_showPlot != 0);
-}
-
-void CAlphaSReportType::GetPartName(CStr& name, int partIndex) const {
-  name = TablePlotPartName(7291, PresentParts(), partIndex);
-}
-
-CReportDataItemBase* CAlphaSReportType::EmitPart(int partIndex, CReportPageData& page, const GADList& list,
-                                                 CReportDataItemBase* after) {
-  if (m_runFailed != 0 && partIndex == 0) return BuildErrorReportItem(page, after);
-  if (list.GetCount() == 0) {
-    AddNoDataError();
-    return after;
-  }
-  if (m_results.empty()) m_results.push_back(CalculateDataSet(*list.GetAt(0)));
-  const int k = m_runFailed != 0 ? partIndex - 1 : partIndex;
-  if (m_showTabular != 0 && k == 0) return EmitTabularPart(page, after);
-  return EmitPlotPart(page, list, after);
-}
 
 void CAlphaSReportType::FillResultsTable(CReportLabelValueTable& table) const {
   const SAlphaSResult& r = GetResult(0);
@@ -83,11 +55,7 @@ CReportDataItemBase* CAlphaSReportType::EmitTabularPart(CReportPageData& page, C
   CReportDataItemBase* last = results.PlaceAfter(anchor);
 
   const SAlphaSResult& r = GetResult(0);
-  CReportTableData* data = page.AddTableItem();
-  data->SetTitle(SUnitAwareText(m_referenceName));
-  data->SetRect(SItemRect{75, 0, 775, 0}, false);
-  data->AnchorTo(last, 12);
-  data->ShowHeadings(true);
+  CReportTableData* data = AddPointTable(page, SUnitAwareText(m_referenceName), last);
   auto pressures = CDataSetColumn::Create();
   auto quantities = CDataSetColumn::Create();
   auto alphas = CDataSetColumn::Create();
@@ -99,9 +67,9 @@ CReportDataItemBase* CAlphaSReportType::EmitTabularPart(CReportPageData& page, C
     alphas->AppendNumber(valid ? r.alphaS[k].GetX() : std::nan(""));
     marks->AppendText(k < r.fitFlags.size() && r.fitFlags[k] != 0 ? CStr(u"*") : CStr());
   }
-  AddNumberColumn(*data, UnitTitle(7293, DPressureRel(0)), DPressureRel(0), pressures);
-  AddNumberColumn(*data, UnitTitle(7302, DVolumeAds(0)), DVolumeAds(0), quantities);
-  AddNumberColumn(*data, SUnitAwareText(Text(7303)), DAlphaS(0), alphas);
+  AddNumberColumn(*data, UnitTitle(7293, DPressureRel(0)), DPressureRel::Definition(), pressures);
+  AddNumberColumn(*data, UnitTitle(7302, DVolumeAds(0)), DVolumeAds::Definition(), quantities);
+  AddNumberColumn(*data, SUnitAwareText(Text(7303)), DAlphaS::Definition(), alphas);
   data->AddColumn(SUnitAwareText(Text(7318)), marks);
   return data;
 }
@@ -158,18 +126,12 @@ void CAlphaSReportType::AddDataSetCurves(CReportGraphData& graph, size_t index, 
 
 CReportDataItemBase* CAlphaSReportType::EmitPlotPart(CReportPageData& page, const GADList& list,
                                                      CReportDataItemBase* anchor) {
-  CReportGraphData* graph = page.AddGraphItem(anchor, 75, 775);
-  graph->SetTitle(SUnitAwareText(Text(7290)));
-  SReportGraphAxis* x = graph->AddAxisText(SReportGraphAxis::kBottom, 1, SUnitAwareText(Text(7291)));
-  SReportGraphAxis* y = graph->AddAxisText(SReportGraphAxis::kLeft, 2, UnitTitle(7292, DVolumeAds(0)));
+  CReportGraphData* graph = AddPlotGraph(page, anchor, SUnitAwareText(Text(7291)), UnitTitle(7292, DVolumeAds(0)));
+  SReportGraphAxis* y = graph->FindAxis(2);
   y->units = DVolumeAds::Definition().units;
   y->titleNamesUnit = true;
-  SetPlotAxisRange(*x, m_plot.GetFlag(kPlotAutoX) != 0, m_plot.GetPoint(kPlotMinimum).x,
-                   m_plot.GetPoint(kPlotMaximum).x, true);
-  SetPlotAxisRange(*y, m_plot.GetFlag(kPlotAutoY) != 0, m_plot.GetPoint(kPlotMinimum).y,
-                   m_plot.GetPoint(kPlotMaximum).y, false);
-  graph->SetLegendMode(2);
-  const uint32_t sets = m_plot.GetFlag(kPlotOverlay) != 0 ? std::min<uint32_t>(list.GetCount(), kMaxDataSets) : 1;
+  const uint32_t sets =
+      GetPlotOptions().GetFlag(kPlotOverlay) != 0 ? std::min<uint32_t>(list.GetCount(), kMaxDataSets) : 1;
   for (uint32_t i = 0; i < sets; ++i) {
     CStr name = list.GetAt(i)->GetTitle();
     if (i > 0 && IsFailed(static_cast<int>(i))) name = Text(5421).Concat(name);

@@ -1,7 +1,5 @@
 // The alpha-s run: each data set's alpha-s values from the reference isotherm, the fit over the
 // alpha-s range and the run's messages.
-#include <algorithm>
-
 #include "calc/IsothermInterpolation.h"
 #include "reports/framework/run/GAD.h"
 #include "reports/isotherm/alphas/AlphaSReportType.h"
@@ -56,27 +54,13 @@ SAlphaSResult CAlphaSReportType::CalculateDataSet(const GAD& set) {
   return result;
 }
 
-bool CAlphaSReportType::DoInitReport(const GADList& list, uint16_t instanceCount) {
-  if (instanceCount == 0 || list.GetCount() == 0) {
-    AddNoDataError();
-    return false;
-  }
-  m_runFailed = 0;
-  m_failed.fill(0);
-  m_results.clear();
-  const uint32_t count = std::min<uint32_t>({instanceCount, list.GetCount(), kMaxDataSets});
-  for (uint32_t i = 0; i < count; ++i) {
-    m_notes.AddDataSetNote(*this, list, i);
-    m_results.push_back(CalculateDataSet(*list.GetAt(i)));
-    if (m_results.back().Succeeded()) {
-      m_notes.AddSuccessNote(*this);
-      continue;
-    }
-    m_runFailed = 1;
-    m_failed[i] = 1;
-    if (i == 0) return false;
-  }
-  return true;
+bool CAlphaSReportType::RunDataSet(const GAD& set) {
+  m_results.push_back(CalculateDataSet(set));
+  return m_results.back().Succeeded();
+}
+
+void CAlphaSReportType::EnsureFirstResult(const GAD& set) {
+  if (m_results.empty()) m_results.push_back(CalculateDataSet(set));
 }
 
 const SAlphaSResult& CAlphaSReportType::GetResult(size_t index) const {

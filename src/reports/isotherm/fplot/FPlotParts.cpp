@@ -1,4 +1,4 @@
-// The f-plot parts: error part, tabular part (the reference file and the point table) and the f-plot
+// The f-plot parts: the tabular part (the reference file and the point table) and the f-plot
 // with one curve per data set, each overlay against its own sample's reference.
 #include <cmath>
 
@@ -29,38 +29,7 @@ bool HasReference(double quantity) {
   return definition.FormatDoubleText(quantity) != definition.FormatDoubleText(0.0);
 }
 
-template <typename Quantity>
-void AddNumberColumn(CReportTableData& table, const SUnitAwareText& heading, const Quantity& quantity,
-                     const std::shared_ptr<CDataSetColumn>& data) {
-  auto info = table.AddColumn(heading, data);
-  info->SetDisplayDefinition(quantity.GetDefinition());
-}
-
 }  // namespace
-
-std::vector<int> CFPlotReportType::PresentParts() const {
-  return TablePlotParts(m_runFailed != 0, m_showTabular != 0, m_showPlot != 0);
-}
-
-void CFPlotReportType::GetPartName(CStr& name, int partIndex) const {
-  name = TablePlotPartName(7321, PresentParts(), partIndex);
-}
-
-CReportDataItemBase* CFPlotReportType::EmitPart(int partIndex, CReportPageData& page, const GADList& list,
-                                                CReportDataItemBase* after) {
-  if (m_runFailed != 0 && partIndex == 0) return BuildErrorReportItem(page, after);
-  if (list.GetCount() == 0) {
-    AddNoDataError();
-    return after;
-  }
-  if (m_results.empty()) {
-    m_results.emplace_back();
-    CalculateDataSet(*list.GetAt(0), m_reference, m_results.back());
-  }
-  const int k = m_runFailed != 0 ? partIndex - 1 : partIndex;
-  if (m_showTabular != 0 && k == 0) return EmitTabularPart(page, after);
-  return EmitPlotPart(page, list, after);
-}
 
 CReportDataItemBase* CFPlotReportType::EmitTabularPart(CReportPageData& page, CReportDataItemBase* anchor) {
   CReportLabelValueTable file(&page, SUnitAwareText(Text(7323)), 75, 775);
@@ -68,11 +37,7 @@ CReportDataItemBase* CFPlotReportType::EmitTabularPart(CReportPageData& page, CR
   CReportDataItemBase* last = file.PlaceAfter(anchor);
 
   const SFPlotResult& r = GetResult(0);
-  CReportTableData* data = page.AddTableItem();
-  data->SetTitle(SUnitAwareText(CStr(u" ")));
-  data->SetRect(SItemRect{75, 0, 775, 0}, false);
-  data->AnchorTo(last, 12);
-  data->ShowHeadings(true);
+  CReportTableData* data = AddPointTable(page, SUnitAwareText(CStr(u" ")), last);
   auto pressures = CDataSetColumn::Create();
   auto quantities = CDataSetColumn::Create();
   auto references = CDataSetColumn::Create();
@@ -85,10 +50,10 @@ CReportDataItemBase* CFPlotReportType::EmitTabularPart(CReportPageData& page, CR
     references->AppendNumber(ref);
     ratios->AppendNumber(HasReference(ref) ? q / ref : std::nan(""));
   }
-  AddNumberColumn(*data, UnitTitle(7330, DPressureRel(0)), DPressureRel(0), pressures);
-  AddNumberColumn(*data, UnitTitle(7331, DVolumeAds(0)), DVolumeAds(0), quantities);
-  AddNumberColumn(*data, UnitTitle(7340, DVolumeAds(0)), DVolumeAds(0), references);
-  AddNumberColumn(*data, SUnitAwareText(Text(7341)), DGeneric4(0), ratios);
+  AddNumberColumn(*data, UnitTitle(7330, DPressureRel(0)), DPressureRel::Definition(), pressures);
+  AddNumberColumn(*data, UnitTitle(7331, DVolumeAds(0)), DVolumeAds::Definition(), quantities);
+  AddNumberColumn(*data, UnitTitle(7340, DVolumeAds(0)), DVolumeAds::Definition(), references);
+  AddNumberColumn(*data, SUnitAwareText(Text(7341)), DGeneric4::Definition(), ratios);
   return data;
 }
 
@@ -118,17 +83,9 @@ CStr CFPlotReportType::CurveName(const GAD& set, const CFileSpec& referenceFile)
 
 CReportDataItemBase* CFPlotReportType::EmitPlotPart(CReportPageData& page, const GADList& list,
                                                     CReportDataItemBase* anchor) {
-  CReportGraphData* graph = page.AddGraphItem(anchor, 75, 775);
-  graph->SetTitle(SUnitAwareText(Text(7324)));
-  graph->AddAxisText(SReportGraphAxis::kBottom, 1, UnitTitle(7325, DPressureRel(0)));
-  graph->AddAxisText(SReportGraphAxis::kLeft, 2, SUnitAwareText(Text(7326)));
-  SetPlotAxisRange(*graph->FindAxis(1), m_plot.GetFlag(kPlotAutoX) != 0, m_plot.GetPoint(kPlotMinimum).x,
-                   m_plot.GetPoint(kPlotMaximum).x, true);
-  SetPlotAxisRange(*graph->FindAxis(2), m_plot.GetFlag(kPlotAutoY) != 0, m_plot.GetPoint(kPlotMinimum).y,
-                   m_plot.GetPoint(kPlotMaximum).y, false);
-  graph->SetLegendMode(2);
+  CReportGraphData* graph = AddPlotGraph(page, anchor, UnitTitle(7325, DPressureRel(0)), SUnitAwareText(Text(7326)));
   AddDataSetCurve(*graph, 0, GetResult(0))->SetName(SUnitAwareText(CurveName(*list.GetAt(0), m_referenceFile)));
-  if (m_plot.GetFlag(kPlotOverlay) == 0) return graph;
+  if (GetPlotOptions().GetFlag(kPlotOverlay) == 0) return graph;
   const uint32_t sets = std::min<uint32_t>(list.GetCount(), kMaxDataSets);
   for (uint32_t i = 1; i < sets; ++i) {
     const GAD& set = *list.GetAt(i);

@@ -13,43 +13,43 @@
 
 namespace {
 
-CStr Text(uint32_t id) { return CStr::CStrFromId(id); }
+using T = CFPlotReportType;
+
+const SComparisonTypeTable kFPlotTable{.typeKey = u"FPlotReportType",
+                                       .reportTypeId = T::kReportTypeId,
+                                       .subsetType = T::kSubsetType,
+                                       .version = T::kCurrentVersion,
+                                       .optionsTemplateId = T::kOptionsTemplateId,
+                                       .nameId = 7322,
+                                       .partPrefixId = 7321,
+                                       .tabularId = 7323,
+                                       .plotId = 7324,
+                                       .plotX = &DPressureRel::Definition,
+                                       .plotY = &DGeneric4::Definition,
+                                       .defaultReference = CHVPoint(0.0, 0.0)};
 
 }  // namespace
 
-CFPlotReportType::CFPlotReportType(CCoordSubset* owner) : CReportType(owner, 0) { CFPlotReportType::SetDefaults(); }
-
-CFPlotReportType::CFPlotReportType(const CFileSpec& path, int hubMode) : CReportType(path, hubMode, 0) {
+CFPlotReportType::CFPlotReportType(CCoordSubset* owner) : CComparisonReportType(owner, kFPlotTable) {
   CFPlotReportType::SetDefaults();
 }
 
-CFPlotReportType::~CFPlotReportType() = default;
-
-void CFPlotReportType::SetDefaults() {
-  m_reference.clear();
-  m_reference.emplace_back(0.0, 0.0);
-  m_referenceFile.Clear();
-  m_referenceText = CStr();
-  m_showTabular = 1;
-  m_showPlot = 1;
-  m_plot.SetDefaults();
-  GetPressureRange().SetDefaults();
-  GetPressureRange().Set(0.0, 1.0, 1);
+CFPlotReportType::CFPlotReportType(const CFileSpec& path, int hubMode)
+    : CComparisonReportType(path, hubMode, kFPlotTable) {
+  CFPlotReportType::SetDefaults();
 }
 
-CStr CFPlotReportType::GetDisplayName() const { return Text(7322); }
-
-void CFPlotReportType::GetTypeName(CStr& name) const { name = Text(7322); }
+void CFPlotReportType::SetDefaults() {
+  CComparisonReportType::SetDefaults();
+  m_referenceFile.Clear();
+  m_referenceText = CStr();
+}
 
 // Record.
 
 void CFPlotReportType::SerializeMembers(CDataArchive& archive, uint8_t version) {
   const bool current = archive.IsStoring() || version >= kCurrentVersion;
-  if (!current && !SkipLegacyHeader(archive.GetInput())) {
-    archive.SetFail();
-    return;
-  }
-  TransferPointTable(archive, m_reference);
+  if (!TransferReferenceTable(archive, current)) return;
   if (archive.IsStoring()) {
     m_referenceFile.Write(archive.GetOutput());
   } else if (archive.IsGood() && !m_referenceFile.Read(archive.GetInput())) {
@@ -59,33 +59,14 @@ void CFPlotReportType::SerializeMembers(CDataArchive& archive, uint8_t version) 
     archive.Transfer(m_referenceText);
   else if (archive.IsLoadingAndGood())
     m_referenceText = m_referenceFile.GetFullPath();
-  archive.Transfer(m_showTabular);
-  archive.Transfer(m_showPlot);
-  archive.Transfer(m_plot);
-  if (current || version > 2) {
-    archive.Transfer(GetPressureRange());
-  } else {
-    double start = 0.0;
-    double end = 1.0;
-    archive.Transfer(start);
-    archive.Transfer(end);
-    if (archive.IsLoadingAndGood()) GetPressureRange().Set(start, end, 1);
-  }
+  TransferPartSwitches(archive);
+  TransferPressureRange(archive, current, version);
 }
 
 // Options table.
 
-CReportDataItemBase* CFPlotReportType::ExportToReport(CReportPageData& page, const CExportOptions& options,
-                                                      CReportDataItemBase* after) {
-  auto table = CReportLabelValueTable::CReportLabelValueTableShowTitle(options.ShowsHeadings(), &page,
-                                                                       SUnitAwareText(GetDisplayName()), 75, 775);
-  table->AddTextRowById(7348, m_referenceFile.GetFullPath());
-  table->AddYesNoRow(7323, m_showTabular != 0);
-  table->AddYesNoRow(7324, m_showPlot != 0);
-  if (m_showPlot != 0)
-    AddPlotOptionRows(*table, m_plot, {6380, 6376, 6381, 6377, 6382}, DPressureRel::Definition(),
-                      DGeneric4::Definition());
-  return table->PlaceAfter(after);
+void CFPlotReportType::AddReferenceRows(CReportLabelValueTable& table) const {
+  table.AddTextRowById(7348, m_referenceFile.GetFullPath());
 }
 
 // Descriptions.
@@ -93,26 +74,16 @@ CReportDataItemBase* CFPlotReportType::ExportToReport(CReportPageData& page, con
 bool RegisterFPlotReportDescription() {
   using NMeta::MakeMemberAccessor;
   using T = CFPlotReportType;
-  const auto text = TextOf;
-  const auto paren = TextParen;
-  const auto flag = [](const auto& getter, TextFunction label) {
-    return DescribeSwitchMember<T>(getter, std::move(label));
-  };
-  static const bool kRegistered = NMeta::RegisterType<T>(
-      text(3417),
-      {DescribePointTableMember<T>(
-           paren(3580, 3570), [](const T& t) -> const auto& { return t.GetReferencePoints(); }),
-       MakeMemberAccessor<T>([](const T& t) { return t.GetReferenceFile(); },
-                             NMeta::DescribeFileSpecMember(0, text(3563))),
-       MakeMemberAccessor<T>([](const T& t) { return t.GetReferenceText(); }, NMeta::DescribeTextMember(0, text(3464))),
-       flag([](const T& t) { return t.GetShowTabular(); }, text(3567)),
-       flag([](const T& t) { return t.GetShowPlot(); }, text(3568)),
-       MakeMemberAccessor<T>(
-           [](const T& t) { return &t.GetPlotOptions(); },
-           NMeta::ThroughPointer<const CPlotData*>(NMeta::DescribeNestedRecord<CPlotData>(0, paren(3569, 3568)))),
-       MakeMemberAccessor<T>([](const T& t) { return &t.GetPressureRange(); },
-                             NMeta::ThroughPointer<const CPressureRange*>(
-                                 NMeta::DescribeNestedRecord<CPressureRange>(0, paren(3514, 3566))))});
+  static const bool kRegistered = NMeta::RegisterType<T>(TextOf(3417), [] {
+    std::vector<NMeta::SMemberEntry> members{DescribeReferenceTable<T>(TextParen(3580, 3570)),
+                                             MakeMemberAccessor<T>([](const T& t) { return t.GetReferenceFile(); },
+                                                                   NMeta::DescribeFileSpecMember(0, TextOf(3563))),
+                                             MakeMemberAccessor<T>([](const T& t) { return t.GetReferenceText(); },
+                                                                   NMeta::DescribeTextMember(0, TextOf(3464)))};
+    AppendPartSwitches<T>(members, TextParen(3569, 3568));
+    members.push_back(DescribePressureRange<T>(TextParen(3514, 3566)));
+    return members;
+  }());
   return kRegistered;
 }
 

@@ -30,29 +30,17 @@ uint32_t CFPlotReportType::CalculateDataSet(const GAD& set, const std::vector<CH
   return result.reference.empty() ? 7344 : 0;
 }
 
-bool CFPlotReportType::DoInitReport(const GADList& list, uint16_t instanceCount) {
-  if (instanceCount == 0 || list.GetCount() == 0) {
-    AddNoDataError();
-    return false;
-  }
-  m_runFailed = 0;
-  m_failed.fill(0);
-  m_results.clear();
-  const uint32_t count = std::min<uint32_t>({instanceCount, list.GetCount(), kMaxDataSets});
-  for (uint32_t i = 0; i < count; ++i) {
-    m_notes.AddDataSetNote(*this, list, i);
-    m_results.emplace_back();
-    const uint32_t error = CalculateDataSet(*list.GetAt(i), m_reference, m_results.back());
-    if (error == 0) {
-      m_notes.AddSuccessNote(*this);
-      continue;
-    }
-    AddErrorFromId(static_cast<uint16_t>(error));
-    m_runFailed = 1;
-    m_failed[i] = 1;
-    if (i == 0) return false;
-  }
-  return true;
+bool CFPlotReportType::RunDataSet(const GAD& set) {
+  m_results.emplace_back();
+  const uint32_t error = CalculateDataSet(set, GetReferencePoints(), m_results.back());
+  if (error != 0) AddErrorFromId(static_cast<uint16_t>(error));
+  return error == 0;
+}
+
+void CFPlotReportType::EnsureFirstResult(const GAD& set) {
+  if (!m_results.empty()) return;
+  m_results.emplace_back();
+  CalculateDataSet(set, GetReferencePoints(), m_results.back());
 }
 
 const SFPlotResult& CFPlotReportType::GetResult(size_t index) const {
