@@ -2,8 +2,9 @@
 # Configures and builds the program and its tests in ./build (or $ALDRANE_BUILD_DIR); ALDRANE_WERROR=ON turns
 # warnings into errors. With ccache installed every compile goes through it: its cache lies outside the clone
 # (ccache's own folder, or $CCACHE_DIR), and paths under the clone are hashed relative to it (base_dir), so
-# that every clone of the tree shares the cache. ALDRANE_CI=1 (CI) keeps line tables only (-g1): enough for a
-# backtrace, a quarter less compile time.
+# that every clone of the tree shares the cache. The build keeps line tables only (-g1): enough for a
+# backtrace, a quarter less compile time; ALDRANE_FULL_DEBUG=1 keeps the full debugging information (-g).
+# ALDRANE_CI=1, which CI sets, changes nothing here.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${ALDRANE_BUILD_DIR:-$top/build}
@@ -13,8 +14,8 @@ if command -v ccache >/dev/null; then
   export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$top}
   export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-true}
 fi
-if [ "${ALDRANE_CI:-0}" = 1 ]; then
-  options+=(-DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG")
-fi
+debug=-g1
+[ "${ALDRANE_FULL_DEBUG:-0}" = 1 ] && debug=-g
+options+=(-DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 $debug -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 $debug -DNDEBUG")
 cmake -S "$top" -B "$build" -G Ninja "${options[@]}" >/dev/null
 cmake --build "$build" "$@"

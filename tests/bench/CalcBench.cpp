@@ -65,7 +65,7 @@ void BM_TPlot(benchmark::State& state) {
 }
 BENCHMARK(BM_TPlot)->Apply(Sizes);
 
-void BM_BJH(benchmark::State& state, uint8_t method) {
+void BM_BJH(benchmark::State& state, uint8_t method, CBJHCalc::ECorrection correction) {
   const SIsotherm iso(static_cast<int>(state.range(0)));
   const CThicknessFunction halsey(CThicknessFunction::kHalsey);
   SBJHInput in;
@@ -73,6 +73,7 @@ void BM_BJH(benchmark::State& state, uint8_t method) {
   in.m_quantities = iso.quantities;
   in.m_thickness = &halsey;
   in.m_bjhMethod = method;
+  in.m_correction = correction;
   in.m_densityFactor = 0.0015468;
   in.m_kelvinConstant = 9.53;
   in.m_maxDiameter = 3000;
@@ -82,8 +83,15 @@ void BM_BJH(benchmark::State& state, uint8_t method) {
     benchmark::DoNotOptimize(calc.m_totalVolume);
   }
 }
-BENCHMARK_CAPTURE(BM_BJH, BJH, uint8_t{1})->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_BJH, DH, uint8_t{0})->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_BJH, BJH, uint8_t{1}, CBJHCalc::kNone)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_BJH, DH, uint8_t{0}, CBJHCalc::kNone)->Apply(Sizes);
+// Many points: the peels' time grows with the points, not their square.
+void ManyPoints(benchmark::internal::Benchmark* b) {
+  b->Arg(1000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
+}
+BENCHMARK_CAPTURE(BM_BJH, BJHMany, uint8_t{1}, CBJHCalc::kNone)->Apply(ManyPoints);
+BENCHMARK_CAPTURE(BM_BJH, ThinningCoreMany, uint8_t{1}, CBJHCalc::kThinningCore)->Apply(ManyPoints);
+BENCHMARK_CAPTURE(BM_BJH, DHMany, uint8_t{0}, CBJHCalc::kNone)->Apply(ManyPoints);
 
 void BM_HK(benchmark::State& state) {
   const SIsotherm iso(static_cast<int>(state.range(0)));

@@ -1,5 +1,6 @@
 // The non-negative least squares of DFT fits (the measured isotherms on the published kernel, with and without
-// the log-spaced penalty rows) against scipy.optimize.nnls on the same matrix, timed in the same run.
+// the log-spaced penalty rows), set up as the fit sets it up and from the free start, against
+// scipy.optimize.nnls on the same matrix, timed in the same run.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -98,26 +99,27 @@ double ScipyNnlsMs(const SDFTSystem& system) {
   }
 }
 
-// The solver as the DFT fit sets it up.
-void Configure(CNumNNLS& nnls, const SDFTSystem& system) {
+// The solver as the DFT fit sets it up, or from the free start (every width factored first).
+enum class ESetUp { kFit, kFreeStart };
+void Configure(CNumNNLS& nnls, const SDFTSystem& system, ESetUp setUp) {
+  SetUpDFTSolver(nnls, system);
+  if (setUp == ESetUp::kFit) return;
   double largest = 0;
   for (uint32_t r = 0; r < system.m_rows.size(); ++r) largest = std::max(largest, system.m_rhs[r]);
   nnls.SetStartMode(CNumNNLS::kAllFree);
-  nnls.SetTolerance(1e-7);
   nnls.SetGradientThreshold(1e-5 * largest);
-  nnls.SetMaxIterations(100);
 }
 
 // Each measured isotherm's system on the published kernel; after the timed loop the solver's median and
 // scipy's on the same matrix, one after the other (ratio = ours / scipy's).
-void BM_NNLS_KernelSystem(benchmark::State& state, const char* isotherm, double lambda) {
+void BM_NNLS_KernelSystem(benchmark::State& state, const char* isotherm, double lambda, ESetUp setUp) {
   const SDFTSystem system = calctest::KernelSystem(Kernel(), calctest::AdsorptionBranch(SourceDir(), isotherm), lambda);
   if (system.m_matrix.GetColumnCount() == 0) {
     state.SkipWithError("the kernel or the isotherm was not read");
     return;
   }
   CNumNNLS nnls(&system.m_matrix, &system.m_rhs);
-  Configure(nnls, system);
+  Configure(nnls, system, setUp);
   const auto solve = [&] {
     nnls.Invalidate();
     nnls.Run();
@@ -130,10 +132,19 @@ void BM_NNLS_KernelSystem(benchmark::State& state, const char* isotherm, double 
   state.counters["scipy_ms"] = scipy;
   state.counters["ratio"] = scipy > 0 ? ours / scipy : 0;
 }
-BENCHMARK_CAPTURE(BM_NNLS_KernelSystem, mcm41, "mcm41-n2-77k.csv", 0.0)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_NNLS_KernelSystem, nay, "nay-n2-77k.csv", 0.0)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_NNLS_KernelSystem, silica, "silica-n2-77k.csv", 0.0)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_NNLS_KernelSystem, mcm41_log_lambda, "mcm41-n2-77k.csv", 0.05)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_NNLS_KernelSystem, mcm41, "mcm41-n2-77k.csv", 0.0, ESetUp::kFit)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_NNLS_KernelSystem, nay, "nay-n2-77k.csv", 0.0, ESetUp::kFit)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_NNLS_KernelSystem, silica, "silica-n2-77k.csv", 0.0, ESetUp::kFit)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_NNLS_KernelSystem, mcm41_log_lambda, "mcm41-n2-77k.csv", 0.05, ESetUp::kFit)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_NNLS_KernelSystem, mcm41_free_start, "mcm41-n2-77k.csv", 0.0, ESetUp::kFreeStart)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_NNLS_KernelSystem, nay_free_start, "nay-n2-77k.csv", 0.0, ESetUp::kFreeStart)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_NNLS_KernelSystem, silica_free_start, "silica-n2-77k.csv", 0.0, ESetUp::kFreeStart)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_NNLS_KernelSystem, mcm41_log_lambda_free_start, "mcm41-n2-77k.csv", 0.05, ESetUp::kFreeStart)
+    ->Unit(benchmark::kMillisecond);
 
 // The whole DFT fit of MCM-41 on the kernel against a kernel fit in Python done the way a published adsorption
 // library does it (the kernel interpolated onto the measured pressures, the squared error minimised by SLSQP

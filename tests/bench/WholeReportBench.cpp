@@ -187,4 +187,23 @@ void BM_WholeReportBuildAndPdf(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeReportBuildAndPdf)->Arg(1)->Arg(5)->Arg(10)->Arg(26)->Unit(benchmark::kMillisecond);
 
+// The print command of a shown report with a PDF file for its printer: the printer target's resolution
+// (600 dpi), every page laid out and drawn, the file written (goal_ms).
+void BM_PrintToFile(benchmark::State& state) {
+  platform::win::System().Reset();
+  const std::shared_ptr<CReportModel> model = BuildReport(World().SampleOf(state.range(0), state));
+  CReportModelView view(model, CFileSpec());
+  platform::win::PrinterTarget target;
+  target.outputFile = (World().folder / "printed.pdf").string();
+  view.SetPrinterTarget(target);
+  for (auto _ : state)
+    if (!view.PrintToDefaultPrinter()) state.SkipWithError("the report was not printed to the file");
+  std::error_code error;
+  const auto bytes = fs::file_size(target.outputFile, error);
+  if (!error) state.counters["bytes"] = static_cast<double>(bytes);
+  state.counters["goal_ms"] = 50;
+  platform::win::System().Reset();
+}
+BENCHMARK(BM_PrintToFile)->Arg(1)->Arg(26)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -17,7 +17,7 @@ CThicknessFunction NoFilm() {
 }
 
 // A desorption branch, pressure falling, of a mesoporous N2-77 K-like isotherm.
-SBJHInput Desorption(const CThicknessFunction& t, uint8_t bjh = 1) {
+SBJHInput Desorption(const CThicknessFunction& t, uint8_t bjh = 1, int count = 40) {
   SBJHInput in;
   in.m_thickness = &t;
   in.m_bjhMethod = bjh;
@@ -26,8 +26,8 @@ SBJHInput Desorption(const CThicknessFunction& t, uint8_t bjh = 1) {
   in.m_kelvinConstant = 9.53;
   in.m_maxDiameter = 3000;
   in.m_minDiameter = 1;
-  for (int i = 0; i < 40; ++i) {
-    const double p = 0.99 - i * 0.024;
+  for (int i = 0; i < count; ++i) {
+    const double p = 0.99 - i * 0.96 / count;
     in.m_pressures.push_back(p);
     in.m_quantities.push_back(100 + 300 / (1 + std::exp(-(p - 0.7) * 25)) + 50 * p);
   }
@@ -271,6 +271,113 @@ TEST(BJHCalcTest, ThinningCoreVariant) {
   for (size_t i = 1; i < calc.m_boundaryPressures.size(); ++i)
     EXPECT_LT(calc.m_boundaryPressures[i], calc.m_boundaryPressures[i - 1]) << i;
   for (double l : calc.m_poreLengths) EXPECT_GE(l, 0);
+}
+
+// Both BJH peels in the form that sums over every earlier pore at each step, in long double, on the
+// calculation's own working points.
+struct SQuadraticPeel {
+  std::vector<long double> averages;
+  std::vector<long double> boundaries;
+  std::vector<long double> lengths;
+};
+
+SQuadraticPeel QuadraticPeel(const SBJHInput& in, const CBJHCalc& calc) {
+  using LD = long double;
+  const LD pi = 3.14159265L;
+  const auto& p = calc.m_pressures;
+  const auto& q = calc.m_quantities;
+  const auto t = [&in](LD x) { return std::max<LD>(0, in.m_thickness->Thickness(static_cast<double>(x))); };
+  const auto kelvin = [&](LD x) {
+    return x < 1e-30L ? 0 : -in.m_kelvinConstant / std::log(x) / (1 + in.m_openFraction);
+  };
+  const auto pressureAt = [&](LD x) {
+    const LD e = -2 * in.m_kelvinConstant / ((1 + in.m_openFraction) * x);
+    return e >= 11.51292L ? 99999 : std::exp(e);
+  };
+  const auto mean = [](LD a, LD b) { return a * b * (a + b) / (a * a + b * b); };
+  const size_t last = p.size() - 1;
+  const LD v = in.m_densityFactor;
+  SQuadraticPeel out;
+  if (in.m_correction != CBJHCalc::kThinningCore) {
+    out.boundaries.push_back(2 * (t(p[0]) + kelvin(p[0])));
+    size_t s = 0;
+    size_t e = 1;
+    while (e < last) {
+      LD thinning = 0;
+      for (size_t j = 0; j < out.lengths.size(); ++j) {
+        const LD r = out.averages[j] / 2;
+        thinning += pi * ((r - t(p[e])) * (r - t(p[e])) - (r - t(p[s])) * (r - t(p[s]))) * 1e-16L * out.lengths[j];
+      }
+      const LD w = (q[s] - q[e]) * v - thinning;
+      if (w < 0) {
+        ++e;
+        continue;
+      }
+      const LD r = mean(kelvin(p[s]), kelvin(p[e]));
+      out.averages.push_back(2 * (t(pressureAt(2 * r)) + r));
+      out.boundaries.push_back(2 * (t(p[e]) + kelvin(p[e])));
+      out.lengths.push_back(w / (pi * r * r * 1e-16L));
+      s = e;
+      e = s + 1;
+    }
+    return out;
+  }
+  out.boundaries.push_back(2 * kelvin(p[0]));
+  for (size_t k = 0; k < last; ++k) {
+    const LD dt = t(p[k]) - t(p[k + 1]);
+    LD h = 0;
+    for (size_t j = 0; j < out.lengths.size(); ++j) {
+      const LD r = out.averages[j] / 2;
+      h += pi * ((r + dt) * (r + dt) - r * r) * 1e-16L * out.lengths[j];
+    }
+    const LD w = (q[k] - q[k + 1]) * v;
+    const size_t before = out.lengths.size();
+    LD grown = dt;
+    if (w > h && k + 1 < last) {
+      const LD o = 2 * mean(kelvin(p[k]), kelvin(p[k + 1]));
+      const LD film = t(pressureAt(o)) - t(p[k + 1]);
+      out.averages.push_back(o + 2 * film);
+      out.boundaries.push_back(2 * kelvin(p[k + 1]));
+      out.lengths.push_back((w - h) / (pi * (o / 2 + film) * (o / 2 + film) * 1e-16L));
+    } else if (w <= h) {
+      LD area = 0;
+      for (size_t j = 0; j < before; ++j) area += pi * out.lengths[j] * out.averages[j] * 1e-12L;
+      if (area != 0) grown = w * 1e-6L / (area * 1e-10L);
+    }
+    for (size_t j = 0; j < before; ++j) out.averages[j] += 2 * grown;
+    for (size_t j = 0; j <= before; ++j) out.boundaries[j] += 2 * grown;
+  }
+  return out;
+}
+
+// The running sums give the terms of the sums over every earlier pore, on many points and few.
+TEST(BJHCalcTest, PeelsEqualTheQuadraticForm) {
+  const CThicknessFunction halsey(CThicknessFunction::kHalsey);
+  const CThicknessFunction harkinsJura(CThicknessFunction::kHarkinsJura);
+  for (const int32_t correction : {int32_t{CBJHCalc::kNone}, int32_t{CBJHCalc::kThinningCore}}) {
+    for (const CThicknessFunction* t : {&halsey, &harkinsJura}) {
+      for (const int count : {40, 1000}) {
+        SBJHInput in = Desorption(*t, 1, count);
+        in.m_correction = correction;
+        in.m_openFraction = 0.25;
+        const CBJHCalc calc(in);
+        ASSERT_EQ(calc.m_status, CBJHCalc::kComputed);
+        const SQuadraticPeel expected = QuadraticPeel(in, calc);
+        ASSERT_EQ(calc.m_averageDiameters.size(), expected.averages.size()) << correction << " " << count;
+        ASSERT_EQ(calc.m_boundaryDiameters.size(), expected.boundaries.size());
+        ASSERT_GT(expected.averages.size(), static_cast<size_t>(count / 4));
+        const auto near = [](const std::vector<double>& got, const std::vector<long double>& want) {
+          long double worst = 0;
+          for (size_t i = 0; i < got.size(); ++i)
+            worst = std::max(worst, std::fabs(got[i] - want[i]) / std::max(1e-300L, std::fabs(want[i])));
+          return static_cast<double>(worst);
+        };
+        EXPECT_LT(near(calc.m_averageDiameters, expected.averages), 1e-12) << correction << " " << count;
+        EXPECT_LT(near(calc.m_boundaryDiameters, expected.boundaries), 1e-12) << correction << " " << count;
+        EXPECT_LT(near(calc.m_poreLengths, expected.lengths), 1e-12) << correction << " " << count;
+      }
+    }
+  }
 }
 
 TEST(BJHCalcTest, PoreDiameter) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "calc/KernelSystems.h"
+#include "calc/pores/DFTCalc.h"
 #include "calc/pores/NumNNLS.h"
 #include "calc/PythonReference.h"
 #include "common/RunProgram.h"
@@ -58,8 +59,8 @@ TEST(NumNNLSTest, EqualsScipyInBothStartModes) {
   }
 }
 
-// The DFT fits of the measured isotherms on the published kernel (ill-conditioned, many columns at zero), set
-// up as the fit sets the solver up, from either start.
+// The DFT fits of the measured isotherms on the published kernel (ill-conditioned, many columns at zero), with
+// the solver set up as the fit sets it up, and from either start at the free start's entering test.
 TEST(NumNNLSTest, KernelSystemsEqualScipy) {
   CALC_REQUIRE_PYTHON("scipy");
   const calctest::SDFTModelFile kernel = calctest::PublishedKernel(ALDRANE_SOURCE_DIR);
@@ -75,12 +76,13 @@ TEST(NumNNLSTest, KernelSystemsEqualScipy) {
       const double scale = *std::max_element(expected.begin(), expected.end());
       double largest = 0;
       for (uint32_t r = 0; r < system.m_rows.size(); ++r) largest = std::max(largest, system.m_rhs[r]);
-      for (int32_t mode : {CNumNNLS::kAllZero, CNumNNLS::kAllFree}) {
+      for (int32_t mode : {-1, int32_t{CNumNNLS::kAllZero}, int32_t{CNumNNLS::kAllFree}}) {
         CNumNNLS nnls(&system.m_matrix, &system.m_rhs);
-        nnls.SetStartMode(mode);
-        nnls.SetTolerance(1e-7);
-        nnls.SetGradientThreshold(1e-5 * largest);
-        nnls.SetMaxIterations(100);
+        SetUpDFTSolver(nnls, system);  // -1: as it stands
+        if (mode >= 0) {
+          nnls.SetStartMode(mode);
+          nnls.SetGradientThreshold(1e-5 * largest);
+        }
         nnls.Run();
         const CDoubleArray& x = nnls.GetSolution();
         ASSERT_EQ(x.GetCount(), n);

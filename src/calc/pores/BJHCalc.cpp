@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <utility>
 
 #include "calc/ThicknessFunction.h"
 
@@ -84,23 +85,24 @@ bool CBJHCalc::Prepare(const std::vector<double>& pressures, const std::vector<d
     m_status = kTooFewPressures;
     return false;
   }
-  std::vector<double> p(pressures.begin(), pressures.begin() + static_cast<std::ptrdiff_t>(n));
-  std::vector<double> q(quantities.begin(), quantities.begin() + static_cast<std::ptrdiff_t>(n));
-  for (double& v : p) v = std::clamp(v, 1e-10, 0.9998);
-  if (m_adsorptionBranch) {
-    std::reverse(p.begin(), p.end());
-    std::reverse(q.begin(), q.end());
-  }
+  // The points in peeling order (an adsorption branch reversed), pressures clamped.
+  const auto at = [&](size_t i) { return m_adsorptionBranch ? n - 1 - i : i; };
+  const auto p = [&](size_t i) { return std::clamp(pressures[at(i)], 1e-10, 0.9998); };
+  const auto q = [&](size_t i) { return quantities[at(i)]; };
   m_pressures.clear();
   m_quantities.clear();
   m_pointThickness.clear();
+  // Room for every point and interval at once: no copies as the vectors grow.
+  for (std::vector<double>* v : {&m_pressures, &m_quantities, &m_pointThickness, &m_boundaryDiameters,
+                                 &m_boundaryPressures, &m_averageDiameters, &m_poreLengths})
+    v->reserve(n + 1);
   for (size_t i = 0; i < n; ++i) {
-    if (i > 0 && !(p[i] < p[i - 1] && q[i] < q[i - 1])) continue;
+    if (i > 0 && !(p(i) < p(i - 1) && q(i) < q(i - 1))) continue;
     // A point whose thickness the evaluator cannot give (outside its table) cannot be peeled.
-    const double t = m_thickness->Thickness(p[i]);
+    const double t = m_thickness->Thickness(p(i));
     if (t < 0) continue;
-    m_pressures.push_back(p[i]);
-    m_quantities.push_back(q[i]);
+    m_pressures.push_back(p(i));
+    m_quantities.push_back(q(i));
     m_pointThickness.push_back(t);
   }
   if (m_pressures.size() < 2) {
@@ -126,17 +128,17 @@ void CBJHCalc::AddInterval(double boundary, double pressure, double average, dou
 }
 
 void CBJHCalc::PeelStandard() {
+  // The thinning of every earlier pore j, π·((r_j − te)² − (r_j − ts)²)·L_j, summed over j is
+  // π·(ts − te)·(2·Σ L_j·r_j − (ts + te)·Σ L_j): two running sums keep the peel linear in the points.
   const size_t last = m_pressures.size() - 1;
+  double sumLength = 0;
+  double sumLengthRadius = 0;
   size_t s = 0;
   size_t e = 1;
   while (e < last) {
     const double ts = PointThickness(s);
     const double te = PointThickness(e);
-    double thinning = 0;
-    for (size_t j = 0; j < m_averageDiameters.size(); ++j) {
-      const double r = m_averageDiameters[j] / 2;
-      thinning += kPi * ((r - te) * (r - te) - (r - ts) * (r - ts)) * 1e-16 * m_poreLengths[j];
-    }
+    const double thinning = kPi * (ts - te) * (2 * sumLengthRadius - (ts + te) * sumLength) * 1e-16;
     const double w = (m_quantities[s] - m_quantities[e]) * m_densityFactor - thinning;
     if (w < 0) {
       ++e;
@@ -145,39 +147,49 @@ void CBJHCalc::PeelStandard() {
     const double rMean = MeanRadius(KelvinRadius(m_pressures[s]), KelvinRadius(m_pressures[e]));
     const double average = 2 * (ThicknessAt(PressureAtKelvinDiameter(2 * rMean)) + rMean);
     const double area = kPi * rMean * rMean * 1e-16;
-    AddInterval(2 * (te + KelvinRadius(m_pressures[e])), m_pressures[e], average, area > 0 ? w / area : 0);
+    const double length = area > 0 ? w / area : 0;
+    AddInterval(2 * (te + KelvinRadius(m_pressures[e])), m_pressures[e], average, length);
+    sumLength += length;
+    sumLengthRadius += length * average / 2;
     s = e;
     e = s + 1;
   }
 }
 
 void CBJHCalc::PeelThinningCore() {
+  // Each step widens every earlier pore and boundary by the same 2·grown: the widening is kept as one
+  // running offset (diameters are stored less the offset at their making, and the offset is added once
+  // at the end), and the sums over earlier pores come from Σ L_j and Σ L_j·d_j.
   const size_t last = m_pressures.size() - 1;
+  double offset = 0;
+  double sumLength = 0;
+  double sumLengthDiameter = 0;  // over stored diameters, without the offset
   for (size_t k = 0; k < last; ++k) {
     const double dt = PointThickness(k) - PointThickness(k + 1);
-    double h = 0;
-    for (size_t j = 0; j < m_averageDiameters.size(); ++j) {
-      const double r = m_averageDiameters[j] / 2;
-      h += kPi * ((r + dt) * (r + dt) - r * r) * 1e-16 * m_poreLengths[j];
-    }
+    // Σ L_j·((r_j + dt)² − r_j²) = Σ L_j·(2·r_j·dt + dt²), r_j = (stored d_j + offset) / 2.
+    const double lengthRadius = (sumLengthDiameter + offset * sumLength) / 2;
+    const double h = kPi * (2 * dt * lengthRadius + dt * dt * sumLength) * 1e-16;
     const double w = (m_quantities[k] - m_quantities[k + 1]) * m_densityFactor;
-    const size_t before = m_averageDiameters.size();
     double grown = dt;
     if (w > h && k + 1 < last) {
       const double o = 2 * MeanRadius(KelvinRadius(m_pressures[k]), KelvinRadius(m_pressures[k + 1]));
       // The film grown between the mean Kelvin diameter's pressure and the step's lower pressure.
       const double film = ThicknessAt(PressureAtKelvinDiameter(o)) - PointThickness(k + 1);
       const double core = kPi * (o / 2 + film) * (o / 2 + film) * 1e-16;
-      AddInterval(2 * KelvinRadius(m_pressures[k + 1]), m_pressures[k + 1], o + 2 * film,
-                  core > 0 ? (w - h) / core : 0);
+      const double length = core > 0 ? (w - h) / core : 0;
+      // The new pore and its boundary take no part in this step's widening.
+      const double next = offset + 2 * grown;
+      AddInterval(2 * KelvinRadius(m_pressures[k + 1]) - next, m_pressures[k + 1], o + 2 * film - next, length);
+      sumLength += length;
+      sumLengthDiameter += length * (o + 2 * film - next);
     } else if (w <= h) {
-      double area = 0;
-      for (size_t j = 0; j < before; ++j) area += kPi * m_poreLengths[j] * m_averageDiameters[j] * 1e-12;
+      const double area = kPi * (sumLengthDiameter + offset * sumLength) * 1e-12;
       if (area != 0) grown = w * 1e-6 / (area * 1e-10);
     }
-    for (size_t j = 0; j < before; ++j) m_averageDiameters[j] += 2 * grown;
-    for (size_t j = 0; j <= before; ++j) m_boundaryDiameters[j] += 2 * grown;
+    offset += 2 * grown;
   }
+  for (double& d : m_averageDiameters) d += offset;
+  for (double& d : m_boundaryDiameters) d += offset;
 }
 
 void CBJHCalc::PeelDollimoreHeal() {
@@ -230,6 +242,9 @@ void CBJHCalc::Select() {
   CDoubleArray bounds;
   CDoubleArray areas;
   CDoubleArray volumes;
+  bounds.Values().reserve(end - first + 1);
+  areas.Values().reserve(end - first);
+  volumes.Values().reserve(end - first);
   m_totalArea = 0;
   m_totalVolume = 0;
   for (size_t i = first; i < end; ++i) {
@@ -242,8 +257,8 @@ void CBJHCalc::Select() {
     m_totalVolume += volume;
   }
   for (size_t i = first; i <= end; ++i) bounds.Add(m_boundaryDiameters[i]);
-  m_areaDistribution.Set(bounds, areas);
-  m_volumeDistribution.Set(bounds, volumes);
+  m_areaDistribution.Set(bounds, std::move(areas));
+  m_volumeDistribution.Set(std::move(bounds), std::move(volumes));
   m_status = kComputed;
 }
 

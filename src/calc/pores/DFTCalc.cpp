@@ -167,6 +167,22 @@ CDFTCalc::CDFTCalc(CDFTModel& model, const std::vector<double>& pressures, const
   Fit(model, logSpacing);
 }
 
+void SetUpDFTSolver(CNumNNLS& nnls, const SDFTSystem& system) {
+  const size_t m = system.m_columns.size();
+  const size_t p = system.m_rows.size();
+  double largest = 0;
+  for (uint32_t r = 0; r < p; ++r) largest = std::max(largest, system.m_rhs[r]);
+  // With more pressures than widths (a measured isotherm on a kernel) the all-free start factors every width,
+  // then drops most of them again round by round and adds them back one by one: the solve starts from none
+  // there, its entering test tight enough to end where the free start ends (scipy's nnls, to 1e-7). A square
+  // or wide system, whose free start may settle on another of its solutions, keeps the free start.
+  const bool fromZero = p > m;
+  nnls.SetStartMode(fromZero ? CNumNNLS::kAllZero : CNumNNLS::kAllFree);
+  nnls.SetTolerance(1e-7);
+  nnls.SetGradientThreshold((fromZero ? 1e-11 : 1e-5) * largest);
+  nnls.SetMaxIterations(100);
+}
+
 void CDFTCalc::Fit(CDFTModel& model, bool logSpacing) {
   const uint32_t allWidths = model.m_widths.GetCount();
   m_modelWidths = model.m_widths.Values();
@@ -180,18 +196,8 @@ void CDFTCalc::Fit(CDFTModel& model, bool logSpacing) {
   const CDoubleArray& rhs = built.m_rhs;
   const uint32_t m = static_cast<uint32_t>(built.m_columns.size());
   const uint32_t p = static_cast<uint32_t>(built.m_rows.size());
-  double largest = 0;
-  for (uint32_t r = 0; r < p; ++r) largest = std::max(largest, rhs[r]);
   CNumNNLS nnls(&system, &rhs);
-  // With more pressures than widths (a measured isotherm on a kernel) the all-free start factors every width,
-  // then drops most of them again round by round and adds them back one by one: the solve starts from none
-  // there, its entering test tight enough to end where the free start ends (scipy's nnls, to 1e-7). A square
-  // or wide system, whose free start may settle on another of its solutions, keeps the free start.
-  const bool fromZero = p > m;
-  nnls.SetStartMode(fromZero ? CNumNNLS::kAllZero : CNumNNLS::kAllFree);
-  nnls.SetTolerance(1e-7);
-  nnls.SetGradientThreshold((fromZero ? 1e-11 : 1e-5) * largest);
-  nnls.SetMaxIterations(100);
+  SetUpDFTSolver(nnls, built);
   nnls.Run();
   const CDoubleArray& x = nnls.GetSolution();
 

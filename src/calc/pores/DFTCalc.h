@@ -18,6 +18,10 @@ struct SDFTSystem {
 };
 SDFTSystem BuildDFTSystem(const CDFTModelBase& model, double lambda, bool logSpacing);
 
+class CNumNNLS;
+// Sets the solver of the system up as the fit does: its start, tolerances and iteration cap.
+void SetUpDFTSolver(CNumNNLS& nnls, const SDFTSystem& system);
+
 struct SDFTInput {
   std::vector<double> m_pressures1;
   std::vector<double> m_quantities1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "foundation/numbers/UnitSelection.h"
 #include "persistence/containers/InterpolationTable.h"
@@ -105,9 +106,9 @@ CPoreDistribution::CPoreDistribution(const CDoubleArray& boundaries, const CDoub
   Set(boundaries, values);
 }
 
-void CPoreDistribution::Set(const CDoubleArray& boundaries, const CDoubleArray& values) {
-  m_boundaries = boundaries;
-  m_values = values;
+void CPoreDistribution::Set(CDoubleArray boundaries, CDoubleArray values) {
+  m_boundaries = std::move(boundaries);
+  m_values = std::move(values);
   if (!IsValid()) {
     m_boundaries.RemoveAll();
     m_values.RemoveAll();

@@ -41,7 +41,7 @@ class CPoreDistribution {
   virtual bool GetCumulativeAtBounds(CDoubleArray& bounds, CDoubleArray& cumulative, bool forward) const;
 
   bool IsValid() const { return m_boundaries.GetCount() != 0 && m_boundaries.GetCount() == m_values.GetCount() + 1; }
-  void Set(const CDoubleArray& boundaries, const CDoubleArray& values);
+  void Set(CDoubleArray boundaries, CDoubleArray values);
   // value(i) over the bin width, or over log10 of the bounds' ratio. A bin of no width has no density
   // (NaN, shown blank).
   bool GetBinDensities(CDoubleArray& out, bool perLog) const;

@@ -72,10 +72,8 @@ win::clipboard::Provider DesktopClipboard() {
     const QImage image = qvariant_cast<QImage>(data->imageData()).convertToFormat(QImage::Format_ARGB32);
     if (image.isNull()) return std::nullopt;
     picture::Image out(image.width(), image.height());
-    for (int row = 0; row < image.height(); ++row) {
-      const auto* line = reinterpret_cast<const picture::Argb*>(image.constScanLine(row));
-      for (int col = 0; col < image.width(); ++col) out.SetPixel(col, row, line[col]);
-    }
+    for (int row = 0; row < image.height(); ++row)
+      out.SetRow(row, reinterpret_cast<const picture::Argb*>(image.constScanLine(row)));
     return out;
   };
   return p;
@@ -558,7 +556,7 @@ std::uint32_t Presenter::CanvasPixel(Hwnd h, win::Point p) const {
   auto it = impl_->canvases.find(h);
   if (it == impl_->canvases.end()) return 0;
   const double ratio = it->second->PixelRatio();
-  return it->second->Bits().Pixel(static_cast<int>(p.x * ratio), static_cast<int>(p.y * ratio));
+  return it->second->BitsPixel(static_cast<int>(p.x * ratio), static_cast<int>(p.y * ratio));
 }
 
 picture::Image Presenter::CanvasImage(Hwnd h) const {
@@ -575,11 +573,7 @@ void Presenter::PaintSurface(Hwnd h, void* qpainter) {
   PaintNow();
   auto it = impl_->canvases.find(h);
   if (it == impl_->canvases.end()) return;
-  const picture::Image bits = it->second->Bits();
-  QImage image(reinterpret_cast<const uchar*>(bits.Pixels().data()), bits.Width(), bits.Height(),
-               QImage::Format_ARGB32);
-  image.setDevicePixelRatio(it->second->PixelRatio());
-  static_cast<QPainter*>(qpainter)->drawImage(QPoint(0, 0), image);
+  it->second->DrawOnto(*static_cast<QPainter*>(qpainter));
 }
 
 void Presenter::SurfaceGeometryChanged(Hwnd h) {

@@ -51,6 +51,11 @@ void Image::SetPixel(int x, int y, Argb c) {
   pixels_[static_cast<std::size_t>(y) * width_ + x] = c;
 }
 
+void Image::SetRow(int y, const Argb* line) {
+  if (y < 0 || y >= height_) return;
+  std::copy_n(line, width_, pixels_.begin() + static_cast<std::ptrdiff_t>(y) * width_);
+}
+
 void Image::Fill(int x, int y, int cx, int cy, Argb c) {
   int sx, sy;
   if (!Clip(x, cx, width_, &sx) || !Clip(y, cy, height_, &sy)) return;

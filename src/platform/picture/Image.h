@@ -27,6 +27,8 @@ class Image {
 
   Argb Pixel(int x, int y) const;  // 0 outside the image
   void SetPixel(int x, int y, Argb c);
+  // Replaces row y with Width() pixels from the line (nothing outside the image).
+  void SetRow(int y, const Argb* line);
   void Fill(int x, int y, int cx, int cy, Argb c);
   // The area as an image of cx x cy; parts outside this image are 0.
   Image Copy(int x, int y, int cx, int cy) const;

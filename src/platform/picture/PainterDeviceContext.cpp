@@ -60,10 +60,8 @@ QImage ToQImage(const picture::Image& image) {
 picture::Image FromQImage(const QImage& image) {
   const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
   picture::Image out(argb.width(), argb.height());
-  for (int row = 0; row < out.Height(); ++row) {
-    const auto* line = reinterpret_cast<const picture::Argb*>(argb.constScanLine(row));
-    for (int col = 0; col < out.Width(); ++col) out.SetPixel(col, row, line[col]);
-  }
+  for (int row = 0; row < out.Height(); ++row)
+    out.SetRow(row, reinterpret_cast<const picture::Argb*>(argb.constScanLine(row)));
   return out;
 }
 
@@ -515,6 +513,16 @@ std::unique_ptr<PainterDeviceContext> PainterDeviceContext::OverPrinter(const Pr
 
 picture::Image PainterDeviceContext::Bits() const {
   return impl_->target == Target::Image ? FromQImage(impl_->image) : picture::Image();
+}
+
+picture::Argb PainterDeviceContext::BitsPixel(int x, int y) const {
+  const QImage& image = impl_->image;
+  if (impl_->target != Target::Image || x < 0 || y < 0 || x >= image.width() || y >= image.height()) return 0;
+  return image.pixel(x, y);
+}
+
+void PainterDeviceContext::DrawOnto(QPainter& painter) const {
+  if (impl_->target == Target::Image) painter.drawImage(QPoint(0, 0), impl_->image);
 }
 
 bool PainterDeviceContext::SavePng(const std::string& path) const {

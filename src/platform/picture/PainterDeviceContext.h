@@ -11,6 +11,8 @@
 #include "platform/picture/Image.h"
 #include "platform/win/paint/BasicDeviceContext.h"
 
+class QPainter;
+
 namespace platform::win {
 
 // A PDF file of A4 pages at a resolution.
@@ -49,6 +51,11 @@ class PainterDeviceContext : public BasicDeviceContext {
 
   // The pixels of an image target, all of them at its pixel ratio (null for the other targets).
   picture::Image Bits() const;
+  // One pixel of an image target, in its own pixels (0 outside it and for the other targets).
+  picture::Argb BitsPixel(int x, int y) const;
+  // Draws an image target at the painter's origin in one copy of the pixels the painter's clip lets
+  // through, at the target's pixel ratio (nothing for the other targets).
+  void DrawOnto(QPainter& painter) const;
   // Writes an image target as a PNG file; false when it cannot.
   bool SavePng(const std::string& path) const;
 

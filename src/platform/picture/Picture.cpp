@@ -24,10 +24,8 @@ int Himetric(int pixels, double dotsPerMetre) {
 
 Image FromArgb(const QImage& argb) {
   Image pixels(argb.width(), argb.height());
-  for (int row = 0; row < argb.height(); ++row) {
-    const auto* line = reinterpret_cast<const Argb*>(argb.constScanLine(row));
-    for (int col = 0; col < argb.width(); ++col) pixels.SetPixel(col, row, line[col]);
-  }
+  for (int row = 0; row < argb.height(); ++row)
+    pixels.SetRow(row, reinterpret_cast<const Argb*>(argb.constScanLine(row)));
   return pixels;
 }
 
@@ -63,10 +61,7 @@ bool Picture::Render(Image& dest, int x, int y, int cx, int cy) const {
       view.scaled(cx, cy, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_ARGB32);
   if (scaled.isNull()) return false;
   Image part(cx, cy);
-  for (int row = 0; row < cy; ++row) {
-    const auto* line = reinterpret_cast<const Argb*>(scaled.constScanLine(row));
-    for (int col = 0; col < cx; ++col) part.SetPixel(col, row, line[col]);
-  }
+  for (int row = 0; row < cy; ++row) part.SetRow(row, reinterpret_cast<const Argb*>(scaled.constScanLine(row)));
   dest.Blend(part, x, y);
   return true;
 }

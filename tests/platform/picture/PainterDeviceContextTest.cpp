@@ -1,6 +1,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <QImage>
+#include <QPainter>
 #include <sstream>
 #include <string>
 
@@ -286,6 +288,32 @@ TEST(PainterDeviceContextTest, PicturesStretchAndBlitsCopyPixels) {
   EXPECT_EQ(memory.Bits().Pixel(0, 0), kRed);
   EXPECT_EQ(memory.Bits().Pixel(2, 0), kBlack);
   EXPECT_EQ(memory.Bits().Pixel(2, 2), kWhite);
+}
+
+// A canvas at pixel ratio 2 reaches a painter of the same ratio pixel for pixel, within the painter's clip;
+// single pixels read as the whole copy shows them.
+TEST(PainterDeviceContextTest, ACanvasDrawsOntoAPainterAsItsBits) {
+  auto dc = PainterDeviceContext::OverScaledImage(6, 4, 2.0, Rgb(255, 255, 255));
+  dc->FillRect({1, 1, 3, 3}, Rgb(255, 0, 0));
+  const picture::Image bits = dc->Bits();
+  ASSERT_EQ(bits.Width(), 12);
+  ASSERT_EQ(bits.Pixel(2, 2), kRed);
+  QImage screen(12, 8, QImage::Format_ARGB32);
+  screen.fill(0);
+  screen.setDevicePixelRatio(2.0);
+  {
+    QPainter painter(&screen);
+    painter.setClipRect(QRect(0, 0, 2, 4));  // the left third, in device-independent pixels
+    dc->DrawOnto(painter);
+  }
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 12; ++x) {
+      EXPECT_EQ(dc->BitsPixel(x, y), bits.Pixel(x, y)) << x << "," << y;
+      EXPECT_EQ(static_cast<picture::Argb>(screen.pixel(x, y)), x < 4 ? bits.Pixel(x, y) : 0u) << x << "," << y;
+    }
+  }
+  EXPECT_EQ(dc->BitsPixel(12, 0), 0u);
+  EXPECT_EQ(dc->BitsPixel(-1, 0), 0u);
 }
 
 // A two-pixel monochrome strip (black, white) combined onto a destination by each raster operation, on a

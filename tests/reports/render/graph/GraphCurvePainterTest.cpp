@@ -281,35 +281,47 @@ TEST_F(GraphCurvePainterTest, StraightRunsAreOneSegmentAndTurnsStay) {
   EXPECT_EQ(polylines[0].points, (std::vector<Point>{{10, 90}, {40, 60}, {20, 80}}));
 }
 
-// A smoothed line is drawn through far fewer points than pixel columns, and stays within a pixel of its
-// curve at every column.
+// A smoothed line is drawn through far fewer points than pixel columns, and stays within a screen pixel of
+// its curve at every column; a 600 dpi device draws the same plot through as few points as the screen.
 TEST_F(GraphCurvePainterTest, SmoothedLinesLeaveOutPointsNotThePlace) {
   std::vector<double> x, y;
   for (int i = 0; i <= 10; ++i) {
     x.push_back(i * 0.95);
     y.push_back(9.5 * std::sqrt(i / 10.0));
   }
-  SReportCurve* curve = Curve(x, y);
-  curve->smoothed = 1;
-  const auto painter = Painter(*curve);
-  ASSERT_EQ(painter->GetSegments().size(), 1u);
-  const CInterpolationTable& table = painter->GetSegments()[0].table;
-  RecordingDeviceContext dc;
-  painter->Draw(dc);
-  std::vector<Point> line;
-  for (const auto& call : dc.Calls())
-    if (call.op == Op::Polyline) line.insert(line.end(), call.points.begin(), call.points.end());
-  ASSERT_GE(line.size(), 2u);
-  EXPECT_LT(line.size(), 30u) << "of 95 columns";
-  EXPECT_EQ(line.front().x, 1);
-  EXPECT_EQ(line.back().x, 95);
-  for (size_t i = 1; i < line.size(); ++i) {
-    const Point a = line[i - 1], b = line[i];
-    ASSERT_GT(b.x, a.x);
-    for (int c = a.x; c <= b.x; ++c) {
-      const double drawn = a.y + double(b.y - a.y) * (c - a.x) / (b.x - a.x);
-      const double curveY = 100 - 10 * table.ValueAt(std::clamp(c / 10.0, x.front(), x.back()));
-      EXPECT_NEAR(drawn, curveY, 1.0) << "column " << c;
+  size_t screenPoints = 0;
+  for (const int dpi : {96, 600}) {
+    const int side = 100 * dpi / 96;  // the plot's pixels at this resolution
+    const double pixel = dpi / 96.0;  // a screen pixel in device pixels
+    m_x->Layout(0, side, side, 0, false);
+    m_y->Layout(0, side, side, 0, false);
+    SReportCurve* curve = Curve(x, y);
+    curve->smoothed = 1;
+    auto painter = std::make_unique<CGraphCurvePainter>(*curve, *m_x, *m_y);
+    painter->SetPlotRect(0, side, side, 0);
+    ASSERT_EQ(painter->GetSegments().size(), 1u);
+    const CInterpolationTable& table = painter->GetSegments()[0].table;
+    DeviceCaps caps;
+    caps.dpiX = caps.dpiY = dpi;
+    RecordingDeviceContext dc(caps);
+    painter->Draw(dc);
+    std::vector<Point> line;
+    for (const auto& call : dc.Calls())
+      if (call.op == Op::Polyline) line.insert(line.end(), call.points.begin(), call.points.end());
+    ASSERT_GE(line.size(), 2u) << dpi;
+    EXPECT_LT(line.size(), 30u) << "of " << side * 95 / 100 << " columns at " << dpi;
+    if (dpi == 96) screenPoints = line.size();
+    EXPECT_LE(line.size(), screenPoints + 1) << "the finer device's line has the screen's points";
+    EXPECT_EQ(line.front().x, 1) << dpi;  // the plot edge, inside the clip
+    EXPECT_NEAR(line.back().x, side * 0.95, 1) << dpi;
+    for (size_t i = 1; i < line.size(); ++i) {
+      const Point a = line[i - 1], b = line[i];
+      ASSERT_GT(b.x, a.x) << dpi;
+      for (int c = a.x; c <= b.x; ++c) {
+        const double drawn = a.y + double(b.y - a.y) * (c - a.x) / (b.x - a.x);
+        const double curveY = side - side / 10.0 * table.ValueAt(std::clamp(c * 10.0 / side, x.front(), x.back()));
+        EXPECT_NEAR(drawn, curveY, pixel) << "column " << c << " at " << dpi;
+      }
     }
   }
 }

@@ -33,13 +33,13 @@ const std::vector<double>* Numbers(const SReportCurve::SDataSlot& slot) {
   return &slot.column->GetNumbers();
 }
 
-// Passes a line sampled at every pixel column on to the pen without the points that lie within a quarter
-// of a pixel (up or down) of the straight line between the points kept around them. The slopes from the
-// last kept point that pass within that distance of every point since narrow with each point; a point
-// outside them ends the straight piece at the point before it.
+// Passes a sampled line on to the pen without the points that lie within a tolerance (up or down, a quarter
+// of the sample step) of the straight line between the points kept around them. The slopes from the last
+// kept point that pass within that distance of every point since narrow with each point; a point outside
+// them ends the straight piece at the point before it.
 class CColumnThinner {
  public:
-  explicit CColumnThinner(CClippedPen& pen) : m_pen(pen) {}
+  CColumnThinner(CClippedPen& pen, double tolerance) : m_pen(pen), m_tolerance(tolerance) {}
   ~CColumnThinner() { Flush(); }
   CColumnThinner(const CColumnThinner&) = delete;
   CColumnThinner& operator=(const CColumnThinner&) = delete;
@@ -77,17 +77,16 @@ class CColumnThinner {
   }
 
  private:
-  static constexpr double kTolerance = 0.25;
-
   void Narrow(double x, double y) {
     const double dx = x - m_ax;
-    const double a = (y - m_ay - kTolerance) / dx;
-    const double b = (y - m_ay + kTolerance) / dx;
+    const double a = (y - m_ay - m_tolerance) / dx;
+    const double b = (y - m_ay + m_tolerance) / dx;
     m_low = std::max(m_low, std::min(a, b));
     m_high = std::min(m_high, std::max(a, b));
   }
 
   CClippedPen& m_pen;
+  const double m_tolerance;
   double m_ax = 0.0;  // the last point given to the pen
   double m_ay = 0.0;
   double m_lx = 0.0;  // the last point taken, not yet given
@@ -270,7 +269,9 @@ void CGraphCurvePainter::DrawLine(DeviceContext& dc) const {
     }
     return;
   }
-  CColumnThinner thinner(pen);
+  // A sample every screen pixel's width (3/4 point): finer devices draw the same line, not more of it.
+  const double step = std::max(1.0, dc.GetDpiX() / 96.0);
+  CColumnThinner thinner(pen, 0.25 * step);
   const double low = std::min(m_xAxis.GetScaleMinimum(), m_xAxis.GetScaleMaximum());
   const double high = std::max(m_xAxis.GetScaleMinimum(), m_xAxis.GetScaleMaximum());
   for (const SSegment& segment : m_segments) {
@@ -278,7 +279,7 @@ void CGraphCurvePainter::DrawLine(DeviceContext& dc) const {
     const double x1 = segment.constant ? high : std::clamp(m_x[segment.last], low, high);
     const int c0 = m_xAxis.ValueToPixel(x0);
     const int c1 = m_xAxis.ValueToPixel(x1);
-    const int columns = std::abs(c1 - c0);
+    const int columns = static_cast<int>(std::ceil(std::abs(c1 - c0) / step));
     for (int k = 0; k <= columns; ++k) {
       const double x = columns == 0 ? x0 : x0 + (x1 - x0) * k / columns;
       const double y = segment.constant ? m_y[segment.first] : segment.table.ValueAt(x);
