@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kDefaultTimeLimitSeconds = 300;
 constexpr int kLoggedLines = 100;
-constexpr int kWorkerEndGraceMs = 2000;
+constexpr int kWorkerEndGraceMs = 5000;
 constexpr char kSystemHome[] = "/usr/";
 
 std::mutex g_homeMutex;

@@ -257,18 +257,22 @@ TEST_F(PyEngineTest, WhatAJobStartsEndsWithTheJob) {
   enum class EEnd { Own, Cancel, TimeLimit, Engine };
   testsupport::TempFolder folder{"pyorphan-", "/tmp"};
   const std::string note = (folder.Path() / "pid").string();
+  // The job that ends on its own waits for this file, so that its process is seen running first.
+  const std::string go = (folder.Path() / "go").string();
   for (const EEnd how : {EEnd::Own, EEnd::Cancel, EEnd::TimeLimit, EEnd::Engine}) {
     std::filesystem::remove(note);
+    std::filesystem::remove(go);
     m_seconds = 0;
     auto engine = std::make_unique<CPyEngine>(Options());
     auto job =
-        Job("import subprocess, os\n"
+        Job("import subprocess, os, time\n"
             "p = subprocess.Popen(['/bin/sleep', '1000'], start_new_session=True)\n"
             "with open('" +
             note +
             ".part', 'w') as f: f.write(str(p.pid))\n"
             "os.rename('" +
-            note + ".part', '" + note + "')\n" + (how == EEnd::Own ? "" : "while True: pass\n"));
+            note + ".part', '" + note + "')\n" +
+            (how == EEnd::Own ? "while not os.path.exists('" + go + "'): time.sleep(0.01)\n" : "while True: pass\n"));
     engine->Submit(job);
     while (!std::filesystem::exists(note)) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     std::ifstream in(note);
@@ -276,6 +280,7 @@ TEST_F(PyEngineTest, WhatAJobStartsEndsWithTheJob) {
     in >> pid;
     ASSERT_GT(pid, 0);
     EXPECT_TRUE(Runs(pid));
+    if (how == EEnd::Own) std::ofstream{go} << "go";
     if (how == EEnd::Cancel) engine->Cancel(job);
     if (how == EEnd::TimeLimit) m_seconds = 6;
     if (how == EEnd::Engine) {
