@@ -6,7 +6,7 @@
 # worker, which embeds libpython3.11. Safe to run again.
 # tools/check-deps.py (CI, after the build) fails when the build or a test uses a file of a package that neither
 # this list nor its dependencies bring; after a change to the list or to a find_package, run ./tools/test.sh on a
-# new Debian 12 root too (../shared/tools/fresh-debian.sh make DIR, then run DIR REPO ./tools/test.sh).
+# clone alone in a new Debian 12 root too (debootstrap --variant=minbase), as a newcomer's machine would.
 set -euo pipefail
 
 packages=(

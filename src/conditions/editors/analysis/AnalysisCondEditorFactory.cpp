@@ -7,7 +7,8 @@
 #include "ui/dialogs/DialogFont.h"
 
 uint32_t CGasAdsAnalysisCond::EditorTemplateId(const CGasAdsAnalysisCond& conditions) {
-  if (conditions.HasCapability(1028)) return CGasAdsAnalysisCondEditor::kTemplateId;
+  if (conditions.HasCapability(CGasAdsAnalysisCondEditor::kCapCollectType))
+    return CGasAdsAnalysisCondEditor::kTemplateId;
   if (conditions.HasCapability(1046)) return 5459;
   return conditions.HasCapability(1040) ? 5032 : 5466;
 }
@@ -15,7 +16,7 @@ uint32_t CGasAdsAnalysisCond::EditorTemplateId(const CGasAdsAnalysisCond& condit
 bool CGasAdsAnalysisCond::CreateEditor(platform::win::Hwnd parent) {
   const uint32_t templateId = EditorTemplateId(*this);
   if (!GetDialogTemplateSize(templateId).IsValid()) return false;
-  if (HasCapability(1028))
+  if (HasCapability(CGasAdsAnalysisCondEditor::kCapCollectType))
     new CGasAdsAnalysisCondEditor(templateId, this, parent);  // owned by its window
   else
     new CPTAnalysisCondEditor(templateId, this, parent);

@@ -27,7 +27,6 @@ namespace win = platform::win;
 
 namespace {
 
-constexpr uint32_t kCapCollectType = 1028;
 constexpr uint32_t kCapDoseOptionsPage = 1034;
 // The Po-and-temperature form: 5222 with the first, the measured-table form with the second, the form of all
 // choices (5219) or 5217 by the third.
