@@ -131,6 +131,7 @@ void SetAwayFromDefaults(CCoordSubset& document) {
     spc->SetLabelPoints(true);
   }
   CReportListBase& list = *options->GetReportList();
+  for (int i : {1, 0}) options->SelectReport(list.GetTypeAt(i)->GetReportTypeId());
   for (int i = 0; i < list.GetCount(); ++i) {
     CReportTypeBase* type = list.GetTypeAt(i);
     const int ordinal = i + 1;
@@ -283,6 +284,11 @@ TEST_F(DamagedOptionsFiles, EachDamagedRecordKeepsEveryByteAndRefusesTheCopy) {
        [](std::string& b, const SEntry& e) { Put(b, e.offset + 14, Get<int32_t>(b, e.offset + 14) - 5); }},
       {"unknown version", [](std::string& b, const SEntry& e) { b[e.offset + 18] = '\x7f'; }},
   };
+  // The part some of them name (a chart set by its place: its name comes from its settings).
+  const std::map<std::string, std::string> parts = {
+      {"RPO 100", "(File attributes)"}, {"RPO 311", "(BET Surface Area Report)"}, {"RPO 313", "(Isotherm)"},
+      {"SPC 100", "(File attributes)"}, {"SPC 583", "(SPC Chart Set 1)"},         {"SPC 588", "(SPC Chart Set 6)"},
+  };
   for (const std::string kind : kKinds) {
     const std::string whole = Make("WHOLE." + kind, true);
     for (const SEntry& entry : Entries(whole)) {
@@ -299,6 +305,9 @@ TEST_F(DamagedOptionsFiles, EachDamagedRecordKeepsEveryByteAndRefusesTheCopy) {
         EXPECT_EQ(told.size(), 1u);
         if (!told.empty()) {
           EXPECT_NE(told[0].find(name), std::string::npos) << told[0];
+          if (const auto part = parts.find(kind + " " + std::to_string(entry.type)); part != parts.end()) {
+            EXPECT_NE(told[0].find(part->second), std::string::npos) << told[0];
+          }
         }
         CContainer* container = frame->FindChildByFile(Spec(name));
         if (container) {
