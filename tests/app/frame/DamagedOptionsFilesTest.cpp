@@ -1,6 +1,7 @@
 // Report options (".RPO") and SPC files (".SPC") written with every record away from its defaults, then damaged
 // in one record at a time, through the main frame's open, Save As and close: one message, every byte kept, no
-// copy; a free list that names space past the end or across live data is mended in the copy alone.
+// copy; a free list that names space past the end or across live data is mended in the copy alone. Methods and
+// samples damaged one record at a time the same.
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -185,6 +186,8 @@ class DamagedOptionsFiles : public ::testing::Test {
     CMainFrameBase::SetMainWindow(frame.get());
     frame->RegisterFileType(300, 304, CStr(u"*.RPO"), 0, 0);
     frame->RegisterFileType(580, 580, CStr(u"*.SPC"), 0, 0);
+    frame->RegisterFileType(300, 300, CStr(u"*.SMP"), 1, 1);
+    frame->RegisterFileType(300, 338, CStr(u"*.MTH"), 0, 1);
     frame->SetWriteRetryQuestion([](const CFileSpec&) { return false; });
     ASSERT_TRUE(frame->InitFrame());
   }
@@ -219,8 +222,13 @@ class DamagedOptionsFiles : public ::testing::Test {
   std::string Make(const std::string& name, bool set) {
     const CFileSpec path = Spec(name);
     {
-      std::unique_ptr<CCoordSubset> made =
-          CreateSubsetByType(name.ends_with("RPO") ? 304 : 580, path, kHVIEditing, false);
+      std::unique_ptr<CCoordSubset> made;
+      if (name.ends_with("MTH"))
+        made = std::make_unique<CGasAdsMethod>(path, kHVIEditing);
+      else if (name.ends_with("SMP"))
+        made = std::make_unique<CGasAdsSample>(path, kHVIEditing);
+      else
+        made = CreateSubsetByType(name.ends_with("RPO") ? 304 : 580, path, kHVIEditing, false);
       EXPECT_TRUE(made);
       if (!made) return {};
       if (set) SetAwayFromDefaults(*made);
@@ -277,7 +285,7 @@ TEST_F(DamagedOptionsFiles, EveryRecordOfTheWrittenFilesIsAwayFromItsDefaults) {
 
 // Each record in turn, damaged two ways (its block header's length 5 bytes short of the directory's: error
 // 1004; its version byte one the program does not know): one message naming the file, Save As refused, and
-// the file as it was, with no copy.
+// the file as it was, with no copy. Methods and samples (at their defaults) the same.
 TEST_F(DamagedOptionsFiles, EachDamagedRecordKeepsEveryByteAndRefusesTheCopy) {
   const std::pair<const char*, std::function<void(std::string&, const SEntry&)>> damages[] = {
       {"short length",
@@ -289,8 +297,9 @@ TEST_F(DamagedOptionsFiles, EachDamagedRecordKeepsEveryByteAndRefusesTheCopy) {
       {"RPO 100", "(File attributes)"}, {"RPO 311", "(BET Surface Area Report)"}, {"RPO 313", "(Isotherm)"},
       {"SPC 100", "(File attributes)"}, {"SPC 583", "(SPC Chart Set 1)"},         {"SPC 588", "(SPC Chart Set 6)"},
   };
-  for (const std::string kind : kKinds) {
-    const std::string whole = Make("WHOLE." + kind, true);
+  for (const std::string kind : {"RPO", "SPC", "MTH", "SMP"}) {
+    const std::string whole = Make("WHOLE." + kind, kind == "RPO" || kind == "SPC");
+    ASSERT_GT(Entries(whole).size(), 10u) << kind;
     for (const SEntry& entry : Entries(whole)) {
       for (const auto& [how, damage] : damages) {
         SCOPED_TRACE(kind + " record " + std::to_string(entry.type) + ", " + how);
