@@ -6,14 +6,16 @@ is made. An undamaged file of the same kind still saves. A cut sample file gives
 its path. A damaged conditions file of an older program and a sample tube, degas conditions and a method that
 the program made, then damaged, keep every byte through Open, Save and Close.
 
-Report options (".RPO") and SPC files (".SPC") whose report-type record is unreadable (its block header gives a
-length 5 bytes short of the directory's) open with one message naming the file, Save As is refused with it again,
-and Exit leaves every byte; the SPC file is one the program wrote by Save As from a file whose twelve chart sets
-all hold values away from their defaults, and that copy holds each of them (the struct reader). A file whose free
-list names a block past its end, only opened and closed, keeps every byte, and its Save As copy (no message) holds
-every record of it. A conditions file whose unused directory entries are not all zero opens with one message and
+Report options (".RPO") and SPC files (".SPC") that the program wrote with every record away from its defaults
+(tests/data/damaged; each record differs from the program's own new file of the kind): one record damaged at a
+time (its block header gives a length 5 bytes short of the directory's; the options' own record, a report type's,
+the last one, the file attributes) opens with one message naming the file, Save As is refused with it again, and
+Exit leaves every byte. With a free list that names a block past its end, only opened and closed, the file keeps
+every byte, and its Save As copy (no message) holds every record of it with the values set (the struct reader).
+A conditions file whose unused directory entries are not all zero opens with one message and
 keeps every byte. A degas unit whose quick-start file (".cfg") holds an unreadable port record starts with one
 message naming the file and the port, and the file keeps every byte."""
+import shutil
 import struct
 import sys
 from pathlib import Path
@@ -22,7 +24,7 @@ import journey
 import sample_file
 from analysis_window import documents
 from degas_unit import UNIT, add_demo_unit
-from sample_records import decode_degas, degas_record
+from sample_records import decode_degas, decode_report_options, degas_record
 from subset_file import ATTRIBUTE_TYPE, DIRECTORY_TYPE, Reader, read_container, write_container
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / 'conditions' / 'data'))
@@ -30,6 +32,7 @@ import anc_file  # noqa: E402
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / 'reports' / 'spc' / 'data'))
 import spc_file  # noqa: E402
 
+FIXTURES = Path(__file__).resolve().parent.parent / 'data' / 'damaged'
 CASES = [
     # name, change of the subsets, text the load message holds
     ('INFO255', lambda s: [(t, b'\xff' + p[1:] if t == 301 else p) for t, p in s], 'Sample Information'),
@@ -42,6 +45,7 @@ OPERATOR = 1043
 SAVE = 1422
 ABSOLUTE_PRESSURE = 11515
 DAMAGED = 'could not be read'
+ATTRIBUTES = '(File attributes)'
 HEADER_ERROR = 'Error 1006: The file header is damaged, or the file is not a data file of this program.'
 
 
@@ -209,31 +213,28 @@ def records(data):
     return {t: p for t, p in payloads.items() if t not in (ATTRIBUTE_TYPE, DIRECTORY_TYPE)}
 
 
+SET_NAME = 'Every record set'
 CHART_SETS = range(583, 595)
-CONTROLS_AT = 1 + 6 + 21 + 6 + 63  # version, chart kind, x kind and variable, ys, then the three controls
 
 
-def chart_values(number, control):
-    return 3.0 + control, 10.0 * number + control, 100.0 + number, float(number - control)
-
-
-def set_chart_sets(path):
-    """Each chart set's three control settings (n, centre, upper and lower limit) away from their defaults."""
-    data = bytearray(path.read_bytes())
+def check_set_records(kind, data):
+    """The options' own record and the chart sets hold what the fixture set away from the defaults."""
+    payloads = read_container(data)['payloads']
+    if kind == 'RPO':
+        own = decode_report_options(Reader(payloads[304], 'report options'))
+        got = own['selected'], own['name'], own['smoothing'], own['tube_diameter'], own['transpiration']
+        assert got == ([102, 100], SET_NAME, 1, 6.25, 1), got
+        assert own['overlays'][0][0] == '/data/OVERLAY.SMP', own['overlays'][0]
+        return
+    own = {}
+    spc_file.read_options(payloads[580], own)
+    got = own['selected'], own['name'], own['recollect'], own['labels']
+    assert got == ([3001, 3000], SET_NAME, 0, 1), got
     for number, type_number in enumerate(CHART_SETS):
-        at = entry_of(bytes(data), type_number)['offset'] + 18 + CONTROLS_AT
-        for control in range(3):
-            struct.pack_into('<4d', data, at + 37 * control + 5, *chart_values(number, control))
-    path.write_bytes(bytes(data))
-
-
-def check_chart_sets(path):
-    payloads = read_container(path.read_bytes())['payloads']
-    for number, type_number in enumerate(CHART_SETS):
-        out = {}
-        spc_file.read_chart(payloads[type_number], out)
-        got = [tuple(c[2:]) for c in out['controls']]
-        assert got == [chart_values(number, control) for control in range(3)], (type_number, got)
+        chart = {}
+        spc_file.read_chart(payloads[type_number], chart)
+        got = chart['chart'], chart['xkind'], chart['ys'], chart['controls'][1][0]
+        assert got == (1, 2, [102 + number, 0, 0], 2), (type_number, got)
 
 
 def free_block_past_the_end(path):
@@ -259,35 +260,46 @@ def only_opened(j, path):
                                                                            len(before))
 
 
+def fixture(j, kind, name):
+    """The file of the kind with every record away from its defaults (tests/data/damaged), copied in."""
+    path = j.files / name
+    shutil.copyfile(FIXTURES / ('NONDEFAULT.' + kind), path)
+    return path
+
+
 def options_files(j):
-    # Report options and an SPC file the program made, with a free list past the end: opened and closed they keep
-    # every byte; their Save As copies say nothing and hold every record.
-    for name in ('FREE.RPO', 'FREE.SPC'):
-        path = made_by_program(j, name)
+    for kind in ('RPO', 'SPC'):
+        # Every record of the fixture holds other values than the program's own new file of the kind.
+        plain = records(made_by_program(j, 'PLAIN.' + kind).read_bytes())
+        whole = records((FIXTURES / ('NONDEFAULT.' + kind)).read_bytes())
+        assert set(whole) <= set(plain), (kind, sorted(set(whole) - set(plain)))
+        same = [t for t, p in whole.items() if plain[t] == p]
+        assert not same, (kind, 'records at their defaults', same)
+
+        # A free list past the end: opened and closed the file keeps every byte; its Save As copy says nothing,
+        # holds every record of it and a free list inside the copy.
+        path = fixture(j, kind, 'FREE.' + kind)
         free_block_past_the_end(path)
         only_opened(j, path)
-        copy = j.files / ('COPY-' + name)
+        copy = j.files / ('COPY-FREE.' + kind)
         save_as(j, path, copy)
         copied = copy.read_bytes()
-        assert records(copied) == records(path.read_bytes()), name
-        assert all(offset + length <= len(copied) for offset, length in read_container(copied)['free']), name
+        kept = records(copied)
+        assert all(kept.get(t) == p for t, p in whole.items()), (kind, [t for t, p in whole.items()
+                                                                         if kept.get(t) != p])
+        check_set_records(kind, copied)
+        assert all(offset + length <= len(copied) for offset, length in read_container(copied)['free']), kind
 
-    # An SPC file whose twelve chart sets hold set values, saved by the program under another name: the copy holds
-    # them. One chart set's record of that copy damaged: every byte kept, and the message names the part.
-    source = made_by_program(j, 'SOURCE.SPC')
-    set_chart_sets(source)
-    written = j.files / 'CHARTS.SPC'
-    save_as(j, source, written)
-    check_chart_sets(written)
-    short_type_record(written, 588)
-    open_save_as_exit(j, written)
-
-    options = made_by_program(j, 'SHORT.RPO')
-    short_type_record(options, min(t for t in records(options.read_bytes()) if t > 304))
-    open_save_as_exit(j, options)
-    options = made_by_program(j, 'LATER.RPO')
-    short_type_record(options, max(records(options.read_bytes())))
-    open_save_as_exit(j, options)
+    # One record damaged at a time (its block header 5 bytes short): the options' own record, a type record, the
+    # last one and the file attributes. One message naming the file and the part, Save As refused, Exit: every byte
+    # kept. A chart set is named by its place, since its name comes from the settings it could not give.
+    for kind, type_number, part in (('RPO', 304, ''), ('RPO', 313, '(Isotherm)'),
+                                    ('RPO', 345, '(Differential Hysteresis)'), ('RPO', ATTRIBUTE_TYPE, ATTRIBUTES),
+                                    ('SPC', 580, ''), ('SPC', 588, '(SPC Chart Set 6)'),
+                                    ('SPC', ATTRIBUTE_TYPE, ATTRIBUTES)):
+        path = fixture(j, kind, 'SHORT%d.%s' % (type_number, kind))
+        short_type_record(path, type_number)
+        open_save_as_exit(j, path, part)
 
 
 def unused_directory_entry(j):

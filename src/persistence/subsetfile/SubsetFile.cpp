@@ -102,7 +102,9 @@ void CSubsetFile::Open(int mode) {
     m_opened = true;
     RememberDiskState();
     m_refreshedInLock = locked;
-    ReadSubsetFromFile(*m_attributes);
+    // Attributes that the file lists but cannot give are not replaced by defaults on a later save.
+    m_attributesUnread = !ReadSubsetFromFile(*m_attributes) && HasSubset(kTypeAttributes);
+    if (m_attributesUnread) m_attributes->SetDefaults();
     if (locked) Unlock();
     return;
   }
@@ -778,7 +780,7 @@ void CSubsetFile::SetRecordVersionAttribute(int number) {
 }
 
 bool CSubsetFile::SaveAttributes() {
-  if (!HasStream() || m_readOnly) return false;
+  if (!HasStream() || m_readOnly || m_attributesUnread) return false;
   bool ok = WriteSubset(*m_attributes);
   RewindStream();
   if (Store()) {

@@ -161,6 +161,8 @@ class CSubsetFile : public CBaseHVI, public CSubsetFileErrorNotifyInterface {
   std::set<uint16_t> ListSubsetTypes() const;
   uint32_t GetSubsetLength(uint16_t type) const;
   bool HasSubset(uint16_t type) const { return m_directory->GetData().Find(type) != nullptr; }
+  // The file lists its attributes but they could not be read: they are defaults in memory, and never saved.
+  bool AreAttributesUnread() const { return m_attributesUnread; }
   const NSubsetFile::SDirEntry* FindEntry(uint16_t type) const { return m_directory->GetData().Find(type); }
 
   CFAttrGroup& GetAttributeGroup() { return m_attributes->GetGroup(); }
@@ -287,6 +289,7 @@ class CSubsetFile : public CBaseHVI, public CSubsetFileErrorNotifyInterface {
   std::unique_ptr<CFAttrSubset> m_attributes;
   std::unique_ptr<CDirectory> m_directory;
   std::vector<CSubsetSegmentLink*> m_segments;
+  bool m_attributesUnread = false;
   bool m_directoryPending = false;  // the directory in memory differs from the stored one
   // Blocks the stored directory still lists but memory no longer does; freed by the next commit.
   std::vector<SFreeBlock> m_pendingFree;

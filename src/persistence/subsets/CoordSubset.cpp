@@ -14,6 +14,7 @@ namespace {
 
 constexpr uint32_t kMsgFileDamaged = 2648;
 constexpr uint32_t kMsgPartDamaged = 2649;
+constexpr uint32_t kFileAttributesPart = 2650;
 
 CCoordSubset::WindowOpener& Opener() {
   static CCoordSubset::WindowOpener opener;
@@ -252,6 +253,8 @@ void CCoordSubset::InitFromFile() {
       m_failedRead = file->HasStream() && file->HasSubset(GetSubsetType());
       if (m_failedRead && !m_owner && !IsInDefaultFile()) MarkDamaged(false);
     }
+    if (!m_owner && !IsInDefaultFile() && file->HasStream() && file->AreAttributesUnread())
+      MarkDamaged(false, CStr::CStrFromId(kFileAttributesPart));
   }
   m_fileTypes.clear();
   OnAfterBind();

@@ -132,6 +132,8 @@ class CSPCGraphSet : public CSPCReport {
   CStr GetTypeKey() const override { return u"CSPCGraphSet"; }
   // The charted names, " vs. " the x variable for regression charts, and the duplicate number.
   CStr GetDisplayName() const override;
+  // "SPC Chart Set" and the ordinal: the display name comes from the settings that the record holds.
+  CStr GetRecordName() const override;
   CReportTypeBase* CreateInOwner(CCoordSubset* owner) const override {
     return new CSPCGraphSet(owner, GetKind(), m_subsetType);
   }

@@ -521,33 +521,42 @@ TEST(DegasSystemQ41, TheQuickStartFileHoldsTheSixConditions) {
   EXPECT_DOUBLE_EQ(45, again.GetConditions(2)->evacTime.GetValue());
 }
 
-// A record of the unit's files that is stored but cannot be read (its version byte one the program does not
-// know), or a file that is no subset file at all (type 0 below): the file keeps every byte through the unit's start
-// and end, one message names it and the part or the error, and no degas starts on the ports it leaves without their
-// record (every port for the state file, which keeps the ports' states, and for a file not read at all; the damaged
-// port for the quick-start file, whose others were read).
+// Each record of the unit's files in turn stored but unreadable (its version byte one the program does not know),
+// after each port's quick-start conditions were set away from their defaults, or a file that is no subset file at
+// all: the file keeps every byte through the unit's start and end, one message names it and the part or the error,
+// no degas starts on the ports it leaves without their record (every port for the state file, which keeps the
+// ports' states, and for a file not read at all; the damaged port for the quick-start file, whose others were read;
+// none for quick-start attributes, which hold no port), and the other ports keep their own conditions.
 TEST(DegasSystemQ41, ADamagedFileOfTheUnitIsNeverWrittenAndRefusesItsPorts) {
+  const std::vector<int> every{0, 1, 2, 3, 4, 5};
   struct Case {
     bool stateFile;
     uint16_t type;
-    const char* part;
+    std::string part;
     std::vector<int> refused;
   };
-  const Case cases[] = {
-      {false, 1388, "Degas conditions of port 3", {2}},
-      {false, 1385, "", {0, 1, 2, 3, 4, 5}},
-      {true, 1390, "Degas conditions of port 5", {0, 1, 2, 3, 4, 5}},
-      {true, 1385, "", {0, 1, 2, 3, 4, 5}},
-      {false, 0, "The file header is damaged", {0, 1, 2, 3, 4, 5}},
-      {true, 0, "The file header is damaged", {0, 1, 2, 3, 4, 5}},
-  };
+  std::vector<Case> cases{{false, 1385, "", every}};
+  for (int port = 0; port < kKTRPortCount; ++port)
+    cases.push_back(
+        {false, static_cast<uint16_t>(1386 + port), "Degas conditions of port " + std::to_string(port + 1), {port}});
+  for (uint16_t type = 1385; type <= 1391; ++type) cases.push_back({true, type, "", every});
+  cases.push_back({false, 0, "The file header is damaged", every});
+  cases.push_back({true, 0, "The file header is damaged", every});
+  const auto description = [](int port) { return "Quick start of port " + std::to_string(port + 1); };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.type) + (c.stateFile ? " of the state file" : " of the quick-start file"));
     Rig rig;
     const CFileSpec cfg = rig.config->GetConfigurationFile();
     {
       NKTR::CQuickStartData data(cfg);
-      for (int port = 0; port < kKTRPortCount; ++port) data.GetConditions(port)->evacTime.SetValue(40 + port);
+      for (int port = 0; port < kKTRPortCount; ++port) {
+        CDegasCond& conditions = *data.GetConditions(port);
+        conditions.description = CStr::FromUtf8(description(port));
+        conditions.evacTime.SetValue(40 + port);
+        conditions.evacTargetTemp.SetValue(80 + port);
+        conditions.holdPressure.SetValue(200 + port);
+        conditions.backfill = 0;
+      }
       ASSERT_TRUE(data.Save());
     }
     { NKTR::CDegasSamplesData written(rig.config->GetSettingsFile()); }
@@ -575,11 +584,21 @@ TEST(DegasSystemQ41, ADamagedFileOfTheUnitIsNeverWrittenAndRefusesItsPorts) {
     rig.Build();
     EXPECT_TRUE(bytes == onDisk()) << "written at the unit's start";
     EXPECT_EQ(1, rig.Count("could not be read"));
+    EXPECT_TRUE(rig.Told(path.filename().string()));
     EXPECT_TRUE(rig.Told(c.part));
     for (int port = 0; port < kKTRPortCount; ++port)
       EXPECT_EQ(std::count(c.refused.begin(), c.refused.end(), port) == 1, rig.model->IsPortRefused(port)) << port;
+    // The quick-start conditions that were read are each port's own.
+    for (int port = 0; port < kKTRPortCount; ++port) {
+      if (!c.stateFile && rig.model->IsPortRefused(port)) continue;
+      const CDegasCond& kept = *rig.model->GetQuickStartData()->GetConditions(port);
+      EXPECT_EQ(description(port), kept.description.ToUtf8()) << port;
+      EXPECT_DOUBLE_EQ(80 + port, kept.evacTargetTemp.GetValue()) << port;
+      EXPECT_DOUBLE_EQ(200 + port, kept.holdPressure.GetValue()) << port;
+      EXPECT_EQ(0, kept.backfill) << port;
+    }
     // The front panel starts the ports not refused, with their stored quick-start conditions.
-    rig.model->OnPortListA({0, 1, 2, 3, 4, 5});
+    rig.model->OnPortListA(every);
     Pump();
     const auto sent = rig.Sent(CComKTROpTypes::kStartDegas);
     ASSERT_EQ(sent.size(), c.refused.size() == kKTRPortCount ? 0u : 1u);
@@ -587,7 +606,7 @@ TEST(DegasSystemQ41, ADamagedFileOfTheUnitIsNeverWrittenAndRefusesItsPorts) {
       const SKTRDegasProgram program = ProgramOf(sent[0]);
       EXPECT_EQ(kKTRPortCount - static_cast<int>(c.refused.size()), program.count);
       for (int n = 0; n < program.count; ++n) {
-        EXPECT_NE(2, program.ports[n]);
+        EXPECT_EQ(0, std::count(c.refused.begin(), c.refused.end(), program.ports[n]));
         EXPECT_EQ(static_cast<uint32_t>(40 + program.ports[n]), program.programs[n].evacMinutes);
       }
     }

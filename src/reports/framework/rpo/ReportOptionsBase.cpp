@@ -141,7 +141,7 @@ void CReportOptionsBase::BindTypes() {
   CReportTypeBase* failed = nullptr;
   // Options held by a sample are read again with the whole sample, which marks itself.
   if (ReadTypes(file, &failed) || !failed || GetOwner() || IsInDefaultFile()) return;
-  CStr name = failed->GetDisplayName();
+  CStr name = failed->GetRecordName();
   if (name.IsEmpty()) name = FormatStr(CStr(u"%1%"), static_cast<int>(failed->GetSubsetType()));
   MarkDamaged(false, name);
 }

@@ -62,6 +62,9 @@ class CReportTypeBase : public CCoordSubset, public CReport, public CReportTypeF
 
   // Resolves the two names: the report's display name.
   CStr GetDisplayName() const override = 0;
+  // The record's name in the message about a file that cannot give it: the display name, unless that is made
+  // from the record's own settings.
+  virtual CStr GetRecordName() const { return GetDisplayName(); }
 
  private:
   int32_t m_optionKey;

@@ -39,6 +39,10 @@ CStr CSPCGraphSet::GetDisplayName() const {
   return title;
 }
 
+CStr CSPCGraphSet::GetRecordName() const {
+  return FormatStr(CStr(u"%1% %2%"), CStr::CStrFromId(kNameId), GetOrdinal());
+}
+
 bool CSPCGraphSet::IsEquivalent(const CSPCGraphSet& other) const {
   if (this == &other) return true;
   return m_yVariables == other.m_yVariables && (m_chartKind == kControl || m_xVariable == other.m_xVariable);
