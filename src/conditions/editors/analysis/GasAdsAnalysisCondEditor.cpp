@@ -34,10 +34,7 @@ constexpr uint32_t kPoAndTMeasuredTableTemplate = 5030;
 constexpr uint32_t kPoAndTAllChoicesTemplate = 5219;
 constexpr uint32_t kPoAndTCollectedTemplate = 5217;
 constexpr uint32_t kHishDescription = 8621;
-constexpr uint16_t kLockAll = 7;
 constexpr uint16_t kLockAnalysis = 4;
-constexpr uint16_t kLockShared = 3;
-constexpr uint16_t kAnalysisState = 4;
 
 }  // namespace
 
@@ -254,7 +251,7 @@ CAnlCondNoviceSubEditor::CAnlCondNoviceSubEditor(CHVEditorBase* owner, CGasAdsAn
   if (!m_conditions) return;
   m_combo = AddConditionsFileCombo(*this, controlId, *m_conditions);
   if (!m_combo) return;
-  AddStateLock(m_combo, kLockShared);
+  AddStateLock(m_combo, CGasAdsAnalysisCondEditor::kLockShared);
   m_combo->SelChangedEvents().Bind(this, kEventSelChanged, &CAnlCondNoviceSubEditor::OnConditionsFileChosen);
 }
 

@@ -23,9 +23,6 @@ namespace win = platform::win;
 
 namespace {
 
-constexpr uint16_t kLockAll = 7;
-constexpr uint16_t kLockShared = 3;
-constexpr uint16_t kAnalysisState = 4;
 constexpr uint32_t kPoLabelText = 8171;
 
 }  // namespace
