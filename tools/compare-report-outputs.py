@@ -11,7 +11,8 @@
 Without journeys, `run` takes every journey whose script names a .pdf, .xls or pdftotext. Before the compare,
 the journey's temporary folder, dates and clock times are masked. `diff` prints one line per file compared and
 a unified diff of each difference in words (runs of spaces made one); it exits 1 when a file's words differ or a
-file is on one side only.
+file is on one side only. pdftotext -layout spaces a page's columns by all its text, so two runs of one build can
+differ in spacing alone (the report time, the folder's name): such files are listed as "same words".
 """
 
 import concurrent.futures
