@@ -3,9 +3,12 @@
 
 #include <algorithm>
 
+#include "foundation/numbers/TypedNumberDefs.h"
 #include "persistence/containers/DataArchive.h"
 #include "persistence/subsets/ExportOptions.h"
 #include "reports/framework/run/GAD.h"
+#include "reports/isotherm/alphas/AlphaSReportType.h"
+#include "reports/isotherm/fplot/FPlotReportType.h"
 #include "reports/render/graph/ReportGraphAxis.h"
 #include "reports/render/graph/ReportGraphData.h"
 #include "reports/render/model/ReportPageData.h"
@@ -19,6 +22,22 @@ namespace {
 CStr Text(uint32_t id) { return CStr::CStrFromId(id); }
 
 }  // namespace
+
+const SComparisonTypeTable& ComparisonTypeRow(EComparisonKind kind) {
+  using A = CAlphaSReportType;
+  using F = CFPlotReportType;
+  // clang-format off
+  // type key, report type, record, version, options template, name, part prefix, tabular, plot, plot x, plot y,
+  // default reference
+  static const SComparisonTypeTable kRows[] = {
+      {u"AlphaSReportType", A::kReportTypeId, 326, 5, A::kOptionsTemplateId, 7286, 7291, 7287, 7290,
+       &DAlphaS::Definition, &DVolumeAds::Definition, CHVPoint(1e-9, 1e-4)},
+      {u"FPlotReportType", F::kReportTypeId, 327, 4, F::kOptionsTemplateId, 7322, 7321, 7323, 7324,
+       &DPressureRel::Definition, &DGeneric4::Definition, CHVPoint(0.0, 0.0)},
+  };
+  // clang-format on
+  return kRows[static_cast<size_t>(kind)];
+}
 
 CComparisonReportType::CComparisonReportType(CCoordSubset* owner, const SComparisonTypeTable& table)
     : CReportType(owner, 0), m_table(table) {}

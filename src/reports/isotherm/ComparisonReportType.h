@@ -41,6 +41,10 @@ struct SComparisonTypeTable {
   CHVPoint defaultReference;  // the one point of the default reference table
 };
 
+enum class EComparisonKind : uint8_t { AlphaS, FPlot };
+// The kind's row of the table of what tells the comparison types apart.
+const SComparisonTypeTable& ComparisonTypeRow(EComparisonKind kind);
+
 class CComparisonReportType : public CReportType {
  public:
   static constexpr int kMaxDataSets = 26;
@@ -135,6 +139,22 @@ class CComparisonReportType : public CReportType {
   uint8_t m_runFailed = 0;
   std::array<uint8_t, kMaxDataSets> m_failed{};
   CRunNotes m_notes;
+};
+
+// A comparison type T over its row ComparisonTypeRow(T::kKind): the two constructors, which set the shared defaults
+// (T's own members start at theirs), and the copy in an owner.
+template <typename T>
+class TComparisonReportType : public CComparisonReportType {
+ public:
+  explicit TComparisonReportType(CCoordSubset* owner) : CComparisonReportType(owner, ComparisonTypeRow(T::kKind)) {
+    CComparisonReportType::SetDefaults();
+  }
+  TComparisonReportType(const CFileSpec& path, int hubMode)
+      : CComparisonReportType(path, hubMode, ComparisonTypeRow(T::kKind)) {
+    CComparisonReportType::SetDefaults();
+  }
+
+  CReportTypeBase* CreateInOwner(CCoordSubset* owner) const override { return new T(owner); }
 };
 
 // The descriptions of the members the comparison types share, for a type T.

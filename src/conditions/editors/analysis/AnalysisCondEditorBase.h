@@ -22,6 +22,10 @@ struct zEvent;
 template <typename Base>
 class TAnalysisCondEditorBase : public Base, public CUnitSelectionChangeNotify {
  public:
+  // The lock masks of the fields (every hub state; the shared states) and the hub state of a running analysis.
+  static constexpr uint16_t kLockAll = 7, kLockShared = 3;
+  static constexpr uint16_t kAnalysisState = 4;
+
   // Button handlers; each answers whether it handled the click.
   virtual bool OnPreparation(zEvent* event);
   virtual bool OnFreeSpace(zEvent* event);

@@ -3,20 +3,20 @@
 #include "conditions/analysis/GasAdsAnalysisCond.h"
 #include "conditions/editors/analysis/GasAdsAnalysisCondEditor.h"
 #include "conditions/editors/analysis/PTAnalysisCondEditor.h"
+#include "persistence/subsets/CapabilityIds.h"
 #include "ui/container/Container.h"
 #include "ui/dialogs/DialogFont.h"
 
 uint32_t CGasAdsAnalysisCond::EditorTemplateId(const CGasAdsAnalysisCond& conditions) {
-  if (conditions.HasCapability(CGasAdsAnalysisCondEditor::kCapCollectType))
-    return CGasAdsAnalysisCondEditor::kTemplateId;
-  if (conditions.HasCapability(1046)) return 5459;
-  return conditions.HasCapability(1040) ? 5032 : 5466;
+  if (conditions.HasCapability(NCapability::kCollectType)) return CGasAdsAnalysisCondEditor::kTemplateId;
+  if (conditions.HasCapability(NCapability::kPerPointDosing)) return 5459;
+  return conditions.HasCapability(NCapability::kDoseOptions) ? 5032 : 5466;
 }
 
 bool CGasAdsAnalysisCond::CreateEditor(platform::win::Hwnd parent) {
   const uint32_t templateId = EditorTemplateId(*this);
   if (!GetDialogTemplateSize(templateId).IsValid()) return false;
-  if (HasCapability(CGasAdsAnalysisCondEditor::kCapCollectType))
+  if (HasCapability(NCapability::kCollectType))
     new CGasAdsAnalysisCondEditor(templateId, this, parent);  // owned by its window
   else
     new CPTAnalysisCondEditor(templateId, this, parent);

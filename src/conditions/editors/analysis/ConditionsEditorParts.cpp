@@ -18,6 +18,7 @@
 #include "foundation/numbers/UnitSelection.h"
 #include "foundation/text/Format.h"
 #include "gas/editors/GasAdsAdsorptiveDataEditor.h"
+#include "persistence/subsets/CapabilityIds.h"
 #include "ui/container/Container.h"
 #include "ui/dialogs/DialogFont.h"
 #include "ui/editors/Editor.h"
@@ -71,16 +72,18 @@ void CConditionsEditorParts::PostClose(CHVEditor* editor) {
 }
 
 uint32_t CConditionsEditorParts::PreparationTemplate() const {
-  if (HasCapability(1029)) return 5034;
-  return HasCapability(1041) ? 5482 : 5212;
+  if (HasCapability(NCapability::kPoAtIntervals)) return 5034;
+  return HasCapability(NCapability::kHeatingMantle) ? 5482 : 5212;
 }
 
 uint32_t CConditionsEditorParts::FreeSpaceTemplate() const {
-  if (HasCapability(1031)) return 5279;
-  return HasCapability(1042) ? 5491 : 5294;
+  if (HasCapability(NCapability::kColdFreeSpace)) return 5279;
+  return HasCapability(NCapability::kSecondFreeSpace) ? 5491 : 5294;
 }
 
-uint32_t CConditionsEditorParts::EquilibrationTemplate() const { return HasCapability(1029) ? 5280 : 5214; }
+uint32_t CConditionsEditorParts::EquilibrationTemplate() const {
+  return HasCapability(NCapability::kPoAtIntervals) ? 5280 : 5214;
+}
 
 CHVEditor* CConditionsEditorParts::OpenPreparation() {
   const uint32_t templateId = PreparationTemplate();

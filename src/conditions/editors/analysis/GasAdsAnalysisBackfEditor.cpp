@@ -9,6 +9,7 @@
 #include "foundation/messages/UserMessage.h"
 #include "persistence/files/AttrCacheDb.h"
 #include "persistence/files/FileManager.h"
+#include "persistence/subsets/CapabilityIds.h"
 #include "persistence/subsets/SubsetOptions.h"
 #include "platform/win/WindowSystem.h"
 #include "ui/fields/CheckField.h"
@@ -41,7 +42,7 @@ CGasAdsAnalysisBackfEditor::CGasAdsAnalysisBackfEditor(uint32_t templateId, CGas
                                                        platform::win::Hwnd parent, const CFileSpec& file,
                                                        CTermBackfillAdsorptiveData* terminationGas)
     : CHVEditor(templateId, ContainerOfWindow(parent), record, file, {}, parent), m_record(record) {
-  const uint16_t lock = m_record->GetSharedState().HasCapability(0x200E) != 0 ? 5 : 7;
+  const uint16_t lock = m_record->GetSharedState().HasCapability(NCapability::kEditWhileShared) != 0 ? 5 : 7;
   auto& windows = platform::win::System();
   const auto has = [&](int id) { return windows.GetDlgItem(GetSafeHwnd(), id) != platform::win::kNoWindow; };
   if (has(kBackfillSampleId)) {
@@ -57,7 +58,7 @@ CGasAdsAnalysisBackfEditor::CGasAdsAnalysisBackfEditor(uint32_t templateId, CGas
   termination->EnableWhenChecked(label);
   AddStateLock(label, lock);
   if (has(kTermGasComboId)) {
-    const bool pureOnly = m_record->GetSharedState().HasCapability(0x2004) == 0;
+    const bool pureOnly = m_record->GetSharedState().HasCapability(NCapability::kBlends) == 0;
     if (terminationGas)
       if (std::unique_ptr<CHVField> combo = MakeAdsorptiveCombo(kTermGasComboId, *terminationGas, pureOnly)) {
         m_gasCombo = Add(std::move(combo));

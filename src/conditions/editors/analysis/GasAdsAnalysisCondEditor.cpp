@@ -17,6 +17,7 @@
 #include "foundation/messages/UserMessage.h"
 #include "gas/models/NISTRefProp.h"
 #include "persistence/files/HVIHub.h"
+#include "persistence/subsets/CapabilityIds.h"
 #include "ui/container/Container.h"
 #include "ui/fields/ButtonField.h"
 #include "ui/fields/CheckField.h"
@@ -27,31 +28,22 @@ namespace win = platform::win;
 
 namespace {
 
-constexpr uint32_t kCapDoseOptionsPage = 1034;
-// The Po-and-temperature form: 5222 with the first, the measured-table form with the second, the form of all
-// choices (5219) or 5217 by the third.
-constexpr uint32_t kCapPoAndTCombinedForm = 1024;
-constexpr uint32_t kCapPoAndTMeasuredTable = 1029;
-constexpr uint32_t kCapPoAndTAllChoices = 1053;
-constexpr uint32_t kCapBackfillForm = 1046;
+// The Po-and-temperature forms, chosen by capability.
 constexpr uint32_t kPoAndTCombinedTemplate = 5222;
 constexpr uint32_t kPoAndTMeasuredTableTemplate = 5030;
 constexpr uint32_t kPoAndTAllChoicesTemplate = 5219;
 constexpr uint32_t kPoAndTCollectedTemplate = 5217;
 constexpr uint32_t kHishDescription = 8621;
-constexpr uint16_t kLockAll = 7;
 constexpr uint16_t kLockAnalysis = 4;
-constexpr uint16_t kLockShared = 3;
-constexpr uint16_t kAnalysisState = 4;
 
 }  // namespace
 
 CGasAdsAnalysisCondEditor::CGasAdsAnalysisCondEditor(uint32_t templateId, CGasAdsAnalysisCond* conditions,
                                                      win::Hwnd parent)
-    : TAnalysisCondEditorBase(conditions, kCapBackfillForm, templateId, ContainerOfWindow(parent), conditions,
-                              conditions->GetFileName(), win::Rect(), parent) {
+    : TAnalysisCondEditorBase(conditions, NCapability::kPerPointDosing, templateId, ContainerOfWindow(parent),
+                              conditions, conditions->GetFileName(), win::Rect(), parent) {
   CGasAdsAnalysisCond& c = *m_conditions;
-  if (c.HasCapability(kCapDoseOptionsPage))
+  if (c.HasCapability(NCapability::kHighPressure))
     m_doseOptionsTemplate = 5200;
   else
     m_pressureOptionsTemplate = 5031;
@@ -137,9 +129,9 @@ void CGasAdsAnalysisCondEditor::OnPartEditorClosed(CHVEditor* editor) {
 
 uint32_t CGasAdsAnalysisCondEditor::GetPoAndTemperatureTemplate() const {
   const CGasAdsAnalysisCond& c = *m_conditions;
-  if (c.HasCapability(kCapPoAndTCombinedForm)) return kPoAndTCombinedTemplate;
-  if (c.HasCapability(kCapPoAndTMeasuredTable)) return kPoAndTMeasuredTableTemplate;
-  return c.HasCapability(kCapPoAndTAllChoices) ? kPoAndTAllChoicesTemplate : kPoAndTCollectedTemplate;
+  if (c.HasCapability(NCapability::kPoAndTCombinedForm)) return kPoAndTCombinedTemplate;
+  if (c.HasCapability(NCapability::kPoAtIntervals)) return kPoAndTMeasuredTableTemplate;
+  return c.HasCapability(NCapability::kNoCombinedPo) ? kPoAndTAllChoicesTemplate : kPoAndTCollectedTemplate;
 }
 
 bool CGasAdsAnalysisCondEditor::OnPressureOptions(zEvent*) {
@@ -259,7 +251,7 @@ CAnlCondNoviceSubEditor::CAnlCondNoviceSubEditor(CHVEditorBase* owner, CGasAdsAn
   if (!m_conditions) return;
   m_combo = AddConditionsFileCombo(*this, controlId, *m_conditions);
   if (!m_combo) return;
-  AddStateLock(m_combo, kLockShared);
+  AddStateLock(m_combo, CGasAdsAnalysisCondEditor::kLockShared);
   m_combo->SelChangedEvents().Bind(this, kEventSelChanged, &CAnlCondNoviceSubEditor::OnConditionsFileChosen);
 }
 

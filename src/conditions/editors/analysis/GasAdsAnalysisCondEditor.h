@@ -22,8 +22,6 @@ struct zEvent;
 class CGasAdsAnalysisCondEditor : public TAnalysisCondEditorBase<CHVEditor> {
  public:
   static constexpr uint32_t kTemplateId = 5180;
-  // The product capability that gives a record this editor (and a choice of collect type).
-  static constexpr uint32_t kCapCollectType = 1028;
   static constexpr int kCollectToTableId = 11503, kCollectByDosingId = 11504, kAbsoluteId = 11515,
                        kExtraOptionId = 11500, kPressureTableId = 11505, kPressureOptionsId = 11506,
                        kDoseOptionsId = 11507, kPreparationId = 11510, kFreeSpaceId = 11511,

@@ -6,6 +6,7 @@
 #include "conditions/editors/tables/EquilIntTableEditor.h"
 #include "conditions/parts/GasAdsAnalysisEquil.h"
 #include "foundation/numbers/UnitSelection.h"
+#include "persistence/subsets/CapabilityIds.h"
 #include "persistence/subsets/SubsetOptions.h"
 #include "platform/win/WindowSystem.h"
 #include "ui/fields/FieldContainerBase.h"
@@ -32,7 +33,7 @@ CGasAdsAnalysisEquilEditor::CGasAdsAnalysisEquilEditor(uint32_t templateId, CGas
     : CHVEditor(templateId, ContainerOfWindow(parent), record, file, {}, parent),
       m_record(record),
       m_absolute(absolute),
-      m_lockMask(record->GetSharedState().HasCapability(0x200E) != 0 ? 5 : 7) {
+      m_lockMask(record->GetSharedState().HasCapability(NCapability::kEditWhileShared) != 0 ? 5 : 7) {
   CHVRadioField* method = nullptr;
   if (HasControl(kFirstMethodId)) {
     method = AddRadioField(m_record->MethodMember(), kFirstMethodId, kLastMethodId);

@@ -8,6 +8,7 @@
 #include "conditions/parts/BackfillAdsorptiveData.h"
 #include "conditions/parts/GasAdsAnalysisPrep.h"
 #include "foundation/numbers/UnitSelection.h"
+#include "persistence/subsets/CapabilityIds.h"
 #include "persistence/subsets/SubsetOptions.h"
 #include "platform/win/WindowSystem.h"
 #include "ui/fields/CheckField.h"
@@ -36,8 +37,8 @@ CGasAdsAnalysisPrepEditor::CGasAdsAnalysisPrepEditor(uint32_t templateId, CGasAd
                                                      CPrepBackfillAdsorptiveData* backfillGas)
     : CHVEditor(templateId, ContainerOfWindow(parent), record, file, {}, parent), m_record(record) {
   CGasAdsAnalysisPrep& r = *m_record;
-  const uint16_t lock = HasCapability(0x200E) ? 5 : 7;
-  const bool perMinute = HasCapability(0x406);
+  const uint16_t lock = HasCapability(NCapability::kEditWhileShared) ? 5 : 7;
+  const bool perMinute = HasCapability(NCapability::kEvacuationRatePerMinute);
   const auto locked = [&](CHVField* field, uint16_t mask) {
     if (field) AddStateLock(field, mask);
     return field;
@@ -64,7 +65,7 @@ CGasAdsAnalysisPrepEditor::CGasAdsAnalysisPrepEditor(uint32_t templateId, CGasAd
   }
   if (!perMinute) {
     if (HasControl(kVacuumSetpointId)) {
-      if (HasCapability(0x419)) {
+      if (HasCapability(NCapability::kVacuumLevel)) {
         m_vacuumLevel = ::AddNumericEditField(*this, kVacuumSetpointId, r.m_vacuumSetpoint, 11616, 11617);
         locked(m_vacuumLevel, lock);
       } else {
@@ -89,10 +90,11 @@ CGasAdsAnalysisPrepEditor::CGasAdsAnalysisPrepEditor(uint32_t templateId, CGasAd
     }
     if (HasControl(11620)) locked(AddCheckField(&r.m_extraPrepOption, 11620), lock);
   }
-  if (HasCapability(0x411)) {
+  if (HasCapability(NCapability::kHeatingMantle)) {
     locked(AddStaticField(11707), 7);
     if (backfillGas && HasControl(kBackfillGasId))
-      if (std::unique_ptr<CHVField> combo = MakeAdsorptiveCombo(kBackfillGasId, *backfillGas, !HasCapability(0x2004)))
+      if (std::unique_ptr<CHVField> combo =
+              MakeAdsorptiveCombo(kBackfillGasId, *backfillGas, !HasCapability(NCapability::kBlends)))
         m_backfillCombo = locked(Add(std::move(combo)), 7);
     CHVCheckField* heating = AddCheckField(&r.m_heatingEnabled, kHeatingId);
     heating->ChangedEvents().Bind(this, kEventValueChanged, &CGasAdsAnalysisPrepEditor::OnHeatingChanged);
@@ -119,8 +121,8 @@ CGasAdsAnalysisPrepEditor::CGasAdsAnalysisPrepEditor(uint32_t templateId, CGasAd
       if (platform::win::Hwnd h = windows.GetDlgItem(GetSafeHwnd(), id); h != platform::win::kNoWindow)
         windows.ShowWindow(h, platform::win::SW_HIDE);
   };
-  if (!HasCapability(0x410)) hide(11672, 11674);
-  if (!HasCapability(0x40F)) hide(11615, 11617);
+  if (!HasCapability(NCapability::kDoseOptions)) hide(11672, 11674);
+  if (!HasCapability(NCapability::kVacuumSetpoint)) hide(11615, 11617);
   if (CHVIHub* hub = GetHub(); hub && !GetHubIdentity().IsEmpty()) {
     uint16_t status = 0;
     if (hub->AskStatus(this, GetHubIdentity(), status) == kHVIGranted) {
@@ -128,7 +130,7 @@ CGasAdsAnalysisPrepEditor::CGasAdsAnalysisPrepEditor(uint32_t templateId, CGasAd
       ApplyStateLocks(status, true);
     }
   }
-  if (HasCapability(0x411)) ApplyHeatingRule();
+  if (HasCapability(NCapability::kHeatingMantle)) ApplyHeatingRule();
 }
 
 CGasAdsAnalysisPrepEditor::~CGasAdsAnalysisPrepEditor() = default;

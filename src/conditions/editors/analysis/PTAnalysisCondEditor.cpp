@@ -12,6 +12,7 @@
 #include "conditions/pressure/PressureTable.h"
 #include "foundation/text/Format.h"
 #include "persistence/files/HVIHub.h"
+#include "persistence/subsets/CapabilityIds.h"
 #include "ui/container/Container.h"
 #include "ui/fields/ButtonField.h"
 #include "ui/fields/CheckField.h"
@@ -22,17 +23,13 @@ namespace win = platform::win;
 
 namespace {
 
-constexpr uint16_t kLockAll = 7;
-constexpr uint16_t kLockShared = 3;
-constexpr uint16_t kAnalysisState = 4;
 constexpr uint32_t kPoLabelText = 8171;
-constexpr uint32_t kCapBackfillForm = 1047;
 
 }  // namespace
 
 CPTAnalysisCondEditor::CPTAnalysisCondEditor(uint32_t templateId, CGasAdsAnalysisCond* conditions, win::Hwnd parent)
-    : TAnalysisCondEditorBase(conditions, kCapBackfillForm, templateId, &conditions->GetPressureTable(), parent,
-                              conditions->GetFileName(), conditions) {
+    : TAnalysisCondEditorBase(conditions, NCapability::kBackfillForm, templateId, &conditions->GetPressureTable(),
+                              parent, conditions->GetFileName(), conditions) {
   CGasAdsAnalysisCond& c = *m_conditions;
   AddDataContainer(c);
   AddDescription(kDescriptionId, kLockShared);
@@ -52,8 +49,9 @@ CPTAnalysisCondEditor::CPTAnalysisCondEditor(uint32_t templateId, CGasAdsAnalysi
   button(kFreeSpaceId, &CPTAnalysisCondEditor::OnFreeSpace);
   button(kPoAndTemperatureId, &CPTAnalysisCondEditor::OnPoAndTemperature);
   if (HasControl(kEquilibrationId)) button(kEquilibrationId, &CPTAnalysisCondEditor::OnEquilibration);
-  if (c.HasCapability(1027)) button(kBackfillId, &CPTAnalysisCondEditor::OnBackfill);
-  if (c.HasCapability(8204)) button(kOptionsId, &CPTAnalysisCondEditor::OnDoseOrPressureOptions);
+  if (c.HasCapability(NCapability::kBackfill)) button(kBackfillId, &CPTAnalysisCondEditor::OnBackfill);
+  if (c.HasCapability(NCapability::kPressureOptions))
+    button(kOptionsId, &CPTAnalysisCondEditor::OnDoseOrPressureOptions);
 
   AttachFields();
   ApplyHubStateLocks(false);
@@ -72,19 +70,19 @@ void CPTAnalysisCondEditor::OnPartEditorClosed(CHVEditor* editor) {
 
 uint32_t CPTAnalysisCondEditor::OptionsTemplateFor(const CGasAdsAnalysisCond& c, bool& doseOptions) {
   doseOptions = false;
-  if (c.HasCapability(1046)) return 5520;
-  if (c.HasCapability(1040) || c.HasCapability(8208)) {
+  if (c.HasCapability(NCapability::kPerPointDosing)) return 5520;
+  if (c.HasCapability(NCapability::kDoseOptions) || c.HasCapability(NCapability::kFreeSpaceLabels)) {
     doseOptions = true;
-    return c.HasCapability(8208) ? 5031 : 5186;
+    return c.HasCapability(NCapability::kFreeSpaceLabels) ? 5031 : 5186;
   }
   return 5186;
 }
 
 uint32_t CPTAnalysisCondEditor::PoAndTemperatureTemplateFor(const CGasAdsAnalysisCond& c) {
-  if (c.HasCapability(1048)) return c.HasCapability(1053) ? 5219 : 5217;
-  if (c.HasCapability(1032)) return 5030;
-  if (c.HasCapability(1024)) return 5222;
-  return c.HasCapability(1043) ? 5510 : 5216;
+  if (c.HasCapability(NCapability::kAllPoChoices)) return c.HasCapability(NCapability::kNoCombinedPo) ? 5219 : 5217;
+  if (c.HasCapability(NCapability::kPoTable)) return 5030;
+  if (c.HasCapability(NCapability::kPoAndTCombinedForm)) return 5222;
+  return c.HasCapability(NCapability::kSeparatePoAndT) ? 5510 : 5216;
 }
 
 bool CPTAnalysisCondEditor::OnDoseOrPressureOptions(zEvent*) {
@@ -110,8 +108,8 @@ bool CPTAnalysisCondEditor::OnPoAndTemperature(zEvent*) {
   CGasAdsAnalysisCond& c = *m_conditions;
   if (CGasAdsAnalysisCond::IsSourceFamilyIncompatible(c)) return false;
   const uint32_t templateId = PoAndTemperatureTemplateFor(c);
-  const EConditionsPart part =
-      c.HasCapability(1043) ? EConditionsPart::SeparatePoAndTemperature : EConditionsPart::PoAndTemperature;
+  const EConditionsPart part = c.HasCapability(NCapability::kSeparatePoAndT) ? EConditionsPart::SeparatePoAndTemperature
+                                                                             : EConditionsPart::PoAndTemperature;
   bool shown = false;
   CHVEditor* editor = m_parts.Open(
       templateId,
@@ -140,8 +138,9 @@ bool CPTAnalysisCondEditor::OnAbsolutePressureChanged(zEvent*) {
   UpdateButtons(absolute);
   if (m_equilibration) m_equilibration->SetAbsolutePressure(absolute);
   if (m_poAndT)
-    SetConditionsPartEditorFlag(m_conditions->HasCapability(1043) ? EConditionsPart::SeparatePoAndTemperature
-                                                                  : EConditionsPart::PoAndTemperature,
+    SetConditionsPartEditorFlag(m_conditions->HasCapability(NCapability::kSeparatePoAndT)
+                                    ? EConditionsPart::SeparatePoAndTemperature
+                                    : EConditionsPart::PoAndTemperature,
                                 *m_poAndT, absolute);
   if (m_doseOptions) m_doseOptions->SetAbsolutePressure(absolute);
   if (m_pressureOptions) SetConditionsPartEditorFlag(EConditionsPart::PressureOptions, *m_pressureOptions, absolute);

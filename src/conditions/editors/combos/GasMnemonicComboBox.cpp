@@ -1,6 +1,7 @@
 #include "conditions/editors/combos/GasMnemonicComboBox.h"
 
 #include "conditions/editors/combos/AdsorptiveFileCache.h"
+#include "persistence/subsets/CapabilityIds.h"
 #include "persistence/subsets/CoordSubset.h"
 #include "persistence/subsets/SubsetOptions.h"
 #include "ui/container/Container.h"
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr uint32_t kCapabilityEveryAdsorptive = 0x2004;
 constexpr char16_t kFilter[] = u"*.ADP";
 
 CFileSelectorInfo* AdsorptiveFolderInfo() { return &GetDirectoryInfoByType(FindFileKindByText(CStr(kFilter)).kind); }
@@ -22,7 +22,7 @@ SAdsorptiveAttributeFilter MakeAdsorptiveAttributeFilter(const CHVEditorBase* ed
   for (CContainer* container = page ? page->GetContainer() : nullptr; container;
        container = container->GetParentContainer()) {
     if (const CCoordSubset* subset = container->GetSubset()) {
-      if (subset->GetSharedState().HasCapability(kCapabilityEveryAdsorptive))
+      if (subset->GetSharedState().HasCapability(NCapability::kBlends))
         return {CComboAddBrowseCtrl::kClearFilters, CStr(), false};
       break;
     }

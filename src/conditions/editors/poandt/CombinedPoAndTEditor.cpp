@@ -7,6 +7,7 @@
 #include "conditions/PoAndTDC.h"
 #include "conditions/PoSelection.h"
 #include "persistence/files/HVIHub.h"
+#include "persistence/subsets/CapabilityIds.h"
 #include "persistence/subsets/SubsetOptions.h"
 #include "platform/win/WindowSystem.h"
 #include "ui/fields/NumericEditField.h"
@@ -17,10 +18,6 @@ namespace win = platform::win;
 
 namespace {
 
-constexpr uint32_t kCapEnteredPoAtIntervals = 1029;
-constexpr uint32_t kCapPoTable = 1032;
-constexpr uint32_t kCapAmbient = 1050;
-constexpr uint32_t kCapOpenDuringState2 = 8206;
 constexpr uint16_t kLastSelection = 9;
 constexpr uint16_t kLastTableSelection = 8;
 
@@ -39,12 +36,12 @@ CCombinedPoAndTEditor::CCombinedPoAndTEditor(uint32_t templateId, CPoAndTDC* con
   }
 
   uint16_t lock = 7;
-  if (HasCapability(kCapPoTable)) {
+  if (HasCapability(NCapability::kPoTable)) {
     m_selectionField =
         AddRadioField(&m_selection, kFirstTableSelectionId, kFirstTableSelectionId + kLastTableSelection);
   } else {
     m_selectionField = AddRadioField(&m_selection, kFirstSelectionId, kFirstSelectionId + kLastSelection);
-    if (HasCapability(kCapOpenDuringState2)) lock = 5;
+    if (HasCapability(NCapability::kEditWhileShared)) lock = 5;
   }
   AddStateLock(m_selectionField, lock);
   m_selectionField->ChangedEvents().Bind(this, kEventValueChanged, &CCombinedPoAndTEditor::OnSelectionChanged);
@@ -57,7 +54,7 @@ CCombinedPoAndTEditor::CCombinedPoAndTEditor(uint32_t templateId, CPoAndTDC* con
     return field;
   };
   m_enteredPo = add(c.m_enteredPo, kEnteredPoId, 0, 11743);
-  if (m_enteredPo && HasCapability(kCapPoTable))
+  if (m_enteredPo && HasCapability(NCapability::kPoTable))
     m_selectionField->EnableWhenChecked(m_enteredPo, kFirstTableSelectionId + kPoSelEntered);
   m_temperaturePo = add(c.m_temperatureCalculationPo, kTemperaturePoId, 12617, 12619);
   if (m_temperaturePo) m_temperaturePo->SetExtraFlag(1);
@@ -65,7 +62,7 @@ CCombinedPoAndTEditor::CCombinedPoAndTEditor(uint32_t templateId, CPoAndTDC* con
   m_interval = add(c.m_measurementInterval, kIntervalId, 11749, 11750);
   m_bathTemperature = add(c.m_bathTemperature, kBathTemperatureId, 11746, 11747);
   m_ambientTemperature = add(c.m_ambientTemperature, kAmbientTemperatureId, 11776, 11778);
-  if (!HasCapability(kCapAmbient))
+  if (!HasCapability(NCapability::kAmbientTemperature))
     for (int id : {11776, kAmbientTemperatureId, 11778}) ShowControl(id, false);
   AddGasNameAndPsatButton(lock);
   AddAdsorptiveSelector(lock);
@@ -109,7 +106,7 @@ bool CCombinedPoAndTEditor::OnSelectionChanged(zEvent* /*event*/) {
   const auto enteredPo = [&] { show({11742, 11744, kEnteredPoId, 11743}); };
   const auto bath = [&] { show({11746, kBathTemperatureId, 11747}); };
   const auto interval = [&] { show({11749, kIntervalId, 11750}); };
-  const bool enteredAtIntervals = HasCapability(kCapEnteredPoAtIntervals);
+  const bool enteredAtIntervals = HasCapability(NCapability::kPoAtIntervals);
   switch (m_selection) {
     case kPoSelTempFromPsat: show({11751, 11753, kGasNameId, 11754, 11755, 11756, 11740}); break;
     case kPoSelTempFromMeasured: interval(); break;

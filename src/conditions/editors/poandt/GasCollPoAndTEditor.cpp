@@ -11,6 +11,7 @@
 #include "conditions/PoAndTDC.h"
 #include "conditions/PoSelection.h"
 #include "gas/adsorptive/AdsorptiveDataSubset.h"
+#include "persistence/subsets/CapabilityIds.h"
 #include "platform/win/WindowSystem.h"
 #include "sample/collected/GasAdsCollectedDataFace.h"
 #include "ui/container/Container.h"
@@ -25,9 +26,6 @@ namespace win = platform::win;
 namespace {
 
 constexpr uint16_t kLock = 4;
-constexpr uint32_t kCapPoTable = 0x408;          // 1032
-constexpr uint32_t kCapCollectedEditor = 0x418;  // 1048
-constexpr uint32_t kCapAmbient = 0x41A;          // 1050
 constexpr int kLastSelection = 10;
 
 }  // namespace
@@ -45,14 +43,14 @@ CGasCollPoAndTEditor::CGasCollPoAndTEditor(uint32_t templateId, CGasCollPoAndT* 
     r.SetTemperatureOption(kTempEntered);
     m_selection = kPoSelEntered;
   }
-  if (m_selection == kPoSelMeasured && !HasCapability(kCapCollectedEditor) && !m_tableTemplate)
+  if (m_selection == kPoSelMeasured && !HasCapability(NCapability::kAllPoChoices) && !m_tableTemplate)
     m_selection = kPoSelInstrument;
 
   if (m_tableTemplate)
     m_selectionField = AddRadioField(&m_selection, kFirstTableSelectionId, kFirstTableSelectionId + 8);
   else
     m_selectionField = AddRadioField(&m_selection, kFirstSelectionId,
-                                     kFirstSelectionId + (HasCapability(kCapCollectedEditor) ? 5 : 9));
+                                     kFirstSelectionId + (HasCapability(NCapability::kAllPoChoices) ? 5 : 9));
   AddStateLock(m_selectionField, kLock);
   m_selectionField->ChangedEvents().Bind(this, kEventValueChanged, &CGasCollPoAndTEditor::OnSelectionChanged);
 
@@ -79,7 +77,7 @@ CGasCollPoAndTEditor::CGasCollPoAndTEditor(uint32_t templateId, CGasCollPoAndT* 
       m_localAdsorptive->SelChangedEvents().Bind(this, kEventSelChanged, &CGasCollPoAndTEditor::OnAdsorptiveChosen);
   }
   if (HasControl(kGasNameId)) AddStaticField(kGasNameId, r.GetAdsorptive() ? r.GetAdsorptive()->GetGasName() : CStr());
-  const bool ambient = HasCapability(kCapAmbient);
+  const bool ambient = HasCapability(NCapability::kAmbientTemperature);
   if (ambient && HasControl(kAmbientTemperatureId))
     m_ambientTemperature =
         committing(AddNumericEditField(r.AmbientTemperatureMember(), kAmbientTemperatureId, 11776, 11778));
@@ -124,7 +122,7 @@ bool CGasCollPoAndTEditor::OnSelectionChanged(zEvent* /*event*/) {
   if (m_bathTemperature) m_bathTemperature->Show(enteredTemperature);
   const bool enteredPo = options.m_poOption == kPoEntered;
   for (int id = 11741; id <= 11744; ++id) {
-    if (HasCapability(kCapPoTable))
+    if (HasCapability(NCapability::kPoTable))
       EnableControl(id, enteredPo);
     else
       ShowControl(id, enteredPo);
@@ -141,7 +139,7 @@ bool CGasCollPoAndTEditor::OnSelectionChanged(zEvent* /*event*/) {
 void CGasCollPoAndTEditor::EnableChoices() {
   const CGasCollPoAndT& r = *m_record;
   const bool tableC = !r.GetTableC().IsEmpty();
-  if (HasCapability(kCapPoTable)) {
+  if (HasCapability(NCapability::kPoTable)) {
     // The buttons of this form stand for selections 0..8 from their first id.
     const int first = m_tableTemplate ? kFirstTableSelectionId : kFirstSelectionId;
     const bool measured = r.GetTableA().InterpolateAt(0) > 0.0 || tableC;
@@ -207,7 +205,7 @@ bool CGasCollPoAndT::OpenEditor(int templateId, CContainer* frame, const CFileSp
   }
   if (!GetDialogTemplateSize(id).IsValid()) return false;
   const win::Hwnd parent = frame ? frame->GetSafeHwnd() : win::System().GetMainWindow();
-  if (HasCapability(CSeparateCollPoAndTEditor::kCapSeparate))
+  if (HasCapability(NCapability::kSeparatePoAndT))
     new CSeparateCollPoAndTEditor(id, this, conditions, parent, file, entryOnly);
   else
     new CGasCollPoAndTEditor(id, this, parent, file, entryOnly);

@@ -14,6 +14,7 @@
 #include "gas/adsorptive/AdsorptiveDataSubset.h"
 #include "gas/po/PoFromPsat.h"
 #include "persistence/files/HVIHub.h"
+#include "persistence/subsets/CapabilityIds.h"
 #include "sample/collected/GasAdsCollectedDataFace.h"
 #include "ui/fields/ButtonField.h"
 #include "ui/fields/Field.h"
@@ -25,10 +26,6 @@ namespace win = platform::win;
 namespace {
 
 constexpr uint16_t kLock = 4;
-constexpr uint32_t kCapAllChoices = 1048;
-constexpr uint32_t kCapBlends = 8196;
-constexpr uint32_t kCapPassToConditions = 8206;
-constexpr uint32_t kCapAdsorptiveEditor = 8207;
 constexpr uint32_t kPoAtTimeCaption = 8268;
 constexpr int32_t kWarning = 2;
 constexpr uint16_t kStatePassToConditions = 2;
@@ -48,7 +45,7 @@ CSeparateCollPoAndTEditor::CSeparateCollPoAndTEditor(uint32_t templateId, CGasCo
       m_poChoice(Separate::OptionFromPoEnum(record->GetPoOption())),
       m_entryOnly(entryOnly) {
   CGasCollPoAndT& r = *m_record;
-  m_poField = AddRadioField(&m_poChoice, kFirstPoButtonId, Button(HasCapability(kCapAllChoices) ? 7 : 6));
+  m_poField = AddRadioField(&m_poChoice, kFirstPoButtonId, Button(HasCapability(NCapability::kAllPoChoices) ? 7 : 6));
   AddStateLock(m_poField, kLock);
   m_poField->ChangedEvents().Bind(this, kEventValueChanged, &CSeparateCollPoAndTEditor::OnPoChanged);
   m_temperatureField =
@@ -81,7 +78,7 @@ void CSeparateCollPoAndTEditor::AddAdsorptiveControls() {
   CAdsorptiveDataSubset* kept = m_record->GetAdsorptive();
   if (kept && HasControl(kAdsorptiveBoxId)) {
     m_localAdsorptive =
-        Add(std::make_unique<CLocalAdsorptiveCombo>(kAdsorptiveBoxId, *kept, !HasCapability(kCapBlends)));
+        Add(std::make_unique<CLocalAdsorptiveCombo>(kAdsorptiveBoxId, *kept, !HasCapability(NCapability::kBlends)));
     if (m_localAdsorptive)
       m_localAdsorptive->SelChangedEvents().Bind(this, kEventSelChanged,
                                                  &CSeparateCollPoAndTEditor::OnAdsorptiveChosen);
@@ -92,7 +89,7 @@ void CSeparateCollPoAndTEditor::AddAdsorptiveControls() {
     field->ClickedEvents().Bind(this, kEventClicked, handler);
     m_poField->EnableWhenChecked(field, Button(Separate::kFromPsat));
   };
-  if (HasCapability(kCapAdsorptiveEditor)) {
+  if (HasCapability(NCapability::kAdsorptiveEditor)) {
     if (m_localAdsorptive) m_poField->EnableWhenChecked(m_localAdsorptive, Button(Separate::kFromPsat));
     if (dynamic_cast<CGasAdsAdsorptiveData*>(kept))
       button(kAdsorptiveEditorButtonId, &CSeparateCollPoAndTEditor::OnAdsorptiveEditor);
@@ -213,7 +210,7 @@ void CSeparateCollPoAndTEditor::CheckDerivedValues() {
 bool CSeparateCollPoAndTEditor::OnValueEdited(zEvent* /*event*/) {
   CheckDerivedValues();
   NotifyListeners();
-  if (!m_conditions || !HasCapability(kCapPassToConditions)) return false;
+  if (!m_conditions || !HasCapability(NCapability::kEditWhileShared)) return false;
   CHVIHub* hub = GetHub();
   uint16_t state = 0;
   if (!hub || GetHubIdentity().IsEmpty() || hub->AskStatus(this, GetHubIdentity(), state) != kHVIGranted ||

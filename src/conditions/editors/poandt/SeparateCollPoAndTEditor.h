@@ -22,7 +22,6 @@ class CSeparateCollPoAndTEditor : public CHVEditor, public CUnitSelectionChangeN
  public:
   // The Po choice, button 12600 + value, as the conditions' separate editor maps it.
   using EPoOption = uint32_t;
-  static constexpr uint32_t kCapSeparate = 1043;
   static constexpr int kFirstPoButtonId = 12600;
   static constexpr int kFirstTemperatureButtonId = 12610;
   static constexpr int kEnteredPoId = 11741;

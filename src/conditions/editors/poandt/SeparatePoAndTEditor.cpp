@@ -9,6 +9,7 @@
 #include "conditions/PoAndTDC.h"
 #include "foundation/numbers/TypedNumber.h"
 #include "gas/adsorptive/AdsorptiveDataSubset.h"
+#include "persistence/subsets/CapabilityIds.h"
 #include "platform/win/WindowSystem.h"
 #include "ui/fields/ButtonField.h"
 #include "ui/fields/Field.h"
@@ -21,11 +22,6 @@ namespace {
 
 constexpr uint16_t kLock = 7;
 constexpr uint16_t kLockOutsideState2 = 5;
-constexpr uint32_t kCapAllChoices = 1048;
-constexpr uint32_t kCapAmbient = 1050;
-constexpr uint32_t kCapNoCombinedPo = 1053;
-constexpr uint32_t kCapBlends = 8196;
-constexpr uint32_t kCapOpenDuringState2 = 8206;
 // The Po option of each choice.
 constexpr std::array<uint16_t, 8> kPoOfChoice = {kPoOption5,     kPoOption4, kPoOption6, kPoOption8,
                                                  kPoFromPsatGas, kPoOption7, kPoEntered, kPoMeasured};
@@ -49,10 +45,10 @@ CSeparatePoAndTEditor::CSeparatePoAndTEditor(uint32_t templateId, CPoAndTDC* con
     : CPoAndTEditor(templateId, conditions, parent, file), m_entryOnly(entryOnly) {
   CPoAndTDC& c = *m_conditions;
   m_poChoice = OptionFromPoEnum(c.m_poOption);
-  m_poField = AddRadioField(&m_poChoice, kFirstPoButtonId, Button(HasCapability(kCapAllChoices) ? 7 : 6));
+  m_poField = AddRadioField(&m_poChoice, kFirstPoButtonId, Button(HasCapability(NCapability::kAllPoChoices) ? 7 : 6));
   AddStateLock(m_poField, kLock);
   m_poField->ChangedEvents().Bind(this, kEventValueChanged, &CSeparatePoAndTEditor::OnPoChanged);
-  if (HasCapability(kCapNoCombinedPo)) {
+  if (HasCapability(NCapability::kNoCombinedPo)) {
     m_poField->ShowChoice(Button(kFromTemperatureAndGas), false);
     if (c.m_poOption == kPoOption5) {
       c.m_poOption = kPoMeasured;
@@ -65,7 +61,7 @@ CSeparatePoAndTEditor::CSeparatePoAndTEditor(uint32_t templateId, CPoAndTDC* con
     m_poField->EnableWhenChecked(m_interval, Button(kMeasured));
   }
   m_temperatureField = AddRadioField(&c.m_temperatureOption, kFirstTemperatureButtonId, kFirstTemperatureButtonId + 1);
-  m_lock = HasCapability(kCapOpenDuringState2) ? kLockOutsideState2 : kLock;
+  m_lock = HasCapability(NCapability::kEditWhileShared) ? kLockOutsideState2 : kLock;
   AddStateLock(m_temperatureField, m_lock);
   m_temperatureField->ChangedEvents().Bind(this, kEventValueChanged, &CSeparatePoAndTEditor::OnPoChanged);
   if (HasControl(kOption4PoId)) {
@@ -83,7 +79,7 @@ CSeparatePoAndTEditor::CSeparatePoAndTEditor(uint32_t templateId, CPoAndTDC* con
     m_bathTemperature = AddValueField(c.m_bathTemperature, kBathTemperatureId, m_lock, true);
   if (HasControl(kAmbientTemperatureId)) {
     m_ambientTemperature = AddValueField(c.m_ambientTemperature, kAmbientTemperatureId, m_lock, false);
-    if (!HasCapability(kCapAmbient)) {
+    if (!HasCapability(NCapability::kAmbientTemperature)) {
       m_ambientTemperature->Show(false);
       for (int id : {11776, 11778}) ShowControl(id, false);
     }
@@ -103,7 +99,7 @@ void CSeparatePoAndTEditor::AddAdsorptiveControls() {
     SaveAdsorptive();
   } else if (CPsatAdsorptiveData* gas = c.GetPsatAdsorptive(); gas && HasControl(kAdsorptiveBoxId)) {
     m_localAdsorptive =
-        Add(std::make_unique<CLocalAdsorptiveCombo>(kAdsorptiveBoxId, *gas, !HasCapability(kCapBlends)));
+        Add(std::make_unique<CLocalAdsorptiveCombo>(kAdsorptiveBoxId, *gas, !HasCapability(NCapability::kBlends)));
     if (m_localAdsorptive) {
       AddStateLock(m_localAdsorptive, m_lock);
       m_poField->EnableWhenChecked(m_localAdsorptive, Button(kFromPsat));

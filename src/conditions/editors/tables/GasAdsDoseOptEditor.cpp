@@ -9,6 +9,7 @@
 #include "foundation/text/Format.h"
 #include "gas/editors/MinMaxSubEditor.h"
 #include "persistence/files/HVIHub.h"
+#include "persistence/subsets/CapabilityIds.h"
 #include "persistence/subsets/SubsetOptions.h"
 #include "platform/win/WindowSystem.h"
 #include "ui/fields/ButtonField.h"
@@ -35,7 +36,7 @@ CGasAdsDoseOptEditor::CGasAdsDoseOptEditor(uint32_t templateId, CGasAdsDoseOpt* 
       m_options(options),
       m_absolute(absolute) {
   CGasAdsDoseOpt& o = *m_options;
-  if (o.GetSharedState().HasCapability(0x410) == 0) {
+  if (o.GetSharedState().HasCapability(NCapability::kDoseOptions) == 0) {
     CHVCheckField* flag1 = AddCheckField(&o.m_compactFlag1, 11621);
     CHVNumericEditField<double>* amount1 =
         AddNumericEditFieldRanged(*this, 11622, &o.m_compactAmount1, 7, 5, 0.00045, 2.23074);
@@ -80,7 +81,7 @@ CGasAdsDoseOptEditor::CGasAdsDoseOptEditor(uint32_t templateId, CGasAdsDoseOpt* 
   if (CHVIHub* hub = GetHub(); hub && !GetHubIdentity().IsEmpty()) {
     uint16_t status = 0;
     if (hub->AskStatus(this, GetHubIdentity(), status) == kHVIGranted &&
-        (status == 1 || (status == 2 && o.GetSharedState().HasCapability(0x200E) == 0))) {
+        (status == 1 || (status == 2 && o.GetSharedState().HasCapability(NCapability::kEditWhileShared) == 0))) {
       m_locked = true;
       ApplyStateLocks(kLockMask, true);
     }

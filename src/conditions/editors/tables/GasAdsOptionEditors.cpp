@@ -11,6 +11,7 @@
 #include "conditions/parts/GasAdsFreespace.h"
 #include "conditions/pressure/GasAdsPressureOpt.h"
 #include "foundation/numbers/UnitSelection.h"
+#include "persistence/subsets/CapabilityIds.h"
 #include "persistence/subsets/SubsetOptions.h"
 #include "platform/win/WindowSystem.h"
 #include "ui/fields/CheckField.h"
@@ -22,11 +23,6 @@ namespace win = platform::win;
 
 namespace {
 
-constexpr uint32_t kCapEditWhileShared = 8206;
-constexpr uint32_t kCapDecants = 1051;
-constexpr uint32_t kCapOffsetColdSpace = 1031;
-constexpr uint32_t kCapSecondFreeSpace = 1042;
-constexpr uint32_t kCapFreeSpaceLabels = 8208;
 constexpr uint16_t kSharedStatus = 2;
 constexpr int32_t kSecondSymbolChoice = 39;
 
@@ -82,7 +78,7 @@ CGasAdsPressureOptEditor::CGasAdsPressureOptEditor(uint32_t templateId, CGasAdsP
                                                    const CFileSpec& file, bool hideDelay)
     : CHVEditor(templateId, ContainerOfWindow(parent), options, file, {}, parent), m_options(options) {
   CGasAdsPressureOpt& o = *m_options;
-  const bool shared = o.GetSharedState().HasCapability(kCapEditWhileShared) != 0;
+  const bool shared = o.GetSharedState().HasCapability(NCapability::kEditWhileShared) != 0;
   const uint16_t lock = shared ? 5 : 7;
   const SPageFields fields{*this, lock};
   const auto locked = [&](CHVField* field) { return fields.Locked(field); };
@@ -125,7 +121,7 @@ CGasAdsPressureOptEditor::CGasAdsPressureOptEditor(uint32_t templateId, CGasAdsP
         m_secondSwitch->EnableWhenChecked(dose);
     if (CHVField* decants = number(kDecantsId, &o.m_maxDecants, 1, 0, 0.0, 6.0, CUnitList(), 0, 11639)) {
       m_secondSwitch->EnableWhenChecked(decants);
-      if (o.GetSharedState().HasCapability(kCapDecants) == 0) decants->Show(false);
+      if (o.GetSharedState().HasCapability(NCapability::kDecants) == 0) decants->Show(false);
     }
     if (secondDose && HasControl(kRangeGroupId)) {
       CHVField* label = locked(AddStaticField(11640));
@@ -172,9 +168,9 @@ CGasAdsFreespaceEditor::CGasAdsFreespaceEditor(uint32_t templateId, CGasAdsFrees
     : CHVEditor(templateId, ContainerOfWindow(parent), options, file, {}, parent), m_options(options) {
   CGasAdsFreespace& o = *m_options;
   const CSubsetOptions& caps = o.GetSharedState();
-  const uint16_t lock = caps.HasCapability(kCapEditWhileShared) != 0 ? 5 : 7;
-  const bool offsetCold = caps.HasCapability(kCapOffsetColdSpace) != 0;
-  const bool labels = caps.HasCapability(kCapFreeSpaceLabels) != 0;
+  const uint16_t lock = caps.HasCapability(NCapability::kEditWhileShared) != 0 ? 5 : 7;
+  const bool offsetCold = caps.HasCapability(NCapability::kColdFreeSpace) != 0;
+  const bool labels = caps.HasCapability(NCapability::kFreeSpaceLabels) != 0;
   const SPageFields fields{*this, lock};
   const auto locked = [&](CHVField* field) { return fields.Locked(field); };
   const auto number = [&](int id, double* value, int width, int decimals, double minimum, double maximum,
@@ -212,7 +208,7 @@ CGasAdsFreespaceEditor::CGasAdsFreespaceEditor(uint32_t templateId, CGasAdsFrees
         number(kOutgasDurationId, &o.m_outgasDuration, 5, 0, 60.0, 99999.0, GetUT_Time_Seconds(), 11542, 11544);
   }
   if (type) type->ChangedEvents().Bind(this, kEventValueChanged, &CGasAdsFreespaceEditor::OnOutgasRuleChanged);
-  if (caps.HasCapability(kCapSecondFreeSpace) != 0) {
+  if (caps.HasCapability(NCapability::kSecondFreeSpace) != 0) {
     number(kSecondEvacuationId, &o.m_secondEvacuationTime, 6, 2, 0.0, 999.99, CUnitList(), 12516, 12518);
     number(kSecondWarmId, &o.m_secondWarm, 8, 3, 0.0, 9999.0, GetUT_freeSpaceVolume(), 12519, 12521);
     number(kSecondColdId, &o.m_secondCold, 8, 3, 0.0, 9999.0, GetUT_freeSpaceVolume(), 12522, 12524);

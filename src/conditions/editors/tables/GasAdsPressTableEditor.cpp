@@ -5,13 +5,11 @@
 #include "conditions/editors/tables/PTable.h"
 #include "conditions/pressure/PressureTable.h"
 #include "persistence/files/HVIHub.h"
+#include "persistence/subsets/CapabilityIds.h"
 #include "ui/container/Container.h"
 
 namespace {
 
-constexpr uint32_t kCapEditableWhileShared = 8206;
-constexpr uint32_t kCapFlag8208 = 8208;
-constexpr uint32_t kCapPerPointDosing = 1046;
 constexpr uint16_t kBusyStatus = 2;
 constexpr uint16_t kBusyLock = 8;
 
@@ -22,8 +20,8 @@ CGasAdsPressTableEditor::CGasAdsPressTableEditor(uint32_t templateId, CPressureT
     : CHVEditor(templateId, ContainerOfWindow(parent), table, file, {}, parent), m_table(table), m_owner(owner) {
   if (HasControl(CPTable::kGridId)) {
     m_grid = new CPTable(this, CPTable::kGridId, owner ? CPTable::kOwnerGridMode : 0, *table, true,
-                         owner && owner->HasCapability(kCapFlag8208));  // owned by the editor
-    m_grid->SetPerPointDosing(owner && owner->HasCapability(kCapPerPointDosing));
+                         owner && owner->HasCapability(NCapability::kFreeSpaceLabels));  // owned by the editor
+    m_grid->SetPerPointDosing(owner && owner->HasCapability(NCapability::kPerPointDosing));
     m_grid->AttachButtons(kInsertId, kDeleteId, kClearId, kAppendId);
   }
   AttachFields();
@@ -53,7 +51,7 @@ uint16_t CGasAdsPressTableEditor::GetHubState() {
 
 void CGasAdsPressTableEditor::SetReadOnly(bool on) {
   if (!m_grid) return;
-  if (m_owner && m_owner->HasCapability(kCapEditableWhileShared)) {
+  if (m_owner && m_owner->HasCapability(NCapability::kEditWhileShared)) {
     const uint16_t state = GetHubState();
     if (state == 2 || state == 32) on = false;
   }

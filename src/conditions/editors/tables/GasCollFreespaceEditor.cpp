@@ -7,6 +7,7 @@
 #include "foundation/messages/UserMessage.h"
 #include "foundation/numbers/TypedNumberDefs.h"
 #include "foundation/text/Format.h"
+#include "persistence/subsets/CapabilityIds.h"
 #include "platform/win/WindowSystem.h"
 #include "sample/collected/GasAdsCollectedDataFace.h"
 #include "ui/fields/CheckField.h"
@@ -153,12 +154,12 @@ bool CGasCollFreespaceEditor::AttachFields() {
   EnableControl(kFirstMethodId + CGasCollFreespace::kCalculatedFromTube, m_record->GetSampleTube() != nullptr);
   ApplyMeasuredEnable();
   if (!m_reduced) {
-    if (HasCapability(0x2010) || HasReferenceModelId()) {
+    if (HasCapability(NCapability::kFreeSpaceLabels) || HasReferenceModelId()) {
       m_enteredCold->SetUnitText(CStr::CStrFromId(8188));
       m_enteredWarm->SetUnitText(CStr::CStrFromId(8187));
     }
-    const bool c1 = HasCapability(0x2011);
-    const bool c2 = HasCapability(0x2007);
+    const bool c1 = HasCapability(NCapability::kNonIdeality);
+    const bool c2 = HasCapability(NCapability::kGasDataCorrection);
     if (!(c1 && c2)) {
       Show(kUseGasDataId, false);
       Show(kUseFactorId, false);
@@ -168,7 +169,8 @@ bool CGasCollFreespaceEditor::AttachFields() {
     if (!c1) Show(kNonIdealityId, false);
     if (m_record->GetMethodCode() == CGasCollFreespace::kEntered && m_nonIdeality) m_nonIdeality->Enable(true);
   }
-  if (!m_layoutDone && m_data && (HasCapability(0x2010) || HasReferenceModelId())) WidenEntryControls();
+  if (!m_layoutDone && m_data && (HasCapability(NCapability::kFreeSpaceLabels) || HasReferenceModelId()))
+    WidenEntryControls();
   return attached;
 }
 

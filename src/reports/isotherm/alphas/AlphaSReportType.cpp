@@ -12,21 +12,6 @@
 
 namespace {
 
-using T = CAlphaSReportType;
-
-const SComparisonTypeTable kAlphaSTable{.typeKey = u"AlphaSReportType",
-                                        .reportTypeId = T::kReportTypeId,
-                                        .subsetType = T::kSubsetType,
-                                        .version = T::kCurrentVersion,
-                                        .optionsTemplateId = T::kOptionsTemplateId,
-                                        .nameId = 7286,
-                                        .partPrefixId = 7291,
-                                        .tabularId = 7287,
-                                        .plotId = 7290,
-                                        .plotX = &DAlphaS::Definition,
-                                        .plotY = &DVolumeAds::Definition,
-                                        .defaultReference = CHVPoint(1e-9, 1e-4)};
-
 CStr Text(uint32_t id) { return CStr::CStrFromId(id); }
 
 bool ReadsAs(double value, double other) {
@@ -35,15 +20,6 @@ bool ReadsAs(double value, double other) {
 }
 
 }  // namespace
-
-CAlphaSReportType::CAlphaSReportType(CCoordSubset* owner) : CComparisonReportType(owner, kAlphaSTable) {
-  CAlphaSReportType::SetDefaults();
-}
-
-CAlphaSReportType::CAlphaSReportType(const CFileSpec& path, int hubMode)
-    : CComparisonReportType(path, hubMode, kAlphaSTable) {
-  CAlphaSReportType::SetDefaults();
-}
 
 void CAlphaSReportType::SetDefaults() {
   CComparisonReportType::SetDefaults();
@@ -61,7 +37,7 @@ void CAlphaSReportType::SetFitRange(double low, double high) {
 // Record.
 
 void CAlphaSReportType::SerializeMembers(CDataArchive& archive, uint8_t version) {
-  const bool current = archive.IsStoring() || version >= kCurrentVersion;
+  const bool current = archive.IsStoring() || version >= GetVersion();
   if (!TransferReferenceTable(archive, current)) return;
   archive.Transfer(m_fitLow);
   archive.Transfer(m_fitHigh);

@@ -24,22 +24,19 @@ struct SAlphaSResult {
   bool Succeeded() const { return isotherm.size() > 1 && fit.m_valid; }
 };
 
-class CAlphaSReportType : public CComparisonReportType, public CSPCValueSource {
+class CAlphaSReportType : public TComparisonReportType<CAlphaSReportType>, public CSPCValueSource {
  public:
   static constexpr int kReportTypeId = 116;
-  static constexpr uint16_t kSubsetType = 326;
-  static constexpr uint8_t kCurrentVersion = 5;
   static constexpr uint32_t kOptionsTemplateId = 5276;
   static constexpr uint32_t kInteractiveTemplateId = 5463;
+  static constexpr EComparisonKind kKind = EComparisonKind::AlphaS;
 
-  explicit CAlphaSReportType(CCoordSubset* owner);
-  CAlphaSReportType(const CFileSpec& path, int hubMode);
+  using TComparisonReportType::TComparisonReportType;
 
   void SetDefaults() override;
   void SerializeMembers(CDataArchive& archive, uint8_t version) override;
 
   CStr GetReportTitle() const { return GetDisplayName(); }
-  CReportTypeBase* CreateInOwner(CCoordSubset* owner) const override { return new CAlphaSReportType(owner); }
 
   // Run.
   // One data set with the alpha-s options of its own sample; errors go to this object's list.

@@ -11,34 +11,6 @@
 #include "reports/isotherm/RunNotes.h"
 #include "reports/render/tables/ReportLabelValueTable.h"
 
-namespace {
-
-using T = CFPlotReportType;
-
-const SComparisonTypeTable kFPlotTable{.typeKey = u"FPlotReportType",
-                                       .reportTypeId = T::kReportTypeId,
-                                       .subsetType = T::kSubsetType,
-                                       .version = T::kCurrentVersion,
-                                       .optionsTemplateId = T::kOptionsTemplateId,
-                                       .nameId = 7322,
-                                       .partPrefixId = 7321,
-                                       .tabularId = 7323,
-                                       .plotId = 7324,
-                                       .plotX = &DPressureRel::Definition,
-                                       .plotY = &DGeneric4::Definition,
-                                       .defaultReference = CHVPoint(0.0, 0.0)};
-
-}  // namespace
-
-CFPlotReportType::CFPlotReportType(CCoordSubset* owner) : CComparisonReportType(owner, kFPlotTable) {
-  CFPlotReportType::SetDefaults();
-}
-
-CFPlotReportType::CFPlotReportType(const CFileSpec& path, int hubMode)
-    : CComparisonReportType(path, hubMode, kFPlotTable) {
-  CFPlotReportType::SetDefaults();
-}
-
 void CFPlotReportType::SetDefaults() {
   CComparisonReportType::SetDefaults();
   m_referenceFile.Clear();
@@ -48,7 +20,7 @@ void CFPlotReportType::SetDefaults() {
 // Record.
 
 void CFPlotReportType::SerializeMembers(CDataArchive& archive, uint8_t version) {
-  const bool current = archive.IsStoring() || version >= kCurrentVersion;
+  const bool current = archive.IsStoring() || version >= GetVersion();
   if (!TransferReferenceTable(archive, current)) return;
   if (archive.IsStoring()) {
     m_referenceFile.Write(archive.GetOutput());

@@ -18,20 +18,16 @@ struct SFPlotResult {
   std::vector<CHVPoint> reference;  // (relative pressure, interpolated reference quantity)
 };
 
-class CFPlotReportType : public CComparisonReportType {
+class CFPlotReportType : public TComparisonReportType<CFPlotReportType> {
  public:
   static constexpr int kReportTypeId = 117;
-  static constexpr uint16_t kSubsetType = 327;
-  static constexpr uint8_t kCurrentVersion = 4;
   static constexpr uint32_t kOptionsTemplateId = 5277;
+  static constexpr EComparisonKind kKind = EComparisonKind::FPlot;
 
-  explicit CFPlotReportType(CCoordSubset* owner);
-  CFPlotReportType(const CFileSpec& path, int hubMode);
+  using TComparisonReportType::TComparisonReportType;
 
   void SetDefaults() override;
   void SerializeMembers(CDataArchive& archive, uint8_t version) override;
-
-  CReportTypeBase* CreateInOwner(CCoordSubset* owner) const override { return new CFPlotReportType(owner); }
 
   // Run.
   // One data set against a reference table: 0, or the id of the error text.
