@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <memory_resource>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -175,9 +176,9 @@ TEST(BJHCalcTest, RisingPointsAreDropped) {
   in.m_pressures = {0.9, 0.8, 0.7, 0.6, 0.5};
   in.m_quantities = {300, 310, 305, 200, 150};  // 310 rises; 305 lies below its neighbour 310
   const CBJHCalc calc(in);
-  EXPECT_EQ(calc.m_pressures, (std::vector<double>{0.9, 0.7, 0.6, 0.5, 0}));
+  EXPECT_EQ(calc.m_pressures, (std::pmr::vector<double>{0.9, 0.7, 0.6, 0.5, 0}));
   in.m_quantities = {300, 310, 320, 200, 150};
-  EXPECT_EQ(CBJHCalc(in).m_pressures, (std::vector<double>{0.9, 0.6, 0.5, 0}));
+  EXPECT_EQ(CBJHCalc(in).m_pressures, (std::pmr::vector<double>{0.9, 0.6, 0.5, 0}));
 }
 
 TEST(BJHCalcTest, StatusOfBadInput) {
@@ -366,7 +367,7 @@ TEST(BJHCalcTest, PeelsEqualTheQuadraticForm) {
         ASSERT_EQ(calc.m_averageDiameters.size(), expected.averages.size()) << correction << " " << count;
         ASSERT_EQ(calc.m_boundaryDiameters.size(), expected.boundaries.size());
         ASSERT_GT(expected.averages.size(), static_cast<size_t>(count / 4));
-        const auto near = [](const std::vector<double>& got, const std::vector<long double>& want) {
+        const auto near = [](const std::pmr::vector<double>& got, const std::vector<long double>& want) {
           long double worst = 0;
           for (size_t i = 0; i < got.size(); ++i)
             worst = std::max(worst, std::fabs(got[i] - want[i]) / std::max(1e-300L, std::fabs(want[i])));

@@ -1,10 +1,12 @@
-// libFuzzer target: arbitrary bytes as a dialog file and as a menu file of the resource module, and
-// as a style text.
+// libFuzzer target: arbitrary bytes as a dialog file and as a menu file of the resource module, as a
+// style text, and as the string tables of a resource folder.
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "platform/resources/Resources.h"
 #include "platform/resources/ResourceTemplates.h"
 
 namespace res = platform::resources;
@@ -25,6 +27,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     <item id="57601" caption="Top"/>
   </menu>
 </menus>)");
+  NFuzz::AddSeed("strings.tsv", "# shell\n5533\tToo few pressures\\nfor %1\r\n7\tx\n7\ty\n-1\tminus\n 8\tspace\n9\n");
   return 0;
 }
 
@@ -38,5 +41,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const res::ResourceProblem& p : problems) p.Text();
   uint32_t style = 0;
   res::ParseStyle(std::string_view(reinterpret_cast<const char*>(data), size), style);
+  // The same bytes as two string tables: an id of both is defined twice.
+  std::filesystem::create_directories(NFuzz::TempDir() / "strings");
+  NFuzz::WriteTempFile("strings/a.tsv", data, size);
+  NFuzz::WriteTempFile("strings/b.tsv", data, size);
+  res::LoadFolder(NFuzz::TempDir().string());
+  for (const std::string& p : res::StringProblems()) (void)p.size();
+  (void)res::String(7);
   return 0;
 }

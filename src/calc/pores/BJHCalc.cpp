@@ -23,6 +23,12 @@ double BJHPoreDiameter(double p, double kelvinConstant, const CThicknessFunction
   return 2 * (thickness.Thickness(p) - kelvinConstant / std::log(p));
 }
 
+size_t CBJHCalc::BlockBytes(const SBJHInput& input) {
+  // Seven columns of n + 1 doubles, and room for the resource's own bookkeeping.
+  const size_t n = std::min(input.m_pressures.size(), input.m_quantities.size());
+  return 7 * (n + 1) * sizeof(double) + 256;
+}
+
 CBJHCalc::CBJHCalc(const SBJHInput& input)
     : m_correction(input.m_correction),
       m_bjhMethod(input.m_bjhMethod),
@@ -32,6 +38,7 @@ CBJHCalc::CBJHCalc(const SBJHInput& input)
       m_maxDiameter(input.m_maxDiameter),
       m_minDiameter(input.m_minDiameter),
       m_openFraction(input.m_openFraction),
+      m_block(BlockBytes(input)),
       m_thickness(input.m_thickness) {
   if (!m_thickness) {
     m_status = kNoThickness;
@@ -93,8 +100,8 @@ bool CBJHCalc::Prepare(const std::vector<double>& pressures, const std::vector<d
   m_quantities.clear();
   m_pointThickness.clear();
   // Room for every point and interval at once: no copies as the vectors grow.
-  for (std::vector<double>* v : {&m_pressures, &m_quantities, &m_pointThickness, &m_boundaryDiameters,
-                                 &m_boundaryPressures, &m_averageDiameters, &m_poreLengths})
+  for (std::pmr::vector<double>* v : {&m_pressures, &m_quantities, &m_pointThickness, &m_boundaryDiameters,
+                                      &m_boundaryPressures, &m_averageDiameters, &m_poreLengths})
     v->reserve(n + 1);
   for (size_t i = 0; i < n; ++i) {
     if (i > 0 && !(p(i) < p(i - 1) && q(i) < q(i - 1))) continue;

@@ -1,7 +1,9 @@
 // BJH and Dollimore-Heal mesopore distributions by peeling one isotherm branch from high to low pressure.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory_resource>
 #include <vector>
 
 #include "calc/pores/PoreDistribution.h"
@@ -39,6 +41,8 @@ class CBJHCalc {
 
   CBJHCalc() = default;
   explicit CBJHCalc(const SBJHInput& input);
+  CBJHCalc(const CBJHCalc&) = delete;
+  CBJHCalc& operator=(const CBJHCalc&) = delete;
 
   // The selected intervals: their average diameters, and one more boundary diameter or pressure.
   void GetAverageDiameters(CDoubleArray& out) const;
@@ -80,12 +84,20 @@ class CBJHCalc {
   uint16_t m_selectedCount = 0;
   uint16_t m_firstSelected = 0;
   uint16_t m_endSelected = 0;
-  std::vector<double> m_pressures;
-  std::vector<double> m_quantities;
-  std::vector<double> m_boundaryDiameters;
-  std::vector<double> m_boundaryPressures;
-  std::vector<double> m_averageDiameters;
-  std::vector<double> m_poreLengths;  // cm per gram
+
+ private:
+  // The run's points and intervals share one block, sized by the input's points before the first of them
+  // is made: a run allocates it once, and the heap does not grow and give back memory at every run.
+  static size_t BlockBytes(const SBJHInput& input);
+  std::pmr::monotonic_buffer_resource m_block;
+
+ public:
+  std::pmr::vector<double> m_pressures{&m_block};
+  std::pmr::vector<double> m_quantities{&m_block};
+  std::pmr::vector<double> m_boundaryDiameters{&m_block};
+  std::pmr::vector<double> m_boundaryPressures{&m_block};
+  std::pmr::vector<double> m_averageDiameters{&m_block};
+  std::pmr::vector<double> m_poreLengths{&m_block};  // cm per gram
   CBJHPoreDistribution m_areaDistribution;
   CBJHPoreDistribution m_volumeDistribution;
 
@@ -103,7 +115,7 @@ class CBJHCalc {
   void AddInterval(double boundary, double pressure, double average, double length);
 
   const CThicknessFunction* m_thickness = nullptr;
-  std::vector<double> m_pointThickness;
+  std::pmr::vector<double> m_pointThickness{&m_block};
 };
 
 // 2·(t(p) − K / ln p): the report's pore diameter at a relative pressure.

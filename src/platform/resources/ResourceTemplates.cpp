@@ -453,6 +453,8 @@ std::optional<uint32_t> IconIdOf(const fs::path& file) {
 struct Templates {
   std::mutex mutex;
   bool loaded = false;
+  // The dialogs are read at the first question about one: the main window needs only its menus.
+  bool dialogsLoaded = false;
   uint64_t generation = 0;
   std::string folder;
   std::map<uint32_t, DialogTemplate> dialogs;
@@ -466,20 +468,27 @@ Templates& TheTemplates() {
   return t;
 }
 
+// The dialogs' problems come before the menus' and icons'.
+void LoadDialogs(Templates& t) {
+  t.dialogsLoaded = true;
+  std::vector<ResourceProblem> problems;
+  std::vector<std::pair<uint32_t, DialogTemplate>> dialogs;
+  for (const fs::path& file : FilesOf(fs::path(t.folder) / "dialogs", ".xml"))
+    ParseTemplateFile<DialogTemplate>(file.string(), "dialogs", "dialog", dialogs, problems, ParseDialog);
+  for (auto& [id, d] : dialogs) t.dialogs.emplace(id, std::move(d));
+  t.problems.insert(t.problems.begin(), problems.begin(), problems.end());
+}
+
 void Load(Templates& t) {
   t.folder = Folder();
   t.generation = LoadGeneration();
   t.loaded = true;
+  t.dialogsLoaded = false;
   t.dialogs.clear();
   t.menus.clear();
   t.icons.clear();
   t.problems.clear();
   fs::path root(t.folder);
-
-  std::vector<std::pair<uint32_t, DialogTemplate>> dialogs;
-  for (const fs::path& file : FilesOf(root / "dialogs", ".xml"))
-    ParseTemplateFile<DialogTemplate>(file.string(), "dialogs", "dialog", dialogs, t.problems, ParseDialog);
-  for (auto& [id, d] : dialogs) t.dialogs.emplace(id, std::move(d));
 
   std::vector<std::pair<uint32_t, MenuTemplate>> menus;
   for (const fs::path& file : FilesOf(root / "menus", ".xml")) ParseMenuFile(file.string(), menus, t.problems);
@@ -500,10 +509,11 @@ void Load(Templates& t) {
   }
 }
 
-// Locks the templates, (re)loaded when the string module's folder was loaded since.
-std::unique_lock<std::mutex> Current(Templates& t) {
+// Locks the templates, (re)loaded when the string module's folder was loaded since; with the dialogs read.
+std::unique_lock<std::mutex> Current(Templates& t, bool dialogs = true) {
   std::unique_lock<std::mutex> lock(t.mutex);
   if (!t.loaded || t.generation != LoadGeneration()) Load(t);
+  if (dialogs && !t.dialogsLoaded) LoadDialogs(t);
   return lock;
 }
 
@@ -599,19 +609,19 @@ std::vector<uint32_t> DialogTemplateIds() {
 
 bool HasMenuTemplate(uint32_t id) {
   Templates& t = TheTemplates();
-  auto lock = Current(t);
+  auto lock = Current(t, false);
   return t.menus.count(id) != 0;
 }
 
 std::optional<MenuTemplate> FindMenuTemplate(uint32_t id, std::string* whyMissing) {
   Templates& t = TheTemplates();
-  auto lock = Current(t);
+  auto lock = Current(t, false);
   return Find(t.menus, t, id, "menu", "menus", whyMissing);
 }
 
 std::optional<std::string> IconFile(uint32_t id) {
   Templates& t = TheTemplates();
-  auto lock = Current(t);
+  auto lock = Current(t, false);
   auto it = t.icons.find(id);
   if (it == t.icons.end()) return std::nullopt;
   return it->second;

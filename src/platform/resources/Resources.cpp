@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <mutex>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -42,7 +44,7 @@ std::string FindFolder() {
   return (fs::path(ProgramFolder()) / "resources").string();
 }
 
-std::string Unescape(const std::string& s) {
+std::string Unescape(std::string_view s) {
   std::string out;
   out.reserve(s.size());
   for (size_t i = 0; i < s.size(); ++i) {
@@ -54,6 +56,20 @@ std::string Unescape(const std::string& s) {
     }
   }
   return out;
+}
+
+bool ParseLine(std::string_view line, uint32_t& id, std::u16string& text) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  if (line.empty() || line[0] == '#') return false;
+  auto tab = line.find('\t');
+  if (tab == std::string_view::npos || tab == 0) return false;
+  const std::string number(line.substr(0, tab));
+  char* end = nullptr;
+  unsigned long value = std::strtoul(number.c_str(), &end, 10);
+  if (end != number.c_str() + tab || value > 0xFFFFFFFFul) return false;
+  id = static_cast<uint32_t>(value);
+  text = text::Utf8ToUtf16(Unescape(line.substr(tab + 1)));
+  return true;
 }
 
 void LoadLocked(Module& m, const std::string& folder) {
@@ -69,20 +85,32 @@ void LoadLocked(Module& m, const std::string& folder) {
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
     if (it->path().extension() == ".tsv") files.push_back(it->path());
   std::sort(files.begin(), files.end());
-  std::unordered_map<uint32_t, std::string> definedAt;  // "strings/name.tsv:line" of each id
+  // Where each id was first defined, as a file's index and a line: its text is made only for an id defined twice.
+  struct SDefinedAt {
+    size_t file;
+    int line;
+  };
+  std::vector<std::string> names;
+  std::unordered_map<uint32_t, SDefinedAt> definedAt;
+  const auto where = [&names](const SDefinedAt& at) { return names[at.file] + ":" + std::to_string(at.line); };
+  std::string bytes;
   for (const auto& file : files) {
     std::ifstream in(file.string(), std::ios::binary);
-    const std::string name = "strings/" + file.filename().string();
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    names.push_back("strings/" + file.filename().string());
+    std::string_view rest(bytes);
+    for (int number = 1; !rest.empty(); ++number) {
+      const size_t newline = rest.find('\n');
+      const std::string_view line = rest.substr(0, newline);
+      rest = newline == std::string_view::npos ? std::string_view() : rest.substr(newline + 1);
       uint32_t id;
       std::u16string text;
-      if (!ParseStringLine(line, id, text)) continue;
-      std::string where = name + ":" + std::to_string(number);
-      auto [first, added] = definedAt.emplace(id, where);
+      if (!ParseLine(line, id, text)) continue;
+      const SDefinedAt at{names.size() - 1, number};
+      auto [first, added] = definedAt.emplace(id, at);
       if (!added)
-        m.problems.push_back(where + ": string " + std::to_string(id) + " is defined twice (first at " + first->second +
-                             ")");
+        m.problems.push_back(where(at) + ": string " + std::to_string(id) + " is defined twice (first at " +
+                             where(first->second) + ")");
       m.strings[id] = std::move(text);
     }
   }
@@ -151,18 +179,6 @@ void RemoveString(uint32_t id) {
   m.strings.erase(id);
 }
 
-bool ParseStringLine(const std::string& raw, uint32_t& id, std::u16string& text) {
-  std::string line = raw;
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  if (line.empty() || line[0] == '#') return false;
-  auto tab = line.find('\t');
-  if (tab == std::string::npos || tab == 0) return false;
-  char* end = nullptr;
-  unsigned long value = std::strtoul(line.c_str(), &end, 10);
-  if (end != line.c_str() + tab || value > 0xFFFFFFFFul) return false;
-  id = static_cast<uint32_t>(value);
-  text = text::Utf8ToUtf16(Unescape(line.substr(tab + 1)));
-  return true;
-}
+bool ParseStringLine(const std::string& line, uint32_t& id, std::u16string& text) { return ParseLine(line, id, text); }
 
 }  // namespace platform::resources

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 
@@ -154,7 +155,7 @@ struct SLoaded {
   off_t size = -1;
   timespec changed{};
   timespec modified{};
-  Document doc;
+  std::shared_ptr<const Document> doc;
 };
 
 bool SameState(const SLoaded& loaded, const std::string& file, const struct stat& st) {
@@ -163,13 +164,18 @@ bool SameState(const SLoaded& loaded, const std::string& file, const struct stat
          loaded.modified.tv_sec == st.st_mtim.tv_sec && loaded.modified.tv_nsec == st.st_mtim.tv_nsec;
 }
 
-// The file as it is now; nothing when it is missing or cannot be read.
-std::optional<Document> Load(const std::string& file) {
-  if (file.empty()) return std::nullopt;
-  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
+// The file as it is now; nothing when it is missing or cannot be read. The settings are read hundreds of
+// times at start-up: a file whose state is that of the last one read is not opened again, nor copied.
+std::shared_ptr<const Document> Load(const std::string& file) {
+  if (file.empty()) return nullptr;
   static std::mutex mutex;
   static SLoaded last;
+  if (struct stat known{}; ::stat(file.c_str(), &known) == 0) {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (SameState(last, file, known)) return last.doc;
+  }
+  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
   struct stat st {};
   const bool stated = ::fstat(fd, &st) == 0;
   if (stated) {
@@ -182,8 +188,8 @@ std::optional<Document> Load(const std::string& file) {
   std::string bytes;
   bool ok = ReadAll(fd, bytes);
   ::close(fd);
-  if (!ok) return std::nullopt;
-  Document doc = Decode(bytes);
+  if (!ok) return nullptr;
+  auto doc = std::make_shared<const Document>(Decode(bytes));
   // A file changed within the last ticks of the file system's clock could change again unseen: not kept.
   timespec now{};
   ::clock_gettime(CLOCK_REALTIME, &now);
