@@ -133,12 +133,16 @@ uint8_t* CCommPhysical::BeginWrite() {
   return slot.data;
 }
 
-void CCommPhysical::CommitWrite(uint16_t length) {
+void CCommPhysical::CommitWrite(uint16_t length, bool notify) {
   SSlot& slot = m_slots[m_write];
   if (slot.state != kFilling) return;
   slot.state = kFull;
   slot.length = length > kFrameRoom ? kFrameRoom : length;
   m_write = static_cast<uint8_t>((m_write + 1) % kSlotCount);
+  if (notify) NotifyFrameReceived();
+}
+
+void CCommPhysical::NotifyFrameReceived() {
   if (m_handler != nullptr) m_handler->OnFrameReceived();
 }
 

@@ -1,4 +1,5 @@
-// Calls posted to the loop from link callbacks (PostLinkCall), on a fake clock.
+// Modal windows opened from link callbacks: over the in-process link the link goes on under them, and calls
+// posted from link callbacks (PostLinkCall) wait while a message box is open. On a fake clock.
 #include <memory>
 #include <string>
 #include <vector>
@@ -6,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "foundation/messages/UserMessage.h"
+#include "instrument/demo/DemoPhysicalK614.h"
 #include "instrument/helpers/LinkTestSupport.h"
+#include "instrument/link/DeviceK614.h"
 #include "instrument/link/LinkWindow.h"
 #include "platform/win/dialogs/MessageBox.h"
 #include "platform/win/WindowSystem.h"
@@ -80,4 +83,49 @@ TEST(LinkCall, QuestionsPostedUnderAMessageBoxWaitForItToClose) {
   EXPECT_TRUE(loggedWhileFirstOpen.empty());
   EXPECT_EQ((std::vector<std::string>{"A", "B", "D"}), shown);
   EXPECT_EQ((std::vector<std::string>{"A - Yes", "B - No", "D - Yes"}), logged);
+}
+
+// A message box opened from a status answer of the demonstration analyzer: while it is open further status
+// requests go out and are answered at once (not after the analyzer's end times out its send of the answer
+// that opened it); the callback then returns to a link that goes on as before.
+TEST(LocalLink, AModalWindowOpenedFromAnAnswerLeavesTheLinkRunning) {
+  platform::clock::FakeClock clock{1000, 1700000000};
+  CDemoPhysicalK614 demo;
+  CCommDataLink link{&demo};
+  CDeviceK614 device{&link};
+  testsupport::LinkDriver driver{clock, nullptr};
+  struct Statuses : CDeviceK614Notify {
+    int count = 0;
+    int box = -1;
+    bool opens = false;
+    void OnStatusBlock(const uint8_t*) override {
+      ++count;
+      if (opens && count == 1) box = win::MessageBox(win::kNoWindow, u"Open", u"Aldrane", win::MB_OK);
+    }
+  } opener, inner;
+  opener.opens = true;
+  win::WindowSystem& system = win::System();
+  uint32_t openedAt = 0, openFor = 0;
+  int asked = 0, answersWhileOpen = 0;
+  system.SetInputDriver([&] {
+    const win::Hwnd box = system.CurrentModalWindow();
+    if (box != win::kNoWindow) {
+      if (openedAt == 0) openedAt = clock.TickCount();
+      answersWhileOpen = inner.count;
+      openFor = clock.TickCount() - openedAt;
+      if (inner.count == 3 || openFor > 20000)
+        system.EndModal(box, win::IDOK);
+      else if (asked == inner.count && ++asked)
+        device.RequestStatus(&inner);
+    }
+    return driver.Step();
+  });
+  device.RequestStatus(&opener);
+  EXPECT_TRUE(driver.RunUntil([&] { return opener.box != -1; }, 30000));
+  system.SetInputDriver(nullptr);
+  EXPECT_EQ(win::IDOK, opener.box);
+  EXPECT_EQ(3, answersWhileOpen);
+  EXPECT_LE(openFor, 500u);
+  device.RequestStatus(&opener);
+  EXPECT_TRUE(driver.RunUntil([&] { return opener.count == 2; }, 5000));
 }
