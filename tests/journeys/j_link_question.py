@@ -6,7 +6,8 @@ analyzer resets the connection: the program connects again, takes the new connec
 the link every 5 s; through three polls the unit stays (no "was lost" message), the question still waits and
 the application log holds no answer to it. Status polling (request 0 every 500 ms) belongs to the started
 unit, which the answer makes: Yes then sends the calibration record, the status requests follow within 10 s
-of the answer (by the analyzer's record of what it read) and go on, the unit's menu comes and the log holds the answer."""
+of the answer (by the analyzer's record of what it read) and go on, the unit's menu comes and the log holds
+the answer."""
 import json
 import sqlite3
 import sys
