@@ -14,8 +14,8 @@ the frame of its answer, then the connection closed; "rst": the connection reset
 the next request N. Every request N read on channel 1 is counted ("requests_N" of "check").
 {"cmd": "set", "data_answers": true} answers request 17 (a port's free-space record) with answer 103.
 
-The frame log: every frame read is stamped with the peer's time ("at", in ms: the monotonic clock, or the
-test's clock as {"cmd": "time", "ms": N} last set it). {"cmd": "check"} reports ("check") the rules the host
+The frame log: every frame and message read is stamped with the peer's time ("at", in ms: the monotonic
+clock, or the test's clock as {"cmd": "time", "ms": N} last set it). {"cmd": "check"} reports ("check") the rules the host
 must keep, from the log: "poll_gaps" (with "polls", "poll_gap_min" and "poll_gap_max"), the ms from the frame
 before each poll to the poll; "host_closes" and "host_closes_without_reset", the connections the host closed
 and those of them on which no reset request came after the last data frame; "faults" and "faults_unanswered", the faults
@@ -167,7 +167,8 @@ class Link:
         state[3] += 1
         if len(state[2]) >= state[1]:
             del self.receiving[chan]
-            emit(ev="message", chan=chan, type=state[0], size=state[1], chunks=state[3], last_chunk=len(rest))
+            emit(ev="message", chan=chan, type=state[0], size=state[1], chunks=state[3], last_chunk=len(rest),
+                 at=self.peer.now())
             self.peer.answer(self, chan, state[0], state[2][:state[1]])
 
 

@@ -83,8 +83,7 @@ uint32_t CScrCommTransport::MaxMessageSize(uint8_t type) const {
 
 uint8_t* CScrCommTransport::GetReceiveBuffer(uint8_t type, uint32_t size) {
   if (size > MaxMessageSize(type)) return nullptr;
-  m_receive.assign(size, 0);
-  return m_receive.data();
+  return NewReceiveBuffer(size);
 }
 
 void CScrCommTransport::OnRunStateMessage(const uint8_t* b, uint32_t size) {

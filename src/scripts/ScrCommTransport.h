@@ -97,7 +97,6 @@ class CScrCommTransport : public CScrCommTransportBase {
   CScrDataNotify* m_recordsListener = nullptr;
   CInitItemNotify* m_initListener = nullptr;
   std::function<void(const uint8_t*, uint32_t)> m_logHook;
-  std::vector<uint8_t> m_receive;
   std::vector<uint8_t> m_blockCounts;  // the last counts of message 11 (6 bytes per block)
   uint8_t m_request[4] = {};
   bool m_requestQueued = false;

@@ -3,10 +3,15 @@
 (tools/instrument-peer.py --analyzer, in a network namespace of its own, a link time-out of 1 s) has no
 calibration file, so its start-up asks whether to load the default calibration. While the question is open the
 analyzer resets the connection: the program connects again, takes the new connection's acknowledge and polls
-the link every 5 s; through three polls the unit stays (no "was lost" message) and the question still waits.
-Yes then sends the calibration record and the first status request, and the unit's menu comes."""
+the link every 5 s; through three polls the unit stays (no "was lost" message), the question still waits and
+the application log holds no answer to it. Status polling (request 0 every 500 ms) belongs to the started
+unit, which the answer makes: Yes then sends the calibration record, the status requests follow within 10 s
+of the answer (by the analyzer's record of what it read) and go on, the unit's menu comes and the log holds
+the answer."""
 import json
+import sqlite3
 import sys
+import time
 from pathlib import Path
 
 TOP = Path(__file__).resolve().parents[2]
@@ -43,6 +48,18 @@ def since_reconnect(j, before):
     return all_events[connects[before]:] if len(connects) > before else None
 
 
+def log_texts(j):
+    database = j.settings / 'aldrane.DB3'
+    if not database.exists():
+        return []
+    with sqlite3.connect('file:%s?mode=ro' % database, uri=True) as db:
+        return [row[0] for row in db.execute('SELECT Message FROM HvlAppLog ORDER BY ID')]
+
+
+def answers(j):
+    return [t for t in log_texts(j) if 'has no calibration file' in t]
+
+
 def frames(evs, control):
     return [e for e in evs if e.get('ev') == 'frame' and e.get('control') == control]
 
@@ -68,14 +85,28 @@ def run(j):
         titles = [w.title for w in j.windows()]
         assert any(w.hwnd == question.hwnd for w in j.windows()), titles
         assert not any('was lost' in (c.get('text') or '') for w in j.windows() for c in w.controls), titles
+        assert answers(j) == [], answers(j)
         j.shot('still-asking')
 
+        # The analyzer stamps what it reads with the system's monotonic clock, which this process reads too.
         j.click(question, 'Yes')
+        answered_at = int(time.monotonic() * 1000)
         j.wait_gone(question)
         j.wait_for(lambda: any(journey.label(i['text']) == 'Unit 1' for i in j.refresh(j.main).menu), 'the unit menu',
                    timeout=60)
-        asked = [(e['chan'], e['type']) for e in since_reconnect(j, before) if e.get('ev') == 'message']
+        j.wait_for(lambda: len([e for e in since_reconnect(j, before)
+                                if e.get('ev') == 'message' and (e['chan'], e['type']) == (1, 0)]) >= 5,
+                   'five status requests', timeout=30)
+        fresh = since_reconnect(j, before)
+        asked = [(e['chan'], e['type']) for e in fresh if e.get('ev') == 'message']
         assert (1, 14) in asked and (1, 0) in asked[asked.index((1, 14)):], asked
+        status_at = [e['at'] for e in fresh if e.get('ev') == 'message' and (e['chan'], e['type']) == (1, 0)]
+        assert status_at[0] - answered_at <= 10000, (answered_at, status_at)
+        gaps = [b - a for a, b in zip(status_at, status_at[1:])]
+        assert max(gaps) <= 1500, gaps
+        assert not any('was lost' in (c.get('text') or '') for w in j.windows() for c in w.controls)
+        logged = answers(j)
+        assert len(logged) == 1 and logged[0].endswith(' - Yes'), logged
         j.shot('started')
         exit_program(j)
     finally:

@@ -134,8 +134,7 @@ bool CKTRTransport::SendRequest(CKTRRequestRing& ring, uint8_t type, const void*
 
 uint8_t* CKTRTransport::GetReceiveBuffer(uint8_t type, uint32_t size) {
   if (!KeepsPayload(type, size)) return nullptr;
-  m_receive.assign(size, 0);
-  return m_receive.data();
+  return NewReceiveBuffer(size);
 }
 
 void CKTRTransport::OnMessageSent(uint8_t, const uint8_t* data, uint32_t) { m_sent.erase(data); }

@@ -100,5 +100,4 @@ class CKTRTransport : public CCommTransport {
 
  private:
   std::map<const uint8_t*, std::unique_ptr<uint8_t[]>> m_sent;
-  std::vector<uint8_t> m_receive;
 };

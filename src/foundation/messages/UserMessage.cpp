@@ -197,6 +197,8 @@ SMessageReply SafeDefaultReply(int32_t kind) {
   }
 }
 
+bool IsMessageBoxOpen() { return State().boxOpen; }
+
 SMessageReply ShowMessageItem(const SMessageItem& item, CWnd* owner) {
   SMessageState& s = State();
   if (!IsQuestionKind(item.kind)) {

@@ -97,6 +97,8 @@ inline SMessageReply AskQuestionId(uint32_t id, CWnd* owner, int32_t severity) {
 
 // The answer given to a question that is not shown: OK for an OK box, else No or Cancel.
 SMessageReply SafeDefaultReply(int32_t kind);
+// Whether a message box is on screen: a question asked meanwhile gets its safe answer without being shown.
+bool IsMessageBoxOpen();
 
 // Error texts. On this platform the system's texts are those of the errno numbers; Winsock numbers
 // (10004 and up) are mapped to their errno equivalents.

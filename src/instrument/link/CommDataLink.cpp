@@ -1,5 +1,9 @@
 #include "instrument/link/CommDataLink.h"
 
+#include <cstring>
+
+#include "instrument/link/LinkWindow.h"
+
 int32_t& LinkReplyTimeout() {
   static int32_t timeout = 2000;
   return timeout;
@@ -67,6 +71,7 @@ CCommDataLink::CCommDataLink(CCommPhysical* physical) : m_physical(physical) {
 }
 
 CCommDataLink::~CCommDataLink() {
+  *m_alive = false;
   StopTimers();
   for (CCommDataLinkChannel* channel : m_channels)
     if (channel != nullptr) channel->m_attached = false;
@@ -128,20 +133,32 @@ bool CCommDataLink::OfferTrouble() {
 }
 
 void CCommDataLink::Pump() {
-  if (m_pumpRunning) return;
+  const size_t depth = ModalLoopDepth();
+  if (m_pumpRunning && depth <= m_pumpDepth) return;
+  // Running already, but under a modal loop opened from one of its callbacks: this pump serves the link
+  // while the window is open, and the one below goes on from the state it leaves.
+  const bool outer = m_pumpRunning;
+  const size_t outerDepth = m_pumpDepth;
+  const std::shared_ptr<bool> alive = m_alive;
   m_pumpRunning = true;
+  m_pumpDepth = depth;
   if (m_physical != nullptr && m_physical->HasReceiveError() && m_monitor != nullptr &&
       m_monitor->OnLinkTrouble(m_timeouts)) {
-    m_monitorHolds = true;
+    if (*alive) m_monitorHolds = true;
     return;  // taken over: the pump stays marked running
   }
-  while (ProcessOnce()) {
+  while (*alive && ProcessOnce()) {
   }
-  if (m_monitorHolds) return;
+  if (!*alive || m_monitorHolds) return;
   m_pumpRunning = false;
   if (m_resetDeferred) {
     m_resetDeferred = false;
     SendReset(true);
+    if (!*alive) return;
+  }
+  if (outer && !m_pumpRunning) {
+    m_pumpRunning = true;
+    m_pumpDepth = outerDepth;
   }
 }
 
@@ -150,8 +167,10 @@ bool CCommDataLink::ProcessOnce() {
   if (m_physical->HasReceiveError() && OfferTrouble()) return false;
   if (m_monitorHolds) return false;
   bool work = false;
+  const std::shared_ptr<bool> alive = m_alive;
   while (m_waiting > 0 && m_physical->HasFullSlot()) {
     ReceiveFrame();
+    if (!*alive) return false;
     work = true;
   }
   if (m_waiting > 0 && !m_physical->HasFullSlot()) m_waiting = 0;
@@ -197,9 +216,12 @@ void CCommDataLink::ReceiveFrame() {
   if (payloadLength == 0) return DiscardFrame();
   CCommDataLinkChannel* channel = m_channels[static_cast<size_t>((control >> 10) & 0x1F)];
   m_expected = NextSequence(m_expected);
-  // The channel reads the payload from the slot; the slot is released after it returns.
-  if (channel != nullptr) channel->OnData(payload, payloadLength);
+  // The channel reads a copy: the slot is released first, since a modal loop opened from the channel may
+  // serve the link (and this ring) before the channel returns.
+  std::array<uint8_t, CCommPhysical::kFrameRoom> copy;
+  std::memcpy(copy.data(), payload, payloadLength);
   DiscardFrame();
+  if (channel != nullptr) channel->OnData(copy.data(), payloadLength);
 }
 
 bool CCommDataLink::TransmitNext() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -133,6 +134,7 @@ class CCommDataLink : public CCommPhysicalEvH {
   uint32_t m_timeouts = 0;
   bool m_monitorHolds = false;
   bool m_pumpRunning = false;
+  size_t m_pumpDepth = 0;  // the modal loops that ran when the innermost running pump began
   bool m_resetPending = false;
   bool m_resetDeferred = false;
   bool m_down = false;  // the physical layer is down: nothing is sent until the next connection's handshake
@@ -147,4 +149,5 @@ class CCommDataLink : public CCommPhysicalEvH {
   std::array<std::unique_ptr<CTickTimer>, kWindowSize> m_frameTimers;
   CTickTimer m_idleTimer;
   CTickTimer m_controlTimer;
+  std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);  // cleared by the destructor
 };

@@ -35,7 +35,10 @@ class CCommPhysical {
   uint16_t PeekFrameLength() const;
   void ReleaseFrame();
   uint8_t* BeginWrite();
-  void CommitWrite(uint16_t length);
+  // The claimed slot becomes full; the handler is told unless notify is false (NotifyFrameReceived then
+  // tells it later).
+  void CommitWrite(uint16_t length, bool notify = true);
+  void NotifyFrameReceived();
   bool HasFullSlot() const { return m_slots[m_read].state == kFull; }
 
   void SetReceiveError(int32_t code) { m_receiveError = code; }

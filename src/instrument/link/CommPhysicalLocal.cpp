@@ -82,21 +82,33 @@ void CCommPhysicalLocalBase::SendFrame(const uint8_t* header, uint16_t headerLen
 void CCommPhysicalLocalBase::Deliver(unsigned message) {
   if (m_aborted || message != m_message) return;
   m_aborted = true;  // one delivery per frame
-  if (m_peer != nullptr) m_peer->Receive(m_header, m_headerLength, m_piece1, m_length1, m_piece2, m_length2);
+  // The frame is the peer's once in its ring: this end's send completes before the peer is told, so that a
+  // modal loop opened from the peer's handling of the frame does not hold this end's sends.
+  const bool stored =
+      m_peer != nullptr && m_peer->Store(m_header, m_headerLength, m_piece1, m_length1, m_piece2, m_length2);
+  const uint32_t peer = stored ? m_peer->m_handle : 0;
   NotifySendComplete();
+  SLocalEnds& e = Ends();
+  if (auto it = e.live.find(peer); stored && it != e.live.end()) it->second->NotifyFrameReceived();
 }
 
 void CCommPhysicalLocalBase::Receive(const uint8_t* header, uint16_t headerLength, const uint8_t* piece1,
                                      uint16_t length1, const uint8_t* piece2, uint16_t length2) {
+  if (Store(header, headerLength, piece1, length1, piece2, length2)) NotifyFrameReceived();
+}
+
+bool CCommPhysicalLocalBase::Store(const uint8_t* header, uint16_t headerLength, const uint8_t* piece1,
+                                   uint16_t length1, const uint8_t* piece2, uint16_t length2) {
   uint8_t* slot = BeginWrite();
-  if (slot == nullptr) return;
+  if (slot == nullptr) return false;
   uint16_t copied = 0;
   for (auto [p, n] : {std::pair{header, headerLength}, std::pair{piece1, length1}, std::pair{piece2, length2}}) {
     const uint16_t take = std::min<uint16_t>(n, static_cast<uint16_t>(kMaxCopy - copied));
     if (take != 0 && p != nullptr) std::memcpy(slot + copied, p, take);
     copied = static_cast<uint16_t>(copied + take);
   }
-  CommitWrite(copied);
+  CommitWrite(copied, false);
+  return true;
 }
 
 CCommPhysicalLocal::CCommPhysicalLocal() : m_instrumentEnd(std::make_unique<CCommPhysicalLocalBase>()) {

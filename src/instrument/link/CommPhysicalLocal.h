@@ -33,6 +33,10 @@ class CCommPhysicalLocalBase : public CCommPhysical {
                const uint8_t* piece2, uint16_t length2);
 
  private:
+  // The frame copied into the ring, its handler not told yet; false when the ring is full.
+  bool Store(const uint8_t* header, uint16_t headerLength, const uint8_t* piece1, uint16_t length1,
+             const uint8_t* piece2, uint16_t length2);
+
   CCommPhysicalLocalBase* m_peer = nullptr;
   const uint8_t* m_header = nullptr;
   uint16_t m_headerLength = 0;

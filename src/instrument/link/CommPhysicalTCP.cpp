@@ -74,6 +74,7 @@ CCommPhysicalTCP::CCommPhysicalTCP(CCommPhysicalTCPNotify* listener) : m_listene
 }
 
 CCommPhysicalTCP::~CCommPhysicalTCP() {
+  *m_alive = false;
   m_listener = nullptr;
   Close();
   SLinks& links = Links();
@@ -243,13 +244,25 @@ void CCommPhysicalTCP::Drop() {
   SendAddressDatagram();
 }
 
-void CCommPhysicalTCP::OnSlotFreed() {
-  if (!m_inReceive && m_eState == kConnected) Receive();
-}
+void CCommPhysicalTCP::OnSlotFreed() { Receive(); }
 
 void CCommPhysicalTCP::Receive() {
-  if (m_eState != kConnected || m_inReceive) return;
+  const size_t depth = ModalLoopDepth();
+  if (m_eState != kConnected || (m_inReceive && depth <= m_receiveDepth)) return;
+  // Under a modal loop opened from the handling of a frame this reading handed on, the stream is read on
+  // there: every position is the link's, so the reading below goes on where this one stops.
+  const bool outer = m_inReceive;
+  const size_t outerDepth = m_receiveDepth;
+  const std::shared_ptr<bool> alive = m_alive;
   m_inReceive = true;
+  m_receiveDepth = depth;
+  ReadFrames(*alive);
+  if (!*alive) return;
+  m_inReceive = outer;
+  m_receiveDepth = outerDepth;
+}
+
+void CCommPhysicalTCP::ReadFrames(const bool& alive) {
   while (m_eState == kConnected && GetReceiveError() == 0) {
     uint32_t waiting = 0;
     if (int error = net::BytesWaiting(m_socket, waiting)) {
@@ -269,9 +282,7 @@ void CCommPhysicalTCP::Receive() {
             // A length that the ring cannot hold: the stream is out of step, so the connection goes.
             LogMessage(FormatStr(CStr(u"Instrument frame length %1% refused"), static_cast<int32_t>(m_frameLength)),
                        kSeverityNormal);
-            m_inReceive = false;
-            Drop();
-            return;
+            return Drop();
           }
           m_slot = nullptr;
         }
@@ -284,17 +295,13 @@ void CCommPhysicalTCP::Receive() {
       if (n > 0) m_lengthRead = static_cast<uint16_t>(m_lengthRead + n);
     }
     if (n == 0) {
-      m_inReceive = false;
-      Drop();
-      return;
+      return Drop();
     }
     if (n < 0) {
       if (error == net::WouldBlockCode()) break;
       dm_iRecvError = error;
       LogSocketError(error, kSockRecv);
-      m_inReceive = false;
-      Drop();
-      return;
+      return Drop();
     }
     if (m_lengthRead >= 2 && m_lengthRead == m_frameLength) {
       const uint16_t body = static_cast<uint16_t>(m_frameLength - 2);
@@ -306,9 +313,9 @@ void CCommPhysicalTCP::Receive() {
       }
       m_slot = nullptr;
       CommitWrite(body);
+      if (!alive) return;
     }
   }
-  m_inReceive = false;
 }
 
 void CCommPhysicalTCP::SendFrame(const uint8_t* header, uint16_t headerLength, const uint8_t* piece1, uint16_t length1,

@@ -3,7 +3,9 @@
 // instrument's neighbour entry. CCommPhysicalTCPNotify: its listener (the unit's start-up object).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "foundation/runtime/TickTimer.h"
@@ -73,6 +75,7 @@ class CCommPhysicalTCP : public CCommPhysical {
   void OnTimer();
   void Connect();
   void Receive();
+  void ReadFrames(const bool& alive);
   void SendPending();
   void PostFlush();
   uint32_t Unsent() const { return static_cast<uint32_t>(m_sendBuffer.size()) - m_uiStart; }
@@ -103,4 +106,6 @@ class CCommPhysicalTCP : public CCommPhysical {
   int32_t dm_iSendError = 0;
   int32_t dm_iRecvError = 0;
   bool m_inReceive = false;
+  size_t m_receiveDepth = 0;  // the modal loops that ran when the innermost reading began
+  std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);  // cleared by the destructor
 };

@@ -6,6 +6,7 @@
 
 #include "foundation/messages/UserMessage.h"
 #include "foundation/text/Format.h"
+#include "instrument/link/LinkWindow.h"
 
 namespace {
 int NextEntry(int i) { return (i + 1) % CCommTransport::kQueueEntries; }
@@ -132,31 +133,51 @@ void CCommTransport::OnData(const uint8_t* payload, uint16_t length) {
 }
 
 void CCommTransport::OnTerminalData(const uint8_t* data, uint32_t size) {
+  m_stream.insert(m_stream.end(), data, data + size);
+  const size_t depth = ModalLoopDepth();
+  if (m_streamReading && depth <= m_streamDepth) return;  // the reading on the stack takes them
+  // Under a modal loop opened from a message of the reading below, this one reads on from where the stream
+  // stands; the reading below then finds it read.
+  const bool outer = m_streamReading;
+  const size_t outerDepth = m_streamDepth;
+  m_streamReading = true;
+  m_streamDepth = depth;
+  ReadTerminalStream();
+  m_streamReading = outer;
+  m_streamDepth = outerDepth;
+}
+
+void CCommTransport::ReadTerminalStream() {
   // A stream of messages, each the type byte, the u32 size and the data; a block may end anywhere, even
-  // inside a header.
-  while (size != 0) {
+  // inside a header. The position moves past what is read before it is handed on, since handing on may read
+  // further.
+  while (m_streamAt < m_stream.size()) {
+    const uint8_t* data = m_stream.data() + m_streamAt;
+    const size_t size = m_stream.size() - m_streamAt;
     if (!m_fReceiving) {
-      const uint32_t take = std::min<uint32_t>(size, 5 - m_streamHeaderHave);
+      const uint32_t take = static_cast<uint32_t>(std::min<size_t>(size, 5 - m_streamHeaderHave));
       std::memcpy(m_streamHeader + m_streamHeaderHave, data, take);
       m_streamHeaderHave += take;
-      data += take;
-      size -= take;
-      if (m_streamHeaderHave < 5) return;
+      m_streamAt += take;
+      if (m_streamHeaderHave < 5) break;
       m_streamHeaderHave = 0;
       m_RcvHeader.ubID = m_streamHeader[0];
       m_RcvHeader.uiSize =
           static_cast<uint32_t>(m_streamHeader[1] | (m_streamHeader[2] << 8) | (m_streamHeader[3] << 16)) |
           (static_cast<uint32_t>(m_streamHeader[4]) << 24);
       if (!BeginMessage()) continue;
-      if (m_RcvHeader.uiSize == 0) {
-        Deliver();
-        continue;
-      }
+      if (m_RcvHeader.uiSize == 0) Deliver();
+      continue;
     }
-    const uint32_t take = std::min(size, m_RcvHeader.uiSize - m_uiReceived);
-    TakeData(data, take);
-    data += take;
-    size -= take;
+    const uint32_t take = static_cast<uint32_t>(std::min<size_t>(size, m_RcvHeader.uiSize - m_uiReceived));
+    // A copy when the message is handed on unbuffered: the stream may grow under the callback.
+    const std::vector<uint8_t> piece(data, data + take);
+    m_streamAt += take;
+    TakeData(piece.data(), take);
+  }
+  if (m_streamAt >= m_stream.size()) {
+    m_stream.clear();
+    m_streamAt = 0;
   }
 }
 
@@ -194,6 +215,11 @@ void CCommTransport::TakeData(const uint8_t* data, uint32_t length) {
   if (m_uiReceived == m_RcvHeader.uiSize) Deliver();
 }
 
+uint8_t* CCommTransport::NewReceiveBuffer(uint32_t size) {
+  m_ownReceive.assign(size, 0);
+  return m_ownReceive.data();
+}
+
 void CCommTransport::Deliver() {
   uint8_t* buffer = m_buffer;
   const uint8_t type = m_RcvHeader.ubID;
@@ -201,6 +227,10 @@ void CCommTransport::Deliver() {
   m_fReceiving = false;
   m_uiReceived = 0;
   m_buffer = nullptr;
+  // The transport's own buffer is held here while the message is handed on: a message received meanwhile
+  // gets a buffer of its own.
+  std::vector<uint8_t> held;
+  if (buffer != nullptr && buffer == m_ownReceive.data()) held.swap(m_ownReceive);
   OnMessage(type, buffer, size);
 }
 
@@ -211,6 +241,8 @@ void CCommTransport::OnReset() {
     StartTerminal();
   }
   m_streamHeaderHave = 0;
+  m_stream.clear();
+  m_streamAt = 0;
   std::vector<SQueueItem> dropped;
   for (int i = m_uiCurrentItem; i != m_uiNextQueueItem; i = NextEntry(i))
     dropped.push_back(m_queue[static_cast<size_t>(i)]);

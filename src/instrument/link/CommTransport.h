@@ -7,9 +7,11 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "instrument/link/CommDataLink.h"
 #include "instrument/link/TCPTermFE.h"
@@ -55,6 +57,10 @@ class CCommTransport : public CCommDataLinkChannel, public CTCPTermFE::CObserver
   // The largest message of the type the channel takes. A larger announced size ends that reception at
   // once (logged): the next chunk, or on the terminal the next bytes, start a new message.
   virtual uint32_t MaxMessageSize(uint8_t /*type*/) const { return 0xFFFFFFFFu; }
+  // A buffer of size zeroed bytes that the transport keeps for the message being received (for
+  // GetReceiveBuffer). It stays valid through that message's OnMessage, even when a modal loop opened there
+  // receives further messages on this channel.
+  uint8_t* NewReceiveBuffer(uint32_t size);
 
  private:
   struct SQueueItem {
@@ -70,10 +76,17 @@ class CCommTransport : public CCommDataLinkChannel, public CTCPTermFE::CObserver
   void TakeData(const uint8_t* data, uint32_t length);
   void StartTerminal();
 
+  void ReadTerminalStream();
+
   std::unique_ptr<CTCPTermFE> m_terminal;
   bool m_terminalStartRequested = false;
   uint8_t m_streamHeader[5] = {};  // of a message on the terminal, while its header is incomplete
   uint32_t m_streamHeaderHave = 0;
+  std::vector<uint8_t> m_stream;  // the terminal's bytes not yet read, from m_streamAt
+  size_t m_streamAt = 0;
+  bool m_streamReading = false;
+  size_t m_streamDepth = 0;  // the modal loops that ran when the innermost reading began
+  std::vector<uint8_t> m_ownReceive;
 
   std::array<SQueueItem, kQueueEntries> m_queue{};
   int m_uiNextQueueItem = 0;

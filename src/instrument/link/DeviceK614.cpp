@@ -238,8 +238,7 @@ void CDeviceK614::OnMessageDropped(uint8_t /*type*/, const uint8_t* data, uint32
 uint8_t* CDeviceK614::GetReceiveBuffer(uint8_t type, uint32_t size) {
   // The size comes from the analyzer: nothing larger than the message's own record is allocated.
   if (size == 0 || size > MaxPayload(type)) return nullptr;
-  m_receive.assign(size, 0);
-  return m_receive.data();
+  return NewReceiveBuffer(size);
 }
 
 void CDeviceK614::OnMessage(uint8_t type, uint8_t* buffer, uint32_t size) {

@@ -124,5 +124,4 @@ class CDeviceK614 : public CCommOperationBase {
   // would cost more than sending it).
   std::vector<std::unique_ptr<uint8_t[]>> m_blockPool;
   std::set<const uint8_t*> m_analysisPayloads;
-  std::vector<uint8_t> m_receive;
 };

@@ -2,6 +2,7 @@
 // each, made on first use and again when it was destroyed, with the sockets serviced from the loop.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -16,3 +17,9 @@ platform::win::Hwnd LinkMessageWindow(platform::win::Hwnd& window, const char16_
 // the order posted; the answer is the token with which the poster cancels its call (0: none was posted).
 uint32_t PostLinkCall(std::function<void()> call);
 void CancelLinkCall(uint32_t token);
+
+// How many modal loops run now. A link's event arriving while its own handling of an earlier one is still
+// on the stack comes either from that handling (re-entry: held back) or from a modal loop opened inside it
+// (the depth is higher than when the handling began): the link serves it there, so that a window opened
+// from a link callback never stops the link.
+size_t ModalLoopDepth();

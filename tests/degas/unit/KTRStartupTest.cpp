@@ -14,6 +14,8 @@
 #include "degas/unit/InstInitQ41.h"
 #include "degas/unit/InstrumentKTR.h"
 #include "degas/unit/KTRUnitsFixture.h"
+#include "platform/win/dialogs/MessageBox.h"
+#include "platform/win/WindowSystem.h"
 #include "scripts/ScriptVariableTable.h"
 
 namespace ktrstartup_test {
@@ -267,6 +269,58 @@ TEST(KTRStartup, AFourGigabyteChunkOnTheOperationChannelLeavesTheUnitPolling) {
     int logged = 0;
     for (const auto& m : rig.record->added) logged += m.text.ToUtf8() == refused ? 1 : 0;
     EXPECT_EQ(1, logged);
+  }));
+}
+
+// A message box opened from an answer of a started unit (its operation status): while it stays open for 10 s
+// the unit's poll goes on and is answered, so the unit is kept; the callback then returns.
+TEST(KTRStartup, AModalWindowOpenedFromAnAnswerLeavesTheUnitPolling) {
+  EXPECT_TRUE(testsupport::RunInNetNamespace([] {
+    namespace win = platform::win;
+    auto peer = StartPeer();
+    CKTRUnitsRig rig("ktrstartup", peer.get());
+    rig.Settings({{"K77", "127.0.0.2"}});
+    ASSERT_TRUE(rig.StartAll());
+    ASSERT_TRUE(CKTRUnitsRig::Unit(0) && CKTRUnitsRig::Unit(0)->GetInstrument());
+    CInstrumentKTR* instrument = CKTRUnitsRig::Unit(0)->GetInstrument();
+    struct Opener : CComKTROpFENotify {
+      int box = -1;
+      void OnStatus(const SKTRStatus&) override {
+        box = win::MessageBox(win::kNoWindow, u"Open", u"Aldrane", win::MB_OK);
+      }
+    } opener;
+    auto statusRequests = [&] {
+      size_t n = 0;
+      for (const auto& e : peer->Events("unit_message")) n += e.Int("chan") == 26 && e.Int("type") == 9 ? 1 : 0;
+      return n;
+    };
+    win::WindowSystem& system = win::System();
+    uint32_t openedAt = 0, mostMissed = 0;
+    size_t requestsAtOpen = 0, requestsWhileOpen = 0;
+    system.SetInputDriver([&] {
+      const win::Hwnd box = system.CurrentModalWindow();
+      if (box != win::kNoWindow) {
+        if (openedAt == 0) {
+          openedAt = rig.clock.TickCount();
+          requestsAtOpen = statusRequests();
+        }
+        if (CKTRUnitsRig::Unit(0) && CKTRUnitsRig::Unit(0)->GetInstrument())
+          mostMissed = std::max(mostMissed, CKTRUnitsRig::Unit(0)->GetInstrument()->GetMissedTicks());
+        if (rig.clock.TickCount() - openedAt >= 10000) {
+          requestsWhileOpen = statusRequests() - requestsAtOpen;
+          system.EndModal(box, win::IDOK);
+        }
+      }
+      return rig.driver.Step();
+    });
+    instrument->GetOperationFE()->GetStatus(&opener);
+    EXPECT_TRUE(rig.driver.RunUntil([&] { return opener.box != -1; }, 30000));
+    system.SetInputDriver(nullptr);
+    EXPECT_EQ(win::IDOK, opener.box);
+    EXPECT_GE(requestsWhileOpen, 10u);
+    EXPECT_LE(mostMissed, 2u);
+    ASSERT_TRUE(CKTRUnitsRig::Unit(0) && CKTRUnitsRig::Unit(0)->GetInstrument());
+    EXPECT_EQ(instrument, CKTRUnitsRig::Unit(0)->GetInstrument());
   }));
 }
 

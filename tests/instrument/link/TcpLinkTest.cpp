@@ -11,6 +11,8 @@
 #include "instrument/link/AnalyzerLayouts.h"
 #include "instrument/link/CommPhysicalTCP.h"
 #include "instrument/link/DeviceK614.h"
+#include "platform/win/dialogs/MessageBox.h"
+#include "platform/win/WindowSystem.h"
 
 using testsupport::LinkDriver;
 using testsupport::PeerEvent;
@@ -403,6 +405,52 @@ TEST(TcpLink, AnIdleLinkPollsEveryFiveSeconds) {
     EXPECT_LE(check.Int("poll_gap_max"), 5200) << check.Get("poll_gaps");
     EXPECT_EQ(0u, u.link.GetTimeoutCount());
     EXPECT_EQ(1, u.listener.connected);
+    EXPECT_TRUE(u.Ready());
+  });
+}
+
+// A message box opened from an answer's callback (inside the data link's pump and the TCP link's reading):
+// while it is open further requests go out and their answers are taken; the callback then returns to a link
+// that goes on as before.
+TEST(TcpLink, AModalWindowOpenedFromAnAnswerLeavesTheLinkRunning) {
+  InNamespace([] {
+    Unit u;
+    ASSERT_TRUE(u.Connect());
+    namespace win = platform::win;
+    win::WindowSystem& system = win::System();
+    DeviceListener inner;
+    struct Opener : CDeviceK614Notify {
+      int status = 0;
+      int box = -1;
+      void OnStatusBlock(const uint8_t*) override {
+        if (++status == 1) box = win::MessageBox(win::kNoWindow, u"Open", u"Aldrane", win::MB_OK);
+      }
+    } opener;
+    uint32_t openedAt = 0;
+    int asked = 0, answersWhileOpen = 0;
+    system.SetInputDriver([&] {
+      const win::Hwnd box = system.CurrentModalWindow();
+      if (box != win::kNoWindow) {
+        if (openedAt == 0) openedAt = u.clock.TickCount();
+        answersWhileOpen = inner.status;
+        if (inner.status == 3 || u.clock.TickCount() - openedAt > 20000)
+          system.EndModal(box, win::IDOK);
+        else if (asked == inner.status && ++asked)
+          u.device.RequestStatus(&inner);
+      }
+      return u.driver.Step();
+    });
+    const size_t mark = u.Mark();
+    u.device.RequestStatus(&opener);
+    EXPECT_TRUE(u.driver.RunUntil([&] { return opener.box != -1; }, 30000));
+    system.SetInputDriver(nullptr);
+    EXPECT_EQ(win::IDOK, opener.box);
+    EXPECT_EQ(3, answersWhileOpen);
+    EXPECT_EQ(1, u.listener.connected);
+    // After the callback: the link still answers, on the sequence it had reached.
+    u.device.RequestStatus(&opener);
+    ASSERT_TRUE(u.driver.RunUntil([&] { return opener.status == 2; }, 5000));
+    EXPECT_EQ(5u, DataFrames(u.FramesFrom(mark)).size());
     EXPECT_TRUE(u.Ready());
   });
 }

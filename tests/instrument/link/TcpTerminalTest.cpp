@@ -11,6 +11,8 @@
 #include "instrument/helpers/LinkTestSupport.h"
 #include "instrument/link/CommPhysicalTCP.h"
 #include "instrument/link/DeviceK614.h"
+#include "platform/win/dialogs/MessageBox.h"
+#include "platform/win/WindowSystem.h"
 
 using testsupport::LinkDriver;
 using testsupport::RunInNetNamespace;
@@ -35,6 +37,12 @@ struct TerminalUnit {
   }
 };
 
+// The device channel's terminal accepted at the listener and the data link held: the connection, or -1.
+int AcceptTerminal(TerminalUnit& unit, int listener) {
+  if (listener < 0 || !unit.driver.RunUntil([&] { return unit.link->IsHeld(); }, 2000)) return -1;
+  return ::accept(listener, nullptr, nullptr);
+}
+
 std::vector<uint8_t> ReadSome(int s, size_t n) {
   std::vector<uint8_t> got(n);
   size_t at = 0;
@@ -50,10 +58,8 @@ std::vector<uint8_t> ReadSome(int s, size_t n) {
 TEST(TcpTerminal, TheDeviceChannelMovesToItsTerminalWhenTheInstrumentAccepts) {
   EXPECT_TRUE(RunInNetNamespace([] {
     const int listener = testsupport::ListenLoopback(51001);
-    ASSERT_GE(listener, 0);
     TerminalUnit unit;
-    ASSERT_TRUE(unit.driver.RunUntil([&] { return unit.link->IsHeld(); }, 2000));
-    const int conn = ::accept(listener, nullptr, nullptr);
+    const int conn = AcceptTerminal(unit, listener);
     ASSERT_GE(conn, 0);
     Statuses statuses;
     unit.device->RequestStatus(&statuses);
@@ -71,6 +77,66 @@ TEST(TcpTerminal, TheDeviceChannelMovesToItsTerminalWhenTheInstrumentAccepts) {
     unit.driver.Run(200);
     ::send(conn, answer.data() + 3, answer.size() - 3, 0);
     EXPECT_TRUE(unit.driver.RunUntil([&] { return statuses.count == 1; }, 1000));
+    ::close(conn);
+    ::close(listener);
+  }));
+}
+
+// A message box opened from an answer that came on the terminal in one block with the start of the next
+// answer: while it is open the rest of that answer arrives and reaches its listener in order, and the first
+// listener's record is still its own when the box closes.
+TEST(TcpTerminal, AModalWindowOpenedFromAnAnswerLeavesTheTerminalRunning) {
+  EXPECT_TRUE(RunInNetNamespace([] {
+    namespace win = platform::win;
+    const int listener = testsupport::ListenLoopback(51001);
+    TerminalUnit unit;
+    const int conn = AcceptTerminal(unit, listener);
+    ASSERT_GE(conn, 0);
+    auto answer = [](uint8_t fill) {
+      std::vector<uint8_t> a = {100, 0x0C, 0x02, 0, 0};
+      a.resize(5 + 524, fill);
+      return a;
+    };
+    struct Opener : CDeviceK614Notify {
+      std::vector<uint8_t> before, after;
+      void OnStatusBlock(const uint8_t* block) override {
+        before.assign(block, block + 524);
+        win::MessageBox(win::kNoWindow, u"Open", u"Aldrane", win::MB_OK);
+        after.assign(block, block + 524);
+      }
+    } opener;
+    Statuses inner;
+    bool asked = false, restSent = false;
+    uint32_t openedAt = 0;
+    int answersWhileOpen = 0;
+    const std::vector<uint8_t> first = answer(7), second = answer(9);
+    win::WindowSystem& system = win::System();
+    system.SetInputDriver([&] {
+      const win::Hwnd box = system.CurrentModalWindow();
+      if (box != win::kNoWindow) {
+        if (openedAt == 0) openedAt = unit.clock.TickCount();
+        if (!asked) {
+          asked = true;
+          unit.device->RequestStatus(&inner);
+        } else if (!restSent) {
+          restSent = true;
+          ::send(conn, second.data() + 3, second.size() - 3, 0);
+        }
+        answersWhileOpen = inner.count;
+        if (inner.count == 1 || unit.clock.TickCount() - openedAt > 5000) system.EndModal(box, win::IDOK);
+      }
+      return unit.driver.Step();
+    });
+    unit.device->RequestStatus(&opener);
+    std::vector<uint8_t> block = first;
+    block.insert(block.end(), second.begin(), second.begin() + 3);
+    ::send(conn, block.data(), block.size(), 0);
+    EXPECT_TRUE(unit.driver.RunUntil([&] { return !opener.after.empty(); }, 10000));
+    system.SetInputDriver(nullptr);
+    EXPECT_EQ(1, answersWhileOpen);
+    EXPECT_EQ(1, inner.count);
+    EXPECT_EQ(std::vector<uint8_t>(524, 7), opener.before);
+    EXPECT_EQ(opener.before, opener.after);
     ::close(conn);
     ::close(listener);
   }));
