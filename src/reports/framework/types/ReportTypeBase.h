@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <iosfwd>
 
+#include "foundation/text/Format.h"
 #include "persistence/subsets/CoordSubset.h"
 #include "platform/win/WindowTypes.h"
 #include "reports/framework/run/Report.h"
@@ -62,6 +63,11 @@ class CReportTypeBase : public CCoordSubset, public CReport, public CReportTypeF
 
   // Resolves the two names: the report's display name.
   CStr GetDisplayName() const override = 0;
+
+ protected:
+  // The error that ends a report that cannot be produced, naming the report.
+  bool AddNotProducedError() { return AddError(FormatId(kTextNotProduced, GetDisplayName())); }
+  static constexpr uint32_t kTextNotProduced = 5071;
 
  private:
   int32_t m_optionKey;
