@@ -176,7 +176,7 @@ std::vector<LayoutFinding> CheckDrawnTexts(Hwnd window, const std::vector<Record
       f.otherRect = r;
       out.push_back(f);
     };
-    if (!Inside(item.box, client)) against(LayoutFinding::Kind::Outside, false, 0, s.GetWindowText(window), client);
+    if (!Inside(item.box, client)) against(LayoutFinding::Kind::Outside, false, 0, CaptionOf(s, window), client);
     for (const Item& other : items)
       if (Intersects(item.box, other.box))
         against(LayoutFinding::Kind::Overlap, true, other.base.id, other.base.text, other.box);
@@ -190,17 +190,22 @@ std::vector<LayoutFinding> CheckDrawnTexts(Hwnd window, const std::vector<Record
   return out;
 }
 
+std::unique_ptr<RecordingDeviceContext> RecordDrawnTexts(Hwnd window) {
+  WindowSystem& s = System();
+  DrawnTexts* drawn = s.FindHandler<DrawnTexts>(window);
+  if (!drawn) return nullptr;
+  const std::unique_ptr<DeviceContext> screen = s.GetDC(window);
+  auto dc = std::make_unique<RecordingDeviceContext>(screen ? screen->GetDpiY() : 96);
+  dc->SelectFont(s.GetFont(window));
+  drawn->DrawTexts(*dc);
+  return dc;
+}
+
 namespace {
 
-// The texts the window draws itself, drawn at the density of its own device context with its font.
-void CheckOwnTexts(WindowSystem& s, Hwnd window, std::vector<LayoutFinding>& out) {
-  DrawnTexts* drawn = s.FindHandler<DrawnTexts>(window);
-  if (!drawn) return;
-  const std::unique_ptr<DeviceContext> screen = s.GetDC(window);
-  RecordingDeviceContext dc(screen ? screen->GetDpiY() : 96);
-  dc.SelectFont(s.GetFont(window));
-  drawn->DrawTexts(dc);
-  for (LayoutFinding& f : CheckDrawnTexts(window, dc.Calls())) out.push_back(std::move(f));
+void CheckOwnTexts(WindowSystem&, Hwnd window, std::vector<LayoutFinding>& out) {
+  if (const std::unique_ptr<RecordingDeviceContext> dc = RecordDrawnTexts(window))
+    for (LayoutFinding& f : CheckDrawnTexts(window, dc->Calls())) out.push_back(std::move(f));
 }
 
 }  // namespace

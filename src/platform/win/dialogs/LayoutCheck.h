@@ -4,6 +4,7 @@
 // view draws itself are held to the same rules from a recording of its drawing.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,10 @@ class DrawnTexts {
   virtual ~DrawnTexts() = default;
   virtual void DrawTexts(DeviceContext& dc) = 0;
 };
+
+// What a DrawnTexts window draws, recorded at the density of its own device context with its font; null for
+// another window.
+std::unique_ptr<RecordingDeviceContext> RecordDrawnTexts(Hwnd window);
 
 // The findings of a window's visible descendants (the window itself is not measured against its parent), and of
 // the texts the window and its descendants draw themselves (DrawnTexts).
