@@ -8,7 +8,7 @@ import subprocess
 
 import journey
 import sample_file
-from report_choice import choose_samples, choose_type, select_type
+from report_choice import open_bet_page, report_options, type_fit_range
 from window_fit import shipped_strings
 
 PO_MMHG = 760.0
@@ -21,18 +21,9 @@ def points():
 def run(j):
     sample_file.write_sample(j.files / 'S1.SMP', points(), line1='BET range sample', po=PO_MMHG)
     j.start()
-    dialog = choose_samples(j, j.files, ['S1.SMP'])
-    j.click(dialog, id=1362)
-    choose_type(j, dialog, 'PDF')
-    j.click(dialog, 'OK')
-    options = j.wait_window('Report Options')
-    select_type(j, options, 'BET', tick=True)
-    j.click(options, id=1220)
-    j.wait_for(lambda: j.refresh(options).control(id=11678), 'the BET options page')
-    j.fill(options, '0.01', id=11678)
-    j.fill(options, '0.04', id=11679)
-    j.click(options, id=11016)  # moves the focus on, committing the range
-    j.click(options, id=11016)
+    options = report_options(j, ['S1.SMP'], 'PDF')
+    open_bet_page(j, options)
+    type_fit_range(j, options, '0.01', '0.04')
     j.shot('range-typed')
     j.click(options, 'OK')
     j.wait_gone(options)
