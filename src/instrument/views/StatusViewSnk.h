@@ -51,6 +51,7 @@ class CFullStatusView : public CGasAdsStatusView, public CStatusViewSnk {
 class CLastPointStatusView : public CGasAdsLastPointStatusView, public CStatusViewSnk {
  public:
   CLastPointStatusView(CStatusSrc* source, CHVViewFrame* frame, const std::shared_ptr<CInstConfigBase>& config);
+  int GetMinimumWidth() const override { return 130 * CharWidth(); }
   int GetPreferredHeight() const override { return 4 * LineHeight() + 4; }
 };
 

@@ -1,6 +1,5 @@
 // The analysis window: its header (port buttons, action buttons and the port-action prompt, the status and
 // graph-options buttons) and, on a running demonstration unit, its three panes and the pane selector.
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -242,15 +241,12 @@ TEST_F(AnalysisFrameTest, ThreePanesAndTheSelectorSwitchesThem) {
   ASSERT_NE(nullptr, controller);
   auto* frame = dynamic_cast<CAnalysisFrame*>(controller->GetFrame());
   ASSERT_NE(nullptr, frame);
-  // The default size: the last-point strip's width (130 characters, or what its headings need) plus 50 by eight
-  // of its heights plus 170.
-  ASSERT_NE(nullptr, frame->GetDrawView());
-  const int stripWidth = std::max(130 * CGasAdsStatusView::CharWidth(), frame->GetDrawView()->GetDefaultWidth());
+  // The default size: the last-point strip's width plus 50 by eight of its heights plus 170.
+  const int stripWidth = 130 * CGasAdsStatusView::CharWidth();
   const int stripHeight = 4 * CGasAdsStatusView::LineHeight() + 4;
   EXPECT_EQ(stripWidth + 50, frame->GetDefaultWidth());
   EXPECT_EQ(8 * stripHeight + 170, frame->GetDefaultHeight());
-  // A frame not yet built has no strip to measure: 130 characters.
-  EXPECT_EQ(130 * CGasAdsStatusView::CharWidth() + 150, CPCPAnalysisFrame(controller).GetDefaultWidth());
+  EXPECT_EQ(stripWidth + 150, CPCPAnalysisFrame(controller).GetDefaultWidth());
   // The header: the selector lists the three panes, the step first.
   auto* header = dynamic_cast<CWizardHeader*>(frame->GetHeaderView());
   ASSERT_NE(nullptr, header);

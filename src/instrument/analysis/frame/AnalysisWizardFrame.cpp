@@ -1,6 +1,5 @@
 #include "instrument/analysis/frame/AnalysisWizardFrame.h"
 
-#include <algorithm>
 #include <memory>
 
 #include "instrument/analysis/AnalysisController.h"
@@ -30,10 +29,7 @@ CAnalysisFrame::CAnalysisFrame(CAnalysisUnitController* controller)
 CAnalysisFrame::~CAnalysisFrame() = default;
 
 int CAnalysisFrame::StripHeight() const { return 4 * CGasAdsStatusView::LineHeight() + 4; }
-int CAnalysisFrame::StripWidth() const {
-  const int width = 130 * CGasAdsStatusView::CharWidth();
-  return GetDrawView() ? std::max(width, GetDrawView()->GetDefaultWidth()) : width;
-}
+int CAnalysisFrame::StripWidth() const { return 130 * CGasAdsStatusView::CharWidth(); }
 int CAnalysisFrame::GetDefaultHeight() const { return 8 * StripHeight() + 170; }
 int CAnalysisFrame::GetDefaultWidth() const { return StripWidth() + GetExtraWidth(); }
 
