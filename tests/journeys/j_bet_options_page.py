@@ -6,7 +6,7 @@ import numpy
 
 import journey
 import sample_file
-from report_choice import choose_samples, choose_type, select_type
+from report_choice import open_bet_page, report_options, type_fit_range
 from window_fit import check_whole
 
 PO_MMHG = 760.0
@@ -50,25 +50,15 @@ def bet_area(path):
 def run(j):
     sample_file.write_sample(j.files / 'S1.SMP', points(), line1='BET page sample', po=PO_MMHG)
     j.start()
-    dialog = choose_samples(j, j.files, ['S1.SMP'])
-    j.click(dialog, id=1362)
-    choose_type(j, dialog, 'Excel')
-    j.click(dialog, 'OK')
-    options = j.wait_window('Report Options')
-    # The BET row of the report types: its check box, then its text to select it.
-    select_type(j, options, 'BET', tick=True)
-    j.click(options, id=1220)
-    j.wait_for(lambda: j.refresh(options).control(id=11678), 'the BET options page')
+    options = report_options(j, ['S1.SMP'], 'Excel')
+    open_bet_page(j, options)
     j.wait_idle()
     j.shot('bet-page')
     # The page stands beside the report list, which stays in reach, every text of both whole.
     check_whole(j, options, 5112)
     check_whole(j, options, 5110)
     assert j.refresh(options).control(id=1221), 'the report list beside the page'
-    j.fill(options, '0.05', id=11678)
-    j.fill(options, '0.25', id=11679)
-    j.click(options, id=11016)  # moves the focus on, committing the range
-    j.click(options, id=11016)
+    type_fit_range(j, options, '0.05', '0.25')
     j.shot('range-typed')
     j.click(options, 'OK')
     j.wait_gone(options)

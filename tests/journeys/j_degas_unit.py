@@ -1,13 +1,14 @@
 #!/usr/bin/python3
 """Kestrova > Add with the serial number DEMO1 adds a demonstration degas unit: its section in the settings
 file (read by configparser: the serial, an empty address, the count 1), its menu in the Kestrova popup, its
-schematic and its status window with six idle ports (every button greyed). Kestrova > Remove takes it out again: its section
+schematic and its status window with six idle ports (every button greyed, the rows' texts drawn whole). Kestrova > Remove takes it out again: its section
 emptied, the count 0, its menu and window gone."""
 import configparser
 import subprocess
 from pathlib import Path
 
 import journey
+from window_fit import check_drawn
 
 TOP = Path(__file__).resolve().parents[2]
 
@@ -82,6 +83,8 @@ def run(j):
     j.wait_for(lambda: status_texts_shown(j, title), 'a status text in each of the six rows')
     j.wait_idle()
     j.shot('status-six-idle-ports')
+    # Its rows' labels drawn whole, before the buttons, as every window of the main frame reads.
+    check_drawn(j, j.main, [8532, 8533])
     assert 'Kestrova 1' in labels(j, 'Kestrova'), labels(j, 'Kestrova')
     s = settings(ini)
     assert s['Kestrova 1']['Serial'] == 'DEMO1' and s['Kestrova 1']['TCPAddr'] == '', dict(s['Kestrova 1'])

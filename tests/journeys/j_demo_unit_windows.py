@@ -9,10 +9,12 @@ import subprocess
 from pathlib import Path
 
 import journey
-from window_fit import check_whole
+from window_fit import check_drawn, check_whole
 
 TOP = Path(__file__).resolve().parents[2]
 UNIT = 'Unit 1 (DEM1)'
+# The status panel's texts without units: sample and message labels, headings, the four stage bars.
+STATUS_LABELS = [8205, 8210, 8211, 8216, 8218, 8219, 8220, 8221, 8222]
 
 
 def log_entries(path):
@@ -58,8 +60,9 @@ def run(j):
     j.menu('Unit 1', 'Show Status')
     j.wait_idle()
     j.shot('status')
-    # The unit's windows stand inside the main frame's client, their controls apart.
-    assert j.refresh(j.main).data['layout'] == [], j.refresh(j.main).data['layout']
+    # The unit's windows stand inside the main frame's client, their controls and drawn texts apart; the status
+    # panel draws its labels, headings and stage names whole (the unit headings are checked by the layout).
+    check_drawn(j, j.main, STATUS_LABELS)
     j.menu('Unit 1', 'Instrument Log')
     wait_document(j, UNIT + ' Instrument Log')
     j.shot('instrument-log')

@@ -9,7 +9,7 @@ import numpy
 
 import journey
 import sample_file
-from report_choice import choose_samples, choose_type
+from report_choice import report_options
 
 PO_MMHG = 760.0
 C_BET = 100.0
@@ -58,11 +58,7 @@ def check_box(cell):
 def run(j):
     sample_file.write_sample(j.files / 'S1.SMP', points(), line1='Report pressures sample', po=PO_MMHG)
     j.start()
-    dialog = choose_samples(j, j.files, ['S1.SMP'])
-    j.click(dialog, id=1362)
-    choose_type(j, dialog, 'Excel')
-    j.click(dialog, 'OK')
-    options = j.wait_window('Report Options')
+    options = report_options(j, ['S1.SMP'], 'Excel')
     items = j.refresh(options).control(id=1221)['items']
     bet = next((item for item in items if item['text'].startswith('BET')), None)
     assert bet, 'no BET row among %r' % [item['text'] for item in items]

@@ -11,6 +11,7 @@
 #include "degas/KTRLayouts.h"
 #include "degas/unit/OperKTRSrc.h"
 #include "foundation/messages/UserMessage.h"
+#include "platform/win/dialogs/LayoutCheck.h"
 #include "ui/views/DrawView.h"
 
 class CHVButtonField;
@@ -25,7 +26,7 @@ struct SKTRPortButtons {
   static SKTRPortButtons ForCode(int32_t code);
 };
 
-class CKTRStatusView : public CHVDrawView, public COperKTRSnk {
+class CKTRStatusView : public CHVDrawView, public COperKTRSnk, public platform::win::DrawnTexts {
  public:
   static constexpr int kStopBase = 100;
   static constexpr int kContinueBase = 200;
@@ -48,6 +49,7 @@ class CKTRStatusView : public CHVDrawView, public COperKTRSnk {
   void OnPortStatus(int port, int32_t code, const CStr& text) override;
   void OnPortText(int port, const CStr& text) override;
   void DrawContent(platform::win::DeviceContext& dc) override;
+  void DrawTexts(platform::win::DeviceContext& dc) override { DrawContent(dc); }
   void OnSized(int type, int cx, int cy) override;
   int GetMinimumWidth() const override;
   int GetPreferredHeight() const override;

@@ -165,6 +165,13 @@ bool CInstrumentSimpleFrame::BuildFrameContents() {
   return true;
 }
 
+int CInstrumentSimpleFrame::GetDefaultWidth() const {
+  int width = static_cast<int>(m_defaultWidth);
+  for (const CHVFrameInterface* view : {m_main, m_lower, m_strip})
+    if (view) width = std::max(width, view->GetDefaultWidth());
+  return width;
+}
+
 void CInstrumentSimpleFrame::RemoveView(CHVFrameInterface* view) {
   if (view == m_main) m_main = nullptr;
   if (view == m_lower) m_lower = nullptr;

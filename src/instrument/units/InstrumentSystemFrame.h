@@ -25,6 +25,7 @@ class CInstrumentSystemFrame : public CHVViewFrame {
   CHVFrameInterface* GetHeaderView() const { return m_headerView; }
   CHVFrameInterface* GetPaneView() const { return m_paneView; }
   CHVFrameInterface* GetButtonView() const { return m_buttonView; }
+  CHVFrameInterface* GetDrawView() const { return m_drawView; }
   CInstrumentControllerBase* GetController() const { return m_controller; }
   const platform::win::Rect& GetLayoutRect() const { return m_layout; }
   bool IsMinimized() const { return m_minimized; }
@@ -69,7 +70,8 @@ class CInstrumentSimpleFrame : public CInstrumentSystemFrame {
 
   void LayoutViews(int sizeType, int width, int height) override;
   int GetDefaultHeight() const override { return static_cast<int>(m_defaultHeight); }
-  int GetDefaultWidth() const override { return static_cast<int>(m_defaultWidth); }
+  // The width given at construction, or more where one of the frame's views needs more.
+  int GetDefaultWidth() const override;
   void SetLowerHeight(int height) override;
   void OnDestroying() override;
 

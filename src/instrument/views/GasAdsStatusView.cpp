@@ -43,15 +43,10 @@ CGasAdsStatusView::CGasAdsStatusView(CHVViewFrame* frame, int ports, win::ColorR
 
 CGasAdsStatusView::~CGasAdsStatusView() = default;
 
-int CGasAdsStatusView::LineHeight() {
-  static const int line = GetDialogTextMetrics().height + GetDialogTextMetrics().externalLeading;
-  return line;
-}
+// The dialog font's metrics are measured once, when the font is made.
+int CGasAdsStatusView::LineHeight() { return GetDialogTextMetrics().height + GetDialogTextMetrics().externalLeading; }
 
-int CGasAdsStatusView::CharWidth() {
-  static const int width = GetDialogTextMetrics().aveCharWidth;
-  return width;
-}
+int CGasAdsStatusView::CharWidth() { return GetDialogTextMetrics().aveCharWidth; }
 
 void CGasAdsStatusView::LoadLabels() {
   m_labels.assign(kLabelCount, CStr());
@@ -265,7 +260,8 @@ Rect CGasAdsStatusView::DrawPortNumber(win::DeviceContext& dc, const SPortData& 
 
 void CGasAdsStatusView::DrawStageBars(win::DeviceContext& dc, const SPortData& p, int top, const SColumns& c) {
   const int step = (c.x4 - c.x0) / 4;
-  const int edges[5] = {c.x0, c.x0 + step, c.x0 + 3 * step, c.x0 + 3 * step, c.x4};
+  // One step a stage, the last to the right edge.
+  const int edges[5] = {c.x0, c.x0 + step, c.x0 + 2 * step, c.x0 + 3 * step, c.x4};
   const int s = p.stateCode;
   auto fill = [&](int full, int partial) { return s >= full ? 100 : s == partial ? p.percent : 0; };
   const int fills[4] = {fill(2, 1), fill(3, 2), fill(4, 3), fill(6, 5)};
@@ -323,7 +319,9 @@ Rect CGasAdsStatusView::DrawPortBlock(win::DeviceContext& dc, const SPortData& p
 }
 
 Rect CGasAdsLastPointStatusView::DrawPortNumber(win::DeviceContext& dc, const SPortData& port, const Rect& block) {
-  const Rect box{block.left, block.top, block.left + 2 * CharWidth(), block.top + 2 * LineHeight()};
+  // Wide enough that the port heading, over the number and the two margins beside it, fits.
+  const int width = std::max(2 * CharWidth(), dc.GetTextExtent(Label(kPortHeader).Text()).cx - 2 * CharWidth());
+  const Rect box{block.left, block.top, block.left + width, block.top + 2 * LineHeight()};
   unsigned format = win::DT_SINGLELINE | win::DT_CENTER;
   if (IsFirstPort(port)) format |= win::DT_BOTTOM;
   Text(dc, FormatStr(CStr(u"%1%"), port.port + 1), box, format);

@@ -10,9 +10,10 @@
 
 #include "foundation/numbers/UnitSelection.h"
 #include "foundation/text/Str.h"
+#include "platform/win/dialogs/LayoutCheck.h"
 #include "ui/views/DrawView.h"
 
-class CGasAdsStatusView : public CHVDrawView, public CUnitSelectionChangeNotify {
+class CGasAdsStatusView : public CHVDrawView, public CUnitSelectionChangeNotify, public platform::win::DrawnTexts {
  public:
   struct SPortData {
     CStr sample;
@@ -63,6 +64,7 @@ class CGasAdsStatusView : public CHVDrawView, public CUnitSelectionChangeNotify 
   void OnUnitSelectionChanged() override;
   void DrawContent(platform::win::DeviceContext& dc) override;
   bool EraseBackground(platform::win::DeviceContext&) override { return true; }
+  void DrawTexts(platform::win::DeviceContext& dc) override { DrawContent(dc); }
   int GetMinimumWidth() const override;
   int GetPreferredHeight() const override;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <QTimer>
 #include <string_view>
 #include <vector>
@@ -150,6 +151,24 @@ void ListBoxItems(std::string& out, win::WindowSystem& s, Hwnd list) {
   out += "]";
 }
 
+// The texts a view draws itself, each line with its screen rectangle.
+void DrawnTexts(std::string& out, win::WindowSystem& s, Hwnd view, const win::RecordingDeviceContext& dc) {
+  out += ",\"drawn\":[";
+  bool first = true;
+  for (const auto& call : dc.Calls()) {
+    if (call.op != win::RecordingDeviceContext::Op::Text) continue;
+    if (!first) out += ",";
+    first = false;
+    out += "{\"text\":";
+    Quoted(out, call.text);
+    out += ",\"rect\":";
+    const win::Point o = s.ClientToScreen(view, win::Point{0, 0});
+    RectJson(out, Rect{call.rect.left + o.x, call.rect.top + o.y, call.rect.right + o.x, call.rect.bottom + o.y});
+    out += "}";
+  }
+  out += "]";
+}
+
 void Controls(std::string& out, win::WindowSystem& s, Hwnd parent, bool& first) {
   for (Hwnd c : s.Children(parent)) {
     if (!s.IsWindowVisible(c)) continue;
@@ -175,6 +194,7 @@ void Controls(std::string& out, win::WindowSystem& s, Hwnd parent, bool& first) 
     out += s.GetFocus() == c ? "true" : "false";
     if (cls == win::kGridClass) GridCells(out, s, c);
     if (cls == win::kListBoxClass) ListBoxItems(out, s, c);
+    if (const std::unique_ptr<win::RecordingDeviceContext> dc = win::RecordDrawnTexts(c)) DrawnTexts(out, s, c, *dc);
     out += "}";
     Controls(out, s, c, first);
   }

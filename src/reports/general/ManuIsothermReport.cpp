@@ -236,7 +236,7 @@ bool CManuIsothermReport::DoInitReport(const GADList& list, uint16_t /*instanceC
     if (m_dataSets[i]->hasPoints == 0) {
       AddErrorFromId(8147);
       if (i == 0) {
-        AddErrorFromId(5071);
+        AddNotProducedError();
       } else {
         m_excluded[i] = 1;
         m_errorPart = 1;

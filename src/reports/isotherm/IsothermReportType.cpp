@@ -362,7 +362,7 @@ bool CIsothermReportType::DoInitReport(const GADList& list, uint16_t instanceCou
     AddErrorFromId(8147);
     m_errorPart = 1;
     if (i == 0) {
-      AddErrorFromId(5071);
+      AddNotProducedError();
       return false;
     }
     m_failed[i] = 1;

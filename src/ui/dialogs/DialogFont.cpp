@@ -23,8 +23,9 @@ struct SFontEntry {
 
 // The single dialog font.
 SFontEntry* g_dialogFont = nullptr;
-// The heavy fonts by DPI.
+// The heavy fonts by DPI, and the DPI of the entry made on the main window's device context.
 std::map<int, std::unique_ptr<SFontEntry>> g_fontCache;
+int g_baseDpi = 0;
 
 // A device context of the main window, or a plain one at 96 DPI when there is none.
 std::unique_ptr<win::DeviceContext> MainWindowDc() {
@@ -36,21 +37,25 @@ std::unique_ptr<win::DeviceContext> MainWindowDc() {
   return std::make_unique<win::RecordingDeviceContext>(kBaseDpi);
 }
 
+// The entry made on the main window's device context belongs to that context's DPI (96 on a plain screen), so
+// that the screen's font is the one made for it.
 SFontEntry& BaseEntry() {
-  std::unique_ptr<SFontEntry>& slot = g_fontCache[kBaseDpi];
-  if (!slot) {
-    std::unique_ptr<win::DeviceContext> dc = MainWindowDc();
-    win::FontDesc desc;
-    desc.face = kDialogFace;
-    desc.pointSize = 8;
-    desc.weight = 900;
-    auto entry = std::make_unique<SFontEntry>();
-    entry->font = win::CreateFont(desc, dc->GetDpiY());
-    entry->logicalHeight = -entry->font->PixelHeight();
-    dc->SelectFont(entry->font);
-    entry->metrics = dc->GetTextMetrics();
-    slot = std::move(entry);
-  }
+  if (g_baseDpi != 0)
+    if (const auto found = g_fontCache.find(g_baseDpi); found != g_fontCache.end() && found->second)
+      return *found->second;
+  std::unique_ptr<win::DeviceContext> dc = MainWindowDc();
+  g_baseDpi = dc->GetDpiY() > 0 ? dc->GetDpiY() : kBaseDpi;
+  win::FontDesc desc;
+  desc.face = kDialogFace;
+  desc.pointSize = 8;
+  desc.weight = 900;
+  auto entry = std::make_unique<SFontEntry>();
+  entry->font = win::CreateFont(desc, dc->GetDpiY());
+  entry->logicalHeight = -entry->font->PixelHeight();
+  dc->SelectFont(entry->font);
+  entry->metrics = dc->GetTextMetrics();
+  std::unique_ptr<SFontEntry>& slot = g_fontCache[g_baseDpi];
+  slot = std::move(entry);
   return *slot;
 }
 
@@ -59,8 +64,8 @@ SFontEntry& EntryForDpi(int dpi) {
   if (dpi <= 0) dpi = kBaseDpi;
   std::unique_ptr<SFontEntry>& slot = g_fontCache[dpi];
   if (!slot) {
-    // The 96 font's height scaled by 96 / DPI: the quotient truncated, then 0.5 added and truncated.
-    const int quotient = base.logicalHeight * kBaseDpi / dpi;
+    // The base font's height scaled by its DPI / DPI: the quotient truncated, then 0.5 added and truncated.
+    const int quotient = base.logicalHeight * g_baseDpi / dpi;
     const int height = static_cast<int>(quotient + 0.5);
     win::FontDesc desc = base.font->desc;
     desc.pixelHeight = height < 0 ? -height : height;
@@ -117,7 +122,10 @@ void FreeDialogFont() {
   g_dialogFont = nullptr;
 }
 
-void FreeDialogFontCache() { g_fontCache.clear(); }
+void FreeDialogFontCache() {
+  g_fontCache.clear();
+  g_baseDpi = 0;
+}
 
 SDialogExtent GetDialogTemplateSize(uint32_t templateId) {
   SDialogExtent extent;

@@ -8,11 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include "common/MainWindowTest.h"
 #include "degas/unit/InstrumentKTR.h"
 #include "degas/unit/KTRUnitsFixture.h"
 #include "degas/views/KTRStatusView.h"
 #include "instrument/units/InstrumentSystemFrame.h"
+#include "platform/picture/RealFontMetrics.h"
+#include "platform/win/dialogs/LayoutCheck.h"
 #include "platform/win/paint/RecordingDeviceContext.h"
+#include "ui/dialogs/DialogFont.h"
 #include "ui/fields/ButtonField.h"
 
 namespace ktrstatusview_test {
@@ -115,5 +119,45 @@ void RunStatusWindow() {
 }
 
 TEST(KTRStatusView, FollowsTheUnitAndSendsItsCommands) { EXPECT_TRUE(testsupport::RunInNetNamespace(RunStatusWindow)); }
+
+// The status window at its default size with the shipped fonts, at the screen's density and at twice it: its
+// buttons and the texts it draws fit, stand apart and lie inside it, with a long task path and every status.
+class KTRStatusLayout : public testsupport::MainWindowTest, public ::testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    const int dpi = GetParam();
+    s.SetDcFactory([dpi](win::Hwnd) { return std::make_unique<win::RecordingDeviceContext>(dpi); });
+    win::SetFontMetricsModel(&platform::picture::RealFontMetrics());
+  }
+  void TearDown() override {
+    win::SetFontMetricsModel(nullptr);
+    FreeDialogFont();
+    FreeDialogFontCache();
+    MainWindowTest::TearDown();
+  }
+};
+
+TEST_P(KTRStatusLayout, TheStatusWindowFitsItsTexts) {
+  CHVViewFrame* frame = OpenPlainFrame({0, 0, 100, 100});
+  ASSERT_NE(nullptr, frame);
+  auto* view = new CKTRStatusView(nullptr, frame);
+  s.MoveWindow(view->GetViewWindow(), {0, 0, view->GetDefaultWidth(), view->GetDefaultHeight()});
+  view->OnSized(0, view->GetDefaultWidth(), view->GetDefaultHeight());
+  const int32_t codes[kKTRPortCount] = {0, 13, 16, 18, 19, 7};
+  for (int port = 0; port < kKTRPortCount; ++port) {
+    view->OnPortText(port, CStr(u"/home/analyst/degas tasks/a very long folder name/standard-microporous-carbon.TSK"));
+    view->OnPortStatus(port, codes[port], CStr(u"Waiting to backfill after the ramp to 300 degrees Celsius"));
+  }
+  const std::string name = "degas status window at " + std::to_string(GetParam()) + " dpi";
+  std::vector<std::string> findings;
+  for (const win::LayoutFinding& f : win::CheckLayout(view->GetViewWindow()))
+    findings.push_back(win::DescribeFinding(name, f));
+  std::string all;
+  for (const std::string& f : findings) all += f + "\n";
+  EXPECT_TRUE(findings.empty()) << findings.size() << " findings:\n" << all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Densities, KTRStatusLayout, ::testing::Values(96, 192));
 
 }  // namespace ktrstatusview_test

@@ -83,3 +83,28 @@ def new_options_file(j, path):
     j.click(question, 'OK')
     j.wait_gone(chooser)
     j.wait_for(lambda: j.refresh(j.main).control(id=1221), 'the report-options editor')
+
+
+def report_options(j, names, file_type):
+    """File > Reports from Sample Files with files of j.files, to files of the type: answers the report options
+    dialog that a single file asks for first."""
+    dialog = choose_samples(j, j.files, names)
+    j.click(dialog, id=1362)
+    choose_type(j, dialog, file_type)
+    j.click(dialog, 'OK')
+    return j.wait_window('Report Options')
+
+
+def open_bet_page(j, options):
+    """Ticks and selects the BET row of the report types, then opens its options page with the edit button."""
+    select_type(j, options, 'BET', tick=True)
+    j.click(options, id=1220)
+    j.wait_for(lambda: j.refresh(options).control(id=11678), 'the BET options page')
+
+
+def type_fit_range(j, options, low, high):
+    """Types the BET fit range on its open options page and moves the focus on, which commits it."""
+    j.fill(options, low, id=11678)
+    j.fill(options, high, id=11679)
+    j.click(options, id=11016)
+    j.click(options, id=11016)

@@ -82,5 +82,31 @@ TEST_F(WindowTest, LayoutCheckLetsDocumentWindowsOverlap) {
   EXPECT_EQ(CheckLayout(frame)[0].otherId, 4);
 }
 
+// The texts a view draws itself: a heading wider than its column, two texts on top of each other, one under a
+// button of the view and one past its edge are named; a path that ends in an ellipsis fits its column.
+TEST_F(WindowTest, DrawnTextsAreNamedWhenCutOverlappingOrOutsideTheirView) {
+  const Hwnd view = Child(TopLevel(u"Frame"), kPlainWindowClass, 1, WS_VISIBLE, Rect{0, 0, 200, 60}, u"View");
+  Child(view, kButtonClass, 7, WS_VISIBLE | BS_PUSHBUTTON, Rect{150, 10, 190, 30}, u"Hold");
+  RecordingDeviceContext dc;
+  auto draw = [&dc](const char16_t* text, Rect r, unsigned format) { dc.DrawText(text, r, format); };
+  constexpr unsigned kLine = DT_SINGLELINE | DT_VCENTER;
+  draw(u"Fits", Rect{0, 0, 30, 13}, kLine);
+  draw(u"Quantity (mmol/g)", Rect{60, 0, 100, 13}, kLine | DT_CENTER);
+  draw(u"Idle", Rect{0, 6, 30, 19}, kLine);
+  draw(u"C:\\data\\samples\\alumina.smp", Rect{0, 40, 60, 53}, kLine | DT_END_ELLIPSIS);
+  draw(u"Under the button", Rect{60, 15, 200, 28}, kLine | DT_RIGHT);
+  draw(u"Past the edge", Rect{180, 45, 280, 58}, kLine);
+  draw(u"", Rect{0, 0, 0, 0}, kLine);
+  std::vector<std::string> found;
+  for (const LayoutFinding& f : CheckDrawnTexts(view, dc.Calls())) found.push_back(DescribeFinding("view", f));
+  const std::vector<std::string> want = {
+      "view: text 2 \"Quantity (mmol/g)\" (60,0 40x13) cuts its text, which needs 102x13",
+      "view: text 3 \"Idle\" (0,6 30x13) overlaps text 1 \"Fits\" (0,0 24x13)",
+      "view: text 5 \"Under the button\" (60,15 140x13) overlaps control 7 \"Hold\" (150,10 40x20)",
+      "view: text 6 \"Past the edge\" (180,45 100x13) lies outside the client area (0,0 200x60) of \"View\"",
+  };
+  EXPECT_EQ(found, want);
+}
+
 }  // namespace
 }  // namespace wintest

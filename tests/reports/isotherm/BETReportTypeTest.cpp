@@ -25,6 +25,9 @@
 
 namespace {
 
+// The error that ends a BET report that cannot be produced names the BET report.
+const std::string kNotProduced = "BET Surface Area Report: the report cannot be produced.";
+
 using frameworktest::ReadFixture;
 using frameworktest::ReadRecord;
 using frameworktest::WriteRecord;
@@ -329,7 +332,7 @@ TEST_F(BETRunTest, FailuresAndNotes) {
   EXPECT_EQ(Errors(type).back().substr(0, 5), "1001-");
   type.ClearErrors();
   EXPECT_FALSE(type.DoInitReport(m_list, 1));
-  EXPECT_EQ(Errors(type), (std::vector<std::string>{Id(5422), Id(5211), Id(5071)}));
+  EXPECT_EQ(Errors(type), (std::vector<std::string>{Id(5422), Id(5211), kNotProduced}));
   EXPECT_TRUE(type.HasErrorPart());
   EXPECT_EQ(type.GetPartCount(), 3);
   CStr name;
@@ -338,12 +341,12 @@ TEST_F(BETRunTest, FailuresAndNotes) {
   // A second run repeats no sample note.
   type.ClearErrors();
   EXPECT_FALSE(type.DoInitReport(m_list, 1));
-  EXPECT_EQ(Errors(type), (std::vector<std::string>{Id(5211), Id(5071)}));
+  EXPECT_EQ(Errors(type), (std::vector<std::string>{Id(5211), kNotProduced}));
   // A fit range below the report pressure range (0.05 to 0.3) is cut by it, and the report says so.
   type.SetFitRange(0.01, 0.04);
   type.ClearErrors();
   EXPECT_FALSE(type.DoInitReport(m_list, 1));
-  EXPECT_EQ(Errors(type), (std::vector<std::string>{Id(5214), Id(5211), Id(5071)}));
+  EXPECT_EQ(Errors(type), (std::vector<std::string>{Id(5214), Id(5211), kNotProduced}));
   type.SetFitRange(0.05, 0.3);
 
   // Pressure-table mode with a table that turns back after two entries.
@@ -357,7 +360,7 @@ TEST_F(BETRunTest, FailuresAndNotes) {
     tabled.GetPressureTable().Add(point);
   }
   EXPECT_FALSE(tabled.DoInitReport(m_list, 1));
-  EXPECT_EQ(Errors(tabled), (std::vector<std::string>{Id(5422), Id(8120), Id(5211), Id(5071)}));
+  EXPECT_EQ(Errors(tabled), (std::vector<std::string>{Id(5422), Id(8120), Id(5211), kNotProduced}));
   // In interactive mode the table is not used.
   tabled.SetInteractive(true);
   EXPECT_TRUE(tabled.DoInitReport(m_list, 1));
@@ -371,7 +374,7 @@ TEST_F(BETRunTest, FailuresAndNotes) {
   }
   tabled.ClearErrors();
   EXPECT_FALSE(tabled.DoInitReport(m_list, 1));
-  EXPECT_EQ(Errors(tabled), (std::vector<std::string>{Id(5211), Id(5150), Id(5071)}));
+  EXPECT_EQ(Errors(tabled), (std::vector<std::string>{Id(5211), Id(5150), kNotProduced}));
 }
 
 TEST_F(BETRunTest, OverlaysUseTheirOwnOptionsAndMarkFailures) {

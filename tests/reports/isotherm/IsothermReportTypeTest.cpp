@@ -249,7 +249,8 @@ TEST_F(IsothermRunTest, RunsThatCannotReport) {
   EXPECT_TRUE(type.HasErrorPart());
 
   EXPECT_FALSE(type.DoInitReport(m_list, 1));
-  EXPECT_EQ(Errors(type), (std::vector<std::string>{Id(5422), Id(8147), Id(5071)}));
+  EXPECT_EQ(Errors(type),
+            (std::vector<std::string>{Id(5422), Id(8147), std::string("Isotherm: the report cannot be produced.")}));
   // The error part comes first and prints the texts.
   CStr name;
   type.GetPartName(name, 0);

@@ -235,6 +235,10 @@ TEST_F(ViewFrameTest, ScreenDpiComesFromTheMainWindow) {
   s.SetDcFactory([](Hwnd) { return std::make_unique<win::RecordingDeviceContext>(120); });
   EXPECT_EQ(GetScreenDpi(), 120);
   EXPECT_EQ(GetDialogFont(), GetDialogFontForDpi(120));
+  // The screen's font is the 8-point font of its density, as large as the window texts beside it.
+  win::FontDesc points;
+  points.pointSize = 8;
+  EXPECT_EQ(GetDialogFont()->PixelHeight(), win::CreateFont(points, 120)->PixelHeight());
   s.SetMainWindow(win::kNoWindow);
   EXPECT_EQ(GetScreenDpi(), 96);
 }

@@ -1,6 +1,7 @@
 #include "platform/win/dialogs/LayoutCheck.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "platform/text/Text.h"
 #include "platform/win/controls/ButtonControl.h"
@@ -41,6 +42,8 @@ bool Inside(const Rect& inner, const Rect& outer) {
          inner.bottom <= outer.bottom;
 }
 
+void CheckOwnTexts(WindowSystem& s, Hwnd window, std::vector<LayoutFinding>& out);
+
 void CheckChildren(WindowSystem& s, Hwnd parent, std::vector<LayoutFinding>& out) {
   std::vector<Hwnd> shown;
   for (Hwnd c : s.Children(parent))
@@ -80,11 +83,16 @@ void CheckChildren(WindowSystem& s, Hwnd parent, std::vector<LayoutFinding>& out
         if (!IsGroupBox(s, shown[j]) && Intersects(r, orect)) against(LayoutFinding::Kind::Overlap, shown[j], orect);
       }
     }
+    CheckOwnTexts(s, c, out);
     CheckChildren(s, c, out);
   }
 }
 
 std::string Quoted(const std::u16string& text) { return "\"" + text::Utf16ToUtf8(text) + "\""; }
+
+std::string ItemName(bool drawn, int id, const std::u16string& text) {
+  return (drawn ? "text " : "control ") + std::to_string(id) + " " + Quoted(text);
+}
 
 std::string RectText(const Rect& r) {
   return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + " " + std::to_string(r.Width()) + "x" +
@@ -127,21 +135,97 @@ bool MeasureCaption(Hwnd h, CaptionFit& fit) {
   return true;
 }
 
+std::vector<LayoutFinding> CheckDrawnTexts(Hwnd window, const std::vector<RecordingDeviceContext::Call>& drawing) {
+  WindowSystem& s = System();
+  std::vector<LayoutFinding> out;
+  if (!s.IsWindow(window)) return out;
+  const Rect client = s.GetClientRect(window);
+  struct Item {
+    LayoutFinding base;
+    Rect box;  // where the line shows
+  };
+  std::vector<Item> items;
+  int number = 0;
+  for (const RecordingDeviceContext::Call& call : drawing) {
+    if (call.op != RecordingDeviceContext::Op::Text) continue;
+    ++number;
+    if (call.text.find_first_not_of(u' ') == std::u16string::npos) continue;
+    Item item;
+    item.base.drawn = true;
+    item.base.id = number;
+    item.base.text = call.text;
+    item.base.rect = call.bounds;
+    item.box = call.rect;
+    // An ellipsis ends the line at the rectangle's edge.
+    if (call.format & DT_END_ELLIPSIS) {
+      item.box.left = std::max(item.box.left, call.bounds.left);
+      item.box.right = std::min(item.box.right, call.bounds.right);
+    }
+    if (!Inside(item.box, call.bounds)) {
+      LayoutFinding f = item.base;
+      f.kind = LayoutFinding::Kind::TextCut;
+      f.need = Size{call.rect.Width(), call.rect.Height()};
+      out.push_back(f);
+    }
+    auto against = [&](LayoutFinding::Kind kind, bool drawn, int id, const std::u16string& text, const Rect& r) {
+      LayoutFinding f = item.base;
+      f.kind = kind;
+      f.otherDrawn = drawn;
+      f.otherId = id;
+      f.otherText = text;
+      f.otherRect = r;
+      out.push_back(f);
+    };
+    if (!Inside(item.box, client)) against(LayoutFinding::Kind::Outside, false, 0, CaptionOf(s, window), client);
+    for (const Item& other : items)
+      if (Intersects(item.box, other.box))
+        against(LayoutFinding::Kind::Overlap, true, other.base.id, other.base.text, other.box);
+    for (Hwnd c : s.Children(window)) {
+      const Rect r = s.GetRectInParent(c);
+      if ((s.GetStyle(c) & WS_VISIBLE) && Intersects(item.box, r))
+        against(LayoutFinding::Kind::Overlap, false, s.GetDlgCtrlID(c), CaptionOf(s, c), r);
+    }
+    items.push_back(item);
+  }
+  return out;
+}
+
+std::unique_ptr<RecordingDeviceContext> RecordDrawnTexts(Hwnd window) {
+  WindowSystem& s = System();
+  DrawnTexts* drawn = s.FindHandler<DrawnTexts>(window);
+  if (!drawn) return nullptr;
+  const std::unique_ptr<DeviceContext> screen = s.GetDC(window);
+  auto dc = std::make_unique<RecordingDeviceContext>(screen ? screen->GetDpiY() : 96);
+  dc->SelectFont(s.GetFont(window));
+  drawn->DrawTexts(*dc);
+  return dc;
+}
+
+namespace {
+
+void CheckOwnTexts(WindowSystem&, Hwnd window, std::vector<LayoutFinding>& out) {
+  if (const std::unique_ptr<RecordingDeviceContext> dc = RecordDrawnTexts(window))
+    for (LayoutFinding& f : CheckDrawnTexts(window, dc->Calls())) out.push_back(std::move(f));
+}
+
+}  // namespace
+
 std::vector<LayoutFinding> CheckLayout(Hwnd window) {
   std::vector<LayoutFinding> out;
-  if (System().IsWindow(window)) CheckChildren(System(), window, out);
+  if (!System().IsWindow(window)) return out;
+  CheckOwnTexts(System(), window, out);
+  CheckChildren(System(), window, out);
   return out;
 }
 
 std::string DescribeFinding(const std::string& window, const LayoutFinding& f) {
-  std::string line = window + ": control " + std::to_string(f.id) + " " + Quoted(f.text) + " " + RectText(f.rect);
+  std::string line = window + ": " + ItemName(f.drawn, f.id, f.text) + " " + RectText(f.rect);
   switch (f.kind) {
     case LayoutFinding::Kind::TextCut:
       line += " cuts its text, which needs " + std::to_string(f.need.cx) + "x" + std::to_string(f.need.cy);
       break;
     case LayoutFinding::Kind::Overlap:
-      line +=
-          " overlaps control " + std::to_string(f.otherId) + " " + Quoted(f.otherText) + " " + RectText(f.otherRect);
+      line += " overlaps " + ItemName(f.otherDrawn, f.otherId, f.otherText) + " " + RectText(f.otherRect);
       break;
     case LayoutFinding::Kind::Outside:
       line += " lies outside the client area " + RectText(f.otherRect) + " of " + Quoted(f.otherText);

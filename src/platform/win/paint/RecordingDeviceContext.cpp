@@ -59,12 +59,14 @@ void RecordingDeviceContext::TextOut(Point p, std::u16string_view text) {
 
 int RecordingDeviceContext::DrawText(std::u16string_view text, Rect& r, unsigned format) {
   const Font& font = *state_.font;
+  const Rect bounds = r;
   int total = 0;
   for (auto& line : LayoutText(
            text, r, format, GetTextMetrics().height, [&font](std::u16string_view t) { return TextWidth(font, t); },
            total)) {
     Call c = Make(Op::Text, line.box);
     c.text = std::move(line.text);
+    c.bounds = bounds;
     c.format = format;
     c.origin = Point{line.box.left, line.box.top};
     calls_.push_back(std::move(c));

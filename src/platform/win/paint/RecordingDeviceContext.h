@@ -47,6 +47,7 @@ class RecordingDeviceContext : public BasicDeviceContext {
     ColorRef bkColor = 0;
     int bkMode = OPAQUE;
     std::u16string text;  // drawn text; the document name of StartDoc
+    Rect bounds;          // the rectangle DrawText was given (the line's box is rect)
     unsigned format = 0;
     FontHandle font;
     Pen pen;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <iosfwd>
 
+#include "foundation/text/Format.h"
 #include "persistence/subsets/CoordSubset.h"
 #include "platform/win/WindowTypes.h"
 #include "reports/framework/run/Report.h"
@@ -65,6 +66,11 @@ class CReportTypeBase : public CCoordSubset, public CReport, public CReportTypeF
   // The record's name in the message about a file that cannot give it: the display name, unless that is made
   // from the record's own settings.
   virtual CStr GetRecordName() const { return GetDisplayName(); }
+
+ protected:
+  // The error that ends a report that cannot be produced, naming the report.
+  bool AddNotProducedError() { return AddError(FormatId(kTextNotProduced, GetDisplayName())); }
+  static constexpr uint32_t kTextNotProduced = 5071;
 
  private:
   int32_t m_optionKey;

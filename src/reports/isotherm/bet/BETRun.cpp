@@ -171,7 +171,7 @@ bool CBETReportType::DoInitReport(const GADList& list, uint16_t instanceCount) {
     const bool succeeded = computed && covered;
     if (i == 0 && !succeeded) {
       m_errorPart = 1;
-      AddErrorFromId(5071);
+      AddNotProducedError();
       return false;
     }
     if (!AllDataSetsInRun()) continue;

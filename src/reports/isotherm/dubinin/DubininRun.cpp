@@ -77,7 +77,7 @@ bool CDubininReportType::PrepareDataSets(const GADList& list, uint32_t count) {
       m_failed[i] = 1;
       AddErrorFromId(5754);
       if (i == 0) {
-        AddErrorFromId(5071);
+        AddNotProducedError();
         return false;
       }
       continue;
