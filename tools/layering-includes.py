@@ -8,7 +8,9 @@ the text check's input form, `./<file of src/>::#include "<file of src/>"` or `:
 outside src/ (named from the include folder it was found in, so that /usr/local/include/../include/unistd.h is
 <unistd.h>). The files of src/ each unit opened are compared with the build's dependency record of its object
 (ninja's deps, else the object's .d file): a unit that the build saw otherwise is refused, since its object is
-out of date. A unit's tree is kept in <build>/layering/ and reused while it is newer than the object.
+out of date. A unity unit of the build counts as its sources (tools/unity_units.py), each preprocessed on its
+own with the unit's command and checked against the unit's object, whose record holds the files of all of them.
+A unit's tree is kept in <build>/layering/ and reused while it is newer than the object.
 
 Problems (a source of src/ that no target compiles, a unit the preprocessor refuses, an object missing or out
 of date) go to stderr, one line each, and the exit status is 1.
@@ -21,6 +23,9 @@ import re
 import shlex
 import subprocess
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import unity_units  # noqa: E402
 
 SOURCE_EXTENSIONS = ('.c', '.cc', '.cp', '.cpp', '.cxx', '.c++', '.C', '.CPP', '.ixx', '.cppm')
 
@@ -124,7 +129,8 @@ def tree(entry, src):
 def cached_tree(entry, obj, store, src):
     """The unit's tree, from <build>/layering/ while it is newer than the object and of the same command."""
     key = hashlib.sha1(json.dumps(unit_command(entry)).encode()).hexdigest()
-    kept = os.path.join(store, hashlib.sha1(obj.encode()).hexdigest() + '.json')
+    unit = os.path.realpath(os.path.join(entry['directory'], entry['file']))
+    kept = os.path.join(store, hashlib.sha1((obj + '\0' + unit).encode()).hexdigest() + '.json')
     try:
         if os.path.getmtime(kept) >= os.path.getmtime(obj):
             with open(kept, encoding='utf-8') as f:
@@ -177,7 +183,7 @@ def main():
     problems = []
     try:
         with open(os.path.join(build, 'compile_commands.json'), encoding='utf-8') as f:
-            entries = json.load(f)
+            entries = unity_units.expand(json.load(f))
     except OSError:
         sys.exit(f'{build}/compile_commands.json: no compile commands (configure with CMAKE_EXPORT_COMPILE_COMMANDS)')
     units = {}
@@ -207,7 +213,10 @@ def main():
         deps = recorded.get(os.path.realpath(obj))
         if deps is None:
             deps = make_deps(os.path.realpath(obj), entry['directory'])
-        if deps is not None and {f for f in deps if f.startswith(src + '/')} - {path} != opened:
+        seen = {f for f in deps if f.startswith(src + '/')} if deps is not None else None
+        if 'unit' in entry and seen is not None and not opened | {path} <= seen:
+            return path, None, None, 'its object is out of date (the build saw other includes): build before the check'
+        if 'unit' not in entry and seen is not None and seen - {path} != opened:
             return path, None, None, 'its object is out of date (the build saw other includes): build before the check'
         return path, entry, edges, None
 

@@ -29,8 +29,11 @@ build=$(cd "$build" && pwd)
 
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-# The translation units under src/, not the generated ones in the build folder.
-grep -o '"file": *"[^"]*"' "$build/compile_commands.json" | sed 's/^"file": *"//; s/"$//' |
+# The translation units under src/, not the generated ones in the build folder; the sources of a unity unit
+# each with a command of its own (tools/unity_units.py).
+mkdir "$out/db"
+/usr/bin/python3 "$top/tools/unity_units.py" "$build" >"$out/db/compile_commands.json"
+grep -o '"file": *"[^"]*"' "$out/db/compile_commands.json" | sed 's/^"file": *"//; s/"$//' |
   grep "^$top/src/" | sort -u >"$out/files" || true
 [ -s "$out/files" ] || { echo "tidy.sh: no source of src/ in $build/compile_commands.json" >&2; exit 2; }
 
@@ -57,16 +60,17 @@ build, top, changed, deps, files = sys.argv[1:6]
 changed = {os.path.realpath(os.path.join(top, line.strip())) for line in open(changed) if line.strip()}
 units = {os.path.realpath(line.strip()): line.strip() for line in open(files) if line.strip()}
 selected = set(units) & changed
-source, hit = None, False
+# The sources an object was compiled from: its unit's, or each of a unity unit's.
+sources, hit = set(), False
 for line in list(open(deps)) + ['end:']:
     if line.strip() and not line.startswith(' '):
-        if source and hit:
-            selected.add(source)
-        source, hit = None, False
+        if hit:
+            selected |= sources
+        sources, hit = set(), False
     elif line.strip():
         path = os.path.realpath(os.path.join(build, line.strip()))
-        if source is None and path.endswith('.cpp'):
-            source = path
+        if path in units:
+            sources.add(path)
         hit = hit or path in changed
 print('\n'.join(sorted(units[path] for path in selected if path in units)))
 PY
@@ -84,7 +88,7 @@ tr '\n' '\0' <"$out/files" |
   xargs -0 -n 1 -P "$(nproc)" sh -c '
     log="$2/$(printf %s "$4" | tr / _).log"
     "$0" -p "$1" --quiet --extra-arg=-Wno-everything --header-filter="^$3/src/" "$4" >"$log" 2>&1 || echo "$4:1:1: error: clang-tidy failed" >>"$log"
-  ' "$tidy" "$build" "$out" "$top"
+  ' "$tidy" "$out/db" "$out" "$top"
 
 # Headers are seen from several units: each finding once.
 grep -h -E '^[^ ]+:[0-9]+:[0-9]+: (warning|error): ' "$out"/*.log | sed "s|^$top/||" | sort -u >"$out/findings" || true
