@@ -280,6 +280,14 @@ bool CAttrCacheDb::SNameLess::operator()(const CStr& a, const CStr& b) const {
 
 // ---- construction ----
 
+void CAttrCacheDb::RemoveFromFolder(const CFileSpec& folder) {
+  const CStr path = folder.GetFolder();
+  if (path.IsEmpty()) return;
+  boost::system::error_code ec;
+  fs::remove(ToPath(path + CStr(kDatabaseName)), ec);
+  fs::remove(ToPath(path + CStr(kJournalName)), ec);
+}
+
 CAttrCacheDb::CAttrCacheDb(const CFileSpec& folder, const std::vector<SFAttrEntry>& listingFilter)
     : m_listingFilter(listingFilter) {
   m_folder = folder.GetFolder();

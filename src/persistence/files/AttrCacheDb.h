@@ -62,6 +62,9 @@ class CAttrCacheDb : public CFileSpec {
   int Load();
   int Refresh();
 
+  // Removes the folder's cache files (the database and its journal), for a folder that is going away.
+  static void RemoveFromFolder(const CFileSpec& folder);
+
   const SEntry* FindEntry(const CStr& fileName) const;
   size_t GetEntryCount() const { return m_entries.size(); }
 

@@ -8,6 +8,7 @@
 #include "foundation/messages/UserMessage.h"
 #include "foundation/text/Format.h"
 #include "persistence/containers/DataArchive.h"
+#include "persistence/files/AttrCacheDb.h"
 #include "persistence/files/FileManager.h"
 #include "persistence/subsets/ProductCaps.h"
 #include "persistence/subsets/SubsetRegistry.h"
@@ -71,6 +72,8 @@ std::shared_ptr<CSampleDocument> CAnalysisSamplesData::Share(CSampleDocument* sa
 
 void CAnalysisSamplesData::RemoveMethodFolder() {
   if (m_methodFile.FileExists()) m_methodFile.DeleteFile();
+  // Writing the method file leaves the folder's attribute cache beside it.
+  if (!m_methodFile.IsEmpty()) CAttrCacheDb::RemoveFromFolder(m_methodFile);
   if (!m_methodFolder.empty()) platform::paths::RemoveEmptyFolder(m_methodFolder);
   m_methodFolder.clear();
 }

@@ -10,6 +10,7 @@
 #include "../editors/SampleEditorFixture.h"
 #include "../PythonFixture.h"
 #include "common/ChoosingFace.h"
+#include "persistence/files/AttrCacheDb.h"
 #include "sample/collected/GasAdsCollectedData.h"
 #include "sample/samples/AnalysisSamplesData.h"
 
@@ -258,6 +259,9 @@ TEST_F(AnalysisSamplesDataTest, MethodFileLivesInAPrivateFolderOfItsOwn) {
     // The defaults name a new folder and remove the old one with its file.
     ASSERT_TRUE(MakeSampleFile("m.SMP").FileExists());
     std::filesystem::copy_file(Path("m.SMP").GetFullPath().ToUtf8(), method.GetFullPath().ToUtf8());
+    // As the method's save leaves it: the folder's attribute cache beside the file.
+    { CAttrCacheDb cache(method, {}); }
+    ASSERT_TRUE(std::filesystem::exists(folder + "/HVLDIR.DB3"));
     first.SetDefaults();
     EXPECT_FALSE(method.FileExists());
     EXPECT_NE(::stat(folder.c_str(), &st), 0);
