@@ -4,7 +4,9 @@
 A unity unit (the top CMakeLists.txt, aldrane_unity_sources) is a generated file of the build folder that holds
 nothing but `#include "<source>"` lines naming sources by their path relative to it. expand() replaces the
 compile command of each such unit by one command per source: the unit's command with the source in the
-unit's place, the same object (output) and the unit's path under 'unit'. Other commands stay as they are.
+unit's place, the same object (output) and the unit's path under 'unit'. Other commands stay as they are. The flags of g++'s precompiled header (-include of
+CMake's cmake_pch.hxx, -Winvalid-pch) go from every command: clang cannot read the header, and each source
+then compiles with the includes it names itself.
 Run as a program it prints the expanded compile_commands.json of a build (without the 'unit' keys), for tools
 that check one source at a time: unity_units.py <build> > <folder>/compile_commands.json"""
 import json
@@ -14,6 +16,7 @@ import shlex
 import sys
 
 INCLUDE = re.compile(r'#include "([^"]+)"$')
+PCH = 'cmake_pch.hxx'
 
 
 def members(unit):
@@ -30,15 +33,30 @@ def members(unit):
     return [os.path.realpath(os.path.join(folder, m.group(1))) for m in found]
 
 
+def without_pch(args):
+    """The arguments without those of a precompiled header."""
+    out, skip = [], False
+    for i, arg in enumerate(args):
+        if skip:
+            skip = False
+        elif arg == '-include' and i + 1 < len(args) and os.path.basename(args[i + 1]) == PCH:
+            skip = True
+        elif arg != '-Winvalid-pch' and not (arg.startswith('-include') and os.path.basename(arg[8:]) == PCH):
+            out.append(arg)
+    return out
+
+
 def expand(entries):
     out = []
     for entry in entries:
         unit = os.path.realpath(os.path.join(entry['directory'], entry['file']))
         sources = members(unit) if '/unity/' in unit else None
+        args = without_pch(entry['arguments'] if 'arguments' in entry else shlex.split(entry['command']))
         if sources is None:
-            out.append(entry)
+            one = {k: v for k, v in entry.items() if k != 'command'}
+            one['arguments'] = args
+            out.append(one)
             continue
-        args = entry['arguments'] if 'arguments' in entry else shlex.split(entry['command'])
         output = entry.get('output')
         if output is None and '-o' in args[:-1]:
             output = args[args.index('-o') + 1]

@@ -33,7 +33,7 @@ T& As(const std::unique_ptr<CScrAnlStep>& step) {
   return dynamic_cast<T&>(*step);
 }
 
-std::string Bytes(const CScrScriptBase& buffer) {
+std::string ScriptBytes(const CScrScriptBase& buffer) {
   return std::string(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetSize());
 }
 
@@ -42,7 +42,7 @@ std::string Compiled(CScrAnlStep& step, uint16_t prompt = 0) {
   CScrDataList data;
   step.RegisterData(data);
   EXPECT_TRUE(step.Emit(buffer, prompt, data));
-  return Bytes(buffer);
+  return ScriptBytes(buffer);
 }
 
 std::string Fixture(const std::string& body) {

@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-constexpr int64_t kNow = 1780000000;
+constexpr int64_t kCalibrationNow = 1780000000;
 
 std::string Hex(const std::string& bytes) {
   static const char* digits = "0123456789abcdef";
@@ -75,7 +75,7 @@ class CalibrationTest : public testsupport::MainWindowTest {
     return got;
   }
 
-  platform::clock::FakeClock clock{1000, kNow};
+  platform::clock::FakeClock clock{1000, kCalibrationNow};
   testsupport::TempFolder folder{"calibration"};
   testsupport::CTestDefaults defaults{folder.Path() / "aldrane.ini"};
   std::shared_ptr<CInstConfigK614> config;
@@ -131,7 +131,7 @@ TEST_F(CalibrationTest, TheTemperatureCalibrationSendsDegreesAndTheTime) {
   Bytes expected(8);
   const auto degrees = static_cast<float>(298.15 - 273.1499938964844);
   std::memcpy(expected.data(), &degrees, 4);
-  NAnalyzer::Put32(expected.data() + 4, static_cast<uint32_t>(kNow));
+  NAnalyzer::Put32(expected.data() + 4, static_cast<uint32_t>(kCalibrationNow));
   EXPECT_EQ(Sent(), (std::vector<std::pair<int, Bytes>>{{11, expected}}));
 }
 
@@ -172,12 +172,12 @@ TEST_F(CalibrationTest, AScaleResultReportsOnlyAPendingCalibration) {
   Bytes expected(12, 0);
   const float reference = 760.0f;
   std::memcpy(expected.data(), &reference, 4);
-  NAnalyzer::Put32(expected.data() + 4, static_cast<uint32_t>(kNow));
+  NAnalyzer::Put32(expected.data() + 4, static_cast<uint32_t>(kCalibrationNow));
   NAnalyzer::Put16(expected.data() + 8, 0x18);
   EXPECT_EQ(Sent(), (std::vector<std::pair<int, Bytes>>{{8, expected}}));
-  EXPECT_EQ(calibration.GetPendingTime(), kNow);
+  EXPECT_EQ(calibration.GetPendingTime(), kCalibrationNow);
   calibration.OnReportedFlag(0x100);  // low byte 0: failed, still pending
-  EXPECT_EQ(calibration.GetPendingTime(), kNow);
+  EXPECT_EQ(calibration.GetPendingTime(), kCalibrationNow);
   calibration.OnReportedFlag(1);
   EXPECT_EQ(calibration.GetPendingTime(), 0);
 }

@@ -40,7 +40,7 @@ struct SObserver : CDiagData::CObserver {
   int calls = 0;
 };
 
-constexpr int64_t kNow = 1780000000;
+constexpr int64_t kDiagNow = 1780000000;
 
 class DiagDataTest : public ::testing::Test {
  protected:
@@ -63,7 +63,7 @@ class DiagDataTest : public ::testing::Test {
     TickTimerService();
   }
 
-  platform::clock::FakeClock m_clock{1000, kNow};
+  platform::clock::FakeClock m_clock{1000, kDiagNow};
   testsupport::TempFolder m_folder{"diagdata"};
   testsupport::CTestDefaults m_defaults{m_folder.Path() / "aldrane.ini"};
   std::shared_ptr<CInstConfigK614> m_unit;
@@ -112,7 +112,7 @@ TEST_F(DiagDataTest, ServiceCycleAndDaysRemaining) {
   }
   // Reset times a whole number of days before a fixed now, as python's datetime counts them.
   const std::string program =
-      "import datetime\nnow=datetime.datetime.fromtimestamp(" + std::to_string(kNow) +
+      "import datetime\nnow=datetime.datetime.fromtimestamp(" + std::to_string(kDiagNow) +
       ", datetime.timezone.utc)\n"
       "print(*[int((now-datetime.timedelta(days=d)).timestamp()) for d in (30, 366, 367, 400)])";
   const auto times = Numbers(testsupport::RunProgram({testsupport::kSystemPython, "-c", program}).output);
@@ -136,10 +136,10 @@ TEST_F(DiagDataTest, ServiceCycleAndDaysRemaining) {
   // A missing reset time is created with now; an hour later the days are recomputed.
   Settings("");
   CDiagDataK618 data(m_unit, nullptr);
-  EXPECT_EQ(m_unit->GetUnitSetting(CStr(u"PumpServiceResetTime"), CStr()), CStr::FromUtf8(std::to_string(kNow)));
+  EXPECT_EQ(m_unit->GetUnitSetting(CStr(u"PumpServiceResetTime"), CStr()), CStr::FromUtf8(std::to_string(kDiagNow)));
   auto& due = static_cast<CServiceDueDiag&>(data.GetItem(1));
   EXPECT_EQ(due.GetRemainingDays(), 365);
-  m_clock.SetWallTime(kNow + 2 * 86400);
+  m_clock.SetWallTime(kDiagNow + 2 * 86400);
   Tick(CServiceDueDiag::kHourMs);
   EXPECT_EQ(due.GetRemainingDays(), 363);
 }

@@ -10,6 +10,7 @@
 #include "python/library/ScriptTrust.h"
 #include "python/parts/UDRTrustCheck.h"
 #include "reports/framework/run/AttendedReportRun.h"
+#include "reports/framework/run/GAD.h"
 
 namespace {
 
