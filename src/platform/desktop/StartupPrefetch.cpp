@@ -19,7 +19,7 @@ namespace platform::desktop {
 // that the worker never reads the locale while it changes.
 StartupPrefetch::StartupPrefetch() {
   std::setlocale(LC_ALL, "");
-  m_worker = std::thread([] {
+  worker_ = std::thread([] {
     (void)resources::Folder();
     FcInit();
   });
@@ -28,7 +28,7 @@ StartupPrefetch::StartupPrefetch() {
 StartupPrefetch::~StartupPrefetch() { Wait(); }
 
 void StartupPrefetch::Wait() {
-  if (m_worker.joinable()) m_worker.join();
+  if (worker_.joinable()) worker_.join();
 }
 
 }  // namespace platform::desktop

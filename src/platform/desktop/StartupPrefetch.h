@@ -22,7 +22,7 @@ class StartupPrefetch {
   void Wait();
 
  private:
-  std::thread m_worker;
+  std::thread worker_;
 };
 
 }  // namespace platform::desktop
