@@ -1,6 +1,7 @@
 #include "platform/desktop/StartupPrefetch.h"
 
 #include <clocale>
+#include <system_error>
 
 #include <fontconfig/fontconfig.h>
 
@@ -19,10 +20,18 @@ namespace platform::desktop {
 // that the worker never reads the locale while it changes.
 StartupPrefetch::StartupPrefetch() {
   std::setlocale(LC_ALL, "");
-  worker_ = std::thread([] {
-    (void)resources::Folder();
-    FcInit();
-  });
+  try {
+    worker_ = std::thread([] {
+      // A fault of the load is met again, and reported, by the main thread's first use of the strings.
+      try {
+        (void)resources::Folder();
+      } catch (...) {
+      }
+      FcInit();
+    });
+  } catch (const std::system_error&) {
+    // No thread to be had: the main thread does the work where it first needs it.
+  }
 }
 
 StartupPrefetch::~StartupPrefetch() { Wait(); }
