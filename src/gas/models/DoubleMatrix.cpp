@@ -1,7 +1,10 @@
 #include "gas/models/DoubleMatrix.h"
 
+#include <bit>
+#include <cstdint>
 #include <istream>
 #include <ostream>
+#include <vector>
 
 #include "persistence/containers/DataArchive.h"
 
@@ -31,20 +34,21 @@ void RealMatrixRead(std::istream& in, CDoubleMatrix& matrix) {
     return;
   }
   if (!archive.CheckCount(uint64_t{rows} * columns, sizeof(double))) return;
+  // A row at a time (the tables of a default sample hold thousands of values): its bytes in one read, then
+  // each value from its eight little-endian bytes.
   CDoubleMatrix read;
-  std::vector<CDoubleArray> values;
-  for (uint32_t r = 0; r < rows; ++r) {
-    CDoubleArray row;
-    for (uint32_t c = 0; c < columns; ++c) {
-      double v = 0;
-      archive.Transfer(v);
-      if (!archive.IsGood()) return;
-      row.Add(v);
-    }
-    values.push_back(std::move(row));
-  }
   read.Resize(rows, columns);
-  for (uint32_t r = 0; r < rows; ++r) read.GetRow(r) = std::move(values[r]);
+  std::vector<unsigned char> bytes(size_t{columns} * sizeof(double));
+  for (uint32_t r = 0; r < rows && columns > 0; ++r) {
+    archive.Transfer(bytes.data(), bytes.size());
+    if (!archive.IsGood()) return;
+    std::vector<double>& values = read.GetRow(r).Values();
+    for (uint32_t c = 0; c < columns; ++c) {
+      uint64_t u = 0;
+      for (size_t i = 0; i < sizeof(double); ++i) u |= uint64_t{bytes[size_t{c} * sizeof(double) + i]} << (8 * i);
+      values[c] = std::bit_cast<double>(u);
+    }
+  }
   matrix = std::move(read);
 }
 
