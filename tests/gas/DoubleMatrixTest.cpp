@@ -1,3 +1,4 @@
+#include <cmath>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -34,4 +35,21 @@ TEST(DoubleMatrixTest, DamagedCountsFailAndLeaveTheMatrix) {
     EXPECT_TRUE(in.fail());
     EXPECT_EQ(m, kept);
   }
+}
+
+// Every byte of every value comes back in its place, in rows of their own.
+TEST(DoubleMatrixTest, ValuesOfDistinctBytesRoundTripByteForByte) {
+  CDoubleMatrix m(2, 3);
+  const double values[] = {-0.0, 1e-310, -123456.789, 0x1.0203040506070p+0, 7.5e300, 3.0};
+  for (uint32_t i = 0; i < 6; ++i) m.SetAt(i / 3, i % 3, values[i]);
+  std::stringstream bytes;
+  RealMatrixWrite(bytes, m);
+  CDoubleMatrix read;
+  RealMatrixRead(bytes, read);
+  ASSERT_FALSE(bytes.fail());
+  std::stringstream again;
+  RealMatrixWrite(again, read);
+  EXPECT_EQ(again.str(), bytes.str());
+  EXPECT_EQ(std::signbit(read.GetAt(0, 0)), true);
+  EXPECT_EQ(read.GetAt(1, 0), values[3]);
 }

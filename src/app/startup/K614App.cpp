@@ -37,6 +37,7 @@
 #include "platform/desktop/DesktopChoosers.h"
 #include "platform/desktop/DisplayCheck.h"
 #include "platform/desktop/Presenter.h"
+#include "platform/desktop/StartupPrefetch.h"
 #include "platform/desktop/WindowDump.h"
 #include "platform/os/files/InstanceLock.h"
 #include "platform/os/process/ShellOpen.h"
@@ -308,6 +309,8 @@ int CK614App::Main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", reason.c_str());
     return 1;
   }
+  // The string tables and the font configuration are made ready while the display is connected.
+  platform::desktop::StartupPrefetch prefetch;
   platform::desktop::ConnectDisplayOrExit();
   platform::win::WindowSystem& system = platform::win::System();
   platform::desktop::Presenter presenter(system);
@@ -363,7 +366,9 @@ int CK614App::Main(int argc, char** argv) {
   CK614App app;
   app.AttachToLoop();
   int status = 1;
-  if (app.InitInstance()) {
+  const bool started = app.InitInstance();
+  prefetch.Wait();
+  if (started) {
     std::vector<CFileSpec> files;
     for (int i = 1; i < argc; ++i) files.emplace_back(CStr::FromUtf8(argv[i]));
     if (!files.empty()) app.GetMainFrame()->OpenFiles(files);

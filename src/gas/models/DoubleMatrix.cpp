@@ -1,7 +1,11 @@
 #include "gas/models/DoubleMatrix.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <istream>
 #include <ostream>
+#include <vector>
 
 #include "persistence/containers/DataArchive.h"
 
@@ -31,20 +35,30 @@ void RealMatrixRead(std::istream& in, CDoubleMatrix& matrix) {
     return;
   }
   if (!archive.CheckCount(uint64_t{rows} * columns, sizeof(double))) return;
-  CDoubleMatrix read;
-  std::vector<CDoubleArray> values;
+  // The values in blocks of one read each (the tables of a default sample hold thousands), each from its eight
+  // little-endian bytes; the rows grow as they are read, as a stream of unknown length asks.
+  constexpr uint32_t kBlock = 512;
+  unsigned char bytes[kBlock * sizeof(double)];
+  std::vector<CDoubleArray> rowsRead;
   for (uint32_t r = 0; r < rows; ++r) {
-    CDoubleArray row;
-    for (uint32_t c = 0; c < columns; ++c) {
-      double v = 0;
-      archive.Transfer(v);
+    std::vector<double> values;
+    for (uint32_t done = 0; done < columns;) {
+      const uint32_t n = std::min(kBlock, columns - done);
+      archive.Transfer(bytes, size_t{n} * sizeof(double));
       if (!archive.IsGood()) return;
-      row.Add(v);
+      for (uint32_t c = 0; c < n; ++c) {
+        uint64_t u = 0;
+        for (size_t i = 0; i < sizeof(double); ++i) u |= uint64_t{bytes[size_t{c} * sizeof(double) + i]} << (8 * i);
+        values.push_back(std::bit_cast<double>(u));
+      }
+      done += n;
     }
-    values.push_back(std::move(row));
+    rowsRead.emplace_back();
+    rowsRead.back().Values() = std::move(values);
   }
+  CDoubleMatrix read;
   read.Resize(rows, columns);
-  for (uint32_t r = 0; r < rows; ++r) read.GetRow(r) = std::move(values[r]);
+  for (uint32_t r = 0; r < rows; ++r) read.GetRow(r) = std::move(rowsRead[r]);
   matrix = std::move(read);
 }
 

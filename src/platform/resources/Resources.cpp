@@ -72,8 +72,7 @@ bool ParseLine(std::string_view line, uint32_t& id, std::u16string& text) {
   return true;
 }
 
-void LoadLocked(Module& m, const std::string& folder) {
-  m.loaded = true;
+void ReadTables(Module& m, const std::string& folder) {
   ++m.generation;
   m.folder = folder;
   m.strings.clear();
@@ -114,6 +113,12 @@ void LoadLocked(Module& m, const std::string& folder) {
       m.strings[id] = std::move(text);
     }
   }
+}
+
+// A load that throws (memory) leaves the module unloaded: the next use loads again and meets the fault itself.
+void LoadLocked(Module& m, const std::string& folder) {
+  ReadTables(m, folder);
+  m.loaded = true;
 }
 
 void EnsureLoaded(Module& m) {

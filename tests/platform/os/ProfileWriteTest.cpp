@@ -56,4 +56,26 @@ TEST(ProfileWrite, SectionNamesInFileOrder) {
   EXPECT_EQ(platform::profile::GetSectionNames(file), (std::vector<std::u16string>{u"One", u"a\\b\\c", u"Two"}));
 }
 
+// Section and key names match without regard to case: ASCII names by their letters, others by full case folding.
+TEST(ProfileWrite, NamesMatchWithoutRegardToCase) {
+  testsupport::TempFolder folder("profile");
+  const std::string file = (folder.Path() / "a.ini").string();
+  std::ofstream(file) << "[Unit 1]\nSerial=DEM1\n[Stra\xc3\x9f"
+                         "e]\nKey=street\n[\xc3\x84rger]\nKey=umlaut\n[mask]\nKey=k\n";
+  const struct {
+    std::u16string section;
+    std::u16string key;
+    std::u16string expected;
+  } cases[] = {
+      {u"UNIT 1", u"serial", u"DEM1"},    {u" unit 1 ", u"SERIAL", u"DEM1"},
+      {u"unit 1x", u"Serial", u"-"},      {u"unit", u"Serial", u"-"},
+      {u"unit 1", u"Seria", u"-"},        {u"STRASSE", u"key", u"street"},
+      {u"\u00e4RGER", u"key", u"umlaut"}, {u"\u212Aey", u"-", u"-"},
+      {u"MA\u017FK", u"\u212Aey", u"k"},  {u"m@sk", u"Key", u"-"},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(platform::profile::GetString(file, cases[i].section, cases[i].key, u"-", 100), cases[i].expected)
+        << "case " << i;
+}
+
 }  // namespace

@@ -46,7 +46,22 @@ std::u16string Folded(std::u16string_view s) {
   return std::u16string(u.getBuffer(), static_cast<size_t>(u.length()));
 }
 
-bool SameName(std::u16string_view a, std::u16string_view b) { return Folded(Trimmed(a)) == Folded(Trimmed(b)); }
+bool IsAscii(std::u16string_view s) {
+  return std::all_of(s.begin(), s.end(), [](char16_t c) { return c < 0x80; });
+}
+
+char16_t AsciiLower(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + (u'a' - u'A')) : c; }
+
+// Names of ASCII letters alone fold as their lower case (the settings are looked up hundreds of times at
+// start-up); any other name is folded in full (the long s matches "s", the Kelvin sign "k").
+bool SameName(std::u16string_view a, std::u16string_view b) {
+  a = Trimmed(a);
+  b = Trimmed(b);
+  if (IsAscii(a) && IsAscii(b))
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char16_t x, char16_t y) { return AsciiLower(x) == AsciiLower(y); });
+  return Folded(a) == Folded(b);
+}
 
 bool HasLineBreak(std::u16string_view s) { return s.find_first_of(u"\r\n") != std::u16string_view::npos; }
 
