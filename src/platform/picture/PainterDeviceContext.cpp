@@ -184,8 +184,13 @@ struct PainterDeviceContext::Impl {
     int height = 0;  // the metrics' height and ascent, which look the font up again at each call
     int ascent = 0;
     std::unordered_map<std::u16string, int, STextHash, std::equal_to<>> widths;
-    // A PDF page's texts laid out once per font: the glyphs of each, placed from the start of its baseline.
-    std::unordered_map<QString, QList<QGlyphRun>> runs;
+    // A PDF page's texts drawn more than once, laid out once per font: the glyphs of each, placed from the
+    // start of its baseline (a text drawn once is not laid out).
+    struct SGlyphRuns {
+      bool laidOut = false;
+      QList<QGlyphRun> runs;
+    };
+    std::unordered_map<QString, SGlyphRuns> runs;
   };
   mutable std::unordered_map<SFontKey, SFontEntry, SFontKeyHash> fonts;
   mutable FontHandle entryOf;
@@ -404,28 +409,33 @@ struct PainterDeviceContext::Impl {
     painter.fillPath(path, QBrush(Color(brush.color), pattern));
   }
 
-  // The glyphs of a text in the font as the painter's text drawing places them, laid out once: a report
-  // draws the same labels, names and headings on every page.
-  const QList<QGlyphRun>& GlyphRuns(SFontEntry& font, const QString& text) {
-    const auto found = font.runs.find(text);
-    if (found != font.runs.end()) return found->second;
-    QTextLayout layout(text, font.font, device);
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    line.setPosition(QPointF(0, 0));
-    layout.endLayout();
-    QList<QGlyphRun> runs = layout.glyphRuns();
-    const qreal baseline = line.ascent();
-    for (QGlyphRun& run : runs) {
-      QList<QPointF> positions = run.positions();
-      for (QPointF& position : positions) position.ry() -= baseline;
-      run.setPositions(positions);
+  // The glyphs of a text in the font as the painter's text drawing places them, laid out when it is drawn
+  // the second time (a report draws the same labels, names and headings on every page, and many a number
+  // once); null the first time.
+  const QList<QGlyphRun>* GlyphRuns(SFontEntry& font, const QString& text) {
+    if (font.runs.size() >= kMostCachedWidths && !font.runs.contains(text)) font.runs.clear();
+    const auto [found, first] = font.runs.try_emplace(text);
+    if (first) return nullptr;
+    SFontEntry::SGlyphRuns& laid = found->second;
+    if (!laid.laidOut) {
+      QTextLayout layout(text, font.font, device);
+      QTextOption option;
+      option.setWrapMode(QTextOption::NoWrap);
+      layout.setTextOption(option);
+      layout.beginLayout();
+      QTextLine line = layout.createLine();
+      line.setPosition(QPointF(0, 0));
+      layout.endLayout();
+      laid.runs = layout.glyphRuns();
+      const qreal baseline = line.ascent();
+      for (QGlyphRun& run : laid.runs) {
+        QList<QPointF> positions = run.positions();
+        for (QPointF& position : positions) position.ry() -= baseline;
+        run.setPositions(positions);
+      }
+      laid.laidOut = true;
     }
-    if (font.runs.size() >= kMostCachedWidths) font.runs.clear();
-    return font.runs.emplace(text, std::move(runs)).first->second;
+    return &laid.runs;
   }
 
   void DrawTextLine(const QString& text, int x, int y, SFontEntry& font, int width) {
@@ -436,8 +446,8 @@ struct PainterDeviceContext::Impl {
     const QPen& pen = painter.pen();
     if (target == Target::Image || pen.style() != Qt::SolidLine || pen.color() != colour) painter.setPen(colour);
     const QPointF baseline(x, y + font.ascent);
-    if (pdf) {
-      for (const QGlyphRun& run : GlyphRuns(font, text)) painter.drawGlyphRun(baseline, run);
+    if (const QList<QGlyphRun>* runs = pdf ? GlyphRuns(font, text) : nullptr) {
+      for (const QGlyphRun& run : *runs) painter.drawGlyphRun(baseline, run);
       return;
     }
     painter.setFont(font.font);
