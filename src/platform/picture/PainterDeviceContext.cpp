@@ -18,8 +18,6 @@
 #include <QPdfWriter>
 #include <QPolygon>
 #include <QPrinter>
-#include <QTextLayout>
-#include <QTextOption>
 #include <system_error>
 #include <unordered_map>
 #include <utility>
@@ -32,6 +30,7 @@
 #include "platform/picture/PainterFontMetrics.h"
 #include "platform/picture/PdfDeflate.h"
 #include "platform/picture/PdfFreeType.h"
+#include "platform/picture/PdfGlyphRuns.h"
 #include "platform/picture/PolygonBars.h"
 
 namespace platform::win {
@@ -184,13 +183,8 @@ struct PainterDeviceContext::Impl {
     int height = 0;  // the metrics' height and ascent, which look the font up again at each call
     int ascent = 0;
     std::unordered_map<std::u16string, int, STextHash, std::equal_to<>> widths;
-    // A PDF page's texts drawn more than once, laid out once per font: the glyphs of each, placed from the
-    // start of its baseline (a text drawn once is not laid out).
-    struct SGlyphRuns {
-      bool laidOut = false;
-      QList<QGlyphRun> runs;
-    };
-    std::unordered_map<QString, SGlyphRuns> runs;
+    // A PDF page's texts: drawn once (no runs yet), or laid out when drawn again.
+    std::unordered_map<QString, std::optional<QList<QGlyphRun>>> runs;
   };
   mutable std::unordered_map<SFontKey, SFontEntry, SFontKeyHash> fonts;
   mutable FontHandle entryOf;
@@ -416,26 +410,8 @@ struct PainterDeviceContext::Impl {
     if (font.runs.size() >= kMostCachedWidths && !font.runs.contains(text)) font.runs.clear();
     const auto [found, first] = font.runs.try_emplace(text);
     if (first) return nullptr;
-    SFontEntry::SGlyphRuns& laid = found->second;
-    if (!laid.laidOut) {
-      QTextLayout layout(text, font.font, device);
-      QTextOption option;
-      option.setWrapMode(QTextOption::NoWrap);
-      layout.setTextOption(option);
-      layout.beginLayout();
-      QTextLine line = layout.createLine();
-      line.setPosition(QPointF(0, 0));
-      layout.endLayout();
-      laid.runs = layout.glyphRuns();
-      const qreal baseline = line.ascent();
-      for (QGlyphRun& run : laid.runs) {
-        QList<QPointF> positions = run.positions();
-        for (QPointF& position : positions) position.ry() -= baseline;
-        run.setPositions(positions);
-      }
-      laid.laidOut = true;
-    }
-    return &laid.runs;
+    if (!found->second) found->second = LayOutGlyphRuns(text, font.font, device);
+    return &*found->second;
   }
 
   void DrawTextLine(const QString& text, int x, int y, SFontEntry& font, int width) {
