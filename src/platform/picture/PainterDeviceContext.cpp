@@ -9,6 +9,7 @@
 #include <QBuffer>
 #include <QFont>
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
@@ -29,6 +30,7 @@
 #include "platform/picture/PainterFontMetrics.h"
 #include "platform/picture/PdfDeflate.h"
 #include "platform/picture/PdfFreeType.h"
+#include "platform/picture/PdfGlyphRuns.h"
 #include "platform/picture/PolygonBars.h"
 
 namespace platform::win {
@@ -181,6 +183,8 @@ struct PainterDeviceContext::Impl {
     int height = 0;  // the metrics' height and ascent, which look the font up again at each call
     int ascent = 0;
     std::unordered_map<std::u16string, int, STextHash, std::equal_to<>> widths;
+    // A PDF page's texts: drawn once (no runs yet), or laid out when drawn again.
+    std::unordered_map<QString, std::optional<QList<QGlyphRun>>> runs;
   };
   mutable std::unordered_map<SFontKey, SFontEntry, SFontKeyHash> fonts;
   mutable FontHandle entryOf;
@@ -224,7 +228,7 @@ struct PainterDeviceContext::Impl {
         // A PDF holds outlines: hinting them for the device's grid only costs time.
         if (pdf) font.setHintingPreference(QFont::PreferNoHinting);
         const QFontMetrics metrics(font, device);
-        found = fonts.emplace(key, SFontEntry{font, metrics, metrics.height(), metrics.ascent(), {}}).first;
+        found = fonts.emplace(key, SFontEntry{font, metrics, metrics.height(), metrics.ascent(), {}, {}}).first;
       }
       entry = &found->second;
       entryOf = state->font;
@@ -399,15 +403,31 @@ struct PainterDeviceContext::Impl {
     painter.fillPath(path, QBrush(Color(brush.color), pattern));
   }
 
-  void DrawTextLine(const QString& text, int x, int y, const SFontEntry& font, int width) {
+  // The glyphs of a text in the font as the painter's text drawing places them, laid out when it is drawn
+  // the second time (a report draws the same labels, names and headings on every page, and many a number
+  // once); null the first time.
+  const QList<QGlyphRun>* GlyphRuns(SFontEntry& font, const QString& text) {
+    if (font.runs.size() >= kMostCachedWidths && !font.runs.contains(text)) font.runs.clear();
+    const auto [found, first] = font.runs.try_emplace(text);
+    if (first) return nullptr;
+    if (!found->second) found->second = LayOutGlyphRuns(text, font.font, device);
+    return &*found->second;
+  }
+
+  void DrawTextLine(const QString& text, int x, int y, SFontEntry& font, int width) {
     if (state->bkMode == OPAQUE) painter.fillRect(QRect(x, y, width, font.height), Color(state->bkColor));
-    painter.setFont(font.font);
     // A PDF page's text takes only the pen's colour: a solid pen of that colour stays, as every change of
     // pen is written to the page (and changed back for the next line).
     const QColor colour = Color(state->textColor);
     const QPen& pen = painter.pen();
     if (target == Target::Image || pen.style() != Qt::SolidLine || pen.color() != colour) painter.setPen(colour);
-    painter.drawText(QPoint(x, y + font.ascent), text);
+    const QPointF baseline(x, y + font.ascent);
+    if (const QList<QGlyphRun>* runs = pdf ? GlyphRuns(font, text) : nullptr) {
+      for (const QGlyphRun& run : *runs) painter.drawGlyphRun(baseline, run);
+      return;
+    }
+    painter.setFont(font.font);
+    painter.drawText(baseline, text);
   }
 
   bool Fail(std::u16string text) {
@@ -726,7 +746,7 @@ void PainterDeviceContext::BitBlt(const Rect& dest, DeviceContext& src, Point sr
 void PainterDeviceContext::TextOut(Point p, std::u16string_view text) {
   if (!impl_->Active() || text.empty()) return;
   const QString s = ToQString(text);
-  const Impl::SFontEntry& font = impl_->FontEntry();
+  Impl::SFontEntry& font = impl_->FontEntry();
   const Size extent{impl_->Advance(text), font.height};
   const Point offset = TextBoxOffset(state_.align, extent, font.ascent);
   const int escapement = state_.font->desc.escapement;
@@ -743,7 +763,7 @@ void PainterDeviceContext::TextOut(Point p, std::u16string_view text) {
 }
 
 int PainterDeviceContext::DrawText(std::u16string_view text, Rect& r, unsigned format) {
-  const Impl::SFontEntry& font = impl_->FontEntry();
+  Impl::SFontEntry& font = impl_->FontEntry();
   const auto measure = [&](std::u16string_view t) { return impl_->Advance(t); };
   int total = 0;
   std::vector<TextLine> lines = LayoutText(text, r, format, font.height, measure, total);

@@ -21,9 +21,14 @@ thread_local bool g_pdfScope = false;
 // Per face, character map and glyph count: a face made in the scope where one freed in it was differs in
 // its map or its count unless it is the same font.
 thread_local std::map<std::tuple<FT_Face, FT_CharMap, FT_Long>, std::vector<FT_UInt>> g_charIndexTables;
-// The table asked last (Qt asks one face for every character in turn).
-thread_local std::tuple<FT_Face, FT_CharMap, FT_Long> g_lastKey;
-thread_local const std::vector<FT_UInt>* g_lastTable = nullptr;
+// The table asked last (Qt asks one face for every character in turn), with its face, map and count.
+struct SLastTable {
+  FT_Face face = nullptr;
+  FT_CharMap map = nullptr;
+  FT_Long glyphs = 0;
+  const FT_UInt* table = nullptr;
+};
+thread_local SLastTable g_last;
 
 // The glyph of every character of the map up to U+FFFF, 0 for the others: FreeType's own walk of the map,
 // which answers what its look-up answers.
@@ -58,19 +63,24 @@ bool AtUnitSize(FT_Face face) {
          face->size->metrics.x_ppem == face->units_per_EM && face->size->metrics.y_ppem == face->units_per_EM;
 }
 
+// The look-up outside the last table's face and map, or outside a scope.
+__attribute__((noinline)) FT_UInt CharIndexOtherTable(FT_Face face, FT_ULong code) {
+  if (!g_pdfScope || face == nullptr || face->charmap == nullptr || code >= kTableSize)
+    return FreeTypeCharIndex(face, code);
+  std::vector<FT_UInt>& table = g_charIndexTables[{face, face->charmap, face->num_glyphs}];
+  if (table.empty()) table = CharIndexTable(face);
+  g_last = {face, face->charmap, face->num_glyphs, table.data()};
+  return table[code];
+}
+
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) FT_UInt FT_Get_Char_Index(FT_Face face, FT_ULong code) {
-  if (!g_pdfScope || face == nullptr || face->charmap == nullptr || code >= kTableSize)
-    return FreeTypeCharIndex(face, code);
-  const std::tuple key{face, face->charmap, face->num_glyphs};
-  if (g_lastTable == nullptr || key != g_lastKey) {
-    std::vector<FT_UInt>& table = g_charIndexTables[key];
-    if (table.empty()) table = CharIndexTable(face);
-    g_lastKey = key;
-    g_lastTable = &table;
-  }
-  return (*g_lastTable)[code];
+  const SLastTable& last = g_last;
+  if (g_pdfScope && face != nullptr && face == last.face && code < kTableSize && face->charmap == last.map &&
+      face->num_glyphs == last.glyphs)
+    return last.table[code];
+  return CharIndexOtherTable(face, code);
 }
 
 extern "C" __attribute__((visibility("default"))) FT_Error FT_Load_Glyph(FT_Face face, FT_UInt glyph, FT_Int32 flags) {
@@ -88,7 +98,7 @@ PdfFreeTypeScope::~PdfFreeTypeScope() {
   g_pdfScope = saved_;
   if (!g_pdfScope) {
     g_charIndexTables.clear();
-    g_lastTable = nullptr;
+    g_last = {};
   }
 }
 

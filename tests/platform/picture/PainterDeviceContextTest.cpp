@@ -562,6 +562,62 @@ TEST_F(PainterPdfTest, MarkerCopiesOnAPageLookAsDrawnOneByOne) {
   }
 }
 
+TEST_F(PainterPdfTest, ATextDrawnAgainLooksAndReadsAsWhenFirstDrawn) {
+  // Each text three times, 100 pixels apart (its first drawing, its second that lays it out, its third):
+  // the same text in a second font, and a second text with the first's start, must not take the glyphs
+  // laid out for the first. A ligature ("fi") and a rotated drawing go the same ways.
+  const std::string path = PathOf("again.pdf");
+  auto dc = PainterDeviceContext::OverPdf({path, 96});
+  ASSERT_TRUE(dc->StartDoc(u"Again"));
+  ASSERT_TRUE(dc->StartPage());
+  FontDesc plain;
+  plain.face = u"Arial";
+  plain.pixelHeight = 20;
+  FontDesc bold = plain;
+  bold.weight = 700;
+  bold.pixelHeight = 26;
+  FontDesc turned = plain;
+  turned.escapement = 900;
+  struct Drawn {
+    const FontDesc* font;
+    Point at;
+    const char16_t* text;
+  };
+  const Drawn drawn[] = {{&plain, {20, 20}, u"office 12.5 cm\u00B3"},
+                         {&bold, {300, 20}, u"office 12.5 cm\u00B3"},
+                         {&plain, {560, 20}, u"office 12.75"},
+                         {&turned, {720, 80}, u"office"}};
+  for (int time = 0; time < 3; ++time)
+    for (const Drawn& d : drawn) {
+      dc->SelectFont(CreateFont(*d.font));
+      dc->TextOut({d.at.x, d.at.y + 100 * time}, d.text);
+    }
+  ASSERT_TRUE(dc->EndPage());
+  ASSERT_TRUE(dc->EndDoc());
+  int width = 0;
+  const std::vector<unsigned char> grey = PagePixels(path, 1, 96, true, width);
+  ASSERT_FALSE(grey.empty());
+  const auto pixel = [&](int row, int col) { return grey[static_cast<size_t>(row) * size_t(width) + size_t(col)]; };
+  long ink = 0;
+  int worst = 0;
+  for (int row = 10; row < 110; ++row)
+    for (int col = 0; col < width; ++col) {
+      ink += 255 - pixel(row, col);
+      for (const int time : {1, 2}) worst = std::max(worst, std::abs(pixel(row, col) - pixel(row + 100 * time, col)));
+    }
+  EXPECT_GT(ink, 20000);
+  EXPECT_LE(worst, 8);
+  const std::string text = testsupport::RunProgram({"pdftotext", path, "-"}).output;
+  const auto count = [&](const std::string& what) {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("12.5 cm\u00B3"), 6) << text;
+  EXPECT_EQ(count("12.75"), 3) << text;
+  EXPECT_EQ(count("ce"), 12) << text;
+}
+
 TEST_F(PainterPdfTest, PrinterWithFileOutputPrintsA4PagesAsARasterPrinter) {
   const std::string path = PathOf("printed.pdf");
   PrinterTarget target;

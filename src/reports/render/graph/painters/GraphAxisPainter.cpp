@@ -202,11 +202,7 @@ CGraphAxisPainter::SMapping CGraphAxisPainter::Mapping() const {
   return m;
 }
 
-double CGraphAxisPainter::ScaleToPixel(double v) const {
-  const SMapping m = Mapping();
-  if (std::isnan(v) || m.a == m.b) return m.p0;
-  return (m.p1 - m.p0) * (v - m.a) / (m.b - m.a) + m.p0;
-}
+double CGraphAxisPainter::ScaleToPixel(double v) const { return Mapping()(v); }
 
 int CGraphAxisPainter::ValueToPixel(double v) const { return ClampPixel(std::floor(ScaleToPixel(v) + kPixelRounding)); }
 

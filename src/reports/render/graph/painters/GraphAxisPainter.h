@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -51,6 +52,16 @@ class CGraphAxisPainter {
   int ValueToPixel(double v) const;
   // The same position before rounding to a pixel.
   double ScaleToPixel(double v) const;
+  // The pixel span (p0, p1) and the scale's ends (a, b) in mapping order, swapped on a reversed axis: taken
+  // once, it maps the many points of a line as ScaleToPixel does.
+  struct SMapping {
+    double p0 = 0.0;
+    double p1 = 0.0;
+    double a = 0.0;
+    double b = 0.0;
+    double operator()(double v) const { return std::isnan(v) || a == b ? p0 : (p1 - p0) * (v - a) / (b - a) + p0; }
+  };
+  SMapping Mapping() const;
   double PixelToValue(int p) const;
   // The pixel of a display value; false outside the range (and for values not above 0 on log axes).
   bool VisiblePixel(double v, int& pixel) const;
@@ -104,14 +115,6 @@ class CGraphAxisPainter {
   void DrawGridPass(platform::win::DeviceContext& dc, double step, const platform::win::Pen& pen) const;
   void DrawReadouts(platform::win::DeviceContext& dc) const;
   double FirstMinorTick() const;
-  // The pixel span (p0, p1) and the scale's ends (a, b) in mapping order, swapped on a reversed axis.
-  struct SMapping {
-    double p0 = 0.0;
-    double p1 = 0.0;
-    double a = 0.0;
-    double b = 0.0;
-  };
-  SMapping Mapping() const;
   void ScaleEnds(double& a, double& b) const;
   // The pixel span: left to right, or bottom to top.
   void PixelSpan(double& p0, double& p1) const;

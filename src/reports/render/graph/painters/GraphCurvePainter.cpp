@@ -257,8 +257,7 @@ void CGraphCurvePainter::Draw(DeviceContext& dc) {
 
 void CGraphCurvePainter::DrawLine(DeviceContext& dc) const {
   CClippedPen pen(dc, ClipBox(dc.CurrentPen().width));
-  const auto px = [&](double x) { return m_xAxis.ScaleToPixel(x); };
-  const auto py = [&](double y) { return m_yAxis.ScaleToPixel(y); };
+  const CGraphAxisPainter::SMapping px = m_xAxis.Mapping(), py = m_yAxis.Mapping();
   if (!m_curve.smoothed || m_segments.empty()) {
     pen.MoveTo(px(m_x[0]), py(m_y[0]));
     for (size_t i = 1; i < m_x.size(); ++i) {
