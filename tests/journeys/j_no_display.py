@@ -1,20 +1,22 @@
 #!/usr/bin/python3
 """Started where there is no display, or where the display named cannot be reached, the program says so on
 standard error and ends with status 1 at once, rather than running unseen or aborting; asked for the offscreen
-platform, it still starts (and here ends after its first paint)."""
+platform, it still starts (and here ends after its first paint). Moved away from its texts (or pointed at a
+folder without them), it says where it looked and ends with status 1, rather than showing blank windows."""
 import os
+import shutil
 import subprocess
 import time
 
 import journey
 
 
-def run_program(j, extra):
+def run_program(j, extra, program=None):
     env = {k: v for k, v in j.env.items() if k not in ('DISPLAY', 'WAYLAND_DISPLAY', 'QT_QPA_PLATFORM')}
     env.update(extra)
     started = time.time()
     try:
-        done = subprocess.run([str(j.program)], env=env, cwd=str(j.files), stdin=subprocess.DEVNULL,
+        done = subprocess.run([str(program or j.program)], env=env, cwd=str(j.files), stdin=subprocess.DEVNULL,
                               capture_output=True, timeout=20 * journey.load_factor())
     except subprocess.TimeoutExpired:
         raise journey.JourneyError('the program with %s did not end' % (extra or 'no display'))
@@ -45,6 +47,18 @@ def run(j):
     assert done.returncode == 0, 'offscreen: status %s; %s' % (done.returncode, done.stderr.decode(errors='replace'))
     assert b'no display' not in done.stderr
     j.log.append('offscreen: status 0 after the first paint in %.2f s' % seconds)
+    # The program copied into a folder of its own, and the installed one pointed at a folder without texts.
+    moved = j.files / 'moved'
+    moved.mkdir(exist_ok=True)
+    shutil.copy2(str(j.program), str(moved / 'aldrane'))
+    for program, extra, looked in ((moved / 'aldrane', {}, moved / 'resources' / 'strings'),
+                                   (None, {'ALDRANE_RESOURCES': str(j.files / 'nowhere')}, j.files / 'nowhere' / 'strings')):
+        extra = dict(extra, QT_QPA_PLATFORM='offscreen', ALDRANE_EXIT_AFTER_FIRST_PAINT='1')
+        done, seconds = run_program(j, extra, program)
+        err = done.stderr.decode(errors='replace')
+        assert done.returncode == 1, 'status %s for %s; stderr: %s' % (done.returncode, looked, err)
+        assert "the program's texts are missing" in err and str(looked) in err, err
+        j.log.append('without texts (%s): status 1 in %.2f s' % (looked, seconds))
 
 
 journey.main(run)

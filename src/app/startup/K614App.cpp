@@ -41,6 +41,7 @@
 #include "platform/desktop/WindowDump.h"
 #include "platform/os/files/InstanceLock.h"
 #include "platform/os/process/ShellOpen.h"
+#include "platform/resources/Resources.h"
 #include "platform/text/Locale.h"
 #include "platform/win/WindowIcon.h"
 #include "platform/win/WindowSystem.h"
@@ -306,6 +307,11 @@ int CK614App::ExitInstance() {
 int CK614App::Main(int argc, char** argv) {
   // Without a desktop the program would run unseen: it says why and ends.
   if (const std::string reason = platform::desktop::NoDisplayMessage(); !reason.empty()) {
+    std::fprintf(stderr, "%s\n", reason.c_str());
+    return 1;
+  }
+  // Without its texts every window and message would be blank.
+  if (const std::string reason = platform::resources::MissingStringsMessage(); !reason.empty()) {
     std::fprintf(stderr, "%s\n", reason.c_str());
     return 1;
   }

@@ -133,6 +133,14 @@ std::string ProgramFolder() {
   return ec ? std::string(".") : exe.parent_path().string();
 }
 
+std::string MissingStringsMessage() {
+  const fs::path strings = fs::path(FindFolder()) / "strings";
+  boost::system::error_code ec;
+  if (fs::is_directory(strings, ec)) return {};
+  return "aldrane: the program's texts are missing: there is no folder " + strings.string() +
+         ". Start the installed program, or set ALDRANE_RESOURCES to the folder that holds strings/.";
+}
+
 std::string Folder() {
   Module& m = TheModule();
   std::lock_guard<std::mutex> lock(m.mutex);

@@ -36,4 +36,8 @@ bool ParseStringLine(const std::string& line, uint32_t& id, std::u16string& text
 // The folder of the running program.
 std::string ProgramFolder();
 
+// A message for standard error when the folder the module would use has no string tables (the program was
+// moved away from its resources, or ALDRANE_RESOURCES names another folder); empty when it has them.
+std::string MissingStringsMessage();
+
 }  // namespace platform::resources
