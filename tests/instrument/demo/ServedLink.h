@@ -3,13 +3,17 @@
 #pragma once
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include <arpa/inet.h>
+#include <linux/sockios.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -17,6 +21,7 @@
 #include "instrument/link/CommDataLink.h"
 #include "instrument/link/CommPhysical.h"
 #include "instrument/link/CommPhysicalTCP.h"
+#include "platform/net/Socket.h"
 
 class ServedLink : public CCommPhysical {
  public:
@@ -38,6 +43,8 @@ class ServedLink : public CCommPhysical {
       if (conn_ < 0) return false;
       const int on = 1;
       ::setsockopt(conn_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+      sentBase_ = platform::net::TotalBytesSent();
+      readSinceAccept_ = 0;
       work = true;
     }
     uint8_t chunk[65536];
@@ -45,7 +52,17 @@ class ServedLink : public CCommPhysical {
     while ((n = ::recv(conn_, chunk, sizeof chunk, 0)) > 0) {
       in_.insert(in_.end(), chunk, chunk + n);
       received_.insert(received_.end(), chunk, chunk + n);
+      readSinceAccept_ += static_cast<uint64_t>(n);
       work = true;
+    }
+    // Bytes still on their way through the loopback (either way) are work to wait for, not idle time in which
+    // the fake clock may move on; bytes that stay on their way for long are taken as lost with a dropped link.
+    if (!work && InFlight()) {
+      const auto now = std::chrono::steady_clock::now();
+      if (!inFlightSince_) inFlightSince_ = now;
+      if (now - *inFlightSince_ < std::chrono::milliseconds(500)) return true;
+    } else {
+      inFlightSince_.reset();
     }
     while (in_.size() >= 2) {
       const size_t length = static_cast<size_t>(in_[0] | (in_[1] << 8));
@@ -109,6 +126,16 @@ class ServedLink : public CCommPhysical {
   bool cutPending_ = false;
   size_t receivedAtCut_ = 0;
   std::function<void()> onCut_;
+  uint64_t sentBase_ = 0;         // the program's bytes sent when this connection was accepted
+  uint64_t readSinceAccept_ = 0;  // bytes read from this connection
+  std::optional<std::chrono::steady_clock::time_point> inFlightSince_;
+
+  bool InFlight() const {
+    if (conn_ < 0) return false;
+    int queued = 0;
+    if (::ioctl(conn_, SIOCOUTQ, &queued) == 0 && queued > 0) return true;
+    return platform::net::TotalBytesSent() - sentBase_ > readSinceAccept_;
+  }
 
   void Cut(const std::vector<uint8_t>& frame) {
     cutType_ = -1;
