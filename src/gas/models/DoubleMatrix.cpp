@@ -1,7 +1,6 @@
 #include "gas/models/DoubleMatrix.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <istream>
 #include <ostream>
@@ -35,22 +34,17 @@ void RealMatrixRead(std::istream& in, CDoubleMatrix& matrix) {
     return;
   }
   if (!archive.CheckCount(uint64_t{rows} * columns, sizeof(double))) return;
-  // The values in blocks of one read each (the tables of a default sample hold thousands), each from its eight
-  // little-endian bytes; the rows grow as they are read, as a stream of unknown length asks.
+  // The values in blocks of one read each (the tables of a default sample hold thousands); the rows grow as
+  // they are read, as a stream of unknown length asks.
   constexpr uint32_t kBlock = 512;
-  unsigned char bytes[kBlock * sizeof(double)];
   std::vector<CDoubleArray> rowsRead;
   for (uint32_t r = 0; r < rows; ++r) {
     std::vector<double> values;
     for (uint32_t done = 0; done < columns;) {
       const uint32_t n = std::min(kBlock, columns - done);
-      archive.Transfer(bytes, size_t{n} * sizeof(double));
+      values.resize(size_t{done} + n);
+      archive.ReadValues(values.data() + done, n);
       if (!archive.IsGood()) return;
-      for (uint32_t c = 0; c < n; ++c) {
-        uint64_t u = 0;
-        for (size_t i = 0; i < sizeof(double); ++i) u |= uint64_t{bytes[size_t{c} * sizeof(double) + i]} << (8 * i);
-        values.push_back(std::bit_cast<double>(u));
-      }
       done += n;
     }
     rowsRead.emplace_back();

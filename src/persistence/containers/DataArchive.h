@@ -58,13 +58,24 @@ class CDataArchive {
     unsigned char bytes[sizeof(T)];
     if (IsLoading()) {
       if (!ReadExactly(bytes, sizeof(T))) return;
-      U u = 0;
-      for (size_t i = 0; i < sizeof(T); ++i) u |= static_cast<U>(static_cast<U>(bytes[i]) << (8 * i));
-      value = FromUnsigned<T>(u);
+      value = Decode<T>(bytes);
     } else {
       U u = ToUnsigned<U>(value);
       for (size_t i = 0; i < sizeof(T); ++i) bytes[i] = static_cast<unsigned char>(u >> (8 * i));
       GetOutput().write(reinterpret_cast<const char*>(bytes), sizeof(T));
+    }
+  }
+
+  // Loading: count values of one type as Transfer(T&) reads each, in blocks of one read each.
+  template <ArchiveScalar T>
+  void ReadValues(T* values, size_t count) {
+    constexpr size_t kBlock = 512;
+    unsigned char bytes[kBlock * sizeof(T)];
+    for (size_t done = 0; done < count;) {
+      const size_t n = count - done < kBlock ? count - done : kBlock;
+      if (!ReadExactly(bytes, n * sizeof(T))) return;
+      for (size_t k = 0; k < n; ++k) values[done + k] = Decode<T>(bytes + k * sizeof(T));
+      done += n;
     }
   }
 
@@ -85,6 +96,14 @@ class CDataArchive {
 
  private:
   bool ReadExactly(void* buffer, size_t n);
+  // A value from its little-endian bytes.
+  template <ArchiveScalar T>
+  static T Decode(const unsigned char* bytes) {
+    using U = UnsignedOfSize<sizeof(T)>;
+    U u = 0;
+    for (size_t i = 0; i < sizeof(T); ++i) u |= static_cast<U>(static_cast<U>(bytes[i]) << (8 * i));
+    return FromUnsigned<T>(u);
+  }
 
   template <typename U, typename T>
   static U ToUnsigned(T value) {

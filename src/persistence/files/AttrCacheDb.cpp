@@ -301,9 +301,7 @@ CAttrCacheDb::CAttrCacheDb(const CFileSpec& folder, const std::vector<SFAttrEntr
   if (!m_usable && IsBrokenDatabase(scope.GetFailure())) {
     // A damaged cache is thrown away and built again at the next listing.
     scope.Close();
-    boost::system::error_code ec;
-    fs::remove(ToPath(GetFullPath()), ec);
-    fs::remove(ToPath(m_folder + CStr(kJournalName)), ec);
+    RemoveFromFolder(*this);
   }
 }
 
