@@ -1,0 +1,206 @@
+#include "platform/picture/PdfPathText.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace platform::win {
+
+namespace {
+
+// A stand-in's points: (kMarkX, id) and (kMarkX - 1, id), far off any page.
+constexpr double kMarkX = -7340033.0;
+constexpr std::string_view kMarkStart = "-7340033 ";
+constexpr std::string_view kMarkEnd = "-7340034 ";
+
+// Qt's comparisons of coordinates: relative to the smaller, or absolute next to 0.
+bool FuzzyEqual(double a, double b) { return std::abs(a - b) * 1000000000000. <= std::min(std::abs(a), std::abs(b)); }
+bool SamePoint(double ax, double ay, double bx, double by) {
+  const auto same = [](double a, double b) {
+    return a == 0.0 || b == 0.0 ? std::abs(a - b) <= 1e-12 : FuzzyEqual(a, b);
+  };
+  return same(ax, bx) && same(ay, by);
+}
+
+// The id after a stand-in's first number ("<id> m\n-7340034 <id> l\n"), and the length of what follows
+// the first number; 0 when the bytes are not a stand-in's.
+uint32_t ParseStandIn(const unsigned char* at, const unsigned char* end, size_t& length) {
+  const unsigned char* p = at;
+  uint64_t id = 0;
+  const unsigned char* digits = p;
+  while (p < end && *p >= '0' && *p <= '9' && p - digits < 10) id = id * 10 + static_cast<uint64_t>(*p++ - '0');
+  const size_t idLength = static_cast<size_t>(p - digits);
+  if (idLength == 0 || id == 0 || id > UINT32_MAX) return 0;
+  const auto expect = [&](std::string_view text) {
+    if (static_cast<size_t>(end - p) < text.size() || std::memcmp(p, text.data(), text.size()) != 0) return false;
+    p += text.size();
+    return true;
+  };
+  if (!expect(" m\n") || !expect(kMarkEnd)) return 0;
+  if (static_cast<size_t>(end - p) < idLength || std::memcmp(p, digits, idLength) != 0) return 0;
+  p += idLength;
+  if (!expect(" l\n")) return 0;
+  length = static_cast<size_t>(p - at);
+  return static_cast<uint32_t>(id);
+}
+
+}  // namespace
+
+void AppendPdfNumber(std::string& out, double value) {
+  if (std::isnan(value)) {
+    out += "0 ";
+    return;
+  }
+  if (value < 0) {
+    out += '-';
+    value = -value;
+  }
+  auto whole = static_cast<unsigned int>(value);
+  const double fraction = value - static_cast<double>(whole);
+  int decimals = static_cast<int>(fraction * 1000000000);
+  if (decimals == 1000000000) {
+    ++whole;
+    decimals = 0;
+  }
+  char digits[16];
+  int count = 0;
+  while (whole != 0) {
+    digits[count++] = static_cast<char>('0' + whole % 10);
+    whole /= 10;
+  }
+  int place = 100000000;
+  if (count == 0) out += '0';
+  while (count > 0) {
+    out += digits[--count];
+    place /= 10;
+    decimals /= 10;
+  }
+  if (decimals != 0) {
+    out += '.';
+    for (; place != 0; place /= 10) out += static_cast<char>('0' + decimals / place % 10);
+  }
+  out += ' ';
+}
+
+void PdfPath::Clear() {
+  elements_.clear();
+  elements_.push_back({0.0, 0.0, true});
+  start_ = 0;
+  requireMove_ = false;
+}
+
+void PdfPath::MoveTo(double x, double y) {
+  requireMove_ = false;
+  if (elements_.back().move)
+    elements_.back() = {x, y, true};
+  else
+    elements_.push_back({x, y, true});
+  start_ = elements_.size() - 1;
+}
+
+void PdfPath::LineTo(double x, double y) {
+  if (requireMove_) {
+    SElement move = elements_.back();
+    move.move = true;
+    elements_.push_back(move);
+    requireMove_ = false;
+  }
+  const SElement& last = elements_.back();
+  if (SamePoint(last.x, last.y, x, y)) return;
+  elements_.push_back({x, y, false});
+}
+
+void PdfPath::CloseSubpath() {
+  if (IsEmpty()) return;
+  requireMove_ = true;
+  const SElement first = elements_[start_];
+  SElement& last = elements_.back();
+  if (first.x == last.x && first.y == last.y) return;
+  if (FuzzyEqual(first.x, last.x) && FuzzyEqual(first.y, last.y)) {
+    last.x = first.x;
+    last.y = first.y;
+  } else {
+    elements_.push_back({first.x, first.y, false});
+  }
+}
+
+QPainterPath PdfPath::ToPainterPath(Qt::FillRule rule) const {
+  QPainterPath path;
+  path.setFillRule(rule);
+  path.reserve(static_cast<int>(elements_.size()));
+  for (const SElement& e : elements_) {
+    if (e.move)
+      path.moveTo(e.x, e.y);
+    else
+      path.lineTo(e.x, e.y);
+  }
+  return path;
+}
+
+void PdfPath::AppendText(std::string& out) const {
+  // A subpath that ends at its start is closed ("h") before the next one and at the end.
+  size_t start = 0;
+  bool started = false;
+  for (size_t i = 0; i < elements_.size(); ++i) {
+    const SElement& e = elements_[i];
+    if (e.move) {
+      if (started && elements_[start].x == elements_[i - 1].x && elements_[start].y == elements_[i - 1].y) out += "h\n";
+      start = i;
+      started = true;
+    }
+    AppendPdfNumber(out, e.x);
+    AppendPdfNumber(out, e.y);
+    out += e.move ? "m\n" : "l\n";
+  }
+  if (started && elements_[start].x == elements_.back().x && elements_[start].y == elements_.back().y) out += "h\n";
+}
+
+QPainterPath PdfPathTexts::StandIn(const PdfPath& path, Qt::FillRule rule) {
+  if (next_ == UINT32_MAX) next_ = 1;  // ids of texts long put in place come round again
+  const uint32_t id = next_++;
+  std::string& text = texts_[id];
+  text.clear();
+  path.AppendText(text);
+  QPainterPath standIn;
+  standIn.setFillRule(rule);
+  standIn.moveTo(kMarkX, id);
+  standIn.lineTo(kMarkX - 1, id);
+  return standIn;
+}
+
+void PdfPathTexts::Substitute(std::vector<unsigned char>& stream) {
+  if (texts_.empty() || stream.size() < kMarkStart.size()) return;
+  std::vector<unsigned char>& out = spare_;
+  out.clear();
+  const unsigned char* const begin = stream.data();
+  const unsigned char* const end = begin + stream.size();
+  const unsigned char* copied = begin;
+  const unsigned char* from = begin;
+  bool changed = false;
+  while (const void* found = memmem(from, static_cast<size_t>(end - from), kMarkStart.data(), kMarkStart.size())) {
+    const auto* mark = static_cast<const unsigned char*>(found);
+    from = mark + kMarkStart.size();
+    size_t length = 0;
+    const uint32_t id = ParseStandIn(from, end, length);
+    const auto text = id != 0 ? texts_.find(id) : texts_.end();
+    if (text == texts_.end()) continue;
+    if (!changed) out.reserve(stream.size() + stream.size() / 2);
+    changed = true;
+    out.insert(out.end(), copied, mark);
+    out.insert(out.end(), text->second.begin(), text->second.end());
+    texts_.erase(text);
+    from += length;
+    copied = from;
+    if (texts_.empty()) break;
+  }
+  if (!changed) return;
+  out.insert(out.end(), copied, end);
+  stream.swap(out);
+}
+
+void PdfPathTexts::Clear() {
+  texts_.clear();
+  next_ = 1;
+}
+
+}  // namespace platform::win
