@@ -44,15 +44,16 @@ uint32_t ParseStandIn(const unsigned char* at, const unsigned char* end, size_t&
   return static_cast<uint32_t>(id);
 }
 
-}  // namespace
-
-void AppendPdfNumber(std::string& out, double value) {
+// Writes a number as AppendPdfNumber does; at most kMostNumberBytes.
+constexpr size_t kMostNumberBytes = 22;  // sign, ten digits, point, nine decimals, space
+char* WriteNumber(char* p, double value) {
   if (std::isnan(value)) {
-    out += "0 ";
-    return;
+    *p++ = '0';
+    *p++ = ' ';
+    return p;
   }
   if (value < 0) {
-    out += '-';
+    *p++ = '-';
     value = -value;
   }
   auto whole = static_cast<unsigned int>(value);
@@ -62,24 +63,32 @@ void AppendPdfNumber(std::string& out, double value) {
     ++whole;
     decimals = 0;
   }
-  char digits[16];
+  char digits[10];
   int count = 0;
   while (whole != 0) {
     digits[count++] = static_cast<char>('0' + whole % 10);
     whole /= 10;
   }
   int place = 100000000;
-  if (count == 0) out += '0';
+  if (count == 0) *p++ = '0';
   while (count > 0) {
-    out += digits[--count];
+    *p++ = digits[--count];
     place /= 10;
     decimals /= 10;
   }
   if (decimals != 0) {
-    out += '.';
-    for (; place != 0; place /= 10) out += static_cast<char>('0' + decimals / place % 10);
+    *p++ = '.';
+    for (; place != 0; place /= 10) *p++ = static_cast<char>('0' + decimals / place % 10);
   }
-  out += ' ';
+  *p++ = ' ';
+  return p;
+}
+
+}  // namespace
+
+void AppendPdfNumber(std::string& out, double value) {
+  char text[kMostNumberBytes];
+  out.append(text, static_cast<size_t>(WriteNumber(text, value) - text));
 }
 
 void PdfPath::Clear() {
@@ -138,21 +147,35 @@ QPainterPath PdfPath::ToPainterPath(Qt::FillRule rule) const {
 }
 
 void PdfPath::AppendText(std::string& out) const {
+  // Per element two numbers and its operator, and before a move the close of the subpath before it.
+  constexpr size_t kMostElementBytes = 2 * kMostNumberBytes + 4;
+  const size_t old = out.size();
+  out.resize(old + elements_.size() * kMostElementBytes + 2);
+  char* const first = out.data() + old;
+  char* p = first;
   // A subpath that ends at its start is closed ("h") before the next one and at the end.
+  const auto close = [&p](const SElement& start, const SElement& last) {
+    if (start.x == last.x && start.y == last.y) {
+      *p++ = 'h';
+      *p++ = '\n';
+    }
+  };
   size_t start = 0;
   bool started = false;
   for (size_t i = 0; i < elements_.size(); ++i) {
     const SElement& e = elements_[i];
     if (e.move) {
-      if (started && elements_[start].x == elements_[i - 1].x && elements_[start].y == elements_[i - 1].y) out += "h\n";
+      if (started) close(elements_[start], elements_[i - 1]);
       start = i;
       started = true;
     }
-    AppendPdfNumber(out, e.x);
-    AppendPdfNumber(out, e.y);
-    out += e.move ? "m\n" : "l\n";
+    p = WriteNumber(p, e.x);
+    p = WriteNumber(p, e.y);
+    *p++ = e.move ? 'm' : 'l';
+    *p++ = '\n';
   }
-  if (started && elements_[start].x == elements_.back().x && elements_[start].y == elements_.back().y) out += "h\n";
+  if (started) close(elements_[start], elements_.back());
+  out.resize(old + static_cast<size_t>(p - first));
 }
 
 QPainterPath PdfPathTexts::StandIn(const PdfPath& path, Qt::FillRule rule) {
