@@ -44,8 +44,24 @@ uint32_t ParseStandIn(const unsigned char* at, const unsigned char* end, size_t&
   return static_cast<uint32_t>(id);
 }
 
-// Writes a number as AppendPdfNumber does; at most kMostNumberBytes.
+// Writes a number as AppendPdfNumber does; at most kMostNumberBytes. The engine's way: the decimals are the
+// first nine of the fraction, as many cut off at the end as the whole part has digits, trailing zeros kept.
 constexpr size_t kMostNumberBytes = 22;  // sign, ten digits, point, nine decimals, space
+constexpr uint32_t kPowersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+
+// Writes the value's digits, count of them (leading zeros kept), ending at the returned pointer.
+char* WriteDigits(char* p, uint32_t value, int count) {
+  char* end = p + count;
+  for (char* d = end; d != p; value /= 10) *--d = static_cast<char>('0' + value % 10);
+  return end;
+}
+
+int DigitCount(uint32_t value) {
+  int count = 1;
+  while (count < 10 && value >= kPowersOfTen[count]) ++count;
+  return count;
+}
+
 char* WriteNumber(char* p, double value) {
   if (std::isnan(value)) {
     *p++ = '0';
@@ -58,27 +74,22 @@ char* WriteNumber(char* p, double value) {
   }
   auto whole = static_cast<unsigned int>(value);
   const double fraction = value - static_cast<double>(whole);
-  int decimals = static_cast<int>(fraction * 1000000000);
+  auto decimals = static_cast<uint32_t>(static_cast<int>(fraction * 1000000000));
   if (decimals == 1000000000) {
     ++whole;
     decimals = 0;
   }
-  char digits[10];
-  int count = 0;
-  while (whole != 0) {
-    digits[count++] = static_cast<char>('0' + whole % 10);
-    whole /= 10;
-  }
-  int place = 100000000;
-  if (count == 0) *p++ = '0';
-  while (count > 0) {
-    *p++ = digits[--count];
-    place /= 10;
-    decimals /= 10;
-  }
-  if (decimals != 0) {
-    *p++ = '.';
-    for (; place != 0; place /= 10) *p++ = static_cast<char>('0' + decimals / place % 10);
+  const int digits = whole == 0 ? 0 : DigitCount(whole);
+  if (digits == 0)
+    *p++ = '0';
+  else
+    p = WriteDigits(p, whole, digits);
+  if (decimals != 0 && digits < 9) {
+    decimals /= kPowersOfTen[digits];
+    if (decimals != 0) {
+      *p++ = '.';
+      p = WriteDigits(p, decimals, 9 - digits);
+    }
   }
   *p++ = ' ';
   return p;
