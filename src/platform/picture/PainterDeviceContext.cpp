@@ -109,32 +109,6 @@ QPolygon ToQPolygon(std::span<const Point> points) {
   return poly;
 }
 
-// No two edges of the closed polygon meet but neighbours at their shared corner.
-bool IsSimplePolygon(std::span<const Point> points) {
-  const size_t n = points.size();
-  const auto cross = [](Point o, Point a, Point b) {
-    return int64_t{a.x - o.x} * (b.y - o.y) - int64_t{a.y - o.y} * (b.x - o.x);
-  };
-  const auto sign = [](int64_t v) { return (v > 0) - (v < 0); };
-  const auto onSegment = [](Point a, Point b, Point p) {
-    return std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= p.y &&
-           p.y <= std::max(a.y, b.y);
-  };
-  const auto meet = [&](Point a, Point b, Point c, Point d) {
-    const int d1 = sign(cross(c, d, a)), d2 = sign(cross(c, d, b)), d3 = sign(cross(a, b, c)),
-              d4 = sign(cross(a, b, d));
-    if (d1 * d2 < 0 && d3 * d4 < 0) return true;
-    return (d1 == 0 && onSegment(c, d, a)) || (d2 == 0 && onSegment(c, d, b)) || (d3 == 0 && onSegment(a, b, c)) ||
-           (d4 == 0 && onSegment(a, b, d));
-  };
-  for (size_t i = 0; i < n; ++i)
-    for (size_t j = i + 2; j < n; ++j) {
-      if (i == 0 && j + 1 == n) continue;  // the closing edge and the first share a corner
-      if (meet(points[i], points[(i + 1) % n], points[j], points[(j + 1) % n])) return false;
-    }
-  return true;
-}
-
 }  // namespace
 
 struct PainterDeviceContext::Impl {
@@ -197,7 +171,6 @@ struct PainterDeviceContext::Impl {
   QPen passPen;
   ColorRef solidBrushOf = 0;
   QBrush solidBrush;
-  QPainterPath polygonPath;
   // The markers' and lines' paths of a PDF page, and the texts of their stand-ins.
   PdfPath pdfPath;
   PdfPathTexts pathTexts;
@@ -324,12 +297,6 @@ struct PainterDeviceContext::Impl {
 
   // A shape whose fill and outline are one path: with a solid or no brush and a pen of one pass, one
   // drawing fills and strokes it; false when the brush or pen needs passes of their own.
-  bool FillAndStroke(const QPainterPath& path) {
-    if (!Active()) return true;
-    if (!UseFillAndStroke()) return false;
-    painter.drawPath(path);
-    return true;
-  }
   bool FillAndStroke(const PdfPath& path, Qt::FillRule rule) {
     if (!Active()) return true;
     if (!UseFillAndStroke()) return false;
@@ -351,24 +318,9 @@ struct PainterDeviceContext::Impl {
     return true;
   }
 
-  // The PDF engine writes a path's points as they are given when it strokes with a solid opaque pen (or
-  // none), fills with a solid opaque brush (or none) and draws untransformed.
-  bool WritesPathAsGiven() const {
-    const QPen& pen = painter.pen();
-    const QBrush& brush = painter.brush();
-    if (brush.style() != Qt::NoBrush && (brush.style() != Qt::SolidPattern || !brush.isOpaque())) return false;
-    if (pen.style() != Qt::NoPen &&
-        (pen.isCosmetic() || pen.widthF() <= 0 || pen.brush().style() != Qt::SolidPattern || !pen.brush().isOpaque()))
-      return false;
-    return painter.opacity() == 1.0 && painter.worldTransform().isIdentity();
-  }
-
   // Draws the path with the painter's pen and brush; on a PDF page through a stand-in (PdfPathText.h).
   void DrawPath(const PdfPath& path, Qt::FillRule rule) {
-    if (pdf && !path.IsEmpty() && WritesPathAsGiven())
-      painter.drawPath(pathTexts.StandIn(path, rule));
-    else
-      painter.drawPath(path.ToPainterPath(rule));
+    DrawPdfPath(painter, pdf ? &pathTexts : nullptr, path, rule);
   }
 
   // Copies of one shape drawn as one path look as they do one by one on a PDF page when every copy is
@@ -628,14 +580,13 @@ void PainterDeviceContext::Polyline(std::span<const Point> points) {
 
 void PainterDeviceContext::Polygon(std::span<const Point> points) {
   if (points.size() < 2) return;
-  QPainterPath& area = impl_->polygonPath;
-  area.clear();
-  area.setFillRule(Qt::OddEvenFill);
-  area.moveTo(points[0].x, points[0].y);
-  for (size_t i = 1; i < points.size(); ++i) area.lineTo(points[i].x, points[i].y);
-  area.closeSubpath();
-  if (impl_->FillAndStroke(area)) return;
-  impl_->Fill(area);
+  PdfPath& area = impl_->pdfPath;
+  area.Clear();
+  area.MoveTo(points[0].x, points[0].y);
+  for (size_t i = 1; i < points.size(); ++i) area.LineTo(points[i].x, points[i].y);
+  area.CloseSubpath();
+  if (impl_->FillAndStroke(area, Qt::OddEvenFill)) return;
+  impl_->Fill(area.ToPainterPath(Qt::OddEvenFill));
   QPolygon poly = ToQPolygon(points);
   poly << poly.front();
   impl_->Stroke([&] { impl_->painter.drawPolyline(poly); });

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <QPainter>
 
 namespace platform::win {
 
@@ -230,6 +231,27 @@ void PdfPathTexts::Substitute(std::vector<unsigned char>& stream) {
   if (!changed) return;
   out.insert(out.end(), copied, end);
   stream.swap(out);
+}
+
+namespace {
+
+bool WritesPathAsGiven(const QPainter& painter) {
+  const QPen& pen = painter.pen();
+  const QBrush& brush = painter.brush();
+  if (brush.style() != Qt::NoBrush && (brush.style() != Qt::SolidPattern || !brush.isOpaque())) return false;
+  if (pen.style() != Qt::NoPen &&
+      (pen.isCosmetic() || pen.widthF() <= 0 || pen.brush().style() != Qt::SolidPattern || !pen.brush().isOpaque()))
+    return false;
+  return painter.opacity() == 1.0 && painter.worldTransform().isIdentity();
+}
+
+}  // namespace
+
+void DrawPdfPath(QPainter& painter, PdfPathTexts* texts, const PdfPath& path, Qt::FillRule rule) {
+  if (texts != nullptr && !path.IsEmpty() && WritesPathAsGiven(painter))
+    painter.drawPath(texts->StandIn(path, rule));
+  else
+    painter.drawPath(path.ToPainterPath(rule));
 }
 
 void PdfPathTexts::Clear() {

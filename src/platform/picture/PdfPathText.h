@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <QPainterPath>
+
+class QPainter;
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -61,5 +63,10 @@ class PdfPathTexts {
   uint32_t next_ = 1;
   std::vector<unsigned char> spare_;
 };
+
+// Draws the path with the painter's pen and brush: with a document's texts through a stand-in when the PDF
+// engine writes the path's points as given (a solid opaque pen or none, a solid opaque brush or none, no
+// transformation), otherwise as a QPainterPath.
+void DrawPdfPath(QPainter& painter, PdfPathTexts* texts, const PdfPath& path, Qt::FillRule rule);
 
 }  // namespace platform::win
