@@ -1,6 +1,7 @@
 #include "platform/picture/PdfPathText.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <QPainter>
@@ -50,10 +51,25 @@ uint32_t ParseStandIn(const unsigned char* at, const unsigned char* end, size_t&
 constexpr size_t kMostNumberBytes = 22;  // sign, ten digits, point, nine decimals, space
 constexpr uint32_t kPowersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
 
+// "00" to "99".
+constexpr std::array<char, 200> kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (int i = 0; i < 100; ++i) {
+    pairs[static_cast<size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+    pairs[static_cast<size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
 // Writes the value's digits, count of them (leading zeros kept), ending at the returned pointer.
 char* WriteDigits(char* p, uint32_t value, int count) {
-  char* end = p + count;
-  for (char* d = end; d != p; value /= 10) *--d = static_cast<char>('0' + value % 10);
+  char* const end = p + count;
+  char* d = end;
+  for (; count >= 2; count -= 2, value /= 100) {
+    d -= 2;
+    std::memcpy(d, kDigitPairs.data() + 2 * (value % 100), 2);
+  }
+  if (count == 1) *--d = static_cast<char>('0' + value % 10);
   return end;
 }
 
