@@ -31,6 +31,7 @@
 #include "platform/picture/PdfDeflate.h"
 #include "platform/picture/PdfFreeType.h"
 #include "platform/picture/PdfGlyphRuns.h"
+#include "platform/picture/PdfPathText.h"
 #include "platform/picture/PolygonBars.h"
 
 namespace platform::win {
@@ -108,32 +109,6 @@ QPolygon ToQPolygon(std::span<const Point> points) {
   return poly;
 }
 
-// No two edges of the closed polygon meet but neighbours at their shared corner.
-bool IsSimplePolygon(std::span<const Point> points) {
-  const size_t n = points.size();
-  const auto cross = [](Point o, Point a, Point b) {
-    return int64_t{a.x - o.x} * (b.y - o.y) - int64_t{a.y - o.y} * (b.x - o.x);
-  };
-  const auto sign = [](int64_t v) { return (v > 0) - (v < 0); };
-  const auto onSegment = [](Point a, Point b, Point p) {
-    return std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= p.y &&
-           p.y <= std::max(a.y, b.y);
-  };
-  const auto meet = [&](Point a, Point b, Point c, Point d) {
-    const int d1 = sign(cross(c, d, a)), d2 = sign(cross(c, d, b)), d3 = sign(cross(a, b, c)),
-              d4 = sign(cross(a, b, d));
-    if (d1 * d2 < 0 && d3 * d4 < 0) return true;
-    return (d1 == 0 && onSegment(c, d, a)) || (d2 == 0 && onSegment(c, d, b)) || (d3 == 0 && onSegment(a, b, c)) ||
-           (d4 == 0 && onSegment(a, b, d));
-  };
-  for (size_t i = 0; i < n; ++i)
-    for (size_t j = i + 2; j < n; ++j) {
-      if (i == 0 && j + 1 == n) continue;  // the closing edge and the first share a corner
-      if (meet(points[i], points[(i + 1) % n], points[j], points[(j + 1) % n])) return false;
-    }
-  return true;
-}
-
 }  // namespace
 
 struct PainterDeviceContext::Impl {
@@ -196,7 +171,9 @@ struct PainterDeviceContext::Impl {
   QPen passPen;
   ColorRef solidBrushOf = 0;
   QBrush solidBrush;
-  QPainterPath polygonPath;
+  // The markers' and lines' paths of a PDF page, and the texts of their stand-ins.
+  PdfPath pdfPath;
+  PdfPathTexts pathTexts;
 
   ~Impl() {
     if (target == Target::Image || !docStarted) return;
@@ -320,9 +297,14 @@ struct PainterDeviceContext::Impl {
 
   // A shape whose fill and outline are one path: with a solid or no brush and a pen of one pass, one
   // drawing fills and strokes it; false when the brush or pen needs passes of their own.
-  bool FillAndStroke(const QPainterPath& path) {
-    const Brush& brush = state->brush;
+  bool FillAndStroke(const PdfPath& path, Qt::FillRule rule) {
     if (!Active()) return true;
+    if (!UseFillAndStroke()) return false;
+    DrawPath(path, rule);
+    return true;
+  }
+  bool UseFillAndStroke() {
+    const Brush& brush = state->brush;
     if (brush.style == BS_HATCHED || (IsDashed() && state->bkMode == OPAQUE && state->pen.style != PS_NULL))
       return false;
     if (state->pen.style == PS_NULL)
@@ -333,8 +315,12 @@ struct PainterDeviceContext::Impl {
       UseBrush(SolidBrush(brush.color));
     else
       UseBrush(QBrush(Qt::NoBrush));
-    painter.drawPath(path);
     return true;
+  }
+
+  // Draws the path with the painter's pen and brush; on a PDF page through a stand-in (PdfPathText.h).
+  void DrawPath(const PdfPath& path, Qt::FillRule rule) {
+    DrawPdfPath(painter, pdf ? &pathTexts : nullptr, path, rule);
   }
 
   // Copies of one shape drawn as one path look as they do one by one on a PDF page when every copy is
@@ -354,13 +340,13 @@ struct PainterDeviceContext::Impl {
   }
 
   // Strokes the lines in the pen's colour at the width with the caps.
-  void StrokeWide(const QPainterPath& lines, qreal width, Qt::PenCapStyle cap) {
+  void StrokeWide(const PdfPath& lines, qreal width, Qt::PenCapStyle cap) {
     QPen wide(Color(state->pen.color), width);
     wide.setCapStyle(cap);
     wide.setJoinStyle(Qt::MiterJoin);
     UseBrush(Qt::NoBrush);
     UsePen(wide);
-    painter.drawPath(lines);
+    DrawPath(lines, Qt::OddEvenFill);
   }
 
   // Copies of a polygon that crosses itself, filled by the even-odd rule and all of one colour: copies whose
@@ -377,22 +363,19 @@ struct PainterDeviceContext::Impl {
     const int64_t cell = int64_t{std::max(right - left, bottom - top)} + 1;
     const auto cellOf = [&](int v) { return v >= 0 ? v / cell : -((-int64_t{v} + cell - 1) / cell); };
     std::unordered_map<int64_t, size_t> copiesInCell;
-    std::vector<QPainterPath> paths;
+    std::vector<PdfPath> paths;
     for (const Point& o : offsets) {
       const int64_t cx = cellOf(o.x), cy = cellOf(o.y);
       const size_t layer = copiesInCell[cx * 0x100000000LL + (cy & 0xFFFFFFFF)]++;
       const size_t index = layer * 4 + static_cast<size_t>((cx & 1) * 2 + (cy & 1));
       if (index >= paths.size()) paths.resize(index + 1);
-      QPainterPath& path = paths[index];
-      path.moveTo(points[0].x + o.x, points[0].y + o.y);
-      for (size_t i = 1; i < points.size(); ++i) path.lineTo(points[i].x + o.x, points[i].y + o.y);
-      path.closeSubpath();
+      PdfPath& path = paths[index];
+      path.MoveTo(points[0].x + o.x, points[0].y + o.y);
+      for (size_t i = 1; i < points.size(); ++i) path.LineTo(points[i].x + o.x, points[i].y + o.y);
+      path.CloseSubpath();
     }
-    for (QPainterPath& path : paths) {
-      if (path.isEmpty()) continue;
-      path.setFillRule(Qt::OddEvenFill);
-      FillAndStroke(path);
-    }
+    for (const PdfPath& path : paths)
+      if (!path.IsEmpty()) FillAndStroke(path, Qt::OddEvenFill);
   }
 
   void Fill(const QPainterPath& path) {
@@ -583,20 +566,27 @@ void PainterDeviceContext::LineTo(Point p) {
 
 void PainterDeviceContext::Polyline(std::span<const Point> points) {
   if (points.size() < 2) return;
+  if (impl_->pdf) {
+    PdfPath& path = impl_->pdfPath;
+    path.Clear();
+    path.MoveTo(points[0].x, points[0].y);
+    for (size_t i = 1; i < points.size(); ++i) path.LineTo(points[i].x, points[i].y);
+    impl_->Stroke([&] { impl_->DrawPath(path, Qt::OddEvenFill); });
+    return;
+  }
   const QPolygon poly = ToQPolygon(points);
   impl_->Stroke([&] { impl_->painter.drawPolyline(poly); });
 }
 
 void PainterDeviceContext::Polygon(std::span<const Point> points) {
   if (points.size() < 2) return;
-  QPainterPath& area = impl_->polygonPath;
-  area.clear();
-  area.setFillRule(Qt::OddEvenFill);
-  area.moveTo(points[0].x, points[0].y);
-  for (size_t i = 1; i < points.size(); ++i) area.lineTo(points[i].x, points[i].y);
-  area.closeSubpath();
-  if (impl_->FillAndStroke(area)) return;
-  impl_->Fill(area);
+  PdfPath& area = impl_->pdfPath;
+  area.Clear();
+  area.MoveTo(points[0].x, points[0].y);
+  for (size_t i = 1; i < points.size(); ++i) area.LineTo(points[i].x, points[i].y);
+  area.CloseSubpath();
+  if (impl_->FillAndStroke(area, Qt::OddEvenFill)) return;
+  impl_->Fill(area.ToPainterPath(Qt::OddEvenFill));
   QPolygon poly = ToQPolygon(points);
   poly << poly.front();
   impl_->Stroke([&] { impl_->painter.drawPolyline(poly); });
@@ -619,12 +609,12 @@ void PainterDeviceContext::PolygonCopies(std::span<const Point> points, std::spa
   }
   if (impl_->FilledInPenColour())
     if (const std::optional<PolygonBars> bars = PolygonAsBars(points)) {
-      QPainterPath& lines = impl_->polygonPath;
-      lines.clear();
+      PdfPath& lines = impl_->pdfPath;
+      lines.Clear();
       for (const Point& o : offsets)
         for (const PolygonBars::Line& line : bars->lines) {
-          lines.moveTo(line.x0 + o.x, line.y0 + o.y);
-          lines.lineTo(line.x1 + o.x, line.y1 + o.y);
+          lines.MoveTo(line.x0 + o.x, line.y0 + o.y);
+          lines.LineTo(line.x1 + o.x, line.y1 + o.y);
         }
       impl_->StrokeWide(lines, bars->width, Qt::FlatCap);
       return;
@@ -635,15 +625,14 @@ void PainterDeviceContext::PolygonCopies(std::span<const Point> points, std::spa
     impl_->CrossingCopies(points, offsets);
     return;
   }
-  QPainterPath& area = impl_->polygonPath;
-  area.clear();
-  area.setFillRule(Qt::WindingFill);
+  PdfPath& area = impl_->pdfPath;
+  area.Clear();
   for (const Point& o : offsets) {
-    area.moveTo(points[0].x + o.x, points[0].y + o.y);
-    for (size_t i = 1; i < points.size(); ++i) area.lineTo(points[i].x + o.x, points[i].y + o.y);
-    area.closeSubpath();
+    area.MoveTo(points[0].x + o.x, points[0].y + o.y);
+    for (size_t i = 1; i < points.size(); ++i) area.LineTo(points[i].x + o.x, points[i].y + o.y);
+    area.CloseSubpath();
   }
-  impl_->FillAndStroke(area);
+  impl_->FillAndStroke(area, Qt::WindingFill);
 }
 
 void PainterDeviceContext::EllipseCopies(const Rect& r, std::span<const Point> offsets) {
@@ -656,11 +645,11 @@ void PainterDeviceContext::EllipseCopies(const Rect& r, std::span<const Point> o
     // The fill covers a circle as wide as r and the outline one a pixel smaller, a pixel wide, covers one as
     // wide half a pixel up and left: a round-capped line between their centres covers both (and at most
     // 0.125 / w pixels more beside the middle of the line).
-    QPainterPath& lines = impl_->polygonPath;
-    lines.clear();
+    PdfPath& lines = impl_->pdfPath;
+    lines.Clear();
     for (const Point& o : offsets) {
-      lines.moveTo(r.left + o.x + (w - 1) / 2.0, r.top + o.y + (h - 1) / 2.0);
-      lines.lineTo(r.left + o.x + w / 2.0, r.top + o.y + h / 2.0);
+      lines.MoveTo(r.left + o.x + (w - 1) / 2.0, r.top + o.y + (h - 1) / 2.0);
+      lines.LineTo(r.left + o.x + w / 2.0, r.top + o.y + h / 2.0);
     }
     impl_->StrokeWide(lines, w, Qt::RoundCap);
     return;
@@ -796,6 +785,7 @@ bool PainterDeviceContext::StartDoc(std::u16string_view docName) {
     d.printer->setDocName(ToQString(docName));
   d.error.clear();
   d.errorCode = 0;
+  d.pathTexts.Clear();
   if (!d.outputPath.empty()) {
     if (const int code = d.replacing.Begin(d.outputPath)) return d.FailFile(u"cannot be written", code);
     d.buffer.close();
@@ -819,7 +809,7 @@ bool PainterDeviceContext::StartPage() {
   if (!d.docStarted) return d.Fail(u"No document is being written.");
   if (d.pageOpen) return true;
   if (d.pages > 0) {
-    const PdfDeflateScope wholeStreams(d.pdf != nullptr);  // the finished page is written out
+    const PdfDeflateScope wholeStreams(d.pdf != nullptr, &d.pathTexts);  // the finished page is written out
     const bool ok = d.pdf ? d.pdf->newPage() : d.printer->newPage();
     if (!ok) return d.Fail(u"A new page cannot be started.");
     d.ApplyClip();
@@ -845,10 +835,11 @@ bool PainterDeviceContext::EndDoc() {
   d.pageOpen = false;
   bool ended = false;
   {
-    const PdfDeflateScope wholeStreams(d.pdf != nullptr);  // the last page and the fonts
-    const PdfFreeTypeScope fonts(d.pdf != nullptr);        // the embedded fonts' maps and glyphs
+    const PdfDeflateScope wholeStreams(d.pdf != nullptr, &d.pathTexts);  // the last page and the fonts
+    const PdfFreeTypeScope fonts(d.pdf != nullptr);                      // the embedded fonts' maps and glyphs
     ended = d.painter.end();
   }
+  d.pathTexts.Clear();
   if (d.outputPath.empty()) return ended ? true : d.Fail(u"The document could not be printed.");
   const QByteArray& bytes = d.buffer.data();
   if (!ended || !bytes.trimmed().endsWith("%%EOF")) {

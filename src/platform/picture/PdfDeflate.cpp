@@ -18,14 +18,19 @@
 #include <libdeflate.h>
 #include <zlib.h>
 
+#include "platform/picture/PdfPathText.h"
+
 namespace {
 
 // Streams that this thread starts are deflated whole.
 thread_local bool g_pdfDeflate = false;
+// The path texts those streams take in place of their stand-ins.
+thread_local platform::win::PdfPathTexts* g_pathTexts = nullptr;
 
 // A stream deflated whole: its input until Z_FINISH, then the zlib stream it hands out.
 struct SWholeStream {
   const void* state = nullptr;  // zlib's own state of the stream (untouched): tells a reused address
+  platform::win::PdfPathTexts* texts = nullptr;
   std::vector<unsigned char> input;
   std::vector<unsigned char> output;
   size_t handedOut = 0;
@@ -86,6 +91,7 @@ int DeflateWhole(z_streamp stream, SWholeStream& whole, int flush) {
     stream->total_in += stream->avail_in;
     stream->avail_in = 0;
     if (flush == Z_NO_FLUSH) return Z_OK;
+    if (whole.texts != nullptr) whole.texts->Substitute(whole.input);
     libdeflate_compressor* compressor = Compressor();
     if (compressor == nullptr) return Z_MEM_ERROR;
     whole.output.resize(libdeflate_zlib_compress_bound(compressor, whole.input.size()));
@@ -118,7 +124,7 @@ extern "C" __attribute__((visibility("default"))) int deflateInit_(z_streamp str
   if (result == Z_OK && whole) {
     const std::lock_guard lock(g_wholeLock);
     SWholeStream& entry = WholeStreams()[stream];
-    entry = SWholeStream{stream->state, std::move(g_spare.input), std::move(g_spare.output), 0, false};
+    entry = SWholeStream{stream->state, g_pathTexts, std::move(g_spare.input), std::move(g_spare.output), 0, false};
     entry.input.clear();
   }
   return result;
@@ -154,10 +160,16 @@ extern "C" __attribute__((visibility("default"))) int deflateEnd(z_streamp strea
 
 namespace platform::win {
 
-PdfDeflateScope::PdfDeflateScope(bool pdf) : saved_(g_pdfDeflate) {
-  if (pdf) g_pdfDeflate = true;
+PdfDeflateScope::PdfDeflateScope(bool pdf, PdfPathTexts* texts) : saved_(g_pdfDeflate), savedTexts_(g_pathTexts) {
+  if (pdf) {
+    g_pdfDeflate = true;
+    g_pathTexts = texts;
+  }
 }
 
-PdfDeflateScope::~PdfDeflateScope() { g_pdfDeflate = saved_; }
+PdfDeflateScope::~PdfDeflateScope() {
+  g_pdfDeflate = saved_;
+  g_pathTexts = savedTexts_;
+}
 
 }  // namespace platform::win

@@ -1,5 +1,6 @@
 #include "platform/picture/PolygonBars.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -79,6 +80,32 @@ std::optional<PolygonBars> PolygonAsBars(std::span<const Point> points) {
     for (size_t k = 0; k < 3; ++k)
       if (auto bars = CrossAsBars(points, k)) return bars;
   return std::nullopt;
+}
+
+// No two edges of the closed polygon meet but neighbours at their shared corner.
+bool IsSimplePolygon(std::span<const Point> points) {
+  const size_t n = points.size();
+  const auto cross = [](Point o, Point a, Point b) {
+    return int64_t{a.x - o.x} * (b.y - o.y) - int64_t{a.y - o.y} * (b.x - o.x);
+  };
+  const auto sign = [](int64_t v) { return (v > 0) - (v < 0); };
+  const auto onSegment = [](Point a, Point b, Point p) {
+    return std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= p.y &&
+           p.y <= std::max(a.y, b.y);
+  };
+  const auto meet = [&](Point a, Point b, Point c, Point d) {
+    const int d1 = sign(cross(c, d, a)), d2 = sign(cross(c, d, b)), d3 = sign(cross(a, b, c)),
+              d4 = sign(cross(a, b, d));
+    if (d1 * d2 < 0 && d3 * d4 < 0) return true;
+    return (d1 == 0 && onSegment(c, d, a)) || (d2 == 0 && onSegment(c, d, b)) || (d3 == 0 && onSegment(a, b, c)) ||
+           (d4 == 0 && onSegment(a, b, d));
+  };
+  for (size_t i = 0; i < n; ++i)
+    for (size_t j = i + 2; j < n; ++j) {
+      if (i == 0 && j + 1 == n) continue;  // the closing edge and the first share a corner
+      if (meet(points[i], points[(i + 1) % n], points[j], points[(j + 1) % n])) return false;
+    }
+  return true;
 }
 
 }  // namespace platform::win

@@ -24,4 +24,7 @@ struct PolygonBars {
 // rectangle or cross of rectangles.
 std::optional<PolygonBars> PolygonAsBars(std::span<const Point> points);
 
+// No two edges of the closed polygon meet but neighbours at their shared corner.
+bool IsSimplePolygon(std::span<const Point> points);
+
 }  // namespace platform::win
