@@ -138,7 +138,11 @@ class CDataArchive {
   static T Decode(const unsigned char* bytes) {
     using U = UnsignedOfSize<sizeof(T)>;
     U u = 0;
-    for (size_t i = 0; i < sizeof(T); ++i) u |= static_cast<U>(static_cast<U>(bytes[i]) << (8 * i));
+    // A little-endian machine holds the value as the bytes are: one load.
+    if constexpr (std::endian::native == std::endian::little)
+      std::memcpy(&u, bytes, sizeof(U));
+    else
+      for (size_t i = 0; i < sizeof(T); ++i) u |= static_cast<U>(static_cast<U>(bytes[i]) << (8 * i));
     return FromUnsigned<T>(u);
   }
 
