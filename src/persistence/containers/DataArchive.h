@@ -2,7 +2,6 @@
 // measures the size a record would have.
 #pragma once
 
-#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -43,7 +42,8 @@ class CMemoryBytes : public std::streambuf {
   size_t Offset() const { return static_cast<size_t>(gptr() - eback()); }
   // To offset, or to the end when it lies behind it.
   void SetOffset(size_t offset) {
-    setg(eback(), eback() + std::min(offset, static_cast<size_t>(egptr() - eback())), egptr());
+    const auto size = static_cast<size_t>(egptr() - eback());
+    setg(eback(), eback() + (offset < size ? offset : size), egptr());
   }
   // n bytes into out when that many are left; nothing is taken otherwise.
   bool Take(void* out, size_t n) {
