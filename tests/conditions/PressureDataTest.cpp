@@ -1,11 +1,15 @@
+#include <bit>
 #include <cmath>
+#include <iterator>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "conditions/ByteBuilder.h"
 #include "conditions/pressure/PressureData.h"
+#include "persistence/containers/DataArchive.h"
 
 namespace {
 
@@ -148,6 +152,61 @@ TEST(PressureData, ShortRecordsFail) {
   std::istringstream empty;
   CPressureData point;
   EXPECT_FALSE(point.ReadPoint(empty));
+}
+
+// A point's stored fields, the doubles by their bits (a partly read NaN form leaves a NaN, unequal to itself).
+std::vector<uint64_t> Fields(const CPressureData& point) {
+  std::vector<uint64_t> fields;
+  for (int c = 0; c < 11; ++c) fields.push_back(std::bit_cast<uint64_t>(point.GetValue(c)));
+  for (const double value : {point.GetStepStart(), point.GetStepPressure(), point.GetDoseIncrement()})
+    fields.push_back(std::bit_cast<uint64_t>(value));
+  fields.insert(fields.end(), {uint64_t(point.GetMinutes()), uint64_t(point.GetPointFlag()),
+                               uint64_t(point.GetEquilibrationInterval())});
+  for (const uint16_t id : point.GetAssignedIds()) fields.push_back(id);
+  return fields;
+}
+
+// A point read from bytes in memory is the point a stream reads from them: the same fields, state and position,
+// for every layout and every cut of it (the memory reader starts over by moving back, not by replaying a copy).
+TEST(PressureData, BytesInMemoryReadAsAStreamReadsThem) {
+  const double e00100 = std::bit_cast<double>(uint64_t{0x3FF00000000001E0ull});
+  CByteBuilder tiny = VersionOne(1e-25);
+  tiny.Zeros(200);
+  const CByteBuilder layouts[] = {NaNForm(2), NaNForm(3),     NaNForm(5),          NaNForm(9),       VersionOne(2.0),
+                                  tiny,       Oldest(1.0, 2), Oldest(e00100, 200), Oldest(e00100, 1)};
+  struct SRead {
+    bool ok;
+    CPressureData point;
+    std::ios::iostate state;
+    std::streamoff position;
+  };
+  const auto readPoint = [](std::istream& in) {
+    SRead read{};
+    read.ok = read.point.ReadPoint(in);
+    read.state = in.rdstate();
+    in.clear();
+    read.position = in.rdbuf()->pubseekoff(0, std::ios::cur, std::ios::in);
+    return read;
+  };
+  for (size_t layout = 0; layout < std::size(layouts); ++layout) {
+    const std::string& whole = layouts[layout].Bytes();
+    for (size_t cut = 0; cut <= whole.size(); ++cut) {
+      SCOPED_TRACE("layout " + std::to_string(layout) + ", first " + std::to_string(cut) + " bytes");
+      // Two records in a row: the second starts where the first left the stream.
+      const std::string bytes = whole.substr(0, cut) + whole;
+      std::istringstream stream(bytes);
+      CMemoryBytes memory(bytes.data(), bytes.size());
+      std::istream inMemory(&memory);
+      for (int record = 0; record < 2; ++record) {
+        const SRead expected = readPoint(stream);
+        const SRead got = readPoint(inMemory);
+        EXPECT_EQ(got.ok, expected.ok);
+        EXPECT_EQ(Fields(got.point), Fields(expected.point));
+        EXPECT_EQ(got.state, expected.state);
+        EXPECT_EQ(got.position, expected.position);
+      }
+    }
+  }
 }
 
 TEST(PressureData, WithFlagReadsOneMoreByte) {

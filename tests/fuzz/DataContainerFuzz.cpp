@@ -9,6 +9,7 @@
 
 #include "foundation/text/Str.h"
 #include "FuzzSupport.h"
+#include "persistence/containers/DataArchive.h"
 #include "persistence/containers/DataContainer.h"
 #include "persistence/containers/DoubleArray.h"
 
@@ -99,6 +100,7 @@ std::string SmallRecord() {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   NFuzz::AddSeed("empty-record", "s" + SmallRecord());
   NFuzz::AddSeed("empty-record-pipe", "p" + SmallRecord());
+  NFuzz::AddSeed("empty-record-memory", "m" + SmallRecord());
   return 0;
 }
 
@@ -110,6 +112,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (data[0] == 'p') {
     CPipeBuffer pipe(bytes);
     std::istream in(&pipe);
+    read = record.Read(in);
+  } else if (data[0] == 'm') {
+    // As a subset file's block is read: from the bytes where they lie.
+    CMemoryBytes memory(reinterpret_cast<const char*>(data) + 1, size - 1);
+    std::istream in(&memory);
     read = record.Read(in);
   } else {
     std::istringstream in(bytes);

@@ -1,7 +1,7 @@
 // libFuzzer target: the first byte picks a record of the analysis conditions (pressure point in its
 // four layouts, point with flag, target pressure table, scan subset, Po and temperature part, pressure
-// options, free-space options) and the rest is read as that record. A record that reads must write and
-// read back to the same bytes.
+// options, free-space options) and the rest is read as that record, from a stream or from the bytes in memory. A record
+// that reads must write and read back to the same bytes.
 #include <cstdint>
 #include <cstdlib>
 #include <sstream>
@@ -12,6 +12,7 @@
 #include "conditions/pressure/GasAdsPressureOpt.h"
 #include "conditions/pressure/PressureData.h"
 #include "conditions/pressure/ScanRecord.h"
+#include "persistence/containers/DataArchive.h"
 
 namespace {
 
@@ -47,7 +48,11 @@ void RoundTripRecord(std::istream& in) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
-  std::istringstream in(std::string(reinterpret_cast<const char*>(data + 1), size - 1));
+  // A first byte of 7 or more reads the rest where it lies, as a subset file's block is read.
+  std::istringstream stream(std::string(reinterpret_cast<const char*>(data + 1), size - 1));
+  CMemoryBytes memory(reinterpret_cast<const char*>(data + 1), size - 1);
+  std::istream inMemory(&memory);
+  std::istream& in = (data[0] / 7) % 2 ? inMemory : static_cast<std::istream&>(stream);
   switch (data[0] % 7) {
     case 0: RoundTripPoint<CPressureData>(in); break;
     case 1: {

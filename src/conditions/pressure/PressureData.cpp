@@ -7,6 +7,9 @@
 #include <istream>
 #include <ostream>
 #include <type_traits>
+#include <typeinfo>
+
+#include "persistence/containers/DataArchive.h"
 
 CPressureData CPressureData::CPressureDataValues(double absolute, double relative, double relative2, double dose,
                                                  uint32_t flags) {
@@ -61,13 +64,20 @@ namespace {
 
 // Reads a point record from a stream and keeps every byte it took, so that the reader can start over
 // from the first byte without seeking (segment streams cannot seek). A point's bytes fit the inline buffer;
-// a longer record (many ids) continues on the heap.
+// a longer record (many ids) continues on the heap. Over bytes in memory it keeps none: it reads them where
+// they are, and starting over moves back to the first (each layout read after starting over reads at least as
+// far as the tries before it, so the stream ends where the copying reader leaves it).
 class CReplayReader {
  public:
-  explicit CReplayReader(std::istream& in) : m_in(in) {}
+  explicit CReplayReader(std::istream& in) : m_in(in), m_memory(MemoryOf(in)) {
+    if (m_memory) m_start = m_memory->Offset();
+  }
+  CReplayReader(const CReplayReader&) = delete;
+  CReplayReader& operator=(const CReplayReader&) = delete;
 
   // Up to n bytes, replayed first and then taken from the stream; the count taken. A short read fails the stream.
   size_t Take(void* out, size_t n) {
+    if (m_memory) return TakeFromMemory(out, n);
     auto* dest = static_cast<unsigned char*>(out);
     const size_t replayed = std::min(n, m_size - m_pos);
     if (replayed > 0) {
@@ -115,10 +125,29 @@ class CReplayReader {
       if (!Value(byte)) return false;
     return true;
   }
-  void Rewind() { m_pos = 0; }
+  void Rewind() {
+    m_pos = 0;
+    if (m_memory) m_memory->SetOffset(m_start);
+  }
 
  private:
   static constexpr size_t kInlineBytes = 160;
+
+  // An exact type test: cheaper than a cast for every point read.
+  static CMemoryBytes* MemoryOf(std::istream& in) {
+    std::streambuf* buffer = in.rdbuf();
+    return buffer && typeid(*buffer) == typeid(CMemoryBytes) ? static_cast<CMemoryBytes*>(buffer) : nullptr;
+  }
+  size_t TakeFromMemory(void* out, size_t n) {
+    if (!m_in.good()) {
+      m_in.setstate(std::ios::failbit);
+      return 0;
+    }
+    const size_t got = std::min(n, m_memory->Remaining());
+    m_memory->Take(out, got);
+    if (got < n) m_in.setstate(std::ios::eofbit | std::ios::failbit);
+    return got;
+  }
 
   template <typename T>
   static void Decode(const unsigned char* bytes, T& value) {
@@ -127,7 +156,11 @@ class CReplayReader {
       value = static_cast<T>(bytes[0]);
     } else {
       U u = 0;
-      for (size_t i = 0; i < sizeof(T); ++i) u |= static_cast<U>(static_cast<U>(bytes[i]) << (8 * i));
+      // A little-endian machine holds the value as the bytes are: one load.
+      if constexpr (std::endian::native == std::endian::little)
+        std::memcpy(&u, bytes, sizeof(U));
+      else
+        for (size_t i = 0; i < sizeof(T); ++i) u |= static_cast<U>(static_cast<U>(bytes[i]) << (8 * i));
       value = std::bit_cast<T>(u);
     }
   }
@@ -142,6 +175,8 @@ class CReplayReader {
   }
 
   std::istream& m_in;
+  CMemoryBytes* m_memory;  // the stream's bytes, when they are in memory
+  size_t m_start = 0;      // where the record starts in them
   unsigned char m_inline[kInlineBytes];
   std::vector<unsigned char> m_heap;  // all the bytes once they outgrow the inline buffer
   size_t m_size = 0;                  // bytes kept

@@ -13,8 +13,15 @@
 namespace {
 
 CStr WriteNumber(double value, const SNumberFormat& format) {
-  std::wostringstream s;
-  s.imbue(platform::locale::NumberLocale());
+  // One stream per thread, emptied and set back to its first flags for each number: a report formats thousands
+  // of numbers, and a new stream takes its locale's facets anew each time. The number locale is taken again
+  // when it was changed since.
+  thread_local std::wostringstream s;
+  s.str(std::wstring());
+  s.clear();
+  s.flags(std::ios_base::skipws | std::ios_base::dec);
+  s.fill(L' ');
+  if (!(s.getloc() == platform::locale::NumberLocale())) s.imbue(platform::locale::NumberLocale());
   if (format.notation == SNumberFormat::kFixed)
     s << std::fixed;
   else if (format.notation == SNumberFormat::kScientific)

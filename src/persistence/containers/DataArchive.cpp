@@ -1,5 +1,6 @@
 #include "persistence/containers/DataArchive.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "foundation/text/Str.h"
@@ -18,18 +19,36 @@ std::optional<uint64_t> StreamRemaining(std::istream& in) {
   return static_cast<uint64_t>(end - pos);
 }
 
-bool CDataArchive::IsGood() const {
-  return IsLoading() ? std::get<std::istream*>(m_stream)->good() : std::get<std::ostream*>(m_stream)->good();
+CMemoryBytes::pos_type CMemoryBytes::seekoff(off_type off, std::ios::seekdir dir, std::ios::openmode which) {
+  if (!(which & std::ios::in)) return pos_type(off_type(-1));
+  const off_type size = egptr() - eback();
+  const off_type base = dir == std::ios::beg ? 0 : dir == std::ios::cur ? gptr() - eback() : size;
+  if (off < -base || off > size - base) return pos_type(off_type(-1));
+  setg(eback(), eback() + base + off, egptr());
+  return pos_type(base + off);
+}
+
+CMemoryBytes::pos_type CMemoryBytes::seekpos(pos_type pos, std::ios::openmode which) {
+  return seekoff(off_type(pos), std::ios::beg, which);
+}
+
+// The bytes there are, in one copy: a record reads a few at a time.
+std::streamsize CMemoryBytes::xsgetn(char* out, std::streamsize n) {
+  const std::streamsize taken = std::min<std::streamsize>(n, egptr() - gptr());
+  if (taken <= 0) return 0;
+  std::memcpy(out, gptr(), static_cast<size_t>(taken));
+  setg(eback(), gptr() + taken, egptr());
+  return taken;
 }
 
 std::istream& CDataArchive::GetInput() const {
   if (!IsLoading()) throw std::logic_error("archive is storing: no input stream");
-  return *std::get<std::istream*>(m_stream);
+  return *m_input;
 }
 
 std::ostream& CDataArchive::GetOutput() const {
   if (IsLoading()) throw std::logic_error("archive is loading: no output stream");
-  return *std::get<std::ostream*>(m_stream);
+  return *m_output;
 }
 
 void CDataArchive::SetFail() {
@@ -39,7 +58,7 @@ void CDataArchive::SetFail() {
     GetOutput().setstate(std::ios::failbit);
 }
 
-bool CDataArchive::ReadExactly(void* buffer, size_t n) {
+bool CDataArchive::ReadFromStream(void* buffer, size_t n) {
   std::istream& in = GetInput();
   if (!in.good()) {
     in.setstate(std::ios::failbit);
@@ -97,7 +116,8 @@ void CDataArchive::Transfer(CDataContainer& record) { record.Serialize(*this); }
 
 bool CDataArchive::CheckCount(uint64_t count, uint64_t elementSize) {
   if (!IsLoading()) return true;
-  std::optional<uint64_t> remaining = StreamRemaining(GetInput());
+  std::optional<uint64_t> remaining =
+      m_memory && m_input->good() && m_input->rdbuf() == m_memory ? m_memory->Remaining() : StreamRemaining(*m_input);
   if (!remaining) return true;  // not seekable: readers append as they read
   if (elementSize != 0 && count > *remaining / elementSize) {
     SetFail();

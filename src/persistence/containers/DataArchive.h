@@ -5,12 +5,12 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <istream>
 #include <optional>
 #include <ostream>
 #include <streambuf>
 #include <type_traits>
-#include <variant>
 #include <vector>
 
 class CStr;
@@ -30,17 +30,46 @@ using UnsignedOfSize =
 template <typename T>
 concept ArchiveScalar = (std::is_arithmetic_v<T> || std::is_enum_v<T>)&&!std::is_same_v<T, bool>;
 
+// A read-only stream buffer over bytes it does not own, seekable as a string stream is. An archive reading
+// through one takes its values straight from the bytes, with no call per value.
+class CMemoryBytes : public std::streambuf {
+ public:
+  CMemoryBytes(const char* data, size_t size) {
+    char* begin = const_cast<char*>(data);
+    setg(begin, begin, begin + size);
+  }
+  size_t Remaining() const { return static_cast<size_t>(egptr() - gptr()); }
+  size_t Offset() const { return static_cast<size_t>(gptr() - eback()); }
+  // To offset, or to the end when it lies behind it.
+  void SetOffset(size_t offset) {
+    const auto size = static_cast<size_t>(egptr() - eback());
+    setg(eback(), eback() + (offset < size ? offset : size), egptr());
+  }
+  // n bytes into out when that many are left; nothing is taken otherwise.
+  bool Take(void* out, size_t n) {
+    if (Remaining() < n) return false;
+    std::memcpy(out, gptr(), n);
+    setg(eback(), gptr() + n, egptr());
+    return true;
+  }
+
+ protected:
+  pos_type seekoff(off_type off, std::ios::seekdir dir, std::ios::openmode which) override;
+  pos_type seekpos(pos_type pos, std::ios::openmode which) override;
+  std::streamsize xsgetn(char* out, std::streamsize n) override;
+};
+
 // Holds one input stream (loading) or one output stream (storing); owns neither.
 class CDataArchive {
  public:
-  explicit CDataArchive(std::istream& in) : m_stream(&in) {}
-  explicit CDataArchive(std::ostream& out) : m_stream(&out) {}
+  explicit CDataArchive(std::istream& in) : m_input(&in), m_memory(dynamic_cast<CMemoryBytes*>(in.rdbuf())) {}
+  explicit CDataArchive(std::ostream& out) : m_output(&out) {}
   CDataArchive(const CDataArchive&) = delete;
   CDataArchive& operator=(const CDataArchive&) = delete;
 
-  bool IsLoading() const { return std::holds_alternative<std::istream*>(m_stream); }
+  bool IsLoading() const { return m_input != nullptr; }
   bool IsStoring() const { return !IsLoading(); }
-  bool IsGood() const;
+  bool IsGood() const { return m_input ? m_input->good() : m_output->good(); }
   bool IsLoadingAndGood() const { return IsLoading() && IsGood(); }
   // The held stream; asking for the other direction throws std::logic_error.
   std::istream& GetInput() const;
@@ -95,13 +124,25 @@ class CDataArchive {
   bool CheckCount(uint64_t count, uint64_t elementSize);
 
  private:
-  bool ReadExactly(void* buffer, size_t n);
+  // A good stream over bytes in memory gives them at once; every other case (a stream, too few bytes left, a
+  // failed stream) takes the general read, which fails the stream as istream::read does.
+  bool ReadExactly(void* buffer, size_t n) {
+    if (m_memory && m_input->rdstate() == std::ios::goodbit && m_input->rdbuf() == m_memory &&
+        m_memory->Take(buffer, n))
+      return true;
+    return ReadFromStream(buffer, n);
+  }
+  bool ReadFromStream(void* buffer, size_t n);
   // A value from its little-endian bytes.
   template <ArchiveScalar T>
   static T Decode(const unsigned char* bytes) {
     using U = UnsignedOfSize<sizeof(T)>;
     U u = 0;
-    for (size_t i = 0; i < sizeof(T); ++i) u |= static_cast<U>(static_cast<U>(bytes[i]) << (8 * i));
+    // A little-endian machine holds the value as the bytes are: one load.
+    if constexpr (std::endian::native == std::endian::little)
+      std::memcpy(&u, bytes, sizeof(U));
+    else
+      for (size_t i = 0; i < sizeof(T); ++i) u |= static_cast<U>(static_cast<U>(bytes[i]) << (8 * i));
     return FromUnsigned<T>(u);
   }
 
@@ -126,7 +167,9 @@ class CDataArchive {
     }
   }
 
-  std::variant<std::istream*, std::ostream*> m_stream;
+  std::istream* m_input = nullptr;
+  std::ostream* m_output = nullptr;
+  CMemoryBytes* m_memory = nullptr;  // the input's buffer, when it holds the bytes in memory
 };
 
 // Name used by callers elsewhere.

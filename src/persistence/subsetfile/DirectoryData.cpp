@@ -2,9 +2,28 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 using NSubsetFile::SDirEntry;
+
+namespace {
+
+// Whether n bytes are all zero, taken a word at a time (the unused slots of a directory are some thousand bytes).
+bool AllZero(const uint8_t* bytes, size_t n) {
+  uint64_t any = 0;
+  size_t i = 0;
+  for (; i + sizeof(uint64_t) <= n; i += sizeof(uint64_t)) {
+    uint64_t word = 0;
+    std::memcpy(&word, bytes + i, sizeof(word));
+    any |= word;
+  }
+  for (; i < n; ++i) any |= bytes[i];
+  return any == 0;
+}
+
+}  // namespace
 
 CDirectoryData::CDirectoryData(bool legacyLayout) : m_legacyLayout(legacyLayout) { SetDefaults(); }
 
@@ -73,20 +92,22 @@ void CDirectoryData::SerializeMembers(CDataArchive& archive, uint8_t version) {
     archive.SetFail();
     return;
   }
-  // Every slot in one read (the table is some thousand values); the used ones are kept.
-  std::vector<uint8_t> table(slots * NSubsetFile::kEntrySize);
-  archive.Transfer(table.data(), table.size());
+  // Every slot in one read (the table is some thousand values); the used ones are kept. The read fills the
+  // whole table or fails the archive, so the table is not cleared first.
+  const size_t tableSize = slots * NSubsetFile::kEntrySize;
+  const std::unique_ptr<uint8_t[]> table(new uint8_t[tableSize]);
+  archive.Transfer(table.get(), tableSize);
   if (!archive.IsGood()) return;
   // Entries in use come first and the unused ones are all zero: a slot behind the count that holds anything
   // is an entry this directory would lose, so the record is not taken as read.
-  if (std::any_of(table.begin() + std::ptrdiff_t(count * NSubsetFile::kEntrySize), table.end(),
-                  [](uint8_t byte) { return byte != 0; })) {
+  const size_t used = count * NSubsetFile::kEntrySize;
+  if (!AllZero(table.get() + used, tableSize - used)) {
     archive.SetFail();
     return;
   }
   std::vector<SDirEntry> entries;
   entries.reserve(count);
-  for (size_t i = 0; i < count; ++i) entries.push_back(SDirEntry::Decode(table.data() + i * NSubsetFile::kEntrySize));
+  for (size_t i = 0; i < count; ++i) entries.push_back(SDirEntry::Decode(table.get() + i * NSubsetFile::kEntrySize));
   m_entries = std::move(entries);
   if (!m_legacyLayout) archive.Transfer(m_freeList);
 }

@@ -11,6 +11,7 @@
 
 #include "foundation/messages/UserMessage.h"
 #include "foundation/text/Format.h"
+#include "persistence/containers/DataArchive.h"
 
 using namespace NSubsetFile;
 
@@ -94,13 +95,14 @@ void CSubsetFile::Open(int mode) {
     // Header, directory and attributes under one shared lock: what was read is what the lock holds on disk, so
     // the attribute read needs no second look.
     const bool locked = Lock(false);
-    if (!ReadHeaderAndDirectory()) {
+    std::string state = ReadStoredState();
+    if (!ReadHeaderAndDirectory(state)) {
       if (locked) Unlock();
       m_stream.Close();
       return;
     }
     m_opened = true;
-    RememberDiskState();
+    RememberDiskState(std::move(state));
     m_refreshedInLock = locked;
     // Attributes that the file lists but cannot give are not replaced by defaults on a later save.
     m_attributesUnread = !ReadSubsetFromFile(*m_attributes) && HasSubset(kTypeAttributes);
@@ -120,44 +122,12 @@ void CSubsetFile::Open(int mode) {
   m_lastError = kErrMissingFile;
 }
 
-bool CSubsetFile::ReadHeaderAndDirectory() {
-  uint8_t bytes[kHeaderSize];
-  if (m_stream.ReadAt(0, bytes, kHeaderSize) != kHeaderSize) {
-    m_lastError = kErrFileHeader;
-    return false;
-  }
-  m_header.Decode(bytes);
-  if (!m_header.IsValid()) {
-    m_lastError = kErrFileHeader;
-    return false;
-  }
-  // A directory that the file does not hold whole: the file was cut, and its header names what is not there.
-  if (uint64_t(m_header.directoryOffset) + kBlockHeaderSize + m_header.directoryLength > m_stream.Size()) {
-    m_lastError = kErrFileHeader;
-    return false;
-  }
-  const uint16_t threshold = m_directory->GetStreamThreshold();
-  m_directory = std::make_unique<CDirectory>(m_header.IsLegacyLayout());
-  m_directory->SetStreamThreshold(threshold);
-  int error = ReadBlock(kTypeDirectory, *m_directory, false);
-  if (error != 0) {
-    m_lastError = error;
-    return false;
-  }
-  if (!CheckDirectoryAgainstFile()) {
-    m_lastError = kErrFileHeader;
-    return false;
-  }
-  m_directory->SetLoaded(true);
-  return true;
-}
-
 // Each type is listed once, and no two of header, directory and listed blocks overlap (a block
 // that extends past the end of the file fails only its own read). Free blocks that reach into one
 // of them or past the end are never offered: they are dropped in memory only, and the list goes to the file with
 // the next save the user asks for (a file only opened and closed keeps every byte).
 bool CSubsetFile::CheckDirectoryAgainstFile() {
-  const uint64_t size = m_stream.Size();
+  const uint64_t size = FileSize();
   CDirectoryData& data = m_directory->GetData();
   std::set<uint16_t> seen;
   std::vector<std::pair<uint64_t, uint64_t>> live = {
@@ -212,34 +182,6 @@ namespace {
 
 using ReadAtFn = std::function<size_t(uint64_t offset, void* data, size_t size)>;
 
-// A read-only stream over bytes it does not own, seekable as a string stream is: a block's record is read
-// where the block was read to.
-class CBlockBytes : public std::streambuf {
- public:
-  CBlockBytes(char* data, size_t size) { setg(data, data, data + size); }
-
- protected:
-  pos_type seekoff(off_type off, std::ios::seekdir dir, std::ios::openmode which) override {
-    if (!(which & std::ios::in)) return pos_type(off_type(-1));
-    const off_type size = egptr() - eback();
-    const off_type base = dir == std::ios::beg ? 0 : dir == std::ios::cur ? gptr() - eback() : size;
-    if (off < -base || off > size - base) return pos_type(off_type(-1));
-    setg(eback(), eback() + base + off, egptr());
-    return pos_type(base + off);
-  }
-  pos_type seekpos(pos_type pos, std::ios::openmode which) override {
-    return seekoff(off_type(pos), std::ios::beg, which);
-  }
-  // The bytes there are, in one copy: a record reads a few at a time.
-  std::streamsize xsgetn(char* out, std::streamsize n) override {
-    const std::streamsize taken = std::min<std::streamsize>(n, egptr() - gptr());
-    if (taken <= 0) return 0;
-    std::memcpy(out, gptr(), static_cast<size_t>(taken));
-    setg(eback(), gptr() + taken, egptr());
-    return taken;
-  }
-};
-
 // The block-reading steps: the place's block header must name the type and the listed length
 // (0 for stream blocks), and the payload must lie inside the file. 0 or an error number. The header and a
 // payload inside the file are read at once.
@@ -258,7 +200,7 @@ SBlockSpan SpanOf(uint64_t fileSize, uint32_t offset, uint32_t length, bool stre
 }
 
 // The record from the got bytes read of the span at data.
-int DecodeBlock(char* data, size_t got, const SBlockSpan& span, uint32_t length, uint16_t type, bool stream,
+int DecodeBlock(const char* data, size_t got, const SBlockSpan& span, uint32_t length, uint16_t type, bool stream,
                 CDataContainer& record, int ioError, bool wholeRecord) {
   if (got < kBlockHeaderSize) return kErrBlockHeader;
   SBlockHeader block;
@@ -266,7 +208,7 @@ int DecodeBlock(char* data, size_t got, const SBlockSpan& span, uint32_t length,
   if (block.type != type || static_cast<uint32_t>(block.length) != (stream ? 0u : length)) return kErrBlockHeader;
   if (!span.inside) return EIO;
   if (got != span.Size()) return ErrnoOr(ioError);
-  CBlockBytes payload(data + kBlockHeaderSize, span.payloadLength);
+  CMemoryBytes payload(data + kBlockHeaderSize, span.payloadLength);
   std::istream in(&payload);
   if (!record.Read(in)) return EIO;
   // Bytes behind the record's end are data this program cannot tell: the block is not taken as read, so that
@@ -298,6 +240,44 @@ int ReadBlockIn(std::string& file, uint32_t offset, uint32_t length, uint16_t ty
 
 }  // namespace
 
+// The header and directory from the stored state read for them (ReadStoredState): one read of the file's
+// header and directory block serves both the decoding and the later look whether another writer changed them.
+bool CSubsetFile::ReadHeaderAndDirectory(const std::string& state) {
+  if (state.size() < kHeaderSize) {
+    m_lastError = kErrFileHeader;
+    return false;
+  }
+  m_header.Decode(reinterpret_cast<const uint8_t*>(state.data()));
+  if (!m_header.IsValid()) {
+    m_lastError = kErrFileHeader;
+    return false;
+  }
+  // A directory that the file does not hold whole: the file was cut, and its header names what is not there.
+  if (uint64_t(m_header.directoryOffset) + kBlockHeaderSize + m_header.directoryLength > FileSize()) {
+    m_lastError = kErrFileHeader;
+    return false;
+  }
+  const uint16_t threshold = m_directory->GetStreamThreshold();
+  m_directory = std::make_unique<CDirectory>(m_header.IsLegacyLayout());
+  m_directory->SetStreamThreshold(threshold);
+  const SBlockSpan span = SpanOf(FileSize(), m_header.directoryOffset, m_header.directoryLength, false);
+  // The state holds the header alone when the directory's bytes could not all be read.
+  int error = state.size() == kHeaderSize + span.Size()
+                  ? DecodeBlock(state.data() + kHeaderSize, span.Size(), span, m_header.directoryLength, kTypeDirectory,
+                                false, *m_directory, 0, !m_header.IsLegacyLayout())
+                  : ErrnoOr(m_stream.LastError());
+  if (error != 0) {
+    m_lastError = error;
+    return false;
+  }
+  if (!CheckDirectoryAgainstFile()) {
+    m_lastError = kErrFileHeader;
+    return false;
+  }
+  m_directory->SetLoaded(true);
+  return true;
+}
+
 int CSubsetFile::ReadBlock(uint16_t type, CDataContainer& record, bool notify) {
   if (!HasStream()) return kErrNoSubset;
   SPlace place = OldPlace(type);
@@ -307,15 +287,14 @@ int CSubsetFile::ReadBlock(uint16_t type, CDataContainer& record, bool notify) {
   const bool wholeRecord = !m_header.IsLegacyLayout();
   // The copy stays alive while the record reads from it, whatever the reading does to the file.
   const std::shared_ptr<std::string> whole = Snapshot();
-  const int error = whole
-                        ? ReadBlockIn(*whole, place.offset, place.length, type, stream, record, wholeRecord)
-                        : ReadBlockAt(
-                              [this, &ioError](uint64_t offset, void* data, size_t size) {
-                                size_t n = m_stream.ReadAt(offset, data, size);
-                                ioError = m_stream.LastError();
-                                return n;
-                              },
-                              m_stream.Size(), place.offset, place.length, type, stream, record, ioError, wholeRecord);
+  const int error = whole ? ReadBlockIn(*whole, place.offset, place.length, type, stream, record, wholeRecord)
+                          : ReadBlockAt(
+                                [this, &ioError](uint64_t offset, void* data, size_t size) {
+                                  size_t n = m_stream.ReadAt(offset, data, size);
+                                  ioError = m_stream.LastError();
+                                  return n;
+                                },
+                                FileSize(), place.offset, place.length, type, stream, record, ioError, wholeRecord);
   if (error != 0 && notify && error != kErrNoSubset) ReportError(error);
   return error;
 }
@@ -417,14 +396,15 @@ bool CSubsetFile::Reopen() {
   if (!HasStream()) return false;
   const bool writable = m_stream.IsWritable();
   // Only what was written since the last flush needs making durable; a stream that was only read is not synced.
+  const std::string path = m_file.GetFullPath().ToUtf8();
   if (m_stream.HasUnsyncedWrites())
     m_stream.Flush();
-  else if (m_keepOpen > 0)
+  else if (m_keepOpen > 0 || m_stream.IsStillAt(path))
+    // Opening the path again would give the same file: no writer replaced it since it was opened.
     return true;
   DropSnapshot();
   m_stream.Close();
-  int error = m_stream.Open(m_file.GetFullPath().ToUtf8(),
-                            writable ? platform::File::Mode::ReadWrite : platform::File::Mode::Read);
+  int error = m_stream.Open(path, writable ? platform::File::Mode::ReadWrite : platform::File::Mode::Read);
   return error == 0;
 }
 
@@ -601,6 +581,7 @@ bool CSubsetFile::Lock(bool exclusive) {
     }
     m_lockExclusive = exclusive;
     m_refreshedInLock = false;
+    m_sizeInLock.reset();
   }
   ++m_lockDepth;
   return true;
@@ -609,7 +590,7 @@ bool CSubsetFile::Lock(bool exclusive) {
 std::shared_ptr<std::string> CSubsetFile::Snapshot() {
   if (m_snapshot) return m_snapshot;
   if (m_readAll == 0 || m_lockDepth == 0 || m_lockExclusive || !m_tempPath.empty() || !HasStream()) return nullptr;
-  const uint64_t size = m_stream.Size();
+  const uint64_t size = FileSize();
   if (size > kSnapshotLimit) return nullptr;
   auto whole = std::make_shared<std::string>(size, '\0');
   if (m_stream.ReadAt(0, whole->data(), whole->size()) != whole->size()) return nullptr;
@@ -617,7 +598,19 @@ std::shared_ptr<std::string> CSubsetFile::Snapshot() {
   return m_snapshot;
 }
 
-void CSubsetFile::DropSnapshot() { m_snapshot.reset(); }
+void CSubsetFile::DropSnapshot() {
+  m_snapshot.reset();
+  m_sizeInLock.reset();
+}
+
+// Under the shared lock no writer of this program changes the file (a write takes the exclusive lock), so its
+// size is asked once for the whole hold. A program that writes without the lock can still cut the file: every
+// read answers the bytes it got, and a short one fails its block.
+uint64_t CSubsetFile::FileSize() {
+  if (m_lockDepth == 0 || m_lockExclusive || !m_tempPath.empty()) return m_stream.Size();
+  if (!m_sizeInLock) m_sizeInLock = m_stream.Size();
+  return *m_sizeInLock;
+}
 
 size_t CSubsetFile::StreamWriteAt(uint64_t offset, const void* data, size_t size) {
   DropSnapshot();
@@ -640,36 +633,51 @@ bool CSubsetFile::RefreshForRead() {
 }
 
 std::string CSubsetFile::ReadStoredState() {
+  // Inside a read-all scope the file is read whole once under the lock, and the state is taken from that copy.
+  if (const std::shared_ptr<std::string> whole = Snapshot()) {
+    if (whole->size() < kHeaderSize) return {};
+    SFileHeader header;
+    header.Decode(reinterpret_cast<const uint8_t*>(whole->data()));
+    const uint64_t end = uint64_t(header.directoryOffset) + kBlockHeaderSize + header.directoryLength;
+    std::string state = whole->substr(0, kHeaderSize);
+    if (header.directoryOffset != 0xFFFFFFFF && end <= whole->size())
+      state.append(*whole, header.directoryOffset, end - header.directoryOffset);
+    return state;
+  }
   std::string state(kHeaderSize, '\0');
   if (m_stream.ReadAt(0, state.data(), kHeaderSize) != kHeaderSize) return {};
   SFileHeader header;
   header.Decode(reinterpret_cast<const uint8_t*>(state.data()));
   const uint64_t end = uint64_t(header.directoryOffset) + kBlockHeaderSize + header.directoryLength;
-  if (header.directoryOffset == 0xFFFFFFFF || end > m_stream.Size()) return state;
-  std::string directory(end - header.directoryOffset, '\0');
-  if (m_stream.ReadAt(header.directoryOffset, directory.data(), directory.size()) != directory.size()) return state;
-  return state + directory;
+  if (header.directoryOffset == 0xFFFFFFFF || end > FileSize()) return state;
+  state.resize(kHeaderSize + (end - header.directoryOffset));
+  if (m_stream.ReadAt(header.directoryOffset, state.data() + kHeaderSize, state.size() - kHeaderSize) !=
+      state.size() - kHeaderSize)
+    state.resize(kHeaderSize);
+  return state;
 }
 
-void CSubsetFile::RememberDiskState() {
-  m_storedState = ReadStoredState();
+void CSubsetFile::RememberDiskState(std::string state) {
+  m_storedState = std::move(state);
   m_storedEnd = GetEndOfUsedData();
 }
 
 // Another writer committed since the directory was read: take its state, and apply the deletes
 // made here since then to it.
 bool CSubsetFile::RefreshFromDisk() {
-  if (!m_tempPath.empty() || ReadStoredState() == m_storedState) return true;
+  if (!m_tempPath.empty()) return true;
+  std::string state = ReadStoredState();
+  if (state == m_storedState) return true;
   auto directory = std::move(m_directory);
   const SFileHeader header = m_header;
   m_directory = std::make_unique<CDirectory>();
   m_directory->SetStreamThreshold(directory->GetStreamThreshold());
-  if (!ReadHeaderAndDirectory()) {
+  if (!ReadHeaderAndDirectory(state)) {
     m_directory = std::move(directory);
     m_header = header;
     return false;
   }
-  RememberDiskState();
+  RememberDiskState(std::move(state));
   m_pendingFree.clear();
   for (uint16_t type : m_pendingDeletes) {
     const SDirEntry* e = m_directory->GetData().Find(type);
@@ -746,7 +754,7 @@ bool CSubsetFile::Commit(uint16_t type, const std::string* payload) {
   m_pendingFree.erase(m_pendingFree.begin(), m_pendingFree.begin() + std::ptrdiff_t(pendingTaken));
   m_pendingDeletes.clear();
   m_directoryPending = !m_pendingFree.empty();
-  RememberDiskState();
+  RememberDiskState(ReadStoredState());
   if (payload)
     for (auto* s : m_segments)
       if (s->GetSegmentType() == type) s->TakeRangeFromEntry();

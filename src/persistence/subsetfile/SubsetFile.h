@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -226,7 +227,7 @@ class CSubsetFile : public CBaseHVI, public CSubsetFileErrorNotifyInterface {
   };
 
   void Open(int mode);
-  bool ReadHeaderAndDirectory();
+  bool ReadHeaderAndDirectory(const std::string& state);
   bool CheckDirectoryAgainstFile();
   int ReadBlock(uint16_t type, CDataContainer& record, bool notify);
   bool WriteHeader();
@@ -264,8 +265,11 @@ class CSubsetFile : public CBaseHVI, public CSubsetFileErrorNotifyInterface {
   // RefreshFromDisk once under the lock held: a shared lock keeps other writers out until it is let go.
   bool RefreshForRead();
   // Remembers the stored header and directory bytes that the directory in memory stands for.
-  void RememberDiskState();
+  void RememberDiskState(std::string state);
+  // The stored header and directory block (the header alone when the directory is not in the file whole).
   std::string ReadStoredState();
+  // The file's size, asked once while a shared lock is held.
+  uint64_t FileSize();
   struct SLockScope {
     SLockScope(CSubsetFile& file, bool exclusive) : m_file(file), m_locked(file.Lock(exclusive)) {}
     ~SLockScope() {
@@ -301,6 +305,7 @@ class CSubsetFile : public CBaseHVI, public CSubsetFileErrorNotifyInterface {
   int m_keepOpen = 0;
   int m_readAll = 0;  // read-all scopes open
   std::shared_ptr<std::string> m_snapshot;
-  std::string m_storedState;  // header and directory block as read or committed
-  uint32_t m_storedEnd = 0;   // end of the used data of the stored state
+  std::optional<uint64_t> m_sizeInLock;  // the size under the shared lock held
+  std::string m_storedState;             // header and directory block as read or committed
+  uint32_t m_storedEnd = 0;              // end of the used data of the stored state
 };

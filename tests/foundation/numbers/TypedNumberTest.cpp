@@ -225,6 +225,18 @@ TEST_F(TypedNumberTest, AnUnknownLocaleFallsBackToC) {
   EXPECT_EQ(loc::RuntimeDecimalPoint(), U'.');  // from the C run-time locale
 }
 
+// Numbers written one after another each read as if written alone: neither the sign or width of the one before
+// nor the number locale it was written in stays.
+TEST_F(TypedNumberTest, EachNumberIsWrittenAsIfAlone) {
+  EXPECT_EQ(plain.FormatDoubleText(1.5).ToUtf8(), "1.50");
+  EXPECT_EQ(plain.FormatDoubleText(-2e5).ToUtf8(), "-200000.00");
+  EXPECT_EQ(plain.FormatDoubleText(1.5).ToUtf8(), "1.50");
+  UseDecimalComma();
+  EXPECT_EQ(plain.FormatDoubleText(1.5).ToUtf8(), "1,50");
+  Reset();
+  EXPECT_EQ(plain.FormatDoubleText(1.5).ToUtf8(), "1.50");
+}
+
 TEST_F(TypedNumberTest, GroupingAppearsInTextAndIsReadBack) {
   loc::SetNumberPunct({U'.', U',', "\3"});
   auto big = MakeDef<double>(CUnitList(), SNumberFormat(9, 1), SNumberFormat(0, 1), 0.0, 1000.0, 0.0);

@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -63,12 +64,15 @@ TEST(DataArchive, CountsBeyondWhatRemainsFailWithoutReading) {
       {"doubles above cap", Bytes({0x81, 0x96, 0x98, 0, 0, 0, 0, 0, 0, 0, 0xF0, 0x3F})},
   };
   for (const Case& c : cases) {
-    for (bool seekable : {true, false}) {
-      SCOPED_TRACE(std::string(c.what) + (seekable ? " seekable" : " pipe"));
+    for (const char* kind : {"seekable", "pipe", "memory"}) {
+      SCOPED_TRACE(std::string(c.what) + " " + kind);
+      const bool seekable = kind[0] != 'p';
       CPipeBuf pipe(c.bytes);
+      CMemoryBytes memory(c.bytes.data(), c.bytes.size());
       std::istringstream file(c.bytes);
       std::istream pipeStream(&pipe);
-      std::istream& in = seekable ? static_cast<std::istream&>(file) : pipeStream;
+      std::istream memoryStream(&memory);
+      std::istream& in = kind[0] == 's' ? static_cast<std::istream&>(file) : kind[0] == 'p' ? pipeStream : memoryStream;
       CDataArchive ar(in);
       std::vector<bool> bits{true};
       CDoubleArray values{4.0};
@@ -83,6 +87,69 @@ TEST(DataArchive, CountsBeyondWhatRemainsFailWithoutReading) {
       }
       EXPECT_EQ(bits, std::vector<bool>{true});
       EXPECT_EQ(values, CDoubleArray{4.0});
+    }
+  }
+}
+
+// What one record of mixed values reads to, and where the stream stands after it.
+struct SMixedRead {
+  uint8_t byte = 0;
+  int32_t number = 0;
+  double value = 0.0;
+  bool flag = false;
+  uint16_t word = 0;
+  CDoubleArray values;
+  std::ios::iostate state = std::ios::goodbit;
+  std::streamoff position = 0;
+  bool operator==(const SMixedRead&) const = default;
+};
+
+SMixedRead ReadMixed(std::istream& in) {
+  CDataArchive ar(in);
+  SMixedRead read;
+  ar.Transfer(read.byte);
+  ar.Transfer(read.number);
+  ar.Transfer(read.value);
+  ar.TransferBool(read.flag);
+  ar.Transfer(read.word);
+  ar.Transfer(read.values);
+  read.state = in.rdstate();
+  in.clear();
+  read.position = in.rdbuf()->pubseekoff(0, std::ios::cur, std::ios::in);
+  return read;
+}
+
+// Bytes in memory read as a string stream reads them: the same values, and at every cut of the record the same
+// values set, the same failed state and the same position.
+TEST(DataArchive, BytesInMemoryReadAsAStreamReadsThem) {
+  std::ostringstream out;
+  {
+    CDataArchive store(out);
+    uint8_t byte = 7;
+    int32_t number = -123456;
+    double value = 2.5e-3;
+    bool flag = true;
+    uint16_t word = 0xBEEF;
+    CDoubleArray values{1.0, -2.0, 3.5};
+    store.Transfer(byte);
+    store.Transfer(number);
+    store.Transfer(value);
+    store.TransferBool(flag);
+    store.Transfer(word);
+    store.Transfer(values);
+  }
+  const std::string whole = out.str();
+  for (size_t cut = 0; cut <= whole.size(); ++cut) {
+    SCOPED_TRACE("first " + std::to_string(cut) + " bytes");
+    const std::string bytes = whole.substr(0, cut);
+    std::istringstream stream(bytes);
+    CMemoryBytes memory(bytes.data(), bytes.size());
+    std::istream inMemory(&memory);
+    const SMixedRead expected = ReadMixed(stream);
+    EXPECT_EQ(ReadMixed(inMemory), expected);
+    if (cut == whole.size()) {
+      EXPECT_EQ(expected.state, std::ios::goodbit);
+      EXPECT_EQ(expected.values, (CDoubleArray{1.0, -2.0, 3.5}));
     }
   }
 }

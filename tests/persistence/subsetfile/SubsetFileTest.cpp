@@ -398,6 +398,38 @@ TEST_F(SubsetFileTest, AReadAllScopeLocksTheFileOverItsReads) {
   EXPECT_EQ(readBack(reread), "changed");
 }
 
+// A reader that opened the file before another writer saved to it reads what the writer saved, in a read-all
+// scope and outside one, and after a Reopen that finds the same file on the path.
+TEST_F(SubsetFileTest, ASaveByAnotherWriterIsReadAnew) {
+  {
+    CSubsetFile made(Path("o.smp"), SHVIIdentity(), CSubsetFile::kModeCreate);
+    CTestRecord record(300, "first");
+    ASSERT_TRUE(made.WriteSubset(record));
+  }
+  CSubsetFile reader(Path("o.smp"), SHVIIdentity(), CSubsetFile::kModeRead);
+  ASSERT_TRUE(reader.IsOpened());
+  const auto readBack = [&](uint16_t type) {
+    CTestRecord record(type);
+    return reader.ReadSubsetFromFile(record) ? record.data : "<failed>";
+  };
+  const auto save = [&](uint16_t type, const char* text) {
+    CSubsetFile writer(Path("o.smp"), SHVIIdentity(), CSubsetFile::kModeReadWrite);
+    CTestRecord record(type, text);
+    return writer.WriteSubset(record);
+  };
+  ASSERT_TRUE(save(300, "second"));
+  {
+    const CSubsetFile::CReadAllScope readAll(&reader);
+    EXPECT_EQ(readBack(300), "second");
+  }
+  ASSERT_TRUE(save(301, "added"));
+  EXPECT_TRUE(reader.Reopen());
+  EXPECT_EQ(readBack(301), "added");
+  EXPECT_TRUE(reader.HasSubset(301));
+  ASSERT_TRUE(save(300, "third"));
+  EXPECT_EQ(readBack(300), "third");
+}
+
 // A record read from its block sees what remains of the block, as a count check asks, and can go back in it.
 TEST_F(SubsetFileTest, ARecordReadsItsBlockAsASeekableStream) {
   class CRemainingRecord : public CTestRecord {

@@ -173,6 +173,13 @@ uint64_t File::Size() const {
   return static_cast<uint64_t>(st.st_size);
 }
 
+bool File::IsStillAt(const std::string& path) const {
+  struct stat open {};
+  struct stat named {};
+  if (fd_ < 0 || ::fstat(fd_, &open) != 0 || ::stat(path.c_str(), &named) != 0) return false;
+  return open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
 bool File::Flush() {
   if (fd_ < 0) return false;
   if (SyncOn() && ::fdatasync(fd_) != 0 && errno != EINVAL) {

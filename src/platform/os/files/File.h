@@ -31,6 +31,8 @@ class File {
   size_t ReadAt(uint64_t offset, void* data, size_t size);
   size_t WriteAt(uint64_t offset, const void* data, size_t size);
   uint64_t Size() const;
+  // The path names the open file still: it was not replaced (renamed over) or removed since it was opened.
+  bool IsStillAt(const std::string& path) const;
   // Makes the written data durable (fdatasync).
   bool Flush();
   // Something was written (or the file made) through this handle since it was opened or last flushed.
