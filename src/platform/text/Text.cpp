@@ -1,5 +1,6 @@
 #include "platform/text/Text.h"
 
+#include <algorithm>
 #include <clocale>
 #include <cstring>
 #include <memory>
@@ -68,7 +69,24 @@ int CompareUnits(std::u16string_view a, std::u16string_view b, bool ignoreCase) 
 
 }  // namespace
 
+namespace {
+
+bool AllAscii(std::string_view bytes) {
+  return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+bool AllAscii(std::u16string_view units) {
+  return std::all_of(units.begin(), units.end(), [](char16_t c) { return c < 0x80; });
+}
+
+}  // namespace
+
+// ASCII text, nearly every path and setting, converts unit for unit without the converter.
 std::u16string Utf8ToUtf16(std::string_view utf8, bool* ok) {
+  if (AllAscii(utf8)) {
+    if (ok) *ok = true;
+    return std::u16string(utf8.begin(), utf8.end());
+  }
   std::u16string out;
   out.resize(utf8.size() + 1);
   int32_t length = 0;
@@ -94,6 +112,7 @@ bool Utf8IsValid(std::string_view utf8) {
 }
 
 std::string Utf16ToUtf8(std::u16string_view utf16) {
+  if (AllAscii(utf16)) return std::string(utf16.begin(), utf16.end());
   std::string out;
   icu::UnicodeString(false, utf16.data(), static_cast<int32_t>(utf16.size())).toUTF8String(out);
   return out;
@@ -193,7 +212,11 @@ std::u16string MapCase(std::u16string_view text, bool upper) {
 std::u16string ToUpper(std::u16string_view text) { return MapCase(text, true); }
 std::u16string ToLower(std::u16string_view text) { return MapCase(text, false); }
 
-bool IsSpace(char16_t c) { return u_isspace(c) || c == 0x0B; }
+bool IsSpace(char16_t c) {
+  // The ASCII spaces: tab to carriage return, the four separators and the blank.
+  if (c < 0x80) return c == u' ' || (c >= 0x09 && c <= 0x0D) || (c >= 0x1C && c <= 0x1F);
+  return u_isspace(c);
+}
 
 bool IsAlpha(char16_t c) { return u_isalpha(c); }
 bool IsPunct(char16_t c) { return u_ispunct(c) || (c < 0x80 && u_isgraph(c) && !u_isalnum(c)); }
