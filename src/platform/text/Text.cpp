@@ -1,10 +1,10 @@
 #include "platform/text/Text.h"
 
-#include <algorithm>
 #include <clocale>
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <type_traits>
 
 #include <unicode/coll.h>
 #include <unicode/uchar.h>
@@ -67,25 +67,25 @@ int CompareUnits(std::u16string_view a, std::u16string_view b, bool ignoreCase) 
   return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-}  // namespace
-
-namespace {
-
-bool AllAscii(std::string_view bytes) {
-  return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
-bool AllAscii(std::u16string_view units) {
-  return std::all_of(units.begin(), units.end(), [](char16_t c) { return c < 0x80; });
+// Copies text of ASCII units alone unit for unit into out; false (out undefined) at the first unit that is not.
+template <typename From, typename To>
+bool WidenAscii(std::basic_string_view<From> in, std::basic_string<To>& out) {
+  out.resize(in.size());
+  for (size_t i = 0; i < in.size(); ++i) {
+    const auto unit = static_cast<std::make_unsigned_t<From>>(in[i]);
+    if (unit >= 0x80) return false;
+    out[i] = static_cast<To>(unit);
+  }
+  return true;
 }
 
 }  // namespace
 
 // ASCII text, nearly every path and setting, converts unit for unit without the converter.
 std::u16string Utf8ToUtf16(std::string_view utf8, bool* ok) {
-  if (AllAscii(utf8)) {
+  if (std::u16string ascii; WidenAscii(utf8, ascii)) {
     if (ok) *ok = true;
-    return std::u16string(utf8.begin(), utf8.end());
+    return ascii;
   }
   std::u16string out;
   out.resize(utf8.size() + 1);
@@ -112,7 +112,7 @@ bool Utf8IsValid(std::string_view utf8) {
 }
 
 std::string Utf16ToUtf8(std::u16string_view utf16) {
-  if (AllAscii(utf16)) return std::string(utf16.begin(), utf16.end());
+  if (std::string ascii; WidenAscii(utf16, ascii)) return ascii;
   std::string out;
   icu::UnicodeString(false, utf16.data(), static_cast<int32_t>(utf16.size())).toUTF8String(out);
   return out;

@@ -67,7 +67,7 @@ bool HasLineBreak(std::u16string_view s) { return s.find_first_of(u"\r\n") != st
 
 // The section name of a header line "[name]".
 std::optional<std::u16string_view> SectionName(std::u16string_view line) {
-  line = Trimmed(line);
+  while (!line.empty() && text::IsSpace(line.front())) line.remove_prefix(1);
   if (line.empty() || line.front() != u'[') return std::nullopt;
   line.remove_prefix(1);
   if (size_t close = line.find(u']'); close != std::u16string_view::npos) line = line.substr(0, close);
@@ -98,10 +98,10 @@ Document Decode(const std::string& bytes) {
   } else if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) {
     doc.encoding = Encoding::Utf8Bom;
     textAll = text::Utf8ToUtf16(std::string_view(bytes).substr(3));
-  } else if (text::Utf8IsValid(bytes)) {
-    textAll = text::Utf8ToUtf16(bytes);
   } else {
-    textAll = text::AnsiToUtf16(bytes);
+    bool utf8 = false;
+    textAll = text::Utf8ToUtf16(bytes, &utf8);
+    if (!utf8) textAll = text::AnsiToUtf16(bytes);
   }
   doc.crlf = textAll.find(u"\r\n") != std::u16string::npos;
   size_t start = 0;
