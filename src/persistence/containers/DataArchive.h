@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -101,7 +102,11 @@ class CDataArchive {
   static T Decode(const unsigned char* bytes) {
     using U = UnsignedOfSize<sizeof(T)>;
     U u = 0;
-    for (size_t i = 0; i < sizeof(T); ++i) u |= static_cast<U>(static_cast<U>(bytes[i]) << (8 * i));
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(&u, bytes, sizeof(U));  // one load; the byte loop is not merged into one
+    } else {
+      for (size_t i = 0; i < sizeof(T); ++i) u |= static_cast<U>(static_cast<U>(bytes[i]) << (8 * i));
+    }
     return FromUnsigned<T>(u);
   }
 
