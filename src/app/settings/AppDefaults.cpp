@@ -162,7 +162,9 @@ CFileSpec CAppDefaults::GetSettingsDirectory() const {
 CFileSpec CAppDefaults::GetDefaultSampleFileSpec() const {
   CFileSpec sample(m_iniFile);
   sample.SetNameAndExtension(m_programFile.GetName(), CStr(u"SMP"));
-  return sample;
+  // As parsed from its full path, which is what each copy of it would parse again: the default sample's
+  // parts copy it many times over.
+  return CFileSpec(sample.GetFullPath());
 }
 
 CStr CAppDefaults::GetDefaultFileForType(uint16_t type) const {

@@ -55,6 +55,11 @@ CFileSpec FolderOfKind(const CStr& pattern) {
   return folder;
 }
 
+// The extension of a pattern "*.EXT", compared as IsSameExtension compares, without parsing the pattern.
+bool HasPatternExtension(const CFileSpec& file, const char16_t* pattern) {
+  return file.GetExtension().CompareNoCase(CStr(pattern + 1)) == 0;
+}
+
 }  // namespace
 
 int LayDefaultLibrary(const CFileSpec& library, const LibraryFolderOf& folderOf) {
@@ -86,15 +91,15 @@ CFileSpec ShippedLibraryFolder(const CFileSpec& program) {
 
 CFileSpec DefaultLibraryFolderOf(const CFileSpec& file) {
   for (const char16_t* pattern : {u"*.ADP", u"*.MTH"})
-    if (file.IsSameExtension(CFileSpec(CStr(pattern)))) return FolderOfKind(CStr(pattern));
-  if (file.IsSameExtension(CFileSpec(CStr(u"*.THK")))) {
+    if (HasPatternExtension(file, pattern)) return FolderOfKind(CStr(pattern));
+  if (HasPatternExtension(file, u"*.THK")) {
     CFileSpec folder;
     folder.SetFolder(GetDirectoryInfo(kReferenceDirectory).GetFolder());
     return folder;
   }
   // DFT models go to the settings folder's "models", where the model list reads them.
   for (const char16_t* pattern : {u"*.DF2", u"*.DF3"}) {
-    if (!file.IsSameExtension(CFileSpec(CStr(pattern)))) continue;
+    if (!HasPatternExtension(file, pattern)) continue;
     CDefaults* defaults = CDefaults::Get();
     if (!defaults) return CFileSpec();
     CFileSpec folder;

@@ -36,17 +36,10 @@ void RealMatrixRead(std::istream& in, CDoubleMatrix& matrix) {
   if (!archive.CheckCount(uint64_t{rows} * columns, sizeof(double))) return;
   // The values in blocks of one read each (the tables of a default sample hold thousands); the rows grow as
   // they are read, as a stream of unknown length asks.
-  constexpr uint32_t kBlock = 512;
   std::vector<CDoubleArray> rowsRead;
   for (uint32_t r = 0; r < rows; ++r) {
     std::vector<double> values;
-    for (uint32_t done = 0; done < columns;) {
-      const uint32_t n = std::min(kBlock, columns - done);
-      values.resize(size_t{done} + n);
-      archive.ReadValues(values.data() + done, n);
-      if (!archive.IsGood()) return;
-      done += n;
-    }
+    if (!archive.AppendValues(values, columns)) return;
     rowsRead.emplace_back();
     rowsRead.back().Values() = std::move(values);
   }

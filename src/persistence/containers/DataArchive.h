@@ -108,6 +108,22 @@ class CDataArchive {
     }
   }
 
+  // Loading: count values appended to a vector that grows block by block as they arrive, so that a count from a
+  // stream that cannot tell its length allocates no more than the bytes that came. False when the stream fails.
+  template <ArchiveScalar T>
+  bool AppendValues(std::vector<T>& values, size_t count) {
+    constexpr size_t kBlock = 4096;
+    const size_t start = values.size();
+    for (size_t done = 0; done < count;) {
+      const size_t n = count - done < kBlock ? count - done : kBlock;
+      values.resize(start + done + n);
+      ReadValues(values.data() + start + done, n);
+      if (!IsGood()) return false;
+      done += n;
+    }
+    return IsGood();
+  }
+
   // A bool as a 16-bit value 0 or 1; any non-zero value reads as true.
   void TransferBool(bool& value);
   // A 32-bit count, then each bit as a 16-bit value 0 or 1.

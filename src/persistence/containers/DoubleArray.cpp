@@ -31,11 +31,6 @@ void CDataArchive::Transfer(CDoubleArray& values) {
   }
   if (!CheckCount(count, sizeof(double))) return;
   std::vector<double> read;
-  for (uint32_t i = 0; i < count; ++i) {
-    double v = 0;
-    Transfer(v);
-    if (!IsGood()) return;
-    read.push_back(v);
-  }
+  if (!AppendValues(read, count)) return;
   values.Values() = std::move(read);
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <type_traits>
 
 #include <unicode/coll.h>
 #include <unicode/uchar.h>
@@ -66,9 +67,26 @@ int CompareUnits(std::u16string_view a, std::u16string_view b, bool ignoreCase) 
   return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
+// Copies text of ASCII units alone unit for unit into out; false (out undefined) at the first unit that is not.
+template <typename From, typename To>
+bool WidenAscii(std::basic_string_view<From> in, std::basic_string<To>& out) {
+  out.resize(in.size());
+  for (size_t i = 0; i < in.size(); ++i) {
+    const auto unit = static_cast<std::make_unsigned_t<From>>(in[i]);
+    if (unit >= 0x80) return false;
+    out[i] = static_cast<To>(unit);
+  }
+  return true;
+}
+
 }  // namespace
 
+// ASCII text, nearly every path and setting, converts unit for unit without the converter.
 std::u16string Utf8ToUtf16(std::string_view utf8, bool* ok) {
+  if (std::u16string ascii; WidenAscii(utf8, ascii)) {
+    if (ok) *ok = true;
+    return ascii;
+  }
   std::u16string out;
   out.resize(utf8.size() + 1);
   int32_t length = 0;
@@ -94,6 +112,7 @@ bool Utf8IsValid(std::string_view utf8) {
 }
 
 std::string Utf16ToUtf8(std::u16string_view utf16) {
+  if (std::string ascii; WidenAscii(utf16, ascii)) return ascii;
   std::string out;
   icu::UnicodeString(false, utf16.data(), static_cast<int32_t>(utf16.size())).toUTF8String(out);
   return out;
@@ -193,7 +212,11 @@ std::u16string MapCase(std::u16string_view text, bool upper) {
 std::u16string ToUpper(std::u16string_view text) { return MapCase(text, true); }
 std::u16string ToLower(std::u16string_view text) { return MapCase(text, false); }
 
-bool IsSpace(char16_t c) { return u_isspace(c) || c == 0x0B; }
+bool IsSpace(char16_t c) {
+  // The ASCII spaces: tab to carriage return, the four separators and the blank.
+  if (c < 0x80) return c == u' ' || (c >= 0x09 && c <= 0x0D) || (c >= 0x1C && c <= 0x1F);
+  return u_isspace(c);
+}
 
 bool IsAlpha(char16_t c) { return u_isalpha(c); }
 bool IsPunct(char16_t c) { return u_ispunct(c) || (c < 0x80 && u_isgraph(c) && !u_isalnum(c)); }

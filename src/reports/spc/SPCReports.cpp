@@ -31,7 +31,7 @@ CFileSpec GetSpcFileSpec(int programFamily) {
   CFileSpec spec;
   spec.SetFolder(GetSpcFolder().GetFolder());
   spec.SetNameAndExtension(name, CStr(u"SPC"));
-  return spec;
+  return CFileSpec(spec.GetFullPath());  // parsed once: each report type of the list copies it
 }
 
 CSPCReport::CSPCReport(const CFileSpec& path, int hubMode, int kind)

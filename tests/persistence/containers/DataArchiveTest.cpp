@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 #include <sstream>
 #include <stdexcept>
@@ -150,6 +151,29 @@ TEST(DataArchive, BytesInMemoryReadAsAStreamReadsThem) {
     if (cut == whole.size()) {
       EXPECT_EQ(expected.state, std::ios::goodbit);
       EXPECT_EQ(expected.values, (CDoubleArray{1.0, -2.0, 3.5}));
+    }
+  }
+}
+
+// Arrays longer than one read block, through a stream that cannot tell its length: every value in its place,
+// and a cut anywhere fails the read and leaves the array as it was.
+TEST(DataArchive, LongArraysReadAcrossBlocks) {
+  for (uint32_t count : {4095u, 4096u, 4097u, 9000u}) {
+    CDoubleArray values;
+    for (uint32_t i = 0; i < count; ++i) values.Values().push_back(0.5 * i - 7.25);
+    std::ostringstream out;
+    CDataArchive store(out);
+    store.Transfer(values);
+    const std::string bytes = out.str();
+    for (size_t cut : {size_t{0}, size_t{8}, size_t{4 + 8 * 4096}}) {
+      SCOPED_TRACE(std::to_string(count) + " values, " + std::to_string(cut) + " bytes cut");
+      CPipeBuf pipe(bytes.substr(0, bytes.size() - std::min(cut, bytes.size())));
+      std::istream in(&pipe);
+      CDataArchive load(in);
+      CDoubleArray back{1.0};
+      load.Transfer(back);
+      EXPECT_EQ(!in.fail(), cut == 0);
+      EXPECT_EQ(back, cut == 0 ? values : CDoubleArray{1.0});
     }
   }
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <unordered_map>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -32,6 +33,9 @@ struct Document {
   std::vector<std::u16string> lines;
   Encoding encoding = Encoding::Utf8;
   bool crlf = false;
+  // The first header line of each section by its name's key (SectionKey); made for a file read to be looked
+  // up, whose lines no longer change.
+  std::optional<std::unordered_map<std::u16string, size_t>> sections;
 };
 
 std::u16string_view Trimmed(std::u16string_view s) {
@@ -63,11 +67,21 @@ bool SameName(std::u16string_view a, std::u16string_view b) {
   return Folded(a) == Folded(b);
 }
 
+// One key for all the names SameName takes for the same: a name of ASCII letters alone in lower case (the
+// full folding of ASCII), any other name folded in full.
+std::u16string SectionKey(std::u16string_view name) {
+  name = Trimmed(name);
+  if (!IsAscii(name)) return Folded(name);
+  std::u16string key(name);
+  for (char16_t& c : key) c = AsciiLower(c);
+  return key;
+}
+
 bool HasLineBreak(std::u16string_view s) { return s.find_first_of(u"\r\n") != std::u16string_view::npos; }
 
 // The section name of a header line "[name]".
 std::optional<std::u16string_view> SectionName(std::u16string_view line) {
-  line = Trimmed(line);
+  while (!line.empty() && text::IsSpace(line.front())) line.remove_prefix(1);
   if (line.empty() || line.front() != u'[') return std::nullopt;
   line.remove_prefix(1);
   if (size_t close = line.find(u']'); close != std::u16string_view::npos) line = line.substr(0, close);
@@ -98,10 +112,10 @@ Document Decode(const std::string& bytes) {
   } else if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) {
     doc.encoding = Encoding::Utf8Bom;
     textAll = text::Utf8ToUtf16(std::string_view(bytes).substr(3));
-  } else if (text::Utf8IsValid(bytes)) {
-    textAll = text::Utf8ToUtf16(bytes);
   } else {
-    textAll = text::AnsiToUtf16(bytes);
+    bool utf8 = false;
+    textAll = text::Utf8ToUtf16(bytes, &utf8);
+    if (!utf8) textAll = text::AnsiToUtf16(bytes);
   }
   doc.crlf = textAll.find(u"\r\n") != std::u16string::npos;
   size_t start = 0;
@@ -204,7 +218,11 @@ std::shared_ptr<const Document> Load(const std::string& file) {
   bool ok = ReadAll(fd, bytes);
   ::close(fd);
   if (!ok) return nullptr;
-  auto doc = std::make_shared<const Document>(Decode(bytes));
+  auto indexed = std::make_shared<Document>(Decode(bytes));
+  indexed->sections.emplace();
+  for (size_t i = 0; i < indexed->lines.size(); ++i)
+    if (auto name = SectionName(indexed->lines[i])) indexed->sections->emplace(SectionKey(*name), i);
+  std::shared_ptr<const Document> doc = std::move(indexed);
   // A file changed within the last ticks of the file system's clock could change again unseen: not kept.
   timespec now{};
   ::clock_gettime(CLOCK_REALTIME, &now);
@@ -286,6 +304,10 @@ bool Modify(const std::string& file, const std::function<bool(Document&)>& chang
 constexpr size_t npos = std::u16string::npos;
 
 size_t FindSection(const Document& doc, std::u16string_view section) {
+  if (doc.sections) {
+    auto it = doc.sections->find(SectionKey(section));
+    return it == doc.sections->end() ? std::u16string::npos : it->second;
+  }
   for (size_t i = 0; i < doc.lines.size(); ++i) {
     auto name = SectionName(doc.lines[i]);
     if (name && SameName(*name, section)) return i;

@@ -69,6 +69,8 @@ bool BuildDefaultReportList(const CFileSpec& settingsFolder, const CStr& program
   spec.SetFolder(settingsFolder.GetFullPath());
   spec.SetFileName(programName.Concat(CStr(u".*")));
   spec.SetExtension(CStr(u"SMP"));
+  // Each type copies it several times, and a copy parses it again from its full path: parsed once here.
+  spec = CFileSpec(spec.GetFullPath());
   auto owned = std::make_unique<CReportListBase>();
   CReportListBase* list = owned.get();
   list->SetOwnsTypes(true);
