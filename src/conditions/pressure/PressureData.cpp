@@ -151,18 +151,10 @@ class CReplayReader {
 
   template <typename T>
   static void Decode(const unsigned char* bytes, T& value) {
-    using U = std::conditional_t<sizeof(T) == 8, uint64_t, std::conditional_t<sizeof(T) == 4, uint32_t, uint16_t>>;
-    if constexpr (sizeof(T) == 1) {
+    if constexpr (sizeof(T) == 1)
       value = static_cast<T>(bytes[0]);
-    } else {
-      U u = 0;
-      // A little-endian machine holds the value as the bytes are: one load.
-      if constexpr (std::endian::native == std::endian::little)
-        std::memcpy(&u, bytes, sizeof(U));
-      else
-        for (size_t i = 0; i < sizeof(T); ++i) u |= static_cast<U>(static_cast<U>(bytes[i]) << (8 * i));
-      value = std::bit_cast<T>(u);
-    }
+    else
+      value = std::bit_cast<T>(LoadLittleEndian<sizeof(T)>(bytes));
   }
 
   unsigned char* Data() { return m_heap.empty() ? m_inline : m_heap.data(); }

@@ -26,6 +26,18 @@ using UnsignedOfSize =
     std::conditional_t<N == 1, uint8_t,
                        std::conditional_t<N == 2, uint16_t, std::conditional_t<N == 4, uint32_t, uint64_t>>>;
 
+// The unsigned value of N little-endian bytes: one load where the machine holds values so.
+template <size_t N>
+UnsignedOfSize<N> LoadLittleEndian(const unsigned char* bytes) {
+  using U = UnsignedOfSize<N>;
+  U u = 0;
+  if constexpr (std::endian::native == std::endian::little)
+    std::memcpy(&u, bytes, sizeof(U));
+  else
+    for (size_t i = 0; i < N; ++i) u |= static_cast<U>(static_cast<U>(bytes[i]) << (8 * i));
+  return u;
+}
+
 // Values that travel in their own width; a bool has its own 16-bit form.
 template <typename T>
 concept ArchiveScalar = (std::is_arithmetic_v<T> || std::is_enum_v<T>)&&!std::is_same_v<T, bool>;
@@ -152,14 +164,7 @@ class CDataArchive {
   // A value from its little-endian bytes.
   template <ArchiveScalar T>
   static T Decode(const unsigned char* bytes) {
-    using U = UnsignedOfSize<sizeof(T)>;
-    U u = 0;
-    // A little-endian machine holds the value as the bytes are: one load.
-    if constexpr (std::endian::native == std::endian::little)
-      std::memcpy(&u, bytes, sizeof(U));
-    else
-      for (size_t i = 0; i < sizeof(T); ++i) u |= static_cast<U>(static_cast<U>(bytes[i]) << (8 * i));
-    return FromUnsigned<T>(u);
+    return FromUnsigned<T>(LoadLittleEndian<sizeof(T)>(bytes));
   }
 
   template <typename U, typename T>
