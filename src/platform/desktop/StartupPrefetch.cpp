@@ -24,13 +24,10 @@ bool WillUseX() {
   return display != nullptr && *display != 0;
 }
 
-// The X platform's libraries are loaded, and the X library's locale database read, before the main thread
-// needs them: it waits for the load where it loads the platform itself (the loader's lock), and for the
-// locale where the first window title is converted (the X library's own lock, made by its constructor).
-// The libraries stay loaded for the platform; where one is not there, the platform's own load reports it.
+// The X library's locale database is read while the main thread connects to the display; the main thread
+// waits for it where the first window title is converted (under the X library's own lock, which its
+// constructor makes).
 void PrepareX() {
-  (void)::dlopen("libQt6XcbQpa.so.6", RTLD_NOW | RTLD_LOCAL);
-  (void)::dlopen("libXcursor.so.1", RTLD_NOW | RTLD_LOCAL);
   using Supports = int (*)();
   if (auto supports = reinterpret_cast<Supports>(::dlsym(RTLD_DEFAULT, "XSupportsLocale"))) (void)supports();
 }
@@ -47,7 +44,7 @@ void PrepareX() {
 // - the font configuration, on a worker of its own: fontconfig publishes its default configuration with one
 //   atomic compare-and-swap, so the window system's first font use finds it made (or, should it come first,
 //   makes one of its own and the later of the two is dropped);
-// - on X, the platform's libraries and the X library's locale data, on a third worker (PrepareX);
+// - on X, the X library's locale data, on a third worker (PrepareX);
 // - once the application object is there, the window system's list of fonts, which its first text
 //   measurement would read (the font database is thread-safe and fills itself once, under its lock).
 // The process's locale is set before the workers start, as the window system sets it again on its start, so
