@@ -318,6 +318,7 @@ int CK614App::Main(int argc, char** argv) {
   // The string tables and the font configuration are made ready while the display is connected.
   platform::desktop::StartupPrefetch prefetch;
   platform::desktop::ConnectDisplayOrExit();
+  prefetch.AfterDisplay();
   platform::win::WindowSystem& system = platform::win::System();
   platform::desktop::Presenter presenter(system);
   presenter.DriveLoops();

@@ -1,14 +1,38 @@
 #include "platform/desktop/StartupPrefetch.h"
 
 #include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <QFontDatabase>
 #include <system_error>
 
+#include <dlfcn.h>
 #include <fontconfig/fontconfig.h>
 
 #include "platform/resources/Resources.h"
 #include "platform/resources/ResourceTemplates.h"
 
 namespace platform::desktop {
+
+namespace {
+
+// The window system's platform: X unless another one is asked for (or only a Wayland display is there).
+bool WillUseX() {
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  if (platform != nullptr && *platform != 0) return std::strncmp(platform, "xcb", 3) == 0;
+  const char* display = std::getenv("DISPLAY");
+  return display != nullptr && *display != 0;
+}
+
+// The X library's locale database is read while the main thread connects to the display; the main thread
+// waits for it where the first window title is converted (under the X library's own lock, which its
+// constructor makes).
+void PrepareX() {
+  using Supports = int (*)();
+  if (auto supports = reinterpret_cast<Supports>(::dlsym(RTLD_DEFAULT, "XSupportsLocale"))) (void)supports();
+}
+
+}  // namespace
 
 // What the workers touch and how it is handed over:
 // - the string tables: the resource module loads them under its own lock; a caller on the main thread that
@@ -19,7 +43,10 @@ namespace platform::desktop {
 //   finds it);
 // - the font configuration, on a worker of its own: fontconfig publishes its default configuration with one
 //   atomic compare-and-swap, so the window system's first font use finds it made (or, should it come first,
-//   makes one of its own and the later of the two is dropped).
+//   makes one of its own and the later of the two is dropped);
+// - on X, the X library's locale data, on a third worker (PrepareX);
+// - once the application object is there, the window system's list of fonts, which its first text
+//   measurement would read (the font database is thread-safe and fills itself once, under its lock).
 // The process's locale is set before the workers start, as the window system sets it again on its start, so
 // that no worker reads the locale while it changes.
 StartupPrefetch::StartupPrefetch() {
@@ -33,9 +60,14 @@ StartupPrefetch::StartupPrefetch() {
     }
   });
   Start([] { FcInit(); });
+  if (WillUseX()) Start(PrepareX);
 }
 
 StartupPrefetch::~StartupPrefetch() { Wait(); }
+
+void StartupPrefetch::AfterDisplay() {
+  Start([] { (void)QFontDatabase::families(); });
+}
 
 void StartupPrefetch::Start(void (*work)()) {
   try {

@@ -1,4 +1,4 @@
-// The start-up's work that needs no window, done on two worker threads while the main thread connects to the
+// The start-up's work that needs no window, done on worker threads while the main thread connects to the
 // display: the string tables are read and converted into the resource module and the menu templates read,
 // and the font configuration is parsed and its font folders scanned. Whoever needs one of them first waits for
 // it where it is kept (the string module's and the templates' locks, the font configuration's own one-time
@@ -19,6 +19,9 @@ class StartupPrefetch {
   StartupPrefetch(const StartupPrefetch&) = delete;
   StartupPrefetch& operator=(const StartupPrefetch&) = delete;
 
+  // Once the application object is made: the window system's font list is read on a worker too (the font
+  // database is the window system's own, under its own lock).
+  void AfterDisplay();
   // Waits for the workers (once; later calls return at once).
   void Wait();
 

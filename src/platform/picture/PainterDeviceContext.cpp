@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <QBuffer>
 #include <QFont>
@@ -23,8 +24,11 @@
 #include <utility>
 #include <vector>
 
+#include <sys/mman.h>
+
 #include "platform/os/files/ReplaceFile.h"
 #include "platform/os/OsText.h"
+#include "platform/picture/CanvasImage.h"
 #include "platform/picture/GuiApplication.h"
 #include "platform/picture/ImageDeviceContext.h"
 #include "platform/picture/PainterFontMetrics.h"
@@ -445,7 +449,7 @@ std::unique_ptr<PainterDeviceContext> PainterDeviceContext::OverImage(int width,
   picture::EnsureGuiApplication();
   auto impl = std::make_unique<Impl>();
   impl->target = Target::Image;
-  impl->image = QImage(std::max(1, width), std::max(1, height), QImage::Format_ARGB32);
+  impl->image = picture::NewCanvasImage(std::max(1, width), std::max(1, height));
   impl->image.fill(ToQColor(fill));
   const int dotsPerMetre = static_cast<int>(std::lround(std::max(1, dpi) / 0.0254));
   impl->image.setDotsPerMeterX(dotsPerMetre);

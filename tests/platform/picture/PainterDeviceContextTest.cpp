@@ -138,6 +138,30 @@ TEST(PainterDeviceContextTest, ImagePixelsKeepGdiRules) {
   }
 }
 
+// Canvases of a few pixels and of several MiB (whose pixels lie in a block of their own) take their fill
+// and a drawing to the last row and column, and a copy of the pixels stays good after the canvas goes.
+TEST(PainterDeviceContextTest, CanvasesOfEverySizeHoldTheirPixels) {
+  const Size sizes[] = {{40, 40}, {1024, 768}, {1500, 1401}};
+  for (const Size& size : sizes) {
+    SCOPED_TRACE(size.cx);
+    picture::Image copy;
+    {
+      auto dc = PainterDeviceContext::OverImage(size.cx, size.cy, Rgb(255, 0, 0));
+      dc->SelectPen(MakePen(PS_NULL, 0, Rgb(0, 0, 0)));
+      dc->SelectBrush(SolidBrush(Rgb(0, 0, 0)));
+      dc->Rectangle({size.cx - 10, size.cy - 10, size.cx + 1, size.cy + 1});
+      EXPECT_EQ(kRed, dc->BitsPixel(0, 0));
+      EXPECT_EQ(kRed, dc->BitsPixel(size.cx - 11, size.cy - 1));
+      EXPECT_EQ(kBlack, dc->BitsPixel(size.cx - 1, size.cy - 1));
+      copy = dc->Bits();
+    }
+    ASSERT_EQ(size.cx, copy.Width());
+    ASSERT_EQ(size.cy, copy.Height());
+    EXPECT_EQ(kRed, copy.Pixels().front());
+    EXPECT_EQ(kBlack, copy.Pixels().back());
+  }
+}
+
 TEST(PainterDeviceContextTest, HatchesRepeatEveryEightDevicePixels) {
   for (int hatch = HS_HORIZONTAL; hatch <= HS_DIAGCROSS; ++hatch) {
     for (int mode : {TRANSPARENT, OPAQUE}) {
