@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <QFontDatabase>
+#include <QStringList>
 #include <system_error>
 
 #include <dlfcn.h>
