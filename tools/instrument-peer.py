@@ -53,6 +53,18 @@ FILE_BLOCK = 31744
 STATUS_SIZE = 524
 
 
+def established(local, remote):
+    """Whether the TCP connection from local to remote ((address, port) each) is established here."""
+    def hexed(end):
+        return "%08X:%04X" % (struct.unpack("<I", socket.inet_aton(end[0]))[0], end[1])
+    wanted = [hexed(local), hexed(remote)]
+    try:
+        with open("/proc/net/tcp") as table:
+            return any(line.split()[1:4] == wanted + ["01"] for line in table.readlines()[1:])
+    except OSError:
+        return False
+
+
 def emit(**event):
     try:
         sys.stdout.write(json.dumps(event) + "\n")
@@ -412,9 +424,18 @@ class Peer:
         emit(ev="rx", total=self.total)
 
     def drop(self, link, reset):
+        """Closes the connection (reset: with a reset); "closed" once the host's end has the FIN or the reset
+        (a second at most), so that a test that hears of it finds the close in the host's socket."""
+        try:
+            ends = link.conn.getpeername(), link.conn.getsockname()
+        except OSError:
+            ends = None
         if reset:
             link.conn.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
         link.conn.close()
+        end = time.monotonic() + 1.0
+        while ends and established(*ends) and time.monotonic() < end:
+            time.sleep(0.0002)
         self.link = None
         emit(ev="closed", by="peer")
 

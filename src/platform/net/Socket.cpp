@@ -62,6 +62,18 @@ int SocketError(SocketId s) {
   return value;
 }
 
+// A connection to a local port of the ephemeral range with no listener can take that very port as its own
+// end and connect to itself (TCP simultaneous open): nothing answers there, so it counts as refused.
+int ConnectResult(SocketId s, int error) {
+  if (error != 0) return error;
+  sockaddr_in local{}, remote{};
+  socklen_t localLength = sizeof local, remoteLength = sizeof remote;
+  const bool itself = ::getsockname(s, reinterpret_cast<sockaddr*>(&local), &localLength) == 0 &&
+                      ::getpeername(s, reinterpret_cast<sockaddr*>(&remote), &remoteLength) == 0 &&
+                      local.sin_port == remote.sin_port && local.sin_addr.s_addr == remote.sin_addr.s_addr;
+  return itself ? ECONNREFUSED : 0;
+}
+
 void Post(const Selection& sel, unsigned event, int error) {
   if (!(sel.mask & event)) return;
   win::System().PostMessage(sel.window, sel.message, sel.token, win::MakeLParam(static_cast<int>(event), error));
@@ -101,6 +113,7 @@ int Connect(SocketId s, uint32_t address, uint16_t port) {
   const sockaddr_in a = Address(address, port);
   int error = ::connect(s, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0 ? 0 : errno;
   if (error == EINPROGRESS) error = EWOULDBLOCK;
+  if (error == 0) error = ConnectResult(s, 0);
   auto it = Selections().find(s);
   if (it != Selections().end()) {
     Selection& sel = it->second;
@@ -203,7 +216,7 @@ int ServiceSockets(int timeoutMs) {
     const int before = posted;
     sel.quiet = false;
     if (sel.connecting) {
-      const int error = SocketError(p.fd);
+      const int error = ConnectResult(p.fd, SocketError(p.fd));
       sel.connecting = false;
       Post(sel, kEventConnect, error);
       ++posted;

@@ -35,7 +35,8 @@ int SetNoDelay(SocketId s);
 int SetBroadcast(SocketId s);
 // Binds to an address (host order; 0 any) and port.
 int Bind(SocketId s, uint32_t address, uint16_t port);
-// Starts a connection; answers 0 when it completed at once, WouldBlockCode() while it is pending.
+// Starts a connection; answers 0 when it completed at once, WouldBlockCode() while it is pending. A
+// connection that reached its own end (a local port of the ephemeral range) is refused (ECONNREFUSED).
 int Connect(SocketId s, uint32_t address, uint16_t port);
 // Bytes taken, or -1 with the error. Sends never raise SIGPIPE.
 long Send(SocketId s, const void* data, size_t size, int& error, bool dontRoute = false);

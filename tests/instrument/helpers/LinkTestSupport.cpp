@@ -249,8 +249,10 @@ LinkDriver::EPass LinkDriver::Pass() {
   int events = platform::net::ServiceSockets(0);
   if (poller_ && poller_()) ++events;
   const size_t served = system.DispatchPending();
-  if (peer_ != nullptr) peer_->Poll(0);
-  if (events > 0 || served > 0) {
+  // What the peer sent before an event it reports is in the program's sockets by then, but the look at
+  // them above may have come first: a pass that heard the peer looks again before it counts as idle.
+  const bool heard = peer_ != nullptr && peer_->Poll(0);
+  if (events > 0 || served > 0 || heard) {
     waitStart_ = std::chrono::steady_clock::now();
     return EPass::kWork;
   }

@@ -109,9 +109,9 @@ class LinkDriver {
  public:
   LinkDriver(platform::clock::FakeClock& clock, PeerProcess* peer);
   // Serves posted messages and socket events, and moves the fake clock 100 ms at a time (running the
-  // due timers) only when no message is queued, no socket has an event and the peer has confirmed every
-  // byte sent (2 s of real time at most, else a failure). Answers whether done() held within maxMs of
-  // fake time.
+  // due timers) only when no message is queued, no socket has an event, the peer has confirmed every
+  // byte sent (2 s of real time at most, else a failure) and has reported nothing since the sockets were
+  // looked at. Answers whether done() held within maxMs of fake time.
   bool RunUntil(const std::function<bool()>& done, uint32_t maxMs);
   // Runs for ms of fake time.
   void Run(uint32_t ms) {

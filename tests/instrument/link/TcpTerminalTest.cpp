@@ -1,6 +1,7 @@
 // The terminal route of a transport on a TCP link: the instrument accepting at port 51000 plus the channel
 // takes the channel's messages as type byte, u32 size and data, and holds the data link. Each test in a
 // private network namespace, on a fake clock.
+#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -173,6 +174,25 @@ TEST(TcpTerminal, ARefusedTerminalTriesAgainASecondLater) {
     EXPECT_FALSE(unit.driver.RunUntil([&] { return unit.link->IsHeld(); }, 300));
     EXPECT_TRUE(unit.driver.RunUntil([&] { return unit.link->IsHeld(); }, 1000));
     ::close(listener);
+  }));
+}
+
+// The ports the namespace's connections take their own end from.
+bool SetLocalPortRange(const char* range) {
+  std::ofstream file("/proc/sys/net/ipv4/ip_local_port_range");
+  file << range;
+  file.close();
+  return static_cast<bool>(file);
+}
+
+// With the terminal's port the only one a connection may take, each try connects the socket to itself:
+// that is no instrument, so the data link stays free and the channel's messages stay on it.
+TEST(TcpTerminal, ATerminalConnectedToItselfIsRefused) {
+  EXPECT_TRUE(RunInNetNamespace([] {
+    ASSERT_TRUE(SetLocalPortRange("51001 51001"));
+    TerminalUnit unit;
+    unit.driver.Run(2500);
+    EXPECT_FALSE(unit.link->IsHeld());
   }));
 }
 
