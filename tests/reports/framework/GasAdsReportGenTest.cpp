@@ -8,6 +8,7 @@
 #include "app/settings/OptionKeyTable.h"
 #include "common/FakeLogUI.h"
 #include "common/MainWindowTest.h"
+#include "common/PdfText.h"
 #include "common/RunProgram.h"
 #include "common/TempFolder.h"
 #include "foundation/messages/UserMessage.h"
@@ -257,10 +258,8 @@ TEST_F(GasAdsReportGenTest, ReportCommandWritesTheWholeRunAsPdf) {
   ASSERT_EQ(text.exitCode, 0) << pdf;
   std::vector<std::string> pages;
   for (size_t start = 0, end; (end = text.output.find('\f', start)) != std::string::npos; start = end + 1) {
-    // The PDF's font sets "fi" as one ligature glyph.
-    std::string page = text.output.substr(start, end - start);
-    for (size_t at; (at = page.find("\xEF\xAC\x81")) != std::string::npos;) page.replace(at, 3, "fi");
-    pages.push_back(page);
+    // The PDF's font sets "fi" (and "ff", as in a temporary folder's random name) as one ligature glyph.
+    pages.push_back(testsupport::WithoutLigatures(text.output.substr(start, end - start)));
   }
   const std::string isotherm = CStr::CStrFromId(5488).ToUtf8();
   // What marks each page, in order.

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "common/MainWindowTest.h"
+#include "common/PdfText.h"
 #include "common/PyWorkerPath.h"
 #include "common/RunProgram.h"
 #include "common/TempFolder.h"
@@ -117,9 +118,7 @@ TEST_F(DiffHysteresisRunTest, TheScansOfASampleBecomeTheReportsPagesAndItsPdf) {
   testsupport::ProgramResult text = testsupport::RunProgram({"pdftotext", "-layout", pdf, "-"});
   ASSERT_EQ(text.exitCode, 0);
   // The PDF's fonts join "ff" and "fi" in one glyph.
-  for (const auto& [ligature, letters] : {std::pair<std::string, std::string>{"\uFB00", "ff"}, {"\uFB01", "fi"}})
-    for (size_t at = text.output.find(ligature); at != std::string::npos; at = text.output.find(ligature, at))
-      text.output.replace(at, ligature.size(), letters);
+  text.output = testsupport::WithoutLigatures(text.output);
   char total[32];
   std::snprintf(total, sizeof total, "%.6f", report.GetDifferential().m_totalIncrease);
   for (const std::string& part :
