@@ -16,6 +16,12 @@ namespace {
 
 bool Set(const char* value) { return value && *value; }
 
+// Qt's platform name, without the options it may carry after a colon ("xcb:..."); empty when none is asked.
+std::string_view PlatformName(const char* qpaPlatform) {
+  const std::string_view platform = Set(qpaPlatform) ? std::string_view(qpaPlatform) : std::string_view();
+  return platform.substr(0, platform.find(':'));
+}
+
 QtMessageHandler g_previousHandler = nullptr;
 
 // While the window system starts: its fatal failure ends the program with status 1 and a message that says
@@ -42,9 +48,7 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context, co
 }  // namespace
 
 std::string NoDisplayMessage(const char* qpaPlatform, const char* display, const char* waylandDisplay) {
-  const std::string_view platform = Set(qpaPlatform) ? std::string_view(qpaPlatform) : std::string_view();
-  // Qt's platform name may carry options after a colon ("xcb:...").
-  const std::string_view name = platform.substr(0, platform.find(':'));
+  const std::string_view name = PlatformName(qpaPlatform);
   const bool x11 = name.empty() || name == "xcb";
   const bool wayland = name.empty() || name.starts_with("wayland");
   if (!x11 && !wayland) return {};
@@ -55,9 +59,14 @@ std::string NoDisplayMessage(const char* qpaPlatform, const char* display, const
     message += "neither DISPLAY nor WAYLAND_DISPLAY is set.";
   else
     message += std::string(x11 ? "DISPLAY" : "WAYLAND_DISPLAY") +
-               " is not set for QT_QPA_PLATFORM=" + std::string(platform) + ".";
+               " is not set for QT_QPA_PLATFORM=" + std::string(qpaPlatform) + ".";
   message += " Start it from a desktop session, or set QT_QPA_PLATFORM=offscreen to run without windows.";
   return message;
+}
+
+bool WillUseXDisplay() {
+  const std::string_view name = PlatformName(std::getenv("QT_QPA_PLATFORM"));
+  return (name.empty() || name == "xcb") && Set(std::getenv("DISPLAY"));
 }
 
 std::string NoDisplayMessage() {

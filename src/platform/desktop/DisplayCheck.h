@@ -12,6 +12,8 @@ namespace platform::desktop {
 std::string NoDisplayMessage(const char* qpaPlatform, const char* display, const char* waylandDisplay);
 // The same for the process's own environment.
 std::string NoDisplayMessage();
+// Whether the window system will start on an X display (Qt's platform X's or unset, and DISPLAY set).
+bool WillUseXDisplay();
 
 // Starts the window system on the display. When the display named cannot be reached (no server there,
 // access refused), the window system's message and one of the program's go to standard error and the

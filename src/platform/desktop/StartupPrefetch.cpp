@@ -1,8 +1,6 @@
 #include "platform/desktop/StartupPrefetch.h"
 
 #include <clocale>
-#include <cstdlib>
-#include <cstring>
 #include <QFontDatabase>
 #include <QStringList>
 #include <system_error>
@@ -10,20 +8,13 @@
 #include <dlfcn.h>
 #include <fontconfig/fontconfig.h>
 
+#include "platform/desktop/DisplayCheck.h"
 #include "platform/resources/Resources.h"
 #include "platform/resources/ResourceTemplates.h"
 
 namespace platform::desktop {
 
 namespace {
-
-// The window system's platform: X unless another one is asked for (or only a Wayland display is there).
-bool WillUseX() {
-  const char* platform = std::getenv("QT_QPA_PLATFORM");
-  if (platform != nullptr && *platform != 0) return std::strncmp(platform, "xcb", 3) == 0;
-  const char* display = std::getenv("DISPLAY");
-  return display != nullptr && *display != 0;
-}
 
 // The X library's locale database is read while the main thread connects to the display; the main thread
 // waits for it where the first window title is converted (under the X library's own lock, which its
@@ -61,7 +52,7 @@ StartupPrefetch::StartupPrefetch() {
     }
   });
   Start([] { FcInit(); });
-  if (WillUseX()) Start(PrepareX);
+  if (WillUseXDisplay()) Start(PrepareX);
 }
 
 StartupPrefetch::~StartupPrefetch() { Wait(); }

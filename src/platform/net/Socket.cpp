@@ -112,8 +112,7 @@ int Bind(SocketId s, uint32_t address, uint16_t port) {
 int Connect(SocketId s, uint32_t address, uint16_t port) {
   const sockaddr_in a = Address(address, port);
   int error = ::connect(s, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0 ? 0 : errno;
-  if (error == EINPROGRESS) error = EWOULDBLOCK;
-  if (error == 0) error = ConnectResult(s, 0);
+  error = error == EINPROGRESS ? EWOULDBLOCK : ConnectResult(s, error);
   auto it = Selections().find(s);
   if (it != Selections().end()) {
     Selection& sel = it->second;

@@ -24,8 +24,6 @@
 #include <utility>
 #include <vector>
 
-#include <sys/mman.h>
-
 #include "platform/os/files/ReplaceFile.h"
 #include "platform/os/OsText.h"
 #include "platform/picture/CanvasImage.h"
